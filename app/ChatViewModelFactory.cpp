@@ -10,7 +10,9 @@ namespace quorell {
 
 ChatViewModelFactory::ChatViewModelFactory(const ChatViewModelDependencies::LiveServices &live,
     ChatViewModel::Services services, QObject *parent)
-    : QObject(parent), m_dependencies(ChatViewModelDependencies::live(live)), m_services(std::move(services))
+    : QObject(parent)
+    , m_dependencies(ChatViewModelDependencies::live(live))
+    , m_services(std::move(services))
 {
 }
 

@@ -78,8 +78,11 @@ bool isSocketOfThisUser(const QString &path)
 } // namespace
 
 LaunchHandOver::LaunchHandOver(QString socketPath, Receiver receiver, Patience patience, QObject *parent)
-    : QObject(parent), m_socketPath(std::move(socketPath)), m_receiver(std::move(receiver)), m_patience(patience),
-      m_server(new QLocalServer(this))
+    : QObject(parent)
+    , m_socketPath(std::move(socketPath))
+    , m_receiver(std::move(receiver))
+    , m_patience(patience)
+    , m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &LaunchHandOver::accept);

@@ -29,9 +29,8 @@ LaunchedApp::LaunchedApp(QGuiApplication &application, AppRoot::Platform platfor
     // Every quit, Qt's own included, goes through the coordinator, which
     // waits a bounded time for unsent place changes and the helper.
     root.quitCoordinator().takeOverQuitRequests(application);
-    m_handOver = std::make_unique<LaunchHandOver>(handOverSocket, [&root](const QString &handedOver) {
-        root.openHandedOverLink(handedOver);
-    });
+    m_handOver = std::make_unique<LaunchHandOver>(handOverSocket,
+        [&root](const QString &handedOver) { root.openHandedOverLink(handedOver); });
     m_handOver->listen();
     root.mainWindow().show();
     if (!link.isEmpty())

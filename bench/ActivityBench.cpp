@@ -77,9 +77,8 @@ public:
             question.role = QStringLiteral("user");
             question.content = QStringLiteral("Could you look at the release notes?");
             auto session = std::make_shared<StreamingSession>(
-                StreamingSession::Dependencies{.clock = m_streaming.clock}, turn.threadId, std::nullopt,
-                QList<Role>{}, question, QStringLiteral("key-%1").arg(i), QUuid::createUuid(), m_streaming.analytics,
-                std::nullopt);
+                StreamingSession::Dependencies{.clock = m_streaming.clock}, turn.threadId, std::nullopt, QList<Role>{},
+                question, QStringLiteral("key-%1").arg(i), QUuid::createUuid(), m_streaming.analytics, std::nullopt);
             session->adoptTurnId(turn.turnId);
             m_streaming.manager.registry().storeSession(session);
             m_sessions.append(session);
@@ -151,9 +150,8 @@ private:
             return std::optional<ActivityModel::AgentContext>();
         };
         operations.sendMessage = [](const QString &, const QString &, const QString &, const QStringList &,
-                                     const std::optional<QString> &, const QString &) {
-            return ActivityModel::SessionPtr();
-        };
+                                     const std::optional<QString> &,
+                                     const QString &) { return ActivityModel::SessionPtr(); };
         return operations;
     }
 
@@ -292,8 +290,8 @@ void activityPagePainted()
 // its feed loaded and its rows painted.
 std::unique_ptr<ActivityView> openActivityPage(BusyActivityPage &page, QWidget &window)
 {
-    auto view = std::make_unique<ActivityView>(page.pageServices(),
-        [](const WorkspaceTabType &, std::optional<AnalyticsEntryPoint>) {}, true, &window);
+    auto view = std::make_unique<ActivityView>(
+        page.pageServices(), [](const WorkspaceTabType &, std::optional<AnalyticsEntryPoint>) {}, true, &window);
     view->resize(window.size());
     window.show();
     view->show();
@@ -341,11 +339,7 @@ BENCHMARK(Activity_widgets)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK(Activity_streamingChange)
-    ->Name("Activity/streamingChange")
-    ->Arg(40)
-    ->Arg(400)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(Activity_streamingChange)->Name("Activity/streamingChange")->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

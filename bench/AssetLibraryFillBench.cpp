@@ -152,7 +152,11 @@ void AssetLibraryFill_views(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(AssetLibraryFill_views)->Name("AssetLibraryFill/views")->Arg(5'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssetLibraryFill_views)
+    ->Name("AssetLibraryFill/views")
+    ->Arg(5'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond);
 
 const quorell::bench::Targets assetLibraryFillTargets{
     quorell::bench::atMostTimes("AssetLibraryFill/views/10000", 2.3, "AssetLibraryFill/views/5000"),

@@ -28,7 +28,8 @@ QString librarySearchBody(int i)
 {
     QString body;
     for (int line = 0; line < 40; ++line)
-        body += QStringLiteral("Quarterly notes %1 line %2: revenue, hiring, Roadmap review and risks.\n").arg(i).arg(line);
+        body +=
+            QStringLiteral("Quarterly notes %1 line %2: revenue, hiring, Roadmap review and risks.\n").arg(i).arg(line);
     return body;
 }
 
@@ -113,7 +114,8 @@ void AssetLibrarySearch_floor(benchmark::State &state)
         const QString &typed = librarySearchQueries.at(query++ % librarySearchQueries.size());
         int matches = 0;
         for (qsizetype i = 0; i < texts.size(); i += 3)
-            matches += texts.at(i).contains(typed) || texts.at(i + 1).contains(typed) || texts.at(i + 2).contains(typed);
+            matches +=
+                texts.at(i).contains(typed) || texts.at(i + 1).contains(typed) || texts.at(i + 2).contains(typed);
         benchmark::DoNotOptimize(matches);
     }
 }

@@ -187,5 +187,15 @@ void AssetUpload_client(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(AssetUpload_floor)->Name("AssetUpload/floor")->Arg(64)->Arg(256)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(AssetUpload_client)->Name("AssetUpload/client")->Arg(64)->Arg(256)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssetUpload_floor)
+    ->Name("AssetUpload/floor")
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(AssetUpload_client)
+    ->Name("AssetUpload/client")
+    ->Arg(64)
+    ->Arg(256)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);

@@ -21,7 +21,10 @@ namespace quorell::bench {
 class BackendInfo final : public InfoDictionary
 {
 public:
-    explicit BackendInfo(const QUrl &baseUrl) : m_baseUrl(baseUrl.toString()) {}
+    explicit BackendInfo(const QUrl &baseUrl)
+        : m_baseUrl(baseUrl.toString())
+    {
+    }
 
     std::optional<QString> value(const QString &key) const override
     {
@@ -38,7 +41,10 @@ private:
 // hand at once.
 struct SignedInClient
 {
-    explicit SignedInClient(const QUrl &baseUrl) : info(baseUrl) {}
+    explicit SignedInClient(const QUrl &baseUrl)
+        : info(baseUrl)
+    {
+    }
 
     BackendInfo info;
     QTemporaryDir folder;

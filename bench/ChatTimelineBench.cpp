@@ -69,8 +69,8 @@ ChatTimelineBuilderInput busyThread(int messageCount)
             message.isIntermediate = true;
             message.turnId = turnId;
             message.toolCalls = QList<ToolCallDetail>{ToolCallDetail{}};
-            message.generatedFiles = QList<GeneratedFile>{
-                GeneratedFile{.id = benchId("file", i), .name = QStringLiteral("notes.md")}};
+            message.generatedFiles =
+                QList<GeneratedFile>{GeneratedFile{.id = benchId("file", i), .name = QStringLiteral("notes.md")}};
             break;
         default:
             message.role = QStringLiteral("assistant");
@@ -81,9 +81,9 @@ ChatTimelineBuilderInput busyThread(int messageCount)
             message.turnId = turnId;
             message.origin.authorType = QStringLiteral("agent");
             if (i % 12 == 3)
-                message.generatedFiles = QList<GeneratedFile>{
-                    GeneratedFile{.id = benchId("file", i), .name = QStringLiteral("chart.png"),
-                                  .kind = GeneratedFile::Kind::image}};
+                message.generatedFiles = QList<GeneratedFile>{GeneratedFile{.id = benchId("file", i),
+                    .name = QStringLiteral("chart.png"),
+                    .kind = GeneratedFile::Kind::image}};
             break;
         }
         input.messages.append(message);
@@ -100,7 +100,8 @@ ChatTimelineBuilderInput busyThread(int messageCount)
         }
         if (i % 40 == 2) {
             ApprovalRecord record;
-            record.id = QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')));
+            record.id =
+                QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(i, 12, 10, QLatin1Char('0')));
             record.turnId = i % 80 == 2 ? std::optional(turnId) : std::nullopt;
             record.subject = QStringLiteral("Run the deploy script");
             record.approved = true;
@@ -108,9 +109,12 @@ ChatTimelineBuilderInput busyThread(int messageCount)
             input.approvalRecords.append(record);
         }
         if (i % 50 == 0) {
-            input.handoffs.append(HandoffDispatchTimelineViewModel{
-                .id = QStringLiteral("handoff:") + benchId("handoff", i), .sourceAssetId = benchId("asset", i),
-                .destinationRoleId = QStringLiteral("role-2"), .turnId = turnId, .createdAt = benchTime(i)});
+            input.handoffs.append(
+                HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:") + benchId("handoff", i),
+                    .sourceAssetId = benchId("asset", i),
+                    .destinationRoleId = QStringLiteral("role-2"),
+                    .turnId = turnId,
+                    .createdAt = benchTime(i)});
             input.canonicalContentOrder.append(QStringLiteral("handoff:") + benchId("handoff", i));
         }
     }
@@ -325,8 +329,9 @@ private:
     {
         ChatViewModelDependencies d = bench::QuietChatServices::dependencies();
         d.loadThreadEvents = [events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
-            co_return ThreadsAPI::ThreadEventListResponse{
-                .events = after == 0 ? events : QList<ThreadsAPI::ThreadEvent>{}, .nextAfterSequence = 1};
+            co_return ThreadsAPI::ThreadEventListResponse{.events =
+                                                              after == 0 ? events : QList<ThreadsAPI::ThreadEvent>{},
+                .nextAfterSequence = 1};
         };
         d.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
             co_return {};
@@ -417,11 +422,11 @@ const quorell::bench::Targets chatTimelineTargets{
     quorell::bench::atMostTimes("ChatTimeline/update/40000", 4.6, "ChatTimeline/update/10000"),
     // A streamed message, and a streamed fact, cost what they cost in a short thread.
     quorell::bench::atMostTimes("ChatTimeline/streamedRebuild/10000/iterations:300", 1.5,
-                                "ChatTimeline/streamedRebuild/1000/iterations:300"),
+        "ChatTimeline/streamedRebuild/1000/iterations:300"),
     quorell::bench::atMostTimes("ChatTimeline/update/10000", 1.5, "ChatTimeline/update/1000"),
     // And so does a message arriving, all the way from the screen's list.
     quorell::bench::atMostTimes("ChatTimeline/messageArrives/10000/iterations:300", 1.5,
-                                "ChatTimeline/messageArrives/1000/iterations:300"),
+        "ChatTimeline/messageArrives/1000/iterations:300"),
 };
 
 } // namespace

@@ -33,8 +33,8 @@ const QString claudeRelayBenchTurn = QStringLiteral("5b2e8c1d-4a7f-4e3b-9c60-1f2
 // The helper's facts reply: a tool step, or count text deltas after it.
 QJsonObject claudeRelayBenchFacts(int count)
 {
-    static const char *const words[] = {"The ", "rep", "ort ", "shows ", "a ", "steady ", "rise ", "in ",
-        "café ", "rev", "enue ", "— ", "12% ", "over ", "the ", "quarter. "};
+    static const char *const words[] = {"The ", "rep", "ort ", "shows ", "a ", "steady ", "rise ", "in ", "café ",
+        "rev", "enue ", "— ", "12% ", "over ", "the ", "quarter. "};
     QJsonArray facts;
     if (count == 0) {
         facts.append(QJsonObject{{QStringLiteral("seq"), 1}, {QStringLiteral("kind"), QStringLiteral("tool")},
@@ -78,11 +78,15 @@ void ClaudeRelay_heldDeltas(benchmark::State &state)
         facts.once(fake::Reply::json(toolStep));
         const std::shared_ptr<fake::Gate> answer = facts.hold();
         const int port = helper.port();
-        const ClaudeHelperClient client([port] { return ClaudeHelperClient::Endpoint{port, QStringLiteral("s")}; },
+        const ClaudeHelperClient client(
+            [port] {
+                return ClaudeHelperClient::Endpoint{port, QStringLiteral("s")};
+            },
             ClaudeHelperClient::ephemeralSession());
         SharedCompletion<QString> firstPush;
         int pushes = 0;
-        const ClaudeAgentRun::PushFacts push = [&](QString, QJsonArray, CancellationToken token) -> QCoro::Task<QString> {
+        const ClaudeAgentRun::PushFacts push = [&](QString, QJsonArray,
+                                                   CancellationToken token) -> QCoro::Task<QString> {
             if (++pushes == 1)
                 co_return co_await firstPush.wait(token);
             co_return QStringLiteral("running");

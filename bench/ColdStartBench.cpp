@@ -105,7 +105,10 @@ struct ColdStartSession
 // written by the store's own writer into a data folder a launch then reads.
 struct ColdStartSnapshot
 {
-    ColdStartSnapshot() : bytes(benchSnapshotBytes(writer, BenchThreads::detailed)) {}
+    ColdStartSnapshot()
+        : bytes(benchSnapshotBytes(writer, BenchThreads::detailed))
+    {
+    }
 
     BenchWorkspace writer;
     QByteArray bytes;
@@ -115,8 +118,8 @@ struct ColdStartSnapshot
 void ColdStart_floor(benchmark::State &state)
 {
     const ColdStartSnapshot snapshot;
-    const QString file = QDir(snapshot.writer.store.snapshotDirectory())
-                             .filePath(WorkspaceSnapshotFiles::fileNameFor(kBenchUserId));
+    const QString file =
+        QDir(snapshot.writer.store.snapshotDirectory()).filePath(WorkspaceSnapshotFiles::fileNameFor(kBenchUserId));
     for (auto _ : state) {
         QFile reading(file);
         if (!reading.open(QIODevice::ReadOnly))

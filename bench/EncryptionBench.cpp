@@ -51,8 +51,8 @@ bool evpSeal(const SymmetricKey &key, QByteArrayView plaintext, unsigned char *b
         && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), box) == 1
         && EVP_EncryptUpdate(context.get(), ciphertext, &written, unsignedBytes(plaintext), int(plaintext.size())) == 1
         && EVP_EncryptFinal_ex(context.get(), ciphertext + written, &finalWritten) == 1
-        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(aesgcm::tagSize),
-               ciphertext + plaintext.size()) == 1;
+        && EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, int(aesgcm::tagSize), ciphertext + plaintext.size())
+        == 1;
 }
 
 // The bare open of a box into a caller's buffer; false when the tag fails.

@@ -43,8 +43,8 @@ const QList<QJsonObject> &hermesRelayBenchDeltas(int count)
     static std::map<int, QList<QJsonObject>> made;
     auto [found, inserted] = made.try_emplace(count);
     if (inserted) {
-        static const char *const words[] = {"The ", "rep", "ort ", "shows ", "a ", "steady ", "rise ", "in ",
-            "café ", "rev", "enue ", "— ", "12% ", "over ", "the ", "quarter. "};
+        static const char *const words[] = {"The ", "rep", "ort ", "shows ", "a ", "steady ", "rise ", "in ", "café ",
+            "rev", "enue ", "— ", "12% ", "over ", "the ", "quarter. "};
         found->second.reserve(count);
         for (int i = 0; i < count; ++i)
             found->second.append(QJsonObject{{QStringLiteral("event"), QStringLiteral("message.delta")},
@@ -89,17 +89,17 @@ void HermesRelay_floor(benchmark::State &state)
         return state.SkipWithError("the backend could not listen");
     hermesRelayBenchFactsRoute(backend);
     QNetworkAccessManager manager;
-    QNetworkRequest request(backend.baseUrl().resolved(
-        QUrl(QStringLiteral("/api/v1/turns/%1/facts").arg(hermesRelayBenchTurn))));
+    QNetworkRequest request(
+        backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/turns/%1/facts").arg(hermesRelayBenchTurn))));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     for (auto _ : state) {
         QString text;
         for (const QJsonObject &delta : deltas)
             text += delta.value(QLatin1StringView("delta")).toString();
         const QJsonObject fact{{QStringLiteral("p"), 2},
-            {QStringLiteral("event"), QJsonObject{{QStringLiteral("event"), QStringLiteral("message.delta")},
-                                          {QStringLiteral("delta"), text},
-                                          {QStringLiteral("run_id"), QStringLiteral("run_bench")}}}};
+            {QStringLiteral("event"),
+                QJsonObject{{QStringLiteral("event"), QStringLiteral("message.delta")}, {QStringLiteral("delta"), text},
+                    {QStringLiteral("run_id"), QStringLiteral("run_bench")}}}};
         const QByteArray body =
             QJsonDocument(QJsonObject{{QStringLiteral("events"), QJsonArray{fact}}}).toJson(QJsonDocument::Compact);
         const std::unique_ptr<QNetworkReply> reply(manager.post(request, body));
@@ -140,8 +140,8 @@ void HermesRelay_heldDeltas(benchmark::State &state)
 
         for (qsizetype i = 1; i < deltas.size(); ++i)
             run.enqueue(deltas[i]);
-        held->release(fake::Reply::json(QJsonObject{{QStringLiteral("p"), 1},
-            {QStringLiteral("status"), QStringLiteral("running")}}));
+        held->release(fake::Reply::json(
+            QJsonObject{{QStringLiteral("p"), 1}, {QStringLiteral("status"), QStringLiteral("running")}}));
         // A run that observes nothing ends once its queue is sent.
         if (!hermesRelayBenchPumpUntil([&] { return run.didFinish(); }))
             return state.SkipWithError("the queued deltas were not sent");

@@ -21,17 +21,17 @@ QByteArray wyrlesJson(int count)
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(i);
         wyrles.append({.id = QStringLiteral("3f1c2a9e-8d7b-4c6a-9e5f-%1").arg(i, 12, 10, QLatin1Char('0')),
-                       .name = QStringLiteral("Workspace ") + n,
-                       .wyrleType = i % 3 ? WyrleType::shared : WyrleType::personal,
-                       .iconSymbol = i % 2 ? std::optional(QStringLiteral("folder")) : std::nullopt,
-                       .ownerId = QStringLiteral("user-") + n,
-                       .memberIds = {QStringLiteral("user-") + n, QStringLiteral("user-x")},
-                       .threadCount = 9007199254740993LL + i,
-                       .settings = WyrleSettings{.autoRouteEnabled = true,
-                                                 .preferredSurfaces = QStringList{QStringLiteral("chat")}},
-                       .isDefault = i == 0,
-                       .createdAt = created,
-                       .updatedAt = created.addSecs(i)});
+            .name = QStringLiteral("Workspace ") + n,
+            .wyrleType = i % 3 ? WyrleType::shared : WyrleType::personal,
+            .iconSymbol = i % 2 ? std::optional(QStringLiteral("folder")) : std::nullopt,
+            .ownerId = QStringLiteral("user-") + n,
+            .memberIds = {QStringLiteral("user-") + n, QStringLiteral("user-x")},
+            .threadCount = 9007199254740993LL + i,
+            .settings =
+                WyrleSettings{.autoRouteEnabled = true, .preferredSurfaces = QStringList{QStringLiteral("chat")}},
+            .isDefault = i == 0,
+            .createdAt = created,
+            .updatedAt = created.addSecs(i)});
     }
     return json::encode(wyrles);
 }
@@ -64,7 +64,11 @@ void JsonDecode_recordsSimdjson(benchmark::State &state)
 
 BENCHMARK(JsonDecode_floor)->Name("JSONDecode/floor")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonDecode_records)->Name("JSONDecode/records")->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(JsonDecode_recordsSimdjson)->Name("JSONDecode/records_simdjson")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDecode_recordsSimdjson)
+    ->Name("JSONDecode/records_simdjson")
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 
 const quorell::bench::Targets jsonDecodeTargets{
     quorell::bench::atMostTimes("JSONDecode/records_simdjson/10000", 1.0, "JSONDecode/floor/10000"),

@@ -32,21 +32,27 @@ int markdownBenchBlock(MD_BLOCKTYPE, void *, void *counter)
     return 0;
 }
 
-int markdownBenchSpan(MD_SPANTYPE, void *, void *) { return 0; }
-int markdownBenchText(MD_TEXTTYPE, const MD_CHAR *, MD_SIZE, void *) { return 0; }
+int markdownBenchSpan(MD_SPANTYPE, void *, void *)
+{
+    return 0;
+}
+int markdownBenchText(MD_TEXTTYPE, const MD_CHAR *, MD_SIZE, void *)
+{
+    return 0;
+}
 
 void MarkdownParse_floor(benchmark::State &state)
 {
     const QByteArray answer = longMarkdownAnswer().toUtf8();
     const MD_PARSER parser{.abi_version = 0,
-                           .flags = MD_DIALECT_GITHUB,
-                           .enter_block = markdownBenchBlock,
-                           .leave_block = markdownBenchBlock,
-                           .enter_span = markdownBenchSpan,
-                           .leave_span = markdownBenchSpan,
-                           .text = markdownBenchText,
-                           .debug_log = nullptr,
-                           .syntax = nullptr};
+        .flags = MD_DIALECT_GITHUB,
+        .enter_block = markdownBenchBlock,
+        .leave_block = markdownBenchBlock,
+        .enter_span = markdownBenchSpan,
+        .leave_span = markdownBenchSpan,
+        .text = markdownBenchText,
+        .debug_log = nullptr,
+        .syntax = nullptr};
     qint64 blocks = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(md_parse(answer.constData(), MD_SIZE(answer.size()), &parser, &blocks));

@@ -87,7 +87,7 @@ private:
     QScrollArea m_scroll;
 };
 
-template<typename Show>
+template <typename Show>
 void markdownStreamRun(benchmark::State &state, MarkdownStreamWindow &window, const Show &show)
 {
     const qsizetype start = state.range(0);
@@ -114,8 +114,7 @@ void MarkdownStream_floor(benchmark::State &state)
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     MarkdownStreamWindow window(label);
-    markdownStreamRun(state, window,
-                      [label](const QString &text) { label->setText(text.right(markdownStreamChunk)); });
+    markdownStreamRun(state, window, [label](const QString &text) { label->setText(text.right(markdownStreamChunk)); });
 }
 
 void MarkdownStream_chunk(benchmark::State &state)
@@ -129,11 +128,10 @@ void MarkdownStream_chunk(benchmark::State &state)
 bool markdownStreamStillStreamed(const quorell::MarkdownView &view)
 {
     const QList<QWidget *> views = view.segmentViews();
-    return std::any_of(views.cbegin(), views.cend(),
-                       [](const QWidget *segment) {
-                           // A page out of sight holds no views.
-                           return segment && segment->objectName() == u"markdown-streaming-prose";
-                       });
+    return std::any_of(views.cbegin(), views.cend(), [](const QWidget *segment) {
+        // A page out of sight holds no views.
+        return segment && segment->objectName() == u"markdown-streaming-prose";
+    });
 }
 
 void MarkdownStream_ends(benchmark::State &state)

@@ -87,9 +87,8 @@ void MarkdownTable_build(benchmark::State &state)
 {
     const QList<QString> header = markdownTableHeader();
     const QList<QList<QString>> rows = markdownTableBody();
-    markdownTableRun(state, [&] {
-        return new quorell::MarkdownTableView(header, rows, quorell::MarkdownTableLayout::make(header, rows));
-    });
+    markdownTableRun(state,
+        [&] { return new quorell::MarkdownTableView(header, rows, quorell::MarkdownTableLayout::make(header, rows)); });
 }
 
 } // namespace

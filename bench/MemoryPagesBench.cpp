@@ -80,8 +80,8 @@ public:
 
     std::unique_ptr<MemoryPagesView> open()
     {
-        auto view = std::make_unique<MemoryPagesView>(m_dependencies, QStringLiteral("w1"),
-            QStringLiteral("Studio"), false, &m_window);
+        auto view = std::make_unique<MemoryPagesView>(m_dependencies, QStringLiteral("w1"), QStringLiteral("Studio"),
+            false, &m_window);
         view->resize(m_window.size());
         m_window.show();
         view->show();

@@ -48,8 +48,8 @@ public:
         inputs.wyrle.name = QStringLiteral("Studio");
         inputs.threads = threads;
         inputs.lastVisit = api.clock.now().addDays(-1);
-        auto view = std::make_unique<WyrleOverviewView>(services(), std::move(inputs), WyrleOverviewView::Callbacks{},
-            nullptr);
+        auto view =
+            std::make_unique<WyrleOverviewView>(services(), std::move(inputs), WyrleOverviewView::Callbacks{}, nullptr);
         view->setParent(&window);
         view->resize(window.size());
         window.show();
@@ -81,20 +81,23 @@ private:
                     co_return QList<AutomationRun>();
                 },
                 .refreshProposals = {},
-                .threadActivity = [](const Thread &thread, const ConversationActivity::ThreadContext &context) {
-                    return context.unsentThreadIds.contains(thread.id) ? std::optional(ConversationActivity::unsent())
-                                                                       : std::nullopt;
-                },
+                .threadActivity =
+                    [](const Thread &thread, const ConversationActivity::ThreadContext &context) {
+                        return context.unsentThreadIds.contains(thread.id)
+                            ? std::optional(ConversationActivity::unsent())
+                            : std::nullopt;
+                    },
                 .liveActivities = [](const QDateTime &) { return QHash<QString, ConversationActivity>(); },
                 .switchedOffLocalAgentId = [] { return std::optional<QString>(); },
                 .unreadReplies = [] { return QList<ActivityAgentReply>(); },
                 .visibleThreadId = [] { return std::optional<QString>(); },
-                .draftThreadIds = [] {
-                    QSet<QString> drafts;
-                    for (int i = 0; i < 10'000; i += 50)
-                        drafts.insert(QStringLiteral("thread-%1").arg(i));
-                    return drafts;
-                },
+                .draftThreadIds =
+                    [] {
+                        QSet<QString> drafts;
+                        for (int i = 0; i < 10'000; i += 50)
+                            drafts.insert(QStringLiteral("thread-%1").arg(i));
+                        return drafts;
+                    },
                 .agentSendsBlocked = [] { return false; },
                 .automationChanges = automationChanges,
                 .announcer = announcer,
@@ -118,17 +121,17 @@ private:
                     throw std::runtime_error("the benchmark posts nothing");
                 },
                 .sendAgentMessage = [](const QString &, const QString &, const QString &, const QList<Role> &,
-                                        const QStringList &, const std::optional<QString> &) {
-                    return std::optional<ChatMessage>();
-                },
+                                        const QStringList &,
+                                        const std::optional<QString> &) { return std::optional<ChatMessage>(); },
                 .markSubmitted = [](const QString &) { return QDateTime(); },
                 .composerDraftGeneration = [] { return 0; },
                 .handleDeepLink = [](const QString &, AnalyticsEntryPoint) {},
                 // Signed out to the choices: they load nothing.
-                .makeChoices = [] {
-                    return std::make_shared<AgentModelChoices>(AgentModelChoices::Dependencies{
-                        .currentSession = [] { return std::optional<AgentModelChoices::SessionIdentity>(); }});
-                },
+                .makeChoices =
+                    [] {
+                        return std::make_shared<AgentModelChoices>(AgentModelChoices::Dependencies{
+                            .currentSession = [] { return std::optional<AgentModelChoices::SessionIdentity>(); }});
+                    },
                 .clock = api.clock,
             },
             .submission = {
@@ -139,7 +142,10 @@ private:
                 .hasComposerDraft = [](const QString &) { return false; },
                 .setComposerDraft = [](const QString &, const QList<FileAttachmentDetail> &, const QString &) {},
             },
-            .editor = {.appState = appState, .announcer = announcer, .analytics = analytics, .clock = api.clock,
+            .editor = {.appState = appState,
+                .announcer = announcer,
+                .analytics = analytics,
+                .clock = api.clock,
                 .turnRecords = turnRecords},
             .proposalTitle = {},
             .makeAskLine = {},

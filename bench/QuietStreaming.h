@@ -33,13 +33,9 @@ class QuietStreamingCollaborators final : public TurnQueueHandoff,
 public:
     StreamingCollaborators parts() { return {*this, *this, *this, *this, *this}; }
 
-    void continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &,
-        const QString &) override
-    {
-    }
+    void continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &, const QString &) override {}
     void releaseSessionForQueue(const std::shared_ptr<StreamingSession> &) override {}
-    QCoro::Task<void> requeueRefusedStart(QueuedMessage, std::shared_ptr<StreamingSession>,
-        QString) override
+    QCoro::Task<void> requeueRefusedStart(QueuedMessage, std::shared_ptr<StreamingSession>, QString) override
     {
         co_return;
     }

@@ -77,7 +77,8 @@ void RatioReporter::printTargets() const
         const auto reference = m_timingByName.find(target.reference);
         const bool isAbsolute = target.reference.empty();
         const std::string name = target.counter.empty() ? target.subject : target.subject + " " + target.counter;
-        const std::string &referenceCounter = target.referenceCounter.empty() ? target.counter : target.referenceCounter;
+        const std::string &referenceCounter =
+            target.referenceCounter.empty() ? target.counter : target.referenceCounter;
         char wanted[160];
         if (isAbsolute)
             std::snprintf(wanted, sizeof wanted, target.counter.empty() ? "under %.2f ms" : "under %.2f", target.limit);

@@ -12,7 +12,7 @@ namespace quorell::bench {
 
 // Runs the event loop until the task ends; its result, or its error
 // rethrown. A task that finishes without waiting never enters the loop.
-template<typename T>
+template <typename T>
 T runTask(QCoro::Task<T> task)
 {
     struct Outcome

@@ -50,7 +50,8 @@ public:
         if (!backend.listen())
             throw std::runtime_error("the fake backend does not listen");
         for (int i = 0; i < 4000; i += 97)
-            activities.insert(QStringLiteral("thread-%1").arg(i), ConversationActivity::waiting(QStringLiteral("Needs your OK")));
+            activities.insert(QStringLiteral("thread-%1").arg(i),
+                ConversationActivity::waiting(QStringLiteral("Needs your OK")));
         activities.insert(QStringLiteral("thread-3"), ConversationActivity::moving(QStringLiteral("Reading the plan")));
         for (int i = 5; i < 4000; i += 89)
             unreadReplies.insert(QStringLiteral("thread-%1").arg(i));
@@ -204,7 +205,13 @@ void Sidebar_titleScan(benchmark::State &state)
     }
 }
 
-BENCHMARK(Sidebar_floor)->Name("Sidebar/floor")->Arg(2'000)->Arg(4'000)->Arg(8'000)->Arg(16'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sidebar_floor)
+    ->Name("Sidebar/floor")
+    ->Arg(2'000)
+    ->Arg(4'000)
+    ->Arg(8'000)
+    ->Arg(16'000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Sidebar_fill)
     ->Name("Sidebar/fill")
     ->Arg(2'000)
@@ -214,8 +221,18 @@ BENCHMARK(Sidebar_fill)
     ->Arg(16'000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(Sidebar_titleScan)->Name("Sidebar/titleScan")->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sidebar_keystroke)->Name("Sidebar/keystroke")->Arg(2'000)->Arg(4'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Sidebar_memory)->Name("Sidebar/memory")->Arg(4'000)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(Sidebar_keystroke)
+    ->Name("Sidebar/keystroke")
+    ->Arg(2'000)
+    ->Arg(4'000)
+    ->Arg(10'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Sidebar_memory)
+    ->Name("Sidebar/memory")
+    ->Arg(4'000)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 const bench::Targets sidebarTargets{
     bench::timeUnder("Sidebar/keystroke/4000", std::chrono::milliseconds(8)),

@@ -62,7 +62,10 @@ struct SidebarBenchShell
         std::function<QSet<QString>()> unreadReplyThreadIds = [] { return QSet<QString>(); };
     };
 
-    explicit SidebarBenchShell(Options given) : options(std::move(given)) {}
+    explicit SidebarBenchShell(Options given)
+        : options(std::move(given))
+    {
+    }
 
     Options options;
     SignedInClient api{options.backend};
@@ -173,12 +176,12 @@ struct SidebarBenchShell
         .cancelQueuedMessages = [](const QString &) {},
         .stopTurnIfSending = [](const QString &) {},
         .discardThreadState = [](const QString &) {},
-        .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context) {
-            return options.threadActivity(thread, context);
-        },
-        .liveActivities = [this](const ConversationActivity::Now &, const std::function<QString(const QString &)> &) {
-            return options.liveActivities();
-        },
+        .threadActivity =
+            [this](const Thread &thread, const ConversationActivity::ThreadContext &context) {
+                return options.threadActivity(thread, context);
+            },
+        .liveActivities = [this](const ConversationActivity::Now &,
+                              const std::function<QString(const QString &)> &) { return options.liveActivities(); },
         .unreadReplyThreadIds = [this] { return options.unreadReplyThreadIds(); },
         .printLine = [](const QString &) {},
     }};

@@ -106,7 +106,7 @@ enum class Timed { arrival, readers };
 // One piece an iteration over the answer grown to the argument's length:
 // arrive takes the piece in, read reads what it changed. start shows the
 // answer's prefix anew every streamingPieces pieces, untimed.
-template<typename Start, typename Arrive, typename Read>
+template <typename Start, typename Arrive, typename Read>
 void streamingRun(benchmark::State &state, Timed timed, const Start &start, const Arrive &arrive, const Read &read)
 {
     using Clock = std::chrono::steady_clock;
@@ -133,7 +133,7 @@ void streamingRun(benchmark::State &state, Timed timed, const Start &start, cons
     state.SetItemsProcessed(state.iterations());
 }
 
-template<typename Read>
+template <typename Read>
 void streamingSessionRun(benchmark::State &state, StreamingThread &thread, Timed timed, const Read &read)
 {
     streamingRun(
@@ -165,8 +165,9 @@ void StreamingAnswer_liveText(benchmark::State &state)
 void StreamingAnswer_accessibleName(benchmark::State &state)
 {
     QWidget stack;
-    MessageBubbleViewModel message{.id = QStringLiteral("live-1"), .role = QStringLiteral("assistant"),
-                                   .isStreaming = true};
+    MessageBubbleViewModel message{.id = QStringLiteral("live-1"),
+        .role = QStringLiteral("assistant"),
+        .isStreaming = true};
     streamingRun(
         state, Timed::readers, [&](const QString &prefix) { message.content = prefix; },
         [&](const QString &piece) { message.content += piece; },
@@ -177,19 +178,39 @@ void StreamingAnswer_accessibleName(benchmark::State &state)
 
 // A fixed count of pieces: four runs through the answer's end, whatever the
 // untimed part of each piece costs.
-BENCHMARK(StreamingAnswer_arrival)->Name("StreamingAnswer/arrival")->Arg(1024)->Arg(204800)
-    ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(StreamingAnswer_statusLine)->Name("StreamingAnswer/statusLine")->Arg(1024)->Arg(204800)
-    ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(StreamingAnswer_accessibleName)->Name("StreamingAnswer/accessibleName")->Arg(1024)->Arg(204800)
-    ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(StreamingAnswer_liveText)->Name("StreamingAnswer/liveText")->Arg(1024)->Arg(204800)
-    ->Iterations(4 * streamingPieces)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamingAnswer_arrival)
+    ->Name("StreamingAnswer/arrival")
+    ->Arg(1024)
+    ->Arg(204800)
+    ->Iterations(4 * streamingPieces)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamingAnswer_statusLine)
+    ->Name("StreamingAnswer/statusLine")
+    ->Arg(1024)
+    ->Arg(204800)
+    ->Iterations(4 * streamingPieces)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamingAnswer_accessibleName)
+    ->Name("StreamingAnswer/accessibleName")
+    ->Arg(1024)
+    ->Arg(204800)
+    ->Iterations(4 * streamingPieces)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(StreamingAnswer_liveText)
+    ->Name("StreamingAnswer/liveText")
+    ->Arg(1024)
+    ->Arg(204800)
+    ->Iterations(4 * streamingPieces)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The bubble's naming reads none of the text: a fraction of a microsecond at
 // either length, where a ratio would measure the caches the untimed copy of
 // the text leaves, not the naming. It has no target.
 const quorell::bench::Targets streamingAnswerTargets{
     quorell::bench::atMostTimes("StreamingAnswer/statusLine/204800/iterations:512/manual_time", 1.5,
-                                "StreamingAnswer/statusLine/1024/iterations:512/manual_time"),
+        "StreamingAnswer/statusLine/1024/iterations:512/manual_time"),
 };

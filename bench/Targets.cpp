@@ -30,8 +30,10 @@ Target atMostTimes(std::string subject, double ratio, std::string reference)
 
 Target counterAtMostTimes(std::string subject, std::string counter, double ratio, std::string reference)
 {
-    return Target{
-        .subject = std::move(subject), .reference = std::move(reference), .limit = ratio, .counter = std::move(counter)};
+    return Target{.subject = std::move(subject),
+        .reference = std::move(reference),
+        .limit = ratio,
+        .counter = std::move(counter)};
 }
 
 Target counterSameAs(std::string subject, std::string counter, std::string reference)

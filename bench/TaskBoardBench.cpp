@@ -23,7 +23,8 @@ namespace {
 // The board over the page, 1400×900, shown offscreen.
 struct TaskBoardBenchPage
 {
-    explicit TaskBoardBenchPage(int count) : data(bench::tasksBenchTasks(count))
+    explicit TaskBoardBenchPage(int count)
+        : data(bench::tasksBenchTasks(count))
     {
         board.resize(1400, 900);
         board.show();
@@ -118,13 +119,17 @@ void TaskBoard_widgets(benchmark::State &state)
 BENCHMARK(TaskBoard_floor)->Name("TaskBoard/floor")->Arg(2'000)->Arg(4'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TaskBoard_publish)->Name("TaskBoard/publish")->Arg(2'000)->Arg(4'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TaskBoard_firstCards)->Name("TaskBoard/firstCards")->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(TaskBoard_widgets)->Name("TaskBoard/widgets")->Arg(100)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TaskBoard_widgets)
+    ->Name("TaskBoard/widgets")
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 const bench::Targets taskBoardTargets{
     bench::atMostTimes("TaskBoard/publish/4000", 2.3, "TaskBoard/publish/2000"),
     bench::atMostTimes("TaskBoard/firstCards/10000", 1.5, "TaskBoard/firstCards/100"),
-    bench::counterSameAs(
-        "TaskBoard/widgets/10000/iterations:1", "widgets", "TaskBoard/widgets/100/iterations:1"),
+    bench::counterSameAs("TaskBoard/widgets/10000/iterations:1", "widgets", "TaskBoard/widgets/100/iterations:1"),
 };
 
 } // namespace quorell

@@ -46,5 +46,15 @@ void TaskGroup_children(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(TaskGroup_floor)->Name("TaskGroup/floor")->Arg(1'000)->Arg(10'000)->Arg(80'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(TaskGroup_children)->Name("TaskGroup/children")->Arg(1'000)->Arg(10'000)->Arg(80'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TaskGroup_floor)
+    ->Name("TaskGroup/floor")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(80'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TaskGroup_children)
+    ->Name("TaskGroup/children")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(80'000)
+    ->Unit(benchmark::kMillisecond);

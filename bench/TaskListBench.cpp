@@ -93,7 +93,12 @@ void TaskList_publish(benchmark::State &state)
 } // namespace
 
 BENCHMARK(TaskList_firstRows)->Name("TaskList/firstRows")->Arg(100)->Arg(10'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(TaskList_widgets)->Name("TaskList/widgets")->Arg(100)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TaskList_widgets)
+    ->Name("TaskList/widgets")
+    ->Arg(100)
+    ->Arg(10'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(TaskList_publish)->Name("TaskList/publish")->Arg(2'000)->Arg(4'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TaskListMentions_firstRows)
     ->Name("TaskListMentions/firstRows")
@@ -112,8 +117,8 @@ const bench::Targets taskListTargets{
     bench::counterSameAs("TaskList/widgets/10000/iterations:1", "widgets", "TaskList/widgets/100/iterations:1"),
     bench::atMostTimes("TaskList/publish/4000", 2.3, "TaskList/publish/2000"),
     bench::atMostTimes("TaskListMentions/firstRows/10000", 1.5, "TaskListMentions/firstRows/100"),
-    bench::counterSameAs(
-        "TaskListMentions/widgets/10000/iterations:1", "widgets", "TaskListMentions/widgets/100/iterations:1"),
+    bench::counterSameAs("TaskListMentions/widgets/10000/iterations:1", "widgets",
+        "TaskListMentions/widgets/100/iterations:1"),
 };
 
 } // namespace quorell

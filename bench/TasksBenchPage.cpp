@@ -11,8 +11,8 @@ namespace quorell::bench {
 
 QList<TaskItem> tasksBenchTasks(int count)
 {
-    static const QStringList stages{QStringLiteral("backlog"), QStringLiteral("in_progress"),
-                                    QStringLiteral("review"), QStringLiteral("review")};
+    static const QStringList stages{QStringLiteral("backlog"), QStringLiteral("in_progress"), QStringLiteral("review"),
+        QStringLiteral("review")};
     QList<TaskItem> tasks;
     tasks.reserve(count);
     const QDateTime created(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
@@ -63,7 +63,8 @@ void settle()
 }
 
 TasksBenchPage::TasksBenchPage(QList<TaskItem> tasks, QList<SlackMention> mentions)
-    : served(std::move(tasks)), servedMentions(std::move(mentions))
+    : served(std::move(tasks))
+    , servedMentions(std::move(mentions))
 {
     page.toggleDone();
     publish();

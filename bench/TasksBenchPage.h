@@ -63,18 +63,17 @@ struct TasksBenchPage
         .info = info,
         .clock = clock,
     }};
-    TasksPageModel page{
-        TasksPageModel::Inputs{
-            .wyrles = [] { return QList<Wyrle>{}; },
-            .wyrleId = tasksBenchWyrle,
-            .onOpenThread = [](const Thread &) {},
-            .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
-        },
+    TasksPageModel page{TasksPageModel::Inputs{
+                            .wyrles = [] { return QList<Wyrle>{}; },
+                            .wyrleId = tasksBenchWyrle,
+                            .onOpenThread = [](const Thread &) {},
+                            .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
+                        },
         TasksPageModel::Dependencies{
             .tasks =
                 {
-                    .loadTasks = [this](TasksViewModel::Scope, QString, CancellationToken)
-                        -> QCoro::Task<QList<TaskItem>> {
+                    .loadTasks = [this](TasksViewModel::Scope, QString,
+                                     CancellationToken) -> QCoro::Task<QList<TaskItem>> {
                         // A copy named as one: GCC 12 moves a member out of a bare co_return.
                         co_return QList<TaskItem>(served);
                     },
@@ -95,8 +94,9 @@ struct TasksBenchPage
                     .accountId = tasksBenchAccount,
                     .getThread = {},
                     .loadAgents = [](QString wyrleId, CancellationToken) -> QCoro::Task<QList<Role>> {
-                        co_return QList<Role>{
-                            Role{.id = QStringLiteral("agent-1"), .wyrleId = wyrleId, .name = QStringLiteral("Ada")},
+                        co_return QList<Role>{Role{.id = QStringLiteral("agent-1"),
+                                                  .wyrleId = wyrleId,
+                                                  .name = QStringLiteral("Ada")},
                             Role{.id = QStringLiteral("agent-2"), .wyrleId = wyrleId, .name = QStringLiteral("Bo")}};
                     },
                     .createThread = {},
@@ -104,26 +104,28 @@ struct TasksBenchPage
                     .agentSendsBlocked = [] { return false; },
                     .sleep = {},
                 },
-            .slackMentions = [this](std::optional<QString> wyrleId) {
-                return SlackMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
-                    .accountId = tasksBenchAccount,
-                    .loader = [this](std::optional<QString>, QString) -> QCoro::Task<SlackMentions> {
-                        co_return SlackMentions{.mentions = servedMentions, .complete = true};
-                    },
-                    .answerer = [](SlackMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
-                        co_return std::nullopt;
-                    },
-                    .announcer = announcer};
-            },
-            .taskMentions = [this](std::optional<QString> wyrleId) {
-                return TaskMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
-                    .accountId = tasksBenchAccount,
-                    .loader = [](std::optional<QString>, QString) -> QCoro::Task<TaskMentions> { co_return {}; },
-                    .answerer = [](TaskMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
-                        co_return std::nullopt;
-                    },
-                    .announcer = announcer};
-            },
+            .slackMentions =
+                [this](std::optional<QString> wyrleId) {
+                    return SlackMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
+                        .accountId = tasksBenchAccount,
+                        .loader = [this](std::optional<QString>, QString) -> QCoro::Task<SlackMentions> {
+                            co_return SlackMentions{.mentions = servedMentions, .complete = true};
+                        },
+                        .answerer = [](SlackMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
+                            co_return std::nullopt;
+                        },
+                        .announcer = announcer};
+                },
+            .taskMentions =
+                [this](std::optional<QString> wyrleId) {
+                    return TaskMentionsStore::Dependencies{.wyrleId = std::move(wyrleId),
+                        .accountId = tasksBenchAccount,
+                        .loader = [](std::optional<QString>, QString) -> QCoro::Task<TaskMentions> { co_return {}; },
+                        .answerer = [](TaskMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
+                            co_return std::nullopt;
+                        },
+                        .announcer = announcer};
+                },
             .bus = bus,
             .openRequests = openRequests,
             .sort = sort,
@@ -134,6 +136,5 @@ struct TasksBenchPage
             .handleDeepLink = [](const QString &, AnalyticsEntryPoint) {},
         }};
 };
-
 
 } // namespace quorell::bench

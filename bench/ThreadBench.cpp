@@ -22,8 +22,8 @@ QJsonObject threadJson(int i)
 {
     const QString n = QString::number(i);
     const QStringList topics{QStringLiteral("Release notes"), QStringLiteral("Café roadmap"),
-                             QStringLiteral("Quarterly budget review"), QStringLiteral("Onboarding flow"),
-                             QStringLiteral("Naïve Bayes experiment"), QStringLiteral("設計レビュー")};
+        QStringLiteral("Quarterly budget review"), QStringLiteral("Onboarding flow"),
+        QStringLiteral("Naïve Bayes experiment"), QStringLiteral("設計レビュー")};
     return QJsonObject{
         {QStringLiteral("id"), QStringLiteral("7c9e6679-7425-40de-944b-%1").arg(i, 12, 10, QLatin1Char('0'))},
         {QStringLiteral("title"), pick(topics, i) + QStringLiteral(" #") + n},
@@ -40,28 +40,29 @@ QJsonObject threadJson(int i)
         {QStringLiteral("last_message_at"), QStringLiteral("2026-12-01T10:00:00.456Z")},
         {QStringLiteral("surface_type"), i % 4 ? QStringLiteral("discussion") : QStringLiteral("tasks")},
         {QStringLiteral("structured_preview"),
-         QJsonObject{{QStringLiteral("task_open_count"), 3}, {QStringLiteral("task_in_progress_count"), 1},
-                     {QStringLiteral("task_done_count"), 9}, {QStringLiteral("decision_open_count"), 0},
-                     {QStringLiteral("decision_revisiting_count"), 0}, {QStringLiteral("decision_decided_count"), 2}}},
+            QJsonObject{{QStringLiteral("task_open_count"), 3}, {QStringLiteral("task_in_progress_count"), 1},
+                {QStringLiteral("task_done_count"), 9}, {QStringLiteral("decision_open_count"), 0},
+                {QStringLiteral("decision_revisiting_count"), 0}, {QStringLiteral("decision_decided_count"), 2}}},
         {QStringLiteral("agent_handoffs"), true},
         {QStringLiteral("claude"),
-         QJsonObject{{QStringLiteral("provider_account_id"), QStringLiteral("acct-1")},
-                     {QStringLiteral("model"), QStringLiteral("opus")},
-                     {QStringLiteral("permissions"), QStringLiteral("ask_first")},
-                     {QStringLiteral("folder"), QJsonObject{{QStringLiteral("id"), QStringLiteral("f1")},
-                                                            {QStringLiteral("name"), QStringLiteral("quorell")}}}}},
+            QJsonObject{{QStringLiteral("provider_account_id"), QStringLiteral("acct-1")},
+                {QStringLiteral("model"), QStringLiteral("opus")},
+                {QStringLiteral("permissions"), QStringLiteral("ask_first")},
+                {QStringLiteral("folder"),
+                    QJsonObject{{QStringLiteral("id"), QStringLiteral("f1")},
+                        {QStringLiteral("name"), QStringLiteral("quorell")}}}}},
         {QStringLiteral("claude_context"),
-         QJsonObject{{QStringLiteral("used_tokens"), 120000}, {QStringLiteral("max_tokens"), 200000}}},
+            QJsonObject{{QStringLiteral("used_tokens"), 120000}, {QStringLiteral("max_tokens"), 200000}}},
         {QStringLiteral("latest_turn"),
-         QJsonObject{{QStringLiteral("turn_id"), QStringLiteral("turn-") + n},
-                     {QStringLiteral("status"), QStringLiteral("running")},
-                     {QStringLiteral("last_fact_at"), QStringLiteral("2026-12-01T10:00:00.456Z")},
-                     {QStringLiteral("started_at"), QStringLiteral("2026-12-01T09:59:00Z")},
-                     {QStringLiteral("running_tool"), QStringLiteral("shell_command")},
-                     {QStringLiteral("agent_name"), QStringLiteral("Research agent")},
-                     {QStringLiteral("local_agent"),
-                      QJsonObject{{QStringLiteral("state"), QStringLiteral("online")},
-                                  {QStringLiteral("last_seen_at"), QStringLiteral("2026-12-01T10:00:00Z")}}}}},
+            QJsonObject{{QStringLiteral("turn_id"), QStringLiteral("turn-") + n},
+                {QStringLiteral("status"), QStringLiteral("running")},
+                {QStringLiteral("last_fact_at"), QStringLiteral("2026-12-01T10:00:00.456Z")},
+                {QStringLiteral("started_at"), QStringLiteral("2026-12-01T09:59:00Z")},
+                {QStringLiteral("running_tool"), QStringLiteral("shell_command")},
+                {QStringLiteral("agent_name"), QStringLiteral("Research agent")},
+                {QStringLiteral("local_agent"),
+                    QJsonObject{{QStringLiteral("state"), QStringLiteral("online")},
+                        {QStringLiteral("last_seen_at"), QStringLiteral("2026-12-01T10:00:00Z")}}}}},
     };
 }
 
@@ -136,7 +137,11 @@ void ThreadSearch_highlight(benchmark::State &state)
 
 BENCHMARK(ThreadDecode_floor)->Name("ThreadDecode/floor")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadDecode_threads)->Name("ThreadDecode/threads")->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ThreadDecode_threadsSimdjson)->Name("ThreadDecode/threads_simdjson")->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadDecode_threadsSimdjson)
+    ->Name("ThreadDecode/threads_simdjson")
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadSearch_floor)->Name("ThreadSearch/floor")->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ThreadSearch_highlight)->Name("ThreadSearch/keystroke")->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -29,7 +29,8 @@ using namespace quorell;
 class TimelineReader final : public QObject
 {
 public:
-    explicit TimelineReader(ChatViewModel &chat) : m_chat(chat)
+    explicit TimelineReader(ChatViewModel &chat)
+        : m_chat(chat)
     {
         connect(&chat, &ChatViewModel::liveSessionsChanged, this, [this] {
             if (std::exchange(m_scheduled, true))
@@ -82,8 +83,8 @@ public:
             thread.id = QStringLiteral("thread-%1").arg(i);
             thread.wyrleId = wyrle.id;
             thread.agentName = QStringLiteral("Research agent");
-            m_screens.push_back(std::make_unique<ChatViewModel>(thread, wyrle, QList<Role>{}, bench::QuietChatServices::dependencies(),
-                m_chatServices.services()));
+            m_screens.push_back(std::make_unique<ChatViewModel>(thread, wyrle, QList<Role>{},
+                bench::QuietChatServices::dependencies(), m_chatServices.services()));
             ChatContext::get(*m_screens.back()).messageList().setMessages(conversation(thread.id));
             m_views.push_back(std::make_unique<TimelineReader>(*m_screens.back()));
 
@@ -93,8 +94,8 @@ public:
             question.role = QStringLiteral("user");
             question.content = QStringLiteral("And the build after that?");
             auto session = std::make_shared<StreamingSession>(StreamingSession::Dependencies{.clock = m_clock},
-                thread.id, std::nullopt, QList<Role>{}, question, QStringLiteral("key-%1").arg(i),
-                QUuid::createUuid(), m_analytics, std::nullopt);
+                thread.id, std::nullopt, QList<Role>{}, question, QStringLiteral("key-%1").arg(i), QUuid::createUuid(),
+                m_analytics, std::nullopt);
             session->adoptTurnId(QStringLiteral("turn-%1").arg(i));
             session->isSending = true;
             m_manager.registry().storeSession(session);

@@ -29,8 +29,8 @@ constexpr qsizetype chunkSize = 16 * 1024;
 QByteArray turnStreamBody()
 {
     const QByteArray turnId = "3f1c2a9e-8d7b-4c6a-9e5f-0123456789ab";
-    const QByteArray words[] = {"The ", "report ", "shows ", "a ", "steady ", "rise ", "in ", "café ",
-                                "revenue ", "— ", "about ", "12% ", "over ", "the ", "quarter. ", "設計 "};
+    const QByteArray words[] = {"The ", "report ", "shows ", "a ", "steady ", "rise ", "in ", "café ", "revenue ", "— ",
+        "about ", "12% ", "over ", "the ", "quarter. ", "設計 "};
     QByteArray body;
     body.reserve(factCount * 200);
     for (int i = 1; i <= factCount; ++i) {
@@ -46,7 +46,7 @@ QByteArray turnStreamBody()
             payload = R"({"delta":")" + words[i % 16] + words[(i * 7) % 16] + R"("})";
         }
         body += "event: fact\ndata: {\"turn_id\":\"" + turnId + "\",\"seq\":" + QByteArray::number(i)
-                + ",\"at\":\"2026-12-17T06:00:00.123Z\",\"kind\":\"" + kind + "\",\"payload\":" + payload + "}\n\n";
+            + ",\"at\":\"2026-12-17T06:00:00.123Z\",\"kind\":\"" + kind + "\",\"payload\":" + payload + "}\n\n";
     }
     return body;
 }
@@ -135,7 +135,7 @@ void TurnStreamFraming_events(benchmark::State &state)
 
 // Framing, fields and decoding as the turn runner reads a stream; decode
 // turns one fact event's data into its sequence number.
-template<typename Decode>
+template <typename Decode>
 void readFacts(benchmark::State &state, Decode decode)
 {
     const QByteArray &bytes = body();

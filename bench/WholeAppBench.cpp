@@ -131,9 +131,8 @@ std::string runName(const std::string &name)
     return "WholeApp/" + name + "/iterations:1/manual_time";
 }
 
-const bench::ComparedCounters wholeAppCounters{
-    "WholeApp", {"overview_ms", "window_widgets", "overview_widgets", "rss_MiB", "heap_used_MiB", "heap_free_MiB",
-                    "idle_cpu_pct"}};
+const bench::ComparedCounters wholeAppCounters{"WholeApp",
+    {"overview_ms", "window_widgets", "overview_widgets", "rss_MiB", "heap_used_MiB", "heap_free_MiB", "idle_cpu_pct"}};
 
 const bench::Targets wholeAppTargets{
     bench::counterAtMostTimes(runName("5000"), "rss_MiB", 1.6, runName("floor")),

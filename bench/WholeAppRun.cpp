@@ -105,7 +105,8 @@ Backend startBackend(QProcess &process, const WholeAppScenario &scenario, const 
             if (line.startsWith(QLatin1String("listening on ")))
                 backend.url = line.section(u' ', 2);
             else if (line.startsWith(QLatin1String("demo sign-in: ")))
-                std::tie(backend.email, backend.password) = std::pair(line.section(u' ', 2, 2), line.section(u' ', 3, 3));
+                std::tie(backend.email, backend.password) =
+                    std::pair(line.section(u' ', 2, 2), line.section(u' ', 3, 3));
         }
     }
     if (backend.url.isEmpty())
@@ -125,7 +126,8 @@ void signIn(const Backend &backend)
     SystemClock clock;
     HostedIdentityClient identity({.transport = transport, .secrets = secrets, .info = info, .clock = clock});
     if (!identity.isConfigured())
-        fail(QStringLiteral("The identity client is not configured: a Release build of another APP_ENV than development"));
+        fail(QStringLiteral(
+            "The identity client is not configured: a Release build of another APP_ENV than development"));
     try {
         runTask(identity.signIn(backend.email, backend.password));
     } catch (...) {
@@ -145,7 +147,8 @@ QProcessEnvironment appEnvironment(const Backend &backend, const QString &folder
     environment.insert(QStringLiteral("QUORELL_IDENTITY_API_KEY"), QStringLiteral("demo"));
     environment.insert(QStringLiteral("QUORELL_LOCAL_PROVIDER_PORTS"),
         QStringLiteral("1234=%1").arg(QUrl(backend.url).port()));
-    environment.insert(QStringLiteral("QUORELL_SKILL_REPOSITORY_API_URL"), backend.url + QStringLiteral("/code-host/api"));
+    environment.insert(QStringLiteral("QUORELL_SKILL_REPOSITORY_API_URL"),
+        backend.url + QStringLiteral("/code-host/api"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // A first start on this computer but for the session in the keyring.
     for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {

@@ -31,8 +31,7 @@ QString benchId(const char *prefix, int i)
 
 QString benchTime(int minutes)
 {
-    return QDateTime(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC).addSecs(qint64(minutes) * 60)
-        .toString(Qt::ISODate);
+    return QDateTime(QDate(2026, 11, 1), QTime(8, 0), Qt::UTC).addSecs(qint64(minutes) * 60).toString(Qt::ISODate);
 }
 
 QJsonObject benchWyrle(int w)
@@ -42,7 +41,8 @@ QJsonObject benchWyrle(int w)
         {QStringLiteral("name"), QStringLiteral("Wyrle ") + QString::number(w)},
         {QStringLiteral("wyrle_type"), w == 0 ? QStringLiteral("personal") : QStringLiteral("shared")},
         {QStringLiteral("owner_id"), kBenchUserId},
-        {QStringLiteral("model_context"), QStringLiteral("Plans, people and open questions of wyrle ") + QString::number(w)},
+        {QStringLiteral("model_context"),
+            QStringLiteral("Plans, people and open questions of wyrle ") + QString::number(w)},
         {QStringLiteral("thread_count"), kThreadsPerWyrle},
         {QStringLiteral("is_default"), w == 0},
         {QStringLiteral("created_at"), benchTime(w)},
@@ -65,19 +65,20 @@ QJsonObject benchThread(int w, int t, BenchThreads detail)
         {QStringLiteral("created_at"), benchTime(i)},
         {QStringLiteral("updated_at"), benchTime(i + 20)},
         {QStringLiteral("last_message_at"), benchTime((i * 7919) % 100000)},
-        {QStringLiteral("latest_turn"), QJsonObject{{QStringLiteral("turn_id"), benchId("turn0000", i)},
-                                                    {QStringLiteral("status"), QStringLiteral("completed")}}},
+        {QStringLiteral("latest_turn"),
+            QJsonObject{{QStringLiteral("turn_id"), benchId("turn0000", i)},
+                {QStringLiteral("status"), QStringLiteral("completed")}}},
     };
     if (detail == BenchThreads::detailed) {
         thread.insert(QStringLiteral("agent_id"), benchId("agent000", i % 3));
         thread.insert(QStringLiteral("agent_model"), QStringLiteral("claude-sonnet"));
         thread.insert(QStringLiteral("surface_type"), t % 4 ? QStringLiteral("discussion") : QStringLiteral("tasks"));
         thread.insert(QStringLiteral("claude"),
-                      QJsonObject{{QStringLiteral("provider_account_id"), benchId("account0", i % kProviderAccounts)},
-                                  {QStringLiteral("model"), QStringLiteral("opus")},
-                                  {QStringLiteral("permissions"), QStringLiteral("ask_first")}});
-        thread.insert(QStringLiteral("claude_context"), QJsonObject{{QStringLiteral("used_tokens"), 120000 + i},
-                                                                    {QStringLiteral("max_tokens"), 200000}});
+            QJsonObject{{QStringLiteral("provider_account_id"), benchId("account0", i % kProviderAccounts)},
+                {QStringLiteral("model"), QStringLiteral("opus")},
+                {QStringLiteral("permissions"), QStringLiteral("ask_first")}});
+        thread.insert(QStringLiteral("claude_context"),
+            QJsonObject{{QStringLiteral("used_tokens"), 120000 + i}, {QStringLiteral("max_tokens"), 200000}});
     }
     return thread;
 }
@@ -85,8 +86,8 @@ QJsonObject benchThread(int w, int t, BenchThreads detail)
 QJsonObject benchMember(int w, int m)
 {
     return QJsonObject{{QStringLiteral("user_id"), benchId("member00", (w * kMembersPerWyrle + m) % 120)},
-                       {QStringLiteral("role"), m == 0 ? QStringLiteral("owner") : QStringLiteral("member")},
-                       {QStringLiteral("joined_at"), benchTime(m)}};
+        {QStringLiteral("role"), m == 0 ? QStringLiteral("owner") : QStringLiteral("member")},
+        {QStringLiteral("joined_at"), benchTime(m)}};
 }
 
 QJsonObject benchRole(int w, int r)
@@ -105,10 +106,10 @@ QJsonObject benchRole(int w, int r)
 QJsonObject benchAccount(int a)
 {
     return QJsonObject{{QStringLiteral("id"), benchId("account0", a)},
-                       {QStringLiteral("provider"), a % 2 ? QStringLiteral("openai") : QStringLiteral("anthropic")},
-                       {QStringLiteral("display_name"), QStringLiteral("Account ") + QString::number(a)},
-                       {QStringLiteral("status"), QStringLiteral("healthy")},
-                       {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat"), QStringLiteral("tools")}}};
+        {QStringLiteral("provider"), a % 2 ? QStringLiteral("openai") : QStringLiteral("anthropic")},
+        {QStringLiteral("display_name"), QStringLiteral("Account ") + QString::number(a)},
+        {QStringLiteral("status"), QStringLiteral("healthy")},
+        {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat"), QStringLiteral("tools")}}};
 }
 
 } // namespace
@@ -136,11 +137,12 @@ QByteArray benchBootstrapJson(BenchThreads detail)
         for (int r = 0; r < kRolesPerWyrle; ++r)
             roleList.append(benchRole(w, r));
         roles.insert(id, roleList);
-        hubs.insert(id, QJsonObject{{QStringLiteral("memory_chunk_count"), w * 4},
-                                    {QStringLiteral("pending_proposal_count"), w % 3}});
+        hubs.insert(id,
+            QJsonObject{{QStringLiteral("memory_chunk_count"), w * 4},
+                {QStringLiteral("pending_proposal_count"), w % 3}});
     }
     hubs.insert(QStringLiteral("personal"),
-                QJsonObject{{QStringLiteral("memory_chunk_count"), 12}, {QStringLiteral("pending_proposal_count"), 1}});
+        QJsonObject{{QStringLiteral("memory_chunk_count"), 12}, {QStringLiteral("pending_proposal_count"), 1}});
     for (int t = 0; t < 10; ++t)
         recent.append(benchThread(t, 1, detail));
     QJsonArray accounts;
@@ -153,19 +155,20 @@ QByteArray benchBootstrapJson(BenchThreads detail)
         QJsonArray ofThread;
         for (int m = 0; m < 5; ++m) {
             ofThread.append(QJsonObject{{QStringLiteral("id"), benchId("message0", t * 5 + m)},
-                                        {QStringLiteral("thread_id"), threadId},
-                                        {QStringLiteral("role"), m % 2 ? QStringLiteral("assistant") : QStringLiteral("user")},
-                                        {QStringLiteral("content"), QStringLiteral("A message of some length about the plan.")},
-                                        {QStringLiteral("created_at"), benchTime(m)}});
+                {QStringLiteral("thread_id"), threadId},
+                {QStringLiteral("role"), m % 2 ? QStringLiteral("assistant") : QStringLiteral("user")},
+                {QStringLiteral("content"), QStringLiteral("A message of some length about the plan.")},
+                {QStringLiteral("created_at"), benchTime(m)}});
         }
         messages.insert(threadId, ofThread);
-        turns.append(QJsonObject{{QStringLiteral("turn_id"), benchId("running0", t)}, {QStringLiteral("thread_id"), threadId},
-                                 {QStringLiteral("status"), QStringLiteral("running")}, {QStringLiteral("state"), QJsonObject()},
-                                 {QStringLiteral("version"), 1}, {QStringLiteral("has_pending_approval"), false},
-                                 {QStringLiteral("has_pending_clarification"), false}});
+        turns.append(QJsonObject{{QStringLiteral("turn_id"), benchId("running0", t)},
+            {QStringLiteral("thread_id"), threadId}, {QStringLiteral("status"), QStringLiteral("running")},
+            {QStringLiteral("state"), QJsonObject()}, {QStringLiteral("version"), 1},
+            {QStringLiteral("has_pending_approval"), false}, {QStringLiteral("has_pending_clarification"), false}});
     }
-    const QJsonObject user{{QStringLiteral("id"), kBenchUserId}, {QStringLiteral("email"), QStringLiteral("bench@example.com")},
-                           {QStringLiteral("name"), QStringLiteral("Bench User")}};
+    const QJsonObject user{{QStringLiteral("id"), kBenchUserId},
+        {QStringLiteral("email"), QStringLiteral("bench@example.com")},
+        {QStringLiteral("name"), QStringLiteral("Bench User")}};
     return QJsonDocument(QJsonObject{
                              {QStringLiteral("bootstrap_version"), 2},
                              {QStringLiteral("user"), user},
@@ -202,7 +205,7 @@ void BenchWorkspace::apply(const QByteArray &bootstrap, Parser parser)
                                             : json::decode<WorkspaceBootstrapAPI::Response>(bootstrap);
     // Handed over, as a refresh hands over the reply it decoded.
     store.applyBootstrap(std::move(reply), kBenchFirebaseUserId, store.wyrleReconciliationFence().mutationGeneration,
-                         store.threadCacheGenerationFence().sequence, api.clock.now());
+        store.threadCacheGenerationFence().sequence, api.clock.now());
 }
 
 // The snapshot file the bootstrap leaves, and its bytes.

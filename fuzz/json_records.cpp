@@ -9,7 +9,7 @@
 
 namespace {
 
-template<typename T>
+template <typename T>
 void roundTrip(const QByteArray &bytes)
 {
     using namespace quorell;

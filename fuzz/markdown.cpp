@@ -28,7 +28,7 @@ void checkMarkdownStyledText(const QString &source)
     const AttributedText styled = inlineAttributedText(source, nullptr);
     for (const QTextLayout::FormatRange &range : styled.formats) {
         fuzz::require(range.start >= 0 && range.length >= 0 && range.start + range.length <= styled.text.size(),
-                      "a format lies outside its text", source);
+            "a format lies outside its text", source);
     }
 }
 

@@ -34,7 +34,7 @@ void checkShellWord(const shell::Word &word, const QString &input)
         fuzz::require(word.resolved->size() <= word.raw.size(), "a value longer than its source", input);
     // (A null text does not end with an empty one.)
     fuzz::require(word.runTimeName.isEmpty() || word.raw.endsWith(word.runTimeName),
-                  "a name that does not end its source", input);
+        "a name that does not end its source", input);
     QSet<QString> seen;
     for (const QString &embedded : word.embeddedCommandStrings) {
         fuzz::require(!embedded.isEmpty(), "an empty embedded text", input);
@@ -72,7 +72,7 @@ void checkShellVetting(const QString &input)
 {
     const std::optional<QString> pattern = LocalAgentShellHelper::blockedCommandPattern(input);
     fuzz::require(LocalAgentShellHelper::blockedCommandPattern(input) == pattern, "two vettings of one text differ",
-                  input);
+        input);
     const bool holdsNul = LocalAgentShellHelper::commandHoldsNul(input);
     fuzz::require(!input.contains(QChar(u'\0')) || holdsNul, "a literal NUL not found", input);
 }
@@ -107,8 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    const QString input = data[0] % 2 ? fuzz::utf16Text(data + 1, size - 1)
-                                      : QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const QString input = data[0] % 2
+        ? fuzz::utf16Text(data + 1, size - 1)
+        : QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     checkShellParse(input);
     checkShellVetting(input);
     if (qHashBits(data, size) % 128 == 0)

@@ -52,11 +52,11 @@ void readEvent(QByteArrayView text)
 {
     for (const SSEField &field : sseFields(text)) {
         fuzz::require(!field.value.contains('\n') && !field.value.contains('\r'), "a field value holds a line break",
-                      QString::fromUtf8(text));
+            QString::fromUtf8(text));
         if (field.kind != SSEField::Kind::data)
             continue;
-        for (const auto name : {TurnStreamEventName::catchup, TurnStreamEventName::fact,
-                                TurnStreamEventName::replayed, TurnStreamEventName::turnEvent}) {
+        for (const auto name : {TurnStreamEventName::catchup, TurnStreamEventName::fact, TurnStreamEventName::replayed,
+                 TurnStreamEventName::turnEvent}) {
             try {
                 decodeTurnStreamData(name, field.value);
             } catch (const json::JSONError &) {
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fuzz::require(expected[seen].first == step, "another outcome than the rules give");
             if (text) {
                 fuzz::require(*text == expected[seen].second, "another text than the rules give",
-                              QString::fromUtf8(*text));
+                    QString::fromUtf8(*text));
                 readEvent(*text);
             }
             ++seen;

@@ -45,14 +45,14 @@ void checkEvent(const Reader::Event &event, qint64 limit)
         fuzz::require(pong->payload.size() <= kWebSocketMaxControlPayload, "a pong passes 125 bytes");
     } else if (const auto *closing = std::get_if<Reader::Close>(&event)) {
         fuzz::require(closing->code == WebSocketCloseCode::noStatus || isValidReceivedCloseCode(closing->code),
-                      "a close code that may not be sent");
+            "a close code that may not be sent");
         fuzz::require(closing->codeBytes.size() == (closing->code == WebSocketCloseCode::noStatus ? 0 : 2),
-                      "the code to echo does not match");
+            "the code to echo does not match");
     } else {
         const quint16 code = std::get<Reader::Failure>(event).code;
         fuzz::require(code == WebSocketCloseCode::protocolError || code == WebSocketCloseCode::invalidPayload
-                          || code == WebSocketCloseCode::tooBig,
-                      "a failure with an unexpected code");
+                || code == WebSocketCloseCode::tooBig,
+            "a failure with an unexpected code");
     }
 }
 
@@ -89,6 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype piece = data[1] % 17 + 1;
     const QByteArray bytes(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
     fuzz::require(readAll(sender, limit, bytes, 0) == readAll(sender, limit, bytes, piece),
-                  "the reading depends on how the bytes arrive");
+        "the reading depends on how the bytes arrive");
     return 0;
 }

@@ -9,10 +9,11 @@ std::optional<QString> localAgentErrorBannerText(bool isErrorBannerVisible,
 {
     if (!isErrorBannerVisible || !lastErrorMessage || lastErrorMessage->isEmpty())
         return std::nullopt;
-    return QCoreApplication::translate("LocalAgentErrorBanner", "Local tools: %1. Toggle the setting in Settings → Local "
-                                                                "Code & Files to retry, or sign out and sign in again if "
-                                                                "the agent is linked to another user or your session "
-                                                                "expired.")
+    return QCoreApplication::translate("LocalAgentErrorBanner",
+        "Local tools: %1. Toggle the setting in Settings → Local "
+        "Code & Files to retry, or sign out and sign in again if "
+        "the agent is linked to another user or your session "
+        "expired.")
         .arg(*lastErrorMessage);
 }
 

@@ -13,8 +13,8 @@ APIRequestSpec activitySpec()
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
 }
 
-QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId, APIClient &client,
+    CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
     co_return co_await client.request<ActivityResponse>(activitySpec(), std::move(options), std::move(token));
@@ -30,8 +30,7 @@ APIRequestSpec markThreadReadSpec(const QString &threadId)
 QCoro::Task<void> markThreadRead(QString threadId, QString accountId, APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));
-    co_await client.request<MarkThreadReadResponse>(markThreadReadSpec(threadId), std::move(options),
-        std::move(token));
+    co_await client.request<MarkThreadReadResponse>(markThreadReadSpec(threadId), std::move(options), std::move(token));
 }
 
 } // namespace quorell::ActivityAPI

@@ -24,8 +24,8 @@ using MarkThreadReadResponse = EmptyResponse;
 // GET "/activity", strict; the account key goes along when it can be had.
 APIRequestSpec activitySpec();
 // Sent for accountId only: another signed-in account refuses it.
-QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<ActivityResponse> fetchActivity(std::optional<QString> accountId, APIClient &client,
+    CancellationToken token = {});
 
 // POST "/threads/" + thread id + "/read" without the account key, strict;
 // sent without a body and decoded as MarkThreadReadResponse.

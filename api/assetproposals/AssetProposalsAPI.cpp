@@ -145,16 +145,16 @@ QCoro::Task<AssetProposal> addVersion(QString proposalId, QString assetId, qint6
     co_return co_await client.request<AssetProposal>(spec, body, options, std::move(token));
 }
 
-QCoro::Task<AssetProposal> withdraw(QString proposalId, std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<AssetProposal> withdraw(QString proposalId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     const APIRequestSpec spec = withdrawSpec(proposalId);
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<AssetProposal>(spec, options, std::move(token));
 }
 
-QCoro::Task<void> deleteProposal(QString proposalId, std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<void> deleteProposal(QString proposalId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     const APIRequestSpec spec = deleteProposalSpec(proposalId);
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));

@@ -79,18 +79,18 @@ APIRequestSpec deleteProposalSpec(const QString &proposalId);
 
 QCoro::Task<AssetProposal> fetchProposal(QString proposalId, APIClient &client, CancellationToken token = {});
 QCoro::Task<QList<AssetProposal>> listProposals(QString wyrleId, APIClient &client, CancellationToken token = {});
-QCoro::Task<QList<AssetProposalThread>> listProposalThreads(QString wyrleId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<AssetProposalThread>> listProposalThreads(QString wyrleId, APIClient &client,
+    CancellationToken token = {});
 QCoro::Task<AssetProposal> proposeInThread(QString assetId, QString threadId, QString idempotencyKey,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 QCoro::Task<AssetProposal> approve(QString proposalId, qint64 version, std::optional<QString> expectedUserId,
     APIClient &client, CancellationToken token = {});
 QCoro::Task<AssetProposal> addVersion(QString proposalId, QString assetId, qint64 expectedVersion,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
-QCoro::Task<AssetProposal> withdraw(QString proposalId, std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token = {});
-QCoro::Task<void> deleteProposal(QString proposalId, std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<AssetProposal> withdraw(QString proposalId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
+QCoro::Task<void> deleteProposal(QString proposalId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace AssetProposalsAPI
 

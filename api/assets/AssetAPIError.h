@@ -9,10 +9,23 @@ namespace quorell {
 
 namespace assetapierror {
 // An action without a status-change endpoint was asked to change the status.
-struct NotAStatusTransition { AssetAction action; bool operator==(const NotAStatusTransition &) const = default; };
-struct DownloadUnavailable { bool operator==(const DownloadUnavailable &) const = default; };
-struct CreationUnavailable { bool operator==(const CreationUnavailable &) const = default; };
-struct AssetUnavailable { bool operator==(const AssetUnavailable &) const = default; };
+struct NotAStatusTransition
+{
+    AssetAction action;
+    bool operator==(const NotAStatusTransition &) const = default;
+};
+struct DownloadUnavailable
+{
+    bool operator==(const DownloadUnavailable &) const = default;
+};
+struct CreationUnavailable
+{
+    bool operator==(const CreationUnavailable &) const = default;
+};
+struct AssetUnavailable
+{
+    bool operator==(const AssetUnavailable &) const = default;
+};
 using Case = std::variant<NotAStatusTransition, DownloadUnavailable, CreationUnavailable, AssetUnavailable>;
 } // namespace assetapierror
 

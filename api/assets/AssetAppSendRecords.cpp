@@ -27,8 +27,14 @@ QJsonObject AppSendRequest::toJson() const
     return w.object();
 }
 
-AppSendResult AppSendResult::fromJson(const json::Reader &r) { return json::readFields<AppSendResult>(r); }
-QJsonObject AppSendResult::toJson() const { return json::writeFields(*this); }
+AppSendResult AppSendResult::fromJson(const json::Reader &r)
+{
+    return json::readFields<AppSendResult>(r);
+}
+QJsonObject AppSendResult::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QJsonObject SlackDraftRequest::toJson() const
 {
@@ -40,7 +46,13 @@ QJsonObject SlackDraftRequest::toJson() const
     return w.object();
 }
 
-SlackDraftAnswer SlackDraftAnswer::fromJson(const json::Reader &r) { return json::readFields<SlackDraftAnswer>(r); }
-QJsonObject SlackDraftAnswer::toJson() const { return json::writeFields(*this); }
+SlackDraftAnswer SlackDraftAnswer::fromJson(const json::Reader &r)
+{
+    return json::readFields<SlackDraftAnswer>(r);
+}
+QJsonObject SlackDraftAnswer::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell::AssetsAPI

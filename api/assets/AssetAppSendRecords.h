@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 namespace AssetsAPI {
 
@@ -50,8 +52,7 @@ struct AppSendResult
     static auto jsonFields()
     {
         return json::fields(json::required("status", &AppSendResult::status),
-                            json::required("app", &AppSendResult::app),
-                            json::optional("external_url", &AppSendResult::externalURL));
+            json::required("app", &AppSendResult::app), json::optional("external_url", &AppSendResult::externalURL));
     }
     static AppSendResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -81,9 +82,9 @@ struct SlackDraftAnswer
     static auto jsonFields()
     {
         return json::fields(json::required("draft_id", &SlackDraftAnswer::draftId),
-                            json::required("status", &SlackDraftAnswer::status),
-                            json::optional("error_code", &SlackDraftAnswer::errorCode),
-                            json::optional("external_url", &SlackDraftAnswer::externalURL));
+            json::required("status", &SlackDraftAnswer::status),
+            json::optional("error_code", &SlackDraftAnswer::errorCode),
+            json::optional("external_url", &SlackDraftAnswer::externalURL));
     }
     static SlackDraftAnswer fromJson(const json::Reader &r);
     QJsonObject toJson() const;

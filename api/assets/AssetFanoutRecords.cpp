@@ -17,20 +17,25 @@ QJsonObject FanoutRequest::toJson() const
 
 const QSet<QString> &FanoutChild::knownStatuses()
 {
-    static const QSet<QString> statuses{QStringLiteral("pending"),   QStringLiteral("running"),
-                                        QStringLiteral("cancelling"), QStringLiteral("completed"),
-                                        QStringLiteral("failed"),    QStringLiteral("cancelled")};
+    static const QSet<QString> statuses{QStringLiteral("pending"), QStringLiteral("running"),
+        QStringLiteral("cancelling"), QStringLiteral("completed"), QStringLiteral("failed"),
+        QStringLiteral("cancelled")};
     return statuses;
 }
 
-FanoutChild FanoutChild::fromJson(const json::Reader &r) { return json::readFields<FanoutChild>(r); }
-QJsonObject FanoutChild::toJson() const { return json::writeFields(*this); }
+FanoutChild FanoutChild::fromJson(const json::Reader &r)
+{
+    return json::readFields<FanoutChild>(r);
+}
+QJsonObject FanoutChild::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 const QSet<QString> &FanoutResponse::knownStatuses()
 {
     static const QSet<QString> statuses{QStringLiteral("preparing"), QStringLiteral("running"),
-                                        QStringLiteral("partial"),   QStringLiteral("completed"),
-                                        QStringLiteral("failed"),    QStringLiteral("cancelled")};
+        QStringLiteral("partial"), QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
     return statuses;
 }
 
@@ -44,7 +49,13 @@ QList<FanoutChild> FanoutResponse::unstartedChildren() const
     return unstarted;
 }
 
-FanoutResponse FanoutResponse::fromJson(const json::Reader &r) { return json::readFields<FanoutResponse>(r); }
-QJsonObject FanoutResponse::toJson() const { return json::writeFields(*this); }
+FanoutResponse FanoutResponse::fromJson(const json::Reader &r)
+{
+    return json::readFields<FanoutResponse>(r);
+}
+QJsonObject FanoutResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell::AssetsAPI

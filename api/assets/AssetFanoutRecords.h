@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 namespace AssetsAPI {
 
@@ -43,10 +45,8 @@ struct FanoutChild
     static auto jsonFields()
     {
         return json::fields(json::required("role_id", &FanoutChild::roleId),
-                            json::optional("thread_id", &FanoutChild::threadId),
-                            json::optional("turn_id", &FanoutChild::turnId),
-                            json::required("status", &FanoutChild::status),
-                            json::optional("error", &FanoutChild::error));
+            json::optional("thread_id", &FanoutChild::threadId), json::optional("turn_id", &FanoutChild::turnId),
+            json::required("status", &FanoutChild::status), json::optional("error", &FanoutChild::error));
     }
     static FanoutChild fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -74,13 +74,12 @@ struct FanoutResponse
     static auto jsonFields()
     {
         return json::fields(json::required("fanout_id", &FanoutResponse::fanoutId),
-                            json::required("source_asset_id", &FanoutResponse::sourceAssetId),
-                            json::optional("brief_asset_id", &FanoutResponse::briefAssetId),
-                            json::required("source_status", &FanoutResponse::sourceStatus),
-                            json::required("source_reviewed", &FanoutResponse::sourceReviewed),
-                            json::required("target_thread_id", &FanoutResponse::targetThreadId),
-                            json::required("status", &FanoutResponse::status),
-                            json::required("children", &FanoutResponse::children));
+            json::required("source_asset_id", &FanoutResponse::sourceAssetId),
+            json::optional("brief_asset_id", &FanoutResponse::briefAssetId),
+            json::required("source_status", &FanoutResponse::sourceStatus),
+            json::required("source_reviewed", &FanoutResponse::sourceReviewed),
+            json::required("target_thread_id", &FanoutResponse::targetThreadId),
+            json::required("status", &FanoutResponse::status), json::required("children", &FanoutResponse::children));
     }
     static FanoutResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -102,8 +102,7 @@ APIRequestSpec crossWyrleHandoffSpec(const QString &assetId, const QUuid &idempo
 APIRequestSpec transferSourceFileSpec(const QString &transferId, const QString &sourceFileId)
 {
     return assetEndpointSpec(HTTPMethod::get,
-        assetHandoffTransferPath(transferId) + QStringLiteral("/source-files/")
-            + apiPathSegment(sourceFileId),
+        assetHandoffTransferPath(transferId) + QStringLiteral("/source-files/") + apiPathSegment(sourceFileId),
         AssetKeyUse::notSent, APIDecodeMode::strict);
 }
 

@@ -17,9 +17,8 @@ QJsonObject SendToAgentRequest::toJson() const
 
 const QSet<QString> &SendToAgentResponse::knownTurnStatuses()
 {
-    static const QSet<QString> statuses{QStringLiteral("running"),   QStringLiteral("held"),
-                                        QStringLiteral("cancelling"), QStringLiteral("cancelled"),
-                                        QStringLiteral("completed"), QStringLiteral("failed")};
+    static const QSet<QString> statuses{QStringLiteral("running"), QStringLiteral("held"), QStringLiteral("cancelling"),
+        QStringLiteral("cancelled"), QStringLiteral("completed"), QStringLiteral("failed")};
     return statuses;
 }
 
@@ -28,6 +27,9 @@ SendToAgentResponse SendToAgentResponse::fromJson(const json::Reader &r)
     return json::readFields<SendToAgentResponse>(r);
 }
 
-QJsonObject SendToAgentResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject SendToAgentResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell::AssetsAPI

@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 namespace AssetsAPI {
 
@@ -44,13 +46,13 @@ struct SendToAgentResponse
     static auto jsonFields()
     {
         return json::fields(json::required("source_asset_id", &SendToAgentResponse::sourceAssetId),
-                            json::required("brief_asset_id", &SendToAgentResponse::briefAssetId),
-                            json::required("source_status", &SendToAgentResponse::sourceStatus),
-                            json::required("source_reviewed", &SendToAgentResponse::sourceReviewed),
-                            json::required("target_thread_id", &SendToAgentResponse::targetThreadId),
-                            json::required("role_id", &SendToAgentResponse::roleId),
-                            json::required("turn_id", &SendToAgentResponse::turnId),
-                            json::required("turn_status", &SendToAgentResponse::turnStatus));
+            json::required("brief_asset_id", &SendToAgentResponse::briefAssetId),
+            json::required("source_status", &SendToAgentResponse::sourceStatus),
+            json::required("source_reviewed", &SendToAgentResponse::sourceReviewed),
+            json::required("target_thread_id", &SendToAgentResponse::targetThreadId),
+            json::required("role_id", &SendToAgentResponse::roleId),
+            json::required("turn_id", &SendToAgentResponse::turnId),
+            json::required("turn_status", &SendToAgentResponse::turnStatus));
     }
     static SendToAgentResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;

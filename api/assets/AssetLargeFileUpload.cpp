@@ -31,7 +31,10 @@ constexpr qint64 largeUploadReadBytes = 1024 * 1024;
 // the upload and its last job let go of it.
 struct LargeUploadSource
 {
-    explicit LargeUploadSource(const QString &path) : file(path) {}
+    explicit LargeUploadSource(const QString &path)
+        : file(path)
+    {
+    }
 
     QFile file;
     std::atomic<bool> cancelled{false};

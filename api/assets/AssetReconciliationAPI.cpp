@@ -19,14 +19,14 @@ QCoro::Task<AssetReconciliationResult> sendAssetReconciliationAction(APIRequestS
 
 APIRequestSpec resealDefaultWyrleAssetsSpec()
 {
-    return assetEndpointSpec(HTTPMethod::post, QStringLiteral("/assets/actions/reseal-default-wyrle"), AssetKeyUse::sent,
-        APIDecodeMode::strict);
+    return assetEndpointSpec(HTTPMethod::post, QStringLiteral("/assets/actions/reseal-default-wyrle"),
+        AssetKeyUse::sent, APIDecodeMode::strict);
 }
 
 APIRequestSpec reconcileAutomationAssetsSpec()
 {
-    return assetEndpointSpec(HTTPMethod::post, QStringLiteral("/assets/actions/reconcile-automation"), AssetKeyUse::sent,
-        APIDecodeMode::strict);
+    return assetEndpointSpec(HTTPMethod::post, QStringLiteral("/assets/actions/reconcile-automation"),
+        AssetKeyUse::sent, APIDecodeMode::strict);
 }
 
 QCoro::Task<AssetReconciliationResult> resealDefaultWyrleAssets(QString userId, APIClient &client,
@@ -38,8 +38,7 @@ QCoro::Task<AssetReconciliationResult> resealDefaultWyrleAssets(QString userId, 
 QCoro::Task<AssetReconciliationResult> reconcileAutomationAssets(QString userId, APIClient &client,
     CancellationToken token)
 {
-    return sendAssetReconciliationAction(reconcileAutomationAssetsSpec(), std::move(userId), client,
-        std::move(token));
+    return sendAssetReconciliationAction(reconcileAutomationAssetsSpec(), std::move(userId), client, std::move(token));
 }
 
 } // namespace quorell::AssetsAPI

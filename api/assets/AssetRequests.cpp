@@ -42,13 +42,19 @@ AssetReconciliationFailure AssetReconciliationFailure::fromJson(const json::Read
     return json::readFields<AssetReconciliationFailure>(r);
 }
 
-QJsonObject AssetReconciliationFailure::toJson() const { return json::writeFields(*this); }
+QJsonObject AssetReconciliationFailure::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 AssetReconciliationResult AssetReconciliationResult::fromJson(const json::Reader &r)
 {
     return json::readFields<AssetReconciliationResult>(r);
 }
 
-QJsonObject AssetReconciliationResult::toJson() const { return json::writeFields(*this); }
+QJsonObject AssetReconciliationResult::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

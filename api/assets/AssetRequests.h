@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The body that creates an asset; the wyrle travels in the path only.
 struct CreateAssetRequest
@@ -57,8 +59,8 @@ struct AssetReconciliationFailure
     static auto jsonFields()
     {
         return json::fields(json::required("asset_id", &AssetReconciliationFailure::assetId),
-                            json::required("error_code", &AssetReconciliationFailure::errorCode),
-                            json::required("is_retryable", &AssetReconciliationFailure::isRetryable));
+            json::required("error_code", &AssetReconciliationFailure::errorCode),
+            json::required("is_retryable", &AssetReconciliationFailure::isRetryable));
     }
     static AssetReconciliationFailure fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -79,11 +81,11 @@ struct AssetReconciliationResult
     static auto jsonFields()
     {
         return json::fields(json::required("scanned", &AssetReconciliationResult::scanned),
-                            json::required("reconciled", &AssetReconciliationResult::reconciled),
-                            json::required("failed", &AssetReconciliationResult::failed),
-                            json::required("remaining", &AssetReconciliationResult::remaining),
-                            json::valueOr("terminal_failed", &AssetReconciliationResult::terminalFailed, 0),
-                            json::valueOr("failures", &AssetReconciliationResult::failures, {}));
+            json::required("reconciled", &AssetReconciliationResult::reconciled),
+            json::required("failed", &AssetReconciliationResult::failed),
+            json::required("remaining", &AssetReconciliationResult::remaining),
+            json::valueOr("terminal_failed", &AssetReconciliationResult::terminalFailed, 0),
+            json::valueOr("failures", &AssetReconciliationResult::failures, {}));
     }
     static AssetReconciliationResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -43,8 +43,8 @@ APIRequestSpec shareCreationSpec(const QString &assetId, const QUuid &idempotenc
 APIRequestSpec shareFileUploadSpec(const QString &shareId, const QString &fileSlotId)
 {
     return assetEndpointSpec(HTTPMethod::post,
-        assetSharePath(shareId) + QStringLiteral("/files/") + apiPathSegment(fileSlotId),
-        AssetKeyUse::notSent, APIDecodeMode::strict);
+        assetSharePath(shareId) + QStringLiteral("/files/") + apiPathSegment(fileSlotId), AssetKeyUse::notSent,
+        APIDecodeMode::strict);
 }
 
 APIRequestSpec shareActivationSpec(const QString &shareId)
@@ -117,8 +117,7 @@ QCoro::Task<SlackDraftAnswer> createSlackDraft(QString assetId, SlackDraftReques
 {
     APIRequestSpec spec = slackDraftSpec(assetId, idempotencyKey);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(userId));
-    co_return co_await client.request<SlackDraftAnswer>(std::move(spec), request, std::move(options),
-        std::move(token));
+    co_return co_await client.request<SlackDraftAnswer>(std::move(spec), request, std::move(options), std::move(token));
 }
 
 QCoro::Task<ExternalShareDraft> createShare(QString assetId, const CreateExternalShareRequest &request,

@@ -5,28 +5,52 @@
 
 namespace quorell::AssetsAPI {
 
-AssetTransfer::File AssetTransfer::File::fromJson(const json::Reader &r) { return json::readFields<File>(r); }
-QJsonObject AssetTransfer::File::toJson() const { return json::writeFields(*this); }
+AssetTransfer::File AssetTransfer::File::fromJson(const json::Reader &r)
+{
+    return json::readFields<File>(r);
+}
+QJsonObject AssetTransfer::File::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 AssetTransfer::Crypto::SourceKey AssetTransfer::Crypto::SourceKey::fromJson(const json::Reader &r)
 {
     return json::readFields<SourceKey>(r);
 }
 
-QJsonObject AssetTransfer::Crypto::SourceKey::toJson() const { return json::writeFields(*this); }
+QJsonObject AssetTransfer::Crypto::SourceKey::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 AssetTransfer::Crypto::Target AssetTransfer::Crypto::Target::fromJson(const json::Reader &r)
 {
     return json::readFields<Target>(r);
 }
 
-QJsonObject AssetTransfer::Crypto::Target::toJson() const { return json::writeFields(*this); }
+QJsonObject AssetTransfer::Crypto::Target::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-AssetTransfer::Crypto AssetTransfer::Crypto::fromJson(const json::Reader &r) { return json::readFields<Crypto>(r); }
-QJsonObject AssetTransfer::Crypto::toJson() const { return json::writeFields(*this); }
+AssetTransfer::Crypto AssetTransfer::Crypto::fromJson(const json::Reader &r)
+{
+    return json::readFields<Crypto>(r);
+}
+QJsonObject AssetTransfer::Crypto::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-AssetTransfer AssetTransfer::fromJson(const json::Reader &r) { return json::readFields<AssetTransfer>(r); }
-QJsonObject AssetTransfer::toJson() const { return json::writeFields(*this); }
+AssetTransfer AssetTransfer::fromJson(const json::Reader &r)
+{
+    return json::readFields<AssetTransfer>(r);
+}
+QJsonObject AssetTransfer::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QJsonObject CrossWyrleHandoffRequest::toJson() const
 {
@@ -46,7 +70,13 @@ QJsonObject TransferFinalizeRequest::toJson() const
     return w.object();
 }
 
-TransferUpload TransferUpload::fromJson(const json::Reader &r) { return json::readFields<TransferUpload>(r); }
-QJsonObject TransferUpload::toJson() const { return json::writeFields(*this); }
+TransferUpload TransferUpload::fromJson(const json::Reader &r)
+{
+    return json::readFields<TransferUpload>(r);
+}
+QJsonObject TransferUpload::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell::AssetsAPI

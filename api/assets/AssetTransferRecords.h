@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 namespace AssetsAPI {
 
@@ -36,13 +38,10 @@ struct AssetTransfer
         static auto jsonFields()
         {
             return json::fields(json::required("source_file_id", &File::sourceFileId),
-                                json::required("target_file_id", &File::targetFileId),
-                                json::required("file_name", &File::fileName),
-                                json::required("size_bytes", &File::sizeBytes),
-                                json::required("checksum", &File::checksum),
-                                json::required("uploaded", &File::uploaded),
-                                json::optional("source_enc_v", &File::sourceEncV),
-                                json::optional("source_key_version", &File::sourceKeyVersion));
+                json::required("target_file_id", &File::targetFileId), json::required("file_name", &File::fileName),
+                json::required("size_bytes", &File::sizeBytes), json::required("checksum", &File::checksum),
+                json::required("uploaded", &File::uploaded), json::optional("source_enc_v", &File::sourceEncV),
+                json::optional("source_key_version", &File::sourceKeyVersion));
         }
         static File fromJson(const json::Reader &r);
         QJsonObject toJson() const;
@@ -63,8 +62,8 @@ struct AssetTransfer
             static auto jsonFields()
             {
                 return json::fields(json::required("wyrle_id", &SourceKey::wyrleId),
-                                    json::required("key_version", &SourceKey::keyVersion),
-                                    json::required("wrapped_wck", &SourceKey::wrappedWck));
+                    json::required("key_version", &SourceKey::keyVersion),
+                    json::required("wrapped_wck", &SourceKey::wrappedWck));
             }
             static SourceKey fromJson(const json::Reader &r);
             QJsonObject toJson() const;
@@ -83,9 +82,8 @@ struct AssetTransfer
             static auto jsonFields()
             {
                 return json::fields(json::required("enc_v", &Target::encV),
-                                    json::required("wyrle_id", &Target::wyrleId),
-                                    json::required("key_version", &Target::keyVersion),
-                                    json::optional("wrapped_wck", &Target::wrappedWck));
+                    json::required("wyrle_id", &Target::wyrleId), json::required("key_version", &Target::keyVersion),
+                    json::optional("wrapped_wck", &Target::wrappedWck));
             }
             static Target fromJson(const json::Reader &r);
             QJsonObject toJson() const;
@@ -102,9 +100,8 @@ struct AssetTransfer
         static auto jsonFields()
         {
             return json::fields(json::required("member_user_id", &Crypto::memberUserId),
-                                json::required("source_bindings", &Crypto::sourceBindings),
-                                json::required("source_keys", &Crypto::sourceKeys),
-                                json::required("target", &Crypto::target));
+                json::required("source_bindings", &Crypto::sourceBindings),
+                json::required("source_keys", &Crypto::sourceKeys), json::required("target", &Crypto::target));
         }
         static Crypto fromJson(const json::Reader &r);
         QJsonObject toJson() const;
@@ -128,16 +125,13 @@ struct AssetTransfer
     static auto jsonFields()
     {
         return json::fields(json::required("transfer_id", &AssetTransfer::transferId),
-                            json::required("status", &AssetTransfer::status),
-                            json::optional("target_wyrle_id", &AssetTransfer::targetWyrleId),
-                            json::optional("target_thread_id", &AssetTransfer::targetThreadId),
-                            json::required("role_id", &AssetTransfer::roleId),
-                            json::required("custody", &AssetTransfer::custody),
-                            json::optional("target_asset_id", &AssetTransfer::targetAssetId),
-                            json::optional("turn_id", &AssetTransfer::turnId),
-                            json::optional("error", &AssetTransfer::error),
-                            json::required("files", &AssetTransfer::files),
-                            json::optional("crypto", &AssetTransfer::crypto));
+            json::required("status", &AssetTransfer::status),
+            json::optional("target_wyrle_id", &AssetTransfer::targetWyrleId),
+            json::optional("target_thread_id", &AssetTransfer::targetThreadId),
+            json::required("role_id", &AssetTransfer::roleId), json::required("custody", &AssetTransfer::custody),
+            json::optional("target_asset_id", &AssetTransfer::targetAssetId),
+            json::optional("turn_id", &AssetTransfer::turnId), json::optional("error", &AssetTransfer::error),
+            json::required("files", &AssetTransfer::files), json::optional("crypto", &AssetTransfer::crypto));
     }
     static AssetTransfer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -176,7 +170,7 @@ struct TransferUpload
     static auto jsonFields()
     {
         return json::fields(json::required("target_file_id", &TransferUpload::targetFileId),
-                            json::required("uploaded", &TransferUpload::uploaded));
+            json::required("uploaded", &TransferUpload::uploaded));
     }
     static TransferUpload fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -9,13 +9,13 @@ namespace quorell {
 std::optional<AssetUploadChunkLayout> AssetUploadChunkLayout::of(const AssetsAPI::UploadSession &session,
     qint64 localSize)
 {
-    if (session.chunkSize <= 0 || session.chunkSize > maxChunkBytes || localSize < 0
-        || session.sizeBytes != localSize)
+    if (session.chunkSize <= 0 || session.chunkSize > maxChunkBytes || localSize < 0 || session.sizeBytes != localSize)
         return std::nullopt;
     const qint64 needed = localSize == 0 ? 0 : (localSize - 1) / session.chunkSize + 1;
     if (session.chunkCount != needed)
         return std::nullopt;
-    return AssetUploadChunkLayout{.sizeBytes = localSize, .chunkSize = session.chunkSize,
+    return AssetUploadChunkLayout{.sizeBytes = localSize,
+        .chunkSize = session.chunkSize,
         .chunkCount = session.chunkCount};
 }
 

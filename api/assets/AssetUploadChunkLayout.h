@@ -6,7 +6,9 @@
 
 namespace quorell {
 
-namespace AssetsAPI { struct UploadSession; }
+namespace AssetsAPI {
+struct UploadSession;
+}
 
 // How an upload session cuts a file: chunk i starts at i × chunkSize and is
 // chunkSize long, the last one what remains. Made only from a session that

@@ -30,8 +30,9 @@ APIRequestSpec uploadSessionChunkSpec(const QString &assetId, const QString &upl
 
 APIRequestSpec uploadSessionCompletionSpec(const QString &assetId, const QString &uploadSessionId)
 {
-    return assetEndpointSpec(HTTPMethod::post, uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/complete"),
-        AssetKeyUse::required, APIDecodeMode::strict);
+    return assetEndpointSpec(HTTPMethod::post,
+        uploadSessionPath(assetId, uploadSessionId) + QStringLiteral("/complete"), AssetKeyUse::required,
+        APIDecodeMode::strict);
 }
 
 APIRequestSpec uploadSessionAbortSpec(const QString &assetId, const QString &uploadSessionId)

@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 namespace AssetsAPI {
 

@@ -43,8 +43,9 @@ QString assetPath(const QString &assetId)
 
 APIRequestSpec wyrleAssetListSpec(const QString &wyrleId, const AssetListFilter &filter)
 {
-    return assetEndpointSpec(HTTPMethod::get, assetsEndpointWyrleAssets(wyrleId) + percentEncodedQuery(filter.queryItems()),
-        AssetKeyUse::sent, APIDecodeMode::strictArray);
+    return assetEndpointSpec(HTTPMethod::get,
+        assetsEndpointWyrleAssets(wyrleId) + percentEncodedQuery(filter.queryItems()), AssetKeyUse::sent,
+        APIDecodeMode::strictArray);
 }
 
 APIRequestSpec assetCreationSpec(const QString &wyrleId)
@@ -73,8 +74,8 @@ APIRequestSpec assetRelationListSpec(const QString &assetId)
 
 APIRequestSpec assetAppExportListSpec(const QString &assetId)
 {
-    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/app-exports"),
-        AssetKeyUse::notSent, APIDecodeMode::strictArray);
+    return assetEndpointSpec(HTTPMethod::get, assetPath(assetId) + QStringLiteral("/app-exports"), AssetKeyUse::notSent,
+        APIDecodeMode::strictArray);
 }
 
 APIRequestSpec assetDownloadSpec(const QString &assetId, const std::optional<QString> &fileId)
@@ -122,8 +123,7 @@ QCoro::Task<QList<AssetRelation>> listAssetRelations(QString assetId, APIClient 
     return assetListForAnyUser<AssetRelation>(assetRelationListSpec(assetId), client, std::move(token));
 }
 
-QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, APIClient &client,
-    CancellationToken token)
+QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, APIClient &client, CancellationToken token)
 {
     return assetListForAnyUser<AssetExternalShare>(shareListSpec(assetId), client, std::move(token));
 }
@@ -135,8 +135,8 @@ QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &cl
 
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token)
 {
-    APIRequestSpec spec = assetEndpointSpec(HTTPMethod::get, assetPath(assetId), AssetKeyUse::sent,
-        APIDecodeMode::strict);
+    APIRequestSpec spec =
+        assetEndpointSpec(HTTPMethod::get, assetPath(assetId), AssetKeyUse::sent, APIDecodeMode::strict);
     APIClient::RequestOptions options;
     co_return co_await client.request<Asset>(std::move(spec), std::move(options), std::move(token));
 }
@@ -173,8 +173,7 @@ QCoro::Task<QList<Asset>> listWyrleAssets(QString wyrleId, AssetListFilter filte
     co_return co_await client.requestArray<Asset>(std::move(spec), std::move(anyUser), std::move(token));
 }
 
-QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIClient &client,
-    CancellationToken token)
+QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, APIClient &client, CancellationToken token)
 {
     std::optional<APIRequestSpec> spec = statusActionSpec(action, assetId);
     if (!spec)
@@ -189,8 +188,7 @@ QCoro::Task<AssetUploadCapabilities> fetchUploadCapabilities(APIClient &client, 
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict}};
     APIClient::RequestOptions options;
-    co_return co_await client.request<AssetUploadCapabilities>(std::move(spec), std::move(options),
-        std::move(token));
+    co_return co_await client.request<AssetUploadCapabilities>(std::move(spec), std::move(options), std::move(token));
 }
 
 QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> fileId, APIDownloader &downloader,
@@ -198,8 +196,8 @@ QCoro::Task<QString> downloadAssetFile(QString assetId, std::optional<QString> f
 {
     APIRequestSpec spec = assetDownloadSpec(assetId, fileId);
     // The one payload format this client reads, in place of any other header.
-    spec.headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Payload-Formats"),
-        QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
+    spec.headers = QMap<QByteArray, QByteArray>{
+        {QByteArrayLiteral("X-Quorell-Payload-Formats"), QByteArray(AssetFile::chunkedAeadPayloadFormat.data())}};
     co_return co_await downloader.resumableDownload(std::move(spec), std::move(progress), std::move(token));
 }
 

@@ -54,14 +54,12 @@ std::optional<APIRequestSpec> statusActionSpec(const AssetAction &action, const 
 // An asset's files, for whoever is signed in; one that does not read fails the list.
 QCoro::Task<QList<AssetFile>> listAssetFiles(QString assetId, APIClient &client, CancellationToken token = {});
 // An asset's relations, for whoever is signed in.
-QCoro::Task<QList<AssetRelation>> listAssetRelations(QString assetId, APIClient &client,
-    CancellationToken token = {});
+QCoro::Task<QList<AssetRelation>> listAssetRelations(QString assetId, APIClient &client, CancellationToken token = {});
 // An asset's external share links (shareListSpec), for whoever is signed in.
 QCoro::Task<QList<AssetExternalShare>> listExternalShares(QString assetId, APIClient &client,
     CancellationToken token = {});
 // An asset's app exports, for whoever is signed in.
-QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &client,
-    CancellationToken token = {});
+QCoro::Task<QList<AssetAppExport>> listAppExports(QString assetId, APIClient &client, CancellationToken token = {});
 // One asset, read with the account key when it can be had.
 QCoro::Task<Asset> fetchAsset(QString assetId, APIClient &client, CancellationToken token = {});
 // Creates an asset in the request's wyrle; the wyrle id goes in the path only.

@@ -26,35 +26,53 @@ QJsonObject CreateExternalShareRequest::toJson() const
     return w.object();
 }
 
-ExternalShareDraft::File ExternalShareDraft::File::fromJson(const json::Reader &r) { return json::readFields<File>(r); }
-QJsonObject ExternalShareDraft::File::toJson() const { return json::writeFields(*this); }
+ExternalShareDraft::File ExternalShareDraft::File::fromJson(const json::Reader &r)
+{
+    return json::readFields<File>(r);
+}
+QJsonObject ExternalShareDraft::File::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 ExternalShareDraft ExternalShareDraft::fromJson(const json::Reader &r)
 {
     return json::readFields<ExternalShareDraft>(r);
 }
 
-QJsonObject ExternalShareDraft::toJson() const { return json::writeFields(*this); }
+QJsonObject ExternalShareDraft::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 ExternalShareUpload ExternalShareUpload::fromJson(const json::Reader &r)
 {
     return json::readFields<ExternalShareUpload>(r);
 }
 
-QJsonObject ExternalShareUpload::toJson() const { return json::writeFields(*this); }
+QJsonObject ExternalShareUpload::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 ExternalShareActivation ExternalShareActivation::fromJson(const json::Reader &r)
 {
     return json::readFields<ExternalShareActivation>(r);
 }
 
-QJsonObject ExternalShareActivation::toJson() const { return json::writeFields(*this); }
+QJsonObject ExternalShareActivation::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 ExternalShareRevocation ExternalShareRevocation::fromJson(const json::Reader &r)
 {
     return json::readFields<ExternalShareRevocation>(r);
 }
 
-QJsonObject ExternalShareRevocation::toJson() const { return json::writeFields(*this); }
+QJsonObject ExternalShareRevocation::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell::AssetsAPI

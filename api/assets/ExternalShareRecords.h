@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The life of an external share link: a draft, its sealed files, activation
 // and revocation. The states are the backend's free text.
@@ -55,10 +57,8 @@ struct ExternalShareDraft
 
         static auto jsonFields()
         {
-            return json::fields(json::required("id", &File::id),
-                                json::required("position", &File::position),
-                                json::required("ciphertext_size", &File::ciphertextSize),
-                                json::required("uploaded", &File::uploaded));
+            return json::fields(json::required("id", &File::id), json::required("position", &File::position),
+                json::required("ciphertext_size", &File::ciphertextSize), json::required("uploaded", &File::uploaded));
         }
         static File fromJson(const json::Reader &r);
         QJsonObject toJson() const;
@@ -72,8 +72,7 @@ struct ExternalShareDraft
     static auto jsonFields()
     {
         return json::fields(json::required("id", &ExternalShareDraft::id),
-                            json::required("state", &ExternalShareDraft::state),
-                            json::required("files", &ExternalShareDraft::files));
+            json::required("state", &ExternalShareDraft::state), json::required("files", &ExternalShareDraft::files));
     }
     static ExternalShareDraft fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -89,7 +88,7 @@ struct ExternalShareUpload
     static auto jsonFields()
     {
         return json::fields(json::required("id", &ExternalShareUpload::id),
-                            json::required("uploaded", &ExternalShareUpload::uploaded));
+            json::required("uploaded", &ExternalShareUpload::uploaded));
     }
     static ExternalShareUpload fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -107,9 +106,9 @@ struct ExternalShareActivation
     static auto jsonFields()
     {
         return json::fields(json::required("id", &ExternalShareActivation::id),
-                            json::required("state", &ExternalShareActivation::state),
-                            json::required("expires_at", &ExternalShareActivation::expiresAt),
-                            json::required("viewer_url", &ExternalShareActivation::viewerUrl));
+            json::required("state", &ExternalShareActivation::state),
+            json::required("expires_at", &ExternalShareActivation::expiresAt),
+            json::required("viewer_url", &ExternalShareActivation::viewerUrl));
     }
     static ExternalShareActivation fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -125,7 +124,7 @@ struct ExternalShareRevocation
     static auto jsonFields()
     {
         return json::fields(json::required("id", &ExternalShareRevocation::id),
-                            json::required("state", &ExternalShareRevocation::state));
+            json::required("state", &ExternalShareRevocation::state));
     }
     static ExternalShareRevocation fromJson(const json::Reader &r);
     QJsonObject toJson() const;

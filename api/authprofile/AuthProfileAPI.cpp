@@ -82,7 +82,10 @@ KeyFingerprintResponse KeyFingerprintResponse::fromJson(const json::Reader &r)
     return json::readFields<KeyFingerprintResponse>(r);
 }
 
-QJsonObject KeyFingerprintResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject KeyFingerprintResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 APIRequestSpec updateMeSpec()
 {

@@ -14,7 +14,9 @@
 namespace quorell {
 
 class APIClient;
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The signed-in person's own record on the backend: "/auth/me" changes and
 // the account key's fingerprint. No request here lets the client add the
@@ -85,10 +87,10 @@ struct KeyFingerprintResponse
     static auto jsonFields()
     {
         return json::fields(json::optional("fingerprint", &KeyFingerprintResponse::fingerprint),
-                            json::optional("registered_at", &KeyFingerprintResponse::registeredAt),
-                            json::optional("fingerprint_changed", &KeyFingerprintResponse::fingerprintChanged),
-                            json::optional("previous_fingerprint", &KeyFingerprintResponse::previousFingerprint),
-                            json::optional("message", &KeyFingerprintResponse::message));
+            json::optional("registered_at", &KeyFingerprintResponse::registeredAt),
+            json::optional("fingerprint_changed", &KeyFingerprintResponse::fingerprintChanged),
+            json::optional("previous_fingerprint", &KeyFingerprintResponse::previousFingerprint),
+            json::optional("message", &KeyFingerprintResponse::message));
     }
     static KeyFingerprintResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -14,7 +14,7 @@ namespace {
 // readLists(lists, where) reads each of the object's values, where(i) saying
 // where the i-th lies; a value that is no list gives that id an empty list,
 // and anything but an object gives an empty map.
-template<typename T, typename ReadLists>
+template <typename T, typename ReadLists>
 QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key, ReadLists &&readLists)
 {
     // Read where it lies: over the fast backend, Qt's object of the whole
@@ -36,13 +36,12 @@ QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key
     return result;
 }
 
-template<typename T>
+template <typename T>
 QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key)
 {
     return lossyListsById<T>(r, key, [](const QList<json::Value> &lists, const auto &where) {
-        return json::readLists(lists, [&where](const json::Value &list, qsizetype i) {
-            return json::lossyElements<T>(list, where(i));
-        });
+        return json::readLists(lists,
+            [&where](const json::Value &list, qsizetype i) { return json::lossyElements<T>(list, where(i)); });
     });
 }
 
@@ -50,7 +49,8 @@ QMap<QString, QList<T>> lossyListsById(const json::Reader &r, QAnyStringView key
 
 APIRequestSpec workspaceBootstrapSpec()
 {
-    return {.path = QStringLiteral("/auth/workspace-bootstrap"), .method = HTTPMethod::get,
+    return {.path = QStringLiteral("/auth/workspace-bootstrap"),
+        .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}};
 }
 
@@ -61,8 +61,14 @@ QCoro::Task<QByteArray> fetchWorkspaceBootstrap(QString userId, APIClient &clien
     co_return co_await client.requestData(std::move(spec), std::move(options), std::move(token));
 }
 
-HubSummary HubSummary::fromJson(const json::Reader &r) { return json::readFields<HubSummary>(r); }
-QJsonObject HubSummary::toJson() const { return json::writeFields(*this); }
+HubSummary HubSummary::fromJson(const json::Reader &r)
+{
+    return json::readFields<HubSummary>(r);
+}
+QJsonObject HubSummary::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 Response Response::fromJson(const json::Reader &r)
 {
@@ -93,7 +99,8 @@ Response Response::fromJson(const json::Reader &r)
     reply.rolesByWyrleId = lossyListsById<Role>(r, "roles_by_wyrle_id");
     reply.membersByWyrleId = lossyListsById<WyrleMember>(r, "members_by_wyrle_id");
     if (const json::Value recent = r.member("recent_threads"); recent.isArray())
-        reply.recentThreads = listedThreads.lossyElements(recent, json::Location(json::Location::root(), "recent_threads"));
+        reply.recentThreads =
+            listedThreads.lossyElements(recent, json::Location(json::Location::root(), "recent_threads"));
     reply.messagesByThreadId = lossyListsById<ChatMessage>(r, "messages_by_thread_id");
     reply.activeTurns = r.lossyList<TurnsAPI::ActiveTurnSummary>("active_turns");
     reply.scheduledTasks = r.lossyList<ScheduledTask>("scheduled_tasks");

@@ -25,7 +25,9 @@
 namespace quorell {
 
 class APIClient;
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The signed-in user's whole workspace in one reply of GET
 // "/auth/workspace-bootstrap" (auth required; the account key goes along
@@ -46,7 +48,7 @@ struct HubSummary
     static auto jsonFields()
     {
         return json::fields(json::required("memory_chunk_count", &HubSummary::memoryChunkCount),
-                            json::required("pending_proposal_count", &HubSummary::pendingProposalCount));
+            json::required("pending_proposal_count", &HubSummary::pendingProposalCount));
     }
     static HubSummary fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -56,7 +56,8 @@ APIRequestSpec chatUploadSpec()
     return {.path = QStringLiteral("/chat/upload"),
         .method = HTTPMethod::post,
         .policy = {.requiresAuth = true, .decodeMode = APIDecodeMode::strict},
-        .headers = QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Default-Wyrle"), QByteArrayLiteral("1")}}};
+        .headers =
+            QMap<QByteArray, QByteArray>{{QByteArrayLiteral("X-Quorell-Default-Wyrle"), QByteArrayLiteral("1")}}};
 }
 
 QCoro::Task<ChatUploadResponse> uploadChatFile(QByteArray fileData, QString fileName, QString mimeType,

@@ -179,7 +179,8 @@ QCoro::Task<QByteArray> APIClient::send(APIRequestSpec spec, std::optional<QByte
         if (renewed) {
             requireSameUser(built.boundUid);
             token.throwIfCancelled();
-            built.request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + renewed->toUtf8());
+            built.request.headers.set(QByteArrayLiteral("Authorization"),
+                QByteArrayLiteral("Bearer ") + renewed->toUtf8());
             start = m_deps.clock.now();
             response = co_await exchange(built.request, token);
             alive.throwIfCancelled();
@@ -308,8 +309,8 @@ QCoro::Task<void> APIClient::addAccountKey(const EndpointPolicy &policy, Built &
         if (failure) {
             if (m_deps.isFirebaseUserChanged(failure))
                 throw noAuthToken();
-            const bool mayGoWithout = !policy.requiresEncryptionKey
-                && (built.method == HTTPMethod::get || policy.keyOptionalForWrite);
+            const bool mayGoWithout =
+                !policy.requiresEncryptionKey && (built.method == HTTPMethod::get || policy.keyOptionalForWrite);
             if (!mayGoWithout)
                 throw keyUnavailable();
         }

@@ -131,13 +131,13 @@ public:
     // The reply decoded as Reply (a record, a list, EmptyResponse ...) by the
     // request's decode mode; an array mode is refused before anything else.
     // ReplyParser::fast reads a large hot reply with simdjson.
-    template<typename Reply, ReplyParser parser = ReplyParser::qt>
+    template <typename Reply, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<Reply> request(APIRequestSpec spec, RequestOptions options = {}, CancellationToken token = {})
     {
         return decoded<Reply, parser>(std::move(spec), std::nullopt, std::move(options), std::move(token));
     }
     // The same with body encoded as the JSON request body.
-    template<typename Reply, typename Body>
+    template <typename Reply, typename Body>
     QCoro::Task<Reply> request(APIRequestSpec spec, const Body &body, RequestOptions options = {},
         CancellationToken token = {})
     {
@@ -147,7 +147,7 @@ public:
     // The reply as a list of Element by the request's array decode mode:
     // strictArray fails on any bad element, resilientArray keeps the elements
     // that decode. A single-value mode is refused before anything else.
-    template<typename Element, ReplyParser parser = ReplyParser::qt>
+    template <typename Element, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<QList<Element>> requestArray(APIRequestSpec spec, std::optional<QString> expectedUserID = std::nullopt,
         CancellationToken token = {})
     {
@@ -156,7 +156,7 @@ public:
             std::move(token));
     }
     // The same with body encoded as the JSON request body.
-    template<typename Element, typename Body>
+    template <typename Element, typename Body>
         requires(!std::convertible_to<Body, std::optional<QString>>)
     QCoro::Task<QList<Element>> requestArray(APIRequestSpec spec, Body body,
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
@@ -170,7 +170,7 @@ public:
     // value that cannot be written fails with its JSONError before anything
     // else. Bound to whoever is signed in when it is built; "detail"."error"
     // may be the server's message. Any decode mode.
-    template<typename Reply>
+    template <typename Reply>
     QCoro::Task<Reply> requestJSONObject(APIRequestSpec spec, QJsonValue value, CancellationToken token = {})
     {
         QByteArray body = jsonDocumentBytes(value);
@@ -182,7 +182,7 @@ public:
     // data sent unchanged (empty too) under the given "Content-Type", which
     // replaces the request's own entry of that name in any case; "detail"."error"
     // may be the server's message. Any decode mode.
-    template<typename Reply>
+    template <typename Reply>
     QCoro::Task<Reply> uploadData(APIRequestSpec spec, QByteArray data, QString contentType,
         std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
     {
@@ -194,13 +194,16 @@ public:
 
     // fileData as a multipart/form-data body (MultipartFormBody) under a
     // "Quorell-" boundary, after fields. Decoded by the request's own mode.
-    template<typename Reply>
+    template <typename Reply>
     QCoro::Task<Reply> uploadMultipart(APIRequestSpec spec, QMap<QString, QString> fields, QString fileFieldName,
-        QString fileName, QString mimeType, QByteArray fileData,
-        std::optional<QString> expectedUserID = std::nullopt, CancellationToken token = {})
+        QString fileName, QString mimeType, QByteArray fileData, std::optional<QString> expectedUserID = std::nullopt,
+        CancellationToken token = {})
     {
-        spec.body = MultipartFormBody{.fields = std::move(fields), .fileFieldName = std::move(fileFieldName),
-            .fileName = std::move(fileName), .mimeType = std::move(mimeType), .fileData = std::move(fileData)};
+        spec.body = MultipartFormBody{.fields = std::move(fields),
+            .fileFieldName = std::move(fileFieldName),
+            .fileName = std::move(fileName),
+            .mimeType = std::move(mimeType),
+            .fileData = std::move(fileData)};
         RequestOptions options = RequestOptions::boundTo(std::move(expectedUserID));
         co_return co_await decodedReply<Reply>(std::move(spec), std::nullopt, std::move(options), std::move(token));
     }
@@ -228,12 +231,13 @@ public:
 
     // A ranged reply of a transfer: noAuthToken unless expectedUserID is
     // signed in; then 2xx passes, 401 is unauthorized, the rest httpError.
-    void validateTransferResponse(const net::HTTPResponse &response, const std::optional<QString> &expectedUserID) const;
+    void validateTransferResponse(const net::HTTPResponse &response,
+        const std::optional<QString> &expectedUserID) const;
 
 private:
     struct Built;
 
-    template<typename Reply, ReplyParser parser = ReplyParser::qt>
+    template <typename Reply, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<Reply> decoded(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token)
     {
@@ -243,7 +247,7 @@ private:
     }
 
     // Sends and decodes a 2xx reply by the request's own mode, refusing none.
-    template<typename Reply, ReplyParser parser = ReplyParser::qt>
+    template <typename Reply, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<Reply> decodedReply(APIRequestSpec spec, std::optional<QByteArray> body, RequestOptions options,
         CancellationToken token)
     {
@@ -251,7 +255,7 @@ private:
         co_return decodeResponse<Reply>(bytes, spec.policy.decodeMode, parser);
     }
 
-    template<typename Element, ReplyParser parser = ReplyParser::qt>
+    template <typename Element, ReplyParser parser = ReplyParser::qt>
     QCoro::Task<QList<Element>> arrayReply(APIRequestSpec spec, std::optional<QByteArray> body,
         std::optional<QString> expectedUserID, CancellationToken token)
     {
@@ -263,7 +267,7 @@ private:
         co_return decodeResponse<QList<Element>>(bytes, APIDecodeMode::strictArray, parser);
     }
 
-    template<typename Element, ReplyParser parser>
+    template <typename Element, ReplyParser parser>
     QCoro::Task<QList<Element>> requestResilientArray(APIRequestSpec spec, std::optional<QByteArray> body,
         std::optional<QString> expectedUserID, CancellationToken token)
     {

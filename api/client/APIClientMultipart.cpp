@@ -38,9 +38,8 @@ bool isMimeToken(QStringView piece)
     if (piece.isEmpty())
         return false;
     const QList<uint> scalars = piece.toUcs4();
-    return std::all_of(scalars.cbegin(), scalars.cend(), [](uint c) {
-        return QChar::isLetterOrNumber(c) || QChar::isMark(c) || isTokenPunctuation(c);
-    });
+    return std::all_of(scalars.cbegin(), scalars.cend(),
+        [](uint c) { return QChar::isLetterOrNumber(c) || QChar::isMark(c) || isTokenPunctuation(c); });
 }
 
 } // namespace

@@ -23,7 +23,9 @@ QString APIError::message() const
                     + (c.underlying ? c.underlying->message() : QString());
             },
             [](const UnsupportedDecodeMode &c) { return c.text; },
-            [](const InvalidPathSegment &c) { return QStringLiteral("Unable to encode URL path segment: ") + c.segment; },
+            [](const InvalidPathSegment &c) {
+                return QStringLiteral("Unable to encode URL path segment: ") + c.segment;
+            },
             [](const InvalidMimeType &c) { return QStringLiteral("Invalid MIME type: ") + c.mimeType; },
             [](const RunKeyExpired &c) {
                 return c.renewable
@@ -37,7 +39,9 @@ QString APIError::message() const
             [](const Unauthorized &) { return QStringLiteral("Unauthorized - please sign in again"); },
             [](const NoAuthToken &) { return QStringLiteral("No authentication token available"); },
             [](const SupersededRequest &) { return QStringLiteral("A newer request superseded this response"); },
-            [](const EncryptionKeyUnavailable &) { return QStringLiteral("The account encryption key is unavailable"); },
+            [](const EncryptionKeyUnavailable &) {
+                return QStringLiteral("The account encryption key is unavailable");
+            },
         },
         errorCase());
 }

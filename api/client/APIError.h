@@ -18,20 +18,48 @@ namespace apierror {
 
 // A transport failure that a caller wrapped itself; the client lets
 // transport errors through unwrapped.
-struct NetworkError { std::shared_ptr<const Error> underlying; };
-struct HTTPError { int statusCode = 0; std::optional<QString> message; };
+struct NetworkError
+{
+    std::shared_ptr<const Error> underlying;
+};
+struct HTTPError
+{
+    int statusCode = 0;
+    std::optional<QString> message;
+};
 // A 2xx body that did not decode as the reply type.
-struct DecodingError { std::shared_ptr<const Error> underlying; };
-struct UnsupportedDecodeMode { QString text; };
-struct InvalidPathSegment { QString segment; };
-struct InvalidMimeType { QString mimeType; };
-struct RunKeyExpired { bool renewable = true; };
-struct InvalidURL {};
-struct InvalidResponse {};
-struct Unauthorized {};
-struct NoAuthToken {};
-struct SupersededRequest {};
-struct EncryptionKeyUnavailable {};
+struct DecodingError
+{
+    std::shared_ptr<const Error> underlying;
+};
+struct UnsupportedDecodeMode
+{
+    QString text;
+};
+struct InvalidPathSegment
+{
+    QString segment;
+};
+struct InvalidMimeType
+{
+    QString mimeType;
+};
+struct RunKeyExpired
+{
+    bool renewable = true;
+};
+struct InvalidURL
+{};
+struct InvalidResponse
+{};
+struct Unauthorized
+{};
+struct NoAuthToken
+{};
+struct SupersededRequest
+{};
+struct EncryptionKeyUnavailable
+{};
 
 using Case = std::variant<NetworkError, HTTPError, DecodingError, UnsupportedDecodeMode, InvalidPathSegment,
     InvalidMimeType, RunKeyExpired, InvalidURL, InvalidResponse, Unauthorized, NoAuthToken, SupersededRequest,
@@ -70,7 +98,10 @@ bool isAPIErrorCase(const std::exception_ptr &error)
 // Whether error is the API client's HTTP failure with status.
 bool isHTTPStatus(const std::exception_ptr &error, int status);
 // Whether error is the API client's refusal to send for want of a signed-in user's token.
-inline bool isNoAuthToken(const std::exception_ptr &error) { return isAPIErrorCase<apierror::NoAuthToken>(error); }
+inline bool isNoAuthToken(const std::exception_ptr &error)
+{
+    return isAPIErrorCase<apierror::NoAuthToken>(error);
+}
 
 // The server's own words of an HTTP failure, fit to show a person: none for
 // any other error, an empty message, or one that is a raw JSON body.

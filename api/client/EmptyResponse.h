@@ -14,7 +14,7 @@ namespace json {
 
 // Reads nothing: any JSON value but null is one (an object with or without
 // keys, an array, a number); writes "{}".
-template<>
+template <>
 struct Codec<EmptyResponse>
 {
     static EmptyResponse read(const Value &, const Location &) { return {}; }

@@ -16,7 +16,10 @@ class UserDefaults;
 class InstallationId
 {
 public:
-    explicit InstallationId(UserDefaults &defaults) : m_defaults(defaults) {}
+    explicit InstallationId(UserDefaults &defaults)
+        : m_defaults(defaults)
+    {
+    }
 
     QString value();
 

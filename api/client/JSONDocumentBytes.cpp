@@ -39,7 +39,8 @@ QByteArray jsonDocumentBytes(const QJsonValue &value)
         throw json::JSONError::invalidValue(QString(),
             QStringLiteral("Only an object or an array can be written as a JSON document"));
     if (holdsNonFiniteNumber(value))
-        throw json::JSONError::invalidValue(QString(), QStringLiteral("A number that is not finite cannot be written as JSON"));
+        throw json::JSONError::invalidValue(QString(),
+            QStringLiteral("A number that is not finite cannot be written as JSON"));
     return json::encodeValue(value);
 }
 

@@ -38,7 +38,7 @@ QJsonArray documentElements(const QJsonArray &array);
 // allowEmptyBody; otherwise the mode plays no part. Every failure is
 // APIError's decodingError carrying the JSON error; dates read by the
 // ISO 8601 rule of json's QDateTime codec.
-template<typename T>
+template <typename T>
 T decodeResponse(const QByteArray &body, APIDecodeMode mode, ReplyParser parser = ReplyParser::qt)
 {
     constexpr bool isEmptyResponse = std::is_same_v<T, EmptyResponse>;
@@ -61,7 +61,7 @@ T decodeResponse(const QByteArray &body, APIDecodeMode mode, ReplyParser parser 
 // that fail (bare strings, numbers, booleans
 // and nulls among them) are dropped without a trace. A body that is not a
 // JSON array fails with the whole-array error; no empty-body rule applies.
-template<typename T>
+template <typename T>
 QList<T> decodeResilientArray(const QByteArray &body, ReplyParser parser = ReplyParser::qt)
 {
     try {

@@ -115,8 +115,8 @@ APIRequestSpec oauthStartSpec(const QString &app, const std::optional<QString> &
         query.append({QStringLiteral("wyrle_id"), *wyrleId});
     if (expectedAccountId)
         query.append({QStringLiteral("expected_account_id"), *expectedAccountId});
-    return connectedAppsSpec(itemPath(app) + QStringLiteral("/start") + percentEncodedQuery(query),
-        HTTPMethod::post, APIDecodeMode::strict);
+    return connectedAppsSpec(itemPath(app) + QStringLiteral("/start") + percentEncodedQuery(query), HTTPMethod::post,
+        APIDecodeMode::strict);
 }
 
 APIRequestSpec disconnectSpec(const QString &accountId)
@@ -145,7 +145,8 @@ QCoro::Task<ConnectedApp> submitFigmaToken(QString figmaToken, std::optional<QSt
     // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
     APIRequestSpec spec =
         connectedAppsSpec(QStringLiteral("/connected-apps/figma/token"), HTTPMethod::post, APIDecodeMode::strict);
-    const FigmaTokenBody body{.token = std::move(figmaToken), .wyrleId = std::move(wyrleId),
+    const FigmaTokenBody body{.token = std::move(figmaToken),
+        .wyrleId = std::move(wyrleId),
         .expectedAccountId = std::move(expectedAccountId)};
     APIClient::RequestOptions options;
     co_return co_await client.request<ConnectedApp>(std::move(spec), body, std::move(options), std::move(token));

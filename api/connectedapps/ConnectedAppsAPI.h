@@ -17,7 +17,9 @@ namespace quorell {
 class APIClient;
 struct ConnectedApp;
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The person's accounts at outside apps, and the Google Drive picker. Every
 // request needs the ID token and nothing else: no account key, no extra

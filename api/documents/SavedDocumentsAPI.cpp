@@ -27,7 +27,9 @@ struct SavedDocumentsRefresh
 
 DocumentRequest DocumentRequest::of(const SavedDocumentSource &source, std::optional<qint64> expectedMemories)
 {
-    return {.provider = source.provider, .id = source.id, .includeSubpages = source.includeSubpages,
+    return {.provider = source.provider,
+        .id = source.id,
+        .includeSubpages = source.includeSubpages,
         .expectedMemories = expectedMemories};
 }
 
@@ -48,25 +50,29 @@ QString documentsPath(const QString &wyrleId)
 
 APIRequestSpec listDocumentsSpec(const QString &wyrleId)
 {
-    return {.path = documentsPath(wyrleId), .method = HTTPMethod::get,
+    return {.path = documentsPath(wyrleId),
+        .method = HTTPMethod::get,
         .policy = savedDocumentsPolicy(APIDecodeMode::strictArray)};
 }
 
 APIRequestSpec previewDocumentSpec(const QString &wyrleId)
 {
-    return {.path = documentsPath(wyrleId) + QStringLiteral("/preview"), .method = HTTPMethod::post,
+    return {.path = documentsPath(wyrleId) + QStringLiteral("/preview"),
+        .method = HTTPMethod::post,
         .policy = savedDocumentsPolicy(APIDecodeMode::strict)};
 }
 
 APIRequestSpec saveDocumentSpec(const QString &wyrleId)
 {
-    return {.path = documentsPath(wyrleId), .method = HTTPMethod::post,
+    return {.path = documentsPath(wyrleId),
+        .method = HTTPMethod::post,
         .policy = savedDocumentsPolicy(APIDecodeMode::strict)};
 }
 
 APIRequestSpec refreshDocumentsSpec(const QString &wyrleId)
 {
-    return {.path = documentsPath(wyrleId) + QStringLiteral("/refresh"), .method = HTTPMethod::post,
+    return {.path = documentsPath(wyrleId) + QStringLiteral("/refresh"),
+        .method = HTTPMethod::post,
         .policy = savedDocumentsPolicy(APIDecodeMode::strict)};
 }
 

@@ -27,7 +27,11 @@ public:
     friend bool operator==(const DraftTarget &, const DraftTarget &) = default;
 
 private:
-    DraftTarget(Kind kind, QString id) : m_kind(kind), m_id(std::move(id)) {}
+    DraftTarget(Kind kind, QString id)
+        : m_kind(kind)
+        , m_id(std::move(id))
+    {
+    }
 
     Kind m_kind;
     QString m_id;

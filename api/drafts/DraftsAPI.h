@@ -18,7 +18,9 @@ namespace quorell {
 class APIClient;
 class Clock;
 class UserDefaults;
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The backend's store of composer drafts: read, write and clear one draft
 // of a thread ("/threads/{id}/draft") or of a wyrle's new-thread composer

@@ -62,7 +62,7 @@ std::optional<QUrl> webSocketBase(const QString &baseAddress)
     if (!net::maySendCredentials(url))
         return std::nullopt;
     url.setScheme(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? QStringLiteral("wss")
-                                                                                          : QStringLiteral("ws"));
+                                                                                         : QStringLiteral("ws"));
     return url;
 }
 

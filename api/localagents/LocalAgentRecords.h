@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // What this machine tells the service when it registers as a local agent.
 // Every member is always written, an empty capability list as [].

@@ -14,7 +14,10 @@ namespace {
 
 EndpointPolicy memoryPolicy(APIDecodeMode mode, bool requiresKey)
 {
-    return {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey, .decodeMode = mode};
+    return {.requiresAuth = true,
+        .includeEncryptionKey = true,
+        .requiresEncryptionKey = requiresKey,
+        .decodeMode = mode};
 }
 
 } // namespace
@@ -24,21 +27,30 @@ CreateMemoryRequest CreateMemoryRequest::fromJson(const json::Reader &r)
     return json::readFields<CreateMemoryRequest>(r);
 }
 
-QJsonObject CreateMemoryRequest::toJson() const { return json::writeFields(*this); }
+QJsonObject CreateMemoryRequest::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 UpdateMemoryRequest UpdateMemoryRequest::fromJson(const json::Reader &r)
 {
     return json::readFields<UpdateMemoryRequest>(r);
 }
 
-QJsonObject UpdateMemoryRequest::toJson() const { return json::writeFields(*this); }
+QJsonObject UpdateMemoryRequest::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 MemorySearchResponse MemorySearchResponse::fromJson(const json::Reader &r)
 {
     return json::readFields<MemorySearchResponse>(r);
 }
 
-QJsonObject MemorySearchResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject MemorySearchResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QJsonObject DocumentEditRequest::toJson() const
 {
@@ -74,12 +86,16 @@ APIRequestSpec memorySearchSpec(const std::optional<QString> &wyrleId, qint64 li
 
 APIRequestSpec createMemorySpec()
 {
-    return {.path = QStringLiteral("/memory"), .method = HTTPMethod::post, .policy = memoryPolicy(APIDecodeMode::strict, false)};
+    return {.path = QStringLiteral("/memory"),
+        .method = HTTPMethod::post,
+        .policy = memoryPolicy(APIDecodeMode::strict, false)};
 }
 
 APIRequestSpec updateMemorySpec(const QString &memoryId)
 {
-    return {.path = memoryPath(memoryId), .method = HTTPMethod::patch, .policy = memoryPolicy(APIDecodeMode::strict, false)};
+    return {.path = memoryPath(memoryId),
+        .method = HTTPMethod::patch,
+        .policy = memoryPolicy(APIDecodeMode::strict, false)};
 }
 
 APIRequestSpec deleteMemorySpec(const QString &memoryId)
@@ -105,7 +121,8 @@ APIRequestSpec pendingProposalsSpec()
 
 APIRequestSpec memoryProposalReviewSpec(const QString &proposalId)
 {
-    return {.path = appendingEncodedPathSegment(QStringLiteral("/memory/proposals/"), proposalId) + QStringLiteral("/review"),
+    return {.path = appendingEncodedPathSegment(QStringLiteral("/memory/proposals/"), proposalId)
+            + QStringLiteral("/review"),
         .method = HTTPMethod::post,
         .policy = memoryPolicy(APIDecodeMode::strict, true)};
 }
@@ -133,8 +150,8 @@ QCoro::Task<MemorySearchResponse> searchMemory(std::optional<QString> wyrleId, q
         APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 
-QCoro::Task<Memory> updateMemory(QString memoryId, UpdateMemoryRequest request,
-    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
+QCoro::Task<Memory> updateMemory(QString memoryId, UpdateMemoryRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = updateMemorySpec(memoryId);
     co_return co_await client.request<Memory>(spec, request,
@@ -149,8 +166,8 @@ QCoro::Task<DocumentEditResult> editDocument(QString memoryId, DocumentEditReque
         APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 
-QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     co_return co_await client.requestArray<MemoryProposal>(pendingProposalsSpec(), std::move(expectedUserId),
         std::move(token));
@@ -162,8 +179,7 @@ QCoro::Task<MemoryProposal> reviewProposal(QString proposalId, bool approve, std
     const APIRequestSpec spec = memoryProposalReviewSpec(proposalId);
     const MemoryProposalReviewRequest body = MemoryProposalReviewRequest::decision(approve);
     co_return co_await client.request<MemoryProposal>(spec, body,
-        APIClient::RequestOptions::boundTo(std::move(expectedUserId)),
-        std::move(token));
+        APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 
 } // namespace quorell::MemoryAPI

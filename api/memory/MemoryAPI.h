@@ -18,7 +18,9 @@ namespace quorell {
 class APIClient;
 struct MemoryProposal;
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // Memory entries, document edits of an entry and the memory proposals agents
 // put to the user. Every call needs the ID token and sends the account key
@@ -41,13 +43,12 @@ struct CreateMemoryRequest
     static auto jsonFields()
     {
         return json::fields(json::optional("wyrle_id", &CreateMemoryRequest::wyrleId),
-                            json::required("scope", &CreateMemoryRequest::scope),
-                            json::optional("title", &CreateMemoryRequest::title),
-                            json::required("content", &CreateMemoryRequest::content),
-                            json::optional("tags", &CreateMemoryRequest::tags),
-                            json::optional("source_message_id", &CreateMemoryRequest::sourceMessageId),
-                            json::required("is_pinned", &CreateMemoryRequest::isPinned),
-                            json::optional("file_attachment_ids", &CreateMemoryRequest::fileAttachmentIds));
+            json::required("scope", &CreateMemoryRequest::scope), json::optional("title", &CreateMemoryRequest::title),
+            json::required("content", &CreateMemoryRequest::content),
+            json::optional("tags", &CreateMemoryRequest::tags),
+            json::optional("source_message_id", &CreateMemoryRequest::sourceMessageId),
+            json::required("is_pinned", &CreateMemoryRequest::isPinned),
+            json::optional("file_attachment_ids", &CreateMemoryRequest::fileAttachmentIds));
     }
     static CreateMemoryRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -68,11 +69,10 @@ struct UpdateMemoryRequest
     static auto jsonFields()
     {
         return json::fields(json::optional("title", &UpdateMemoryRequest::title),
-                            json::optional("content", &UpdateMemoryRequest::content),
-                            json::optional("tags", &UpdateMemoryRequest::tags),
-                            json::optional("scope", &UpdateMemoryRequest::scope),
-                            json::optional("is_pinned", &UpdateMemoryRequest::isPinned),
-                            json::optional("file_attachment_ids", &UpdateMemoryRequest::fileAttachmentIds));
+            json::optional("content", &UpdateMemoryRequest::content),
+            json::optional("tags", &UpdateMemoryRequest::tags), json::optional("scope", &UpdateMemoryRequest::scope),
+            json::optional("is_pinned", &UpdateMemoryRequest::isPinned),
+            json::optional("file_attachment_ids", &UpdateMemoryRequest::fileAttachmentIds));
     }
     static UpdateMemoryRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -88,7 +88,7 @@ struct MemorySearchResponse
     static auto jsonFields()
     {
         return json::fields(json::required("chunks", &MemorySearchResponse::chunks),
-                            json::required("total_count", &MemorySearchResponse::totalCount));
+            json::required("total_count", &MemorySearchResponse::totalCount));
     }
     static MemorySearchResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -146,12 +146,12 @@ QCoro::Task<void> sendDeleteMemory(QString memoryId, std::optional<QString> expe
     CancellationToken token = {});
 QCoro::Task<MemorySearchResponse> searchMemory(std::optional<QString> wyrleId, qint64 limit, qint64 offset,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
-QCoro::Task<Memory> updateMemory(QString memoryId, UpdateMemoryRequest request,
-    std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
+QCoro::Task<Memory> updateMemory(QString memoryId, UpdateMemoryRequest request, std::optional<QString> expectedUserId,
+    APIClient &client, CancellationToken token = {});
 QCoro::Task<DocumentEditResult> editDocument(QString memoryId, DocumentEditRequest request,
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
-QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<MemoryProposal>> listPendingProposals(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 QCoro::Task<MemoryProposal> reviewProposal(QString proposalId, bool approve, std::optional<QString> expectedUserId,
     APIClient &client, CancellationToken token = {});
 

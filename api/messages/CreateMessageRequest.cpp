@@ -7,7 +7,9 @@ namespace quorell::MessagesAPI {
 CreateMessageRequest CreateMessageRequest::userMessage(const QString &content,
     const std::optional<QString> &parentMessageId, const QStringList &fileAttachmentIds)
 {
-    CreateMessageRequest request{.content = content, .role = QStringLiteral("user"), .parentMessageId = parentMessageId};
+    CreateMessageRequest request{.content = content,
+        .role = QStringLiteral("user"),
+        .parentMessageId = parentMessageId};
     if (!fileAttachmentIds.isEmpty()) {
         AnyCodable::Array ids;
         ids.reserve(fileAttachmentIds.size());

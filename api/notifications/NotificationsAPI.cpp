@@ -21,42 +21,60 @@ RegisterDeviceRequest RegisterDeviceRequest::fromJson(const json::Reader &r)
     return json::readFields<RegisterDeviceRequest>(r);
 }
 
-QJsonObject RegisterDeviceRequest::toJson() const { return json::writeFields(*this); }
+QJsonObject RegisterDeviceRequest::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 DeviceRegistrationResponse DeviceRegistrationResponse::fromJson(const json::Reader &r)
 {
     return json::readFields<DeviceRegistrationResponse>(r);
 }
 
-QJsonObject DeviceRegistrationResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject DeviceRegistrationResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 PushPresenceRequest PushPresenceRequest::fromJson(const json::Reader &r)
 {
     return json::readFields<PushPresenceRequest>(r);
 }
 
-QJsonObject PushPresenceRequest::toJson() const { return json::writeFields(*this); }
+QJsonObject PushPresenceRequest::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 PushPresenceResponse PushPresenceResponse::fromJson(const json::Reader &r)
 {
     return json::readFields<PushPresenceResponse>(r);
 }
 
-QJsonObject PushPresenceResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject PushPresenceResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 NotificationActionRequest NotificationActionRequest::fromJson(const json::Reader &r)
 {
     return json::readFields<NotificationActionRequest>(r);
 }
 
-QJsonObject NotificationActionRequest::toJson() const { return json::writeFields(*this); }
+QJsonObject NotificationActionRequest::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 NotificationActionResponse NotificationActionResponse::fromJson(const json::Reader &r)
 {
     return json::readFields<NotificationActionResponse>(r);
 }
 
-QJsonObject NotificationActionResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject NotificationActionResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 APIRequestSpec registerDeviceSpec()
 {
@@ -66,8 +84,7 @@ APIRequestSpec registerDeviceSpec()
 APIRequestSpec deleteDeviceSpec(const QString &messagingToken)
 {
     return notificationSpec(QStringLiteral("/notifications/devices/") + apiPathSegment(messagingToken),
-        HTTPMethod::delete_,
-        APIDecodeMode::allowEmptyBody);
+        HTTPMethod::delete_, APIDecodeMode::allowEmptyBody);
 }
 
 APIRequestSpec reportPresenceSpec()

@@ -38,10 +38,10 @@ struct RegisterDeviceRequest
     static auto jsonFields()
     {
         return json::fields(json::required("device_id", &RegisterDeviceRequest::deviceId),
-                            json::required("platform", &RegisterDeviceRequest::platform),
-                            json::required("apns_token", &RegisterDeviceRequest::apnsToken),
-                            json::required("enabled", &RegisterDeviceRequest::enabled),
-                            json::optional("push_public_key", &RegisterDeviceRequest::pushPublicKey));
+            json::required("platform", &RegisterDeviceRequest::platform),
+            json::required("apns_token", &RegisterDeviceRequest::apnsToken),
+            json::required("enabled", &RegisterDeviceRequest::enabled),
+            json::optional("push_public_key", &RegisterDeviceRequest::pushPublicKey));
     }
     static RegisterDeviceRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -63,13 +63,13 @@ struct DeviceRegistrationResponse
     static auto jsonFields()
     {
         return json::fields(json::required("id", &DeviceRegistrationResponse::id),
-                            json::required("user_id", &DeviceRegistrationResponse::userId),
-                            json::required("device_id", &DeviceRegistrationResponse::deviceId),
-                            json::required("platform", &DeviceRegistrationResponse::platform),
-                            json::required("apns_token", &DeviceRegistrationResponse::apnsToken),
-                            json::required("enabled", &DeviceRegistrationResponse::enabled),
-                            json::required("created_at", &DeviceRegistrationResponse::createdAt),
-                            json::required("updated_at", &DeviceRegistrationResponse::updatedAt));
+            json::required("user_id", &DeviceRegistrationResponse::userId),
+            json::required("device_id", &DeviceRegistrationResponse::deviceId),
+            json::required("platform", &DeviceRegistrationResponse::platform),
+            json::required("apns_token", &DeviceRegistrationResponse::apnsToken),
+            json::required("enabled", &DeviceRegistrationResponse::enabled),
+            json::required("created_at", &DeviceRegistrationResponse::createdAt),
+            json::required("updated_at", &DeviceRegistrationResponse::updatedAt));
     }
     static DeviceRegistrationResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -86,9 +86,9 @@ struct PushPresenceRequest
     static auto jsonFields()
     {
         return json::fields(json::required("device_id", &PushPresenceRequest::deviceId),
-                            json::required("platform", &PushPresenceRequest::platform),
-                            json::required("foreground", &PushPresenceRequest::foreground),
-                            json::optional("visible_thread_id", &PushPresenceRequest::visibleThreadId));
+            json::required("platform", &PushPresenceRequest::platform),
+            json::required("foreground", &PushPresenceRequest::foreground),
+            json::optional("visible_thread_id", &PushPresenceRequest::visibleThreadId));
     }
     static PushPresenceRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -117,8 +117,8 @@ struct NotificationActionRequest
     static auto jsonFields()
     {
         return json::fields(json::required("action", &NotificationActionRequest::action),
-                            json::required("action_token_id", &NotificationActionRequest::actionTokenId),
-                            json::required("device_id", &NotificationActionRequest::deviceId));
+            json::required("action_token_id", &NotificationActionRequest::actionTokenId),
+            json::required("device_id", &NotificationActionRequest::deviceId));
     }
     static NotificationActionRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -137,11 +137,11 @@ struct NotificationActionResponse
     static auto jsonFields()
     {
         return json::fields(json::required("request_id", &NotificationActionResponse::requestId),
-                            json::optional("thread_id", &NotificationActionResponse::threadId),
-                            json::required("request_kind", &NotificationActionResponse::requestKind),
-                            json::required("status", &NotificationActionResponse::status),
-                            json::optional("action", &NotificationActionResponse::action),
-                            json::required("already_handled", &NotificationActionResponse::alreadyHandled));
+            json::optional("thread_id", &NotificationActionResponse::threadId),
+            json::required("request_kind", &NotificationActionResponse::requestKind),
+            json::required("status", &NotificationActionResponse::status),
+            json::optional("action", &NotificationActionResponse::action),
+            json::required("already_handled", &NotificationActionResponse::alreadyHandled));
     }
     static NotificationActionResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;

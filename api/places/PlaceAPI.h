@@ -11,7 +11,9 @@
 namespace quorell {
 
 class APIClient;
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The user's place on the backend, "/me/place": read with a GET, changed
 // with a PUT; both reply with the place in the same form. Neither request

@@ -125,8 +125,8 @@ APIRequestSpec proposalSpec(const QString &proposalId)
 
 APIRequestSpec proposalForThreadSpec(const QString &threadId, const QString &wyrleId)
 {
-    return sharedProposalSpec(
-        wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiPathSegment(threadId), HTTPMethod::get);
+    return sharedProposalSpec(wyrleProposalsPath(wyrleId) + QStringLiteral("/by-thread/") + apiPathSegment(threadId),
+        HTTPMethod::get);
 }
 
 APIRequestSpec editSpec(const QString &proposalId)
@@ -182,14 +182,14 @@ RespondRequest answer(const SharedProposal &proposal, QString response, std::opt
     RespondRequest request;
     request.stage = proposal.stage;
     request.version = proposal.stage == QLatin1StringView("final") && proposal.lockedVersion ? *proposal.lockedVersion
-                                                                                          : proposal.version;
+                                                                                             : proposal.version;
     request.response = std::move(response);
     request.comment = std::move(comment);
     return request;
 }
 
-QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     co_return co_await client.requestArray<PendingSharedProposal>(pendingSpec(), std::move(expectedUserId),
         std::move(token));

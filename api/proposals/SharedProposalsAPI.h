@@ -148,14 +148,13 @@ APIRequestSpec pendingSpec();
 RespondRequest answer(const SharedProposal &proposal, QString response, std::optional<QString> comment);
 
 // The proposals waiting for expectedUserId (whoever is signed in when none).
-QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<PendingSharedProposal>> pending(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 
 // Each sent only while account is the one signed in.
 QCoro::Task<QList<SharedProposal>> list(QString wyrleId, QString account, APIClient &client,
     CancellationToken token = {});
-QCoro::Task<SharedProposal> fetch(QString proposalId, QString account, APIClient &client,
-    CancellationToken token = {});
+QCoro::Task<SharedProposal> fetch(QString proposalId, QString account, APIClient &client, CancellationToken token = {});
 // The thread's proposal; none when it has none.
 QCoro::Task<std::optional<SharedProposal>> fetchForThread(QString threadId, QString wyrleId, QString account,
     APIClient &client, CancellationToken token = {});

@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The bodies and replies of managing saved AI connections. Requests are
 // written only, replies read only. Several carry a credential (api_key):

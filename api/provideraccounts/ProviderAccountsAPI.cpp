@@ -30,7 +30,8 @@ enum class AccountKey { none, whenAvailable, required };
 
 APIRequestSpec accountsSpec(QString path, HTTPMethod method, AccountKey key, APIDecodeMode mode)
 {
-    return {.path = std::move(path), .method = method,
+    return {.path = std::move(path),
+        .method = method,
         .policy = {.requiresAuth = true,
             .includeEncryptionKey = key != AccountKey::none,
             .keyOptionalForWrite = key == AccountKey::whenAvailable,
@@ -73,8 +74,7 @@ QCoro::Task<ProviderAccount> createAccount(CreateProviderAccountRequest request,
 {
     APIRequestSpec spec = createAccountSpec();
     APIClient::RequestOptions anyUser;
-    co_return co_await client.request<ProviderAccount>(std::move(spec), request, std::move(anyUser),
-        std::move(token));
+    co_return co_await client.request<ProviderAccount>(std::move(spec), request, std::move(anyUser), std::move(token));
 }
 
 APIRequestSpec updateAccountSpec(const QString &accountId)
@@ -82,13 +82,12 @@ APIRequestSpec updateAccountSpec(const QString &accountId)
     return accountsSpec(accountPath(accountId), HTTPMethod::patch, AccountKey::required, APIDecodeMode::strict);
 }
 
-QCoro::Task<ProviderAccount> updateAccount(QString accountId, UpdateProviderAccountRequest request,
-    APIClient &client, CancellationToken token)
+QCoro::Task<ProviderAccount> updateAccount(QString accountId, UpdateProviderAccountRequest request, APIClient &client,
+    CancellationToken token)
 {
     APIRequestSpec spec = updateAccountSpec(accountId);
     APIClient::RequestOptions anyUser;
-    co_return co_await client.request<ProviderAccount>(std::move(spec), request, std::move(anyUser),
-        std::move(token));
+    co_return co_await client.request<ProviderAccount>(std::move(spec), request, std::move(anyUser), std::move(token));
 }
 
 APIRequestSpec deleteAccountSpec(const QString &accountId)
@@ -114,14 +113,13 @@ QCoro::Task<KeyProbeResponse> testKey(KeyProbeRequest request, APIClient &client
 {
     APIRequestSpec spec = testKeySpec();
     APIClient::RequestOptions anyUser;
-    co_return co_await client.request<KeyProbeResponse>(std::move(spec), request, std::move(anyUser),
-        std::move(token));
+    co_return co_await client.request<KeyProbeResponse>(std::move(spec), request, std::move(anyUser), std::move(token));
 }
 
 APIRequestSpec initializationStatusSpec(const QString &accountId)
 {
-    return accountsSpec(accountPath(accountId) + QStringLiteral("/initialization"), HTTPMethod::get,
-        AccountKey::none, APIDecodeMode::strict);
+    return accountsSpec(accountPath(accountId) + QStringLiteral("/initialization"), HTTPMethod::get, AccountKey::none,
+        APIDecodeMode::strict);
 }
 
 QCoro::Task<ProviderInitializationStatus> fetchInitializationStatus(QString accountId,
@@ -174,13 +172,12 @@ APIRequestSpec switchServerTypeSpec(const QString &accountId)
         AccountKey::none, APIDecodeMode::strict);
 }
 
-QCoro::Task<ServerTypeSwitch> switchServerType(QString accountId, SwitchServerTypeRequest request,
-    APIClient &client, CancellationToken token)
+QCoro::Task<ServerTypeSwitch> switchServerType(QString accountId, SwitchServerTypeRequest request, APIClient &client,
+    CancellationToken token)
 {
     APIRequestSpec spec = switchServerTypeSpec(accountId);
     APIClient::RequestOptions anyUser;
-    co_return co_await client.request<ServerTypeSwitch>(std::move(spec), request, std::move(anyUser),
-        std::move(token));
+    co_return co_await client.request<ServerTypeSwitch>(std::move(spec), request, std::move(anyUser), std::move(token));
 }
 
 APIRequestSpec refreshModelsSpec(const QString &accountId)

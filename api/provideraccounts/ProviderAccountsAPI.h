@@ -25,7 +25,7 @@ struct HealthCheckResult;
 struct ProviderModel;
 struct SwitchServerTypeRequest;
 struct ServerTypeSwitch;
-}
+} // namespace ProviderAccountsAPI
 
 // The user's AI connections (provider accounts) on the backend. Every
 // request requires auth and carries no extra headers; ids go into paths as
@@ -51,8 +51,8 @@ QCoro::Task<ProviderAccount> createAccount(CreateProviderAccountRequest request,
 
 // PATCH account path with the account key (required: a write).
 APIRequestSpec updateAccountSpec(const QString &accountId);
-QCoro::Task<ProviderAccount> updateAccount(QString accountId, UpdateProviderAccountRequest request,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<ProviderAccount> updateAccount(QString accountId, UpdateProviderAccountRequest request, APIClient &client,
+    CancellationToken token = {});
 
 // DELETE account path, without a body; an empty reply is success. Sent only
 // while expectedUserId is signed in (none: whoever is).
@@ -89,8 +89,8 @@ QCoro::Task<HealthCheckResult> healthCheck(QString accountId, QString expectedUs
 // POST account path + "/switch-server-type" with a SwitchServerTypeRequest,
 // replying a ServerTypeSwitch.
 APIRequestSpec switchServerTypeSpec(const QString &accountId);
-QCoro::Task<ServerTypeSwitch> switchServerType(QString accountId, SwitchServerTypeRequest request,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<ServerTypeSwitch> switchServerType(QString accountId, SwitchServerTypeRequest request, APIClient &client,
+    CancellationToken token = {});
 
 // POST account path + "/refresh" with no body, the key when it can be had;
 // the reply must carry its "status", but only the models come back.

@@ -51,7 +51,8 @@ enum class SignInKey { none, whenAvailable, required };
 
 APIRequestSpec signInSpec(QString path, SignInKey key, APIDecodeMode mode = APIDecodeMode::strict)
 {
-    return {.path = std::move(path), .method = HTTPMethod::post,
+    return {.path = std::move(path),
+        .method = HTTPMethod::post,
         .policy = {.requiresAuth = true,
             .includeEncryptionKey = key != SignInKey::none,
             .keyOptionalForWrite = key == SignInKey::whenAvailable,
@@ -65,14 +66,14 @@ QString entraPath(QLatin1String leaf)
 
 // Named locals throughout: GCC 12 destroys temporaries converted inside a
 // co_await twice.
-template<typename Reply, typename Body>
+template <typename Reply, typename Body>
 QCoro::Task<Reply> sendAsAnyUser(APIRequestSpec spec, Body body, APIClient &client, CancellationToken token)
 {
     APIClient::RequestOptions anyUser;
     co_return co_await client.request<Reply>(std::move(spec), body, std::move(anyUser), std::move(token));
 }
 
-template<typename Element>
+template <typename Element>
 QCoro::Task<QList<Element>> discoveryList(APIRequestSpec spec, AzureDiscoveryRequest body, APIClient &client,
     CancellationToken token)
 {
@@ -90,8 +91,7 @@ APIRequestSpec startCodexDeviceCodeSpec()
 
 QCoro::Task<CodexDeviceCodeResponse> startCodexDeviceCode(APIClient &client, CancellationToken token)
 {
-    return sendAsAnyUser<CodexDeviceCodeResponse>(startCodexDeviceCodeSpec(), EmptyRequest(), client,
-        std::move(token));
+    return sendAsAnyUser<CodexDeviceCodeResponse>(startCodexDeviceCodeSpec(), EmptyRequest(), client, std::move(token));
 }
 
 APIRequestSpec pollCodexDeviceCodeSpec()
@@ -99,8 +99,7 @@ APIRequestSpec pollCodexDeviceCodeSpec()
     return signInSpec(QStringLiteral("/provider-accounts/codex/poll"), SignInKey::none);
 }
 
-QCoro::Task<CodexPollResponse> pollCodexDeviceCode(CodexPollRequest request, APIClient &client,
-    CancellationToken token)
+QCoro::Task<CodexPollResponse> pollCodexDeviceCode(CodexPollRequest request, APIClient &client, CancellationToken token)
 {
     return sendAsAnyUser<CodexPollResponse>(pollCodexDeviceCodeSpec(), std::move(request), client, std::move(token));
 }
@@ -124,8 +123,8 @@ APIRequestSpec pollAzureEntraSpec()
 
 QCoro::Task<AzureEntraPollResponse> pollAzureEntra(QString flowId, APIClient &client, CancellationToken token)
 {
-    return sendAsAnyUser<AzureEntraPollResponse>(pollAzureEntraSpec(), AzureEntraFlowRequest{std::move(flowId)},
-        client, std::move(token));
+    return sendAsAnyUser<AzureEntraPollResponse>(pollAzureEntraSpec(), AzureEntraFlowRequest{std::move(flowId)}, client,
+        std::move(token));
 }
 
 APIRequestSpec cancelAzureEntraSpec()

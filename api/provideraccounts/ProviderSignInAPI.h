@@ -25,7 +25,7 @@ struct AzureSubscription;
 struct AzureResource;
 struct AzureDeployment;
 struct OpenRouterOAuthExchangeRequest;
-}
+} // namespace ProviderAccountsAPI
 
 // The sign-ins of ProviderAccountsAPI that create or re-authorize an AI
 // connection without a pasted key: Codex and Microsoft Entra device codes

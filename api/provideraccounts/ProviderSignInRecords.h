@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The bodies and replies of the sign-ins that create an AI connection
 // without a pasted key. Requests are written only, replies read only. The

@@ -15,8 +15,7 @@ namespace {
 
 APIRequestSpec roleSpec(QString path, HTTPMethod method, APIDecodeMode mode)
 {
-    return {.path = std::move(path), .method = method,
-        .policy = {.requiresAuth = true, .decodeMode = mode}};
+    return {.path = std::move(path), .method = method, .policy = {.requiresAuth = true, .decodeMode = mode}};
 }
 
 QString personalOmbryPath()
@@ -25,7 +24,7 @@ QString personalOmbryPath()
 }
 
 // Every member of a create or a change but the name, each only when set.
-template<typename Request>
+template <typename Request>
 void writeRoleMembers(json::Writer &w, const Request &request)
 {
     w.whenPresent("icon_symbol", request.iconSymbol);
@@ -131,16 +130,14 @@ QCoro::Task<QList<Role>> listRoles(QString wyrleId, std::optional<QString> expec
     co_return co_await client.requestArray<Role>(std::move(spec), std::move(expectedUserId), std::move(token));
 }
 
-QCoro::Task<Role> createRole(QString wyrleId, CreateRoleRequest request, APIClient &client,
-    CancellationToken token)
+QCoro::Task<Role> createRole(QString wyrleId, CreateRoleRequest request, APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = createRoleSpec(wyrleId);
     APIClient::RequestOptions options;
     co_return co_await client.request<Role>(std::move(spec), request, std::move(options), std::move(token));
 }
 
-QCoro::Task<Role> updateRole(QString roleId, UpdateRoleRequest request, APIClient &client,
-    CancellationToken token)
+QCoro::Task<Role> updateRole(QString roleId, UpdateRoleRequest request, APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = updateRoleSpec(roleId);
     APIClient::RequestOptions options;
@@ -170,8 +167,7 @@ QCoro::Task<Role> fetchRole(QString roleId, std::optional<QString> expectedUserI
     co_return co_await client.request<Role>(std::move(spec), std::move(options), std::move(token));
 }
 
-QCoro::Task<Role> fetchPersonalOmbry(std::optional<QString> expectedUserId, APIClient &client,
-    CancellationToken token)
+QCoro::Task<Role> fetchPersonalOmbry(std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     const APIRequestSpec spec = readPersonalOmbrySpec();
     const APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));

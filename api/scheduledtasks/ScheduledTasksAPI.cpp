@@ -18,7 +18,8 @@ namespace {
 
 APIRequestSpec scheduledTaskSpec(QString path, HTTPMethod method, APIDecodeMode mode)
 {
-    return {.path = std::move(path), .method = method,
+    return {.path = std::move(path),
+        .method = method,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode}};
 }
 
@@ -44,8 +45,8 @@ APIRequestSpec executionSpecRequestSpec(const QString &taskId)
 
 APIRequestSpec automationReauthorizeSpec(const QString &taskId)
 {
-    return scheduledTaskSpec(scheduledTaskPath(taskId) + QStringLiteral("/automation/reauthorize"),
-        HTTPMethod::post, APIDecodeMode::strict);
+    return scheduledTaskSpec(scheduledTaskPath(taskId) + QStringLiteral("/automation/reauthorize"), HTTPMethod::post,
+        APIDecodeMode::strict);
 }
 
 APIRequestSpec automationRevokeSpec(const QString &taskId)
@@ -60,8 +61,7 @@ QCoro::Task<ScheduledTask> updateScheduledTask(QString taskId, UpdateScheduledTa
     // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
     APIRequestSpec spec = scheduledTaskSpec(scheduledTaskPath(taskId), HTTPMethod::patch, APIDecodeMode::strict);
     APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    co_return co_await client.request<ScheduledTask>(std::move(spec), request, std::move(boundUser),
-        std::move(token));
+    co_return co_await client.request<ScheduledTask>(std::move(spec), request, std::move(boundUser), std::move(token));
 }
 
 QCoro::Task<void> deleteScheduledTask(QString taskId, std::optional<QString> expectedUserId, APIClient &client,
@@ -94,18 +94,15 @@ QCoro::Task<QList<ScheduledTask>> listScheduledTasks(bool includeInactive, std::
     APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = scheduledTasksListSpec(includeInactive);
-    co_return co_await client.requestArray<ScheduledTask>(std::move(spec), std::move(expectedUserId),
-        std::move(token));
+    co_return co_await client.requestArray<ScheduledTask>(std::move(spec), std::move(expectedUserId), std::move(token));
 }
 
-QCoro::Task<ScheduledTaskDetail> setScheduledTaskAutomationHold(QString taskId, GrantItemKind kind,
-    QString resourceId, bool held, std::optional<QString> expectedUserId, APIClient &client,
-    CancellationToken token)
+QCoro::Task<ScheduledTaskDetail> setScheduledTaskAutomationHold(QString taskId, GrantItemKind kind, QString resourceId,
+    bool held, std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     const QString path = scheduledTaskPath(taskId) + QStringLiteral("/automation/holds/") + json::rawValue(kind)
         + QLatin1Char('/') + apiPathSegment(resourceId);
-    APIRequestSpec spec =
-        scheduledTaskSpec(path, held ? HTTPMethod::put : HTTPMethod::delete_, APIDecodeMode::strict);
+    APIRequestSpec spec = scheduledTaskSpec(path, held ? HTTPMethod::put : HTTPMethod::delete_, APIDecodeMode::strict);
     APIClient::RequestOptions boundUser = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_return co_await client.request<ScheduledTaskDetail>(std::move(spec), std::move(boundUser), std::move(token));
 }

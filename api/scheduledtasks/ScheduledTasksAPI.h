@@ -53,9 +53,8 @@ QCoro::Task<ScheduledTaskDetail> setScheduledTaskExecutionSpec(QString taskId, S
     std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 // PUT (held) or DELETE the task path + "/automation/holds/" + the kind's
 // wire name + "/" + the encoded resource id. Strict ScheduledTaskDetail.
-QCoro::Task<ScheduledTaskDetail> setScheduledTaskAutomationHold(QString taskId, GrantItemKind kind,
-    QString resourceId, bool held, std::optional<QString> expectedUserId, APIClient &client,
-    CancellationToken token = {});
+QCoro::Task<ScheduledTaskDetail> setScheduledTaskAutomationHold(QString taskId, GrantItemKind kind, QString resourceId,
+    bool held, std::optional<QString> expectedUserId, APIClient &client, CancellationToken token = {});
 // POST automationRevokeSpec; whether a grant was revoked.
 QCoro::Task<bool> revokeScheduledTaskAutomation(QString taskId, std::optional<QString> expectedUserId,
     APIClient &client, CancellationToken token = {});

@@ -15,7 +15,9 @@ QString slackAnswersPath(const QString &wyrleId)
 
 EndpointPolicy answersPolicy(bool includeKey, APIDecodeMode mode = APIDecodeMode::strict)
 {
-    return {.requiresAuth = true, .includeEncryptionKey = includeKey, .requiresEncryptionKey = includeKey,
+    return {.requiresAuth = true,
+        .includeEncryptionKey = includeKey,
+        .requiresEncryptionKey = includeKey,
         .decodeMode = mode};
 }
 
@@ -35,7 +37,8 @@ APIRequestSpec slackAnswersSpec(const QString &wyrleId, HTTPMethod method, bool 
 
 APIRequestSpec renewSlackAnswersSpec(const QString &wyrleId)
 {
-    return {.path = slackAnswersPath(wyrleId) + QStringLiteral("/renew"), .method = HTTPMethod::post,
+    return {.path = slackAnswersPath(wyrleId) + QStringLiteral("/renew"),
+        .method = HTTPMethod::post,
         .policy = answersPolicy(true)};
 }
 
@@ -60,7 +63,8 @@ APIRequestSpec slackAnswerAgentsSpec(const QString &wyrleId)
 
 APIRequestSpec slackAnsweringWyrlesSpec()
 {
-    return {.path = QStringLiteral("/slack/answers"), .method = HTTPMethod::get,
+    return {.path = QStringLiteral("/slack/answers"),
+        .method = HTTPMethod::get,
         .policy = answersPolicy(false, APIDecodeMode::strictArray)};
 }
 
@@ -92,8 +96,8 @@ QCoro::Task<SlackAnswers> changeSlackAnswerHold(QString wyrleId, QString kind, Q
     co_return co_await sendAnswersRequest(spec, std::move(expectedUserId), client, std::move(token));
 }
 
-QCoro::Task<QList<SlackAnswerAgent>> listSlackAnswerAgents(QString wyrleId, QString expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<QList<SlackAnswerAgent>> listSlackAnswerAgents(QString wyrleId, QString expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     const APIRequestSpec spec = slackAnswerAgentsSpec(wyrleId);
     co_return co_await client.requestArray<SlackAnswerAgent>(spec, std::move(expectedUserId), std::move(token));

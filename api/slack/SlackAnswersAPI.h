@@ -45,8 +45,8 @@ QCoro::Task<SlackAnswers> renewSlackAnswers(QString wyrleId, QString expectedUse
 QCoro::Task<SlackAnswers> changeSlackAnswerHold(QString wyrleId, QString kind, QString itemId, bool holding,
     QString expectedUserId, APIClient &client, CancellationToken token = {});
 // The agents in the reply's order.
-QCoro::Task<QList<SlackAnswerAgent>> listSlackAnswerAgents(QString wyrleId, QString expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<SlackAnswerAgent>> listSlackAnswerAgents(QString wyrleId, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // The wyrles that answer now, in the reply's order.
 QCoro::Task<QList<SlackAnsweringWyrle>> listSlackAnsweringWyrles(QString expectedUserId, APIClient &client,
     CancellationToken token = {});

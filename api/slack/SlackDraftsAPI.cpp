@@ -17,11 +17,13 @@ EndpointPolicy slackDraftsPolicy(APIDecodeMode mode)
 
 APIRequestSpec pendingSlackDraftsSpec()
 {
-    return {.path = QStringLiteral("/slack/drafts"), .method = HTTPMethod::get, .policy = slackDraftsPolicy(APIDecodeMode::strictArray)};
+    return {.path = QStringLiteral("/slack/drafts"),
+        .method = HTTPMethod::get,
+        .policy = slackDraftsPolicy(APIDecodeMode::strictArray)};
 }
 
-QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     co_return co_await client.requestArray<SlackDraft>(pendingSlackDraftsSpec(), std::move(expectedUserId),
         std::move(token));
@@ -35,8 +37,8 @@ APIRequestSpec slackDraftDecisionSpec(const QString &draftId, bool approve)
         .policy = slackDraftsPolicy(APIDecodeMode::strict)};
 }
 
-QCoro::Task<SlackDraftResult> decideSlackDraft(QString draftId, bool approve, QString expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<SlackDraftResult> decideSlackDraft(QString draftId, bool approve, QString expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     const APIRequestSpec spec = slackDraftDecisionSpec(draftId, approve);
     co_return co_await client.request<SlackDraftResult>(spec,

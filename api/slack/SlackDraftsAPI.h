@@ -24,14 +24,14 @@ namespace SlackDraftsAPI {
 APIRequestSpec pendingSlackDraftsSpec();
 // The pending drafts in the reply's order; sent only while expectedUserId
 // (when given) is signed in.
-QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<SlackDraft>> pendingSlackDrafts(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // POST "/slack/drafts/" + encoded id + "/approve" (send) or "/decline", strict;
 // sent without a body, the reply decodes as a SlackDraftResult.
 APIRequestSpec slackDraftDecisionSpec(const QString &draftId, bool approve);
 // Sends (approve) or declines the draft, only while expectedUserId is signed in.
-QCoro::Task<SlackDraftResult> decideSlackDraft(QString draftId, bool approve, QString expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<SlackDraftResult> decideSlackDraft(QString draftId, bool approve, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 
 } // namespace SlackDraftsAPI
 

@@ -33,10 +33,7 @@ struct SlackMentionAnswered
 {
     std::optional<QString> taskId{};
 
-    static SlackMentionAnswered fromJson(const json::Reader &r)
-    {
-        return {.taskId = r.optional<QString>("task_id")};
-    }
+    static SlackMentionAnswered fromJson(const json::Reader &r) { return {.taskId = r.optional<QString>("task_id")}; }
 };
 
 EndpointPolicy mentionsPolicy(bool includeKey = false)
@@ -78,8 +75,8 @@ QCoro::Task<SlackMentions> list(std::optional<QString> wyrleId, QString expected
         APIClient::RequestOptions::boundTo(std::move(expectedUserId)), std::move(token));
 }
 
-QCoro::Task<std::optional<QString>> answer(SlackMention mention, bool mine, QString expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<std::optional<QString>> answer(SlackMention mention, bool mine, QString expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     const APIRequestSpec spec = answerSpec(mention.wyrleId, mine);
     const SlackMentionAnswer body{mention, mine};

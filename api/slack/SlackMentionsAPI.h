@@ -33,8 +33,8 @@ APIRequestSpec taskMessageSpec(const QString &taskId);
 QCoro::Task<SlackMentions> list(std::optional<QString> wyrleId, QString expectedUserId, APIClient &client,
     CancellationToken token = {});
 // Answers the mention in its own wyrle; the id of the task it made, if any.
-QCoro::Task<std::optional<QString>> answer(SlackMention mention, bool mine, QString expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<std::optional<QString>> answer(SlackMention mention, bool mine, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 QCoro::Task<SlackTaskMessage> taskMessage(QString taskId, QString expectedUserId, APIClient &client,
     CancellationToken token = {});
 

@@ -24,7 +24,7 @@ QString taskPath(const QString &taskId)
     return appendingEncodedPathSegment(QStringLiteral("/tasks/"), taskId);
 }
 
-template<typename Reply, typename Body>
+template <typename Reply, typename Body>
 QCoro::Task<Reply> sendTaskBody(APIRequestSpec spec, Body body, std::optional<QString> accountId, APIClient &client,
     CancellationToken token)
 {
@@ -33,7 +33,7 @@ QCoro::Task<Reply> sendTaskBody(APIRequestSpec spec, Body body, std::optional<QS
 }
 
 // Sends spec, with the body when there is one, and discards the reply.
-template<typename... Body>
+template <typename... Body>
 QCoro::Task<void> sendDiscardingReply(APIRequestSpec spec, std::optional<QString> accountId, APIClient &client,
     CancellationToken token, Body... body)
 {
@@ -84,8 +84,8 @@ APIRequestSpec taskUpdateSpec(const QString &taskId)
     return taskEndpointSpec(taskPath(taskId), HTTPMethod::patch, APIDecodeMode::strict);
 }
 
-QCoro::Task<TaskItem> updateTask(QString taskId, TaskChange change, std::optional<QString> accountId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<TaskItem> updateTask(QString taskId, TaskChange change, std::optional<QString> accountId, APIClient &client,
+    CancellationToken token)
 {
     return sendTaskBody<TaskItem>(taskUpdateSpec(taskId), std::move(change), std::move(accountId), client,
         std::move(token));

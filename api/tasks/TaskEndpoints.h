@@ -48,8 +48,8 @@ QCoro::Task<TaskItem> createTask(NewTask task, QString idempotencyKey, std::opti
 
 // PATCH "/tasks/{id}", strict TaskItem: a change of fields, or of the due day.
 APIRequestSpec taskUpdateSpec(const QString &taskId);
-QCoro::Task<TaskItem> updateTask(QString taskId, TaskChange change, std::optional<QString> accountId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<TaskItem> updateTask(QString taskId, TaskChange change, std::optional<QString> accountId, APIClient &client,
+    CancellationToken token = {});
 QCoro::Task<TaskItem> setTaskDue(QString taskId, TaskDueChange change, std::optional<QString> accountId,
     APIClient &client, CancellationToken token = {});
 

@@ -82,9 +82,8 @@ APIRequestSpec createTasksFromThreadSpec(const QString &threadId)
     return encodedSegmentPostSpec(QStringLiteral("/threads/"), threadId, QStringLiteral("/actions/create-tasks"));
 }
 
-QCoro::Task<CreateTasksFromSourceResponse> createTasksFromThread(QString threadId,
-    CreateTasksFromSourceRequest request, std::optional<QString> accountId, APIClient &client,
-    CancellationToken token)
+QCoro::Task<CreateTasksFromSourceResponse> createTasksFromThread(QString threadId, CreateTasksFromSourceRequest request,
+    std::optional<QString> accountId, APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = createTasksFromThreadSpec(threadId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(accountId));

@@ -41,9 +41,8 @@ QCoro::Task<std::optional<QString>> answer(TaskMention mention, bool mine, std::
 // POST "/threads/{id}/actions/create-tasks"; sends the account key and fails
 // before sending when it cannot be had; strict CreateTasksFromSourceResponse.
 APIRequestSpec createTasksFromThreadSpec(const QString &threadId);
-QCoro::Task<CreateTasksFromSourceResponse> createTasksFromThread(QString threadId,
-    CreateTasksFromSourceRequest request, std::optional<QString> accountId, APIClient &client,
-    CancellationToken token = {});
+QCoro::Task<CreateTasksFromSourceResponse> createTasksFromThread(QString threadId, CreateTasksFromSourceRequest request,
+    std::optional<QString> accountId, APIClient &client, CancellationToken token = {});
 
 } // namespace TaskMentionsAPI
 

@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The bodies the thread endpoints send and the search reply. Optional
 // fields are left out when absent, never written as null.

@@ -52,7 +52,8 @@ APIRequestSpec agentHandoffsSpec(const QString &threadId)
 
 APIRequestSpec deleteThreadSpec(const QString &threadId)
 {
-    return {.path = threadPath(threadId), .method = HTTPMethod::delete_,
+    return {.path = threadPath(threadId),
+        .method = HTTPMethod::delete_,
         .policy = threadsNoKey(APIDecodeMode::allowEmptyBody)};
 }
 
@@ -88,19 +89,22 @@ APIRequestSpec updateThreadSpec(const QString &threadId)
 
 APIRequestSpec saveThreadClaudeSpec(const QString &threadId)
 {
-    return {.path = threadPath(threadId) + QStringLiteral("/claude"), .method = HTTPMethod::put,
+    return {.path = threadPath(threadId) + QStringLiteral("/claude"),
+        .method = HTTPMethod::put,
         .policy = threadsKeySent()};
 }
 
 APIRequestSpec listParticipantsSpec(const QString &threadId)
 {
-    return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::get,
+    return {.path = threadPath(threadId) + QStringLiteral("/participants"),
+        .method = HTTPMethod::get,
         .policy = threadsKeySent(APIDecodeMode::strictArray)};
 }
 
 APIRequestSpec addParticipantSpec(const QString &threadId)
 {
-    return {.path = threadPath(threadId) + QStringLiteral("/participants"), .method = HTTPMethod::post,
+    return {.path = threadPath(threadId) + QStringLiteral("/participants"),
+        .method = HTTPMethod::post,
         .policy = threadsKeySent()};
 }
 
@@ -108,7 +112,9 @@ APIRequestSpec searchThreadsSpec()
 {
     return {.path = QStringLiteral("/threads/search"),
         .method = HTTPMethod::post,
-        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true,
+        .policy = {.requiresAuth = true,
+            .includeEncryptionKey = true,
+            .requiresEncryptionKey = true,
             .decodeMode = APIDecodeMode::strict}};
 }
 
@@ -177,8 +183,8 @@ QCoro::Task<Thread> fetchThread(QString threadId, QString expectedUserId, APICli
     co_return co_await client.request<Thread>(std::move(spec), std::move(options), std::move(token));
 }
 
-QCoro::Task<Thread> saveThreadClaude(QString threadId, ThreadClaude settings, QString expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<Thread> saveThreadClaude(QString threadId, ThreadClaude settings, QString expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     APIRequestSpec spec = saveThreadClaudeSpec(threadId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
@@ -203,8 +209,8 @@ QCoro::Task<ThreadParticipant> addParticipant(QString threadId, AddThreadPartici
         std::move(token));
 }
 
-QCoro::Task<ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 afterSequence,
-    QString expectedUserId, APIClient &client, CancellationToken token)
+QCoro::Task<ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 afterSequence, QString expectedUserId,
+    APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = threadEventsSpec(threadId, afterSequence);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));

@@ -57,8 +57,8 @@ QCoro::Task<Thread> updateThread(QString threadId, UpdateThreadRequest request, 
     APIClient &client, CancellationToken token = {});
 // PUT thread path + "/claude" with a ThreadClaude, key sent, Thread.
 APIRequestSpec saveThreadClaudeSpec(const QString &threadId);
-QCoro::Task<Thread> saveThreadClaude(QString threadId, ThreadClaude settings, QString expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<Thread> saveThreadClaude(QString threadId, ThreadClaude settings, QString expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // GET thread path + "/participants", key sent, strictArray of ThreadParticipant.
 APIRequestSpec listParticipantsSpec(const QString &threadId);
 QCoro::Task<QList<ThreadParticipant>> listParticipants(QString threadId, QString expectedUserId, APIClient &client,
@@ -76,13 +76,12 @@ QCoro::Task<SearchThreadsResponse> searchThreads(SearchThreadsRequest request, A
     CancellationToken token = {});
 // GET thread path + "/events?after_sequence=N", key sent, ThreadEventListResponse.
 APIRequestSpec threadEventsSpec(const QString &threadId, qint64 afterSequence);
-QCoro::Task<ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 afterSequence,
-    QString expectedUserId, APIClient &client, CancellationToken token = {});
+QCoro::Task<ThreadEventListResponse> fetchThreadEvents(QString threadId, qint64 afterSequence, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
 
 // PUT thread path + "/agent-handoffs" with {"enabled": ...}, never with the
 // key; the updated thread.
-QCoro::Task<Thread> setAgentHandoffs(QString threadId, bool enabled, APIClient &client,
-    CancellationToken token = {});
+QCoro::Task<Thread> setAgentHandoffs(QString threadId, bool enabled, APIClient &client, CancellationToken token = {});
 
 // DELETE the thread path, never with the key, for expectedUserId when given
 // (the client refuses it while another user is signed in). An empty reply

@@ -75,13 +75,14 @@ APIRequestSpec activeTurnsSpec(const std::optional<QString> &threadId)
 APIRequestSpec threadActivitySpec(const QString &threadId, qint64 afterId)
 {
     return turnsGet(QStringLiteral("/turns/activity")
-        + percentEncodedQuery({{QStringLiteral("thread_id"), threadId},
-            {QStringLiteral("after_id"), QString::number(afterId)}}));
+        + percentEncodedQuery(
+            {{QStringLiteral("thread_id"), threadId}, {QStringLiteral("after_id"), QString::number(afterId)}}));
 }
 
 APIRequestSpec lateMessageSpec(const QString &threadId)
 {
-    return turnsGet(QStringLiteral("/chat/late-message") + percentEncodedQuery({{QStringLiteral("thread_id"), threadId}}));
+    return turnsGet(QStringLiteral("/chat/late-message")
+        + percentEncodedQuery({{QStringLiteral("thread_id"), threadId}}));
 }
 
 APIRequestSpec steerAgentRunSpec(const QString &agentRunId)
@@ -106,8 +107,8 @@ QJsonObject turnFactsBody(const QJsonArray &facts)
     return QJsonObject{{QStringLiteral("events"), facts}};
 }
 
-QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     APIRequestSpec spec = turnsGet(turnPath(turnId) + QStringLiteral("/state"));
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
@@ -156,8 +157,8 @@ QCoro::Task<QList<WaitingTurn>> waitingTurns(std::optional<QString> expectedUser
 {
     APIRequestSpec spec = turnsGet(QStringLiteral("/turns/waiting"));
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
-    const WaitingTurnListResponse reply = co_await client.request<WaitingTurnListResponse>(std::move(spec),
-        std::move(options), std::move(token));
+    const WaitingTurnListResponse reply =
+        co_await client.request<WaitingTurnListResponse>(std::move(spec), std::move(options), std::move(token));
     co_return reply.turns;
 }
 
@@ -213,8 +214,8 @@ QCoro::Task<ActiveTurnListResponse> fetchActiveTurns(std::optional<QString> thre
     co_return co_await client.request<ActiveTurnListResponse>(std::move(spec), std::move(options), std::move(token));
 }
 
-QCoro::Task<ThreadActivityListResponse> fetchThreadActivity(QString threadId, qint64 afterId,
-    QString expectedUserId, APIClient &client, CancellationToken token)
+QCoro::Task<ThreadActivityListResponse> fetchThreadActivity(QString threadId, qint64 afterId, QString expectedUserId,
+    APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = threadActivitySpec(threadId, afterId);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));

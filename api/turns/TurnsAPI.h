@@ -64,8 +64,8 @@ QCoro::Task<ActiveTurnListResponse> fetchActiveTurns(std::optional<QString> thre
     APIClient &client, CancellationToken token = {});
 // GET "/turns/activity?thread_id=&after_id=", key sent, ThreadActivityListResponse.
 APIRequestSpec threadActivitySpec(const QString &threadId, qint64 afterId);
-QCoro::Task<ThreadActivityListResponse> fetchThreadActivity(QString threadId, qint64 afterId,
-    QString expectedUserId, APIClient &client, CancellationToken token = {});
+QCoro::Task<ThreadActivityListResponse> fetchThreadActivity(QString threadId, qint64 afterId, QString expectedUserId,
+    APIClient &client, CancellationToken token = {});
 // GET "/chat/late-message?thread_id=", key sent, LateMessageResponse.
 APIRequestSpec lateMessageSpec(const QString &threadId);
 // Sent only while expectedUserId is signed in.
@@ -85,8 +85,8 @@ QCoro::Task<PushedTurnFactsResponse> pushTurnFacts(QString turnId, QJsonArray fa
     CancellationToken token = {});
 
 // GET turn path + "/state", for expectedUserId when given.
-QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<TurnStateSnapshot> fetchTurnState(QString turnId, std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 // The person's answers to a turn go out for expectedUserId, the account
 // they acted in when given: another signed-in account refuses them.
 // POST turn path + "/cancel" with the platform.

@@ -62,8 +62,7 @@ APIRequestSpec listTokensSpec()
 
 QCoro::Task<QList<WorkspaceMCPTokenMetadata>> listTokens(APIClient &client, CancellationToken token)
 {
-    co_return co_await client.requestArray<WorkspaceMCPTokenMetadata>(listTokensSpec(), std::nullopt,
-        std::move(token));
+    co_return co_await client.requestArray<WorkspaceMCPTokenMetadata>(listTokensSpec(), std::nullopt, std::move(token));
 }
 
 APIRequestSpec mintTokenSpec()
@@ -78,7 +77,9 @@ QCoro::Task<MintWorkspaceMCPTokenResponse> mintToken(MintRequest request, APICli
 
 APIRequestSpec revokeTokenSpec(const QString &tokenId)
 {
-    return {.path = tokenPath(tokenId), .method = HTTPMethod::delete_, .policy = keyPolicy(APIDecodeMode::allowEmptyBody)};
+    return {.path = tokenPath(tokenId),
+        .method = HTTPMethod::delete_,
+        .policy = keyPolicy(APIDecodeMode::allowEmptyBody)};
 }
 
 QCoro::Task<void> revokeToken(QString tokenId, APIClient &client, CancellationToken token)
@@ -136,8 +137,8 @@ APIRequestSpec listPersonRequestsSpec()
         .policy = personRequestPolicy(APIDecodeMode::strictArray)};
 }
 
-QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token)
+QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token)
 {
     co_return co_await client.requestArray<KeyQuestion>(listPersonRequestsSpec(), std::move(expectedUserId),
         std::move(token));

@@ -92,8 +92,8 @@ QCoro::Task<void> decideToolCall(QString toolCallId, bool approve, APIClient &cl
 // GET "/mcp/workspace/person-requests", strict array; sent only while
 // expectedUserId (when given) is signed in.
 APIRequestSpec listPersonRequestsSpec();
-QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId,
-    APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<KeyQuestion>> listPersonRequests(std::optional<QString> expectedUserId, APIClient &client,
+    CancellationToken token = {});
 
 // POST "/mcp/workspace/person-requests/" + encoded id + "/answer", strict;
 // the caller sends a KeyQuestionAnswer and decodes a KeyQuestionAnswerResult.

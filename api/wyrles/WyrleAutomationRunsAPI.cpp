@@ -13,7 +13,8 @@ namespace quorell {
 APIRequestSpec automationRunsSpec(const QString &wyrleId, const QDateTime &since)
 {
     return {.path = WyrlesAPI::wyrlePath(wyrleId) + QStringLiteral("/automation-runs")
-            + percentEncodedQuery({{QStringLiteral("since"), iso8601::format(since, iso8601::Precision::milliseconds)}}),
+            + percentEncodedQuery(
+                {{QStringLiteral("since"), iso8601::format(since, iso8601::Precision::milliseconds)}}),
         .method = HTTPMethod::get,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strictArray}};
 }
@@ -21,8 +22,8 @@ APIRequestSpec automationRunsSpec(const QString &wyrleId, const QDateTime &since
 QCoro::Task<QList<AutomationRun>> fetchAutomationRuns(QString wyrleId, QDateTime since, QString expectedUserId,
     APIClient &client, CancellationToken token)
 {
-    return client.requestArray<AutomationRun>(automationRunsSpec(wyrleId, since), std::optional(std::move(expectedUserId)),
-        std::move(token));
+    return client.requestArray<AutomationRun>(automationRunsSpec(wyrleId, since),
+        std::optional(std::move(expectedUserId)), std::move(token));
 }
 
 } // namespace quorell

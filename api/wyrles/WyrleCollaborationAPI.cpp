@@ -13,7 +13,8 @@ namespace {
 
 APIRequestSpec peopleSpec(QString path, HTTPMethod method, APIDecodeMode mode)
 {
-    return {.path = std::move(path), .method = method,
+    return {.path = std::move(path),
+        .method = method,
         .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = mode}};
 }
 

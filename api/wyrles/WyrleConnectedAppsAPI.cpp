@@ -31,11 +31,11 @@ QString claudeToolsPath(const QString &wyrleId, const QString &accountId, QStrin
 }
 
 QCoro::Task<void> changeProviderAccountUse(QString wyrleId, QString accountId, HTTPMethod method,
-    std::optional<QString> expectedUserId, AIConnectionUseFollowUp followUp, APIClient &client,
-    CancellationToken token)
+    std::optional<QString> expectedUserId, AIConnectionUseFollowUp followUp, APIClient &client, CancellationToken token)
 {
     // Named locals: GCC 12 destroys temporaries converted inside a co_await twice.
-    APIRequestSpec spec = connectionSpec(providerAccountPath(wyrleId, accountId), method, APIDecodeMode::allowEmptyBody);
+    APIRequestSpec spec =
+        connectionSpec(providerAccountPath(wyrleId, accountId), method, APIDecodeMode::allowEmptyBody);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     co_await client.request<EmptyResponse>(std::move(spec), std::move(options), std::move(token));
     followUp.invalidateProviderAccounts();

@@ -17,8 +17,7 @@ APIRequestSpec resourcePickerSpec(const QString &wyrleId, QLatin1StringView endp
     const QList<QPair<QString, QString>> &query, HTTPMethod method = HTTPMethod::get,
     APIDecodeMode mode = APIDecodeMode::strict)
 {
-    return {.path = connectedAppsPath(wyrleId) + endpoint
-            + percentEncodedQuery(query),
+    return {.path = connectedAppsPath(wyrleId) + endpoint + percentEncodedQuery(query),
         .method = method,
         .policy = {.requiresAuth = true, .decodeMode = mode}};
 }
@@ -146,8 +145,8 @@ QCoro::Task<NotionPageList> fetchNotionPages(QString wyrleId, QString expectedAc
     co_return co_await client.request<NotionPageList>(std::move(spec), {}, std::move(token));
 }
 
-QCoro::Task<QList<NotionDatabaseChoice>> fetchNotionDatabases(QString wyrleId, QString expectedAccountId,
-    QString query, APIClient &client, CancellationToken token)
+QCoro::Task<QList<NotionDatabaseChoice>> fetchNotionDatabases(QString wyrleId, QString expectedAccountId, QString query,
+    APIClient &client, CancellationToken token)
 {
     APIRequestSpec spec = notionDatabasesSpec(wyrleId, expectedAccountId, query);
     co_return co_await client.requestArray<NotionDatabaseChoice>(std::move(spec), std::nullopt, std::move(token));

@@ -16,7 +16,9 @@ class APIClient;
 struct NotionDatabaseChoice;
 struct NotionPageList;
 struct SlackChannelList;
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // What an app bound to a wyrle offers to choose, asked through the bound
 // account. Every request needs the ID token and nothing else, is a GET but the
@@ -71,8 +73,8 @@ QCoro::Task<NotionPageList> fetchNotionPages(QString wyrleId, QString expectedAc
 // NotionDatabaseChoice.
 APIRequestSpec notionDatabasesSpec(const QString &wyrleId, const QString &expectedAccountId, const QString &query);
 // As whoever is signed in.
-QCoro::Task<QList<NotionDatabaseChoice>> fetchNotionDatabases(QString wyrleId, QString expectedAccountId,
-    QString query, APIClient &client, CancellationToken token = {});
+QCoro::Task<QList<NotionDatabaseChoice>> fetchNotionDatabases(QString wyrleId, QString expectedAccountId, QString query,
+    APIClient &client, CancellationToken token = {});
 // POST ".../figma/resolve" with a FigmaLinkBody: strict FigmaLinkChoice.
 // A 404 means the account cannot open the link, a 422 that it is no Figma
 // link, a 409 that a project needs a personal access token, that Figma

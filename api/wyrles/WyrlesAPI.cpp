@@ -16,8 +16,11 @@ namespace {
 
 APIRequestSpec wyrleSpec(QString path, HTTPMethod method, APIDecodeMode mode, bool requiresKey = false)
 {
-    return {.path = std::move(path), .method = method,
-        .policy = {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey,
+    return {.path = std::move(path),
+        .method = method,
+        .policy = {.requiresAuth = true,
+            .includeEncryptionKey = true,
+            .requiresEncryptionKey = requiresKey,
             .decodeMode = mode}};
 }
 
@@ -110,12 +113,10 @@ QCoro::Task<QByteArray> fetchAvatar(QString wyrleId, QString version, QString ex
     CancellationToken token)
 {
     APIRequestSpec spec = avatarSpec(wyrleId, version);
-    co_return co_await client.requestData(std::move(spec), std::optional(std::move(expectedUserId)),
-        std::move(token));
+    co_return co_await client.requestData(std::move(spec), std::optional(std::move(expectedUserId)), std::move(token));
 }
 
-QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIClient &client,
-    CancellationToken token)
+QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIClient &client, CancellationToken token)
 {
     // Specs are named locals: GCC 12 destroys temporaries converted inside a
     // co_await twice.
@@ -132,8 +133,8 @@ QCoro::Task<QList<Wyrle>> listWyrles(std::optional<QString> expectedUserId, APIC
     APIRequestSpec wrapped = wyrleListSpec(APIDecodeMode::strict);
     APIClient::RequestOptions options = APIClient::RequestOptions::boundTo(std::move(expectedUserId));
     try {
-        const LegacyWyrleListResponse legacy = co_await client.request<LegacyWyrleListResponse>(std::move(wrapped),
-            std::move(options), std::move(token));
+        const LegacyWyrleListResponse legacy =
+            co_await client.request<LegacyWyrleListResponse>(std::move(wrapped), std::move(options), std::move(token));
         co_return legacy.wyrles;
     } catch (const APIError &error) {
         // Today's form is the one worth explaining.

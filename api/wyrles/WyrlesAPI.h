@@ -17,7 +17,9 @@ namespace quorell {
 
 class APIClient;
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The backend's wyrle endpoints. Every request requires auth and sends the
 // account key when it can be had (a write fails without it), but the avatar

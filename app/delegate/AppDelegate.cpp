@@ -33,7 +33,8 @@ QCoro::Task<void> waitAtMost(Clock &clock, std::chrono::milliseconds limit,
 } // namespace
 
 AppDelegate::AppDelegate(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     connect(&m_deps.push, &RemotePushChannel::tokenReceived, this,
         guarded([this](const QByteArray &token) { didRegisterForRemoteNotifications(token); }));
@@ -66,13 +67,13 @@ AppDelegate::TerminateReply AppDelegate::applicationShouldTerminate(QuitCoordina
     };
     if (!work.flushPlace && !work.sendDrafts && !work.quitHelper)
         return TerminateReply::now;
-    m_tasks.startLater([this, work, replyTo = QPointer<QuitCoordinator>(&sender)](
-                           CancellationToken token) -> QCoro::Task<void> {
-        co_await finishBeforeQuit(work, token);
-        // Left unanswered when this delegate went meanwhile.
-        if (!token.isCancelled() && replyTo)
-            replyTo->replyToApplicationShouldTerminate();
-    });
+    m_tasks.startLater(
+        [this, work, replyTo = QPointer<QuitCoordinator>(&sender)](CancellationToken token) -> QCoro::Task<void> {
+            co_await finishBeforeQuit(work, token);
+            // Left unanswered when this delegate went meanwhile.
+            if (!token.isCancelled() && replyTo)
+                replyTo->replyToApplicationShouldTerminate();
+        });
     return TerminateReply::later;
 }
 

@@ -11,7 +11,10 @@ class ClaudeHelperLauncher;
 class ClaudeHelperApp final : public HelperAppLauncher
 {
 public:
-    explicit ClaudeHelperApp(ClaudeHelperLauncher &launcher) : m_launcher(launcher) {}
+    explicit ClaudeHelperApp(ClaudeHelperLauncher &launcher)
+        : m_launcher(launcher)
+    {
+    }
 
     std::optional<qint64> launchedPid() const override;
     QCoro::Task<void> launchIfNeeded() override;

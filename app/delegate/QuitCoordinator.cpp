@@ -9,7 +9,9 @@
 namespace quorell {
 
 QuitCoordinator::QuitCoordinator(AppDelegate &delegate, std::function<void()> terminate, QObject *parent)
-    : QObject(parent), m_delegate(delegate), m_terminate(std::move(terminate))
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_terminate(std::move(terminate))
 {
 }
 

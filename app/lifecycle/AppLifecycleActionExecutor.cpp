@@ -18,20 +18,48 @@ void AppLifecycleActionExecutor::execute(const QList<AppLifecyclePlanner::Action
     using Kind = AppLifecyclePlanner::Action::Kind;
     for (const AppLifecyclePlanner::Action &action : actions) {
         switch (action.kind) {
-        case Kind::refreshProviderModels: callIfSet(refreshProviderModels); break;
-        case Kind::requestRemotePushRegistration: callIfSet(requestRemotePushRegistration); break;
-        case Kind::startActivityBadgePolling: callIfSet(startActivityBadgePolling); break;
-        case Kind::refreshActivityBadge: callIfSet(refreshActivityBadge); break;
-        case Kind::resetActivityBadge: callIfSet(resetActivityBadge); break;
-        case Kind::stopActivityBadgePolling: callIfSet(stopActivityBadgePolling); break;
-        case Kind::syncLocalAgentWithAuth: callIfSet(syncLocalAgentWithAuth); break;
-        case Kind::reconcileStreamingSessions: callIfSet(reconcileStreamingSessions); break;
-        case Kind::clearApplicationBadge: callIfSet(clearApplicationBadge); break;
-        case Kind::reportPushPresenceForeground: callIfSet(reportPushPresenceForeground); break;
-        case Kind::reportPushPresenceBackground: callIfSet(reportPushPresenceBackground); break;
-        case Kind::noteAppLeftForeground: callIfSet(noteAppLeftForeground); break;
-        case Kind::reconcileAssets: callIfSet(reconcileAssets, action.firebaseSessionID); break;
-        case Kind::cancelAssetReconciliation: callIfSet(cancelAssetReconciliation); break;
+        case Kind::refreshProviderModels:
+            callIfSet(refreshProviderModels);
+            break;
+        case Kind::requestRemotePushRegistration:
+            callIfSet(requestRemotePushRegistration);
+            break;
+        case Kind::startActivityBadgePolling:
+            callIfSet(startActivityBadgePolling);
+            break;
+        case Kind::refreshActivityBadge:
+            callIfSet(refreshActivityBadge);
+            break;
+        case Kind::resetActivityBadge:
+            callIfSet(resetActivityBadge);
+            break;
+        case Kind::stopActivityBadgePolling:
+            callIfSet(stopActivityBadgePolling);
+            break;
+        case Kind::syncLocalAgentWithAuth:
+            callIfSet(syncLocalAgentWithAuth);
+            break;
+        case Kind::reconcileStreamingSessions:
+            callIfSet(reconcileStreamingSessions);
+            break;
+        case Kind::clearApplicationBadge:
+            callIfSet(clearApplicationBadge);
+            break;
+        case Kind::reportPushPresenceForeground:
+            callIfSet(reportPushPresenceForeground);
+            break;
+        case Kind::reportPushPresenceBackground:
+            callIfSet(reportPushPresenceBackground);
+            break;
+        case Kind::noteAppLeftForeground:
+            callIfSet(noteAppLeftForeground);
+            break;
+        case Kind::reconcileAssets:
+            callIfSet(reconcileAssets, action.firebaseSessionID);
+            break;
+        case Kind::cancelAssetReconciliation:
+            callIfSet(cancelAssetReconciliation);
+            break;
         }
     }
 }

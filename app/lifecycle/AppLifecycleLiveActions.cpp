@@ -58,9 +58,8 @@ void AppLifecycleLiveActions::refreshProviderModels()
 
 void AppLifecycleLiveActions::refreshActivityBadge()
 {
-    m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
-        co_await m_collaborators.activityBadgePerformRefresh();
-    });
+    m_tasks.startLater(
+        [this](CancellationToken) -> QCoro::Task<void> { co_await m_collaborators.activityBadgePerformRefresh(); });
 }
 
 void AppLifecycleLiveActions::reconcileStreamingSessions()

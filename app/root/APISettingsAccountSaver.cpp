@@ -9,9 +9,9 @@ QCoro::Task<User> APISettingsAccountSaver::operator()(QString expectedUserId, Se
     CancellationToken token) const
 {
     AuthProfileAPI::UpdateSettingsRequest request{.settings = {
-        .notifications = values.notifications,
-        .animatedBackgrounds = values.animatedBackgrounds,
-    }};
+                                                      .notifications = values.notifications,
+                                                      .animatedBackgrounds = values.animatedBackgrounds,
+                                                  }};
     if (values.approvalExpiry)
         request.settings.approvalExpiry = QString(json::rawValue(*values.approvalExpiry));
     if (values.liveActivity)

@@ -13,7 +13,10 @@ class APIClient;
 class APISettingsAccountSaver final
 {
 public:
-    explicit APISettingsAccountSaver(APIClient &api) : m_api(api) {}
+    explicit APISettingsAccountSaver(APIClient &api)
+        : m_api(api)
+    {
+    }
 
     QCoro::Task<User> operator()(QString expectedUserId, SettingsSaveValues values, CancellationToken token) const;
 

@@ -60,9 +60,10 @@ QWidget *makeAccountPane(const SettingsPanesServices &services)
         .publishUser = [&auth = session.auth](const User &user) { auth.publishSavedProfile(user); },
         .signOut = [&auth = session.auth] { return auth.signOut(); },
         .deleteAccount = [&auth = session.auth] { return auth.deleteAccount(); },
-        .startAttempt = [&analytics = platform.analytics](FeatureAction action) {
-            analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
-        },
+        .startAttempt =
+            [&analytics = platform.analytics](FeatureAction action) {
+                analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
+            },
     });
     return new AccountSettingsPane(model);
 }
@@ -82,12 +83,12 @@ QWidget *makeLearningPane(const SettingsPanesServices &services)
         .store = agents.learningStore,
         .defaults = *platform.userDefaults,
         .owner = *person,
-        .keyVerified = [&appState] {
-            return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
-        },
-        .importSkillFile = [&skills = agents.skills](QString text, QUrl file) {
-            return skills.importSkillFile(std::move(text), std::move(file));
-        },
+        .keyVerified =
+            [&appState] {
+                return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+            },
+        .importSkillFile = [&skills = agents.skills](QString text,
+                               QUrl file) { return skills.importSkillFile(std::move(text), std::move(file)); },
         .setCloudSyncEnabled = [&cloud = agents.cloudSync](bool enabled) { return cloud.setCloudSyncEnabled(enabled); },
     });
     QObject::connect(&appState, &AppState::changed, model, [model](AppState::Field field) {
@@ -97,9 +98,10 @@ QWidget *makeLearningPane(const SettingsPanesServices &services)
     return new LearningSettingsView(model, [&session, &skills = agents.skills, &clock = platform.clock] {
         return new AddSkillsFromRepositoryModel({
             .signedInUserId = [&auth = session.auth] { return accountPaneUserId(auth); },
-            .importRepository = [&skills](QString address, QString owner) {
-                return skills.importRepositorySkills(std::move(address), std::nullopt, std::move(owner));
-            },
+            .importRepository =
+                [&skills](QString address, QString owner) {
+                    return skills.importRepositorySkills(std::move(address), std::nullopt, std::move(owner));
+                },
             .clock = clock,
         });
     });
@@ -107,7 +109,8 @@ QWidget *makeLearningPane(const SettingsPanesServices &services)
 
 } // namespace
 
-QWidget *makeAccountSettingsPane(SettingsPane pane, const SettingsPaneArguments &, const SettingsPanesServices &services)
+QWidget *makeAccountSettingsPane(SettingsPane pane, const SettingsPaneArguments &,
+    const SettingsPanesServices &services)
 {
     if (pane == SettingsPane::account)
         return makeAccountPane(services);

@@ -24,7 +24,10 @@ namespace {
 class StreamingSessionsEnd final
 {
 public:
-    explicit StreamingSessionsEnd(ChatStreamingManager &streaming) : m_streaming(streaming) {}
+    explicit StreamingSessionsEnd(ChatStreamingManager &streaming)
+        : m_streaming(streaming)
+    {
+    }
     StreamingSessionsEnd(const StreamingSessionsEnd &) = delete;
     StreamingSessionsEnd &operator=(const StreamingSessionsEnd &) = delete;
     ~StreamingSessionsEnd() { m_streaming.endSessions(); }
@@ -64,7 +67,8 @@ AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser
                     .clock = platform.clock,
                     .journeys = platform.journeys,
                     .userId = accountId,
-                    .idToken = [&platform](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
+                    .idToken =
+                        [&platform](QString uid) { return AuthService::idToken(platform.identity, std::move(uid)); },
                 },
             .userId = accountId,
             .backendUser = backendUser,
@@ -98,15 +102,14 @@ AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser
 
     // The desktop has no remote push: the turns' completions and approvals
     // are delivered to the notification centre from here.
-    session.make<LocalNotificationSource>(
-        LocalNotificationSource::Dependencies{
-            .streaming = streaming,
-            .center = account.notificationCenter,
-            .appState = chats.appState,
-            .notifications = platform.notifications,
-            .activity = platform.activity,
-            .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
-        });
+    session.make<LocalNotificationSource>(LocalNotificationSource::Dependencies{
+        .streaming = streaming,
+        .center = account.notificationCenter,
+        .appState = chats.appState,
+        .notifications = platform.notifications,
+        .activity = platform.activity,
+        .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+    });
     return {streaming, sendQueue};
 }
 

@@ -27,9 +27,10 @@ ActivityView *makeActivityView(const ActivityPaneServices &services, ActivityPag
 
 ShellPaneFactory::Make makeActivityPane(HomeController &home, ActivityPaneServices services)
 {
-    return [controller = QPointer<HomeController>(&home), services = std::move(services)](
-               const ShellPaneChoice &, ShellContentModel &, QWidget *parent) -> QWidget * {
-        return makeActivityView(services,
+    return [controller = QPointer<HomeController>(&home), services = std::move(services)](const ShellPaneChoice &,
+               ShellContentModel &, QWidget *parent) -> QWidget * {
+        return makeActivityView(
+            services,
             [controller](const WorkspaceTabType &type, std::optional<AnalyticsEntryPoint> entryPoint) {
                 if (controller)
                     controller->openType(type, entryPoint);

@@ -36,8 +36,8 @@ MakeAddProviderKeySheet addProviderKeySheetMaker(RootObjects &root)
                     .environment = QProcessEnvironment::systemEnvironment()},
                 .step2 = {.announcer = platform.announcer, .signIns = makeSignInSectionServices(platform, session)},
                 // Claude for no account yet: connecting makes one.
-                .makeClaudeSection = [claude](std::function<void(QString)> onConnected, QWidget *sectionParent)
-                    -> QWidget * {
+                .makeClaudeSection = [claude](std::function<void(QString)> onConnected,
+                                         QWidget *sectionParent) -> QWidget * {
                     return new ClaudeConnectionSection(claude.makeConnection(std::nullopt), claude.section,
                         std::move(onConnected), sectionParent);
                 },

@@ -17,8 +17,8 @@ ShellPaneFactory::Make makeAgentFormPane(MakeAgentForm makeForm)
                QWidget *parent) -> QWidget * {
         // The add place closes once its form is done with; a cancel reports
         // the agents page it goes back to, a save does not.
-        const auto close = [content = QPointer(&content), place = choice.place](
-                               std::optional<AnalyticsEntryPoint> reportedAs) {
+        const auto close = [content = QPointer(&content),
+                               place = choice.place](std::optional<AnalyticsEntryPoint> reportedAs) {
             if (content && place)
                 content->closePlace(*place, reportedAs);
         };
@@ -36,19 +36,21 @@ MobileChatsPageFactory::Make makeMobileAgentFormPage(MakeAgentForm makeForm)
                QWidget *parent) -> QWidget * {
         const std::optional<QString> roleId = page.route ? page.route->roleId() : std::nullopt;
         const std::optional<Wyrle> selected = model.viewModel().selectedWyrle();
-        const AgentFormMode mode = roleId ? AgentFormMode::edit(*roleId)
-                                          : AgentFormMode::add(selected ? selected->id : QString());
+        const AgentFormMode mode =
+            roleId ? AgentFormMode::edit(*roleId) : AgentFormMode::add(selected ? selected->id : QString());
         const QPointer<MobileChatsRootModel> root(&model);
         return makeForm({.mode = mode,
                             // The pop that follows is the form's own, not a person going back.
-                            .onFinished = [root] {
-                                if (root)
-                                    root->pages().agentFormFinished();
-                            },
-                            .dismiss = [root] {
-                                if (root)
-                                    root->popTopPage();
-                            }},
+                            .onFinished =
+                                [root] {
+                                    if (root)
+                                        root->pages().agentFormFinished();
+                                },
+                            .dismiss =
+                                [root] {
+                                    if (root)
+                                        root->popTopPage();
+                                }},
             parent);
     };
 }
@@ -60,18 +62,19 @@ MobileChatsPageFactory::MakeSheet makeMobileAgentEditorSheet(MakeAgentForm makeF
         if (!request)
             return nullptr;
         const QPointer<MobileChatsRootModel> root(&model);
-        return makeForm(
-            {
-                .mode = AgentFormMode::edit(request->roleId),
-                .onCancel = [root] {
-                    if (root)
-                        root->sheets().cancelAgentEditor();
-                },
-                .onFinished = [root] {
-                    if (root)
-                        root->sheets().finishAgentEditor();
-                },
-            },
+        return makeForm({
+                            .mode = AgentFormMode::edit(request->roleId),
+                            .onCancel =
+                                [root] {
+                                    if (root)
+                                        root->sheets().cancelAgentEditor();
+                                },
+                            .onFinished =
+                                [root] {
+                                    if (root)
+                                        root->sheets().finishAgentEditor();
+                                },
+                        },
             parent);
     };
 }

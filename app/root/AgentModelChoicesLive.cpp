@@ -47,37 +47,41 @@ AgentModelChoices::Dependencies liveAgentModelChoices(const AgentModelChoicesSer
     NotificationBus &notifications = services.notifications;
     return {
         .currentSession = [&auth] { return auth.currentSessionIdentity(); },
-        .listAccounts = [&providerAccounts](CancellationToken token) {
-            return providerAccounts.listAccounts(std::move(token));
-        },
-        .fetchWyrleAccounts = [&api](QString wyrleId, CancellationToken token) {
-            return WyrleConnectedAppsAPI::fetchProviderAccounts(std::move(wyrleId), api, std::move(token));
-        },
+        .listAccounts =
+            [&providerAccounts](CancellationToken token) { return providerAccounts.listAccounts(std::move(token)); },
+        .fetchWyrleAccounts =
+            [&api](QString wyrleId, CancellationToken token) {
+                return WyrleConnectedAppsAPI::fetchProviderAccounts(std::move(wyrleId), api, std::move(token));
+            },
         .wyrleName = [&store](const QString &wyrleId) -> std::optional<QString> {
             const QList<Wyrle> &wyrles = store.wyrles();
-            const auto found = std::find_if(wyrles.cbegin(), wyrles.cend(),
-                [&](const Wyrle &wyrle) { return wyrle.id == wyrleId; });
+            const auto found =
+                std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &wyrle) { return wyrle.id == wyrleId; });
             return found != wyrles.cend() ? std::optional<QString>(found->name) : std::nullopt;
         },
-        .refreshCatalog = [&api](QString accountId, AgentModelChoices::ModelRead read) {
-            return agentChoicesRefresh(api, std::move(accountId), std::move(read));
-        },
-        .initializationStatus = [&api](QString accountId, AgentModelChoices::ModelRead read) {
-            return ProviderAccountsAPI::fetchInitializationStatus(std::move(accountId), agentChoicesReadOptions(read),
-                api, read.token);
-        },
-        .readClaudeTools = [&api](QString wyrleId, QString accountId) {
-            return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId), api);
-        },
-        .turnOn = [&api, &auth, &notifications, &providerAccounts](QString wyrleId, QString accountId) {
-            // Bound to the user who asked: a sign-out meanwhile sends nothing.
-            const std::optional<AuthService::SessionIdentity> session = auth.currentSessionIdentity();
-            return WyrleConnectedAppsAPI::addProviderAccount(std::move(wyrleId), std::move(accountId),
-                session ? std::optional(session->firebaseUserID) : std::nullopt,
-                {.notifications = notifications,
-                    .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); }},
-                api);
-        },
+        .refreshCatalog =
+            [&api](QString accountId, AgentModelChoices::ModelRead read) {
+                return agentChoicesRefresh(api, std::move(accountId), std::move(read));
+            },
+        .initializationStatus =
+            [&api](QString accountId, AgentModelChoices::ModelRead read) {
+                return ProviderAccountsAPI::fetchInitializationStatus(std::move(accountId),
+                    agentChoicesReadOptions(read), api, read.token);
+            },
+        .readClaudeTools =
+            [&api](QString wyrleId, QString accountId) {
+                return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId), api);
+            },
+        .turnOn =
+            [&api, &auth, &notifications, &providerAccounts](QString wyrleId, QString accountId) {
+                // Bound to the user who asked: a sign-out meanwhile sends nothing.
+                const std::optional<AuthService::SessionIdentity> session = auth.currentSessionIdentity();
+                return WyrleConnectedAppsAPI::addProviderAccount(std::move(wyrleId), std::move(accountId),
+                    session ? std::optional(session->firebaseUserID) : std::nullopt,
+                    {.notifications = notifications,
+                        .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); }},
+                    api);
+            },
     };
 }
 

@@ -57,7 +57,8 @@ void AppRootReactions::rootAppeared()
     // Signed in, these wait for the deferred launch step.
     if (isAuthenticated)
         actions.removeIf([](const Planner::Action &action) {
-            return action.kind == ActionKind::refreshProviderModels || action.kind == ActionKind::startActivityBadgePolling;
+            return action.kind == ActionKind::refreshProviderModels
+                || action.kind == ActionKind::startActivityBadgePolling;
         });
     execute(actions);
     runDeferredLaunchEnrichmentIfReady();

@@ -13,7 +13,8 @@ bool needsKeySync(const KeyVerificationStatus &status)
 
 } // namespace
 
-bool AppRootRouteInputs::isRetryingKeySyncAfter(const KeyVerificationStatus &status, const KeyVerificationStatus &before)
+bool AppRootRouteInputs::isRetryingKeySyncAfter(const KeyVerificationStatus &status,
+    const KeyVerificationStatus &before)
 {
     return status.caseAs<keyverification::Checking>() && needsKeySync(before);
 }
@@ -43,10 +44,16 @@ QLatin1StringView AppRootRoute::name() const
     struct Names
     {
         QLatin1StringView operator()(const KeySync &) const { return QLatin1StringView("keySync"); }
-        QLatin1StringView operator()(const SettingUpWorkspace &) const { return QLatin1StringView("settingUpWorkspace"); }
+        QLatin1StringView operator()(const SettingUpWorkspace &) const
+        {
+            return QLatin1StringView("settingUpWorkspace");
+        }
         QLatin1StringView operator()(const AuthLoading &) const { return QLatin1StringView("authLoading"); }
         QLatin1StringView operator()(const PreAuthOnboarding &) const { return QLatin1StringView("preAuthOnboarding"); }
-        QLatin1StringView operator()(const PostAuthOnboarding &) const { return QLatin1StringView("postAuthOnboarding"); }
+        QLatin1StringView operator()(const PostAuthOnboarding &) const
+        {
+            return QLatin1StringView("postAuthOnboarding");
+        }
         QLatin1StringView operator()(const MainContent &) const { return QLatin1StringView("mainContent"); }
     };
     return std::visit(Names{}, value);

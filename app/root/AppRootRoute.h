@@ -55,7 +55,8 @@ struct AppRootRoute
     {
         friend bool operator==(const MainContent &, const MainContent &) = default;
     };
-    using Case = std::variant<KeySync, SettingUpWorkspace, AuthLoading, PreAuthOnboarding, PostAuthOnboarding, MainContent>;
+    using Case =
+        std::variant<KeySync, SettingUpWorkspace, AuthLoading, PreAuthOnboarding, PostAuthOnboarding, MainContent>;
 
     Case value;
 

@@ -12,13 +12,14 @@ namespace quorell {
 AssetCardViews makeAssetCardViews(const AssetSheetServices &services)
 {
     return {
-        .thumbnail =
-            [&store = services.thumbnails](const AssetType &type, bool isLocked, std::optional<int> width,
-                std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent) -> QWidget * {
+        .thumbnail = [&store = services.thumbnails](const AssetType &type, bool isLocked, std::optional<int> width,
+                         std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent) -> QWidget * {
             return new AssetThumbnail(store,
-                AssetThumbnail::Inputs{.type = type, .isLocked = isLocked,
+                AssetThumbnail::Inputs{.type = type,
+                    .isLocked = isLocked,
                     .width = width ? std::optional<qreal>(*width) : std::nullopt,
-                    .height = height ? std::optional<qreal>(*height) : std::nullopt, .asset = asset},
+                    .height = height ? std::optional<qreal>(*height) : std::nullopt,
+                    .asset = asset},
                 parent);
         },
         .statusBadge = [](const AssetDisplayState &state, bool isCompact, QWidget *parent) -> QWidget * {
@@ -28,7 +29,8 @@ AssetCardViews makeAssetCardViews(const AssetSheetServices &services)
                             QWidget *parent) -> QAbstractButton * {
             return new AssetActionButton(action, isProminent, isDisabled, std::move(perform), parent);
         },
-        .sheet = [services](const AssetSheetRequest &request, AssetLibraryLoading &library, QWidget *parent) -> QDialog * {
+        .sheet = [services](const AssetSheetRequest &request, AssetLibraryLoading &library,
+                     QWidget *parent) -> QDialog * {
             if (const auto *propose = std::get_if<AssetProposeSheetRequest>(&request))
                 return makeAssetProposeSheet(*propose, services, library, parent);
             if (const auto *handoff = std::get_if<AssetHandoffSheetRequest>(&request))

@@ -28,18 +28,21 @@ std::function<QDialog *(const AssetCreationSheetRequest &request, QWidget *paren
 {
     return [&library = services.library, &uploads = services.creationUploads, accountThreads = services.accountThreads,
                account = services.account, &appState = services.appState, &analytics = services.analytics,
-               &announcer = services.announcer, &clock = services.clock](const AssetCreationSheetRequest &request,
-               QWidget *parent) -> QDialog * {
+               &announcer = services.announcer,
+               &clock = services.clock](const AssetCreationSheetRequest &request, QWidget *parent) -> QDialog * {
         auto *sheet = new AssetCreationSheet(
             AssetCreationModel::Dependencies{
                 .service = library,
                 .uploads = uploads,
-                .listThreads = [accountThreads](QString wyrleId, CancellationToken token) {
-                    return assetCreationListThreads(accountThreads(), std::move(wyrleId), std::move(token));
-                },
-                .isKeyVerified = [&appState] {
-                    return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
-                },
+                .listThreads =
+                    [accountThreads](QString wyrleId, CancellationToken token) {
+                        return assetCreationListThreads(accountThreads(), std::move(wyrleId), std::move(token));
+                    },
+                .isKeyVerified =
+                    [&appState] {
+                        return appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>()
+                            != nullptr;
+                    },
                 .account = account,
                 .analytics = analytics,
                 .announcer = announcer,

@@ -13,9 +13,10 @@ QDialog *makeAssetDeckExportSheet(const AssetDeckExportRequest &request, const A
     auto *model = new AssetDeckExportSheetModel(request,
         {
             .library = library,
-            .fetchAsset = [&api = services.api](QString assetId, CancellationToken token) {
-                return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
-            },
+            .fetchAsset =
+                [&api = services.api](QString assetId, CancellationToken token) {
+                    return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
+                },
             .analytics = services.analytics,
             .announcer = services.announcer,
             .render = deckExportData,

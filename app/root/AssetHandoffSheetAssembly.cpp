@@ -52,31 +52,30 @@ QDialog *makeAssetAgentSendSheet(const AssetHandoffSheetRequest &request, const 
     const AccountHandle account = services.currentAccount.handle();
     ProviderReadinessStore &readiness = signedInObject(services.readiness);
     RoleService &roles = signedInObject(services.roles);
-    AssetFanoutCoordinator::Dependencies fanout = AssetFanoutCoordinator::Dependencies::live(services.api,
-        roles, account, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
+    AssetFanoutCoordinator::Dependencies fanout = AssetFanoutCoordinator::Dependencies::live(services.api, roles,
+        account, services.settings, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services));
     const AssetAgentSendChoice choice =
         initialAssetAgentSendChoice(fanout.operations, request.firebaseUserID, request.asset.id);
     auto *model = new AssetAgentSendSheetModel(request,
         {
-            .oneAgent = std::make_shared<AssetHandoffCoordinator>(AssetHandoffCoordinator::live(services.api,
-                roles, account, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
+            .oneAgent = std::make_shared<AssetHandoffCoordinator>(AssetHandoffCoordinator::live(services.api, roles,
+                account, assetHandoffSendsBlocked(services), assetHandoffVisibleRoles(services))),
             .severalAgents = std::make_shared<AssetFanoutCoordinator>(std::move(fanout)),
         },
         choice);
     AppState &appState = services.appState;
     return new AssetAgentSendSheet(model,
         {
-            .oneAgent =
-                {
-                    .analytics = services.analytics,
-                    .announcer = services.announcer,
-                    .readiness = readiness,
-                    .beginNavigation = [&appState] { return appState.beginNotificationNavigation(); },
-                    .openDeepLink =
-                        [&appState](const QUrl &url) {
-                            appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::inlineContent);
-                        },
-                },
+            .oneAgent = {
+                .analytics = services.analytics,
+                .announcer = services.announcer,
+                .readiness = readiness,
+                .beginNavigation = [&appState] { return appState.beginNotificationNavigation(); },
+                .openDeepLink =
+                    [&appState](const QUrl &url) {
+                        appState.handleDeepLink(url.toString(), AnalyticsEntryPoint::inlineContent);
+                    },
+            },
             .severalAgents =
                 {
                     .readiness = readiness,

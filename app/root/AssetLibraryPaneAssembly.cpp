@@ -40,24 +40,27 @@ AssetLibraryViewModel::Dependencies assetPaneLibraryDependencies(const AssetLibr
         .searchIndex = s.searchIndex,
         .announcer = s.announcer,
         .bootstrapGeneration = [&workspace = s.workspace] { return workspace.bootstrapGeneration(); },
-        .fetchAsset = [&api = s.api](QString assetId, CancellationToken token) {
-            return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
-        },
-        .deleteProposal = [&api = s.api](QString proposalId, QString accountUserId, CancellationToken token) {
-            return AssetProposalsAPI::deleteProposal(std::move(proposalId), std::move(accountUserId), api,
-                std::move(token));
-        },
+        .fetchAsset =
+            [&api = s.api](QString assetId, CancellationToken token) {
+                return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
+            },
+        .deleteProposal =
+            [&api = s.api](QString proposalId, QString accountUserId, CancellationToken token) {
+                return AssetProposalsAPI::deleteProposal(std::move(proposalId), std::move(accountUserId), api,
+                    std::move(token));
+            },
         .accountId = s.account.accountId(),
         .backendUser = s.backendUser,
         .connectedApps = [&apps = s.sendApps](const Asset &asset) { return apps.connectedAppsForAsset(asset); },
-        .finishAttempt = [&analytics = s.analytics](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
-                             std::optional<AnalyticsFailureCategory> category) {
-            analytics.finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
-        },
-        .announceProposalChange = [accountThreads = s.accountThreads, &bus = s.bus](std::optional<QString> threadId,
-                                      std::optional<QString> wyrleId, QString assetId) {
-            postAssetProposalDeleted(accountThreads(), bus, threadId, wyrleId, assetId);
-        },
+        .finishAttempt =
+            [&analytics = s.analytics](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
+                std::optional<AnalyticsFailureCategory> category) {
+                analytics.finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
+            },
+        .announceProposalChange =
+            [accountThreads = s.accountThreads, &bus = s.bus](std::optional<QString> threadId,
+                std::optional<QString> wyrleId,
+                QString assetId) { postAssetProposalDeleted(accountThreads(), bus, threadId, wyrleId, assetId); },
     };
 }
 
@@ -75,11 +78,14 @@ AssetLibraryView::Services assetPaneViewServices(const AssetLibraryPaneServices 
             .clipboard = s.clipboard,
             .accountId = s.account.accountId(),
             .wyrles = [&workspace = s.workspace] { return workspace.wyrles(); },
-            .fetchThread = [accountThreads = s.accountThreads, accountId = s.account.accountId()](QString threadId,
-                               CancellationToken token) {
-                return assetPaneFetchThread(accountThreads(), accountId, std::move(threadId), std::move(token));
-            },
-            .presenter = {.service = s.library, .downloader = s.downloader, .announcer = s.announcer,
+            .fetchThread =
+                [accountThreads = s.accountThreads, accountId = s.account.accountId()](QString threadId,
+                    CancellationToken token) {
+                    return assetPaneFetchThread(accountThreads(), accountId, std::move(threadId), std::move(token));
+                },
+            .presenter = {.service = s.library,
+                .downloader = s.downloader,
+                .announcer = s.announcer,
                 .temporaryFolder = s.temporaryFolder},
             .sortChoice = s.sortChoice,
         },
@@ -105,11 +111,10 @@ AssetLibraryView *makeAssetLibraryView(const AssetLibraryPaneServices &services,
 
 ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services)
 {
-    return [services = std::move(services)](const ShellPaneChoice &choice,
-               ShellContentModel &content, QWidget *parent) -> QWidget * {
-        const std::optional<QString> wyrleId = choice.wyrleId ? choice.wyrleId
-                                                              : (choice.wyrle ? std::optional(choice.wyrle->id)
-                                                                              : std::nullopt);
+    return [services = std::move(services)](const ShellPaneChoice &choice, ShellContentModel &content,
+               QWidget *parent) -> QWidget * {
+        const std::optional<QString> wyrleId =
+            choice.wyrleId ? choice.wyrleId : (choice.wyrle ? std::optional(choice.wyrle->id) : std::nullopt);
         if (!wyrleId)
             return nullptr;
         std::optional<Wyrle> wyrle;
@@ -124,10 +129,11 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services)
                 .isSharedWyrle = assetPaneIsShared(wyrle),
                 .initialAssetId = content.initialAssetId(),
                 .initialAssetEntryPoint = content.initialAssetEntryPoint(),
-                .onInitialAssetRevealed = [content = QPointer<ShellContentModel>(&content)](const QString &assetId) {
-                    if (content)
-                        content->assetRevealed(assetId);
-                },
+                .onInitialAssetRevealed =
+                    [content = QPointer<ShellContentModel>(&content)](const QString &assetId) {
+                        if (content)
+                            content->assetRevealed(assetId);
+                    },
             },
             parent);
         // An asset asked for while the library shows is revealed in it, and
@@ -148,8 +154,8 @@ ShellPaneFactory::Make makeAssetLibraryPane(AssetLibraryPaneServices services)
 
 MobileChatsPageFactory::Make makeMobileAssetLibraryPage(AssetLibraryPaneServices services)
 {
-    return [services = std::move(services)](const MobileChatsStackPage &page,
-               MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+    return [services = std::move(services)](const MobileChatsStackPage &page, MobileChatsRootModel &model,
+               QWidget *parent) -> QWidget * {
         std::optional<Wyrle> wyrle = model.viewModel().selectedWyrle();
         if (page.asset) {
             const std::optional<QString> assetWyrle = resolvedWyrleId(*page.asset, services.workspace.wyrles());

@@ -12,18 +12,17 @@ namespace quorell {
 QDialog *makeAssetProposeSheet(const AssetProposeSheetRequest &request, const AssetSheetServices &services,
     AssetLibraryLoading &, QWidget *parent)
 {
-    auto *sheet = new AssetProposeSheet(new AssetProposeSheetModel(request,
-                                            {
-                                                .operations = liveAssetProposalOperations(services.api, services.bus,
-                                                    services.accountThreads),
-                                                .analytics = services.analytics,
-                                                // Asked for from a card or library of the
-                                                // session signed in now.
-                                                .account = services.currentAccount.handle(),
-                                                // The sheet can't close while it has news to tell.
-                                                .announce = [&announcer = services.announcer](
-                                                                const QString &text) { announcer.announce(text); },
-                                            }),
+    auto *sheet = new AssetProposeSheet(
+        new AssetProposeSheetModel(request,
+            {
+                .operations = liveAssetProposalOperations(services.api, services.bus, services.accountThreads),
+                .analytics = services.analytics,
+                // Asked for from a card or library of the
+                // session signed in now.
+                .account = services.currentAccount.handle(),
+                // The sheet can't close while it has news to tell.
+                .announce = [&announcer = services.announcer](const QString &text) { announcer.announce(text); },
+            }),
         parent);
     return sheet;
 }

@@ -14,8 +14,10 @@ namespace quorell {
 ConnectedAppSignInProblemPresenter::MakeTokenSheet connectedAppTokenSheetMaker(ConnectedAppAccounts &accounts,
     AnalyticsService &analytics, NotificationBus &notifications, AccessibilityAnnouncer &announcer)
 {
-    const FigmaTokenSheetModel::Dependencies tokenSheet{
-        .accounts = accounts, .analytics = analytics, .notifications = notifications, .announcer = announcer};
+    const FigmaTokenSheetModel::Dependencies tokenSheet{.accounts = accounts,
+        .analytics = analytics,
+        .notifications = notifications,
+        .announcer = announcer};
     return [tokenSheet](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
         const ConnectedAppTokenRequest request{.provider = problem.provider,
             .wyrleId = problem.wyrleId,
@@ -48,8 +50,8 @@ QWidget *makeConnectedAppsPane(const ConnectedAppsPaneServices &services)
                 .announcer = services.announcer,
                 .clock = services.clock,
                 .slackAnswers = services.slackAnswers},
-            .makeTokenSheet = connectedAppTokenSheetMaker(
-                services.accounts, services.analytics, services.notifications, services.announcer),
+            .makeTokenSheet = connectedAppTokenSheetMaker(services.accounts, services.analytics, services.notifications,
+                services.announcer),
         },
         {
             // Opened from the pane of the account signed in.

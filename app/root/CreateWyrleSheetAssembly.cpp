@@ -13,14 +13,16 @@ CreateWyrleSheet *makeCreateWyrleSheet(const HomeController::Dependencies &deps,
 {
     WorkspaceStore &store = deps.workspace;
     return new CreateWyrleSheet({
-        .analytics = deps.analytics,
-        .accountContext = [&store] { return store.accountMutationContext(); },
-        .isContextCurrent = [&store](const WorkspaceAccountMutationContext &context) {
-            return store.isAccountMutationContextValid(context);
-        },
-        .createWyrle = deps.createWyrle,
-        .onCreated = std::move(onCreated),
-    }, store.wyrles(), parent);
+                                    .analytics = deps.analytics,
+                                    .accountContext = [&store] { return store.accountMutationContext(); },
+                                    .isContextCurrent =
+                                        [&store](const WorkspaceAccountMutationContext &context) {
+                                            return store.isAccountMutationContextValid(context);
+                                        },
+                                    .createWyrle = deps.createWyrle,
+                                    .onCreated = std::move(onCreated),
+                                },
+        store.wyrles(), parent);
 }
 
 } // namespace quorell

@@ -61,21 +61,23 @@ ShellPaneFactory::Make tasksPane(TasksPageMaker make)
     return [make = std::move(make)](const ShellPaneChoice &choice, ShellContentModel &content,
                QWidget *parent) -> QWidget * {
         const QPointer<ShellContentModel> shell(&content);
-        TasksView *page = make(
-            {
-                .wyrles = [shell] { return shell ? shell->inputs().wyrles : QList<Wyrle>(); },
-                .wyrleId = choice.wyrleId,
-                .onOpenThread = [shell](const Thread &thread) {
-                    if (shell)
-                        shell->openTaskThread(thread);
-                },
-                .newTaskRequested = {.get = [shell] { return shell && shell->inputs().newTaskRequested; },
-                    .set = [shell](const bool &raised) {
-                        if (shell && shell->actions().setNewTaskRequested)
-                            shell->actions().setNewTaskRequested(raised);
-                    }},
-            },
-            parent);
+        TasksView *page =
+            make({
+                     .wyrles = [shell] { return shell ? shell->inputs().wyrles : QList<Wyrle>(); },
+                     .wyrleId = choice.wyrleId,
+                     .onOpenThread =
+                         [shell](const Thread &thread) {
+                             if (shell)
+                                 shell->openTaskThread(thread);
+                         },
+                     .newTaskRequested = {.get = [shell] { return shell && shell->inputs().newTaskRequested; },
+                         .set =
+                             [shell](const bool &raised) {
+                                 if (shell && shell->actions().setNewTaskRequested)
+                                     shell->actions().setNewTaskRequested(raised);
+                             }},
+                 },
+                parent);
         QObject::connect(&content, &ShellContentModel::changed, page, [page](ShellContentModel::Field field) {
             if (field == ShellContentModel::Field::inputs)
                 page->model().newTaskRequestChanged();
@@ -87,9 +89,8 @@ ShellPaneFactory::Make tasksPane(TasksPageMaker make)
 // The settings panes in the main window: a settings place opens them on
 // its own pane; the settings person place also tells the navigator the
 // pane its path shows.
-ShellPaneFactory::Make settingsWorkspacePane(
-    Required<QWidget *(const std::optional<WorkspaceTabType> &request, SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged,
-        QWidget *parent)>
+ShellPaneFactory::Make settingsWorkspacePane(Required<QWidget *(const std::optional<WorkspaceTabType> &request,
+        SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged, QWidget *parent)>
         make)
 {
     return [make = std::move(make)](const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) {
@@ -108,7 +109,8 @@ ShellPaneFactory::Make settingsWorkspacePane(
 ShellPaneFactory::Make legalPagePane(MakeLegalPage make)
 {
     return [make = std::move(make)](const ShellPaneChoice &choice, ShellContentModel &, QWidget *parent) {
-        return make(choice.page == ShellPaneChoice::Page::privacy ? LegalPage::privacy : LegalPage::terms, true, parent);
+        return make(choice.page == ShellPaneChoice::Page::privacy ? LegalPage::privacy : LegalPage::terms, true,
+            parent);
     };
 }
 
@@ -127,13 +129,14 @@ ShellPaneFactory::Make agentsStackPane(const DesktopLayoutCollaborators &c, Anal
     return [makeForm = c.makeAgentForm, agents = c.agentsPage, people = c.makePeoplePage, draft = c.draftThread,
                &analytics](const ShellPaneChoice &choice, ShellContentModel &content, QWidget *parent) -> QWidget * {
         ShellAgentsStackMakers makers{
-            .agents = [agents](const WyrleAgentsViewInputs &inputs) { return makeWyrleAgentsPage(agents, inputs, false); },
+            .agents =
+                [agents](const WyrleAgentsViewInputs &inputs) { return makeWyrleAgentsPage(agents, inputs, false); },
             .people = [people](const Wyrle &wyrle) { return people(wyrle, nullptr); },
             .memberDraft = [draft, shell = QPointer<ShellContentModel>(&content)](const Wyrle &wyrle,
                                const QSet<QString> &participantUserIds,
                                std::function<void(const Thread &)> onThreadCreated) -> QWidget * {
                 return shell ? makeMemberDraftThreadScreen(draft, wyrle, *shell, participantUserIds,
-                                   std::move(onThreadCreated), nullptr)
+                           std::move(onThreadCreated), nullptr)
                              : nullptr;
             },
         };
@@ -168,21 +171,21 @@ ShellPaneFactory desktopPanes(HomeController &home, const DesktopLayoutCollabora
         .tasks = tasksPane(c.makeTasksPage),
         .wyrlePeople = wyrlePane(c.makePeoplePage),
         .settingsWorkspace = settingsWorkspacePane(c.makeSettingsWorkspace),
-        .providerKeys = [make = c.makeProviderKeysPage](const ShellPaneChoice &, ShellContentModel &content,
-                            QWidget *parent) {
-            return make(
-                [shell = QPointer(&content)] {
-                    if (shell && shell->actions().onProviderKeyConnected)
-                        shell->actions().onProviderKeyConnected();
-                },
-                parent);
-        },
-        .usageSettings = [make = c.makeUsageSettingsPage](const ShellPaneChoice &choice, ShellContentModel &,
-                             QWidget *parent) {
-            return make(choice.page == ShellPaneChoice::Page::budgets ? WorkspaceTabType::budget()
-                                                                      : WorkspaceTabType::usage(),
-                parent);
-        },
+        .providerKeys =
+            [make = c.makeProviderKeysPage](const ShellPaneChoice &, ShellContentModel &content, QWidget *parent) {
+                return make(
+                    [shell = QPointer(&content)] {
+                        if (shell && shell->actions().onProviderKeyConnected)
+                            shell->actions().onProviderKeyConnected();
+                    },
+                    parent);
+            },
+        .usageSettings =
+            [make = c.makeUsageSettingsPage](const ShellPaneChoice &choice, ShellContentModel &, QWidget *parent) {
+                return make(choice.page == ShellPaneChoice::Page::budgets ? WorkspaceTabType::budget()
+                                                                          : WorkspaceTabType::usage(),
+                    parent);
+            },
         .connectedApps = wyrlePane(c.makeConnectionsPage),
         .scheduledTasks = [make = c.makeAutomationsPage](const ShellPaneChoice &choice, ShellContentModel &,
                               QWidget *parent) -> QWidget * {
@@ -211,52 +214,56 @@ QWidget *makeDesktopLayout(HomeController &home, const DesktopLayoutCollaborator
         {
             .analytics = deps.analytics,
             .placeStore = deps.placeStore,
-            .startNewThread = [controller](std::optional<AnalyticsEntryPoint> entryPoint) {
-                if (controller)
-                    controller->startNewThread(entryPoint);
-            },
-            .requestCreateWyrle = [controller](AnalyticsEntryPoint entryPoint) {
-                if (controller)
-                    controller->requestCreateWyrle(entryPoint);
-            },
-            .showSettings = [controller](std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> entryPoint) {
-                if (controller)
-                    controller->showSettings(std::move(pane), entryPoint);
-            },
-            .moveWyrle = [controller](const QString &wyrleId, int index) {
-                if (controller)
-                    controller->moveWyrle(wyrleId, index);
-            },
-            .moveSelectedWyrle = [controller](int offset) {
-                if (controller)
-                    controller->moveSelectedWyrle(offset);
-            },
-            .openType = [controller](const WorkspaceTabType &type, std::optional<AnalyticsEntryPoint> entryPoint) {
-                if (controller)
-                    controller->openType(type, entryPoint);
-            },
+            .startNewThread =
+                [controller](std::optional<AnalyticsEntryPoint> entryPoint) {
+                    if (controller)
+                        controller->startNewThread(entryPoint);
+                },
+            .requestCreateWyrle =
+                [controller](AnalyticsEntryPoint entryPoint) {
+                    if (controller)
+                        controller->requestCreateWyrle(entryPoint);
+                },
+            .showSettings =
+                [controller](std::optional<WorkspaceTabType> pane, std::optional<AnalyticsEntryPoint> entryPoint) {
+                    if (controller)
+                        controller->showSettings(std::move(pane), entryPoint);
+                },
+            .moveWyrle =
+                [controller](const QString &wyrleId, int index) {
+                    if (controller)
+                        controller->moveWyrle(wyrleId, index);
+                },
+            .moveSelectedWyrle =
+                [controller](int offset) {
+                    if (controller)
+                        controller->moveSelectedWyrle(offset);
+                },
+            .openType =
+                [controller](const WorkspaceTabType &type, std::optional<AnalyticsEntryPoint> entryPoint) {
+                    if (controller)
+                        controller->openType(type, entryPoint);
+                },
             .loadInitialData = [&home] { return home.loadInitialData(); },
             .loadProviderAccounts = [&home] { return home.loadProviderAccounts(); },
-            .syncWyrlesFromStore = [controller] {
-                if (controller)
-                    controller->syncWyrlesFromStore();
-            },
-            .loadRoles = [&home](QString wyrleId, CancellationToken token) {
-                return home.loadRoles(std::move(wyrleId), std::move(token));
-            },
+            .syncWyrlesFromStore =
+                [controller] {
+                    if (controller)
+                        controller->syncWyrlesFromStore();
+                },
+            .loadRoles = [&home](QString wyrleId,
+                             CancellationToken token) { return home.loadRoles(std::move(wyrleId), std::move(token)); },
             .loadMemoryPages = [&home](CancellationToken token) { return home.loadMemoryPages(std::move(token)); },
-            .proposalTitle = [&proposals = collaborators.sidebar.sharedProposals](const QString &threadId) {
-                return proposals.proposalTitle(threadId);
-            },
+            .proposalTitle = [&proposals = collaborators.sidebar.sharedProposals](
+                                 const QString &threadId) { return proposals.proposalTitle(threadId); },
             .setHasUnreadActivity = [&badges](bool unread) { badges.setHasUnreadActivity(unread); },
             .latestSignature = [&badges] { return badges.latestSignature(); },
             .markActivitySeen = [&badges](const QString &signature) { badges.markActivitySeen(signature); },
         });
     DesktopLayoutFactory factory{
         .sidebar = makeSidebar(home, collaborators.sidebar),
-        .workTrace = [&manager = collaborators.workTraces](const WorkTraceTarget &target, QWidget *parent) -> QWidget * {
-            return new WorkTraceView(std::make_unique<WorkTraceModel>(target, manager), parent);
-        },
+        .workTrace = [&manager = collaborators.workTraces](const WorkTraceTarget &target, QWidget *parent)
+            -> QWidget * { return new WorkTraceView(std::make_unique<WorkTraceModel>(target, manager), parent); },
         .panes = desktopPanes(home, collaborators),
     };
     auto *layout = new DesktopLayout(

@@ -24,8 +24,8 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<Thread> draftPaneCreateThread(OptionalRef<ThreadService> threads, QString wyrleId, QString title, QString agentId,
-    QStringList participantUserIds)
+QCoro::Task<Thread> draftPaneCreateThread(OptionalRef<ThreadService> threads, QString wyrleId, QString title,
+    QString agentId, QStringList participantUserIds)
 {
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
@@ -40,8 +40,8 @@ QCoro::Task<Thread> draftPaneSaveClaude(OptionalRef<ThreadService> threads, QStr
     co_return co_await threads->updateThreadClaude(std::move(threadId), std::move(settings));
 }
 
-QCoro::Task<ChatMessage> draftPanePostMessage(ChatService &chat, QString userId, QString threadId,
-    QString text, QStringList attachmentIds)
+QCoro::Task<ChatMessage> draftPanePostMessage(ChatService &chat, QString userId, QString threadId, QString text,
+    QStringList attachmentIds)
 {
     if (userId.isEmpty())
         throw APIError(apierror::NoAuthToken{});
@@ -85,7 +85,8 @@ DraftWyrleChatView *draftPaneScreen(const DraftThreadPaneServices &services, con
 
 } // namespace
 
-DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServices &s, const MessageBubbleServices &bubbles)
+DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServices &s,
+    const MessageBubbleServices &bubbles)
 {
     return {
         .composer = {
@@ -94,22 +95,23 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             .notifications = s.notifications,
             .backendUser = bubbles.backendUser,
             .agentSendsBlocked = s.agentSendsBlocked,
-            .loadMembers = [&collaboration = s.collaboration](QString wyrleId) {
-                return collaboration.members(std::move(wyrleId), false);
-            },
-            .createThread = [threads = s.accountThreads](QString wyrleId, QString title, QString agentId,
-                                QStringList participants) {
-                return draftPaneCreateThread(threads(), std::move(wyrleId), std::move(title), std::move(agentId),
-                    std::move(participants));
-            },
-            .updateThreadClaude = [threads = s.accountThreads](QString threadId, ThreadClaude settings) {
-                return draftPaneSaveClaude(threads(), std::move(threadId), std::move(settings));
-            },
-            .postUserMessage = [&chat = s.chat, accountId = s.accountId](QString threadId, QString text,
-                                   QStringList attachmentIds) {
-                return draftPanePostMessage(chat, accountId, std::move(threadId), std::move(text),
-                    std::move(attachmentIds));
-            },
+            .loadMembers = [&collaboration = s.collaboration](
+                               QString wyrleId) { return collaboration.members(std::move(wyrleId), false); },
+            .createThread =
+                [threads = s.accountThreads](QString wyrleId, QString title, QString agentId,
+                    QStringList participants) {
+                    return draftPaneCreateThread(threads(), std::move(wyrleId), std::move(title), std::move(agentId),
+                        std::move(participants));
+                },
+            .updateThreadClaude =
+                [threads = s.accountThreads](QString threadId, ThreadClaude settings) {
+                    return draftPaneSaveClaude(threads(), std::move(threadId), std::move(settings));
+                },
+            .postUserMessage =
+                [&chat = s.chat, accountId = s.accountId](QString threadId, QString text, QStringList attachmentIds) {
+                    return draftPanePostMessage(chat, accountId, std::move(threadId), std::move(text),
+                        std::move(attachmentIds));
+                },
             .sendAgentMessage = [&streaming = s.streaming](const QString &threadId, const QString &text,
                                     const QString &agentId, const QList<Role> &roles, const QStringList &attachmentIds,
                                     const std::optional<QString> &turnAttemptId) -> std::optional<ChatMessage> {
@@ -126,45 +128,47 @@ DraftWyrleChatView::Services draftThreadScreenServices(const DraftThreadPaneServ
             },
             .markSubmitted = [&drafts = s.drafts](const QString &key) { return drafts.hold(key); },
             .composerDraftGeneration = [&appState = s.appState] { return appState.composerDraftGeneration(); },
-            .handleDeepLink = [&appState = s.appState](const QString &url, AnalyticsEntryPoint entryPoint) {
-                appState.handleDeepLink(url, entryPoint);
-            },
+            .handleDeepLink = [&appState = s.appState](const QString &url,
+                                  AnalyticsEntryPoint entryPoint) { appState.handleDeepLink(url, entryPoint); },
             .makeChoices = s.makeChoices,
             .clock = s.clock,
         },
         .submission = {
-            .threadCreated = [&drafts = s.drafts](const QString &threadId, const QString &key, const QDateTime &at) {
-                drafts.recordWyrleClear(threadId, key, at);
-            },
-            .draftSent = [&drafts = s.drafts](const QString &key, const QDateTime &at) { drafts.completeHold(key, at); },
-            .draftUnsent = [&drafts = s.drafts](const QString &key, const QDateTime &at) { drafts.cancelHold(key, at); },
+            .threadCreated = [&drafts = s.drafts](const QString &threadId, const QString &key,
+                                 const QDateTime &at) { drafts.recordWyrleClear(threadId, key, at); },
+            .draftSent = [&drafts = s.drafts](const QString &key,
+                             const QDateTime &at) { drafts.completeHold(key, at); },
+            .draftUnsent = [&drafts = s.drafts](const QString &key,
+                               const QDateTime &at) { drafts.cancelHold(key, at); },
             .composerDraftGeneration = [&appState = s.appState] { return appState.composerDraftGeneration(); },
-            .hasComposerDraft = [&appState = s.appState](const QString &key) {
-                return appState.composerDraft(key).has_value();
-            },
+            .hasComposerDraft =
+                [&appState = s.appState](const QString &key) { return appState.composerDraft(key).has_value(); },
             .setComposerDraft = [&appState = s.appState](const QString &text,
                                     const QList<FileAttachmentDetail> &attachments,
                                     const QString &key) { appState.setComposerDraft(text, attachments, key); },
         },
-        .submitted = {
-            .bubble = {.openDeepLink = [&appState = s.appState](const QString &url) {
-                           appState.handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
-                       },
-                .services = bubbles},
-            .clock = s.clock,
-            .announcer = s.announcer,
-        },
-        .editor = {
-            .appState = s.appState,
-            .announcer = s.announcer,
-            .analytics = s.analytics,
-            .clock = s.clock,
-            .turnRecords = s.streaming.records(),
-            .draftSync = s.drafts,
-            .journeys = s.journeys,
-            .accountId = s.accountId,
-            .uploadFile = s.uploadFile,
-        },
+        .submitted =
+            {
+                .bubble = {.openDeepLink =
+                               [&appState = s.appState](const QString &url) {
+                                   appState.handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
+                               },
+                    .services = bubbles},
+                .clock = s.clock,
+                .announcer = s.announcer,
+            },
+        .editor =
+            {
+                .appState = s.appState,
+                .announcer = s.announcer,
+                .analytics = s.analytics,
+                .clock = s.clock,
+                .turnRecords = s.streaming.records(),
+                .draftSync = s.drafts,
+                .journeys = s.journeys,
+                .accountId = s.accountId,
+                .uploadFile = s.uploadFile,
+            },
     };
 }
 
@@ -180,18 +184,20 @@ ShellPaneFactory::Make makeDraftThreadPane(DraftThreadPaneServices services)
         };
         return draftPaneScreen(services, wyrle, model, participants,
             {
-                .onParticipantUserIdsChange = [owner, wyrleId = wyrle.id](const QSet<QString> &ids) {
-                    if (owner)
-                        owner->setDraftParticipants(wyrleId, ids);
-                },
+                .onParticipantUserIdsChange =
+                    [owner, wyrleId = wyrle.id](const QSet<QString> &ids) {
+                        if (owner)
+                            owner->setDraftParticipants(wyrleId, ids);
+                    },
                 // The thread's screen replaces this one after the draft has
                 // settled, not from inside its creation.
-                .onThreadCreated = [owner](const Thread &thread) {
-                    QTimer::singleShot(0, owner, [owner, thread] {
-                        if (owner)
-                            owner->promoteDraftThread(thread);
-                    });
-                },
+                .onThreadCreated =
+                    [owner](const Thread &thread) {
+                        QTimer::singleShot(0, owner, [owner, thread] {
+                            if (owner)
+                                owner->promoteDraftThread(thread);
+                        });
+                    },
             },
             parent);
     };
@@ -201,7 +207,8 @@ QWidget *makeMemberDraftThreadScreen(const DraftThreadPaneServices &services, co
     ShellContentModel &content, const QSet<QString> &participantUserIds,
     std::function<void(const Thread &)> onThreadCreated, QWidget *parent)
 {
-    return draftPaneScreen(services, wyrle, content, [participantUserIds] { return participantUserIds; },
+    return draftPaneScreen(
+        services, wyrle, content, [participantUserIds] { return participantUserIds; },
         {.onParticipantUserIdsChange = [](const QSet<QString> &) {}, .onThreadCreated = std::move(onThreadCreated)},
         parent);
 }

@@ -24,7 +24,8 @@ MakeEditProviderKeySheet editProviderKeySheetMaker(RootObjects &root)
                 .clipboard = platform.clipboard,
                 .announcer = platform.announcer,
                 .clock = platform.clock,
-                .status = {.accounts = root.session.providerAccounts, .localTransport = root.agents.localProviderProbes,
+                .status = {.accounts = root.session.providerAccounts,
+                    .localTransport = root.agents.localProviderProbes,
                     .clock = platform.clock},
             },
             parent);

@@ -36,9 +36,9 @@ public:
     // Narrower than the desktop layout's least width, the narrow layout is shown.
     static int narrowBelowWidth();
 
-    HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout,
-        LayoutFactory makeNarrowLayout, MakeAddProviderKeySheet makeAddProviderKeySheet,
-        MakeEditProviderKeySheet makeEditProviderKey, QWidget *parent = nullptr);
+    HomeView(HomeController::Dependencies dependencies, LayoutFactory makeDesktopLayout, LayoutFactory makeNarrowLayout,
+        MakeAddProviderKeySheet makeAddProviderKeySheet, MakeEditProviderKeySheet makeEditProviderKey,
+        QWidget *parent = nullptr);
     ~HomeView() override;
 
     HomeController &controller() const { return *m_controller; }

@@ -11,9 +11,10 @@ namespace quorell {
 MakeLegalPage legalPagesMaker(AnalyticsService &analytics)
 {
     return legalPageMaker({
-        .trackScreenView = [&analytics](const QString &name, const std::optional<QString> &screenClass) {
-            analytics.trackScreenView(name, screenClass);
-        },
+        .trackScreenView =
+            [&analytics](const QString &name, const std::optional<QString> &screenClass) {
+                analytics.trackScreenView(name, screenClass);
+            },
         .openPage = [](const QUrl &page) { openInSystemBrowser(page); },
     });
 }

@@ -45,11 +45,11 @@ QCoro::Task<ClaudeDontAskThreads> LiveClaudeToolsBackend::dontAskThreads(QString
         std::move(token));
 }
 
-QCoro::Task<ClaudeStandingPermissions> LiveClaudeToolsBackend::standingPermissions(QString wyrleId,
-    QString accountId, CancellationToken token)
+QCoro::Task<ClaudeStandingPermissions> LiveClaudeToolsBackend::standingPermissions(QString wyrleId, QString accountId,
+    CancellationToken token)
 {
-    return WyrleConnectedAppsAPI::fetchClaudeStandingPermissions(std::move(wyrleId), std::move(accountId),
-        m_client, std::move(token));
+    return WyrleConnectedAppsAPI::fetchClaudeStandingPermissions(std::move(wyrleId), std::move(accountId), m_client,
+        std::move(token));
 }
 
 QCoro::Task<void> LiveClaudeToolsBackend::removeStandingPermission(QString wyrleId, QString accountId,

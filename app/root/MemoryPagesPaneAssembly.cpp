@@ -33,13 +33,14 @@ MemoryPagesDependencies memoryPaneDependencies(const MemoryPagesPaneServices &s,
         .announcer = s.announcer,
         .notifications = s.notifications,
         .account = s.account,
-        .readWyrle = [&api = s.api](QString wyrleId, std::optional<QString> userId, CancellationToken token) {
-            return WyrlesAPI::readWyrle(std::move(wyrleId), std::move(userId), api, std::move(token));
-        },
-        .writeInstructions = [&api = s.api, &wyrles = s.wyrles](QString wyrleId, QString text,
-                                 std::optional<QString> userId) {
-            return memoryPaneWriteInstructions(std::move(wyrleId), std::move(text), std::move(userId), api, wyrles);
-        },
+        .readWyrle =
+            [&api = s.api](QString wyrleId, std::optional<QString> userId, CancellationToken token) {
+                return WyrlesAPI::readWyrle(std::move(wyrleId), std::move(userId), api, std::move(token));
+            },
+        .writeInstructions =
+            [&api = s.api, &wyrles = s.wyrles](QString wyrleId, QString text, std::optional<QString> userId) {
+                return memoryPaneWriteInstructions(std::move(wyrleId), std::move(text), std::move(userId), api, wyrles);
+            },
         .noteWyrleSaved = [&workspace = s.workspace] { workspace.noteWyrleSavedElsewhere(); },
     };
 }

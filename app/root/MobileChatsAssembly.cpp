@@ -57,9 +57,7 @@ MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeControll
         .announcer = deps.announcer,
         .taskOpenRequests = deps.taskOpenRequests,
         .clock = deps.clock,
-        .search = {.clock = deps.clock,
-            .announcer = deps.announcer,
-            .search = liveThreadSearch(services.api)},
+        .search = {.clock = deps.clock, .announcer = deps.announcer, .search = liveThreadSearch(services.api)},
         .accountId = deps.accountId,
         .currentSignIn = [&appState] { return appState.signInEpoch(); },
         .listWyrleThreads =
@@ -70,9 +68,10 @@ MobileChatsViewModel::Dependencies mobileChatsViewModelDependencies(HomeControll
             [&threads](QString threadId, QString wyrleId, CancellationToken token) {
                 return threads.deleteThread(std::move(threadId), std::move(wyrleId), std::move(token));
             },
-        .restoreAndRefreshWyrles = [&store](CancellationToken token) { return store.restoreAndRefresh(std::move(token)); },
-        .refreshWyrles =
-            [&store](bool force, CancellationToken token) { return store.refreshWyrles(force, {}, std::move(token)); },
+        .restoreAndRefreshWyrles =
+            [&store](CancellationToken token) { return store.restoreAndRefresh(std::move(token)); },
+        .refreshWyrles = [&store](bool force,
+                             CancellationToken token) { return store.refreshWyrles(force, {}, std::move(token)); },
         .listProviderAccounts = deps.listProviderAccounts,
         .discardThreadState = deps.discardThreadState,
         .printLine = &mobileChatsPrintLine,
@@ -108,30 +107,35 @@ WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model
         };
     };
     return {
-        .onOpenThread = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.pages().openThreadFromOverview(t); }),
+        .onOpenThread =
+            withOwner([](MobileChatsRootModel &m, const Thread &t) { m.pages().openThreadFromOverview(t); }),
         .onCopyMarkdown = withOwner([wyrle](MobileChatsRootModel &m, const Thread &t) {
             m.pages().copyMarkdown(t, wyrle, AnalyticsEntryPoint::overviewCard);
         }),
-        .canCopyMarkdown = [owner, wyrle](const Thread &thread) {
-            return owner && owner->pages().canCopyMarkdown(thread, wyrle);
-        },
-        .onOpenTasks = [owner] {
-            if (owner)
-                owner->pages().openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
-        },
-        .onOpenAutomations = [owner] {
-            if (owner)
-                owner->pages().openPlace(MobileWyrlePlace::automations, AnalyticsSurface::automations,
-                    AnalyticsEntryPoint::overviewCard);
-        },
-        .onRetryThreads = [owner] {
-            if (owner)
-                owner->pages().retryThreads();
-        },
-        .onAddAgent = [owner] {
-            if (owner)
-                owner->pages().openAgents(AnalyticsEntryPoint::overviewCard);
-        },
+        .canCopyMarkdown =
+            [owner, wyrle](const Thread &thread) { return owner && owner->pages().canCopyMarkdown(thread, wyrle); },
+        .onOpenTasks =
+            [owner] {
+                if (owner)
+                    owner->pages().openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks,
+                        AnalyticsEntryPoint::overviewCard);
+            },
+        .onOpenAutomations =
+            [owner] {
+                if (owner)
+                    owner->pages().openPlace(MobileWyrlePlace::automations, AnalyticsSurface::automations,
+                        AnalyticsEntryPoint::overviewCard);
+            },
+        .onRetryThreads =
+            [owner] {
+                if (owner)
+                    owner->pages().retryThreads();
+            },
+        .onAddAgent =
+            [owner] {
+                if (owner)
+                    owner->pages().openAgents(AnalyticsEntryPoint::overviewCard);
+            },
         .onAsk = [owner]() -> std::function<void(const Thread &)> {
             if (owner)
                 return owner->pages().beginOverviewAsk();
@@ -139,16 +143,17 @@ WyrleOverviewView::Callbacks mobileOverviewCallbacks(MobileChatsRootModel &model
         },
         .onRename = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.sheets().requestRename(t); }),
         .onArchive = withOwner([](MobileChatsRootModel &m, const Thread &t) { m.pages().setArchived(t, true); }),
-        .onDelete = [owner](const ThreadActionTarget &target) {
-            if (owner)
-                owner->pages().deleteThread(target);
-        },
+        .onDelete =
+            [owner](const ThreadActionTarget &target) {
+                if (owner)
+                    owner->pages().deleteThread(target);
+            },
     };
 }
 
 // A page of the selected wyrle; none while no wyrle is selected.
-MobileChatsPageFactory::Make selectedWyrlePage(std::function<QWidget *(const Wyrle &wyrle, MobileChatsRootModel &model,
-    QWidget *parent)> make)
+MobileChatsPageFactory::Make selectedWyrlePage(
+    std::function<QWidget *(const Wyrle &wyrle, MobileChatsRootModel &model, QWidget *parent)> make)
 {
     return [make = std::move(make)](const MobileChatsStackPage &, MobileChatsRootModel &model,
                QWidget *parent) -> QWidget * {
@@ -161,11 +166,13 @@ MobileChatsPageFactory::MakeRoot mobileWyrleList()
 {
     return [](MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         const QPointer<MobileChatsRootModel> guard(&model);
-        auto *placeholder = new WyrleListPlaceholder(model.dependencies().chats.announcer,
-            model.viewModel().wyrlesLoadFailed(), [guard] {
+        auto *placeholder = new WyrleListPlaceholder(
+            model.dependencies().chats.announcer, model.viewModel().wyrlesLoadFailed(),
+            [guard] {
                 if (guard)
                     guard->pages().retryWyrleList();
-            }, parent);
+            },
+            parent);
         QObject::connect(&model.viewModel(), &MobileChatsViewModel::changed, placeholder,
             [placeholder, &model](MobileChatsViewModel::Field field) {
                 if (field == MobileChatsViewModel::Field::wyrlesLoadFailed)
@@ -184,8 +191,9 @@ MobileChatsPageFactory::MakeRoot mobileOverview(const MobileChatsServices &servi
             return nullptr;
         // The root's identity holds the wyrle, so a page never changes wyrle.
         WyrleOverviewView *view = makeWyrleOverviewView(composer, overview, PlatformCapabilities::SizeClass::compact,
-            mobileOverviewInputs(*wyrle, model),
-            mobileOverviewCallbacks(model, *wyrle), new MobileChatsOverviewLeadView(model, *wyrle, overviewLocalProviderSearch(overview.localProviderDetection)),
+            mobileOverviewInputs(*wyrle, model), mobileOverviewCallbacks(model, *wyrle),
+            new MobileChatsOverviewLeadView(model, *wyrle,
+                overviewLocalProviderSearch(overview.localProviderDetection)),
             parent);
         if (!view)
             return nullptr;
@@ -218,22 +226,22 @@ MobileChatsPageFactory::MakeRoot mobileOverview(const MobileChatsServices &servi
 
 MobileChatsPageFactory::Make mobileTasks(TasksPageMaker make)
 {
-    return selectedWyrlePage([make = std::move(make)](const Wyrle &wyrle, MobileChatsRootModel &model,
-                                 QWidget *parent) -> QWidget * {
-        const QPointer<MobileChatsRootModel> root(&model);
-        return make(
-            {
-                .wyrles = [root] { return root ? root->viewModel().wyrles() : QList<Wyrle>(); },
-                .wyrleId = wyrle.id,
-                .onOpenThread = [root](const Thread &thread) {
-                    if (root)
-                        root->openThread(thread, AnalyticsEntryPoint::inlineContent);
-                },
-                // The narrow layout has no new-task command.
-                .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
-            },
-            parent);
-    });
+    return selectedWyrlePage(
+        [make = std::move(make)](const Wyrle &wyrle, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
+            const QPointer<MobileChatsRootModel> root(&model);
+            return make({
+                            .wyrles = [root] { return root ? root->viewModel().wyrles() : QList<Wyrle>(); },
+                            .wyrleId = wyrle.id,
+                            .onOpenThread =
+                                [root](const Thread &thread) {
+                                    if (root)
+                                        root->openThread(thread, AnalyticsEntryPoint::inlineContent);
+                                },
+                            // The narrow layout has no new-task command.
+                            .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
+                        },
+                parent);
+        });
 }
 
 MobileChatsPageFactory::Make mobileAgents(WyrleAgentsPageServices agentsPage)
@@ -246,14 +254,16 @@ MobileChatsPageFactory::Make mobileAgents(WyrleAgentsPageServices agentsPage)
             {
                 .wyrle = wyrle,
                 .path = path,
-                .setPath = [root](QList<PathRoute> routes) {
-                    if (root)
-                        root->setPathQuietly(routes);
-                },
-                .openLink = [root, path](const PathRoute &route) {
-                    if (root)
-                        root->setPathFromStack(path() << route);
-                },
+                .setPath =
+                    [root](QList<PathRoute> routes) {
+                        if (root)
+                            root->setPathQuietly(routes);
+                    },
+                .openLink =
+                    [root, path](const PathRoute &route) {
+                        if (root)
+                            root->setPathFromStack(path() << route);
+                    },
             },
             true, parent);
     });
@@ -263,10 +273,13 @@ MobileChatsPageFactory::MakeSheet mobileCreateWyrle(HomeController &home)
 {
     return [&home](MobileChatsRootModel &model, QWidget *parent) -> QDialog * {
         const QPointer<MobileChatsRootModel> root(&model);
-        return makeCreateWyrleSheet(home.dependencies(), [root](const Wyrle &wyrle) {
-            if (root)
-                root->sheets().wyrleCreated(wyrle);
-        }, parent);
+        return makeCreateWyrleSheet(
+            home.dependencies(),
+            [root](const Wyrle &wyrle) {
+                if (root)
+                    root->sheets().wyrleCreated(wyrle);
+            },
+            parent);
     };
 }
 
@@ -298,10 +311,13 @@ MobileChatsPageFactory::MakeSheet mobileEditProviderKey(MakeEditProviderKeySheet
             return nullptr;
         // The state is cleared before the presenter's own work.
         const QPointer<MobileChatsRootModel> guard(&model);
-        return make(*account, [guard] {
-            if (guard)
-                guard->sheets().finishEditProviderKey();
-        }, parent);
+        return make(
+            *account,
+            [guard] {
+                if (guard)
+                    guard->sheets().finishEditProviderKey();
+            },
+            parent);
     };
 }
 
@@ -309,13 +325,15 @@ MobileChatsPageFactory::Make mobileSettingsList()
 {
     return [](const MobileChatsStackPage &, MobileChatsRootModel &model, QWidget *parent) -> QWidget * {
         const QPointer<MobileChatsRootModel> root(&model);
-        return new SettingsList([root](SettingsPane pane) {
-            if (!root)
-                return;
-            QList<PathRoute> path = root->viewModel().navigation().path();
-            path.append(PathRoute::settingsPane(pane));
-            root->setPathFromStack(path);
-        }, parent);
+        return new SettingsList(
+            [root](SettingsPane pane) {
+                if (!root)
+                    return;
+                QList<PathRoute> path = root->viewModel().navigation().path();
+                path.append(PathRoute::settingsPane(pane));
+                root->setPathFromStack(path);
+            },
+            parent);
     };
 }
 
@@ -347,21 +365,23 @@ MobileChatsPageFactory makeMobileChatsPages(HomeController &home, const MobileCh
     return {
         .overview = mobileOverview(services),
         .wyrleList = mobileWyrleList(),
-        .providerKeys = [make = services.makeProviderKeysPage](const MobileChatsStackPage &,
-                            MobileChatsRootModel &model, QWidget *parent) {
-            return make(
-                [root = QPointer(&model)] {
-                    if (root)
-                        root->pages().providerKeyAdded();
-                },
-                parent);
-        },
+        .providerKeys =
+            [make = services.makeProviderKeysPage](const MobileChatsStackPage &, MobileChatsRootModel &model,
+                QWidget *parent) {
+                return make(
+                    [root = QPointer(&model)] {
+                        if (root)
+                            root->pages().providerKeyAdded();
+                    },
+                    parent);
+            },
         .tasks = mobileTasks(services.makeTasksPage),
         .wyrlePeople = wyrlePage(services.makePeoplePage),
         .assetLibrary = makeMobileAssetLibraryPage(services.assetLibrary),
         .connectedApps = wyrlePage(services.makeConnectionsPage),
-        .scheduledTasks = selectedWyrlePage([make = services.makeAutomationsPage](const Wyrle &wyrle,
-                                                MobileChatsRootModel &, QWidget *parent) { return make(wyrle.id, parent); }),
+        .scheduledTasks =
+            selectedWyrlePage([make = services.makeAutomationsPage](const Wyrle &wyrle, MobileChatsRootModel &,
+                                  QWidget *parent) { return make(wyrle.id, parent); }),
         .settingsList = mobileSettingsList(),
         .settingsPane = mobileSettingsPane(services.settingsPanes),
         .agents = mobileAgents(services.agentsPage),
@@ -389,34 +409,36 @@ MobileChatsPageFactory makeMobileChatsPages(HomeController &home, const MobileCh
 MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent)
 {
     const HomeController::Dependencies &deps = home.dependencies();
-    return new MobileChatsRootView({
-        .model = {
-            .chats = mobileChatsViewModelDependencies(home, services),
-            .assetLoader = [&api = services.api](QString assetId, CancellationToken token) {
-                return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
+    return new MobileChatsRootView(
+        {
+            .model = {
+                .chats = mobileChatsViewModelDependencies(home, services),
+                .assetLoader =
+                    [&api = services.api](QString assetId, CancellationToken token) {
+                        return AssetsAPI::fetchAsset(std::move(assetId), api, std::move(token));
+                    },
+                .appState = deps.appState,
+                .layoutHandoff = home.handoff(),
+                .store = deps.workspace,
+                .placeStore = deps.placeStore,
+                .analytics = deps.analytics,
+                .badges = services.badges,
+                .notifications = deps.notifications,
+                .threadMarkdownExporter = home.threadExporter(),
+                .isIdentityConfigured = deps.isIdentityConfigured,
+                .accountId = deps.accountId,
+                .backendUser = services.backendUser,
+                .isAuthenticated = deps.isAuthenticated,
+                .loadRoles = deps.loadRoles,
+                .fetchRole = deps.fetchRole,
+                .loadMemoryPages = [load = deps.loadMemoryPages](QString wyrleId,
+                                       CancellationToken token) { return load(std::move(wyrleId), std::move(token)); },
+                .printLine = &mobileChatsPrintLine,
             },
-            .appState = deps.appState,
-            .layoutHandoff = home.handoff(),
-            .store = deps.workspace,
-            .placeStore = deps.placeStore,
-            .analytics = deps.analytics,
-            .badges = services.badges,
-            .notifications = deps.notifications,
-            .threadMarkdownExporter = home.threadExporter(),
-            .isIdentityConfigured = deps.isIdentityConfigured,
-            .accountId = deps.accountId,
-            .backendUser = services.backendUser,
-            .isAuthenticated = deps.isAuthenticated,
-            .loadRoles = deps.loadRoles,
-            .fetchRole = deps.fetchRole,
-            .loadMemoryPages = [load = deps.loadMemoryPages](QString wyrleId, CancellationToken token) {
-                return load(std::move(wyrleId), std::move(token));
-            },
-            .printLine = &mobileChatsPrintLine,
+            .pages = makeMobileChatsPages(home, services),
+            .announcer = deps.announcer,
         },
-        .pages = makeMobileChatsPages(home, services),
-        .announcer = deps.announcer,
-    }, parent);
+        parent);
 }
 
 } // namespace quorell

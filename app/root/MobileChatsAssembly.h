@@ -77,7 +77,6 @@ MobileChatsPageFactory makeMobileChatsPages(HomeController &home, const MobileCh
 
 // The chats tab of one session over the controller's state and services:
 // its view, which owns its model; the narrow layout's root hosts it.
-MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services,
-    QWidget *parent);
+MobileChatsRootView *makeMobileChatsRoot(HomeController &home, const MobileChatsServices &services, QWidget *parent);
 
 } // namespace quorell

@@ -46,7 +46,8 @@ MobileWyrleChatBarModel *mobileConversationBarModel(MobileChatsRootModel &model,
     std::optional<Thread> thread)
 {
     const QPointer<SharedProposalStore> store(&proposals);
-    auto *bar = new MobileWyrleChatBarModel(model.dependencies().notifications,
+    auto *bar = new MobileWyrleChatBarModel(
+        model.dependencies().notifications,
         [store](const QString &threadId) { return store ? store->proposalTitle(threadId) : std::nullopt; },
         std::move(thread));
     QObject::connect(&proposals, &SharedProposalStore::changed, bar, &MobileWyrleChatBarModel::proposalsChanged);
@@ -58,21 +59,22 @@ ConversationBar::Actions mobileConversationBarBasics(MobileChatsRootModel &model
 {
     const QPointer<MobileChatsRootModel> owner(&model);
     return {
-        .onBack = [owner] {
-            if (owner)
-                owner->popTopPage();
-        },
-        .onOpenSwitcher = [owner] {
-            if (owner)
-                owner->switcher().showWyrleSwitcher();
-        },
+        .onBack =
+            [owner] {
+                if (owner)
+                    owner->popTopPage();
+            },
+        .onOpenSwitcher =
+            [owner] {
+                if (owner)
+                    owner->switcher().showWyrleSwitcher();
+            },
     };
 }
 
 // A thread's bar also copies, and shares only from a personal wyrle while
 // a shared one exists to share into.
-ConversationBar::Actions mobileThreadBarActions(MobileChatsRootModel &model, const Thread &thread,
-    const Wyrle &wyrle)
+ConversationBar::Actions mobileThreadBarActions(MobileChatsRootModel &model, const Thread &thread, const Wyrle &wyrle)
 {
     const QPointer<MobileChatsRootModel> owner(&model);
     ConversationBar::Actions actions = mobileConversationBarBasics(model);
@@ -98,12 +100,13 @@ MobileWyrleChatModel::Dependencies mobileThreadScreenDependencies(const MobileCh
         .notifications = deps.notifications,
         .analytics = deps.analytics,
         .loadRoles = deps.loadRoles,
-        .fetchThread = [threads = services.accountThreads](QString threadId, CancellationToken token) {
-            const OptionalRef<ThreadService> service = threads ? threads() : OptionalRef<ThreadService>();
-            if (!service)
-                throw std::runtime_error("Not signed in.");
-            return service->fetchThread(std::move(threadId), std::nullopt, std::move(token));
-        },
+        .fetchThread =
+            [threads = services.accountThreads](QString threadId, CancellationToken token) {
+                const OptionalRef<ThreadService> service = threads ? threads() : OptionalRef<ThreadService>();
+                if (!service)
+                    throw std::runtime_error("Not signed in.");
+                return service->fetchThread(std::move(threadId), std::nullopt, std::move(token));
+            },
         .backendUser = services.backendUser,
         .printLine = deps.printLine,
     };
@@ -119,15 +122,17 @@ EnhancedChatModel::Inputs mobileThreadChatInputs(MobileWyrleChatModel &screen)
         .wyrle = screen.inputs().wyrle,
         .roles = screen.visibleRoles(),
         .autoFocusComposer = screen.autoFocusComposer(),
-        .onOpenTab = [model](const WorkspaceTab &tab) {
-            if (model)
-                model->openTab(tab);
-        },
+        .onOpenTab =
+            [model](const WorkspaceTab &tab) {
+                if (model)
+                    model->openTab(tab);
+            },
         .assetToReveal = [model] { return model ? model->assetToReveal() : std::nullopt; },
-        .setAssetToReveal = [model](const std::optional<QString> &assetId) {
-            if (model)
-                model->setAssetToReveal(assetId);
-        },
+        .setAssetToReveal =
+            [model](const std::optional<QString> &assetId) {
+                if (model)
+                    model->setAssetToReveal(assetId);
+            },
     };
 }
 
@@ -135,8 +140,7 @@ EnhancedChatModel::Inputs mobileThreadChatInputs(MobileWyrleChatModel &screen)
 // following its refreshed thread and its agents; null while nobody is
 // signed in. The one place it is made, for whatever hosts it.
 EnhancedChatView *mobileThreadChat(HomeController &home, const ThreadScreenServices &services,
-    MobileWyrleChatModel &screen, std::function<void(const QList<ChatMessage> &)> onPersistedMessages,
-    QWidget *parent)
+    MobileWyrleChatModel &screen, std::function<void(const QList<ChatMessage> &)> onPersistedMessages, QWidget *parent)
 {
     EnhancedChatView *chat =
         makeThreadScreenView(home, services, mobileThreadChatInputs(screen), std::move(onPersistedMessages), parent);
@@ -156,13 +160,13 @@ bool hostMobileThread(const std::shared_ptr<MobileConversationScreens> &screens,
     MobileWyrleChatView &screen, MobileWyrleChatModel::Inputs inputs,
     std::function<void(const QList<ChatMessage> &)> onPersistedMessages)
 {
-    auto *model = new MobileWyrleChatModel(std::move(inputs), mobileThreadScreenDependencies(root, screens->threads),
-        &screen);
+    auto *model =
+        new MobileWyrleChatModel(std::move(inputs), mobileThreadScreenDependencies(root, screens->threads), &screen);
     const QPointer<MobileWyrleChatModel> state(model);
     // A proposal's thread shows its card in place of the conversation,
     // which the host builds only when it is to show.
-    SharedProposalThreadHost *host = makeProposalThreadHost(screens->home, screens->threads, model->activeThread(),
-        model->inputs().wyrle,
+    SharedProposalThreadHost *host = makeProposalThreadHost(
+        screens->home, screens->threads, model->activeThread(), model->inputs().wyrle,
         [screens, state, onPersistedMessages = std::move(onPersistedMessages)](QWidget *parent) -> QWidget * {
             if (!state)
                 return nullptr;
@@ -255,9 +259,9 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
         const Wyrle wyrle = page.wyrle ? *page.wyrle : model.viewModel().selectedWyrle().value_or(Wyrle{});
         // What the screen belongs to when it was built: a later draft is another screen.
         const quint64 draftNavigation = model.viewModel().navigation().wyrleNavigationGeneration();
-        auto *screen = new MobileWyrleChatView(
-            new MobileWyrleChatBarModel(model.dependencies().notifications, {}, std::nullopt),
-            mobileConversationBarBasics(model), parent);
+        auto *screen =
+            new MobileWyrleChatView(new MobileWyrleChatBarModel(model.dependencies().notifications, {}, std::nullopt),
+                mobileConversationBarBasics(model), parent);
         screen->setObjectName(QStringLiteral("MobileDraftWyrleChatView"));
 
         auto *draft = new MobileDraftWyrleChatModel(
@@ -265,25 +269,26 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
                 .wyrle = wyrle,
                 .participantUserIds =
                     member ? QSet<QString>{member->userId} : model.viewModel().navigation().draftParticipantUserIds(),
-                .onParticipantUserIdsChange = [owner, memberRoute](const QSet<QString> &ids) {
-                    if (owner && !memberRoute)
-                        owner->pages().draftParticipantsChanged(ids);
-                },
-                .onThreadCreated = [owner, memberRoute, draftNavigation](const Thread &thread) {
-                    if (!owner)
-                        return;
-                    if (memberRoute)
-                        owner->pages().memberThreadCreated(*memberRoute);
-                    else
-                        owner->pages().draftThreadCreated(thread, draftNavigation);
-                },
+                .onParticipantUserIdsChange =
+                    [owner, memberRoute](const QSet<QString> &ids) {
+                        if (owner && !memberRoute)
+                            owner->pages().draftParticipantsChanged(ids);
+                    },
+                .onThreadCreated =
+                    [owner, memberRoute, draftNavigation](const Thread &thread) {
+                        if (!owner)
+                            return;
+                        if (memberRoute)
+                            owner->pages().memberThreadCreated(*memberRoute);
+                        else
+                            owner->pages().draftThreadCreated(thread, draftNavigation);
+                    },
             },
             {.loadRoles = model.dependencies().loadRoles, .printLine = model.dependencies().printLine}, screen);
         auto *view = new DraftWyrleChatView(draftThreadScreenServices(composer, *bubbles), mobileDraftInputs(*draft),
             {
-                .onParticipantUserIdsChange = [draft](const QSet<QString> &ids) {
-                    draft->participantUserIdsChanged(ids);
-                },
+                .onParticipantUserIdsChange =
+                    [draft](const QSet<QString> &ids) { draft->participantUserIdsChanged(ids); },
                 .onThreadCreated = [draft](const Thread &thread) { draft->threadCreated(thread); },
             },
             screen);
@@ -296,8 +301,8 @@ MobileChatsPageFactory::Make mobileDraftPage(std::shared_ptr<MobileConversationS
         const Binding<bool> heldShowsAssets = model.pages().heldShowsAssets();
         const Binding<std::optional<QString>> heldOpenAssetId = model.pages().heldOpenAssetId();
         QObject::connect(draft, &MobileDraftWyrleChatModel::changed, view,
-            [screens, screen, view, draft, owner, wyrle, heldShowsAssets, heldOpenAssetId](
-                MobileDraftWyrleChatModel::Field field) {
+            [screens, screen, view, draft, owner, wyrle, heldShowsAssets,
+                heldOpenAssetId](MobileDraftWyrleChatModel::Field field) {
                 using Field = MobileDraftWyrleChatModel::Field;
                 if (field == Field::roles || field == Field::isLoadingRoles) {
                     view->setInputs(mobileDraftInputs(*draft));
@@ -343,10 +348,11 @@ MobileChatsPageFactory::Make mobileConversationAssetsPage(std::shared_ptr<Mobile
                 .heldOpenAsset = std::move(held),
                 .initialAssetId = screen->assetToReveal(),
                 .initialAssetEntryPoint = AnalyticsEntryPoint::inlineContent,
-                .onInitialAssetRevealed = [revealing](const QString &assetId) {
-                    if (revealing)
-                        revealing->initialAssetRevealed(assetId);
-                },
+                .onInitialAssetRevealed =
+                    [revealing](const QString &assetId) {
+                        if (revealing)
+                            revealing->initialAssetRevealed(assetId);
+                    },
             },
             parent);
     };
@@ -372,8 +378,7 @@ MobileConversationPages mobileConversationPages(HomeController &home, const Draf
             const std::optional<ThreadActionTarget> &target = model.sheets().threadToShare();
             if (!target)
                 return nullptr;
-            return makeProposalComposerSheet(services, *target, filterSharedWyrles(model.viewModel().wyrles()),
-                parent);
+            return makeProposalComposerSheet(services, *target, filterSharedWyrles(model.viewModel().wyrles()), parent);
         },
     };
 }

@@ -22,7 +22,6 @@
 #include <QtCore/QObject>
 #include <QtGui/QGuiApplication>
 
-
 namespace quorell {
 
 namespace {
@@ -47,16 +46,19 @@ MobileRootModel::Dependencies mobileRootDependencies(HomeController &home, const
     ThreadMarkdownExportCoordinator &exporter = home.threadExporter();
     return {
         .analytics = deps.analytics,
-        .runningActivity = [&streaming = c.streaming, &store = deps.workspace, &clock = deps.clock] {
-            return currentConversationActivities(streaming,
-                [&store](const QString &threadId) {
-                    return agentNameForThread(threadId, store.wyrles(), store.contents().threadsByWyrleId());
-                },
-                {.now = clock.now(), .deviceAhead = streaming.deviceAhead()});
-        },
-        .pendingDeepLink = [&appState] {
-            return MobileRootModel::PendingDeepLink{appState.pendingDeepLink(), appState.pendingDeepLinkEntryPoint()};
-        },
+        .runningActivity =
+            [&streaming = c.streaming, &store = deps.workspace, &clock = deps.clock] {
+                return currentConversationActivities(streaming,
+                    [&store](const QString &threadId) {
+                        return agentNameForThread(threadId, store.wyrles(), store.contents().threadsByWyrleId());
+                    },
+                    {.now = clock.now(), .deviceAhead = streaming.deviceAhead()});
+            },
+        .pendingDeepLink =
+            [&appState] {
+                return MobileRootModel::PendingDeepLink{appState.pendingDeepLink(),
+                    appState.pendingDeepLinkEntryPoint()};
+            },
         .clearPendingDeepLink = [&appState] { appState.setPendingDeepLink(std::nullopt); },
         .cancelMarkdownExport = [&exporter] { exporter.cancel(); },
         .refreshActivityBadges = [&badges = c.activityBadges](CancellationToken token) -> QCoro::Task<void> {
@@ -77,7 +79,8 @@ QWidget *makeChatsRoot(HomeController &home, const MobileLayoutCollaborators &c,
         {
             .changes = *threadChanges,
             .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
-            .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
+            .stopTurnIfSending =
+                [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         },
         nullptr);
     MobileChatsRootView *const chats = makeMobileChatsRoot(home,
@@ -121,19 +124,21 @@ QWidget *makeActivityRoot(HomeController &home, const MobileLayoutCollaborators 
     AppState &appState = home.dependencies().appState;
     return new MobileActivityRootView(
         {
-            .model = {
-                .analytics = home.dependencies().analytics,
-                .openPendingDeepLink = [&appState](const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint) {
-                    appState.openPendingDeepLink(target, entryPoint);
+            .model =
+                {
+                    .analytics = home.dependencies().analytics,
+                    .openPendingDeepLink =
+                        [&appState](const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint) {
+                            appState.openPendingDeepLink(target, entryPoint);
+                        },
                 },
-            },
-            .makeActivityPage = [services = c.activity](ActivityPageModel::OpenTab onOpenTab, bool isExplicitlyVisible,
-                                    QWidget *pageParent) {
-                return makeActivityView(services, std::move(onOpenTab), isExplicitlyVisible, pageParent);
-            },
-            .makeUsageSettings = [make = c.makeUsageSettingsPage](QWidget *pageParent) {
-                return make(std::nullopt, pageParent);
-            },
+            .makeActivityPage =
+                [services = c.activity](ActivityPageModel::OpenTab onOpenTab, bool isExplicitlyVisible,
+                    QWidget *pageParent) {
+                    return makeActivityView(services, std::move(onOpenTab), isExplicitlyVisible, pageParent);
+                },
+            .makeUsageSettings =
+                [make = c.makeUsageSettingsPage](QWidget *pageParent) { return make(std::nullopt, pageParent); },
         },
         parent);
 }
@@ -150,32 +155,38 @@ QWidget *makeOnMeRoot(HomeController &home, const MobileLayoutCollaborators &c, 
             .model = {
                 .analytics = deps.analytics,
                 .wyrles = [&store] { return store.wyrles(); },
-                .fetchWyrles = [&wyrles](CancellationToken token) {
-                    return wyrles.fetchWyrles(false, std::move(token));
-                },
-                .openWyrle = [&appState](const AppState::WyrleNavigationRequest &request) {
-                    Q_EMIT appState.openWyrleRequested(request);
-                },
+                .fetchWyrles =
+                    [&wyrles](CancellationToken token) { return wyrles.fetchWyrles(false, std::move(token)); },
+                .openWyrle =
+                    [&appState](const AppState::WyrleNavigationRequest &request) {
+                        Q_EMIT appState.openWyrleRequested(request);
+                    },
             },
             .makeTasksPage = [make = c.makeTasksPage, &store](MobileOnMeModel &onMe, QWidget *pageParent) -> QWidget * {
                 const QPointer<MobileOnMeModel> tab(&onMe);
-                TasksView *page = make(
-                    {
-                        .wyrles = [&store] { return store.wyrles(); },
-                        .wyrleId = std::nullopt,
-                        .onOpenThread = [tab](const Thread &thread) {
-                            if (tab)
-                                tab->openThread(thread);
-                        },
-                        .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
-                        .heldSelectedTaskId = Binding<std::optional<QString>>{
-                            .get = [tab] { return tab ? tab->openTaskId() : std::nullopt; },
-                            .set = [tab](const std::optional<QString> &taskId) {
-                                if (tab)
-                                    tab->setOpenTaskId(taskId);
-                            }},
-                    },
-                    pageParent);
+                TasksView *page =
+                    make({
+                             .wyrles = [&store] { return store.wyrles(); },
+                             .wyrleId = std::nullopt,
+                             .onOpenThread =
+                                 [tab](const Thread &thread) {
+                                     if (tab)
+                                         tab->openThread(thread);
+                                 },
+                             .newTaskRequested = {.get = [] { return false; }, .set = [](const bool &) {}},
+                             .heldSelectedTaskId = Binding<std::optional<QString>>{.get =
+                                                                                       [tab] {
+                                                                                           return tab
+                                                                                               ? tab->openTaskId()
+                                                                                               : std::nullopt;
+                                                                                       },
+                                 .set =
+                                     [tab](const std::optional<QString> &taskId) {
+                                         if (tab)
+                                             tab->setOpenTaskId(taskId);
+                                     }},
+                         },
+                        pageParent);
                 QObject::connect(&onMe, &MobileOnMeModel::changed, page, [page](MobileOnMeModel::Field field) {
                     if (field == MobileOnMeModel::Field::openTaskId)
                         page->model().heldSelectionChanged();
@@ -192,15 +203,12 @@ QWidget *makeMobileLayout(HomeController &home, const MobileLayoutCollaborators 
 {
     auto *root = new MobileRootView(mobileRootDependencies(home, collaborators),
         {
-            .chats = [&home, collaborators](QWidget *pageParent) {
-                return makeChatsRoot(home, collaborators, pageParent);
-            },
-            .activity = [&home, collaborators](QWidget *pageParent) {
-                return makeActivityRoot(home, collaborators, pageParent);
-            },
-            .onMe = [&home, collaborators](QWidget *pageParent) {
-                return makeOnMeRoot(home, collaborators, pageParent);
-            },
+            .chats = [&home,
+                         collaborators](QWidget *pageParent) { return makeChatsRoot(home, collaborators, pageParent); },
+            .activity = [&home, collaborators](
+                            QWidget *pageParent) { return makeActivityRoot(home, collaborators, pageParent); },
+            .onMe = [&home,
+                        collaborators](QWidget *pageParent) { return makeOnMeRoot(home, collaborators, pageParent); },
         },
         parent);
     MobileRootModel *const model = &root->model();

@@ -55,38 +55,46 @@ WyrleOverviewModel::Dependencies overviewModelDependencies(const DraftThreadPane
         .clock = c.clock,
         .analytics = c.analytics,
         .userId = s.account.accountId(),
-        .fetchTasks = [&api = s.api](QString wyrleId, QString userId, CancellationToken token) {
-            return fetchWyrleTasks(std::move(wyrleId), std::move(userId), api, std::move(token));
-        },
-        .fetchRuns = [&api = s.api](QString wyrleId, QDateTime since, QString userId, CancellationToken token) {
-            return fetchAutomationRuns(std::move(wyrleId), std::move(since), std::move(userId), api, std::move(token));
-        },
+        .fetchTasks =
+            [&api = s.api](QString wyrleId, QString userId, CancellationToken token) {
+                return fetchWyrleTasks(std::move(wyrleId), std::move(userId), api, std::move(token));
+            },
+        .fetchRuns =
+            [&api = s.api](QString wyrleId, QDateTime since, QString userId, CancellationToken token) {
+                return fetchAutomationRuns(std::move(wyrleId), std::move(since), std::move(userId), api,
+                    std::move(token));
+            },
         .refreshProposals = [&proposals = s.proposals](QString wyrleId, CancellationToken token) -> QCoro::Task<void> {
             co_await proposals.refreshWyrleCards(std::move(wyrleId), std::move(token));
         },
-        .threadActivity = [&streaming = c.streaming](const Thread &thread,
-                              const ConversationActivity::ThreadContext &context) {
-            return ConversationActivity::forThread(thread, streaming, context);
-        },
-        .liveActivities = [&streaming = c.streaming](const QDateTime &at) {
-            return currentConversationActivities(streaming, [](const QString &) { return QStringLiteral("the agent"); },
-                {.now = at});
-        },
-        .switchedOffLocalAgentId = [&agent = s.localAgent] {
-            return switchedOffLocalAgentId(agent.isUserEnabled(), agent.isRelayWantedForCurrentUser(), agent.localAgentId());
-        },
+        .threadActivity =
+            [&streaming = c.streaming](const Thread &thread, const ConversationActivity::ThreadContext &context) {
+                return ConversationActivity::forThread(thread, streaming, context);
+            },
+        .liveActivities =
+            [&streaming = c.streaming](const QDateTime &at) {
+                return currentConversationActivities(streaming,
+                    [](const QString &) { return QStringLiteral("the agent"); }, {.now = at});
+            },
+        .switchedOffLocalAgentId =
+            [&agent = s.localAgent] {
+                return switchedOffLocalAgentId(agent.isUserEnabled(), agent.isRelayWantedForCurrentUser(),
+                    agent.localAgentId());
+            },
         .unreadReplies = [&badges = s.badges] { return badges.unreadReplies(); },
         .visibleThreadId = [&appState = c.appState] { return appState.visibleThreadId(); },
         .draftThreadIds = [&appState = c.appState] { return appState.draftThreadIds(); },
         .agentSendsBlocked = c.agentSendsBlocked,
         .automationChanges = s.automationChanges,
         .announcer = c.announcer,
-        .renewAutomation = [&api = s.api](QString taskId, std::optional<QString> userId) {
-            return renewOverviewAutomation(api, std::move(taskId), std::move(userId));
-        },
-        .openUnlistedThread = [&appState = c.appState](QString threadId, QString wyrleId) {
-            return openOverviewRunThread(appState, std::move(threadId), std::move(wyrleId));
-        },
+        .renewAutomation =
+            [&api = s.api](QString taskId, std::optional<QString> userId) {
+                return renewOverviewAutomation(api, std::move(taskId), std::move(userId));
+            },
+        .openUnlistedThread =
+            [&appState = c.appState](QString threadId, QString wyrleId) {
+                return openOverviewRunThread(appState, std::move(threadId), std::move(wyrleId));
+            },
     };
 }
 
@@ -120,34 +128,43 @@ WyrleOverviewView::Callbacks overviewCallbacks(ShellContentModel &model, const W
         .onCopyMarkdown = withOwner([wyrle](ShellContentModel &m, const Thread &t) {
             m.copyThreadMarkdown(t, wyrle, AnalyticsEntryPoint::overviewCard);
         }),
-        .canCopyMarkdown = [owner, wyrle](const Thread &thread) { return owner && owner->canCopyMarkdown(thread, wyrle); },
-        .onOpenTasks = [owner] {
-            if (owner)
-                owner->openTasks();
-        },
-        .onOpenAutomations = [owner] {
-            if (owner)
-                owner->openAutomations();
-        },
-        .onRetryThreads = [owner] {
-            if (owner)
-                owner->retryThreads();
-        },
-        .onAddAgent = [owner, wyrleId = wyrle.id] {
-            if (owner)
-                owner->openPlace(*WorkspaceTab::from(WorkspaceTabType::addRole(wyrleId)), AnalyticsEntryPoint::overviewCard);
-        },
+        .canCopyMarkdown = [owner,
+                               wyrle](const Thread &thread) { return owner && owner->canCopyMarkdown(thread, wyrle); },
+        .onOpenTasks =
+            [owner] {
+                if (owner)
+                    owner->openTasks();
+            },
+        .onOpenAutomations =
+            [owner] {
+                if (owner)
+                    owner->openAutomations();
+            },
+        .onRetryThreads =
+            [owner] {
+                if (owner)
+                    owner->retryThreads();
+            },
+        .onAddAgent =
+            [owner, wyrleId = wyrle.id] {
+                if (owner)
+                    owner->openPlace(*WorkspaceTab::from(WorkspaceTabType::addRole(wyrleId)),
+                        AnalyticsEntryPoint::overviewCard);
+            },
         .onAsk = [owner]() -> std::function<void(const Thread &)> {
             if (owner)
                 return owner->askOverview();
             return [](const Thread &) {};
         },
-        .onRename = withOwner([](ShellContentModel &m, const Thread &t) { m.startRename(t, AnalyticsEntryPoint::overviewCard); }),
-        .onArchive = withOwner([](ShellContentModel &m, const Thread &t) { m.toggleArchive(t, AnalyticsEntryPoint::overviewCard); }),
-        .onDelete = [owner](const ThreadActionTarget &target) {
-            if (owner)
-                owner->deleteFromOverview(target);
-        },
+        .onRename = withOwner(
+            [](ShellContentModel &m, const Thread &t) { m.startRename(t, AnalyticsEntryPoint::overviewCard); }),
+        .onArchive = withOwner(
+            [](ShellContentModel &m, const Thread &t) { m.toggleArchive(t, AnalyticsEntryPoint::overviewCard); }),
+        .onDelete =
+            [owner](const ThreadActionTarget &target) {
+                if (owner)
+                    owner->deleteFromOverview(target);
+            },
     };
 }
 
@@ -163,8 +180,8 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
     PlatformCapabilities::SizeClass horizontalSizeClass, WyrleOverviewModel::Inputs inputs,
     WyrleOverviewView::Callbacks callbacks, QWidget *lead, QWidget *parent)
 {
-    const OptionalRef<const MessageBubbleServices> bubbles = c.accountBubbles ? c.accountBubbles()
-                                                                              : OptionalRef<const MessageBubbleServices>();
+    const OptionalRef<const MessageBubbleServices> bubbles =
+        c.accountBubbles ? c.accountBubbles() : OptionalRef<const MessageBubbleServices>();
     if (!bubbles)
         return nullptr;
     DraftWyrleChatView::Services composer = draftThreadScreenServices(c, *bubbles);
@@ -174,17 +191,21 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
             .composer = std::move(composer.composer),
             .submission = std::move(composer.submission),
             .editor = std::move(composer.editor),
-            .proposalTitle = [&proposals = services.proposals](const QString &threadId) {
-                return proposals.proposalTitle(threadId);
-            },
+            .proposalTitle = [&proposals = services.proposals](
+                                 const QString &threadId) { return proposals.proposalTitle(threadId); },
             .makeAskLine = [&push = services.push, &c](QWidget *parent) -> QWidget * {
-                return new NotificationAskLine(
-                    {.push = push, .defaults = c.defaults, .clock = c.clock, .entryPoint = AnalyticsEntryPoint::overviewCard},
+                return new NotificationAskLine({.push = push,
+                                                   .defaults = c.defaults,
+                                                   .clock = c.clock,
+                                                   .entryPoint = AnalyticsEntryPoint::overviewCard},
                     parent);
             },
-            .makeAutomationDetail = automationDetailMaker({.api = services.api, .account = services.account,
-                .changes = services.automationChanges, .analytics = c.analytics,
-                .announcer = c.announcer, .clock = c.clock}),
+            .makeAutomationDetail = automationDetailMaker({.api = services.api,
+                .account = services.account,
+                .changes = services.automationChanges,
+                .analytics = c.analytics,
+                .announcer = c.announcer,
+                .clock = c.clock}),
             .horizontalSizeClass = horizontalSizeClass,
         },
         std::move(inputs), std::move(callbacks), lead, parent);
@@ -213,10 +234,11 @@ WyrleOverviewView *makeWyrleOverviewView(const DraftThreadPaneServices &c, const
         });
     // A thread that discusses a shared proposal goes by the proposal's
     // title, which comes with the proposals' refresh.
-    QObject::connect(&services.proposals, &SharedProposalStore::changed, page, [page](SharedProposalStore::Field field) {
-        if (field == SharedProposalStore::Field::cards)
-            page->sourcesChanged();
-    });
+    QObject::connect(&services.proposals, &SharedProposalStore::changed, page,
+        [page](SharedProposalStore::Field field) {
+            if (field == SharedProposalStore::Field::cards)
+                page->sourcesChanged();
+        });
     return view;
 }
 
@@ -230,16 +252,16 @@ ShellPaneFactory::Make makeOverviewPane(DraftThreadPaneServices composerServices
         const Wyrle wyrle = *choice.wyrle;
         auto *lead = new OverviewProviderAskLead({
             .openProviderKeys = [&model] { model.openProviderKeys(); },
-            .openDeepLink = [&model](const QUrl &url) {
-                if (model.actions().handleDeepLink)
-                    model.actions().handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
-            },
+            .openDeepLink =
+                [&model](const QUrl &url) {
+                    if (model.actions().handleDeepLink)
+                        model.actions().handleDeepLink(url.toString(), AnalyticsEntryPoint::overviewCard);
+                },
             .detectLocalProviders = overviewLocalProviderSearch(services.localProviderDetection),
         });
         lead->setAsk(model.overviewLead());
         WyrleOverviewView *view = makeWyrleOverviewView(c, services, PlatformCapabilities::SizeClass::regular,
-            overviewInputs(wyrle, model),
-            overviewCallbacks(model, wyrle), lead, parent);
+            overviewInputs(wyrle, model), overviewCallbacks(model, wyrle), lead, parent);
         if (!view) {
             delete lead;
             return nullptr;
@@ -264,14 +286,18 @@ ShellPaneFactory::Make makeWyrleListPane(AccessibilityAnnouncer &announcer)
 {
     return [&announcer](const ShellPaneChoice &, ShellContentModel &model, QWidget *parent) -> QWidget * {
         const QPointer<ShellContentModel> owner(&model);
-        auto *placeholder = new WyrleListPlaceholder(announcer, model.inputs().wyrlesLoadFailed, [owner] {
-            if (owner && owner->actions().onRetryWyrles)
-                owner->actions().onRetryWyrles();
-        }, parent);
-        QObject::connect(&model, &ShellContentModel::changed, placeholder, [placeholder, &model](ShellContentModel::Field field) {
-            if (field == ShellContentModel::Field::inputs)
-                placeholder->setLoadFailed(model.inputs().wyrlesLoadFailed);
-        });
+        auto *placeholder = new WyrleListPlaceholder(
+            announcer, model.inputs().wyrlesLoadFailed,
+            [owner] {
+                if (owner && owner->actions().onRetryWyrles)
+                    owner->actions().onRetryWyrles();
+            },
+            parent);
+        QObject::connect(&model, &ShellContentModel::changed, placeholder,
+            [placeholder, &model](ShellContentModel::Field field) {
+                if (field == ShellContentModel::Field::inputs)
+                    placeholder->setLoadFailed(model.inputs().wyrlesLoadFailed);
+            });
         return placeholder;
     };
 }

@@ -18,20 +18,22 @@ namespace {
 ProposalComposerModel::Dependencies proposalComposerDependencies(const ProposalComposerServices &s)
 {
     return {
-        .members = {
-            .accountId = s.accountId,
-            .read = [&people = s.collaboration](QString wyrleId, CancellationToken token) {
-                return people.members(std::move(wyrleId), false, std::move(token));
+        .members =
+            {
+                .accountId = s.accountId,
+                .read =
+                    [&people = s.collaboration](QString wyrleId, CancellationToken token) {
+                        return people.members(std::move(wyrleId), false, std::move(token));
+                    },
             },
-        },
         .currentUserId = [&person = s.backendUser] { return person.id().value_or(QString()); },
-        .create = [&proposals = s.proposals](QString wyrleId, SharedProposalsAPI::CreateRequest request,
-                      QString idempotencyKey) {
-            return proposals.create(std::move(wyrleId), std::move(request), std::move(idempotencyKey));
-        },
-        .open = [&appState = s.appState](SharedProposal proposal) {
-            return openProposalThread(appState, std::move(proposal));
-        },
+        .create =
+            [&proposals = s.proposals](QString wyrleId, SharedProposalsAPI::CreateRequest request,
+                QString idempotencyKey) {
+                return proposals.create(std::move(wyrleId), std::move(request), std::move(idempotencyKey));
+            },
+        .open = [&appState = s.appState](
+                    SharedProposal proposal) { return openProposalThread(appState, std::move(proposal)); },
         .analytics = s.analytics,
         .announcer = s.announcer,
     };

@@ -29,44 +29,48 @@ QWidget *makeProviderKeysPage(const ProviderKeysPageServices &s, QWidget *parent
         .announcer = s.announcer,
         .clock = s.clock,
         .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock}};
-    const ClaudeAccountSheetServices claude{
-        .makeConnection = [make = s.claude.makeConnection](const QString &accountId) { return make(accountId); },
+    const ClaudeAccountSheetServices claude{.makeConnection = [make = s.claude.makeConnection](
+                                                                  const QString &accountId) { return make(accountId); },
         .section = s.claude.section,
         .status = edit.status};
     return new ProviderKeysView(
         {
-            .model = {
-                .accounts = s.accounts,
-                .wyrleApps = s.wyrleApps,
-                .analytics = s.analytics,
-                .setupAnalytics = s.analytics,
-                .clock = s.clock,
-                .account = s.account,
-                .hasClaudeAccountBoundHere = [&agent](const QList<ProviderAccount> &accounts) {
-                    return agent.hasClaudeAccountBoundToThisMac(accounts);
+            .model =
+                {
+                    .accounts = s.accounts,
+                    .wyrleApps = s.wyrleApps,
+                    .analytics = s.analytics,
+                    .setupAnalytics = s.analytics,
+                    .clock = s.clock,
+                    .account = s.account,
+                    .hasClaudeAccountBoundHere =
+                        [&agent](const QList<ProviderAccount> &accounts) {
+                            return agent.hasClaudeAccountBoundToThisMac(accounts);
+                        },
+                    .clearRelayWanted = [&agent] { agent.clearRelayWanted(); },
                 },
-                .clearRelayWanted = [&agent] { agent.clearRelayWanted(); },
-            },
-            .orderedWyrles = [&workspace = s.workspace, &place = s.place] {
-                return sortWyrlesByOrder(workspace ? workspace->wyrles() : QList<Wyrle>(),
-                    place ? place->wyrleOrder() : QStringList());
-            },
-            .observeWyrles = [&workspace = s.workspace, &place = s.place](const QObject *context,
-                                 std::function<void()> onChange) {
-                if (workspace)
-                    QObject::connect(workspace.pointer(), &WorkspaceStore::changed, context,
-                        [onChange](WorkspaceStore::Field field) {
-                            if (field == WorkspaceStore::Field::wyrles)
-                                onChange();
-                        });
-                if (place)
-                    QObject::connect(place.pointer(), &PlaceStore::changed, context, onChange);
-            },
+            .orderedWyrles =
+                [&workspace = s.workspace, &place = s.place] {
+                    return sortWyrlesByOrder(workspace ? workspace->wyrles() : QList<Wyrle>(),
+                        place ? place->wyrleOrder() : QStringList());
+                },
+            .observeWyrles =
+                [&workspace = s.workspace, &place = s.place](const QObject *context, std::function<void()> onChange) {
+                    if (workspace)
+                        QObject::connect(workspace.pointer(), &WorkspaceStore::changed, context,
+                            [onChange](WorkspaceStore::Field field) {
+                                if (field == WorkspaceStore::Field::wyrles)
+                                    onChange();
+                            });
+                    if (place)
+                        QObject::connect(place.pointer(), &PlaceStore::changed, context, onChange);
+                },
             .notifications = s.notifications,
             .status = {.accounts = s.accounts, .localTransport = s.localProviderProbe, .clock = s.clock},
-            .makeAddSheet = [makeContent](AddProviderKeySheetArguments arguments, QWidget *over) {
-                return makeAddProviderKeySheetDialog(makeContent, std::move(arguments), over);
-            },
+            .makeAddSheet =
+                [makeContent](AddProviderKeySheetArguments arguments, QWidget *over) {
+                    return makeAddProviderKeySheetDialog(makeContent, std::move(arguments), over);
+                },
             .makeEditSheet = [edit, formManager](const ProviderAccount &account, std::function<void()> onComplete,
                                  QWidget *over) -> QDialog * {
                 return new EditProviderKeySheet(account, std::move(onComplete), edit, over);

@@ -56,8 +56,8 @@ void startThreadRecordAndMessagesRefresh(const RemoteNotificationRefreshes &refr
 
 void handleRemoteNotificationPayload(const QVariantMap &userInfo, const RemoteNotificationRefreshes &refreshes)
 {
-    static const QStringList waitingForTheUser{
-        QStringLiteral("human_message"), QStringLiteral("key_message"), QStringLiteral("key_question")};
+    static const QStringList waitingForTheUser{QStringLiteral("human_message"), QStringLiteral("key_message"),
+        QStringLiteral("key_question")};
     static const QStringList turnOutcome{QStringLiteral("agent_completion"), QStringLiteral("turn_approval"),
         QStringLiteral("turn_approval_reminder"), QStringLiteral("turn_failed")};
 

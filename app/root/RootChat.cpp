@@ -56,123 +56,125 @@ RootChat::RootChat(RootObjects &objects)
     , platform(objects.platform)
     , session(objects.session)
     , chat{{
-        .api = session.api,
-        .encryption = session.encryption,
-        .clock = platform.clock,
-        .signedIn = session.signedIn,
-    }}
-    , streamingCollaborators{session.accountWorkspace, appState, session.accountWaitingWork, platform.announcer, session.push, session.accountReadiness,
-        [this] { return session.accountThreads; }}
-    , automationAssets{
-        AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications, session.signedIn)}
-    , defaultWyrleReseal{
-        AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
+          .api = session.api,
+          .encryption = session.encryption,
+          .clock = platform.clock,
+          .signedIn = session.signedIn,
+      }}
+    , streamingCollaborators{session.accountWorkspace, appState, session.accountWaitingWork, platform.announcer,
+          session.push, session.accountReadiness, [this] { return session.accountThreads; }}
+    , automationAssets{AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications,
+          session.signedIn)}
+    , defaultWyrleReseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
     , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push, session.activityBadges,
-        {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent,
-        session.applicationBadge}
+          {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent,
+          session.applicationBadge}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)
-    , stagedInviteTokens(std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))
+    , stagedInviteTokens(
+          std::make_shared<KeychainStagedWyrleInviteTokenStore>(platform.keyring, *platform.userDefaults))
     , appState{{
-        .journeys = platform.journeys,
-        .notifications = platform.notifications,
-        .drafts =
-            {
-                .serverDraftThreadIds =
-                    [this] {
-                        const OptionalRef<DraftSync> drafts = session.accountDrafts;
-                        return drafts ? drafts->serverDraftThreadIds() : QSet<QString>();
-                    },
-                .returnedDraftThreadIds =
-                    [this] {
-                        const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming;
-                        return streaming ? streaming->records().returnedDrafts().keys() : QList<QString>();
-                    },
-                .observe =
-                    [this](const QObject *context, std::function<void()> onChange) {
-                        observeAccountDraftMarks(session, context, onChange);
-                    },
-            },
-        .defaults = *platform.userDefaults,
-        .keyVerificationOperation = AccountKeyCheck::defaultKeyVerificationOperation(session.encryption),
-        .keyVerificationSessionReset = AccountKeyCheck::defaultKeyVerificationSessionReset(session.encryption),
-        .links =
-            {
-                .deepLinkEnvironment = deepLinkEnvironment,
-                .stagedInviteTokens = stagedInviteTokens,
-                .fetchThread = [this](QString threadId) { return session.fetchAccountThread(std::move(threadId)); },
-                .createThread =
-                    [this](QString wyrleId, std::optional<QString> agentId) {
-                        return session.createAccountThread(std::move(wyrleId), std::move(agentId));
-                    },
-                .restoreWorkspace =
-                    [this] { return callSignedIn(session.accountWorkspace, &WorkspaceStore::restoreAndRefresh, CancellationToken()); },
-                .loadRoles =
-                    [this](QString wyrleId) {
-                        return callSignedIn(session.accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
-                            CancellationToken());
-                    },
-                .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-                .acceptInvite =
-                    [this](QString token) {
-                        return callSignedIn(session.accountCollaboration, &WyrleCollaborationService::acceptInvite,
-                            std::move(token), CancellationToken());
-                    },
-                .openAcceptedInvite =
-                    [this](WyrleInvite invite, AppState &state) {
-                        return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), state);
-                    },
-                .startFeatureAttempt =
-                    [this](FeatureAction action, AnalyticsEntryPoint entryPoint) {
-                        return platform.analytics.startFeatureAttempt(action, entryPoint, std::nullopt);
-                    },
-                .commitFeatureAttempt = [this](const FeatureAttempt &attempt) { platform.analytics.commitFeatureAttempt(attempt); },
-                .finishFeatureAttempt =
-                    [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
-                        std::optional<AnalyticsFailureCategory> category) {
-                        platform.analytics.finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
-                    },
-            },
-        .signOut =
-            {
-                .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
-                // The visits and the place themselves go with the account's session.
-                .resetLastVisits =
-                    [this] {
-                        if (const std::optional<QString> account = session.auth.firebaseSessionID())
-                            LastVisits::forgetOnThisDevice(*account, *platform.userDefaults);
-                    },
-                .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
-                .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },
-                .resetAssetSearchIndex = [this] { root.screens.assetSearchIndex.reset(); },
-                .temporaryFolder = platform.folders.temporary,
-            },
-    }}
+          .journeys = platform.journeys,
+          .notifications = platform.notifications,
+          .drafts = {
+              .serverDraftThreadIds =
+                  [this] {
+                      const OptionalRef<DraftSync> drafts = session.accountDrafts;
+                      return drafts ? drafts->serverDraftThreadIds() : QSet<QString>();
+                  },
+              .returnedDraftThreadIds =
+                  [this] {
+                      const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming;
+                      return streaming ? streaming->records().returnedDrafts().keys() : QList<QString>();
+                  },
+              .observe = [this](const QObject *context,
+                             std::function<void()> onChange) { observeAccountDraftMarks(session, context, onChange); },
+          },
+          .defaults = *platform.userDefaults,
+          .keyVerificationOperation = AccountKeyCheck::defaultKeyVerificationOperation(session.encryption),
+          .keyVerificationSessionReset = AccountKeyCheck::defaultKeyVerificationSessionReset(session.encryption),
+          .links = {
+              .deepLinkEnvironment = deepLinkEnvironment,
+              .stagedInviteTokens = stagedInviteTokens,
+              .fetchThread = [this](QString threadId) { return session.fetchAccountThread(std::move(threadId)); },
+              .createThread =
+                  [this](QString wyrleId, std::optional<QString> agentId) {
+                      return session.createAccountThread(std::move(wyrleId), std::move(agentId));
+                  },
+              .restoreWorkspace =
+                  [this] {
+                      return callSignedIn(session.accountWorkspace, &WorkspaceStore::restoreAndRefresh,
+                          CancellationToken());
+                  },
+              .loadRoles =
+                  [this](QString wyrleId) {
+                      return callSignedIn(session.accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
+                          CancellationToken());
+                  },
+              .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
+              .acceptInvite =
+                  [this](QString token) {
+                      return callSignedIn(session.accountCollaboration, &WyrleCollaborationService::acceptInvite,
+                          std::move(token), CancellationToken());
+                  },
+              .openAcceptedInvite =
+                  [this](WyrleInvite invite, AppState &state) {
+                      return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), state);
+                  },
+              .startFeatureAttempt =
+                  [this](FeatureAction action, AnalyticsEntryPoint entryPoint) {
+                      return platform.analytics.startFeatureAttempt(action, entryPoint, std::nullopt);
+                  },
+              .commitFeatureAttempt =
+                  [this](const FeatureAttempt &attempt) { platform.analytics.commitFeatureAttempt(attempt); },
+              .finishFeatureAttempt =
+                  [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
+                      std::optional<AnalyticsFailureCategory> category) {
+                      platform.analytics.finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
+                  },
+          },
+          .signOut = {
+              .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
+              // The visits and the place themselves go with the account's session.
+              .resetLastVisits =
+                  [this] {
+                      if (const std::optional<QString> account = session.auth.firebaseSessionID())
+                          LastVisits::forgetOnThisDevice(*account, *platform.userDefaults);
+                  },
+              .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
+              .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },
+              .resetAssetSearchIndex = [this] { root.screens.assetSearchIndex.reset(); },
+              .temporaryFolder = platform.folders.temporary,
+          },
+      }}
     , inAppNotifications{{
-        .clock = platform.clock,
-        .appState = appState,
-        .analytics = platform.analytics,
-        .account = session.currentAccount,
-        .fetchThread = [this](QString threadId, QString accountId) {
-            return session.fetchAccountThread(std::move(threadId), std::move(accountId));
-        },
-        .performRequestAction = InAppNotificationStore::apiRequestAnswerer(session.api),
-        .deviceId = [this] { return session.push.pushDeviceId(); },
-        .clearDeliveredNotifications =
-            [this](QString threadId, QString accountId) { session.push.clearDeliveredNotifications(threadId, accountId); },
-        .refreshActivityBadge = [this] { return refreshActivityBadge(session.activityBadges, false); },
-    }}
+          .clock = platform.clock,
+          .appState = appState,
+          .analytics = platform.analytics,
+          .account = session.currentAccount,
+          .fetchThread =
+              [this](QString threadId, QString accountId) {
+                  return session.fetchAccountThread(std::move(threadId), std::move(accountId));
+              },
+          .performRequestAction = InAppNotificationStore::apiRequestAnswerer(session.api),
+          .deviceId = [this] { return session.push.pushDeviceId(); },
+          .clearDeliveredNotifications =
+              [this](QString threadId, QString accountId) {
+                  session.push.clearDeliveredNotifications(threadId, accountId);
+              },
+          .refreshActivityBadge = [this] { return refreshActivityBadge(session.activityBadges, false); },
+      }}
     , qaDiagnostics{{
-        .appState = appState,
-        .info = *platform.info,
-        .clock = platform.clock,
-        .clipboard = platform.clipboard,
-        .observationLog =
-            [this](const QString &threadId) {
-                const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming;
-                return std::shared_ptr<const QAObservationLog>(streaming ? streaming->qaLog(threadId) : nullptr);
-            },
-    }}
+          .appState = appState,
+          .info = *platform.info,
+          .clock = platform.clock,
+          .clipboard = platform.clipboard,
+          .observationLog =
+              [this](const QString &threadId) {
+                  const OptionalRef<ChatStreamingManager> streaming = session.accountStreaming;
+                  return std::shared_ptr<const QAObservationLog>(streaming ? streaming->qaLog(threadId) : nullptr);
+              },
+      }}
 {
 }
 
@@ -184,7 +186,5 @@ RootChat::~RootChat()
     // token's save or clear still queued must not reach them.
     stagedInviteTokens->close();
 }
-
-
 
 } // namespace quorell

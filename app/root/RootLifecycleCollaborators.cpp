@@ -23,9 +23,8 @@ void lifecycleStepWithoutOwner(const char *step)
 } // namespace
 
 RootLifecycleCollaborators::RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming,
-    const OptionalRef<WorkspaceStore> &workspace,
-    PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
-    LocalAgentService &localAgent, ApplicationBadge &applicationBadge)
+    const OptionalRef<WorkspaceStore> &workspace, PushNotificationService &push, ActivityBadgeStore &activityBadges,
+    AssetReconciliation assets, LocalAgentService &localAgent, ApplicationBadge &applicationBadge)
     : m_streaming(streaming)
     , m_workspace(workspace)
     , m_push(push)
@@ -47,21 +46,45 @@ void RootLifecycleCollaborators::pushRequestPermissionAndRegister(bool prompt)
     m_push.registerForPushNotifications(prompt);
 }
 
-void RootLifecycleCollaborators::pushNoteAppReturned(const QDateTime &now) { m_push.noteAppReturned(now); }
-void RootLifecycleCollaborators::pushSetForegroundPresence(bool foreground) { m_push.startPresenceReport(foreground); }
-void RootLifecycleCollaborators::pushReportBackgroundPresence() { m_push.reportBackgroundPresence(); }
-void RootLifecycleCollaborators::pushNoteAppLeftForeground() { m_push.noteAppLeftForeground(); }
-void RootLifecycleCollaborators::activityBadgeStartPolling() { m_activityBadges.startPolling(); }
+void RootLifecycleCollaborators::pushNoteAppReturned(const QDateTime &now)
+{
+    m_push.noteAppReturned(now);
+}
+void RootLifecycleCollaborators::pushSetForegroundPresence(bool foreground)
+{
+    m_push.startPresenceReport(foreground);
+}
+void RootLifecycleCollaborators::pushReportBackgroundPresence()
+{
+    m_push.reportBackgroundPresence();
+}
+void RootLifecycleCollaborators::pushNoteAppLeftForeground()
+{
+    m_push.noteAppLeftForeground();
+}
+void RootLifecycleCollaborators::activityBadgeStartPolling()
+{
+    m_activityBadges.startPolling();
+}
 
 QCoro::Task<void> RootLifecycleCollaborators::activityBadgePerformRefresh()
 {
     co_await m_activityBadges.performRefresh(false);
 }
 
-void RootLifecycleCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
-void RootLifecycleCollaborators::activityBadgeStopPolling() { m_activityBadges.stopPolling(); }
+void RootLifecycleCollaborators::activityBadgeReset()
+{
+    m_activityBadges.reset();
+}
+void RootLifecycleCollaborators::activityBadgeStopPolling()
+{
+    m_activityBadges.stopPolling();
+}
 
-void RootLifecycleCollaborators::localAgentScheduleSync() { m_localAgent.scheduleSync(); }
+void RootLifecycleCollaborators::localAgentScheduleSync()
+{
+    m_localAgent.scheduleSync();
+}
 
 void RootLifecycleCollaborators::streamingReconcileAllSessions()
 {
@@ -76,20 +99,29 @@ QCoro::Task<bool> RootLifecycleCollaborators::workspaceRefreshBootstrap(Cancella
     co_return co_await m_workspace->refreshBootstrap(std::move(token));
 }
 
-void RootLifecycleCollaborators::clearApplicationBadge() { m_applicationBadge.clear(); }
+void RootLifecycleCollaborators::clearApplicationBadge()
+{
+    m_applicationBadge.clear();
+}
 
 void RootLifecycleCollaborators::automationAssetsReconcile(const QString &firebaseSessionID)
 {
     m_assets.automation.reconcile(firebaseSessionID);
 }
 
-void RootLifecycleCollaborators::automationAssetsCancel() { m_assets.automation.cancel(); }
+void RootLifecycleCollaborators::automationAssetsCancel()
+{
+    m_assets.automation.cancel();
+}
 
 void RootLifecycleCollaborators::defaultWyrleResealReconcile(const QString &firebaseSessionID)
 {
     m_assets.defaultWyrleReseal.reconcile(firebaseSessionID);
 }
 
-void RootLifecycleCollaborators::defaultWyrleResealCancel() { m_assets.defaultWyrleReseal.cancel(); }
+void RootLifecycleCollaborators::defaultWyrleResealCancel()
+{
+    m_assets.defaultWyrleReseal.cancel();
+}
 
 } // namespace quorell

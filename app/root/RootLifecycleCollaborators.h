@@ -33,9 +33,9 @@ public:
 
     // streaming and workspace: the signed-in account's manager and store,
     // none while signed out; read at each use.
-    RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming, const OptionalRef<WorkspaceStore> &workspace,
-        PushNotificationService &push, ActivityBadgeStore &activityBadges, AssetReconciliation assets,
-        LocalAgentService &localAgent, ApplicationBadge &applicationBadge);
+    RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming,
+        const OptionalRef<WorkspaceStore> &workspace, PushNotificationService &push, ActivityBadgeStore &activityBadges,
+        AssetReconciliation assets, LocalAgentService &localAgent, ApplicationBadge &applicationBadge);
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
     void pushRequestPermissionAndRegister(bool prompt) override;

@@ -41,7 +41,8 @@ RootObjects::RootObjects(AppRoot::Platform given)
     // A session the keyring refused is kept as soon as the keyring works again.
     platform.keyring.setAfterWorking([this] {
         if (platform.identity.sessionKeepingFailure())
-            platform.sessionKeepingRetries.startLater([this](CancellationToken) { return platform.identity.keepSessionAgain(); });
+            platform.sessionKeepingRetries.startLater(
+                [this](CancellationToken) { return platform.identity.keepSessionAgain(); });
     });
     removeVoiceNotesLeftIn(platform.folders.temporary);
     platform.journeys.setVisibleThread([this] { return chats.appState.visibleThreadId(); });
@@ -49,7 +50,9 @@ RootObjects::RootObjects(AppRoot::Platform given)
         // Under a test host the window stays empty and nothing starts.
         screens.mainWindow.setCentralWidget(new QWidget);
     } else {
-        AppStartUp{.journeys = platform.journeys, .analyticsClient = platform.analyticsClient, .temporaryFolder = platform.folders.temporary}
+        AppStartUp{.journeys = platform.journeys,
+            .analyticsClient = platform.analyticsClient,
+            .temporaryFolder = platform.folders.temporary}
             .run();
         screens.makeRootContent();
         screens.makeMenusAndWindows();

@@ -49,15 +49,15 @@ RootScreens::RootScreens(RootObjects &objects)
     , settingsWindowRoot{chats.appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)}
     , workspaceEvents{session.api}
     , assetDownloader{{
-        .transport = platform.transport,
-        .client = session.api,
-        .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-        .authorizedRequest =
-            [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
-                return session.api.authorizedRequest(spec, uid);
-            },
-        .temporaryFolder = platform.folders.temporary,
-    }}
+          .transport = platform.transport,
+          .client = session.api,
+          .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
+          .authorizedRequest =
+              [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                  return session.api.authorizedRequest(spec, uid);
+              },
+          .temporaryFolder = platform.folders.temporary,
+      }}
     , assetLibrary{session.api, assetDownloader}
     , assetCreationUploads{session.api}
     , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
@@ -68,38 +68,41 @@ RootScreens::RootScreens(RootObjects &objects)
           .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
     , taskSort{*platform.userDefaults}
     , assetCardViews{makeAssetCardViews(AssetSheetServices{
-        .api = session.api,
-        .roles = session.accountRoles,
-        .signedIn = session.signedIn,
-        .currentAccount = session.currentAccount,
-        .appState = chats.appState,
-        .analytics = platform.analytics,
-        .bus = platform.notifications,
-        .announcer = platform.announcer,
-        .clipboard = platform.clipboard,
-        .clock = platform.clock,
-        .settings = *platform.userDefaults,
-        .workspace = session.accountWorkspace,
-        .library = assetLibrary,
-        .thumbnails = assetThumbnails,
-        .accountThreads = [this] { return session.accountThreads; },
-        .readiness = session.accountReadiness,
-        .encryption = session.encryption,
-    })}
+          .api = session.api,
+          .roles = session.accountRoles,
+          .signedIn = session.signedIn,
+          .currentAccount = session.currentAccount,
+          .appState = chats.appState,
+          .analytics = platform.analytics,
+          .bus = platform.notifications,
+          .announcer = platform.announcer,
+          .clipboard = platform.clipboard,
+          .clock = platform.clock,
+          .settings = *platform.userDefaults,
+          .workspace = session.accountWorkspace,
+          .library = assetLibrary,
+          .thumbnails = assetThumbnails,
+          .accountThreads = [this] { return session.accountThreads; },
+          .readiness = session.accountReadiness,
+          .encryption = session.encryption,
+      })}
     , wyrlePictures{
-        .clock = platform.clock,
-        .account = session.currentAccount,
-        .fetch = [this](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
-            return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId), session.api,
-                std::move(token));
-        },
-        .readCached = [this](const QString &wyrleId, const QString &avatar) {
-            return WyrleAvatarFiles::read(platform.folders.appData, wyrleId, avatar);
-        },
-        .storeCached = [this](const QByteArray &data, const QString &wyrleId, const QString &avatar) {
-            WyrleAvatarFiles::save(data, wyrleId, avatar, platform.folders.appData);
-        },
-    }
+          .clock = platform.clock,
+          .account = session.currentAccount,
+          .fetch =
+              [this](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
+                  return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId),
+                      session.api, std::move(token));
+              },
+          .readCached =
+              [this](const QString &wyrleId, const QString &avatar) {
+                  return WyrleAvatarFiles::read(platform.folders.appData, wyrleId, avatar);
+              },
+          .storeCached =
+              [this](const QByteArray &data, const QString &wyrleId, const QString &avatar) {
+                  WyrleAvatarFiles::save(data, wyrleId, avatar, platform.folders.appData);
+              },
+      }
     , accountTeardown{session.currentAccount}
     , isTestHost(quorell::isTestHost(QProcessEnvironment::systemEnvironment()))
 {
@@ -116,59 +119,70 @@ void RootScreens::makeRootContent()
 
 QWidget *RootScreens::makeRootView(QWidget *parent)
 {
-    return new RootView({
-        .content = {
-            .inputs = [this] { return rootRouteInputs(); },
-            .requiresAppUpdate = [this] { return session.accountWorkspace && session.accountWorkspace->requiresAppUpdate(); },
-            .updateNotice = platform.updateNotice,
-            .firebaseSessionID = [this] { return session.auth.firebaseSessionID(); },
-            .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
-                handleFirebaseSessionChange(sessionId);
-            },
-            .makeMainContent =
-                [this](QWidget *parent) -> QWidget * {
-                    // Made over the objects of the session it shows: none while a
-                    // sign-out has ended the identity's session and not yet the
-                    // account's, whose objects are about to go.
-                    if (!session.currentAccount.session()
-                        || session.currentAccount.accountId() != session.auth.firebaseSessionID())
-                        return new QWidget(parent);
-                    auto *home = new HomeView(homeDependencies(),
-                        [this](HomeController &home, QWidget *layoutParent) {
-                            return makeDesktopLayout(home, desktopLayoutCollaborators(), layoutParent);
+    return new RootView(
+        {
+            .content =
+                {
+                    .inputs = [this] { return rootRouteInputs(); },
+                    .requiresAppUpdate =
+                        [this] { return session.accountWorkspace && session.accountWorkspace->requiresAppUpdate(); },
+                    .updateNotice = platform.updateNotice,
+                    .firebaseSessionID = [this] { return session.auth.firebaseSessionID(); },
+                    .handleFirebaseSessionChange =
+                        [this](const std::optional<QString> &sessionId) { handleFirebaseSessionChange(sessionId); },
+                    .makeMainContent = [this](QWidget *parent) -> QWidget * {
+                        // Made over the objects of the session it shows: none while a
+                        // sign-out has ended the identity's session and not yet the
+                        // account's, whose objects are about to go.
+                        if (!session.currentAccount.session()
+                            || session.currentAccount.accountId() != session.auth.firebaseSessionID())
+                            return new QWidget(parent);
+                        auto *home = new HomeView(
+                            homeDependencies(),
+                            [this](HomeController &home, QWidget *layoutParent) {
+                                return makeDesktopLayout(home, desktopLayoutCollaborators(), layoutParent);
+                            },
+                            [this](HomeController &home, QWidget *layoutParent) {
+                                return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
+                            },
+                            addProviderKeySheetMaker(root), editProviderKeySheetMaker(root), parent);
+                        applyAlongsideApprovalsHost(*home);
+                        applyWyrleInviteDeepLinkHandling(*home,
+                            WyrleInviteDeepLinkHandlingModifier::Dependencies::overSignIn(chats.appState,
+                                session.auth));
+                        return home;
+                    },
+                    .makeKeySync =
+                        [this](const KeyVerificationStatus &status, QWidget *parent) {
+                            return new KeySyncView(keySyncDependencies(), chooseKeyFileToOpen, status, parent);
                         },
-                        [this](HomeController &home, QWidget *layoutParent) {
-                            return makeMobileLayout(home, mobileLayoutCollaborators(), layoutParent);
+                    .makeSettingUpWorkspace =
+                        [this](bool failed, QWidget *parent) {
+                            return new SettingUpWorkspaceView(settingUpWorkspaceDependencies(), failed, parent);
                         },
-                        addProviderKeySheetMaker(root), editProviderKeySheetMaker(root), parent);
-                    applyAlongsideApprovalsHost(*home);
-                    applyWyrleInviteDeepLinkHandling(
-                        *home, WyrleInviteDeepLinkHandlingModifier::Dependencies::overSignIn(chats.appState, session.auth));
-                    return home;
+                    .makeOnboarding =
+                        [this](QWidget *parent) { return new OnboardingFlowView(onboardingServices(), parent); },
+                    .makeRestoring =
+                        [this](QWidget *parent) { return new RestoringSessionView(platform.sessionKeeping, parent); },
                 },
-            .makeKeySync = [this](const KeyVerificationStatus &status,
-                               QWidget *parent) { return new KeySyncView(keySyncDependencies(), chooseKeyFileToOpen, status, parent); },
-            .makeSettingUpWorkspace =
-                [this](bool failed, QWidget *parent) {
-                    return new SettingUpWorkspaceView(settingUpWorkspaceDependencies(), failed, parent);
+            .makeSignedOut = [this](QWidget *parent) { return new SignedOutView(signInScreenServices(), parent); },
+            .observe =
+                [this](const QObject *context, std::function<void()> onChange) {
+                    observeRootRoute(context, onChange);
+                    session.observeAccountWorkspace(context, {WorkspaceStore::Field::minimumBuild}, onChange);
+                    QObject::connect(&session.auth, &AuthService::changed, context,
+                        [onChange](AuthService::Field field) {
+                            if (field == AuthService::Field::firebaseSessionID)
+                                onChange();
+                        });
                 },
-            .makeOnboarding = [this](QWidget *parent) { return new OnboardingFlowView(onboardingServices(), parent); },
-            .makeRestoring = [this](QWidget *parent) { return new RestoringSessionView(platform.sessionKeeping, parent); },
+            .makeNotices =
+                {
+                    [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
+                    [this](QWidget *parent) { return new BackendUnreachableNotice(platform.backendNotice, parent); },
+                },
         },
-        .makeSignedOut = [this](QWidget *parent) { return new SignedOutView(signInScreenServices(), parent); },
-        .observe = [this](const QObject *context, std::function<void()> onChange) {
-            observeRootRoute(context, onChange);
-            session.observeAccountWorkspace(context, {WorkspaceStore::Field::minimumBuild}, onChange);
-            QObject::connect(&session.auth, &AuthService::changed, context, [onChange](AuthService::Field field) {
-                if (field == AuthService::Field::firebaseSessionID)
-                    onChange();
-            });
-        },
-        .makeNotices = {
-            [this](QWidget *parent) { return new SessionKeepingNotice(platform.sessionKeeping, parent); },
-            [this](QWidget *parent) { return new BackendUnreachableNotice(platform.backendNotice, parent); },
-        },
-    }, parent);
+        parent);
 }
 
 void RootScreens::makeRootReactions()
@@ -178,10 +192,11 @@ void RootScreens::makeRootReactions()
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
         .isWorkspaceReady = [this] { return session.accountWorkspace && session.accountWorkspace->isWorkspaceReady(); },
         .isKeyVerified =
-            [this] { return chats.appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr; },
-        .handleFirebaseSessionChange = [this](const std::optional<QString> &sessionId) {
-            handleFirebaseSessionChange(sessionId);
-        },
+            [this] {
+                return chats.appState.keyCheck().keyVerificationStatus().caseAs<keyverification::Verified>() != nullptr;
+            },
+        .handleFirebaseSessionChange =
+            [this](const std::optional<QString> &sessionId) { handleFirebaseSessionChange(sessionId); },
         .noteScenePhaseChange =
             [this](ScenePhase oldPhase, ScenePhase newPhase, const QDateTime &at) {
                 if (const OptionalRef<LastVisits> visits = session.accountVisits)
@@ -190,8 +205,9 @@ void RootScreens::makeRootReactions()
         .flushDrafts =
             [this] {
                 if (AccountSession *account = session.currentAccount.session())
-                    account->tasks().startLater(
-                        [this](CancellationToken) { return callSignedIn(session.accountDrafts, &DraftSync::flushAll); });
+                    account->tasks().startLater([this](CancellationToken) {
+                        return callSignedIn(session.accountDrafts, &DraftSync::flushAll);
+                    });
             },
         // The account's own work, which ends with its session.
         .renewSlackAnswersIfDue =
@@ -235,9 +251,11 @@ AppRootRouteInputs RootScreens::rootRouteInputs() const
         .isRestoringSession = session.auth.isRestoringSession(),
         .isAuthenticated = session.auth.isAuthenticated(),
         .keyVerificationStatus = status,
-        .isRetryingKeySync = AppRootRouteInputs::isRetryingKeySyncAfter(status, chats.appState.keyCheck().statusBeforeKeyCheck()),
+        .isRetryingKeySync =
+            AppRootRouteInputs::isRetryingKeySyncAfter(status, chats.appState.keyCheck().statusBeforeKeyCheck()),
         .hasCompletedOnboarding = chats.appState.hasCompletedOnboarding(),
-        .isPostAuthShellSettled = workspace && (workspace->isWorkspaceReady() || workspace->hasCompletedBootstrapAttempt()),
+        .isPostAuthShellSettled =
+            workspace && (workspace->isWorkspaceReady() || workspace->hasCompletedBootstrapAttempt()),
         .workspaceSetupFailed = workspace && workspace->bootstrapFailed(),
     };
 }
@@ -272,13 +290,16 @@ RemoteNotificationRefreshes RootScreens::remoteNotificationRefreshes()
         .reconcileThread = std::move(followUps.reconcileThread),
         .refreshActivityBadges = [refresh = std::move(followUps.refreshActivityBadge)] { return refresh(true); },
         .postAssetLibraryShouldRefresh = std::move(followUps.postAssetLibraryShouldRefresh),
-        .startTask = [this](std::function<QCoro::Task<void>()> work) {
-            reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
-        },
+        .startTask =
+            [this](std::function<QCoro::Task<void>()> work) {
+                reactionTasks.startLater([work = std::move(work)](CancellationToken) { return work(); });
+            },
     };
 }
 
 void RootScreens::handleDeepLink(const QString &link)
-{ chats.appState.handleDeepLink(link, AnalyticsEntryPoint::deepLink); }
+{
+    chats.appState.handleDeepLink(link, AnalyticsEntryPoint::deepLink);
+}
 
 } // namespace quorell

@@ -56,7 +56,10 @@ struct RootChat;
 class AccountTeardown final
 {
 public:
-    explicit AccountTeardown(CurrentAccount &account) : m_account(account) {}
+    explicit AccountTeardown(CurrentAccount &account)
+        : m_account(account)
+    {
+    }
     AccountTeardown(const AccountTeardown &) = delete;
     AccountTeardown &operator=(const AccountTeardown &) = delete;
     ~AccountTeardown() { m_account.signOut(); }

@@ -12,22 +12,36 @@ namespace quorell {
 
 AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
 {
-    return {.library = assetLibrary, .creationUploads = assetCreationUploads, .downloader = assetDownloader,
+    return {.library = assetLibrary,
+        .creationUploads = assetCreationUploads,
+        .downloader = assetDownloader,
         .availability = assetAvailability,
-        .searchIndex = assetSearchIndex, .sendApps = *session.accountSendApps, .api = session.api, .backendUser = *session.accountBackendUser,
-        .workspace = *session.accountWorkspace, .accountThreads = [this] { return session.accountThreads; },
-        .appState = chats.appState, .account = session.currentAccount.handle(), .analytics = platform.analytics,
-        .bus = platform.notifications, .announcer = platform.announcer, .clipboard = platform.clipboard,
-        .clock = platform.clock, .temporaryFolder = platform.folders.temporary, .views = assetCardViews,
+        .searchIndex = assetSearchIndex,
+        .sendApps = *session.accountSendApps,
+        .api = session.api,
+        .backendUser = *session.accountBackendUser,
+        .workspace = *session.accountWorkspace,
+        .accountThreads = [this] { return session.accountThreads; },
+        .appState = chats.appState,
+        .account = session.currentAccount.handle(),
+        .analytics = platform.analytics,
+        .bus = platform.notifications,
+        .announcer = platform.announcer,
+        .clipboard = platform.clipboard,
+        .clock = platform.clock,
+        .temporaryFolder = platform.folders.temporary,
+        .views = assetCardViews,
         .sortChoice = *session.accountAssetLibrarySort};
 }
 
-AssetCardServices RootScreens::assetCardServices(
-    WyrleSendApps &sendApps, const BackendUser &backendUser, AccountHandle account)
+AssetCardServices RootScreens::assetCardServices(WyrleSendApps &sendApps, const BackendUser &backendUser,
+    AccountHandle account)
 {
     return {
-        .fetchAsset = [this](QString assetId,
-                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), session.api, token); },
+        .fetchAsset =
+            [this](QString assetId, CancellationToken token) {
+                return AssetsAPI::fetchAsset(std::move(assetId), session.api, token);
+            },
         .availability = assetAvailability,
         .library = assetLibrary,
         .sendApps = sendApps,
@@ -39,8 +53,8 @@ AssetCardServices RootScreens::assetCardServices(
         .account = std::move(account),
         .wyrles = [this] { return session.accountWyrles(); },
         .views = assetCardViews,
-        .proposals = liveAssetProposalOperations(session.api, platform.notifications,
-            [this] { return session.accountThreads; }),
+        .proposals =
+            liveAssetProposalOperations(session.api, platform.notifications, [this] { return session.accountThreads; }),
     };
 }
 

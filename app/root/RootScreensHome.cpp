@@ -73,8 +73,10 @@ HomeController::Dependencies RootScreens::homeDependencies()
             .clipboard = platform.clipboard,
             .signedIn = session.signedIn,
             .backendUser = *session.accountBackendUser,
-            .loadRoles = [&roles](QString wyrleId,
-                             CancellationToken token) { return roles.loadRoles(std::move(wyrleId), false, std::move(token)); },
+            .loadRoles =
+                [&roles](QString wyrleId, CancellationToken token) {
+                    return roles.loadRoles(std::move(wyrleId), false, std::move(token));
+                },
             .loadMembers =
                 [&people](QString wyrleId, CancellationToken token) {
                     return people.members(std::move(wyrleId), false, std::move(token));
@@ -83,34 +85,42 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .accountId = contentAccountId(),
         .isIdentityConfigured = [this] { return platform.identity.isConfigured(); },
         .isAuthenticated = [this] { return session.auth.isAuthenticated(); },
-        .discardThreadState =
-            [&streaming = *session.accountStreaming](const QString &threadId) { streaming.discardThreadState(threadId); },
+        .discardThreadState = [&streaming = *session.accountStreaming](
+                                  const QString &threadId) { streaming.discardThreadState(threadId); },
         .listProviderAccounts =
             [this](CancellationToken token) { return session.providerAccounts.listAccounts(std::move(token)); },
-        .loadRoles = [&roles](QString wyrleId,
-                         CancellationToken token) { return roles.loadRoles(std::move(wyrleId), false, std::move(token)); },
-        .fetchRole = [this, &roles](QString roleId, CancellationToken token) {
-            return roles.fetchRole(std::move(roleId), session.signedIn.currentFirebaseUserID(), std::move(token));
-        },
-        .fetchAsset = [this](QString assetId, CancellationToken token) {
-            return assetWyrleId(session.api, std::move(assetId), std::move(token));
-        },
-        .moveOmbry = [this](QString accountId, CancellationToken token) {
-            return session.ombrySwitch.switchAccount(std::move(accountId), std::move(token));
-        },
+        .loadRoles =
+            [&roles](QString wyrleId, CancellationToken token) {
+                return roles.loadRoles(std::move(wyrleId), false, std::move(token));
+            },
+        .fetchRole =
+            [this, &roles](QString roleId, CancellationToken token) {
+                return roles.fetchRole(std::move(roleId), session.signedIn.currentFirebaseUserID(), std::move(token));
+            },
+        .fetchAsset =
+            [this](QString assetId, CancellationToken token) {
+                return assetWyrleId(session.api, std::move(assetId), std::move(token));
+            },
+        .moveOmbry =
+            [this](QString accountId, CancellationToken token) {
+                return session.ombrySwitch.switchAccount(std::move(accountId), std::move(token));
+            },
         .markActivityOpened = [this] { session.activityBadges.markLatestActivitySeen(); },
-        .invalidateMemoryPages = [this](const std::optional<QString> &wyrleId) {
-            if (const OptionalRef<MemoryPagesModel> pages = session.accountMemoryPages)
-                pages->invalidate(wyrleId);
-        },
-        .loadMemoryPages = [this](std::optional<QString> wyrleId, CancellationToken) {
-            return loadAccountMemoryPages(session.accountMemoryPages, std::move(wyrleId));
-        },
+        .invalidateMemoryPages =
+            [this](const std::optional<QString> &wyrleId) {
+                if (const OptionalRef<MemoryPagesModel> pages = session.accountMemoryPages)
+                    pages->invalidate(wyrleId);
+            },
+        .loadMemoryPages =
+            [this](std::optional<QString> wyrleId, CancellationToken) {
+                return loadAccountMemoryPages(session.accountMemoryPages, std::move(wyrleId));
+            },
         .openSettingsWindow = [this] { showSettingsWindow(); },
-        .createWyrle = [&wyrles = *session.accountWyrleService](WyrleService::Creation creation,
-                           WorkspaceAccountMutationContext context) {
-            return wyrles.createWyrle(std::move(creation), std::move(context));
-        },
+        .createWyrle =
+            [&wyrles = *session.accountWyrleService](WyrleService::Creation creation,
+                WorkspaceAccountMutationContext context) {
+                return wyrles.createWyrle(std::move(creation), std::move(context));
+            },
     };
 }
 
@@ -119,9 +129,9 @@ void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
     // The content is made for the session it shows, so the account's
     // approvals outlive it.
     auto *host = new AlongsideApprovalsHost(
-        AlongsideApprovalsHost::live(*session.accountStreaming, *session.accountAlongsideAnswers, *session.accountWorkspace,
-            chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts, *session.accountKeyQuestions, platform.runLoop,
-            platform.clock),
+        AlongsideApprovalsHost::live(*session.accountStreaming, *session.accountAlongsideAnswers,
+            *session.accountWorkspace, chats.appState, *session.accountMemoryProposals, *session.accountSlackDrafts,
+            *session.accountKeyQuestions, platform.runLoop, platform.clock),
         &home);
     setEnvironmentValue<AlongsideApprovalsKey>(home, QPointer<AlongsideApprovals>(&host->approvals()));
     setEnvironmentValue<AlongsideApprovalsSlotModelKey>(home,
@@ -132,13 +142,13 @@ void RootScreens::applyAlongsideApprovalsHost(QWidget &home)
 DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 {
     return {
-        .refreshThreadList = [this](const QString &wyrleId) {
-            if (const OptionalRef<ThreadService> threads = session.accountThreads)
-                threads->requestThreadListRefresh(wyrleId, std::nullopt);
-        },
-        .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
-            chats.appState.handleDeepLink(url, entryPoint);
-        },
+        .refreshThreadList =
+            [this](const QString &wyrleId) {
+                if (const OptionalRef<ThreadService> threads = session.accountThreads)
+                    threads->requestThreadListRefresh(wyrleId, std::nullopt);
+            },
+        .handleDeepLink = [this](const QString &url,
+                              AnalyticsEntryPoint entryPoint) { chats.appState.handleDeepLink(url, entryPoint); },
         .backendUser = *session.accountBackendUser,
         .localAgent = session.localAgent,
         .threadScreens = threadScreenServices(),
@@ -146,8 +156,10 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .draftThread = draftThreadPaneServices(),
         .overview = overviewPaneServices(),
         .memoryPages = memoryPagesPaneServices(),
-        .sidebar = {.streaming = *session.accountStreaming, .sendQueue = *session.accountSendQueue,
-            .backendUser = *session.accountBackendUser, .api = session.api,
+        .sidebar = {.streaming = *session.accountStreaming,
+            .sendQueue = *session.accountSendQueue,
+            .backendUser = *session.accountBackendUser,
+            .api = session.api,
             .accountThreads = [this] { return session.accountThreads; },
             .accountThreadChanges = [this] { return session.accountThreadChanges; },
             .activityBadges = session.activityBadges,
@@ -158,25 +170,29 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
         .makeAutomationsPage = automationsPageMaker(),
         .makeTasksPage = tasksPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
-        .makeThisMacPage = [this](QWidget *parent) {
-            QWidget *page = makeThisMacSettingsPane(std::nullopt, {.platform = platform, .session = session, .chats = chats});
-            page->setParent(parent);
-            return page;
-        },
-        .makeLearningSettingsPage = [make = settingsPaneBuilders().learning](QWidget *parent) {
-            QWidget *page = make({});
-            page->setParent(parent);
-            return page;
-        },
+        .makeThisMacPage =
+            [this](QWidget *parent) {
+                QWidget *page =
+                    makeThisMacSettingsPane(std::nullopt, {.platform = platform, .session = session, .chats = chats});
+                page->setParent(parent);
+                return page;
+            },
+        .makeLearningSettingsPage =
+            [make = settingsPaneBuilders().learning](QWidget *parent) {
+                QWidget *page = make({});
+                page->setParent(parent);
+                return page;
+            },
         .makeUsageSettingsPage = usageSettingsPageMaker(),
-        .makeSettingsWorkspace = [this, builders = settingsPaneBuilders()](const std::optional<WorkspaceTabType> &request,
-                                     SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged, QWidget *parent) {
-            return new SettingsWorkspaceView({.appState = chats.appState,
-                                                 .analytics = platform.analytics,
-                                                 .defaults = *platform.userDefaults,
-                                                 .windowScope = SettingsWorkspaceModel::mainWindowScope},
-                request, builders, std::move(onPathPaneChanged), parent);
-        },
+        .makeSettingsWorkspace =
+            [this, builders = settingsPaneBuilders()](const std::optional<WorkspaceTabType> &request,
+                SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged, QWidget *parent) {
+                return new SettingsWorkspaceView({.appState = chats.appState,
+                                                     .analytics = platform.analytics,
+                                                     .defaults = *platform.userDefaults,
+                                                     .windowScope = SettingsWorkspaceModel::mainWindowScope},
+                    request, builders, std::move(onPathPaneChanged), parent);
+            },
         .makeLegalPage = legalPagesMaker(platform.analytics),
         .proposalComposer = proposalComposerServices(),
         .assetLibrary = assetLibraryPaneServices(),
@@ -188,22 +204,31 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 
 MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 {
-    return {.activityBadges = session.activityBadges, .streaming = *session.accountStreaming, .sendQueue = *session.accountSendQueue,
-        .backendUser = *session.accountBackendUser, .api = session.api,
+    return {.activityBadges = session.activityBadges,
+        .streaming = *session.accountStreaming,
+        .sendQueue = *session.accountSendQueue,
+        .backendUser = *session.accountBackendUser,
+        .api = session.api,
         .accountThreads = [this] { return session.accountThreads; },
         .accountThreadChanges = [this] { return session.accountThreadChanges; },
-        .composer = draftThreadPaneServices(), .overview = overviewPaneServices(),
-        .threadScreens = threadScreenServices(), .memoryPages = memoryPagesPaneServices(),
-        .makePeoplePage = peoplePageMaker(), .wyrleSettings = wyrleSettingsPageServices(),
+        .composer = draftThreadPaneServices(),
+        .overview = overviewPaneServices(),
+        .threadScreens = threadScreenServices(),
+        .memoryPages = memoryPagesPaneServices(),
+        .makePeoplePage = peoplePageMaker(),
+        .wyrleSettings = wyrleSettingsPageServices(),
         .makeConnectionsPage = connectionsPageMaker(),
         .makeAutomationsPage = automationsPageMaker(),
         .makeTasksPage = tasksPageMaker(),
         .makeProviderKeysPage = providerKeysPageMaker(),
         .makeUsageSettingsPage = usageSettingsPageMaker(),
         .settingsPanes = settingsPaneBuilders(),
-        .activity = activityPaneServices(), .wyrles = *session.accountWyrleService,
-        .proposalComposer = proposalComposerServices(), .assetLibrary = assetLibraryPaneServices(),
-        .makeAgentForm = agentFormMaker(), .agentsPage = agentsPageServices(),
+        .activity = activityPaneServices(),
+        .wyrles = *session.accountWyrleService,
+        .proposalComposer = proposalComposerServices(),
+        .assetLibrary = assetLibraryPaneServices(),
+        .makeAgentForm = agentFormMaker(),
+        .agentsPage = agentsPageServices(),
         .makeAddProviderKeySheet = addProviderKeySheetMaker(root),
         .makeEditProviderKeySheet = editProviderKeySheetMaker(root)};
 }

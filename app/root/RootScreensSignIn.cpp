@@ -49,9 +49,8 @@ OnboardingServices RootScreens::onboardingServices()
 KeySyncModel::Dependencies RootScreens::keySyncDependencies()
 {
     return {
-        .performKeyVerification = [this](KeyVerificationAction action) {
-            return chats.appState.keyCheck().performKeyVerification(action);
-        },
+        .performKeyVerification =
+            [this](KeyVerificationAction action) { return chats.appState.keyCheck().performKeyVerification(action); },
         .signOut = [this] { return session.auth.signOut(); },
         .supportMailLink = platform.supportMail,
         .openURL = [](const QUrl &link) { QDesktopServices::openUrl(link); },
@@ -78,9 +77,10 @@ SettingUpWorkspaceModel::Dependencies RootScreens::settingUpWorkspaceDependencie
         .isWorkspaceReady = [this] { return session.accountWorkspace && session.accountWorkspace->isWorkspaceReady(); },
         .bootstrapFailed = [this] { return session.accountWorkspace && session.accountWorkspace->bootstrapFailed(); },
         .isRefreshing = [this] { return session.accountWorkspace && session.accountWorkspace->isRefreshing(); },
-        .observeRefreshing = [this](const QObject *context, std::function<void()> onChange) {
-            session.observeAccountWorkspace(context, {WorkspaceStore::Field::isRefreshing}, std::move(onChange));
-        },
+        .observeRefreshing =
+            [this](const QObject *context, std::function<void()> onChange) {
+                session.observeAccountWorkspace(context, {WorkspaceStore::Field::isRefreshing}, std::move(onChange));
+            },
         .signOut = [this] { return session.auth.signOut(); },
         .announcer = platform.announcer,
     };

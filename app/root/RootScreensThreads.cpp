@@ -33,8 +33,8 @@ namespace {
 
 // A thread's participants through the signed-in account's thread service;
 // fails while nobody is signed in.
-QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(OptionalRef<ThreadService> threads, QString threadId, bool force,
-    CancellationToken token)
+QCoro::Task<QList<ThreadParticipant>> accountThreadParticipants(OptionalRef<ThreadService> threads, QString threadId,
+    bool force, CancellationToken token)
 {
     if (!threads)
         throw std::runtime_error("nobody is signed in");
@@ -65,25 +65,30 @@ QCoro::Task<void> loadSignedInSendApps(OptionalRef<WyrleSendApps> apps, QString 
 ThreadScreenServices RootScreens::threadScreenServices()
 {
     return {
-        .makeViewModel = [this](const Thread &thread, const Wyrle &wyrle, const QList<Role> &roles) {
-            const OptionalRef<ChatViewModelFactory> factory = session.accountChatViewModels;
-            return factory ? factory->make(thread, wyrle, roles) : nullptr;
-        },
-        .registerOpenThread = [this](const QString &threadId, ChangeFeedClient::Reload reload) {
-            return session.changeFeed.registerOpenThread(threadId, std::move(reload));
-        },
+        .makeViewModel =
+            [this](const Thread &thread, const Wyrle &wyrle, const QList<Role> &roles) {
+                const OptionalRef<ChatViewModelFactory> factory = session.accountChatViewModels;
+                return factory ? factory->make(thread, wyrle, roles) : nullptr;
+            },
+        .registerOpenThread =
+            [this](const QString &threadId, ChangeFeedClient::Reload reload) {
+                return session.changeFeed.registerOpenThread(threadId, std::move(reload));
+            },
         .unregisterOpenThread = [this](const QUuid &token) { session.changeFeed.unregisterOpenThread(token); },
-        .loadMembers = [this](QString wyrleId, bool force, CancellationToken token) {
-            return callSignedIn(session.accountCollaboration, &WyrleCollaborationService::members, std::move(wyrleId), force,
-                std::move(token));
-        },
-        .listParticipants = [this](QString threadId, bool force, CancellationToken token) {
-            return accountThreadParticipants(session.accountThreads, std::move(threadId), force, std::move(token));
-        },
-        .invalidateParticipants = [this](const QString &threadId) {
-            if (const OptionalRef<ThreadService> threads = session.accountThreads)
-                threads->invalidateParticipants(threadId);
-        },
+        .loadMembers =
+            [this](QString wyrleId, bool force, CancellationToken token) {
+                return callSignedIn(session.accountCollaboration, &WyrleCollaborationService::members,
+                    std::move(wyrleId), force, std::move(token));
+            },
+        .listParticipants =
+            [this](QString threadId, bool force, CancellationToken token) {
+                return accountThreadParticipants(session.accountThreads, std::move(threadId), force, std::move(token));
+            },
+        .invalidateParticipants =
+            [this](const QString &threadId) {
+                if (const OptionalRef<ThreadService> threads = session.accountThreads)
+                    threads->invalidateParticipants(threadId);
+            },
         .handledDeletedThreadIds = session.handledDeletedThreadIds,
         .audioCapture = session.threadAudioCapture,
         .temporaryFolder = platform.folders.temporary,
@@ -96,12 +101,13 @@ ThreadScreenServices RootScreens::threadScreenServices()
                                                .entryPoint = AnalyticsEntryPoint::inlineContent},
                 parent);
         },
-        .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request,
-                                     std::optional<QString> accountId) {
-            return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request),
-                std::move(accountId), session.api);
-        },
-        .loadConnectedApps = [this](QString wyrleId) { return loadSignedInSendApps(session.accountSendApps, std::move(wyrleId)); },
+        .createTasksFromSource =
+            [this](QString threadId, CreateTasksFromSourceRequest request, std::optional<QString> accountId) {
+                return TaskMentionsAPI::createTasksFromThread(std::move(threadId), std::move(request),
+                    std::move(accountId), session.api);
+            },
+        .loadConnectedApps =
+            [this](QString wyrleId) { return loadSignedInSendApps(session.accountSendApps, std::move(wyrleId)); },
         .makeChoices = agentModelChoicesMaker(),
         .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
         .draftSync = session.accountDrafts,
@@ -114,14 +120,23 @@ ThreadScreenServices RootScreens::threadScreenServices()
 
 DraftThreadPaneServices RootScreens::draftThreadPaneServices()
 {
-    return {.clock = platform.clock, .defaults = *platform.userDefaults, .analytics = platform.analytics, .notifications = platform.notifications,
-        .collaboration = *session.accountCollaboration, .chat = chats.chat, .streaming = *session.accountStreaming, .drafts = *session.accountDrafts,
-        .appState = chats.appState, .announcer = platform.announcer, .journeys = platform.journeys,
+    return {.clock = platform.clock,
+        .defaults = *platform.userDefaults,
+        .analytics = platform.analytics,
+        .notifications = platform.notifications,
+        .collaboration = *session.accountCollaboration,
+        .chat = chats.chat,
+        .streaming = *session.accountStreaming,
+        .drafts = *session.accountDrafts,
+        .appState = chats.appState,
+        .announcer = platform.announcer,
+        .journeys = platform.journeys,
         .accountThreads = [this] { return session.accountThreads; },
         .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
         .accountBubbles = [this]() -> OptionalRef<const MessageBubbleServices> { return session.accountBubbles; },
         .makeChoices = agentModelChoicesMaker(),
-        .uploadFile = accountUploadFile(), .accountId = contentAccountId()};
+        .uploadFile = accountUploadFile(),
+        .accountId = contentAccountId()};
 }
 
 std::function<QWidget *(const QString &proposalId, QWidget *parent)> RootScreens::proposalCardMaker()
@@ -133,26 +148,36 @@ std::function<QWidget *(const QString &proposalId, QWidget *parent)> RootScreens
 
 ProposalComposerServices RootScreens::proposalComposerServices()
 {
-    return {.proposals = *session.accountSharedProposals, .collaboration = *session.accountCollaboration,
-        .analytics = platform.analytics, .appState = chats.appState, .backendUser = *session.accountBackendUser,
-        .accountId = contentAccountId(), .announcer = platform.announcer};
+    return {.proposals = *session.accountSharedProposals,
+        .collaboration = *session.accountCollaboration,
+        .analytics = platform.analytics,
+        .appState = chats.appState,
+        .backendUser = *session.accountBackendUser,
+        .accountId = contentAccountId(),
+        .announcer = platform.announcer};
 }
 
 SharedProposalCardView::Services RootScreens::sharedProposalCardServices()
 {
-    return quorell::sharedProposalCardServices({.proposals = *session.accountSharedProposals, .analytics = platform.analytics,
-        .announcer = platform.announcer, .notifications = platform.notifications, .clock = platform.clock,
-        .accountId = contentAccountId(), .backendUser = *session.accountBackendUser, .workspace = *session.accountWorkspace,
-        .appState = chats.appState, .roles = *session.accountRoles});
+    return quorell::sharedProposalCardServices({.proposals = *session.accountSharedProposals,
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+        .notifications = platform.notifications,
+        .clock = platform.clock,
+        .accountId = contentAccountId(),
+        .backendUser = *session.accountBackendUser,
+        .workspace = *session.accountWorkspace,
+        .appState = chats.appState,
+        .roles = *session.accountRoles});
 }
 
 ComposerUploads::UploadFile RootScreens::accountUploadFile()
 {
-    return [this](QByteArray data, QString fileName, QString mimeType, QString firebaseUserId,
-               CancellationToken token) {
-        return accountUpload(session.accountUploads, std::move(data), std::move(fileName), std::move(mimeType),
-            std::move(firebaseUserId), std::move(token));
-    };
+    return
+        [this](QByteArray data, QString fileName, QString mimeType, QString firebaseUserId, CancellationToken token) {
+            return accountUpload(session.accountUploads, std::move(data), std::move(fileName), std::move(mimeType),
+                std::move(firebaseUserId), std::move(token));
+        };
 }
 
 } // namespace quorell

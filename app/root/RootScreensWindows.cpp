@@ -42,9 +42,8 @@ SettingsWindowRoot::Inputs RootScreens::settingsWindowInputs() const
 {
     const bool mainContent =
         std::holds_alternative<AppRootRoute::MainContent>(AppRootRoute::resolve(rootRouteInputs()).value);
-    return SettingsWindowRoot::inputs(
-        session.accountWorkspace && session.accountWorkspace->requiresAppUpdate(), mainContent,
-        session.auth.isAuthenticated(), session.auth.firebaseSessionID());
+    return SettingsWindowRoot::inputs(session.accountWorkspace && session.accountWorkspace->requiresAppUpdate(),
+        mainContent, session.auth.isAuthenticated(), session.auth.firebaseSessionID());
 }
 
 void RootScreens::makeMenusAndWindows()
@@ -53,38 +52,44 @@ void RootScreens::makeMenusAndWindows()
     const auto followInputs = [this] { settingsWindowRoot.setInputs(settingsWindowInputs()); };
     observeRootRoute(&settingsWindowRoot, followInputs);
     session.observeAccountWorkspace(&settingsWindowRoot, {WorkspaceStore::Field::minimumBuild}, followInputs);
-    QObject::connect(&session.auth, &AuthService::changed, &settingsWindowRoot, [followInputs](AuthService::Field field) {
-        if (field == AuthService::Field::firebaseSessionID)
-            followInputs();
-    });
+    QObject::connect(&session.auth, &AuthService::changed, &settingsWindowRoot,
+        [followInputs](AuthService::Field field) {
+            if (field == AuthService::Field::firebaseSessionID)
+                followInputs();
+        });
     SettingsWindow &settings = settingsWindow.emplace(settingsWindowRoot, chats.appState, platform.analytics,
         *platform.userDefaults, platform.typography, settingsPaneBuilders(), platform.updateNotice);
 
     auto *commands = new ShellCommands(*mainWindow.menuBar());
     QMenu *file = commands->fileMenu();
     file->addSeparator();
-    new KeyExportCommand(
-        {
-            .isAvailable = [this] {
-                return session.auth.firebaseSessionID().has_value()
-                    && chats.appState.keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
-            },
-            .observe = [this](const QObject *context, std::function<void()> onChange) {
-                QObject::connect(&session.auth, &AuthService::changed, context, [onChange](AuthService::Field field) {
-                    if (field == AuthService::Field::firebaseSessionID)
-                        onChange();
-                });
-                QObject::connect(&chats.appState, &AppState::changed, context, [onChange](AppState::Field field) {
-                    if (field == AppState::Field::keyVerificationStatus)
-                        onChange();
-                });
-            },
-            .chooseFile = chooseKeyFileToSave,
-            .exportKey = [this](QString path, QString passphrase) {
-                return callSignedIn(session.accountKeyTransfer, &KeyTransfer::exportKey, std::move(path),
-                    std::move(passphrase));
-            },
-        },
+    new KeyExportCommand({
+                             .isAvailable =
+                                 [this] {
+                                     return session.auth.firebaseSessionID().has_value()
+                                         && chats.appState.keyCheck().keyVerificationStatus()
+                                         == KeyVerificationStatus(keyverification::Verified{});
+                                 },
+                             .observe =
+                                 [this](const QObject *context, std::function<void()> onChange) {
+                                     QObject::connect(&session.auth, &AuthService::changed, context,
+                                         [onChange](AuthService::Field field) {
+                                             if (field == AuthService::Field::firebaseSessionID)
+                                                 onChange();
+                                         });
+                                     QObject::connect(&chats.appState, &AppState::changed, context,
+                                         [onChange](AppState::Field field) {
+                                             if (field == AppState::Field::keyVerificationStatus)
+                                                 onChange();
+                                         });
+                                 },
+                             .chooseFile = chooseKeyFileToSave,
+                             .exportKey =
+                                 [this](QString path, QString passphrase) {
+                                     return callSignedIn(session.accountKeyTransfer, &KeyTransfer::exportKey,
+                                         std::move(path), std::move(passphrase));
+                                 },
+                         },
         *file, mainWindow);
     file->addSeparator();
     QAction *openSettings = file->addAction(QObject::tr("Settings…"));
@@ -95,7 +100,8 @@ void RootScreens::makeMenusAndWindows()
     // Spelled out: the standard key is empty where the desktop names no keyboard scheme.
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setMenuRole(QAction::QuitRole);
-    QObject::connect(quit, &QAction::triggered, &session.quitCoordinator, [this] { session.quitCoordinator.requestQuit(); });
+    QObject::connect(quit, &QAction::triggered, &session.quitCoordinator,
+        [this] { session.quitCoordinator.requestQuit(); });
     if (currentAppEnvironment(*platform.info) == AppEnvironment::development) {
         QMenu *debug = mainWindow.menuBar()->addMenu(QStringLiteral("Debug"));
         debug->addAction(makeCopyQADiagnosticsAction(chats.qaDiagnostics, mainWindow, debug));

@@ -28,23 +28,37 @@ namespace quorell {
 
 OverviewPaneServices RootScreens::overviewPaneServices()
 {
-    return {.api = session.api, .badges = session.activityBadges, .proposals = *session.accountSharedProposals,
-        .localAgent = session.localAgent, .push = session.push, .automationChanges = session.automationChanges,
+    return {.api = session.api,
+        .badges = session.activityBadges,
+        .proposals = *session.accountSharedProposals,
+        .localAgent = session.localAgent,
+        .push = session.push,
+        .automationChanges = session.automationChanges,
         .localProviderDetection = root.agents.localProviderDetection,
-        .backendReachability = platform.backendReachability, .account = session.currentAccount.handle()};
+        .backendReachability = platform.backendReachability,
+        .account = session.currentAccount.handle()};
 }
 
 MemoryPagesPaneServices RootScreens::memoryPagesPaneServices()
 {
-    return {.accountMemoryPages = [this] { return session.accountMemoryPages; }, .api = session.api,
-        .wyrles = *session.accountWyrleService, .workspace = *session.accountWorkspace, .account = session.currentAccount.handle(),
-        .analytics = platform.analytics, .announcer = platform.announcer, .notifications = platform.notifications};
+    return {.accountMemoryPages = [this] { return session.accountMemoryPages; },
+        .api = session.api,
+        .wyrles = *session.accountWyrleService,
+        .workspace = *session.accountWorkspace,
+        .account = session.currentAccount.handle(),
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
+        .notifications = platform.notifications};
 }
 
 WyrleSettingsPageServices RootScreens::wyrleSettingsPageServices()
 {
-    return {.api = session.api, .wyrles = *session.accountWyrleService, .workspace = *session.accountWorkspace,
-        .account = session.currentAccount.handle(), .clock = platform.clock, .announcer = platform.announcer,
+    return {.api = session.api,
+        .wyrles = *session.accountWyrleService,
+        .workspace = *session.accountWorkspace,
+        .account = session.currentAccount.handle(),
+        .clock = platform.clock,
+        .announcer = platform.announcer,
         .notifications = platform.notifications};
 }
 
@@ -89,18 +103,25 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
 
 std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::automationsPageMaker()
 {
-    return scheduledTasksPageMaker({.api = session.api, .account = session.currentAccount.handle(),
-        .changes = session.automationChanges, .analytics = platform.analytics, .announcer = platform.announcer,
+    return scheduledTasksPageMaker({.api = session.api,
+        .account = session.currentAccount.handle(),
+        .changes = session.automationChanges,
+        .analytics = platform.analytics,
+        .announcer = platform.announcer,
         .clock = platform.clock});
 }
 
 TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
-        .tasks = {.tasks = session.taskService, .accountId = contentAccountId(), .roles = *session.accountRoles,
-            .accountThreads = [this] { return session.accountThreads; }, .streaming = *session.accountStreaming,
+        .tasks = {.tasks = session.taskService,
+            .accountId = contentAccountId(),
+            .roles = *session.accountRoles,
+            .accountThreads = [this] { return session.accountThreads; },
+            .streaming = *session.accountStreaming,
             .agentSendsBlocked = [&readiness = *session.accountReadiness] { return readiness.agentSendsBlocked(); },
-            .defaults = *platform.userDefaults, .clock = platform.clock},
+            .defaults = *platform.userDefaults,
+            .clock = platform.clock},
         .api = session.api,
         .accountId = contentAccountId(),
         .bus = platform.notifications,
@@ -108,9 +129,8 @@ TasksPageMaker RootScreens::tasksPageMaker()
         .sort = taskSort,
         .analytics = platform.analytics,
         .announcer = platform.announcer,
-        .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
-            chats.appState.handleDeepLink(url, entryPoint);
-        },
+        .handleDeepLink = [this](const QString &url,
+                              AnalyticsEntryPoint entryPoint) { chats.appState.handleDeepLink(url, entryPoint); },
     });
 }
 
@@ -118,37 +138,50 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::peopl
 {
     return [this](const Wyrle &wyrle, QWidget *parent) -> QWidget * {
         WyrleCollaborationService &people = *session.accountCollaboration;
-        return new WyrlePeopleView({
-            .members = [&people](QString wyrleId, bool force, CancellationToken token) {
-                return people.members(std::move(wyrleId), force, std::move(token));
+        return new WyrlePeopleView(
+            {
+                .members =
+                    [&people](QString wyrleId, bool force, CancellationToken token) {
+                        return people.members(std::move(wyrleId), force, std::move(token));
+                    },
+                .invites =
+                    [&people](QString wyrleId, bool force, CancellationToken token) {
+                        return people.invites(std::move(wyrleId), force, std::move(token));
+                    },
+                .sendInvite =
+                    [&people](QString wyrleId, QString email, QString role, CancellationToken token) {
+                        return people.sendInvite(std::move(wyrleId), std::move(email), std::move(role),
+                            std::move(token));
+                    },
+                .revokeInvite =
+                    [&people](QString wyrleId, QString inviteId, CancellationToken token) {
+                        return people.revokeInvite(std::move(wyrleId), std::move(inviteId), std::move(token));
+                    },
+                .analytics = platform.analytics,
+                .notifications = platform.notifications,
+                .devSlot = session.deepLinkEnvironment.devSlot,
             },
-            .invites = [&people](QString wyrleId, bool force, CancellationToken token) {
-                return people.invites(std::move(wyrleId), force, std::move(token));
-            },
-            .sendInvite = [&people](QString wyrleId, QString email, QString role, CancellationToken token) {
-                return people.sendInvite(std::move(wyrleId), std::move(email), std::move(role), std::move(token));
-            },
-            .revokeInvite = [&people](QString wyrleId, QString inviteId, CancellationToken token) {
-                return people.revokeInvite(std::move(wyrleId), std::move(inviteId), std::move(token));
-            },
-            .analytics = platform.analytics,
-            .notifications = platform.notifications,
-            .devSlot = session.deepLinkEnvironment.devSlot,
-        }, wyrle, parent);
+            wyrle, parent);
     };
 }
 
 WyrleAgentsPageServices RootScreens::agentsPageServices()
 {
-    return {.roles = *session.accountRoles, .collaboration = *session.accountCollaboration, .analytics = platform.analytics,
-        .notifications = platform.notifications, .backendUser = *session.accountBackendUser,
-        .makeChoices = agentModelChoicesMaker(), .makeForm = agentFormMaker()};
+    return {.roles = *session.accountRoles,
+        .collaboration = *session.accountCollaboration,
+        .analytics = platform.analytics,
+        .notifications = platform.notifications,
+        .backendUser = *session.accountBackendUser,
+        .makeChoices = agentModelChoicesMaker(),
+        .makeForm = agentFormMaker()};
 }
 
 std::function<std::shared_ptr<AgentModelChoices>()> RootScreens::agentModelChoicesMaker()
 {
-    return [services = AgentModelChoicesServices{.api = session.api, .auth = session.auth,
-                .providerAccounts = session.providerAccounts, .store = *session.accountWorkspace,
+    return [services = AgentModelChoicesServices{.api = session.api,
+                .auth = session.auth,
+                .providerAccounts = session.providerAccounts,
+                .store = *session.accountWorkspace,
                 .notifications = platform.notifications}] {
         return std::make_shared<AgentModelChoices>(liveAgentModelChoices(services));
     };

@@ -121,219 +121,231 @@ RootSession::RootSession(RootObjects &objects)
     , installationId{*platform.userDefaults}
     , api{apiDependencies([this] { return signedIn.currentFirebaseUserID(); })}
     , encryption{{
-        .secrets = platform.keyring,
-        .clock = platform.clock,
-        .currentFirebaseUserIdProvider = [this] { return signedIn.currentFirebaseUserID(); },
-        .keyItemScopeProvider =
-            [this] { return keyItemScope(platform.info->value(InfoKey::identityProjectId).value_or(QString()), *platform.info); },
-        .decryptionKeyLookupOverride = {},
-        .fingerprints = EncryptionService::fingerprintCalls(api),
-    }}
+          .secrets = platform.keyring,
+          .clock = platform.clock,
+          .currentFirebaseUserIdProvider = [this] { return signedIn.currentFirebaseUserID(); },
+          .keyItemScopeProvider =
+              [this] {
+                  return keyItemScope(platform.info->value(InfoKey::identityProjectId).value_or(QString()),
+                      *platform.info);
+              },
+          .decryptionKeyLookupOverride = {},
+          .fingerprints = EncryptionService::fingerprintCalls(api),
+      }}
     , oauthCredentials{{
-        .identity = platform.identity,
-        .webAuthentication = platform.webAuthentication,
-        .transport = platform.transport,
-        .identityAPIOrigin = QUrl(platform.info->value(InfoKey::identityOrigin).value_or(QString())),
-        .hostedDomainSuffix = platform.info->value(InfoKey::identityHostingSuffix).value_or(QString()),
-        // The desktop's application id stands for the bundle identifier; empty when unset.
-        .bundleIdentifier = QGuiApplication::desktopFileName(),
-        .makeUuid = [] { return QUuid::createUuid(); },
-    }}
-    , notificationCenter{*platform.userDefaults, applicationBadge, QDBusConnection::sessionBus(), QGuiApplication::desktopFileName(),
+          .identity = platform.identity,
+          .webAuthentication = platform.webAuthentication,
+          .transport = platform.transport,
+          .identityAPIOrigin = QUrl(platform.info->value(InfoKey::identityOrigin).value_or(QString())),
+          .hostedDomainSuffix = platform.info->value(InfoKey::identityHostingSuffix).value_or(QString()),
+          // The desktop's application id stands for the bundle identifier; empty when unset.
+          .bundleIdentifier = QGuiApplication::desktopFileName(),
+          .makeUuid = [] { return QUuid::createUuid(); },
+      }}
+    , notificationCenter{*platform.userDefaults, applicationBadge, QDBusConnection::sessionBus(),
+          QGuiApplication::desktopFileName(),
           [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }}
     , push{{
-        .clock = platform.clock,
-        .defaults = *platform.userDefaults,
-        .announcer = platform.announcer,
-        .analytics = platform.analytics,
-        .notificationCenter = notificationCenter,
-        .remotePush = remotePush,
-        .api = api,
-        .signedInUserID = [this] { return signedIn.currentFirebaseUserID(); },
-        .hostName = QSysInfo::machineHostName(),
-        .devSlot = deepLinkEnvironment.devSlot,
-        .messaging = pushMessaging,
-        .pushKey = {.appDataFolder = platform.folders.appData, .devSlot = deepLinkEnvironment.devSlot},
-        .isSignedIn = [this] { return auth.isAuthenticated(); },
-        .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
-        .changeFeedIsEligible = [this] { return activityBadges.isEligible(); },
-        .presenceThreadId = [this] { return root.chats.appState.presenceThreadId(); },
-        .notifications = platform.notifications,
-        .activity = platform.activity,
-        .appState = root.chats.appState,
-        .followUps = notificationFollowUps(),
-    }}
+          .clock = platform.clock,
+          .defaults = *platform.userDefaults,
+          .announcer = platform.announcer,
+          .analytics = platform.analytics,
+          .notificationCenter = notificationCenter,
+          .remotePush = remotePush,
+          .api = api,
+          .signedInUserID = [this] { return signedIn.currentFirebaseUserID(); },
+          .hostName = QSysInfo::machineHostName(),
+          .devSlot = deepLinkEnvironment.devSlot,
+          .messaging = pushMessaging,
+          .pushKey = {.appDataFolder = platform.folders.appData, .devSlot = deepLinkEnvironment.devSlot},
+          .isSignedIn = [this] { return auth.isAuthenticated(); },
+          .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
+          .changeFeedIsEligible = [this] { return activityBadges.isEligible(); },
+          .presenceThreadId = [this] { return root.chats.appState.presenceThreadId(); },
+          .notifications = platform.notifications,
+          .activity = platform.activity,
+          .appState = root.chats.appState,
+          .followUps = notificationFollowUps(),
+      }}
     , claudeHelperFile{.containerFolder = ClaudeHelperFile::standardContainerFolder(platform.folders.runtime),
           .devSlot = deepLinkEnvironment.devSlot}
     , claudeHelperLauncher{{
-        .clock = platform.clock,
-        .helperFile = claudeHelperFile,
-        .bundledHelperPath = bundledClaudeHelperPath(),
-        .programName = ClaudeHelperLauncher::helperProgramName,
-    }}
+          .clock = platform.clock,
+          .helperFile = claudeHelperFile,
+          .bundledHelperPath = bundledClaudeHelperPath(),
+          .programName = ClaudeHelperLauncher::helperProgramName,
+      }}
     , claudeHelper{claudeHelperLauncher}
     , fileAccess{*platform.userDefaults, FileAccessManager::Dependencies::live(platform.folders.own())}
     , localAgentRuntimes{{
-        .files = fileAccess,
-        .openClawClients = [this]() -> OpenClawGatewayClients & { return root.agents.localAgentTools.openClawClients(); },
-        .claude = [this]() -> ClaudeAgentTools & { return root.agents.claudeAgents; },
-        .hermesLocalRuns = [this]() -> HermesLocalRuns & { return root.agents.hermesLocalRuns; },
-    }}
+          .files = fileAccess,
+          .openClawClients = [this]() -> OpenClawGatewayClients & {
+              return root.agents.localAgentTools.openClawClients();
+          },
+          .claude = [this]() -> ClaudeAgentTools & { return root.agents.claudeAgents; },
+          .hermesLocalRuns = [this]() -> HermesLocalRuns & { return root.agents.hermesLocalRuns; },
+      }}
     , localAgent{localAgentDependencies()}
     , localAgentState{localAgent}
     , appDelegate{{
-        .clock = platform.clock,
-        .environment = QProcessEnvironment::systemEnvironment(),
-        .push = remotePush,
-        .place = accountPlace,
-        .hasUnsentDrafts = [this] { return accountDrafts && accountDrafts->hasUnsentText(); },
-        .sendUnsentDrafts = [this] { return sendUnsentAccountDrafts(accountDrafts); },
-        .helper = claudeHelper,
-        .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
-        .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
-        .installNotificationCenterDelegate = [this] { push.becomeNotificationCenterDelegate(); },
-        .handleAPNsToken = [this](const QByteArray &token) { push.receiveAPNsToken(token); },
-        .handleRemotePushPayload = [this](const QVariantMap &userInfo) {
-            handleRemoteNotificationPayload(userInfo, root.screens.remoteNotificationRefreshes());
-        },
-    }}
-    , quitCoordinator{appDelegate, [this] {
-        if (platform.terminate)
-            platform.terminate();
-    }}
+          .clock = platform.clock,
+          .environment = QProcessEnvironment::systemEnvironment(),
+          .push = remotePush,
+          .place = accountPlace,
+          .hasUnsentDrafts = [this] { return accountDrafts && accountDrafts->hasUnsentText(); },
+          .sendUnsentDrafts = [this] { return sendUnsentAccountDrafts(accountDrafts); },
+          .helper = claudeHelper,
+          .isLocalToolsEnabled = [this] { return localAgent.isUserEnabled(); },
+          .isRelayWantedForCurrentUser = [this] { return localAgent.isRelayWantedForCurrentUser(); },
+          .installNotificationCenterDelegate = [this] { push.becomeNotificationCenterDelegate(); },
+          .handleAPNsToken = [this](const QByteArray &token) { push.receiveAPNsToken(token); },
+          .handleRemotePushPayload =
+              [this](const QVariantMap &userInfo) {
+                  handleRemoteNotificationPayload(userInfo, root.screens.remoteNotificationRefreshes());
+              },
+      }}
+    , quitCoordinator{appDelegate,
+          [this] {
+              if (platform.terminate)
+                  platform.terminate();
+          }}
     , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
     , ombrySwitch{{
-        .api = api,
-        .roles = accountRoles,
-        .signedIn = signedIn,
-        .providerAccounts = accountProviderAccounts,
-        .readiness = accountReadiness,
-        .notifications = platform.notifications,
-        .announcer = platform.announcer,
-        .clock = platform.clock,
-    }}
+          .api = api,
+          .roles = accountRoles,
+          .signedIn = signedIn,
+          .providerAccounts = accountProviderAccounts,
+          .readiness = accountReadiness,
+          .notifications = platform.notifications,
+          .announcer = platform.announcer,
+          .clock = platform.clock,
+      }}
     , inviteAcceptFlow{{
-        .wyrleAfterRefresh =
-            [this](QString wyrleId, CancellationToken token) {
-                return callSignedIn(accountWorkspace, &WorkspaceStore::resolveWyrle, std::move(wyrleId),
-                    WorkspaceStore::WyrleFetch(), std::move(token));
-            },
-        .notifications = platform.notifications,
-    }}
+          .wyrleAfterRefresh =
+              [this](QString wyrleId, CancellationToken token) {
+                  return callSignedIn(accountWorkspace, &WorkspaceStore::resolveWyrle, std::move(wyrleId),
+                      WorkspaceStore::WyrleFetch(), std::move(token));
+              },
+          .notifications = platform.notifications,
+      }}
     , workspaceMCP{{
-        .api = api,
-        .wyrles =
-            [this](CancellationToken token) {
-                return callSignedIn(accountWorkspace, &WorkspaceStore::refreshWyrles, false, WorkspaceStore::WyrleFetch(),
-                    std::move(token));
-            },
-        .roles =
-            [this](QString wyrleId, CancellationToken token) {
-                return callSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false, std::move(token));
-            },
-        .visibleRoles = visibleRolesForCurrentUser([this] { return accountWyrles(); },
-            [this] { return signedIn.backendUserId(); }),
-    }}
+          .api = api,
+          .wyrles =
+              [this](CancellationToken token) {
+                  return callSignedIn(accountWorkspace, &WorkspaceStore::refreshWyrles, false,
+                      WorkspaceStore::WyrleFetch(), std::move(token));
+              },
+          .roles =
+              [this](QString wyrleId, CancellationToken token) {
+                  return callSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
+                      std::move(token));
+              },
+          .visibleRoles = visibleRolesForCurrentUser([this] { return accountWyrles(); },
+              [this] { return signedIn.backendUserId(); }),
+      }}
     , activityBadges{{
-        .loadActivity =
-            [this](bool force, CancellationToken token) {
-                return callSignedIn(accountActivity, &ActivityService::fetchActivity, force, std::move(token));
-            },
-        .place = accountPlace,
-        .account = currentAccount,
-        .isAuthenticated = [this] { return auth.isAuthenticated(); },
-        .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
-        // The change feed and the stores below are reached only later, once made.
-        .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
-        .clock = platform.clock,
-        .defaults = *platform.userDefaults,
-        .featureStores =
-            {
-                .memoryProposals = {.refresh = [this] { return refreshSignedIn(accountMemoryProposals); }},
-                .slackDrafts = {.refresh = [this] { return refreshSignedIn(accountSlackDrafts); }},
-                .sharedProposals = {.refresh = [this] { return refreshSignedInProposals(accountSharedProposals); }},
-                .keyQuestions = {.refresh = [this] { return refreshSignedIn(accountKeyQuestions); }},
-            },
-    }}
-    , sessionCollaborators{
-        accountWorkspace, root.chats.appState, accountPlace, activityBadges, root.chats.inAppNotifications, push, localAgent,
-        [this] {
-            workspaceSnapshots->removeAll();
-            WyrleAvatarFiles::removeAll(platform.folders.appData);
-        },
-        ClaudeHelperFile::helperFileEndpoint(claudeHelperFile)}
+          .loadActivity =
+              [this](bool force, CancellationToken token) {
+                  return callSignedIn(accountActivity, &ActivityService::fetchActivity, force, std::move(token));
+              },
+          .place = accountPlace,
+          .account = currentAccount,
+          .isAuthenticated = [this] { return auth.isAuthenticated(); },
+          .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
+          // The change feed and the stores below are reached only later, once made.
+          .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
+          .clock = platform.clock,
+          .defaults = *platform.userDefaults,
+          .featureStores =
+              {
+                  .memoryProposals = {.refresh = [this] { return refreshSignedIn(accountMemoryProposals); }},
+                  .slackDrafts = {.refresh = [this] { return refreshSignedIn(accountSlackDrafts); }},
+                  .sharedProposals = {.refresh = [this] { return refreshSignedInProposals(accountSharedProposals); }},
+                  .keyQuestions = {.refresh = [this] { return refreshSignedIn(accountKeyQuestions); }},
+              },
+      }}
+    , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, activityBadges,
+          root.chats.inAppNotifications, push, localAgent,
+          [this] {
+              workspaceSnapshots->removeAll();
+              WyrleAvatarFiles::removeAll(platform.folders.appData);
+          },
+          ClaudeHelperFile::helperFileEndpoint(claudeHelperFile)}
     , auth{{
-        .identity = platform.identity,
-        .signedIn = signedIn,
-        .api = api,
-        .analytics = platform.analytics,
-        .liveActivities = platform.liveActivities,
-        .currentAccount = currentAccount,
-        .collaborators = sessionCollaborators,
-        .clock = platform.clock,
-        .oauthCredential = [this](FederatedProvider provider) {
-            return oauthCredentials.credential(provider, federatedScopes(provider));
-        },
-    }}
-    , changeFeed{
-        ChangeFeedClient::live({
-            .api = api,
-            .workspace = accountWorkspace,
-            .waitingWork = accountWaitingWork,
-            .place = accountPlace,
-            .notifications = platform.notifications,
-            .defaults = *platform.userDefaults,
-            .info = *platform.info,
-            .clock = platform.clock,
-            .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
-            .streaming = streamingSessionsRecord(accountStreaming),
-            .invalidateRoles =
-                [this](const QString &wyrleId) {
-                    if (accountRoles)
-                        accountRoles->invalidateRoles(wyrleId);
-                },
-            .loadRoles =
-                [this](QString wyrleId, CancellationToken token) {
-                    return awaitIfSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
-                        std::move(token));
-                },
-            .invalidateProviderAccounts = [this] { providerAccounts.invalidateAccounts(); },
-            .listProviderAccounts =
-                [this](CancellationToken token) { return providerAccounts.listAccounts(std::move(token)); },
-            .postAccountsDidChange = [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
-                quorell::postAccountsDidChange(platform.notifications, signedIn.currentFirebaseUserID(), accounts,
-                    requestedAt);
-            },
-            .invalidateActivity =
-                [this] {
-                    if (accountActivity)
-                        accountActivity->invalidate();
-                },
-            .refreshBadges = [this](CancellationToken token) { return activityBadges.refresh(true, std::move(token)); },
-            .raiseBadgeFeedRevision = [this] { activityBadges.raiseChangeFeedRevision(); },
-            .badgesEligible = [this] { return activityBadges.isEligible(); },
-            .setBadgesEligible = [this](bool eligible) { activityBadges.setEligible(eligible); },
-            .reapplyBadgeFeedAfterPlaceRefresh =
-                [this] {
-                    if (auth.isAuthenticated() && accountPlace && accountPlace->hasRead() && activityBadges.latestFeed())
-                        activityBadges.updateUnreadState(*activityBadges.latestFeed());
-                },
-        }),
-        {
-            .windows = changeFeedSources.windows,
-            .session = changeFeedSources.session,
-            .networkPath = changeFeedSources.networkPath,
-            .observeAccount =
-                [this](const QObject *context, std::function<void()> onChange) {
-                    return QObject::connect(&auth, &AuthService::changed, context,
-                        [onChange = std::move(onChange)](AuthService::Field field) {
-                            if (field == AuthService::Field::firebaseSessionID)
-                                onChange();
-                        });
-                },
-        }}
+          .identity = platform.identity,
+          .signedIn = signedIn,
+          .api = api,
+          .analytics = platform.analytics,
+          .liveActivities = platform.liveActivities,
+          .currentAccount = currentAccount,
+          .collaborators = sessionCollaborators,
+          .clock = platform.clock,
+          .oauthCredential =
+              [this](FederatedProvider provider) {
+                  return oauthCredentials.credential(provider, federatedScopes(provider));
+              },
+      }}
+    , changeFeed{ChangeFeedClient::live({
+                     .api = api,
+                     .workspace = accountWorkspace,
+                     .waitingWork = accountWaitingWork,
+                     .place = accountPlace,
+                     .notifications = platform.notifications,
+                     .defaults = *platform.userDefaults,
+                     .info = *platform.info,
+                     .clock = platform.clock,
+                     .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
+                     .streaming = streamingSessionsRecord(accountStreaming),
+                     .invalidateRoles =
+                         [this](const QString &wyrleId) {
+                             if (accountRoles)
+                                 accountRoles->invalidateRoles(wyrleId);
+                         },
+                     .loadRoles =
+                         [this](QString wyrleId, CancellationToken token) {
+                             return awaitIfSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
+                                 std::move(token));
+                         },
+                     .invalidateProviderAccounts = [this] { providerAccounts.invalidateAccounts(); },
+                     .listProviderAccounts =
+                         [this](CancellationToken token) { return providerAccounts.listAccounts(std::move(token)); },
+                     .postAccountsDidChange =
+                         [this](const QList<ProviderAccount> &accounts, const QDateTime &requestedAt) {
+                             quorell::postAccountsDidChange(platform.notifications, signedIn.currentFirebaseUserID(),
+                                 accounts, requestedAt);
+                         },
+                     .invalidateActivity =
+                         [this] {
+                             if (accountActivity)
+                                 accountActivity->invalidate();
+                         },
+                     .refreshBadges =
+                         [this](CancellationToken token) { return activityBadges.refresh(true, std::move(token)); },
+                     .raiseBadgeFeedRevision = [this] { activityBadges.raiseChangeFeedRevision(); },
+                     .badgesEligible = [this] { return activityBadges.isEligible(); },
+                     .setBadgesEligible = [this](bool eligible) { activityBadges.setEligible(eligible); },
+                     .reapplyBadgeFeedAfterPlaceRefresh =
+                         [this] {
+                             if (auth.isAuthenticated() && accountPlace && accountPlace->hasRead()
+                                 && activityBadges.latestFeed())
+                                 activityBadges.updateUnreadState(*activityBadges.latestFeed());
+                         },
+                 }),
+          {
+              .windows = changeFeedSources.windows,
+              .session = changeFeedSources.session,
+              .networkPath = changeFeedSources.networkPath,
+              .observeAccount =
+                  [this](const QObject *context, std::function<void()> onChange) {
+                      return QObject::connect(&auth, &AuthService::changed, context,
+                          [onChange = std::move(onChange)](AuthService::Field field) {
+                              if (field == AuthService::Field::firebaseSessionID)
+                                  onChange();
+                          });
+                  },
+          }}
 {
 }
 
@@ -352,25 +364,28 @@ QCoro::Task<Thread> RootSession::createAccountThread(QString wyrleId, std::optio
     if (!threads)
         throw APIError(apierror::NoAuthToken{});
     const AccountHandle account = currentAccount.handle();
-    co_return co_await threads->createThread(std::nullopt, std::move(wyrleId), std::move(agentId), {},
-        std::nullopt, account.token());
+    co_return co_await threads->createThread(std::nullopt, std::move(wyrleId), std::move(agentId), {}, std::nullopt,
+        account.token());
 }
 
 NotificationFollowUps RootSession::notificationFollowUps()
 {
     return {
-        .requestThreadListRefresh = [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
-            if (const OptionalRef<ThreadService> threads = accountThreads)
-                threads->requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
-        },
-        .requestThreadMetadataRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-            if (const OptionalRef<ThreadService> threads = accountThreads)
-                threads->requestThreadMetadataRefresh(std::move(wyrleId), std::move(threadId));
-        },
-        .requestThreadMessagesRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-            if (const OptionalRef<ThreadService> threads = accountThreads)
-                threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
-        },
+        .requestThreadListRefresh =
+            [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+                if (const OptionalRef<ThreadService> threads = accountThreads)
+                    threads->requestThreadListRefresh(std::move(wyrleId), std::move(threadId));
+            },
+        .requestThreadMetadataRefresh =
+            [this](std::optional<QString> wyrleId, QString threadId) {
+                if (const OptionalRef<ThreadService> threads = accountThreads)
+                    threads->requestThreadMetadataRefresh(std::move(wyrleId), std::move(threadId));
+            },
+        .requestThreadMessagesRefresh =
+            [this](std::optional<QString> wyrleId, QString threadId) {
+                if (const OptionalRef<ThreadService> threads = accountThreads)
+                    threads->requestMessagesRefresh(std::move(wyrleId), std::move(threadId));
+            },
         .reconcileThread = [this](QString threadId) -> QCoro::Task<void> {
             // Nobody's turns while signed out.
             if (const OptionalRef<ChatStreamingManager> streaming = accountStreaming)
@@ -394,8 +409,8 @@ NotificationFollowUps RootSession::notificationFollowUps()
 
 LocalAgentService::Dependencies RootSession::localAgentDependencies()
 {
-    LocalAgentService::Dependencies deps = LocalAgentService::live(api, *platform.info, platform.identity, signedIn, auth, *platform.userDefaults,
-        platform.analytics, platform.journeys, platform.clock, localAgentRuntimes);
+    LocalAgentService::Dependencies deps = LocalAgentService::live(api, *platform.info, platform.identity, signedIn,
+        auth, *platform.userDefaults, platform.analytics, platform.journeys, platform.clock, localAgentRuntimes);
     // The tool serving is made later, over the service; the relay hands
     // it a call only once it runs, after every member was made.
     deps.handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
@@ -412,9 +427,8 @@ void RootSession::offerBootstrapRead(const WorkspaceStore::ProviderAccountRead &
     if (!accountReadiness)
         return;
     accountReadiness->offerAccountRead(read.startedAt, read.accountsAreComplete,
-        [messages = ProviderReadinessStore::messagesInvokedBy(read.messages, read.userId),
-            accounts = read.accounts, isComplete = read.accountsAreComplete,
-            at = read.startedAt](ProviderReadinessStore &store) {
+        [messages = ProviderReadinessStore::messagesInvokedBy(read.messages, read.userId), accounts = read.accounts,
+            isComplete = read.accountsAreComplete, at = read.startedAt](ProviderReadinessStore &store) {
             store.applyBootstrap(messages, accounts, isComplete, at);
         });
 }
@@ -488,14 +502,18 @@ void RootSession::makeAccountObjects(AccountSession &session)
         WaitingWork::liveDependencies(accountApi, session.handle(), streamingSessionsRecord(accountStreaming)));
     session.expose(accountWaitingWork, waitingWork);
     // The workspace made next loses a deleted wyrle and gains a created one.
-    WyrleService &wyrleService = session.make<WyrleService>(WyrleService::Dependencies{
-        .api = accountApi, .store = accountWorkspace, .clock = platform.clock, .session = session});
+    WyrleService &wyrleService = session.make<WyrleService>(WyrleService::Dependencies{.api = accountApi,
+        .store = accountWorkspace,
+        .clock = platform.clock,
+        .session = session});
     session.expose(accountWyrleService, wyrleService);
-    RoleService &roles = session.make<RoleService>(RoleService::Dependencies{
-        .api = accountApi, .clock = platform.clock, .session = session, .notifications = platform.notifications});
+    RoleService &roles = session.make<RoleService>(RoleService::Dependencies{.api = accountApi,
+        .clock = platform.clock,
+        .session = session,
+        .notifications = platform.notifications});
     session.expose(accountRoles, roles);
-    WyrleCollaborationService &collaboration = session.make<WyrleCollaborationService>(
-        WyrleCollaborationService::Dependencies{
+    WyrleCollaborationService &collaboration =
+        session.make<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
             .api = accountApi,
             .wyrles = wyrleService,
             .analytics = platform.analytics,
@@ -515,8 +533,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .api = accountApi,
         .info = *platform.info,
         .appState = root.chats.appState,
-        .fetchWyrles =
-            [&wyrleService](bool force, CancellationToken token) { return wyrleService.fetchWyrles(force, std::move(token)); },
+        .fetchWyrles = [&wyrleService](bool force,
+                           CancellationToken token) { return wyrleService.fetchWyrles(force, std::move(token)); },
         // Made later in the session, or signed out: a ticket that no cache takes.
         .providerAccountsFillTicket =
             [this](const QString &uid) {
@@ -528,7 +546,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
                 if (accountProviderAccounts)
                     accountProviderAccounts->storeAccountsFill(uid, accounts, ticket);
             },
-        .applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
+        .applyProviderAccountRead =
+            [this](const WorkspaceStore::ProviderAccountRead &read) { offerBootstrapRead(read); },
         .adoptUser = [this](const User &user, const QString &uid) { auth.adoptUser(user, uid); },
         .resumeChangeFeedIfReenabled =
             [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
@@ -586,9 +605,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .clock = platform.clock,
         .session = session,
         // Listed for the session's user, whose drafts these are.
-        .applyServerDraftFlags = [&drafts](const QList<Thread> &listed, const QDateTime &startedAt) {
-            drafts.applyServerDraftFlags(listed, startedAt);
-        },
+        .applyServerDraftFlags = [&drafts](const QList<Thread> &listed,
+                                     const QDateTime &startedAt) { drafts.applyServerDraftFlags(listed, startedAt); },
         .logEvent = [this](const QString &name, const AnalyticsParameters &parameters,
                         bool includeSessionId) { platform.analytics.logEvent(name, parameters, includeSessionId); },
     });
@@ -609,8 +627,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountMemory, memory);
     MemoryPagesModel &memoryPages = session.make<MemoryPagesModel>(memory, SavedDocumentsClient::live(savedDocuments));
     session.expose(accountMemoryPages, memoryPages);
-    ProviderAccountService &providerAccounts = session.make<ProviderAccountService>(
-        ProviderAccountService::Dependencies{
+    ProviderAccountService &providerAccounts =
+        session.make<ProviderAccountService>(ProviderAccountService::Dependencies{
             .api = accountApi,
             .session = session,
             .notifications = platform.notifications,
@@ -662,7 +680,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .loader = KeyQuestionStore::apiLoader(accountApi),
         .answerer = KeyQuestionStore::apiAnswerer(accountApi),
         .afterAnswer =
-            [this] { root.screens.reactionTasks.startLater([this](CancellationToken token) { return changeFeed.pollNow(token); }); },
+            [this] {
+                root.screens.reactionTasks.startLater(
+                    [this](CancellationToken token) { return changeFeed.pollNow(token); });
+            },
         .analytics = platform.analytics,
         .announcer = platform.announcer,
     });
@@ -681,8 +702,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
     session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
     const AccountStreaming streaming = makeAccountStreaming(session, backendUser, root);
-    AlongsideApprovalAnswers &alongsideAnswers = session.make<AlongsideApprovalAnswers>(
-        AlongsideApprovalAnswers::Dependencies{
+    AlongsideApprovalAnswers &alongsideAnswers =
+        session.make<AlongsideApprovalAnswers>(AlongsideApprovalAnswers::Dependencies{
             .streaming = streaming.manager,
             .memoryProposals = memoryProposals,
             .slackDrafts = slackDrafts,
@@ -699,10 +720,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .transport = platform.transport,
         .client = accountApi,
         .currentFirebaseUserID = [this, accountId = session.userId()] { return signedIn.signedInAs(accountId); },
-        .authorizedRequest =
-            [&accountApi](const APIRequestSpec &spec, const std::optional<QString> &uid) {
-                return accountApi.authorizedRequest(spec, uid);
-            },
+        .authorizedRequest = [&accountApi](const APIRequestSpec &spec,
+                                 const std::optional<QString> &uid) { return accountApi.authorizedRequest(spec, uid); },
         .temporaryFolder = platform.folders.temporary,
     });
     WyrleSendApps &sendApps = session.make<WyrleSendApps>(WyrleSendApps::Dependencies{
@@ -719,7 +738,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .links = liveMessageLinkSource(platform.linkPreviews),
         .linkPreviews = platform.linkPreviews,
         .openWebLink = &openWebLinkInBrowser,
-        .media = {.services = liveMessageMediaServices(session.make<ChatFiles>(accountApi), chatFileDownloads, root.chats.appState, platform.folders.temporary),
+        .media = {.services = liveMessageMediaServices(session.make<ChatFiles>(accountApi), chatFileDownloads,
+                      root.chats.appState, platform.folders.temporary),
             .caches = platform.messageMediaCaches},
         .pullRequestChecks = {.checks = session.make<PullRequestChecks>(accountApi), .clock = platform.clock},
         .threadLinks = liveThreadLinkCardsContext(workspace, threads, root.chats.appState, platform.clock),

@@ -20,13 +20,9 @@ QUORELL_LOGGING_CATEGORY(lcSession, "session")
 } // namespace
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-                                                         const OptionalRef<PlaceStore> &place,
-                                                         ActivityBadgeStore &activityBadges,
-                                                         InAppNotificationStore &inAppNotifications,
-                                                         PushNotificationService &push,
-                                                         LocalAgentService &localAgent,
-                                                         std::function<void()> forgetSignedOutWorkspace,
-                                                         ClaudeHelperClient::EndpointProvider helperEndpoint)
+    const OptionalRef<PlaceStore> &place, ActivityBadgeStore &activityBadges,
+    InAppNotificationStore &inAppNotifications, PushNotificationService &push, LocalAgentService &localAgent,
+    std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_place(place)
@@ -51,22 +47,34 @@ void RootSessionCollaborators::appStateResetForSignOut()
     m_inAppNotifications.reset();
 }
 
-quint64 RootSessionCollaborators::signInEpoch() const { return m_appState.signInEpoch(); }
+quint64 RootSessionCollaborators::signInEpoch() const
+{
+    return m_appState.signInEpoch();
+}
 
 void RootSessionCollaborators::loadOnboardingCompletion(const QString &userId)
 {
     m_appState.loadOnboardingCompletion(userId);
 }
 
-bool RootSessionCollaborators::hasCompletedOnboarding() const { return m_appState.hasCompletedOnboarding(); }
+bool RootSessionCollaborators::hasCompletedOnboarding() const
+{
+    return m_appState.hasCompletedOnboarding();
+}
 
 void RootSessionCollaborators::setHasCompletedOnboarding(bool completed)
 {
     m_appState.setHasCompletedOnboarding(completed);
 }
 
-void RootSessionCollaborators::pushBeginDeregistering() { m_push.setDeregistering(true); }
-void RootSessionCollaborators::pushResetForAccountChange() { m_push.resetAccountState(); }
+void RootSessionCollaborators::pushBeginDeregistering()
+{
+    m_push.setDeregistering(true);
+}
+void RootSessionCollaborators::pushResetForAccountChange()
+{
+    m_push.resetAccountState();
+}
 
 QCoro::Task<void> RootSessionCollaborators::pushReportPresence(bool foreground, QString accountId, CancellationToken)
 {
@@ -114,13 +122,19 @@ QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken to
         co_await m_place->flush(std::move(token));
 }
 
-void RootSessionCollaborators::activityBadgeReset() { m_activityBadges.reset(); }
+void RootSessionCollaborators::activityBadgeReset()
+{
+    m_activityBadges.reset();
+}
 void RootSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
 {
     m_localAgent.advanceSyncDebounceGeneration();
 }
 
-QCoro::Task<void> RootSessionCollaborators::localAgentForgetAccount() { return m_localAgent.resetAccountBinding(); }
+QCoro::Task<void> RootSessionCollaborators::localAgentForgetAccount()
+{
+    return m_localAgent.resetAccountBinding();
+}
 
 QCoro::Task<void> RootSessionCollaborators::localAgentCloseGatewayClients()
 {

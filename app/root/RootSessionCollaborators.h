@@ -37,12 +37,9 @@ public:
     // forgetSignedOutWorkspace deletes the workspace's snapshot files and
     // stored wyrle avatars. helperEndpoint finds the Claude helper app.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-                                const OptionalRef<PlaceStore> &place,
-                                ActivityBadgeStore &activityBadges,
-                                InAppNotificationStore &inAppNotifications,
-                                PushNotificationService &push, LocalAgentService &localAgent,
-                                std::function<void()> forgetSignedOutWorkspace,
-                                ClaudeHelperClient::EndpointProvider helperEndpoint);
+        const OptionalRef<PlaceStore> &place, ActivityBadgeStore &activityBadges,
+        InAppNotificationStore &inAppNotifications, PushNotificationService &push, LocalAgentService &localAgent,
+        std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint);
 
     void appStateResetForSignOut() override;
     void appStateSetAsideWorkOf(const QString &userId) override;
@@ -62,7 +59,6 @@ public:
     QCoro::Task<bool> refreshBootstrap() override;
     QCoro::Task<void> placeStoreFlush(CancellationToken token) override;
     void activityBadgeReset() override;
-
 
     void localAgentAdvanceSyncDebounceGeneration() override;
     QCoro::Task<void> localAgentForgetAccount() override;

@@ -39,8 +39,8 @@ public:
     // thread service, none while signed out.
     // appState is read only after construction.
     RootStreamingCollaborators(const OptionalRef<WorkspaceStore> &workspace, const AppState &appState,
-        const OptionalRef<WaitingWork> &waitingWork,
-        AccessibilityAnnouncer &announcer, PushNotificationService &push, const OptionalRef<ProviderReadinessStore> &readiness,
+        const OptionalRef<WaitingWork> &waitingWork, AccessibilityAnnouncer &announcer, PushNotificationService &push,
+        const OptionalRef<ProviderReadinessStore> &readiness,
         std::function<OptionalRef<ThreadService>()> accountThreads);
 
     // Where the queue's calls go from now on; none before, and none once it is gone.

@@ -38,10 +38,13 @@ void RootView::scheduleUpdate()
     if (m_updateScheduled)
         return;
     m_updateScheduled = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_updateScheduled = false;
-        update();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateScheduled = false;
+            update();
+        },
+        Qt::QueuedConnection);
 }
 
 QWidget *RootView::screen() const

@@ -51,29 +51,35 @@ ScheduledTaskDetailView::Services scheduledTaskDetailViewServices(const Schedule
 {
     APIClient &api = s.api;
     return {
-        .fetchDetail = [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
-            return fetchScheduledTaskDetail(std::move(taskId), std::move(userId), api, std::move(token));
-        },
-        .updateExecutionSpec = [&api](QString taskId, SetExecutionSpecRequest request, std::optional<QString> userId,
-                                   CancellationToken token) {
-            return automationDetailSpecChange(api, std::move(taskId), std::move(request), std::move(userId),
-                std::move(token));
-        },
-        .reauthorize = [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
-            return reauthorizeScheduledTaskAutomation(std::move(taskId), std::nullopt, std::move(userId), api,
-                std::move(token));
-        },
-        .setHold = [&api](QString taskId, GrantItemKind kind, QString itemId, bool addBack,
-                       std::optional<QString> userId, CancellationToken token) {
-            return automationDetailHoldChange(api, std::move(taskId), kind, std::move(itemId), addBack,
-                std::move(userId), std::move(token));
-        },
-        .revokeGrant = [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
-            return automationDetailRevoke(api, std::move(taskId), std::move(userId), std::move(token));
-        },
-        .deleteTask = [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
-            return automationDetailDelete(api, std::move(taskId), std::move(userId), std::move(token));
-        },
+        .fetchDetail =
+            [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
+                return fetchScheduledTaskDetail(std::move(taskId), std::move(userId), api, std::move(token));
+            },
+        .updateExecutionSpec =
+            [&api](QString taskId, SetExecutionSpecRequest request, std::optional<QString> userId,
+                CancellationToken token) {
+                return automationDetailSpecChange(api, std::move(taskId), std::move(request), std::move(userId),
+                    std::move(token));
+            },
+        .reauthorize =
+            [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
+                return reauthorizeScheduledTaskAutomation(std::move(taskId), std::nullopt, std::move(userId), api,
+                    std::move(token));
+            },
+        .setHold =
+            [&api](QString taskId, GrantItemKind kind, QString itemId, bool addBack, std::optional<QString> userId,
+                CancellationToken token) {
+                return automationDetailHoldChange(api, std::move(taskId), kind, std::move(itemId), addBack,
+                    std::move(userId), std::move(token));
+            },
+        .revokeGrant =
+            [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
+                return automationDetailRevoke(api, std::move(taskId), std::move(userId), std::move(token));
+            },
+        .deleteTask =
+            [&api](QString taskId, std::optional<QString> userId, CancellationToken token) {
+                return automationDetailDelete(api, std::move(taskId), std::move(userId), std::move(token));
+            },
         .account = s.account,
         .changes = s.changes,
         .analytics = s.analytics,

@@ -40,18 +40,22 @@ ScheduledTasksModel::Dependencies listDependencies(Sources sources)
 {
     const std::shared_ptr<ScheduledTaskService> service = sources.service;
     return {
-        .loadScheduledTasks = [service](bool includeInactive, QString userId, CancellationToken token) {
-            return liveAutomationsLoad(service, includeInactive, std::move(userId), std::move(token));
-        },
-        .setActive = [service](QString taskId, bool isOn, QString userId) {
-            return liveAutomationSwitch(service, std::move(taskId), isOn, std::move(userId));
-        },
-        .reauthorize = [service](QString taskId, QString userId) {
-            return liveAutomationReauthorize(service, std::move(taskId), std::move(userId));
-        },
-        .deleteTask = [service](QString taskId, QString userId) {
-            return liveAutomationDelete(service, std::move(taskId), std::move(userId));
-        },
+        .loadScheduledTasks =
+            [service](bool includeInactive, QString userId, CancellationToken token) {
+                return liveAutomationsLoad(service, includeInactive, std::move(userId), std::move(token));
+            },
+        .setActive =
+            [service](QString taskId, bool isOn, QString userId) {
+                return liveAutomationSwitch(service, std::move(taskId), isOn, std::move(userId));
+            },
+        .reauthorize =
+            [service](QString taskId, QString userId) {
+                return liveAutomationReauthorize(service, std::move(taskId), std::move(userId));
+            },
+        .deleteTask =
+            [service](QString taskId, QString userId) {
+                return liveAutomationDelete(service, std::move(taskId), std::move(userId));
+            },
         .userId = std::move(sources.userId),
         .analytics = sources.analytics,
         .changes = sources.changes,

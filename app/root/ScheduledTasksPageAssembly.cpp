@@ -15,8 +15,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> scheduledTasks
     ScheduledTasksPageServices services)
 {
     return [s = std::move(services)](const QString &wyrleId, QWidget *parent) -> QWidget * {
-        const auto service =
-            std::make_shared<ScheduledTaskService>(ScheduledTaskService::Dependencies{.api = s.api});
+        const auto service = std::make_shared<ScheduledTaskService>(ScheduledTaskService::Dependencies{.api = s.api});
         auto *model = new ScheduledTasksModel(automationslive::listDependencies({
                                                   .service = service,
                                                   .userId = s.account.accountId(),
@@ -28,9 +27,9 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> scheduledTasks
         return new ScheduledTasksView(model,
             {.makeDetail = [detail](const QString &taskId, std::function<void()> onChanged,
                                std::function<void()> onDeleted) -> QWidget * {
-                return new ScheduledTaskDetailView(taskId, detail,
-                    {.onChanged = std::move(onChanged), .onDeleted = std::move(onDeleted)});
-            },
+                 return new ScheduledTaskDetailView(taskId, detail,
+                     {.onChanged = std::move(onChanged), .onDeleted = std::move(onDeleted)});
+             },
                 .clock = s.clock},
             parent);
     };

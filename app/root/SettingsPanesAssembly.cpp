@@ -67,11 +67,13 @@ QWidget *makeThisMacSettingsPane(const std::optional<QString> &notice, const Set
 }
 
 QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
-                             const SettingsPanesServices &services)
+    const SettingsPanesServices &services)
 {
     switch (pane) {
-    case SettingsPane::thisMac: return makeThisMacSettingsPane(arguments.notice, services);
-    case SettingsPane::appearance: return new AppearanceSettingsPane(services.platform.theme, services.platform.typography);
+    case SettingsPane::thisMac:
+        return makeThisMacSettingsPane(arguments.notice, services);
+    case SettingsPane::appearance:
+        return new AppearanceSettingsPane(services.platform.theme, services.platform.typography);
     case SettingsPane::notifications: {
         RootSession &session = services.session;
         // Made anew for each account's session, over its person; empty without one.
@@ -88,9 +90,8 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
                         session.auth.adoptUser(user, *uid);
                 },
             .push = session.push,
-            .notificationServiceAnswers = [&center = session.notificationCenter] {
-                return center.hasNotificationServer();
-            },
+            .notificationServiceAnswers =
+                [&center = session.notificationCenter] { return center.hasNotificationServer(); },
         });
     }
     case SettingsPane::about:
@@ -98,7 +99,8 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
                                          .makeLegalPage = legalPagesMaker(services.platform.analytics),
                                          .resourceFolder = settingsPanesResourceFolder()},
             AboutSettingsPane::initialPageFor(arguments.request));
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 

@@ -28,15 +28,15 @@ struct SettingsPanesServices
 // the root hands each pane to the maker of its feature.
 // This computer, appearance, notifications and about.
 QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
-                             const SettingsPanesServices &services);
+    const SettingsPanesServices &services);
 // The This Computer pane with the line under its heading, if any; also what
 // the main window's local files pages show.
 QWidget *makeThisMacSettingsPane(const std::optional<QString> &notice, const SettingsPanesServices &services);
 // The account and learning panes.
 QWidget *makeAccountSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
-                                 const SettingsPanesServices &services);
+    const SettingsPanesServices &services);
 // The usage and budgets pane.
 QWidget *makeUsageSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
-                               const SettingsPanesServices &services);
+    const SettingsPanesServices &services);
 
 } // namespace quorell

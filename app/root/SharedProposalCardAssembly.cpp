@@ -20,22 +20,28 @@ SharedProposalCardView::Services sharedProposalCardServices(const SharedProposal
         .accountId = collaborators.accountId,
         .backendUser = collaborators.backendUser,
         .wyrles = [&workspace] { return workspace.wyrles(); },
-        .watchWyrles = [&workspace](QObject &context, std::function<void()> changed) {
-            QObject::connect(&workspace, &WorkspaceStore::changed, &context, [changed](WorkspaceStore::Field field) {
-                if (field == WorkspaceStore::Field::wyrles)
-                    changed();
-            });
-        },
-        .openThread = [&appState](QString threadId) {
-            return appState.openThreadById(std::move(threadId), std::nullopt, AnalyticsEntryPoint::inlineContent);
-        },
-        .agentChoices = {
-            .accountId = collaborators.accountId,
-            .loadWyrles = [&workspace](CancellationToken token) { return workspace.restoreAndRefresh(std::move(token)); },
-            .loadRoles = [&roles](QString wyrleId, CancellationToken token) {
-                return roles.loadRoles(std::move(wyrleId), true, std::move(token));
+        .watchWyrles =
+            [&workspace](QObject &context, std::function<void()> changed) {
+                QObject::connect(&workspace, &WorkspaceStore::changed, &context,
+                    [changed](WorkspaceStore::Field field) {
+                        if (field == WorkspaceStore::Field::wyrles)
+                            changed();
+                    });
             },
-        },
+        .openThread =
+            [&appState](QString threadId) {
+                return appState.openThreadById(std::move(threadId), std::nullopt, AnalyticsEntryPoint::inlineContent);
+            },
+        .agentChoices =
+            {
+                .accountId = collaborators.accountId,
+                .loadWyrles =
+                    [&workspace](CancellationToken token) { return workspace.restoreAndRefresh(std::move(token)); },
+                .loadRoles =
+                    [&roles](QString wyrleId, CancellationToken token) {
+                        return roles.loadRoles(std::move(wyrleId), true, std::move(token));
+                    },
+            },
     };
 }
 

@@ -49,25 +49,28 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
         .cancelQueuedMessages = [&sendQueue](const QString &threadId) { sendQueue.cancelQueuedMessages(threadId); },
         .stopTurnIfSending = [&streaming](const QString &threadId) { streaming.stopper().stopTurnIfSending(threadId); },
         .discardThreadState = deps.discardThreadState,
-        .threadActivity = [&streaming](const Thread &thread, const ConversationActivity::ThreadContext &threadContext) {
-            return ConversationActivity::forThread(thread, streaming, threadContext);
-        },
+        .threadActivity =
+            [&streaming](const Thread &thread, const ConversationActivity::ThreadContext &threadContext) {
+                return ConversationActivity::forThread(thread, streaming, threadContext);
+            },
         .liveTurnStart = [&streaming](const QString &threadId) -> std::optional<QDateTime> {
             const ChatStreamingManager::SessionPtr session = streaming.session(threadId);
             if (!session || !session->turnId())
                 return std::nullopt;
             return session->serverStartedAt();
         },
-        .liveActivities = [&streaming](const ConversationActivity::Now &time,
-                              const std::function<QString(const QString &)> &agentName) {
-            return currentConversationActivities(streaming, agentName, time);
-        },
-        .unreadReplyThreadIds = [&badges] {
-            QSet<QString> threadIds;
-            for (const ActivityAgentReply &reply : badges.unreadReplies())
-                threadIds.insert(reply.threadId);
-            return threadIds;
-        },
+        .liveActivities =
+            [&streaming](const ConversationActivity::Now &time,
+                const std::function<QString(const QString &)> &agentName) {
+                return currentConversationActivities(streaming, agentName, time);
+            },
+        .unreadReplyThreadIds =
+            [&badges] {
+                QSet<QString> threadIds;
+                for (const ActivityAgentReply &reply : badges.unreadReplies())
+                    threadIds.insert(reply.threadId);
+                return threadIds;
+            },
         .setHasUnreadActivity = [&badges](bool unread) { badges.setHasUnreadActivity(unread); },
         .latestSignature = [&badges] { return badges.latestSignature(); },
         .markActivitySeen = [&badges](const QString &signature) { badges.markActivitySeen(signature); },
@@ -76,14 +79,15 @@ ShellSidebarModel *makeSidebarModel(HomeController &home, const SidebarServices 
             co_await proposals.refreshWyrleCards(std::move(wyrleId), std::move(token));
         },
         .printLine = {},
-        .unreadReplyWyrleIds = [&badges] {
-            QSet<QString> wyrleIds;
-            for (const ActivityAgentReply &reply : badges.unreadReplies()) {
-                if (reply.wyrleId)
-                    wyrleIds.insert(*reply.wyrleId);
-            }
-            return wyrleIds;
-        },
+        .unreadReplyWyrleIds =
+            [&badges] {
+                QSet<QString> wyrleIds;
+                for (const ActivityAgentReply &reply : badges.unreadReplies()) {
+                    if (reply.wyrleId)
+                        wyrleIds.insert(*reply.wyrleId);
+                }
+                return wyrleIds;
+            },
         .onCreateWyrle = [&layout](AnalyticsEntryPoint entryPoint) { layout.onCreateWyrle(entryPoint); },
         .onOpenSettings = [&layout](AnalyticsEntryPoint entryPoint) { layout.onOpenSettings(entryPoint); },
         .onMoveWyrle = [&layout](const QString &wyrleId, int index) { layout.onMoveWyrle(wyrleId, index); },
@@ -104,8 +108,10 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
         }
         ShellSidebarModel *const model = makeSidebarModel(home, services, context, *threads, *threadChanges);
         ActivityBadgeStore &badges = services.activityBadges;
-        auto *sidebar = new ShellSidebar({.model = *model, .clock = home.dependencies().clock,
-            .hasUnreadActivity = [&badges] { return badges.hasUnreadActivity(); }}, parent);
+        auto *sidebar = new ShellSidebar({.model = *model,
+                                             .clock = home.dependencies().clock,
+                                             .hasUnreadActivity = [&badges] { return badges.hasUnreadActivity(); }},
+            parent);
         // Made after the column's children, so it goes after them.
         model->setParent(sidebar);
 
@@ -114,7 +120,8 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
         QObject::connect(&layout, &DesktopLayoutModel::changed, model,
             [model, &layout] { model->setWyrles(layout.displayedWyrles()); });
         // Every thread's session: the rows and the other wyrles' lines show them all.
-        QObject::connect(&services.streaming, &ChatStreamingManager::changed, model, &ShellSidebarModel::rowInputsChanged);
+        QObject::connect(&services.streaming, &ChatStreamingManager::changed, model,
+            &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&services.streaming, &ChatStreamingManager::sessionChanged, model,
             &ShellSidebarModel::rowInputsChanged);
         QObject::connect(&services.sharedProposals, &SharedProposalStore::changed, model,
@@ -124,10 +131,11 @@ DesktopLayoutFactory::MakeSidebar makeSidebar(HomeController &home, SidebarServi
             if (field == Field::hasUnreadActivity || field == Field::unreadReplies)
                 model->rowInputsChanged();
         });
-        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, model, [model](Qt::ApplicationState state) {
-            if (state == Qt::ApplicationActive)
-                model->applicationBecameActive();
-        });
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, model,
+            [model](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    model->applicationBecameActive();
+            });
         return sidebar;
     };
 }

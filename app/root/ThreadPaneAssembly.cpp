@@ -38,15 +38,17 @@ EnhancedChatModel::Inputs threadPaneInputs(const ShellPaneChoice &choice, ShellC
         .wyrle = *choice.wyrle,
         .roles = content.threadRoles(),
         .autoFocusComposer = true,
-        .onOpenTab = [model](const WorkspaceTab &tab) {
-            if (model)
-                model->openPlace(tab, AnalyticsEntryPoint::inlineContent);
-        },
+        .onOpenTab =
+            [model](const WorkspaceTab &tab) {
+                if (model)
+                    model->openPlace(tab, AnalyticsEntryPoint::inlineContent);
+            },
         .assetToReveal = [model] { return model ? model->assetToReveal() : std::nullopt; },
-        .setAssetToReveal = [model](const std::optional<QString> &assetId) {
-            if (model)
-                model->revealAsset(assetId);
-        },
+        .setAssetToReveal =
+            [model](const std::optional<QString> &assetId) {
+                if (model)
+                    model->revealAsset(assetId);
+            },
         .openWorkTrace = openWorkTrace,
     };
 }
@@ -93,7 +95,8 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
     // The model reads it once, when made: the pane's parent is already placed.
     const std::function<void(const WorkTraceTarget &)> openWorkTrace =
         environmentValue<OpenWorkTraceKey>(parent).value_or(OpenWorkTraceKey::Value());
-    EnhancedChatView *view = makeThreadScreenView(home, services, threadPaneInputs(choice, content, openWorkTrace),
+    EnhancedChatView *view = makeThreadScreenView(
+        home, services, threadPaneInputs(choice, content, openWorkTrace),
         [contentModel, threadId, wyrleId](const QList<ChatMessage> &messages) {
             if (contentModel)
                 contentModel->notePersistedMessages(messages, threadId, wyrleId);
@@ -104,12 +107,12 @@ QWidget *makeThreadScreen(HomeController &home, const ThreadScreenServices &serv
     // The same screen follows its thread's new values.
     QObject::connect(&content, &ShellContentModel::changed, view,
         [view, &content, threadId, openWorkTrace](ShellContentModel::Field field) {
-        if (ShellContentModel::sheetFields.contains(field))
-            return;
-        const ShellPaneChoice now = content.choice();
-        if (now.kind == ShellPaneChoice::Kind::thread && now.thread && now.wyrle && now.thread->id == threadId)
-            view->model().setInputs(threadPaneInputs(now, content, openWorkTrace));
-    });
+            if (ShellContentModel::sheetFields.contains(field))
+                return;
+            const ShellPaneChoice now = content.choice();
+            if (now.kind == ShellPaneChoice::Kind::thread && now.thread && now.wyrle && now.thread->id == threadId)
+                view->model().setInputs(threadPaneInputs(now, content, openWorkTrace));
+        });
     return view;
 }
 
@@ -134,23 +137,20 @@ EnhancedChatView *makeThreadScreenView(HomeController &home, const ThreadScreenS
         {
             .appState = deps.appState,
             .notifications = deps.notifications,
-            .arriveAtThread = [&visits](const QString &thread, const QString &wyrle, const QDateTime &at) {
-                return visits.arriveAtThread(thread, wyrle, at);
-            },
+            .arriveAtThread = [&visits](const QString &thread, const QString &wyrle,
+                                  const QDateTime &at) { return visits.arriveAtThread(thread, wyrle, at); },
             .leaveThread = [&visits](const QString &thread, const QDateTime &at) { visits.leaveThread(thread, at); },
             .registerOpenThread = services.registerOpenThread,
             .unregisterOpenThread = services.unregisterOpenThread,
             .loadMembers = services.loadMembers,
             .listParticipants = services.listParticipants,
             .invalidateParticipants = services.invalidateParticipants,
-            .removeThreadFromStore = [&store](const QString &thread, const QString &wyrle) {
-                store.removeThread(thread, wyrle);
-            },
+            .removeThreadFromStore = [&store](const QString &thread,
+                                         const QString &wyrle) { store.removeThread(thread, wyrle); },
             .openSettingsWindow = deps.openSettingsWindow,
             .accountId = deps.accountId,
-            .loadRoles = [loadRoles = deps.loadRoles](QString wyrleId) {
-                return loadRoles(std::move(wyrleId), CancellationToken());
-            },
+            .loadRoles = [loadRoles = deps.loadRoles](
+                             QString wyrleId) { return loadRoles(std::move(wyrleId), CancellationToken()); },
             .loadConnectedApps = services.loadConnectedApps,
             .createTasksFromSource = services.createTasksFromSource,
             .handledDeletedThreadIds = *services.handledDeletedThreadIds,
@@ -173,13 +173,15 @@ ShellPaneFactory::Make makeThreadPane(HomeController &home, ThreadScreenServices
             return nullptr;
         const QPointer<ShellContentModel> contentModel(&content);
         const QString threadId = choice.thread->id;
-        return makeProposalThreadHost(home, *shared, *choice.thread, *choice.wyrle,
+        return makeProposalThreadHost(
+            home, *shared, *choice.thread, *choice.wyrle,
             [&home, shared, contentModel, threadId](QWidget *host) -> QWidget * {
                 // The thread's values as the content model holds them when the conversation is to show.
                 if (!contentModel)
                     return nullptr;
                 const ShellPaneChoice now = contentModel->choice();
-                if (now.kind != ShellPaneChoice::Kind::thread || !now.thread || !now.wyrle || now.thread->id != threadId)
+                if (now.kind != ShellPaneChoice::Kind::thread || !now.thread || !now.wyrle
+                    || now.thread->id != threadId)
                     return nullptr;
                 return makeThreadScreen(home, *shared, now, *contentModel, host);
             },

@@ -13,7 +13,7 @@
 namespace quorell {
 
 QWidget *makeUsageSettingsPane(SettingsPane pane, const SettingsPaneArguments &arguments,
-                               const SettingsPanesServices &services)
+    const SettingsPanesServices &services)
 {
     if (pane != SettingsPane::usage)
         return nullptr;
@@ -35,9 +35,10 @@ QWidget *makeUsageSettingsPane(SettingsPane pane, const SettingsPaneArguments &a
                 .listBudgets = [&api](CancellationToken token) { return BudgetsAPI::listBudgets(api, token); },
                 .remaining = [&usage](QString provider,
                                  CancellationToken token) { return usage.remaining(provider, token); },
-                .save = [&api](BudgetsAPI::SaveBudgetRequest request, CancellationToken token) {
-                    return BudgetsAPI::saveBudget(std::move(request), api, token);
-                }},
+                .save =
+                    [&api](BudgetsAPI::SaveBudgetRequest request, CancellationToken token) {
+                        return BudgetsAPI::saveBudget(std::move(request), api, token);
+                    }},
             .analytics = services.platform.analytics,
         },
         UsageSettingsModel::startingTab(arguments.request));

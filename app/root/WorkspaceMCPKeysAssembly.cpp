@@ -13,12 +13,11 @@ WorkspaceMCPKeysServices workspaceMCPKeysServices(RootPlatform &platform, RootSe
     // session whose questions these are.
     KeyQuestionStore &questions = *session.accountKeyQuestions;
     return {
-        .model =
-            {
-                .manager = session.workspaceMCP,
-                .refreshKeyQuestions = [&questions]() -> QCoro::Task<void> { co_await questions.refresh(); },
-                .selectedWyrleId = [&appState] { return appState.selectedWyrleId(); },
-            },
+        .model = {
+            .manager = session.workspaceMCP,
+            .refreshKeyQuestions = [&questions]() -> QCoro::Task<void> { co_await questions.refresh(); },
+            .selectedWyrleId = [&appState] { return appState.selectedWyrleId(); },
+        },
         .clock = platform.clock,
         .announcer = platform.announcer,
         .copier = platform.concealedCopier,

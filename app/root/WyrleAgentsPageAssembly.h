@@ -33,7 +33,7 @@ struct WyrleAgentsPageServices
 };
 
 // The agents page over its host stack's path; compact in the narrow layout.
-QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const WyrleAgentsViewInputs &inputs,
-    bool compact, QWidget *parent = nullptr);
+QWidget *makeWyrleAgentsPage(const WyrleAgentsPageServices &services, const WyrleAgentsViewInputs &inputs, bool compact,
+    QWidget *parent = nullptr);
 
 } // namespace quorell

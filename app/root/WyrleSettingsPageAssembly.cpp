@@ -94,26 +94,31 @@ WyrleSettingsDependencies wyrleSettingsDependencies(const WyrleSettingsPageServi
             }
             return std::nullopt;
         },
-        .updateWyrle = [&api = s.api, &wyrles = s.wyrles, userId = s.account.accountId()](QString wyrleId,
-                           WyrlesAPI::UpdateWyrleRequest body) {
-            return wyrleSettingsUpdate(std::move(wyrleId), std::move(body), userId, api, wyrles);
-        },
+        .updateWyrle =
+            [&api = s.api, &wyrles = s.wyrles, userId = s.account.accountId()](QString wyrleId,
+                WyrlesAPI::UpdateWyrleRequest body) {
+                return wyrleSettingsUpdate(std::move(wyrleId), std::move(body), userId, api, wyrles);
+            },
         .noteWyrleSaved = [&workspace] { workspace.noteWyrleSavedElsewhere(); },
-        .fetchAvatar = [&api = s.api](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
-            return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId), api,
-                std::move(token));
-        },
-        .uploadAvatar = [&api = s.api, &wyrles = s.wyrles](QString wyrleId, QByteArray jpeg, QString expectedUserId) {
-            return wyrleSettingsUpload(std::move(wyrleId), std::move(jpeg), std::move(expectedUserId), api, wyrles);
-        },
+        .fetchAvatar =
+            [&api = s.api](QString wyrleId, QString avatar, QString expectedUserId, CancellationToken token) {
+                return WyrlesAPI::fetchAvatar(std::move(wyrleId), std::move(avatar), std::move(expectedUserId), api,
+                    std::move(token));
+            },
+        .uploadAvatar =
+            [&api = s.api, &wyrles = s.wyrles](QString wyrleId, QByteArray jpeg, QString expectedUserId) {
+                return wyrleSettingsUpload(std::move(wyrleId), std::move(jpeg), std::move(expectedUserId), api, wyrles);
+            },
         .readPhoto = [](QString path) { return wyrleSettingsReadPhoto(std::move(path)); },
         .accountContext = [&workspace] { return workspace.accountMutationContext(); },
-        .isContextCurrent = [&workspace](const WorkspaceAccountMutationContext &context) {
-            return workspace.isAccountMutationContextValid(context);
-        },
-        .deleteWyrle = [&wyrles = s.wyrles](QString wyrleId, WorkspaceAccountMutationContext context) {
-            return wyrles.deleteWyrle(std::move(wyrleId), std::move(context));
-        },
+        .isContextCurrent =
+            [&workspace](const WorkspaceAccountMutationContext &context) {
+                return workspace.isAccountMutationContextValid(context);
+            },
+        .deleteWyrle =
+            [&wyrles = s.wyrles](QString wyrleId, WorkspaceAccountMutationContext context) {
+                return wyrles.deleteWyrle(std::move(wyrleId), std::move(context));
+            },
     };
 }
 
@@ -138,14 +143,16 @@ ShellPaneFactory::Make makeWyrleSettingsPane(WyrleSettingsPageServices services)
         const WorkspaceTab place = *choice.place;
         return makeWyrleSettingsView(services, *choice.wyrle,
             {
-                .openMemory = [shell, wyrleId] {
-                    if (shell)
-                        shell->openMemory(wyrleId);
-                },
-                .onDeleted = [shell, place](const QString &) {
-                    if (shell)
-                        shell->closePlace(place, std::nullopt);
-                },
+                .openMemory =
+                    [shell, wyrleId] {
+                        if (shell)
+                            shell->openMemory(wyrleId);
+                    },
+                .onDeleted =
+                    [shell, place](const QString &) {
+                        if (shell)
+                            shell->closePlace(place, std::nullopt);
+                    },
             },
             parent);
     };
@@ -159,10 +166,11 @@ MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServic
             return nullptr;
         const QPointer<MobileChatsRootModel> root(&model);
         WyrleSettingsView *view = makeWyrleSettingsView(services, *page.wyrle,
-            {.openMemory = [root] {
-                if (root)
-                    root->setSettingsShowsMemory(true);
-            }},
+            {.openMemory =
+                    [root] {
+                        if (root)
+                            root->setSettingsShowsMemory(true);
+                    }},
             parent);
         QObject::connect(view, &WyrleSettingsView::dismissRequested, &model, [root] {
             if (root)
@@ -171,10 +179,11 @@ MobileChatsPageFactory::Make makeMobileWyrleSettingsPage(WyrleSettingsPageServic
         // Back waits for the page's deletion; the page may still go another
         // way (a tap on the tab's item), and lets go of Back with it.
         const WyrleSettingsModel &settings = view->model();
-        QObject::connect(&settings, &WyrleSettingsModel::changed, view, [root, &settings](WyrleSettingsModel::Field field) {
-            if (root && field == WyrleSettingsModel::Field::isDeleting)
-                root->setWyrleSettingsDeleting(settings.isDeleting());
-        });
+        QObject::connect(&settings, &WyrleSettingsModel::changed, view,
+            [root, &settings](WyrleSettingsModel::Field field) {
+                if (root && field == WyrleSettingsModel::Field::isDeleting)
+                    root->setWyrleSettingsDeleting(settings.isDeleting());
+            });
         QObject::connect(view, &QObject::destroyed, &model, [root] {
             if (root)
                 root->setWyrleSettingsDeleting(false);

@@ -18,7 +18,8 @@ namespace quorell {
 // the awaiting coroutine. Nothing cancels it; it should be short, or run on
 // a pool of its own so that it never holds the shared one.
 template <typename Work>
-FutureResult<std::invoke_result_t<Work &>> runInBackground(Work work, QThreadPool &pool = *QThreadPool::globalInstance())
+FutureResult<std::invoke_result_t<Work &>> runInBackground(Work work,
+    QThreadPool &pool = *QThreadPool::globalInstance())
 {
     using Result = std::invoke_result_t<Work &>;
     auto promise = std::make_shared<QPromise<Result>>();

@@ -13,16 +13,16 @@ QCoro::Task<void> withBoundedWait(Clock &clock, std::chrono::milliseconds limit,
     SharedCompletion<bool> firstOutcome;
     // Leaving this frame cancels whichever of the two is still running.
     TaskGroup race;
-    race.startNow([operation = std::move(operation), firstOutcome](CancellationToken token) mutable
-        -> QCoro::Task<void> {
-        bool succeeded = true;
-        try {
-            co_await operation(token);
-        } catch (...) {
-            succeeded = false;
-        }
-        firstOutcome.finish(succeeded);
-    });
+    race.startNow(
+        [operation = std::move(operation), firstOutcome](CancellationToken token) mutable -> QCoro::Task<void> {
+            bool succeeded = true;
+            try {
+                co_await operation(token);
+            } catch (...) {
+                succeeded = false;
+            }
+            firstOutcome.finish(succeeded);
+        });
     race.startNow([&clock, limit, firstOutcome](CancellationToken token) mutable -> QCoro::Task<void> {
         co_await clock.sleep(limit, token);
         firstOutcome.finish(false);

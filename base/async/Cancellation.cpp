@@ -23,12 +23,14 @@ struct CancellationState
 } // namespace detail
 
 CancellationRegistration::CancellationRegistration(std::weak_ptr<detail::CancellationState> state, quint64 id)
-    : m_state(std::move(state)), m_id(id)
+    : m_state(std::move(state))
+    , m_id(id)
 {
 }
 
 CancellationRegistration::CancellationRegistration(CancellationRegistration &&other) noexcept
-    : m_state(std::move(other.m_state)), m_id(std::exchange(other.m_id, 0))
+    : m_state(std::move(other.m_state))
+    , m_id(std::exchange(other.m_id, 0))
 {
 }
 
@@ -98,11 +100,10 @@ CancellationSource::CancellationSource()
 CancellationSource::CancellationSource(const CancellationToken &parent)
     : CancellationSource()
 {
-    m_parentLink = std::make_shared<CancellationRegistration>(
-        parent.onCancel([weak = std::weak_ptr(m_state)] {
-            if (const auto state = weak.lock())
-                CancellationSource::cancelState(*state);
-        }));
+    m_parentLink = std::make_shared<CancellationRegistration>(parent.onCancel([weak = std::weak_ptr(m_state)] {
+        if (const auto state = weak.lock())
+            CancellationSource::cancelState(*state);
+    }));
 }
 
 CancellationToken CancellationSource::token() const

@@ -11,7 +11,9 @@ namespace quorell {
 // error class itself.
 [[noreturn]] void throwCancelled();
 
-namespace detail { struct CancellationState; }
+namespace detail {
+struct CancellationState;
+}
 
 // Unregisters a cancellation callback when destroyed.
 class CancellationRegistration

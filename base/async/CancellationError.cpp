@@ -13,18 +13,19 @@ constexpr qint64 urlLoadingCancelledCode = -999;
 
 bool isCancelled(const std::exception_ptr &error)
 {
-    return readError(error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false);
+    return readError(
+        error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false);
 }
 
 bool isCancellationError(const std::exception_ptr &error)
 {
     return isCancelled(error)
         || readError(
-               error,
-               [](const Error &e) {
-                   return e.typeName() == QLatin1String("URLError") && e.errorCode() == urlLoadingCancelledCode;
-               },
-               false);
+            error,
+            [](const Error &e) {
+                return e.typeName() == QLatin1String("URLError") && e.errorCode() == urlLoadingCancelledCode;
+            },
+            false);
 }
 
 } // namespace quorell

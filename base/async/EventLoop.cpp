@@ -9,7 +9,8 @@ void resumeOnEventLoop(std::coroutine_handle<> handle)
 {
     auto *const app = QCoreApplication::instance();
     Q_ASSERT(app);
-    QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [handle] { handle.resume(); }, Qt::QueuedConnection);
 }
 
 } // namespace quorell

@@ -24,7 +24,10 @@ class [[nodiscard]] FutureResult
     class Awaiter;
 
 public:
-    explicit FutureResult(QFuture<T> future) : m_future(std::move(future)) {}
+    explicit FutureResult(QFuture<T> future)
+        : m_future(std::move(future))
+    {
+    }
 
     // The waiting state lives in an awaiter of each co_await, never copied.
     Awaiter operator co_await() const { return Awaiter(m_future); }
@@ -33,7 +36,10 @@ private:
     class Awaiter
     {
     public:
-        explicit Awaiter(QFuture<T> future) : m_future(std::move(future)) {}
+        explicit Awaiter(QFuture<T> future)
+            : m_future(std::move(future))
+        {
+        }
 
         bool await_ready() const noexcept { return m_future.isFinished(); }
 

@@ -33,8 +33,7 @@ void reportEscapedError(const std::exception_ptr &error, const QString &origin);
 template <typename Fn>
 auto guarded(Fn fn)
 {
-    return [fn = std::move(fn)](auto &&...args) mutable -> void
-        requires(std::is_invocable_v<Fn &, decltype(args)...>)
+    return [fn = std::move(fn)](auto &&...args) mutable -> void requires(std::is_invocable_v<Fn &, decltype(args)...>)
     {
         using Result = std::invoke_result_t<Fn &, decltype(args)...>;
         static_assert(!detail::isCoroutineTask<Result>, "start a coroutine slot as a task");

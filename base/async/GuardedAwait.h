@@ -76,7 +76,8 @@ QCoro::Task<T> guarded(std::weak_ptr<P> self, QCoro::Task<T> work)
 //   const Settled<Page> page = co_await guarded(this, settled(m_api.page(id, token)));
 //   if (page.failure) { showFailure(page.failure); co_return; }
 template <typename T>
-struct Settled {
+struct Settled
+{
     std::optional<T> value; // set when the work succeeded
     std::exception_ptr failure;
 };
@@ -95,7 +96,8 @@ QCoro::Task<Settled<T>> settled(QCoro::Task<T> work)
 
 // Work that gives nothing settles to its failure alone.
 template <>
-struct Settled<void> {
+struct Settled<void>
+{
     std::exception_ptr failure;
 };
 
@@ -114,7 +116,8 @@ namespace detail {
 template <typename Work>
 struct TaskValue;
 template <typename T>
-struct TaskValue<QCoro::Task<T>> {
+struct TaskValue<QCoro::Task<T>>
+{
     using type = T;
 };
 } // namespace detail
@@ -124,17 +127,17 @@ struct TaskValue<QCoro::Task<T>> {
 //   co_await guarded(this, settled([&] { return m_deps.load(id); }));
 template <typename Make>
     requires std::is_invocable_v<Make &>
-QCoro::Task<Settled<typename detail::TaskValue<std::invoke_result_t<Make &>>::type>> settled(Make make)
-{
-    std::optional<std::invoke_result_t<Make &>> work;
-    try {
-        work.emplace(make());
-    } catch (...) {
-        Settled<typename detail::TaskValue<std::invoke_result_t<Make &>>::type> outcome;
-        outcome.failure = std::current_exception();
-        co_return outcome;
+        QCoro::Task<Settled<typename detail::TaskValue<std::invoke_result_t<Make &>>::type>> settled(Make make)
+    {
+        std::optional<std::invoke_result_t<Make &>> work;
+        try {
+            work.emplace(make());
+        } catch (...) {
+            Settled<typename detail::TaskValue<std::invoke_result_t<Make &>>::type> outcome;
+            outcome.failure = std::current_exception();
+            co_return outcome;
+        }
+        co_return co_await settled(std::move(*work));
     }
-    co_return co_await settled(std::move(*work));
-}
 
 } // namespace quorell

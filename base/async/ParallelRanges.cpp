@@ -75,7 +75,7 @@ struct RangeRun
 } // namespace
 
 void runInRanges(qsizetype count, qsizetype rangeSize, int helpers,
-                 const std::function<void(qsizetype begin, qsizetype end)> &run)
+    const std::function<void(qsizetype begin, qsizetype end)> &run)
 {
     if (count <= 0)
         return;

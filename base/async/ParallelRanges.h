@@ -16,6 +16,6 @@ namespace quorell {
 // that threw, as a loop over the whole would meet it; ranges after it that
 // had not begun are skipped.
 void runInRanges(qsizetype count, qsizetype rangeSize, int helpers,
-                 const std::function<void(qsizetype begin, qsizetype end)> &run);
+    const std::function<void(qsizetype begin, qsizetype end)> &run);
 
 } // namespace quorell

@@ -26,7 +26,8 @@ void CompletionCore::finish(std::exception_ptr error)
 }
 
 CompletionCore::Awaiter::Awaiter(std::shared_ptr<CompletionCore> core, CancellationToken token)
-    : m_core(std::move(core)), m_token(std::move(token))
+    : m_core(std::move(core))
+    , m_token(std::move(token))
 {
 }
 

@@ -74,7 +74,10 @@ template <typename T = void>
 class SharedCompletion
 {
 public:
-    SharedCompletion() : m_state(std::make_shared<State>()) {}
+    SharedCompletion()
+        : m_state(std::make_shared<State>())
+    {
+    }
 
     bool isFinished() const { return m_state->isFinished(); }
     // Coroutines waiting now: how a test sees that a wait has begun.

@@ -23,7 +23,10 @@ public:
         qint64 cost = 0;
     };
 
-    explicit ContentCache(Limits limits) : m_limits(limits) {}
+    explicit ContentCache(Limits limits)
+        : m_limits(limits)
+    {
+    }
 
     std::optional<Value> value(const Key &key)
     {

@@ -36,22 +36,18 @@ template <typename Case = SingleCase>
 class AreaError : public Error
 {
 public:
-    explicit AreaError(Case errorCase) : m_case(std::move(errorCase)) {}
-    AreaError()
-        requires std::is_same_v<Case, SingleCase>
-        : m_case(SingleCase::only)
+    explicit AreaError(Case errorCase)
+        : m_case(std::move(errorCase))
     {
     }
+    AreaError() requires std::is_same_v<Case, SingleCase> : m_case(SingleCase::only) {}
 
     const Case &errorCase() const noexcept { return m_case; }
 
     // The case struct C when the error holds that case, otherwise null.
     template <typename C>
         requires detail::isVariant<Case>
-    const C *caseAs() const noexcept
-    {
-        return std::get_if<C>(&m_case);
-    }
+    const C *caseAs() const noexcept { return std::get_if<C>(&m_case); }
 
     // The case's value (an enum's, a variant's index) plus 1, so that reports
     // tell the cases apart and never send 0. An area with numbers of its own

@@ -22,12 +22,14 @@ const char *Error::what() const noexcept
 
 QString errorMessage(const std::exception_ptr &error)
 {
-    return readError(error, [](const Error &e) { return e.message(); }, QStringLiteral("Something went wrong."));
+    return readError(
+        error, [](const Error &e) { return e.message(); }, QStringLiteral("Something went wrong."));
 }
 
 ErrorCategory errorCategory(const std::exception_ptr &error)
 {
-    return readError(error, [](const Error &e) { return e.category(); }, ErrorCategory::unknown);
+    return readError(
+        error, [](const Error &e) { return e.category(); }, ErrorCategory::unknown);
 }
 
 } // namespace quorell

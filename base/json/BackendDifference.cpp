@@ -98,7 +98,7 @@ struct Probe
     bool operator==(const Probe &) const = default;
 };
 
-template<typename T>
+template <typename T>
 bool sameResult(const T &a, const T &b)
 {
     if constexpr (std::is_same_v<T, QJsonValue>)
@@ -114,7 +114,7 @@ QString errorText(const json::JSONError &error)
         .arg(error.path(), error.message(), error.found());
 }
 
-template<typename T>
+template <typename T>
 QString decodeDifference(const QByteArray &text, const char *what)
 {
     std::optional<T> qt;
@@ -132,7 +132,8 @@ QString decodeDifference(const QByteArray &text, const char *what)
         fastError = errorText(error);
     }
     if (qtError != fastError)
-        return QStringLiteral("%1: Qt's error \"%2\", the fast backend's \"%3\"").arg(QLatin1String(what), qtError, fastError);
+        return QStringLiteral("%1: Qt's error \"%2\", the fast backend's \"%3\"")
+            .arg(QLatin1String(what), qtError, fastError);
     if (qt.has_value() != fast.has_value() || (qt && !sameResult(*qt, *fast)))
         return QStringLiteral("%1: the decoded values differ").arg(QLatin1String(what));
     return {};

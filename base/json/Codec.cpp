@@ -47,8 +47,7 @@ qint64 Codec<qint64>::read(const Value &value, const Location &where)
         return integer;
     const double number = value.toDouble();
     if (number != 0.0) {
-        throw JSONError::invalidValue(
-            where.toString(),
+        throw JSONError::invalidValue(where.toString(),
             std::trunc(number) != number
                 ? QStringLiteral("%1 is not a whole number.").arg(numberText(number))
                 : QStringLiteral("%1 does not fit in a 64-bit integer.").arg(numberText(number)));
@@ -61,7 +60,7 @@ int Codec<int>::read(const Value &value, const Location &where)
     const qint64 integer = Codec<qint64>::read(value, where);
     if (integer < std::numeric_limits<int>::min() || integer > std::numeric_limits<int>::max()) {
         throw JSONError::invalidValue(where.toString(),
-                                      QStringLiteral("%1 does not fit in a 32-bit integer.").arg(integer));
+            QStringLiteral("%1 does not fit in a 32-bit integer.").arg(integer));
     }
     return static_cast<int>(integer);
 }

@@ -35,10 +35,10 @@ concept WritableRecord = requires(const T &value) {
 // How one C++ type is read from and written to a JSON value. read() is given a
 // value that is neither absent nor null (see json::read), over Qt's value or
 // the fast backend's alike (Value.h); types are never coerced. A type without a Codec does not compile as a field.
-template<typename T>
+template <typename T>
 struct Codec;
 
-template<>
+template <>
 struct Codec<bool>
 {
     static bool read(const Value &value, const Location &where);
@@ -50,28 +50,28 @@ struct Codec<bool>
 // a number with a fraction, an exponent or too many digits through a double
 // first, so such text is only as exact as a double (1.0 reads as 1, and
 // -9223372036854775809 as the minimum); plain in-range digits are always exact.
-template<>
+template <>
 struct Codec<qint64>
 {
     static qint64 read(const Value &value, const Location &where);
     static QJsonValue write(qint64 value) { return value; }
 };
 
-template<>
+template <>
 struct Codec<int>
 {
     static int read(const Value &value, const Location &where);
     static QJsonValue write(int value) { return value; }
 };
 
-template<>
+template <>
 struct Codec<double>
 {
     static double read(const Value &value, const Location &where);
     static QJsonValue write(double value) { return value; }
 };
 
-template<>
+template <>
 struct Codec<QString>
 {
     static QString read(const Value &value, const Location &where);
@@ -81,7 +81,7 @@ struct Codec<QString>
 // A JSON string in one of the two ISO 8601 forms (iso8601::parse); written in
 // UTC with whole seconds. Anything else that is a string fails with
 // "Cannot decode date from: " and the text.
-template<>
+template <>
 struct Codec<QDateTime>
 {
     static QDateTime read(const Value &value, const Location &where);
@@ -108,21 +108,21 @@ struct MillisecondDate
 
 // A UUID as the 36-character text, hexadecimal digits in either case when
 // read (no braces, no other form) and upper case when written.
-template<>
+template <>
 struct Codec<QUuid>
 {
     static QUuid read(const Value &value, const Location &where);
     static QJsonValue write(const QUuid &value);
 };
 
-template<>
+template <>
 struct Codec<QJsonObject>
 {
     static QJsonObject read(const Value &value, const Location &where);
     static QJsonValue write(const QJsonObject &value) { return value; }
 };
 
-template<>
+template <>
 struct Codec<QJsonArray>
 {
     static QJsonArray read(const Value &value, const Location &where);
@@ -130,7 +130,7 @@ struct Codec<QJsonArray>
 };
 
 // Any JSON value but null, as it is.
-template<>
+template <>
 struct Codec<QJsonValue>
 {
     static QJsonValue read(const Value &value, const Location &) { return value.toQJsonValue(); }
@@ -149,7 +149,7 @@ concept AnyJSONType = requires(const QJsonValue &json, const T &value) {
 };
 // clang-format on
 
-template<AnyJSONType T>
+template <AnyJSONType T>
 struct Codec<T>
 {
     static constexpr bool readsNull = true;
@@ -160,14 +160,14 @@ struct Codec<T>
 // A codec that declares `static constexpr bool readsNull = true` takes JSON
 // null as a value of its own (a JSON value of any shape does), so its lists,
 // maps and required keys accept null.
-template<typename T>
+template <typename T>
 concept ReadsNull = Codec<T>::readsNull;
 
 // Reads a value at where: absent is an error here, and so is null unless the
 // type reads it; the callers that allow both (Reader::optional,
 // Reader::valueOr) never get this far.
 // C is the type's own codec unless a field names another (MillisecondDate).
-template<typename T, typename C = Codec<T>>
+template <typename T, typename C = Codec<T>>
 T read(const Value &value, const Location &where)
 {
     const QJsonValue::Type type = value.type();
@@ -180,14 +180,14 @@ T read(const Value &value, const Location &where)
     return C::read(value, where);
 }
 
-template<typename T>
+template <typename T>
 QJsonValue write(const T &value)
 {
     return Codec<T>::write(value);
 }
 
 // Every element or none: one element that does not read fails the list.
-template<typename T>
+template <typename T>
 struct Codec<QList<T>>
 {
     static QList<T> read(const Value &value, const Location &where)
@@ -196,9 +196,8 @@ struct Codec<QList<T>>
             throwWrongType(where, QStringLiteral("an array"), value);
         QList<T> result;
         result.reserve(value.arraySize());
-        value.forEachElement([&](const Value &element, qsizetype i) {
-            result.append(json::read<T>(element, Location(where, i)));
-        });
+        value.forEachElement(
+            [&](const Value &element, qsizetype i) { result.append(json::read<T>(element, Location(where, i))); });
         return result;
     }
     static QJsonValue write(const QList<T> &values)
@@ -211,7 +210,7 @@ struct Codec<QList<T>>
 };
 
 // An object whose every value is a T.
-template<typename T>
+template <typename T>
 struct Codec<QMap<QString, T>>
 {
     static QMap<QString, T> read(const Value &value, const Location &where)
@@ -233,7 +232,7 @@ struct Codec<QMap<QString, T>>
     }
 };
 
-template<RawValueEnum E>
+template <RawValueEnum E>
 struct Codec<E>
 {
     static E read(const Value &value, const Location &where)
@@ -250,30 +249,25 @@ struct Codec<E>
 
 namespace detail {
 // Defined in Reader.h, which every record's source includes.
-template<typename T>
+template <typename T>
 T readRecord(const Value &value, const Location &where);
 } // namespace detail
 
 // Records nest as objects; errors inside carry the nested path.
-template<typename T>
+template <typename T>
     requires ReadableRecord<T> || WritableRecord<T>
 struct Codec<T>
 {
-    static T read(const Value &value, const Location &where)
-        requires ReadableRecord<T>
+    static T read(const Value &value, const Location &where) requires ReadableRecord<T>
     {
         return detail::readRecord<T>(value, where);
     }
-    static QJsonValue write(const T &value)
-        requires WritableRecord<T>
-    {
-        return value.toJson();
-    }
+    static QJsonValue write(const T &value) requires WritableRecord<T> { return value.toJson(); }
 };
 
 // Hands each element of array that reads as T, in order, to take with the
 // element it was read from; the others are skipped.
-template<typename T, typename Take>
+template <typename T, typename Take>
 void forEachLossyElement(const Value &array, const Location &where, Take &&take)
 {
     array.forEachElement([&](const Value &element, qsizetype i) {
@@ -286,7 +280,7 @@ void forEachLossyElement(const Value &array, const Location &where, Take &&take)
 }
 
 // The elements of array that read as T, in order; the others are skipped.
-template<typename T>
+template <typename T>
 QList<T> lossyElements(const Value &array, const Location &where)
 {
     QList<T> result;

@@ -10,7 +10,7 @@ namespace quorell::json {
 
 namespace detail {
 
-template<typename T, typename F>
+template <typename T, typename F>
 void readField(const Reader &r, T &value, const F &field)
 {
     using M = typename F::Type;
@@ -25,7 +25,7 @@ void readField(const Reader &r, T &value, const F &field)
     }
 }
 
-template<typename T, typename F>
+template <typename T, typename F>
 void writeField(Writer &w, const T &value, const F &field)
 {
     using C = typename F::CodecType;
@@ -40,7 +40,7 @@ void writeField(Writer &w, const T &value, const F &field)
 // The description is made once for each record type, at its first read or
 // write, and only read after that: making it again for every record of a
 // large reply copied each key and fallback again.
-template<DescribedRecord T>
+template <DescribedRecord T>
 const auto &describedFields()
 {
     static const auto described = T::jsonFields();
@@ -51,19 +51,21 @@ const auto &describedFields()
 
 // The reader and the writer of a record that describes its fields
 // (Fields.h): a record's fromJson and toJson are these, one line each.
-template<DescribedRecord T>
+template <DescribedRecord T>
 T readFields(const Reader &r)
 {
     T value{};
-    std::apply([&](const auto &...field) { (detail::readField(r, value, field), ...); }, detail::describedFields<T>().all);
+    std::apply([&](const auto &...field) { (detail::readField(r, value, field), ...); },
+        detail::describedFields<T>().all);
     return value;
 }
 
-template<DescribedRecord T>
+template <DescribedRecord T>
 QJsonObject writeFields(const T &value)
 {
     Writer w;
-    std::apply([&](const auto &...field) { (detail::writeField(w, value, field), ...); }, detail::describedFields<T>().all);
+    std::apply([&](const auto &...field) { (detail::writeField(w, value, field), ...); },
+        detail::describedFields<T>().all);
     return w.object();
 }
 

@@ -17,7 +17,7 @@ QByteArray encodeValue(const QJsonValue &value);
 // The whole document as a T, parsed by the fast backend (simdjson): for the
 // hot decoders, large replies read often. Same result and same errors as
 // decode (the same kind, path and message), only sooner.
-template<typename T>
+template <typename T>
 T decodeFast(const QByteArray &json)
 {
     const detail::FastDocument document(json);
@@ -25,7 +25,7 @@ T decodeFast(const QByteArray &json)
 }
 
 // The whole document as a T: decode<Wyrle>(body), decode<QList<Wyrle>>(body).
-template<typename T>
+template <typename T>
 T decode(const QByteArray &json)
 {
     if (detail::decodeUsesFastBackend())
@@ -36,7 +36,7 @@ T decode(const QByteArray &json)
 // A top-level array of T that tolerates bad elements: when the whole array
 // does not read, the elements that read are kept and the others dropped. Text
 // that is not JSON, or not an array, fails with the whole-array error.
-template<typename T>
+template <typename T>
 QList<T> decodeLossyArray(const QByteArray &json)
 {
     try {
@@ -51,7 +51,7 @@ QList<T> decodeLossyArray(const QByteArray &json)
 }
 
 // Compact JSON text of a record, list, map or any other type with a Codec.
-template<typename T>
+template <typename T>
 QByteArray encode(const T &value)
 {
     return encodeValue(write(value));

@@ -12,8 +12,8 @@
 namespace quorell::json::fast {
 
 static_assert(sizeof(simdjson::dom::element) == sizeof(Value::Element::bytes)
-                  && std::is_trivially_copyable_v<simdjson::dom::element>,
-              "Value::Element holds a simdjson element by its bytes");
+        && std::is_trivially_copyable_v<simdjson::dom::element>,
+    "Value::Element holds a simdjson element by its bytes");
 
 inline Value::Element wrap(const simdjson::dom::element &element)
 {

@@ -8,7 +8,7 @@
 
 namespace quorell::json {
 
-template<typename T>
+template <typename T>
 struct Codec;
 struct MillisecondDate; // Codec.h
 
@@ -38,7 +38,7 @@ enum class Rule {
     valueOr,  // absent or null is the fallback; always written
 };
 
-template<Rule R, typename Record, typename Member, typename FieldCodec>
+template <Rule R, typename Record, typename Member, typename FieldCodec>
 struct Field
 {
     static constexpr Rule rule = R;
@@ -51,13 +51,13 @@ struct Field
     Stored Record::*member;
 };
 
-template<typename Record, typename Member, typename FieldCodec>
+template <typename Record, typename Member, typename FieldCodec>
 struct FieldWithFallback : Field<Rule::valueOr, Record, Member, FieldCodec>
 {
     Member fallback;
 };
 
-template<typename Record, typename... F>
+template <typename Record, typename... F>
 struct Fields
 {
     using RecordType = Record;
@@ -65,37 +65,43 @@ struct Fields
 };
 
 namespace detail {
-template<typename C, typename M>
+template <typename C, typename M>
 using CodecOr = std::conditional_t<std::is_void_v<C>, Codec<M>, C>;
 
-template<typename F>
+template <typename F>
 struct FieldRecord;
-template<Rule R, typename Record, typename Member, typename C>
-struct FieldRecord<Field<R, Record, Member, C>> { using type = Record; };
-template<typename Record, typename Member, typename C>
-struct FieldRecord<FieldWithFallback<Record, Member, C>> { using type = Record; };
+template <Rule R, typename Record, typename Member, typename C>
+struct FieldRecord<Field<R, Record, Member, C>>
+{
+    using type = Record;
+};
+template <typename Record, typename Member, typename C>
+struct FieldRecord<FieldWithFallback<Record, Member, C>>
+{
+    using type = Record;
+};
 } // namespace detail
 
 // C names a codec in place of the member type's own.
-template<typename C = void, typename Record, typename M>
+template <typename C = void, typename Record, typename M>
 constexpr auto required(QAnyStringView key, M Record::*member)
 {
     return Field<Rule::required, Record, M, detail::CodecOr<C, M>>{key, member};
 }
 
-template<typename C = void, typename Record, typename M>
+template <typename C = void, typename Record, typename M>
 constexpr auto optional(QAnyStringView key, std::optional<M> Record::*member)
 {
     return Field<Rule::optional, Record, M, detail::CodecOr<C, M>>{key, member};
 }
 
-template<typename C = void, typename Record, typename M>
+template <typename C = void, typename Record, typename M>
 auto valueOr(QAnyStringView key, M Record::*member, std::type_identity_t<M> fallback)
 {
     return FieldWithFallback<Record, M, detail::CodecOr<C, M>>{{key, member}, std::move(fallback)};
 }
 
-template<typename First, typename... Rest>
+template <typename First, typename... Rest>
 auto fields(First first, Rest... rest)
 {
     using Record = typename detail::FieldRecord<First>::type;

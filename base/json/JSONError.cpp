@@ -44,8 +44,8 @@ JSONError JSONError::malformed(QString description)
 
 QString JSONError::message() const
 {
-    const QString where = m_path.isEmpty() ? QStringLiteral("at the top level")
-                                           : QStringLiteral("for \"%1\"").arg(m_path);
+    const QString where =
+        m_path.isEmpty() ? QStringLiteral("at the top level") : QStringLiteral("for \"%1\"").arg(m_path);
     switch (kind()) {
     case Kind::missingKey:
         return QStringLiteral("Missing value %1.").arg(where);

@@ -10,14 +10,14 @@ namespace quorell::json {
 
 namespace {
 
-template<typename Fn>
+template <typename Fn>
 auto withKey(QAnyStringView key, Fn &&fn)
 {
     return key.visit([&](auto view) {
         using View = std::decay_t<decltype(view)>;
         if constexpr (std::is_same_v<View, QUtf8StringView>) {
-            const bool ascii = std::all_of(view.begin(), view.end(),
-                                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+            const bool ascii =
+                std::all_of(view.begin(), view.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
             return ascii ? fn(QLatin1String(view.data(), view.size())) : fn(view.toString());
         } else {
             return fn(view);

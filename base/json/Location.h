@@ -17,9 +17,17 @@ public:
     static const Location &root();
 
     Location(const Location &parent, QAnyStringView key) noexcept
-        : m_parent(&parent), m_key(key), m_kind(Kind::key) {}
+        : m_parent(&parent)
+        , m_key(key)
+        , m_kind(Kind::key)
+    {
+    }
     Location(const Location &parent, qsizetype index) noexcept
-        : m_parent(&parent), m_index(index), m_kind(Kind::index) {}
+        : m_parent(&parent)
+        , m_index(index)
+        , m_kind(Kind::index)
+    {
+    }
 
     // "wyrles[2].settings.budget_caps"; "" for the top level.
     QString toString() const;

@@ -26,7 +26,7 @@ inline constexpr int parallelElementsHelpers = 7;
 
 // json::read of element into into; false, with into as it was, for one that
 // does not read.
-template<typename T>
+template <typename T>
 bool readLossily(const Value &element, const Location &where, T &into)
 {
     try {
@@ -43,7 +43,7 @@ bool readLossily(const Value &element, const Location &where, T &into)
 // keptFrom, when given, gets the index of each kept one. A long list is read
 // in ranges on pool threads, with the result and any exception a loop over
 // the whole gives (runInRanges): read may change nothing but into.
-template<std::default_initializable T, typename Read>
+template <std::default_initializable T, typename Read>
 QList<T> readElements(const QList<Value> &elements, const Read &read, QList<qsizetype> *keptFrom = nullptr)
 {
     const qsizetype count = elements.size();
@@ -107,7 +107,7 @@ QList<T> readElements(const QList<Value> &elements, const Read &read, QList<qsiz
 // pool threads as a long one is (runInRanges), with the same results and
 // exceptions as a loop over them: read may change nothing but what it
 // returns. A long list among them is read in ranges of its own.
-template<typename Read>
+template <typename Read>
 auto readLists(const QList<Value> &lists, const Read &read)
 {
     using Result = std::invoke_result_t<const Read &, const Value &, qsizetype>;
@@ -119,9 +119,8 @@ auto readLists(const QList<Value> &lists, const Read &read)
     for (const Value &list : lists)
         elements += list.arraySize();
     // About parallelElementsRange elements a range.
-    const qsizetype listsPerRange = elements < parallelElementsFrom
-        ? count
-        : std::max<qsizetype>(1, parallelElementsRange * count / elements);
+    const qsizetype listsPerRange =
+        elements < parallelElementsFrom ? count : std::max<qsizetype>(1, parallelElementsRange * count / elements);
     runInRanges(count, listsPerRange, parallelElementsHelpers, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
             slots[i] = read(lists.at(i), i);

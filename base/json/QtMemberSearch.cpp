@@ -34,7 +34,7 @@ qsizetype QtMemberSearch::indexOf(const QJsonObject &object, QAnyStringView key)
     const bool latin1 = latin1Key(key, &text, &hash);
     if (m_foundCount == m_size && m_foundByHashedKeys && latin1
         && std::none_of(m_foundHashes.cbegin(), m_foundHashes.cbegin() + m_foundCount,
-                        [hash](quint64 found) { return found == hash; })) {
+            [hash](quint64 found) { return found == hash; })) {
         return -1;
     }
     // The map holds the object's members in the object's order; a key it

@@ -97,9 +97,8 @@ std::shared_ptr<const QtObjectShape> recentShape(const QCborMap &members)
     // shape not among them is made from the object's keys, which costs about
     // what searching them in the object would.
     thread_local std::array<std::shared_ptr<const QtObjectShape>, 8> recent;
-    const auto found = std::find_if(recent.begin(), recent.end(), [&members](const auto &shape) {
-        return shape && shape->matches(members);
-    });
+    const auto found = std::find_if(recent.begin(), recent.end(),
+        [&members](const auto &shape) { return shape && shape->matches(members); });
     if (found != recent.end()) {
         std::rotate(recent.begin(), found, found + 1);
         return recent.front();

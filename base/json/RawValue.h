@@ -9,7 +9,7 @@
 namespace quorell::json {
 
 // One case of an enumeration and the raw string it has on the wire.
-template<typename E>
+template <typename E>
 struct RawValue
 {
     E value;
@@ -35,7 +35,7 @@ concept RawValueEnum = std::is_enum_v<E> && requires(E e) {
 };
 // clang-format on
 
-template<RawValueEnum E>
+template <RawValueEnum E>
 QLatin1String rawValue(E value)
 {
     for (const auto &entry : rawValues(value)) {
@@ -47,7 +47,7 @@ QLatin1String rawValue(E value)
 }
 
 // Exact comparison: no trimming, no case folding.
-template<RawValueEnum E>
+template <RawValueEnum E>
 std::optional<E> fromRawValue(QStringView raw)
 {
     for (const auto &entry : rawValues(E{})) {

@@ -46,14 +46,14 @@ public:
 
     // Absent or null fails. C, here and below, is the codec a field names
     // (MillisecondDate) in place of the type's own.
-    template<typename T, typename C = Codec<T>>
+    template <typename T, typename C = Codec<T>>
     T required(QAnyStringView key) const
     {
         return json::read<T, C>(lookup(key), Location(*m_where, key));
     }
 
     // Absent or null gives nullopt.
-    template<typename T, typename C = Codec<T>>
+    template <typename T, typename C = Codec<T>>
     std::optional<T> optional(QAnyStringView key) const
     {
         const Value value = lookup(key);
@@ -65,7 +65,7 @@ public:
 
     // Absent or null gives fallback. The type is always spelled out:
     // valueOr<qint64>("count", 0), never a deduced int.
-    template<typename T, typename C = Codec<T>>
+    template <typename T, typename C = Codec<T>>
     T valueOr(QAnyStringView key, std::type_identity_t<T> fallback) const
     {
         auto value = optional<T, C>(key);
@@ -74,7 +74,7 @@ public:
 
     // The elements that read as T; absent, null or not an array gives an empty
     // list. Never fails.
-    template<typename T>
+    template <typename T>
     QList<T> lossyList(QAnyStringView key) const
     {
         const Value value = lookup(key);
@@ -84,7 +84,7 @@ public:
     }
 
     // optional<T>, with any failure taken as absent. Never fails.
-    template<typename T>
+    template <typename T>
     std::optional<T> tolerant(QAnyStringView key) const
     {
         try {
@@ -98,7 +98,7 @@ public:
     // A value that may arrive as an object or as a string holding its JSON
     // text, in three tries: the object; else the string parsed as JSON; else
     // absent. An object that does not read is absent too. Never fails.
-    template<typename T>
+    template <typename T>
     std::optional<T> objectOrJsonText(QAnyStringView key) const
     {
         const std::optional<Value> candidate = objectOrParsedText(key);
@@ -130,7 +130,7 @@ private:
     const Location *m_where;
 };
 
-template<typename T>
+template <typename T>
 T detail::readRecord(const Value &value, const Location &where)
 {
     if (!value.isObject())

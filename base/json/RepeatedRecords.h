@@ -35,16 +35,19 @@ std::optional<std::string_view> fastStringMember(const Value::MemberIndex &membe
 // nothing is kept. The records are found by id only once a later list is
 // long enough to repay indexing them: a few recent threads after thousands
 // listed are cheaper read again. Lives within the decode of its document.
-template<typename T>
+template <typename T>
 class RepeatedRecords
 {
 public:
-    explicit RepeatedRecords(std::string_view idKey) : m_idKey(idKey) {}
+    explicit RepeatedRecords(std::string_view idKey)
+        : m_idKey(idKey)
+    {
+    }
 
     // json::lossyElements of each of arrays, where(i) saying where the i-th
     // lies, each element read kept for a later list. Lists that are long
     // together are read on pool threads (readLists) and kept here.
-    template<typename Where>
+    template <typename Where>
     QList<QList<T>> keepLossyLists(const QList<Value> &arrays, const Where &where)
     {
         struct Read
@@ -60,7 +63,9 @@ public:
             const Location at = where(list);
             r.records = readElements<T>(
                 r.elements,
-                [&at](const Value &element, qsizetype i, T &into) { return readLossily(element, Location(at, i), into); },
+                [&at](const Value &element, qsizetype i, T &into) {
+                    return readLossily(element, Location(at, i), into);
+                },
                 &r.from);
             return r;
         });

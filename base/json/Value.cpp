@@ -28,7 +28,7 @@ bool wholeInt64(double number, qint64 *integer)
 }
 
 // Keys are compared as the UTF-8 bytes the document holds.
-template<typename Fn>
+template <typename Fn>
 auto withUtf8Key(QAnyStringView key, Fn &&fn)
 {
     return key.visit([&](auto view) {
@@ -281,7 +281,8 @@ QMap<QString, Value> Value::fastMembers() const
     if (!e.is_object())
         return members;
     for (const auto &entry : objectOf(e))
-        members.insert(QString::fromUtf8(entry.key.data(), qsizetype(entry.key.size())), Value(fast::wrap(entry.value)));
+        members.insert(QString::fromUtf8(entry.key.data(), qsizetype(entry.key.size())),
+            Value(fast::wrap(entry.value)));
     return members;
 }
 

@@ -55,10 +55,22 @@ public:
     // reader asks for are absent, and Qt's value costs calls to make, ask
     // and end.
     Value() = default;
-    Value(QJsonValue value) : m_value(std::move(value)) {}
-    Value(const QJsonObject &object) : m_value(QJsonValue(object)) {}
-    Value(const QJsonArray &array) : m_value(QJsonValue(array)) {}
-    explicit Value(const Element &element) : m_value(element) {}
+    Value(QJsonValue value)
+        : m_value(std::move(value))
+    {
+    }
+    Value(const QJsonObject &object)
+        : m_value(QJsonValue(object))
+    {
+    }
+    Value(const QJsonArray &array)
+        : m_value(QJsonValue(array))
+    {
+    }
+    explicit Value(const Element &element)
+        : m_value(element)
+    {
+    }
     // The member at index of an object that outlives the value.
     static Value qtMember(const QJsonObject &object, qsizetype index)
     {
@@ -107,7 +119,7 @@ public:
     static Value member(const MemberIndex &index, QAnyStringView key);
 
     // Calls fn(element, index) for each element of an array, in order.
-    template<typename Fn>
+    template <typename Fn>
     void forEachElement(Fn &&fn) const
     {
         if (!isFastElement()) {
@@ -127,7 +139,7 @@ public:
 
     // Calls fn(key, value) for each member of an object in QJsonObject's order,
     // a duplicate key once, with its last value.
-    template<typename Fn>
+    template <typename Fn>
     void forEachMember(Fn &&fn) const
     {
         if (!isFastElement()) {
@@ -148,7 +160,7 @@ private:
     }
     // fn of Qt's value, an undefined one when empty, or of the Qt member in
     // place; never called for a fast element.
-    template<typename Fn>
+    template <typename Fn>
     auto readQt(Fn &&fn) const
     {
         if (const QtMember *member = std::get_if<QtMember>(&m_value))

@@ -14,8 +14,7 @@ void Writer::always(QAnyStringView key, const QDateTime &value, iso8601::Precisi
         insert(key, iso8601::format(value, precision));
 }
 
-void Writer::whenPresent(QAnyStringView key, const std::optional<QDateTime> &value,
-                         iso8601::Precision precision)
+void Writer::whenPresent(QAnyStringView key, const std::optional<QDateTime> &value, iso8601::Precision precision)
 {
     if (value)
         always(key, *value, precision);

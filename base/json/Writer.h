@@ -4,7 +4,9 @@
 
 #include <optional>
 
-namespace quorell::iso8601 { enum class Precision; }
+namespace quorell::iso8601 {
+enum class Precision;
+}
 
 namespace quorell::json {
 
@@ -26,13 +28,13 @@ namespace quorell::json {
 class Writer
 {
 public:
-    template<typename T>
+    template <typename T>
     void always(QAnyStringView key, const T &value)
     {
         insert(key, write(value));
     }
 
-    template<typename T>
+    template <typename T>
     void whenPresent(QAnyStringView key, const std::optional<T> &value)
     {
         if (value)
@@ -40,8 +42,7 @@ public:
     }
 
     void always(QAnyStringView key, const QDateTime &value, iso8601::Precision precision);
-    void whenPresent(QAnyStringView key, const std::optional<QDateTime> &value,
-                     iso8601::Precision precision);
+    void whenPresent(QAnyStringView key, const std::optional<QDateTime> &value, iso8601::Precision precision);
 
     const QJsonObject &object() const { return m_object; }
 

@@ -30,11 +30,15 @@ public:
     // The store takes items as its own (a copy when they are shared), with
     // room for a quarter more, so that the appends after a list made whole
     // neither copy nor move it: the list made whole pays for that room.
-    GrowingList(QList<T> items) : GrowingList(std::move(items), Shared{})
+    GrowingList(QList<T> items)
+        : GrowingList(std::move(items), Shared{})
     {
         m_store->items.reserve(m_size + m_size / 4 + 8);
     }
-    GrowingList(std::initializer_list<T> items) : GrowingList(QList<T>(items)) {}
+    GrowingList(std::initializer_list<T> items)
+        : GrowingList(QList<T>(items))
+    {
+    }
 
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
@@ -142,16 +146,19 @@ public:
 
 private:
     struct Shared
-    {
-    };
-    GrowingList(QList<T> items, Shared) : m_store(std::make_shared<Store>(std::move(items)))
+    {};
+    GrowingList(QList<T> items, Shared)
+        : m_store(std::make_shared<Store>(std::move(items)))
     {
         m_size = m_store->items.size();
     }
 
     struct Store
     {
-        explicit Store(QList<T> items) : items(std::move(items)) {}
+        explicit Store(QList<T> items)
+            : items(std::move(items))
+        {
+        }
         QList<T> items;
         // How many items were put in front of those it was made with: a
         // copy's place in the store counts from those, so that items put in
@@ -165,10 +172,7 @@ private:
     qsizetype index(qsizetype i) const { return m_store->inFront + m_start + i; }
     bool beginsStore() const { return m_store && index(0) == 0; }
     bool endsStore() const { return m_store && index(m_size) == stored().size(); }
-    void ownStore()
-    {
-        *this = GrowingList(toList(), Shared{});
-    }
+    void ownStore() { *this = GrowingList(toList(), Shared{}); }
 
     std::shared_ptr<Store> m_store;
     // Where this list's first item stands among those the store was made

@@ -67,7 +67,11 @@ public:
     class [[nodiscard]] Hold
     {
     public:
-        explicit Hold(FieldNotifier &notifier) : m_notifier(notifier) { ++m_notifier.m_holds; }
+        explicit Hold(FieldNotifier &notifier)
+            : m_notifier(notifier)
+        {
+            ++m_notifier.m_holds;
+        }
         Hold(const Hold &) = delete;
         Hold &operator=(const Hold &) = delete;
         ~Hold()
@@ -80,7 +84,11 @@ public:
         FieldNotifier &m_notifier;
     };
 
-    FieldNotifier(Owner &owner, Each each) : m_owner(owner), m_each(each) {}
+    FieldNotifier(Owner &owner, Each each)
+        : m_owner(owner)
+        , m_each(each)
+    {
+    }
     FieldNotifier(Owner &owner, Batch batch, FieldSetDelivery delivery = FieldSetDelivery::perLoopTurn)
         : m_owner(owner)
         , m_batch(batch)
@@ -117,7 +125,7 @@ public:
     void notify(Field field)
     {
         if (m_each) {
-            Q_EMIT (m_owner.*m_each)(field);
+            Q_EMIT(m_owner.*m_each)(field);
             return;
         }
         const bool scheduled = !m_pending.isEmpty();
@@ -128,14 +136,15 @@ public:
             return;
         }
         if (!scheduled)
-            QMetaObject::invokeMethod(&m_owner, [this] { flush(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &m_owner, [this] { flush(); }, Qt::QueuedConnection);
     }
 
 private:
     void flush()
     {
         const FieldSet<Field> fields = std::exchange(m_pending, {});
-        Q_EMIT (m_owner.*m_batch)(fields);
+        Q_EMIT(m_owner.*m_batch)(fields);
     }
 
     Owner &m_owner;

@@ -15,9 +15,10 @@ QMetaObject::Connection NotificationBus::observeType(const std::type_info &type,
     const QObject *context, std::function<void(const void *)> deliver)
 {
     Q_ASSERT(context);
-    return connect(this, &NotificationBus::posted, context,
-        [&type, origin = QStringLiteral("an observer of %1").arg(name), deliver = std::move(deliver)](
-            const std::type_info *postedType, const void *notification) {
+    return connect(
+        this, &NotificationBus::posted, context,
+        [&type, origin = QStringLiteral("an observer of %1").arg(name),
+            deliver = std::move(deliver)](const std::type_info *postedType, const void *notification) {
             if (*postedType != type)
                 return;
             try {

@@ -17,12 +17,16 @@ class OptionalRef final
 public:
     constexpr OptionalRef() noexcept = default;
     constexpr OptionalRef(std::nullopt_t) noexcept {}
-    constexpr OptionalRef(T &object) noexcept : m_object(std::addressof(object)) {}
+    constexpr OptionalRef(T &object) noexcept
+        : m_object(std::addressof(object))
+    {
+    }
     OptionalRef(T &&) = delete;
     // A reference to a derived or non-const object converts as a pointer would.
     template <typename U>
         requires(!std::is_same_v<U, T> && std::is_convertible_v<U *, T *>)
-    constexpr OptionalRef(OptionalRef<U> other) noexcept : m_object(other.pointer())
+    constexpr OptionalRef(OptionalRef<U> other) noexcept
+        : m_object(other.pointer())
     {
     }
 

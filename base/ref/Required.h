@@ -22,7 +22,8 @@ public:
 
     template <typename F>
         requires(!std::is_same_v<std::remove_cvref_t<F>, Required> && std::is_constructible_v<Function, F>)
-    Required(F &&callable) : m_function(std::forward<F>(callable))
+    Required(F &&callable)
+        : m_function(std::forward<F>(callable))
     {
         if (!m_function)
             throw std::invalid_argument("an operation a record requires was given empty");

@@ -27,7 +27,10 @@ bool isDigit(QChar c)
 class PathDataScanner
 {
 public:
-    explicit PathDataScanner(QStringView data) : m_data(data) {}
+    explicit PathDataScanner(QStringView data)
+        : m_data(data)
+    {
+    }
 
     bool atEnd() const { return m_at >= m_data.size(); }
     QChar peek() const { return atEnd() ? QChar() : m_data.at(m_at); }
@@ -110,13 +113,24 @@ private:
 int argumentCount(QChar command)
 {
     switch (command.toUpper().unicode()) {
-    case u'M': case u'L': case u'T': return 2;
-    case u'H': case u'V': return 1;
-    case u'S': case u'Q': return 4;
-    case u'C': return 6;
-    case u'A': return 7;
-    case u'Z': return 0;
-    default: return -1;
+    case u'M':
+    case u'L':
+    case u'T':
+        return 2;
+    case u'H':
+    case u'V':
+        return 1;
+    case u'S':
+    case u'Q':
+        return 4;
+    case u'C':
+        return 6;
+    case u'A':
+        return 7;
+    case u'Z':
+        return 0;
+    default:
+        return -1;
     }
 }
 
@@ -193,9 +207,9 @@ bool appendArc(const ArcRequest &arc, QList<PathSegment> &out)
         const double c0 = std::cos(angle), s0 = std::sin(angle);
         const double c1 = std::cos(next), s1 = std::sin(next);
         out.append({.kind = Kind::cubicTo,
-                    .control1 = onEllipse(c0 - handle * s0, s0 + handle * c0),
-                    .control2 = onEllipse(c1 + handle * s1, s1 - handle * c1),
-                    .to = piece == pieces - 1 ? arc.to : onEllipse(c1, s1)});
+            .control1 = onEllipse(c0 - handle * s0, s0 + handle * c0),
+            .control2 = onEllipse(c1 + handle * s1, s1 - handle * c1),
+            .to = piece == pieces - 1 ? arc.to : onEllipse(c1, s1)});
         angle = next;
     }
     return true;
@@ -266,9 +280,14 @@ public:
             quadTo(quadControl, point(0));
             break;
         case u'A':
-            if (!appendArc({.from = m_current, .rx = values[0], .ry = values[1], .rotationDegrees = values[2],
-                       .largeArc = flags[0], .sweep = flags[1], .to = point(5)},
-                           segments))
+            if (!appendArc({.from = m_current,
+                               .rx = values[0],
+                               .ry = values[1],
+                               .rotationDegrees = values[2],
+                               .largeArc = flags[0],
+                               .sweep = flags[1],
+                               .to = point(5)},
+                    segments))
                 return false;
             m_current = point(5);
             break;

@@ -22,8 +22,7 @@ QString ByteCountFormatter::text(qint64 bytes) const
         int decimals;
     };
     static constexpr std::array<ByteCountUnit, 6> units{ByteCountUnit{"KB", 0}, ByteCountUnit{"MB", 1},
-                                                        ByteCountUnit{"GB", 2}, ByteCountUnit{"TB", 2},
-                                                        ByteCountUnit{"PB", 2}, ByteCountUnit{"EB", 2}};
+        ByteCountUnit{"GB", 2}, ByteCountUnit{"TB", 2}, ByteCountUnit{"PB", 2}, ByteCountUnit{"EB", 2}};
     const std::size_t last = static_cast<std::size_t>(m_largest);
     double value = static_cast<double>(bytes) / base;
     std::size_t unit = 0;

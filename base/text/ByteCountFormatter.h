@@ -19,7 +19,8 @@ public:
     enum class CountStyle { file, binary };
 
     constexpr explicit ByteCountFormatter(Unit largest = Unit::exabytes, CountStyle style = CountStyle::file)
-        : m_largest(largest), m_style(style)
+        : m_largest(largest)
+        , m_style(style)
     {
     }
 

@@ -127,12 +127,12 @@ constexpr FullFolding fullFoldings[] = {
 };
 
 static_assert(std::is_sorted(std::begin(fullFoldings), std::end(fullFoldings),
-                             [](const FullFolding &a, const FullFolding &b) { return a.from < b.from; }));
+    [](const FullFolding &a, const FullFolding &b) { return a.from < b.from; }));
 
 const FullFolding *findFullFolding(char32_t c)
 {
     const auto it = std::lower_bound(std::begin(fullFoldings), std::end(fullFoldings), c,
-                                     [](const FullFolding &entry, char32_t key) { return entry.from < key; });
+        [](const FullFolding &entry, char32_t key) { return entry.from < key; });
     return it != std::end(fullFoldings) && it->from == c ? it : nullptr;
 }
 

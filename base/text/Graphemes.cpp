@@ -61,8 +61,7 @@ bool standsAlone(QChar unit)
     default:
         break;
     }
-    const bool hangul = (u >= 0x1100 && u <= 0x11FF) || (u >= 0xA960 && u <= 0xA97F)
-        || (u >= 0xAC00 && u <= 0xD7FF);
+    const bool hangul = (u >= 0x1100 && u <= 0x11FF) || (u >= 0xA960 && u <= 0xA97F) || (u >= 0xAC00 && u <= 0xD7FF);
     // Spacing or extending although not marks, and a prepended letter.
     const bool joining = u == 0x0E33 || u == 0x0EB3 || u == 0xFF9E || u == 0xFF9F || u == 0x0D4E;
     return !hangul && !joining;

@@ -32,7 +32,7 @@ std::optional<QRegularExpressionMatch> firstMatch(const QRegularExpression &patt
 }
 
 std::optional<QString> replacedMatches(const QRegularExpression &pattern, QStringView text,
-                                       const std::function<QString(const QRegularExpressionMatch &)> &replacement)
+    const std::function<QString(const QRegularExpressionMatch &)> &replacement)
 {
     const std::optional<QList<QRegularExpressionMatch>> matches = allMatches(pattern, text);
     if (!matches)

@@ -25,7 +25,7 @@ std::optional<QRegularExpressionMatch> firstMatch(const QRegularExpression &patt
 // text with each match replaced by what replacement gives for it; absent as
 // above. Text between matches is copied from text itself.
 std::optional<QString> replacedMatches(const QRegularExpression &pattern, QStringView text,
-                                       const std::function<QString(const QRegularExpressionMatch &)> &replacement);
+    const std::function<QString(const QRegularExpressionMatch &)> &replacement);
 
 // replacement with each \0 to \9 in it filled in from the match's groups, as
 // QString::replace fills them.

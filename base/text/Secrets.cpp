@@ -55,7 +55,7 @@ qsizetype skippingBlanks(QStringView text, qsizetype at)
 }
 
 // The end of the run from `at` of characters that keep satisfies.
-template<typename Predicate>
+template <typename Predicate>
 qsizetype runEnd(QStringView text, qsizetype at, Predicate keep)
 {
     while (at < text.size() && keep(text[at]))
@@ -63,18 +63,27 @@ qsizetype runEnd(QStringView text, qsizetype at, Predicate keep)
     return at;
 }
 
-bool startsWithAt(QStringView text, qsizetype at, QStringView prefix,
-                  Qt::CaseSensitivity cs = Qt::CaseSensitive)
+bool startsWithAt(QStringView text, qsizetype at, QStringView prefix, Qt::CaseSensitivity cs = Qt::CaseSensitive)
 {
     return text.sliced(at).startsWith(prefix, cs);
 }
 
 constexpr QLatin1StringView secretWords[] = {
-    QLatin1StringView("token"),       QLatin1StringView("secret"),     QLatin1StringView("password"),
-    QLatin1StringView("passwd"),      QLatin1StringView("pwd"),        QLatin1StringView("passphrase"),
-    QLatin1StringView("credential"),  QLatin1StringView("credentials"), QLatin1StringView("apikey"),
-    QLatin1StringView("api_key"),     QLatin1StringView("api-key"),    QLatin1StringView("key"),
-    QLatin1StringView("authorization"), QLatin1StringView("cookie"),   QLatin1StringView("signature"),
+    QLatin1StringView("token"),
+    QLatin1StringView("secret"),
+    QLatin1StringView("password"),
+    QLatin1StringView("passwd"),
+    QLatin1StringView("pwd"),
+    QLatin1StringView("passphrase"),
+    QLatin1StringView("credential"),
+    QLatin1StringView("credentials"),
+    QLatin1StringView("apikey"),
+    QLatin1StringView("api_key"),
+    QLatin1StringView("api-key"),
+    QLatin1StringView("key"),
+    QLatin1StringView("authorization"),
+    QLatin1StringView("cookie"),
+    QLatin1StringView("signature"),
 };
 
 // "key" is too common inside words (monkey, keyboard) to count unless it
@@ -234,12 +243,13 @@ std::optional<TextSpan> basicCredential(QStringView text, qsizetype at)
     const qsizetype end = runEnd(text, runEnd(text, at, isBase64Char), [](QChar c) { return c == u'='; });
     if (end - at < 4)
         return std::nullopt;
-    const auto decoded = QByteArray::fromBase64Encoding(text.sliced(at, end - at).toLatin1(),
-        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.sliced(at, end - at).toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || !decoded.decoded.contains(':'))
         return std::nullopt;
     const std::optional<QString> pair = strictUtf8(decoded.decoded, InitialBom::kept);
-    if (!pair || std::any_of(pair->cbegin(), pair->cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+    if (!pair
+        || std::any_of(pair->cbegin(), pair->cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
         return std::nullopt;
     return TextSpan{at, end};
 }
@@ -270,8 +280,7 @@ std::optional<SecretField> singleQuotedField(QStringView text, qsizetype at)
 bool isDroppedForMatching(char32_t c)
 {
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Other_Format || category == QChar::Mark_NonSpacing
-        || category == QChar::Mark_Enclosing;
+    return category == QChar::Other_Format || category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing;
 }
 
 // The Latin letter a Cyrillic or Greek one is drawn like, or 0: "pаssword"
@@ -284,18 +293,62 @@ char16_t latinLookAlike(char32_t c)
         char16_t to;
     };
     static constexpr LookAlike lookAlikes[] = {
-        {0x0391, u'A'}, {0x0392, u'B'}, {0x0395, u'E'}, {0x0396, u'Z'}, {0x0397, u'H'}, {0x0399, u'I'},
-        {0x039A, u'K'}, {0x039C, u'M'}, {0x039D, u'N'}, {0x039F, u'O'}, {0x03A1, u'P'}, {0x03A4, u'T'},
-        {0x03A5, u'Y'}, {0x03A7, u'X'}, {0x03B1, u'a'}, {0x03B5, u'e'}, {0x03B9, u'i'}, {0x03BA, u'k'},
-        {0x03BD, u'v'}, {0x03BF, u'o'}, {0x03C1, u'p'}, {0x03C4, u't'}, {0x03C5, u'u'}, {0x03C7, u'x'},
-        {0x0405, u'S'}, {0x0406, u'I'}, {0x0408, u'J'}, {0x0410, u'A'}, {0x0412, u'B'}, {0x0415, u'E'},
-        {0x041A, u'K'}, {0x041C, u'M'}, {0x041D, u'H'}, {0x041E, u'O'}, {0x0420, u'P'}, {0x0421, u'C'},
-        {0x0422, u'T'}, {0x0425, u'X'}, {0x0430, u'a'}, {0x0435, u'e'}, {0x043A, u'k'}, {0x043E, u'o'},
-        {0x0440, u'p'}, {0x0441, u'c'}, {0x0443, u'y'}, {0x0445, u'x'}, {0x0455, u's'}, {0x0456, u'i'},
-        {0x0458, u'j'}, {0x04BB, u'h'}, {0x0501, u'd'}, {0x051B, u'q'}, {0x051D, u'w'},
+        {0x0391, u'A'},
+        {0x0392, u'B'},
+        {0x0395, u'E'},
+        {0x0396, u'Z'},
+        {0x0397, u'H'},
+        {0x0399, u'I'},
+        {0x039A, u'K'},
+        {0x039C, u'M'},
+        {0x039D, u'N'},
+        {0x039F, u'O'},
+        {0x03A1, u'P'},
+        {0x03A4, u'T'},
+        {0x03A5, u'Y'},
+        {0x03A7, u'X'},
+        {0x03B1, u'a'},
+        {0x03B5, u'e'},
+        {0x03B9, u'i'},
+        {0x03BA, u'k'},
+        {0x03BD, u'v'},
+        {0x03BF, u'o'},
+        {0x03C1, u'p'},
+        {0x03C4, u't'},
+        {0x03C5, u'u'},
+        {0x03C7, u'x'},
+        {0x0405, u'S'},
+        {0x0406, u'I'},
+        {0x0408, u'J'},
+        {0x0410, u'A'},
+        {0x0412, u'B'},
+        {0x0415, u'E'},
+        {0x041A, u'K'},
+        {0x041C, u'M'},
+        {0x041D, u'H'},
+        {0x041E, u'O'},
+        {0x0420, u'P'},
+        {0x0421, u'C'},
+        {0x0422, u'T'},
+        {0x0425, u'X'},
+        {0x0430, u'a'},
+        {0x0435, u'e'},
+        {0x043A, u'k'},
+        {0x043E, u'o'},
+        {0x0440, u'p'},
+        {0x0441, u'c'},
+        {0x0443, u'y'},
+        {0x0445, u'x'},
+        {0x0455, u's'},
+        {0x0456, u'i'},
+        {0x0458, u'j'},
+        {0x04BB, u'h'},
+        {0x0501, u'd'},
+        {0x051B, u'q'},
+        {0x051D, u'w'},
     };
     const auto found = std::lower_bound(std::begin(lookAlikes), std::end(lookAlikes), c,
-                                        [](const LookAlike &entry, char32_t value) { return entry.from < value; });
+        [](const LookAlike &entry, char32_t value) { return entry.from < value; });
     return found != std::end(lookAlikes) && found->from == c ? found->to : 0;
 }
 
@@ -331,12 +384,14 @@ std::optional<std::pair<QChar, qsizetype>> escapeAt(QStringView text, qsizetype 
 
 } // namespace
 
-MatchingText::MatchingText(QStringView original) : m_originalSize(original.size())
+MatchingText::MatchingText(QStringView original)
+    : m_originalSize(original.size())
 {
     m_text.reserve(original.size());
     m_origins.reserve(original.size());
     for (qsizetype at = 0; at < original.size();) {
-        const bool pair = original[at].isHighSurrogate() && at + 1 < original.size() && original[at + 1].isLowSurrogate();
+        const bool pair =
+            original[at].isHighSurrogate() && at + 1 < original.size() && original[at + 1].isLowSurrogate();
         const qsizetype width = pair ? 2 : 1;
         const TextSpan origin{at, at + width};
         const char32_t c = pair ? QChar::surrogateToUcs4(original[at], original[at + 1]) : original[at].unicode();
@@ -362,7 +417,8 @@ MatchingText::MatchingText(QStringView original) : m_originalSize(original.size(
         const QString decomposed = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
         for (qsizetype i = 0; i < decomposed.size();) {
             const bool inner = decomposed[i].isHighSurrogate() && i + 1 < decomposed.size();
-            const char32_t d = inner ? QChar::surrogateToUcs4(decomposed[i], decomposed[i + 1]) : decomposed[i].unicode();
+            const char32_t d =
+                inner ? QChar::surrogateToUcs4(decomposed[i], decomposed[i + 1]) : decomposed[i].unicode();
             const qsizetype units = inner ? 2 : 1;
             if (!isDroppedForMatching(d)) {
                 for (qsizetype unit = 0; unit < units; ++unit) {
@@ -578,35 +634,35 @@ struct TokenShape
 
 // Published prefixes of well-known credential families.
 constexpr TokenShape tokenShapes[] = {
-    {u"sk-", TokenChars::wordAndDash, 8},          // OpenAI, Anthropic
-    {u"ghp_", TokenChars::word, 12},               // GitHub personal,
-    {u"gho_", TokenChars::word, 12},               // OAuth,
-    {u"ghs_", TokenChars::word, 12},               // server,
-    {u"ghu_", TokenChars::word, 12},               // user
-    {u"ghr_", TokenChars::word, 12},               // and refresh tokens
-    {u"github_pat_", TokenChars::word, 20},        // GitHub fine-grained tokens
-    {u"glpat-", TokenChars::wordAndDash, 10},      // GitLab
+    {u"sk-", TokenChars::wordAndDash, 8},            // OpenAI, Anthropic
+    {u"ghp_", TokenChars::word, 12},                 // GitHub personal,
+    {u"gho_", TokenChars::word, 12},                 // OAuth,
+    {u"ghs_", TokenChars::word, 12},                 // server,
+    {u"ghu_", TokenChars::word, 12},                 // user
+    {u"ghr_", TokenChars::word, 12},                 // and refresh tokens
+    {u"github_pat_", TokenChars::word, 20},          // GitHub fine-grained tokens
+    {u"glpat-", TokenChars::wordAndDash, 10},        // GitLab
     {u"xoxa-", TokenChars::alphanumericAndDash, 10}, // Slack
     {u"xoxb-", TokenChars::alphanumericAndDash, 10},
     {u"xoxo-", TokenChars::alphanumericAndDash, 10},
     {u"xoxp-", TokenChars::alphanumericAndDash, 10},
     {u"xoxr-", TokenChars::alphanumericAndDash, 10},
     {u"xoxs-", TokenChars::alphanumericAndDash, 10},
-    {u"xapp-", TokenChars::alphanumericAndDash, 10}, // Slack app-level tokens
+    {u"xapp-", TokenChars::alphanumericAndDash, 10},      // Slack app-level tokens
     {u"hooks.slack.com/services/", TokenChars::path, 16}, // Slack webhooks
-    {u"sk_live_", TokenChars::alphanumeric, 16},   // Stripe secret
+    {u"sk_live_", TokenChars::alphanumeric, 16},          // Stripe secret
     {u"sk_test_", TokenChars::alphanumeric, 16},
-    {u"rk_live_", TokenChars::alphanumeric, 16},   // and restricted keys
+    {u"rk_live_", TokenChars::alphanumeric, 16}, // and restricted keys
     {u"rk_test_", TokenChars::alphanumeric, 16},
-    {u"hf_", TokenChars::alphanumeric, 10},        // Hugging Face
-    {u"npm_", TokenChars::wordAndDash, 10},        // npm
-    {u"pypi-", TokenChars::wordAndDash, 10},       // PyPI
-    {u"AIza", TokenChars::wordAndDash, 16},        // Google API keys
-    {u"ya29.", TokenChars::wordAndDash, 16},       // Google OAuth
-    {u"AKIA", TokenChars::upperAndDigits, 12},     // AWS access key ids
-    {u"figd_", TokenChars::wordAndDash, 16},       // Figma
-    {u"lin_api_", TokenChars::wordAndDash, 16},    // Linear
-    {u"ntn_", TokenChars::wordAndDash, 16},        // Notion
+    {u"hf_", TokenChars::alphanumeric, 10},     // Hugging Face
+    {u"npm_", TokenChars::wordAndDash, 10},     // npm
+    {u"pypi-", TokenChars::wordAndDash, 10},    // PyPI
+    {u"AIza", TokenChars::wordAndDash, 16},     // Google API keys
+    {u"ya29.", TokenChars::wordAndDash, 16},    // Google OAuth
+    {u"AKIA", TokenChars::upperAndDigits, 12},  // AWS access key ids
+    {u"figd_", TokenChars::wordAndDash, 16},    // Figma
+    {u"lin_api_", TokenChars::wordAndDash, 16}, // Linear
+    {u"ntn_", TokenChars::wordAndDash, 16},     // Notion
     {u"secret_", TokenChars::wordAndDash, 16},
 };
 
@@ -727,7 +783,7 @@ QList<TextSpan> privateKeyBodies(QStringView text)
 QString applyingEdits(QStringView text, QList<TextEdit> edits)
 {
     std::stable_sort(edits.begin(), edits.end(),
-                     [](const TextEdit &a, const TextEdit &b) { return a.span.start < b.span.start; });
+        [](const TextEdit &a, const TextEdit &b) { return a.span.start < b.span.start; });
     QString result;
     result.reserve(text.size());
     qsizetype copied = 0;

@@ -42,8 +42,7 @@ bool DateScanner::word(QLatin1String text)
     return true;
 }
 
-std::optional<QDateTime> utcDateTime(int year, int month, int day, int hour, int minute,
-                                     int second, int msec)
+std::optional<QDateTime> utcDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
     // QDate has no year 0, so 0000 is refused too.
     if (!QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second, msec))

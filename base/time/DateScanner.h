@@ -12,7 +12,10 @@ namespace quorell {
 class DateScanner
 {
 public:
-    explicit DateScanner(QStringView text) : m_text(text) {}
+    explicit DateScanner(QStringView text)
+        : m_text(text)
+    {
+    }
 
     bool atEnd() const { return m_pos == m_text.size(); }
     // Consumes c when it is next.
@@ -31,7 +34,6 @@ private:
 
 // The UTC date-time of those fields, or absent when any is out of range (the
 // day for its month and year included; hour 0-23, minute and second 0-59).
-std::optional<QDateTime> utcDateTime(int year, int month, int day, int hour, int minute,
-                                     int second, int msec = 0);
+std::optional<QDateTime> utcDateTime(int year, int month, int day, int hour, int minute, int second, int msec = 0);
 
 } // namespace quorell

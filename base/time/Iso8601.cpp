@@ -51,8 +51,8 @@ std::optional<QDateTime> parseForm(QStringView text, bool withFraction)
 {
     // YYYY-MM-DDTHH:MM:SS and the shortest zone, Z.
     constexpr qsizetype secondsEnd = 19;
-    if (text.size() < secondsEnd + 1 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T'
-        || text[13] != u':' || text[16] != u':') {
+    if (text.size() < secondsEnd + 1 || text[4] != u'-' || text[7] != u'-' || text[10] != u'T' || text[13] != u':'
+        || text[16] != u':') {
         return std::nullopt;
     }
     const int year = digitsAt(text, 0, 4);
@@ -63,8 +63,8 @@ std::optional<QDateTime> parseForm(QStringView text, bool withFraction)
     const int second = digitsAt(text, 17, 2);
     // A failed digit reads as -1, which every range refuses. QDate has no
     // year 0, so 0000 is refused too.
-    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour < 0
-        || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour < 0 || hour > 23
+        || minute < 0 || minute > 59 || second < 0 || second > 59) {
         return std::nullopt;
     }
 
@@ -102,7 +102,7 @@ std::optional<QDateTime> parseForm(QStringView text, bool withFraction)
         return std::nullopt;
 
     const qint64 msecs = daysSinceEpoch(year, month, day) * msecsPerDay
-                         + ((hour * 60 + minute) * 60 + second - qint64(offsetSeconds)) * 1000 + msec;
+        + ((hour * 60 + minute) * 60 + second - qint64(offsetSeconds)) * 1000 + msec;
     // Without an offset a four-digit year that passed is writable as it is.
     if (msecs < firstWritableMSecs || msecs >= pastWritableMSecs)
         return std::nullopt;
@@ -145,8 +145,8 @@ QString format(const QDateTime &value, Precision precision)
     const QDateTime utc = value.toUTC();
     const QDate date = utc.date();
     const QTime time = utc.time();
-    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(),
-                                     date.day(), time.hour(), time.minute(), time.second());
+    QString text = QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", date.year(), date.month(), date.day(),
+        time.hour(), time.minute(), time.second());
     if (precision == Precision::milliseconds)
         text += QString::asprintf(".%03d", time.msec());
     return text + u'Z';

@@ -39,9 +39,8 @@ bool isLocaleFormatField(const LocaleFormatPiece &piece)
 
 bool isDroppableFormatSeparator(const LocaleFormatPiece &piece)
 {
-    return !isLocaleFormatField(piece) && std::none_of(piece.text.cbegin(), piece.text.cend(), [](QChar c) {
-        return c.isLetter();
-    });
+    return !isLocaleFormatField(piece)
+        && std::none_of(piece.text.cbegin(), piece.text.cend(), [](QChar c) { return c.isLetter(); });
 }
 
 using LocaleFormatPieces = std::vector<LocaleFormatPiece>;

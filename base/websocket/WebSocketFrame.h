@@ -78,7 +78,10 @@ class WebSocketFrameReader
 public:
     enum class State { needMore, frame, failed };
 
-    explicit WebSocketFrameReader(WebSocketSender sender) : m_sender(sender) {}
+    explicit WebSocketFrameReader(WebSocketSender sender)
+        : m_sender(sender)
+    {
+    }
 
     void append(const QByteArray &bytes);
     // Reads one frame if the buffer holds it; payloadLimit bounds the payload

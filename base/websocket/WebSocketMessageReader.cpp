@@ -5,7 +5,8 @@
 namespace quorell {
 
 WebSocketMessageReader::WebSocketMessageReader(WebSocketSender sender, qint64 maximumMessageBytes)
-    : m_frames(sender), m_maximumMessageBytes(maximumMessageBytes)
+    : m_frames(sender)
+    , m_maximumMessageBytes(maximumMessageBytes)
 {
 }
 

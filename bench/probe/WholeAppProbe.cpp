@@ -252,7 +252,7 @@ private:
             m_sidebarRowsAt = monotonicNow();
             report("rows " + QByteArray::number(m_sidebarRowsAt));
         } else if (!m_overviewRowsAt && widget->objectName() == QLatin1String("overviewThreadRows")
-                   && paintsRows(widget)) {
+            && paintsRows(widget)) {
             m_overviewRowsAt = monotonicNow();
             report("overview-rows " + QByteArray::number(m_overviewRowsAt));
         } else {
@@ -281,8 +281,8 @@ private:
             cpuAt->append(nanoseconds(CLOCK_PROCESS_CPUTIME_ID));
             if (cpuAt->size() > samples)
                 cpuAt->removeFirst();
-            const bool quiet = cpuAt->size() == samples
-                && cpuAt->last() - cpuAt->first() < qint64(samples - 1) * sampleMs * 100'000;
+            const bool quiet =
+                cpuAt->size() == samples && cpuAt->last() - cpuAt->first() < qint64(samples - 1) * sampleMs * 100'000;
             if (quiet || monotonicNow() - since > 60'000'000'000) {
                 timer->deleteLater();
                 timer->stop();
@@ -328,14 +328,17 @@ private:
 
     void rest(std::function<void()> then) { QTimer::singleShot(m_restMs, this, std::move(then)); }
 
-    void reportMemory(const QByteArray &what) { report(what + ' ' + QByteArray::number(monotonicNow()) + ' ' + memoryKiB()); }
+    void reportMemory(const QByteArray &what)
+    {
+        report(what + ' ' + QByteArray::number(monotonicNow()) + ' ' + memoryKiB());
+    }
 
     // The sidebar's rows of threads; none once the window went.
     QAccessibleInterface *threadRows() const
     {
-        QWidget *rows = m_window ? shownWidget(*m_window, [](QWidget *widget) {
-            return widget->objectName() == QLatin1String("threadRows");
-        }) : nullptr;
+        QWidget *rows = m_window ? shownWidget(*m_window,
+                            [](QWidget *widget) { return widget->objectName() == QLatin1String("threadRows"); })
+                                 : nullptr;
         return rows ? QAccessible::queryAccessibleInterface(rows) : nullptr;
     }
 
@@ -372,9 +375,10 @@ private:
 
     void closeAll()
     {
-        QWidget *overview = m_window ? shownWidget(*m_window, [](QWidget *widget) {
-            return widget->objectName() == QLatin1String("sidebar-overview");
-        }) : nullptr;
+        QWidget *overview = m_window
+            ? shownWidget(*m_window,
+                [](QWidget *widget) { return widget->objectName() == QLatin1String("sidebar-overview"); })
+            : nullptr;
         if (!overview || !press(QAccessible::queryAccessibleInterface(overview))) {
             report("failed " + QByteArray::number(monotonicNow()) + " no overview");
             finish();

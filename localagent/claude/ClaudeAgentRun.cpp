@@ -124,11 +124,13 @@ bool ClaudeAgentRun::mergeText(Fact &older, const QJsonObject &newer)
 void ClaudeAgentRun::queueTerminal(QLatin1StringView errorCode)
 {
     m_cursor += 1;
-    enqueue(m_cursor, QJsonObject{
-                          {QStringLiteral("kind"), QStringLiteral("terminal")},
-                          {QStringLiteral("data"), QJsonObject{{QStringLiteral("status"), QStringLiteral("failed")},
-                                                       {QStringLiteral("error_code"), QString(errorCode)}}},
-                      });
+    enqueue(m_cursor,
+        QJsonObject{
+            {QStringLiteral("kind"), QStringLiteral("terminal")},
+            {QStringLiteral("data"),
+                QJsonObject{{QStringLiteral("status"), QStringLiteral("failed")},
+                    {QStringLiteral("error_code"), QString(errorCode)}}},
+        });
 }
 
 void ClaudeAgentRun::failWithHelperError()

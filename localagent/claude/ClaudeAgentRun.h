@@ -66,10 +66,7 @@ public:
         // {"kind", "data"} as the backend takes it.
         QJsonObject wireEvent() const;
 
-        friend bool operator==(const Fact &a, const Fact &b)
-        {
-            return a.p == b.p && a.wireEvent() == b.wireEvent();
-        }
+        friend bool operator==(const Fact &a, const Fact &b) { return a.p == b.p && a.wireEvent() == b.wireEvent(); }
     };
 
     // One allowed folder as the relay lists it.
@@ -85,8 +82,7 @@ public:
     // The most facts held while the backend takes none.
     static constexpr qsizetype maximumPending = 10'000;
 
-    ClaudeAgentRun(QString turnId, std::optional<QString> folderId, Dependencies dependencies,
-        FinishedHook onFinished);
+    ClaudeAgentRun(QString turnId, std::optional<QString> folderId, Dependencies dependencies, FinishedHook onFinished);
     ~ClaudeAgentRun();
     ClaudeAgentRun(const ClaudeAgentRun &) = delete;
     ClaudeAgentRun &operator=(const ClaudeAgentRun &) = delete;

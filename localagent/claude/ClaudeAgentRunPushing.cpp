@@ -56,8 +56,8 @@ QJsonArray factEvents(const QList<ClaudeAgentRun::Fact> &facts)
 
 ClaudeAgentRun::Fact heartbeatFact()
 {
-    return {1, QJsonObject{{QStringLiteral("kind"), QStringLiteral("heartbeat")},
-                   {QStringLiteral("data"), QJsonObject()}}};
+    return {1,
+        QJsonObject{{QStringLiteral("kind"), QStringLiteral("heartbeat")}, {QStringLiteral("data"), QJsonObject()}}};
 }
 
 // 1, 2, 4, 8 seconds, then 10 from the fifth failure on.

@@ -68,8 +68,8 @@ QCoro::Task<net::HTTPResponse> sendToHelper(ClaudeHelperClient::EndpointProvider
 QCoro::Task<net::HTTPResponse> sendToHelperExpecting(ClaudeHelperClient::EndpointProvider endpointProvider,
     std::shared_ptr<net::HTTPTransport> session, HelperRequest request, int expectedStatus, CancellationToken token)
 {
-    net::HTTPResponse response = co_await sendToHelper(std::move(endpointProvider), std::move(session),
-        std::move(request), std::move(token));
+    net::HTTPResponse response =
+        co_await sendToHelper(std::move(endpointProvider), std::move(session), std::move(request), std::move(token));
     if (response.status != expectedStatus)
         throw ClaudeHelperError::rejected(response.status);
     co_return response;
@@ -222,8 +222,7 @@ QCoro::Task<void> ClaudeHelperClient::endAccountSession(quint64 stamp, Cancellat
     // The stamps are counts of continuous nanoseconds, far below 2^63.
     QJsonObject body{{QStringLiteral("account_session"), qint64(stamp)}};
     return discardingBody(sendToHelperExpecting(m_endpointProvider, m_session,
-        helperRequest("POST", QStringLiteral("/v1/account-session/end"), 2s, std::move(body)), 202,
-        std::move(token)));
+        helperRequest("POST", QStringLiteral("/v1/account-session/end"), 2s, std::move(body)), 202, std::move(token)));
 }
 
 ClaudeHelperClient::Status ClaudeHelperClient::decodeStatus(const QByteArray &body)

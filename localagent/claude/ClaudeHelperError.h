@@ -19,9 +19,15 @@ struct Rejected
 };
 // No usable endpoint, no address could be formed, or the helper did not
 // answer (any transport failure but our own cancellation).
-struct NotRunning { friend bool operator==(const NotRunning &, const NotRunning &) = default; };
+struct NotRunning
+{
+    friend bool operator==(const NotRunning &, const NotRunning &) = default;
+};
 // A reply without the shape the operation needs.
-struct Malformed { friend bool operator==(const Malformed &, const Malformed &) = default; };
+struct Malformed
+{
+    friend bool operator==(const Malformed &, const Malformed &) = default;
+};
 
 using Case = std::variant<Rejected, NotRunning, Malformed>;
 

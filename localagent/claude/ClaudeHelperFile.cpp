@@ -34,7 +34,8 @@ std::optional<QByteArray> readOwnPrivateFile(const QString &path)
         ::close(fd);
         return std::nullopt;
     }
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 077) != 0)
         return std::nullopt;
     QByteArray bytes = file.read(maximumFileBytes + 1);

@@ -38,7 +38,7 @@ AWSSharedCredentialsSource AWSSharedCredentialsSource::live(const FileAccessMana
 }
 
 QString AWSSharedCredentialsSource::defaultCredentialsFilePath(const QProcessEnvironment &environment,
-                                                               const QString &home)
+    const QString &home)
 {
     if (environment.contains(QStringLiteral("AWS_SHARED_CREDENTIALS_FILE")))
         return environment.value(QStringLiteral("AWS_SHARED_CREDENTIALS_FILE"));

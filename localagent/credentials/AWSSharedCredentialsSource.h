@@ -65,7 +65,7 @@ struct AWSSharedCredentialsSource
     // else from the config's "profile <name>" (or "<name>") section; the
     // selected profile first, then "default", then the rest by name.
     static QList<ProfileCredentials> parseProfiles(QStringView credentialsText, QStringView configText,
-                                                   const QString &selectedProfile);
+        const QString &selectedProfile);
 };
 
 } // namespace quorell

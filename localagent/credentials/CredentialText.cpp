@@ -21,9 +21,15 @@ namespace {
 const QSet<QString> &keyLabelWords()
 {
     static const QSet<QString> words{
-        QStringLiteral("key"),      QStringLiteral("key1"),     QStringLiteral("key2"),
-        QStringLiteral("endpoint"), QStringLiteral("location"), QStringLiteral("resource"),
-        QStringLiteral("name"),     QStringLiteral("value"),    QStringLiteral("keys"),
+        QStringLiteral("key"),
+        QStringLiteral("key1"),
+        QStringLiteral("key2"),
+        QStringLiteral("endpoint"),
+        QStringLiteral("location"),
+        QStringLiteral("resource"),
+        QStringLiteral("name"),
+        QStringLiteral("value"),
+        QStringLiteral("keys"),
     };
     return words;
 }
@@ -40,7 +46,7 @@ std::optional<QString> firstValue(const QHash<QString, QString> &fields, std::in
 
 // Each line of text in turn (every kind of line break ends one, CR LF once),
 // without splitting the whole text first.
-template<typename Visit>
+template <typename Visit>
 void forEachLine(QStringView text, Visit visit)
 {
     qsizetype start = 0;
@@ -120,8 +126,12 @@ std::optional<AWSKeyFields> parseAWSKeyFields(QStringView text)
 {
     // Only the names read are kept, whatever else the text holds.
     static const QSet<QString> names{
-        QStringLiteral("aws_access_key_id"), QStringLiteral("access_key_id"), QStringLiteral("aws_secret_access_key"),
-        QStringLiteral("secret_access_key"), QStringLiteral("region"), QStringLiteral("aws_region"),
+        QStringLiteral("aws_access_key_id"),
+        QStringLiteral("access_key_id"),
+        QStringLiteral("aws_secret_access_key"),
+        QStringLiteral("secret_access_key"),
+        QStringLiteral("region"),
+        QStringLiteral("aws_region"),
         QStringLiteral("default_region"),
     };
     QHash<QString, QString> fields;
@@ -164,8 +174,8 @@ QString urlOrigin(const QString &text)
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
         return text;
-    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePort | QUrl::RemovePath | QUrl::RemoveQuery
-                        | QUrl::RemoveFragment)
+    return url
+        .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePort | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
         .toString();
 }
 

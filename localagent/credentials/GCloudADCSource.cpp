@@ -11,8 +11,8 @@ GCloudADCSource GCloudADCSource::live(const FileAccessManager &files, const User
 {
     return GCloudADCSource{
         .fileAccessManager = files,
-        .configDirectoryPath = defaultConfigDirectory(QProcessEnvironment::systemEnvironment(),
-                                                      fileaccess::realHomeDirectory()),
+        .configDirectoryPath =
+            defaultConfigDirectory(QProcessEnvironment::systemEnvironment(), fileaccess::realHomeDirectory()),
         .credentialsPathOverride = defaults.string(QStringLiteral("quorell_gcloud_adc_credentials_path")),
     };
 }
@@ -51,8 +51,8 @@ std::optional<QString> GCloudADCSource::activeProject(const QString &configDirec
     // The name comes from a file: it may not lead out of "configurations".
     if (name.contains(u'/'))
         return std::nullopt;
-    const std::optional<QString> configuration = fileaccess::readGrantedText(
-        fileAccessManager, configDirectory + QStringLiteral("/configurations/config_") + name);
+    const std::optional<QString> configuration = fileaccess::readGrantedText(fileAccessManager,
+        configDirectory + QStringLiteral("/configurations/config_") + name);
     if (!configuration)
         return std::nullopt;
     return coreProject(*configuration);

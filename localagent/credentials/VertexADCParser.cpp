@@ -17,8 +17,7 @@ namespace {
 // The trimmed text and the project when it is a JSON object of that type
 // whose required members are all strings.
 std::optional<ParsedConfig> parsedOfType(QStringView text, QLatin1StringView type,
-                                         std::initializer_list<QLatin1StringView> requiredStrings,
-                                         QLatin1StringView projectKey)
+    std::initializer_list<QLatin1StringView> requiredStrings, QLatin1StringView projectKey)
 {
     const QString trimmed = text::trimWhitespaceAndNewlines(text);
     if (trimmed.isEmpty())
@@ -51,7 +50,7 @@ std::optional<ParsedConfig> parseServiceAccount(QStringView text)
 std::optional<ParsedConfig> parseAuthorizedUser(QStringView text)
 {
     return parsedOfType(text, "authorized_user"_L1, {"client_id"_L1, "client_secret"_L1, "refresh_token"_L1},
-                        "quota_project_id"_L1);
+        "quota_project_id"_L1);
 }
 
 } // namespace quorell::VertexADCParser

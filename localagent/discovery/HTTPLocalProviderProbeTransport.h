@@ -25,7 +25,8 @@ public:
     // The transport must outlive every fetch.
     explicit HTTPLocalProviderProbeTransport(net::HTTPTransport &transport,
         std::chrono::milliseconds timeout = defaultTimeout)
-        : m_transport(transport), m_timeout(timeout)
+        : m_transport(transport)
+        , m_timeout(timeout)
     {
     }
 

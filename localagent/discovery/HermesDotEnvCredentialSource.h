@@ -17,7 +17,10 @@ namespace quorell {
 class HermesDotEnvCredentialSource final : public LocalGatewayCredentialSource
 {
 public:
-    explicit HermesDotEnvCredentialSource(LocalGatewayFiles files) : m_files(std::move(files)) {}
+    explicit HermesDotEnvCredentialSource(LocalGatewayFiles files)
+        : m_files(std::move(files))
+    {
+    }
 
     QString configDirectory() const override;
     // "API_SERVER_KEY".

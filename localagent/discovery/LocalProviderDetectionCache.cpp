@@ -25,22 +25,23 @@ LocalProviderDetectionCache::Flight LocalProviderDetectionCache::startFlight()
     // A flight replaced by a forced one runs on for its own callers only.
     const Flight flight{.number = ++m_flightsStarted};
     m_inFlight = flight;
-    startTaskLater([this, flight, probe = m_probe, lifetime = m_lifetime.token()](CancellationToken) -> QCoro::Task<void> {
-        Detections found;
-        try {
-            found = co_await probe(lifetime);
-        } catch (...) {
-            // Callers wait for an answer whatever the probe did: nothing found.
-        }
-        // A cancelled lifetime: the cache is gone.
-        if (!lifetime.isCancelled() && m_inFlight && m_inFlight->number == flight.number) {
-            m_inFlight.reset();
-            m_cached = found;
-            m_cachedAt = m_clock.monotonicNow();
-        }
-        SharedCompletion<Detections> result = flight.result;
-        result.finish(std::move(found));
-    });
+    startTaskLater(
+        [this, flight, probe = m_probe, lifetime = m_lifetime.token()](CancellationToken) -> QCoro::Task<void> {
+            Detections found;
+            try {
+                found = co_await probe(lifetime);
+            } catch (...) {
+                // Callers wait for an answer whatever the probe did: nothing found.
+            }
+            // A cancelled lifetime: the cache is gone.
+            if (!lifetime.isCancelled() && m_inFlight && m_inFlight->number == flight.number) {
+                m_inFlight.reset();
+                m_cached = found;
+                m_cachedAt = m_clock.monotonicNow();
+            }
+            SharedCompletion<Detections> result = flight.result;
+            result.finish(std::move(found));
+        });
     return flight;
 }
 

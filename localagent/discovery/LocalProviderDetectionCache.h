@@ -30,7 +30,11 @@ public:
     static constexpr std::chrono::seconds emptyResultLifetime{60};
 
     // The clock must outlive the cache.
-    LocalProviderDetectionCache(Probe probe, const Clock &clock) : m_probe(std::move(probe)), m_clock(clock) {}
+    LocalProviderDetectionCache(Probe probe, const Clock &clock)
+        : m_probe(std::move(probe))
+        , m_clock(clock)
+    {
+    }
     // Discoveries still running end early; their callers get what they found.
     ~LocalProviderDetectionCache() { m_lifetime.cancel(); }
     LocalProviderDetectionCache(const LocalProviderDetectionCache &) = delete;

@@ -60,7 +60,8 @@ QCoro::Task<std::optional<DetectedLocalProvider>> probeEndpoint(LocalProviderPro
     const LocalGatewayCredentialSource *source = endpoint.credentialSource.get();
     const std::optional<qint64> configuredPort = source ? source->port() : std::nullopt;
     const std::optional<QString> key = source ? source->apiKey() : std::nullopt;
-    const int port = configuredPort && isServerPort(*configuredPort) ? static_cast<int>(*configuredPort) : endpoint.port;
+    const int port =
+        configuredPort && isServerPort(*configuredPort) ? static_cast<int>(*configuredPort) : endpoint.port;
     const QUrl url(loopbackBase(port) + endpoint.path, QUrl::StrictMode);
     if (!url.isValid())
         co_return std::nullopt;
@@ -152,14 +153,14 @@ QCoro::Task<std::optional<DetectedLocalProvider>> LocalProviderDiscoveryService:
     const QString base = address.scheme + QStringLiteral("://") + hostPort(address.host, address.port);
     const QUrl url(base + path, QUrl::StrictMode);
     // The text must name the host it was typed with, not another one read into it.
-    if (!url.isValid() || url.port() != address.port
-        || url.host().compare(address.host, Qt::CaseInsensitive) != 0)
+    if (!url.isValid() || url.port() != address.port || url.host().compare(address.host, Qt::CaseInsensitive) != 0)
         co_return std::nullopt;
 
     const LocalProviderProbeResult result = co_await transport.fetch(url, std::nullopt, token);
     if (result.kind == LocalProviderProbeResult::Kind::noAnswer)
         co_return std::nullopt;
-    const bool onLoopbackByDefault = address.scheme == QLatin1String("http") && address.host == QLatin1String("127.0.0.1");
+    const bool onLoopbackByDefault =
+        address.scheme == QLatin1String("http") && address.host == QLatin1String("127.0.0.1");
     co_return DetectedLocalProvider{
         .id = onLoopbackByDefault
             ? provider + u'-' + QString::number(address.port)

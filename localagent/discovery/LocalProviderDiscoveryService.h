@@ -21,8 +21,8 @@ struct LocalGatewayFiles;
 struct LocalServerAddress
 {
     QString scheme{}; // "http" or "https"
-    QString host{}; // never empty; an IPv6 address without brackets
-    int port = 0; // 1 to 65535
+    QString host{};   // never empty; an IPv6 address without brackets
+    int port = 0;     // 1 to 65535
 
     friend bool operator==(const LocalServerAddress &, const LocalServerAddress &) = default;
 };
@@ -54,7 +54,8 @@ public:
 
     // The transport must outlive every call.
     LocalProviderDiscoveryService(LocalProviderProbeTransport &transport, QList<KnownEndpoint> endpoints)
-        : m_transport(transport), m_endpoints(std::move(endpoints))
+        : m_transport(transport)
+        , m_endpoints(std::move(endpoints))
     {
     }
 

@@ -15,9 +15,9 @@ namespace quorell {
 struct LocalProviderProbeResult
 {
     enum class Kind {
-        body, // a 2xx answer whose body was read whole
+        body,         // a 2xx answer whose body was read whole
         unauthorized, // 401 or 403
-        noAnswer, // anything else
+        noAnswer,     // anything else
     };
 
     Kind kind = Kind::noAnswer;

@@ -35,8 +35,8 @@ std::optional<LocalServerAddress> LocalProviderDiscoveryService::parseAddress(QS
             break;
         }
     }
-    const auto endOfAuthority = std::find_if(rest.cbegin(), rest.cend(),
-        [](QChar c) { return c == u'/' || c == u'?' || c == u'#'; });
+    const auto endOfAuthority =
+        std::find_if(rest.cbegin(), rest.cend(), [](QChar c) { return c == u'/' || c == u'?' || c == u'#'; });
     const QStringView authority = QStringView(rest).first(endOfAuthority - rest.cbegin());
     if (authority.isEmpty() || authority.contains(u' '))
         return std::nullopt;

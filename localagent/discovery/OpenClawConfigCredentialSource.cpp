@@ -27,7 +27,8 @@ std::optional<qint64> OpenClawConfigCredentialSource::port() const
 
 std::optional<OpenClawGatewayConfig> OpenClawConfigCredentialSource::readGatewayConfig() const
 {
-    const std::optional<QByteArray> bytes = m_files.readGrantedFile(configDirectory() + QStringLiteral("/openclaw.json"));
+    const std::optional<QByteArray> bytes =
+        m_files.readGrantedFile(configDirectory() + QStringLiteral("/openclaw.json"));
     return bytes ? parseGatewayConfig(*bytes) : std::nullopt;
 }
 

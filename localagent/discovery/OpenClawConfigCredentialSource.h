@@ -32,7 +32,10 @@ public:
 
     static constexpr qint64 maximumConfigBytes = LocalGatewayFiles::maximumFileBytes;
 
-    explicit OpenClawConfigCredentialSource(Dependencies dependencies) : m_files(std::move(dependencies)) {}
+    explicit OpenClawConfigCredentialSource(Dependencies dependencies)
+        : m_files(std::move(dependencies))
+    {
+    }
 
     // "OPENCLAW_HOME" when it is set, else the real home + "/.openclaw".
     QString configDirectory() const override;

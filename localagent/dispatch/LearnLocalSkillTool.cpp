@@ -29,7 +29,8 @@ QCoro::Task<QJsonObject> runLearnLocalSkill(QJsonObject arguments, std::optional
         co_return errorResult(QStringLiteral("Failed to learn skill: ") + errorMessage(failure));
     if (saved < 1)
         co_return errorResult(QStringLiteral("No skills were saved from ") + *url + QStringLiteral("."));
-    const QString scope = roleId ? QStringLiteral(" for role ") + *roleId + QStringLiteral(".") : QStringLiteral(" globally.");
+    const QString scope =
+        roleId ? QStringLiteral(" for role ") + *roleId + QStringLiteral(".") : QStringLiteral(" globally.");
     co_return QJsonObject{{QStringLiteral("status"), QStringLiteral("success")},
         {QStringLiteral("message"),
             QStringLiteral("Saved ") + QString::number(saved) + QStringLiteral(" skill(s) from ") + *url + scope}};

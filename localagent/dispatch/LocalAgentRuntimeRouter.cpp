@@ -144,8 +144,8 @@ QCoro::Task<bool> LocalAgentRuntimeRouter::handleInferenceStream(QString request
             apiKey, std::move(headers), std::move(trace), std::move(token));
     }
     QJsonObject body = chatCompletionRequestBody(*payload);
-    co_return co_await deps.streamChatCompletion(std::move(requestId), *baseUrl, std::move(body),
-        std::move(arguments), std::move(token));
+    co_return co_await deps.streamChatCompletion(std::move(requestId), *baseUrl, std::move(body), std::move(arguments),
+        std::move(token));
 }
 
 } // namespace quorell

@@ -36,15 +36,20 @@ public:
         // The arguments an envelope opens to; nothing once the call has been
         // answered with the refusal.
         std::function<QCoro::Task<std::optional<QJsonObject>>(QString requestId, QJsonObject arguments,
-            CancellationToken)> openEnvelope;
+            CancellationToken)>
+            openEnvelope;
         std::function<QCoro::Task<bool>(QString requestId, QString mode, QJsonObject arguments, CancellationToken)>
             handleOpenClawGatewayOperation;
         std::function<QCoro::Task<bool>(QString requestId, QUrl baseUrl, QJsonObject body, QJsonObject arguments,
-            CancellationToken)> streamChatCompletion;
+            CancellationToken)>
+            streamChatCompletion;
         ResultSender sendToolResult;
     };
 
-    explicit LocalAgentRuntimeRouter(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit LocalAgentRuntimeRouter(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     // The chosen route's success; false after the routing's own error.
     // Never throws.

@@ -6,13 +6,13 @@ namespace quorell {
 
 LocalAgentToolServing::LocalAgentToolServing(Dependencies dependencies)
     : m_envelopes({
-          .accountKey = dependencies.accountKey,
-          .localAgentId = dependencies.localAgentId,
-          .currentUserID = dependencies.currentUserID,
-          .sendToolResult = dependencies.sendToolResult,
-      }),
-      m_openClawConfig(dependencies.openClawConfig),
-      m_gatewayRequests({
+        .accountKey = dependencies.accountKey,
+        .localAgentId = dependencies.localAgentId,
+        .currentUserID = dependencies.currentUserID,
+        .sendToolResult = dependencies.sendToolResult,
+    })
+    , m_openClawConfig(dependencies.openClawConfig)
+    , m_gatewayRequests({
           .clients = m_openClawClients,
           .runtimes = dependencies.runtimes,
           .makeClient =
@@ -21,31 +21,33 @@ LocalAgentToolServing::LocalAgentToolServing(Dependencies dependencies)
               },
           .readGatewayConfig = [this] { return m_openClawConfig.readGatewayConfig(); },
           .sendToolResult = dependencies.sendToolResult,
-      }),
-      m_chatCompletions({
+      })
+    , m_chatCompletions({
           .transport = dependencies.transport,
           .clock = dependencies.clock,
           .sendToolResult = dependencies.sendToolResult,
           .sendToolResultChunk = dependencies.sendToolResultChunk,
-      }),
-      m_router({
+      })
+    , m_router({
           .runtimes = dependencies.runtimes,
-          .openEnvelope = [this](QString requestId, QJsonObject arguments,
-                              CancellationToken token) { return m_envelopes.openInbound(std::move(requestId),
-                                                             std::move(arguments), std::move(token)); },
+          .openEnvelope =
+              [this](QString requestId, QJsonObject arguments, CancellationToken token) {
+                  return m_envelopes.openInbound(std::move(requestId), std::move(arguments), std::move(token));
+              },
           .handleOpenClawGatewayOperation =
               [this](QString requestId, QString mode, QJsonObject arguments, CancellationToken token) {
                   return m_gatewayRequests.handleOpenClawGatewayOperation(std::move(requestId), std::move(mode),
                       std::move(arguments), std::move(token));
               },
           .streamChatCompletion =
-              [this](QString requestId, QUrl baseUrl, QJsonObject body, QJsonObject arguments, CancellationToken token) {
+              [this](QString requestId, QUrl baseUrl, QJsonObject body, QJsonObject arguments,
+                  CancellationToken token) {
                   return m_chatCompletions.streamChatCompletion(std::move(requestId), std::move(baseUrl),
                       std::move(body), std::move(arguments), std::move(token));
               },
           .sendToolResult = dependencies.sendToolResult,
-      }),
-      m_dispatcher({
+      })
+    , m_dispatcher({
           .clock = dependencies.clock,
           .isUserEnabled = dependencies.isUserEnabled,
           .tools =

@@ -14,8 +14,14 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<void> resultNotSent() { co_return; }
-QCoro::Task<bool> chunkNotSent() { co_return false; }
+QCoro::Task<void> resultNotSent()
+{
+    co_return;
+}
+QCoro::Task<bool> chunkNotSent()
+{
+    co_return false;
+}
 
 QCoro::Task<qint64> importedSkillCount(QPointer<SkillSyncManager> skills, QString url, std::optional<QString> roleId,
     QString ownerUserId, CancellationToken token)

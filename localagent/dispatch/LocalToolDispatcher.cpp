@@ -46,7 +46,8 @@ double secondsBetween(Clock::Instant start, Clock::Instant end)
 } // namespace
 
 LocalToolDispatcher::LocalToolDispatcher(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 

@@ -61,8 +61,8 @@ public:
         LocalTool writeFile;
         LocalTool listFiles;
         // With the user id that came with the call.
-        std::function<QCoro::Task<QJsonObject>(QJsonObject arguments, std::optional<QString> userId,
-            CancellationToken)> learnLocalSkill;
+        std::function<QCoro::Task<QJsonObject>(QJsonObject arguments, std::optional<QString> userId, CancellationToken)>
+            learnLocalSkill;
     };
 
     struct Dependencies

@@ -117,11 +117,11 @@ void FileAccessManager::loadAllowedFolders()
         const QByteArray bookmark = bookmarkOf(path);
         const QString real = fileaccess::resolvedRealPath(path);
         if (fileaccess::isUnderHomeLocations(real, m_dependencies.realHome,
-                                             fileaccess::credentialMigrationLocations())) {
+                fileaccess::credentialMigrationLocations())) {
             // Granted to agents by an earlier version: only the credential
             // readers may use it now.
             const bool known = std::any_of(credentials.cbegin(), credentials.cend(),
-                                           [&](const AllowedFolder &folder) { return folder.path == path; });
+                [&](const AllowedFolder &folder) { return folder.path == path; });
             if (!known) {
                 credentials.append(AllowedFolder{QUuid::createUuid(), path, bookmark});
                 credentialsChanged = true;

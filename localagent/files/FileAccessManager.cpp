@@ -27,7 +27,7 @@ QStringList pathsOf(const QList<FileAccessManager::AllowedFolder> &folders)
 }
 
 const FileAccessManager::AllowedFolder *folderAt(const QList<FileAccessManager::AllowedFolder> &folders,
-                                                 const QString &root)
+    const QString &root)
 {
     for (const FileAccessManager::AllowedFolder &folder : folders) {
         if (folder.path == root)
@@ -69,7 +69,9 @@ FileAccessManager::Dependencies FileAccessManager::Dependencies::live(QStringLis
 }
 
 FileAccessManager::FileAccessManager(UserDefaults &defaults, Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_dependencies(std::move(dependencies))
+    : QObject(parent)
+    , m_defaults(defaults)
+    , m_dependencies(std::move(dependencies))
 {
     // Credential grants first: the allowed-folder load may move entries there.
     m_credentialFolders = loadCredentialFolders();

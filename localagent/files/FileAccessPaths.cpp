@@ -105,8 +105,7 @@ RealPathResolution resolveRealPath(const QString &path, int hops)
             missing.append(component);
             continue;
         }
-        const std::optional<QString> destination = S_ISLNK(status.st_mode) ? linkDestination(candidate)
-                                                                             : std::nullopt;
+        const std::optional<QString> destination = S_ISLNK(status.st_mode) ? linkDestination(candidate) : std::nullopt;
         if (!destination) {
             real = candidate;
             continue;

@@ -104,7 +104,7 @@ bool liesInReadOnlyPlace(const QString &realPath, const AllowedFolderAccess &acc
     const QString lowered = realPath.toLower();
     const QStringList commandFolders = commandFoldersInHome(access);
     return std::any_of(commandFolders.cbegin(), commandFolders.cend(),
-                       [&](const QString &folder) { return holdsLowered(folder, lowered); });
+        [&](const QString &folder) { return holdsLowered(folder, lowered); });
 }
 
 } // namespace
@@ -112,10 +112,33 @@ bool liesInReadOnlyPlace(const QString &realPath, const AllowedFolderAccess &acc
 const QStringList &protectedHomeLocations()
 {
     static const QStringList names = listOf({
-        u".claude", u".claude.json", u".config/claude", u".codex", u".ssh", u".gnupg", u".aws", u".azure",
-        u".gcloud", u".config/gcloud", u".hermes", u".openclaw", u".kube", u".docker", u".npm", u".netrc",
-        u".git-credentials", u".gitconfig", u"Library", u".Trash", u".local/share/keyrings", u".password-store",
-        u".gnome-keyring", u".config/google-chrome", u".mozilla/firefox", u".config/chromium", u".envrc",
+        u".claude",
+        u".claude.json",
+        u".config/claude",
+        u".codex",
+        u".ssh",
+        u".gnupg",
+        u".aws",
+        u".azure",
+        u".gcloud",
+        u".config/gcloud",
+        u".hermes",
+        u".openclaw",
+        u".kube",
+        u".docker",
+        u".npm",
+        u".netrc",
+        u".git-credentials",
+        u".gitconfig",
+        u"Library",
+        u".Trash",
+        u".local/share/keyrings",
+        u".password-store",
+        u".gnome-keyring",
+        u".config/google-chrome",
+        u".mozilla/firefox",
+        u".config/chromium",
+        u".envrc",
         u".secrets",
     });
     return names;
@@ -125,16 +148,57 @@ const QStringList &withheldHomeLocations()
 {
     static const QStringList names = listOf({
         // What a shell or a desktop session reads and runs at its start.
-        u".profile", u".bash_profile", u".bash_login", u".bashrc", u".bash_logout", u".bash_aliases", u".zshenv",
-        u".zprofile", u".zshrc", u".zlogin", u".zlogout", u".config/fish", u".xprofile", u".xsession", u".xsessionrc",
-        u".xinitrc", u".pam_environment", u".config/environment.d", u".config/autostart", u".config/systemd",
-        u".local/share/systemd", u".local/share/applications",
+        u".profile",
+        u".bash_profile",
+        u".bash_login",
+        u".bashrc",
+        u".bash_logout",
+        u".bash_aliases",
+        u".zshenv",
+        u".zprofile",
+        u".zshrc",
+        u".zlogin",
+        u".zlogout",
+        u".config/fish",
+        u".xprofile",
+        u".xsession",
+        u".xsessionrc",
+        u".xinitrc",
+        u".pam_environment",
+        u".config/environment.d",
+        u".config/autostart",
+        u".config/systemd",
+        u".local/share/systemd",
+        u".local/share/applications",
         // Tokens, passwords and histories of further tools.
-        u".config/gh", u".config/hub", u".config/glab-cli", u".config/op", u".config/rclone", u".config/git",
-        u".cargo/credentials", u".cargo/credentials.toml", u".pypirc", u".npmrc", u".yarnrc.yml", u".pgpass",
-        u".my.cnf", u".vault-token", u".terraform.d", u".m2/settings.xml", u".gradle/gradle.properties", u".pki",
-        u".local/share/kwalletd", u".bash_history", u".zsh_history", u".zhistory", u".histfile", u".python_history",
-        u".node_repl_history", u".psql_history", u".mysql_history", u".sqlite_history",
+        u".config/gh",
+        u".config/hub",
+        u".config/glab-cli",
+        u".config/op",
+        u".config/rclone",
+        u".config/git",
+        u".cargo/credentials",
+        u".cargo/credentials.toml",
+        u".pypirc",
+        u".npmrc",
+        u".yarnrc.yml",
+        u".pgpass",
+        u".my.cnf",
+        u".vault-token",
+        u".terraform.d",
+        u".m2/settings.xml",
+        u".gradle/gradle.properties",
+        u".pki",
+        u".local/share/kwalletd",
+        u".bash_history",
+        u".zsh_history",
+        u".zhistory",
+        u".histfile",
+        u".python_history",
+        u".node_repl_history",
+        u".psql_history",
+        u".mysql_history",
+        u".sqlite_history",
     });
     return names;
 }

@@ -19,8 +19,7 @@ namespace quorell::fileaccess {
 std::optional<QString> readGrantedText(const FileAccessManager &files, const QString &path, qint64 maximumBytes)
 {
     const std::optional<QByteArray> bytes = readGrantedBytes(
-        [&files](const QString &realPath) { return files.folderContaining(realPath).has_value(); }, path,
-        maximumBytes);
+        [&files](const QString &realPath) { return files.folderContaining(realPath).has_value(); }, path, maximumBytes);
     if (!bytes)
         return std::nullopt;
     return text::strictUtf8(*bytes, text::InitialBom::dropped);

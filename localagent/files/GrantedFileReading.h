@@ -25,11 +25,11 @@ inline constexpr qint64 maximumGrantedFileBytes = 1'048'576;
 // regular file, cannot be read, is larger than maximumBytes or is not
 // well-formed UTF-8. Main thread, like the grants.
 std::optional<QString> readGrantedText(const FileAccessManager &files, const QString &path,
-                                       qint64 maximumBytes = maximumGrantedFileBytes);
+    qint64 maximumBytes = maximumGrantedFileBytes);
 // The same read as bytes, with the grant asked of isGranted (of the file's
 // real path).
 std::optional<QByteArray> readGrantedBytes(const std::function<bool(const QString &realPath)> &isGranted,
-                                           const QString &path, qint64 maximumBytes = maximumGrantedFileBytes);
+    const QString &path, qint64 maximumBytes = maximumGrantedFileBytes);
 
 } // namespace fileaccess
 } // namespace quorell

@@ -11,8 +11,14 @@ class UniqueFileDescriptor
 {
 public:
     UniqueFileDescriptor() = default;
-    explicit UniqueFileDescriptor(int fd) : m_fd(fd) {}
-    UniqueFileDescriptor(UniqueFileDescriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    explicit UniqueFileDescriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    UniqueFileDescriptor(UniqueFileDescriptor &&other) noexcept
+        : m_fd(std::exchange(other.m_fd, -1))
+    {
+    }
     UniqueFileDescriptor &operator=(UniqueFileDescriptor &&other) noexcept
     {
         if (this != &other)

@@ -19,9 +19,16 @@ constexpr qsizetype choiceLimit = 80;
 const QStringList &detailKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("payload"), QStringLiteral("request"), QStringLiteral("approval"),
-        QStringLiteral("approval_request"), QStringLiteral("details"), QStringLiteral("tool_call"),
-        QStringLiteral("tool"), QStringLiteral("action"), QStringLiteral("input"), QStringLiteral("args"),
+        QStringLiteral("payload"),
+        QStringLiteral("request"),
+        QStringLiteral("approval"),
+        QStringLiteral("approval_request"),
+        QStringLiteral("details"),
+        QStringLiteral("tool_call"),
+        QStringLiteral("tool"),
+        QStringLiteral("action"),
+        QStringLiteral("input"),
+        QStringLiteral("args"),
         QStringLiteral("arguments"),
     };
     return keys;
@@ -32,8 +39,10 @@ const QStringList &detailKeys()
 const QStringList &genericApprovalPhrases()
 {
     static const QStringList phrases = {
-        QStringLiteral("approve hermes action"), QStringLiteral("approve terminal command"),
-        QStringLiteral("approval required"), QStringLiteral("hermes is waiting for approval"),
+        QStringLiteral("approve hermes action"),
+        QStringLiteral("approve terminal command"),
+        QStringLiteral("approval required"),
+        QStringLiteral("hermes is waiting for approval"),
         QStringLiteral("waiting for approval"),
     };
     return phrases;
@@ -64,22 +73,25 @@ std::optional<QStringList> choiceTexts(const QJsonArray &array)
 
 const ApprovalField &approvalCommandField()
 {
-    static const ApprovalField field{
-        {QStringLiteral("command"), QStringLiteral("cmd"), QStringLiteral("shell_command")}, 1000};
+    static const ApprovalField field{{QStringLiteral("command"), QStringLiteral("cmd"),
+                                         QStringLiteral("shell_command")},
+        1000};
     return field;
 }
 
 const ApprovalField &approvalDescriptionField()
 {
-    static const ApprovalField field{
-        {QStringLiteral("description"), QStringLiteral("preview"), QStringLiteral("message")}, 2000};
+    static const ApprovalField field{{QStringLiteral("description"), QStringLiteral("preview"),
+                                         QStringLiteral("message")},
+        2000};
     return field;
 }
 
 const ApprovalField &approvalToolNameField()
 {
-    static const ApprovalField field{
-        {QStringLiteral("tool_name"), QStringLiteral("tool"), QStringLiteral("name"), QStringLiteral("toolName")}, 160};
+    static const ApprovalField field{{QStringLiteral("tool_name"), QStringLiteral("tool"), QStringLiteral("name"),
+                                         QStringLiteral("toolName")},
+        160};
     return field;
 }
 
@@ -107,8 +119,8 @@ QList<QJsonObject> approvalDetailDictionaries(const QJsonObject &approval)
     return objects;
 }
 
-std::optional<QString> firstBoundedText(const QList<QJsonObject> &objects, const QStringList &keys,
-    qsizetype limit, const std::function<bool(const QString &)> &filter)
+std::optional<QString> firstBoundedText(const QList<QJsonObject> &objects, const QStringList &keys, qsizetype limit,
+    const std::function<bool(const QString &)> &filter)
 {
     for (const QJsonObject &object : objects) {
         for (const QString &key : keys) {

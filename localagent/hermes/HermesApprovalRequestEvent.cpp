@@ -9,8 +9,13 @@ namespace {
 const QStringList &copiedApprovalFields()
 {
     static const QStringList keys = {
-        QStringLiteral("command"), QStringLiteral("cmd"), QStringLiteral("shell_command"), QStringLiteral("tool_name"),
-        QStringLiteral("actions"), QStringLiteral("choices"), QStringLiteral("approval_id"),
+        QStringLiteral("command"),
+        QStringLiteral("cmd"),
+        QStringLiteral("shell_command"),
+        QStringLiteral("tool_name"),
+        QStringLiteral("actions"),
+        QStringLiteral("choices"),
+        QStringLiteral("approval_id"),
     };
     return keys;
 }
@@ -18,9 +23,16 @@ const QStringList &copiedApprovalFields()
 const QStringList &approvalContainers()
 {
     static const QStringList keys = {
-        QStringLiteral("approval_request"), QStringLiteral("pending_approval"), QStringLiteral("approval"),
-        QStringLiteral("last_event_payload"), QStringLiteral("request"), QStringLiteral("details"),
-        QStringLiteral("tool_call"), QStringLiteral("action"), QStringLiteral("input"), QStringLiteral("args"),
+        QStringLiteral("approval_request"),
+        QStringLiteral("pending_approval"),
+        QStringLiteral("approval"),
+        QStringLiteral("last_event_payload"),
+        QStringLiteral("request"),
+        QStringLiteral("details"),
+        QStringLiteral("tool_call"),
+        QStringLiteral("action"),
+        QStringLiteral("input"),
+        QStringLiteral("args"),
     };
     return keys;
 }

@@ -65,8 +65,8 @@ void addApprovalRequest(QJsonObject &output, const QJsonObject &event)
     const QList<QJsonObject> objects = approvalDetailDictionaries(event);
     const std::optional<QString> command = redacted(firstText(objects, approvalCommandField()));
 
-    const QStringList choices = approvalChoices(objects).value_or(QStringList{
-        QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("always"), QStringLiteral("deny")});
+    const QStringList choices = approvalChoices(objects).value_or(QStringList{QStringLiteral("once"),
+        QStringLiteral("session"), QStringLiteral("always"), QStringLiteral("deny")});
     output.insert(QStringLiteral("actions"), QJsonArray::fromStringList(choices));
     output.insert(QStringLiteral("choices"), QJsonArray::fromStringList(choices));
 
@@ -142,8 +142,8 @@ std::optional<QJsonObject> normalizedHermesEvent(const QJsonObject &event, const
         for (const QString &key : {QStringLiteral("status"), QStringLiteral("message")})
             insertWhenPresent(output, key, boundedString(event, key, statusLimit));
     } else if (name == QLatin1StringView("approval.resolved")) {
-        insertWhenPresent(
-            output, QStringLiteral("approval_id"), firstText(approvalDetailDictionaries(event), approvalIdField()));
+        insertWhenPresent(output, QStringLiteral("approval_id"),
+            firstText(approvalDetailDictionaries(event), approvalIdField()));
     } else if (name == QLatin1StringView("run.completed")) {
         addRunCompleted(output, event);
     } else if (name == QLatin1StringView("approval.request")) {

@@ -82,8 +82,8 @@ QList<QJsonObject> approvalDetailDictionaries(const QJsonObject &approval);
 // The first scalar under one of keys, objects in order and keys in order
 // within each, as trimmed non-empty text cut to limit scalars and accepted
 // by filter (when one is given).
-std::optional<QString> firstBoundedText(const QList<QJsonObject> &objects, const QStringList &keys,
-    qsizetype limit, const std::function<bool(const QString &)> &filter = {});
+std::optional<QString> firstBoundedText(const QList<QJsonObject> &objects, const QStringList &keys, qsizetype limit,
+    const std::function<bool(const QString &)> &filter = {});
 // The first non-empty list of answer texts under "actions" or "choices".
 std::optional<QStringList> approvalChoices(const QList<QJsonObject> &objects);
 

@@ -29,12 +29,14 @@ HermesLocalRun::Dependencies HermesLocalRun::live(APIClient &api, net::HTTPTrans
     return Dependencies{
         .transport = transport,
         .clock = clock,
-        .pushFacts = [&api](QString turnId, QJsonArray facts, CancellationToken token) {
-            return pushFactsOfTurn(api, std::move(turnId), std::move(facts), std::move(token));
-        },
-        .readSession = [&transport](net::HTTPRequest request, CancellationToken token) {
-            return HermesSessionRecovery::fetchHermesSessionResult(transport, std::move(request), std::move(token));
-        },
+        .pushFacts =
+            [&api](QString turnId, QJsonArray facts, CancellationToken token) {
+                return pushFactsOfTurn(api, std::move(turnId), std::move(facts), std::move(token));
+            },
+        .readSession =
+            [&transport](net::HTTPRequest request, CancellationToken token) {
+                return HermesSessionRecovery::fetchHermesSessionResult(transport, std::move(request), std::move(token));
+            },
     };
 }
 
@@ -70,8 +72,8 @@ void HermesLocalRun::start(bool resuming)
     m_isObserving = true;
     m_observeTask.cancel();
     // The task holds the run weakly: a run that is gone observes nothing.
-    m_observeTask = startTaskLater(
-        [self = QPointer<HermesLocalRun>(this), resuming](CancellationToken token) -> QCoro::Task<void> {
+    m_observeTask =
+        startTaskLater([self = QPointer<HermesLocalRun>(this), resuming](CancellationToken token) -> QCoro::Task<void> {
             if (self)
                 co_await self->observe(resuming, std::move(token));
         });

@@ -70,7 +70,8 @@ public:
         Clock &clock;
         // "POST" turn path + "/facts" with {"events": facts}, key required.
         std::function<QCoro::Task<TurnsAPI::PushedTurnFactsResponse>(QString turnId, QJsonArray facts,
-            CancellationToken token)> pushFacts;
+            CancellationToken token)>
+            pushFacts;
         SessionReader readSession;
         // The Hermes requests' stall limit; the event stream's stall limit
         // and its whole length.
@@ -117,8 +118,8 @@ public:
     // How long an approval prompt without detail is held back.
     static constexpr std::chrono::seconds approvalDetailWait{30};
 
-    HermesLocalRun(Dependencies dependencies, QString turnId, Endpoint endpoint, Progress progress,
-        Callbacks callbacks, QObject *parent = nullptr);
+    HermesLocalRun(Dependencies dependencies, QString turnId, Endpoint endpoint, Progress progress, Callbacks callbacks,
+        QObject *parent = nullptr);
     ~HermesLocalRun() override;
 
     const QString &turnId() const { return m_turnId; }

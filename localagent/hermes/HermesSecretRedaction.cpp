@@ -50,14 +50,12 @@ const std::array<RedactionPass, 9> &redactionPasses()
         redactionPass(R"re((\bauthorization\s*:\s*)([^\r\n]+))re", R"(\1<redacted>)"),
         redactionPass(R"re((\b(?:x-api-key|api-key)\s*:\s*)("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|"'\\]+))re",
             R"(\1<redacted>)"),
-        redactionPass(
-            R"re((\b[A-Z0-9_]*(?:TOKEN|SECRET|PASSWORD|PASS|API_KEY|KEY)[A-Z0-9_]*\s*=\s*))re"
-            R"re(("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
+        redactionPass(R"re((\b[A-Z0-9_]*(?:TOKEN|SECRET|PASSWORD|PASS|API_KEY|KEY)[A-Z0-9_]*\s*=\s*))re"
+                      R"re(("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
             R"(\1<redacted>)"),
         redactionPass(R"re(([?&](?:token|access_token|api_key|key|password|secret)=)([^\s&]+))re", R"(\1<redacted>)"),
-        redactionPass(
-            R"re(((?<!\S)--(?:token|access-token|api-key|key|password|secret)(?:\s+|=)))re"
-            R"re(("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
+        redactionPass(R"re(((?<!\S)--(?:token|access-token|api-key|key|password|secret)(?:\s+|=)))re"
+                      R"re(("(?:\\.|[^"\\])*"|'(?:\\.|[^'\\])*'|[^\s;&|]+))re",
             R"(\1<redacted>)"),
     };
     return passes;
@@ -69,8 +67,10 @@ QString redactedSecrets(const QString &text)
 {
     QString masked = text;
     for (const RedactionPass &pass : redactionPasses()) {
-        std::optional<QString> replaced = text::replacedMatches(pass.pattern, masked,
-            [&pass](const QRegularExpressionMatch &match) { return text::expandedReplacement(pass.replacement, match); });
+        std::optional<QString> replaced =
+            text::replacedMatches(pass.pattern, masked, [&pass](const QRegularExpressionMatch &match) {
+                return text::expandedReplacement(pass.replacement, match);
+            });
         // What cannot be checked is not passed on.
         if (!replaced)
             return QStringLiteral("<redacted>");

@@ -50,7 +50,10 @@ bool isPrivateIPv4(const QHostAddress &address)
 
 // A unique local address: the first seven bits are 1111110. Judged on the
 // address, not its text: "fc::1" is 00fc::1, no unique local address.
-bool isUniqueLocalIPv6(const QHostAddress &address) { return (address.toIPv6Address()[0] & 0xfe) == 0xfc; }
+bool isUniqueLocalIPv6(const QHostAddress &address)
+{
+    return (address.toIPv6Address()[0] & 0xfe) == 0xfc;
+}
 
 bool isLocalHost(const QString &host)
 {

@@ -16,7 +16,10 @@ namespace quorell {
 class BoundedLineSplitter
 {
 public:
-    explicit BoundedLineSplitter(qsizetype maximumLineBytes) : m_maximumLineBytes(maximumLineBytes) {}
+    explicit BoundedLineSplitter(qsizetype maximumLineBytes)
+        : m_maximumLineBytes(maximumLineBytes)
+    {
+    }
 
     // The lines that bytes complete, without their breaks.
     QList<QByteArray> feed(QByteArrayView bytes);

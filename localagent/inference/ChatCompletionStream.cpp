@@ -36,11 +36,9 @@ using ToolCallArguments::stringArgument;
 
 // What one line of the reply asks for.
 struct SkipLine
-{
-};
+{};
 struct EndOfStream
-{
-};
+{};
 using StreamLine = std::variant<SkipLine, EndOfStream, QJsonObject>;
 
 // The guard judges the base URL also as the call wrote it ("base_url"):
@@ -126,7 +124,8 @@ QCoro::Task<bool> ChatCompletionStream::streamChatCompletion(QString requestId, 
     // The call needs nothing of this object once it has started.
     const Dependencies deps = m_deps;
     if (!isAllowedProviderEndpoint(baseUrl, arguments))
-        co_return co_await answerFailure(deps, std::move(requestId), QStringLiteral("Blocked provider endpoint"), token);
+        co_return co_await answerFailure(deps, std::move(requestId), QStringLiteral("Blocked provider endpoint"),
+            token);
     const std::optional<QString> apiKey = stringArgument(arguments, QLatin1StringView("api_key"));
     if (apiKey && holdsControlCharacter(*apiKey))
         co_return co_await answerFailure(deps, std::move(requestId), QStringLiteral("Invalid arguments"), token);

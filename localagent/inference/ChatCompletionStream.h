@@ -52,7 +52,10 @@ public:
         std::chrono::milliseconds timeLimit{std::chrono::seconds(600)};
     };
 
-    explicit ChatCompletionStream(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit ChatCompletionStream(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     // True once the stream ended and its success result was handed over;
     // false after an error result and when cancelled. baseUrl, and the

@@ -75,8 +75,8 @@ QStringList openClawAllowedDecisions(const QJsonValue &value)
 std::optional<QJsonObject> openClawApprovalPayload(const QJsonObject &payload, const QString &requestedSessionKey,
     const std::optional<QString> &expectedApprovalId)
 {
-    const std::optional<QString> phase = openClawTrimmedText(payload.value(QLatin1StringView("phase")),
-        openClawShortWordLimit);
+    const std::optional<QString> phase =
+        openClawTrimmedText(payload.value(QLatin1StringView("phase")), openClawShortWordLimit);
     const QJsonValue approvalValue = payload.value(QLatin1StringView("approval"));
     if (!phase || !approvalValue.isObject())
         return std::nullopt;
@@ -84,21 +84,21 @@ std::optional<QJsonObject> openClawApprovalPayload(const QJsonObject &payload, c
     const std::optional<QString> id = openClawApprovalId(approval.value(QLatin1StringView("id")));
     if (!id || (expectedApprovalId && *id != *expectedApprovalId))
         return std::nullopt;
-    const std::optional<QString> status = openClawTrimmedText(approval.value(QLatin1StringView("status")),
-        openClawShortWordLimit);
+    const std::optional<QString> status =
+        openClawTrimmedText(approval.value(QLatin1StringView("status")), openClawShortWordLimit);
     const QJsonValue presentationValue = approval.value(QLatin1StringView("presentation"));
     if (!status || !presentationValue.isObject())
         return std::nullopt;
     const QJsonObject presentation = presentationValue.toObject();
-    const std::optional<QString> kind = openClawTrimmedText(presentation.value(QLatin1StringView("kind")),
-        openClawShortWordLimit);
+    const std::optional<QString> kind =
+        openClawTrimmedText(presentation.value(QLatin1StringView("kind")), openClawShortWordLimit);
     if (!kind)
         return std::nullopt;
 
     QJsonObject shown{{QStringLiteral("id"), *id}, {QStringLiteral("status"), *status},
         {QStringLiteral("presentation"), openClawPresentation(presentation, *kind)}};
-    if (const std::optional<QString> decision = openClawTrimmedText(approval.value(QLatin1StringView("decision")),
-            openClawShortWordLimit))
+    if (const std::optional<QString> decision =
+            openClawTrimmedText(approval.value(QLatin1StringView("decision")), openClawShortWordLimit))
         shown.insert(QStringLiteral("decision"), *decision);
     return QJsonObject{{QStringLiteral("sessionKey"), requestedSessionKey}, {QStringLiteral("phase"), *phase},
         {QStringLiteral("approval"), shown}};

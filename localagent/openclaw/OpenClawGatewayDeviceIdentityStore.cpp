@@ -40,7 +40,10 @@ std::optional<QByteArray> deviceRecordKey(const QJsonObject &record, const QStri
 
 } // namespace
 
-OpenClawGatewayDeviceIdentityStore::OpenClawGatewayDeviceIdentityStore(SecretStore &secrets) : m_secrets(secrets) {}
+OpenClawGatewayDeviceIdentityStore::OpenClawGatewayDeviceIdentityStore(SecretStore &secrets)
+    : m_secrets(secrets)
+{
+}
 
 QCoro::Task<OpenClawGatewayDeviceIdentity> OpenClawGatewayDeviceIdentityStore::loadOrCreate()
 {

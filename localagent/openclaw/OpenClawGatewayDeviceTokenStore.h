@@ -34,7 +34,10 @@ class OpenClawGatewayDeviceTokenStore
 public:
     static constexpr QLatin1StringView service{"com.quorell.openclaw-gateway-device-token"};
 
-    explicit OpenClawGatewayDeviceTokenStore(SecretStore &secrets) : m_secrets(secrets) {}
+    explicit OpenClawGatewayDeviceTokenStore(SecretStore &secrets)
+        : m_secrets(secrets)
+    {
+    }
 
     static QString account(const QUrl &gatewayUrl, const QString &role);
 

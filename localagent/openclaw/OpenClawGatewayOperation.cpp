@@ -19,7 +19,9 @@ class Params
 {
 public:
     Params(const QJsonObject &params, const QString &sessionKey, const QString &runId)
-        : m_params(params), m_sessionKey(sessionKey), m_runId(runId)
+        : m_params(params)
+        , m_sessionKey(sessionKey)
+        , m_runId(runId)
     {
     }
 
@@ -39,8 +41,9 @@ public:
     bool isOneOf(QLatin1StringView key, std::initializer_list<QLatin1StringView> allowed) const
     {
         const QJsonValue value = m_params.value(key);
-        return value.isString()
-            && std::any_of(allowed.begin(), allowed.end(), [&](QLatin1StringView text) { return value.toString() == text; });
+        return value.isString() && std::any_of(allowed.begin(), allowed.end(), [&](QLatin1StringView text) {
+            return value.toString() == text;
+        });
     }
     bool isInteger(QLatin1StringView key) const { return integerValue(m_params.value(key)).has_value(); }
     bool isIntegerIn(QLatin1StringView key, qint64 minimum, qint64 maximum) const

@@ -34,7 +34,8 @@ OpenClawGatewayRPCClient::Dependencies OpenClawGatewayRPCClient::Dependencies::l
 }
 
 OpenClawGatewayRPCClient::OpenClawGatewayRPCClient(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 

@@ -23,22 +23,43 @@ struct RequestRejected
     friend bool operator==(const RequestRejected &, const RequestRejected &) = default;
 };
 // The gateway URL is not one the client connects to.
-struct InvalidEndpoint { friend bool operator==(const InvalidEndpoint &, const InvalidEndpoint &) = default; };
+struct InvalidEndpoint
+{
+    friend bool operator==(const InvalidEndpoint &, const InvalidEndpoint &) = default;
+};
 // A frame broke the format, an outbound frame could not be encoded or was
 // too large, or the challenge was malformed.
-struct InvalidFrame { friend bool operator==(const InvalidFrame &, const InvalidFrame &) = default; };
+struct InvalidFrame
+{
+    friend bool operator==(const InvalidFrame &, const InvalidFrame &) = default;
+};
 // The hello was malformed, named another protocol, or never came.
 struct UnsupportedProtocol
 {
     friend bool operator==(const UnsupportedProtocol &, const UnsupportedProtocol &) = default;
 };
-struct UnsupportedMethod { friend bool operator==(const UnsupportedMethod &, const UnsupportedMethod &) = default; };
-struct UnsupportedEvent { friend bool operator==(const UnsupportedEvent &, const UnsupportedEvent &) = default; };
-struct InsufficientScope { friend bool operator==(const InsufficientScope &, const InsufficientScope &) = default; };
+struct UnsupportedMethod
+{
+    friend bool operator==(const UnsupportedMethod &, const UnsupportedMethod &) = default;
+};
+struct UnsupportedEvent
+{
+    friend bool operator==(const UnsupportedEvent &, const UnsupportedEvent &) = default;
+};
+struct InsufficientScope
+{
+    friend bool operator==(const InsufficientScope &, const InsufficientScope &) = default;
+};
 // No socket or no hello, the transport failed, a new session began, or an
 // owner closed the client.
-struct ConnectionClosed { friend bool operator==(const ConnectionClosed &, const ConnectionClosed &) = default; };
-struct SequenceGap { friend bool operator==(const SequenceGap &, const SequenceGap &) = default; };
+struct ConnectionClosed
+{
+    friend bool operator==(const ConnectionClosed &, const ConnectionClosed &) = default;
+};
+struct SequenceGap
+{
+    friend bool operator==(const SequenceGap &, const SequenceGap &) = default;
+};
 // An event came while the queue was full and nobody waited.
 struct EventQueueOverflow
 {

@@ -43,7 +43,10 @@ public:
         ResultSender sendToolResult;
     };
 
-    explicit OpenClawGatewayRequests(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit OpenClawGatewayRequests(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
     OpenClawGatewayRequests(const OpenClawGatewayRequests &) = delete;
     OpenClawGatewayRequests &operator=(const OpenClawGatewayRequests &) = delete;
 

@@ -19,7 +19,10 @@ OpenClawRelayEnvelopes::AccountKey OpenClawRelayEnvelopes::AccountKey::live(Encr
     return key;
 }
 
-OpenClawRelayEnvelopes::OpenClawRelayEnvelopes(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+OpenClawRelayEnvelopes::OpenClawRelayEnvelopes(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+}
 
 void OpenClawRelayEnvelopes::forget(const QString &requestId)
 {

@@ -16,8 +16,11 @@ namespace {
 const QStringList &envelopeKeys()
 {
     static const QStringList keys = {
-        QStringLiteral("version"), QStringLiteral("request_id"), QStringLiteral("user_id"),
-        QStringLiteral("agent_id"), QStringLiteral("ciphertext"),
+        QStringLiteral("version"),
+        QStringLiteral("request_id"),
+        QStringLiteral("user_id"),
+        QStringLiteral("agent_id"),
+        QStringLiteral("ciphertext"),
     };
     return keys;
 }
@@ -30,8 +33,8 @@ void wipe(QString &text)
 
 } // namespace
 
-std::optional<OpenClawRelayEnvelopes::CheckedEnvelope> OpenClawRelayEnvelopes::checkedEnvelope(
-    const QJsonValue &value, const QString &requestId) const
+std::optional<OpenClawRelayEnvelopes::CheckedEnvelope> OpenClawRelayEnvelopes::checkedEnvelope(const QJsonValue &value,
+    const QString &requestId) const
 {
     if (!value.isObject())
         return std::nullopt;
@@ -70,8 +73,8 @@ QCoro::Task<void> OpenClawRelayEnvelopes::sendInvalidArguments(QString requestId
     co_await send(std::move(requestId), std::move(result), std::move(token));
 }
 
-QCoro::Task<std::optional<QJsonObject>> OpenClawRelayEnvelopes::openInbound(QString requestId,
-    QJsonObject arguments, CancellationToken token)
+QCoro::Task<std::optional<QJsonObject>> OpenClawRelayEnvelopes::openInbound(QString requestId, QJsonObject arguments,
+    CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
     const std::optional<CheckedEnvelope> envelope =
@@ -84,8 +87,8 @@ QCoro::Task<std::optional<QJsonObject>> OpenClawRelayEnvelopes::openInbound(QStr
     }
 
     m_encryptedOpenClawRelays.insert(requestId, EncryptedRelay{envelope->userId, 0, ++m_lastRegistration});
-    const QByteArray associated = associatedData(requestId, envelope->userId, m_deps.localAgentId(),
-        QLatin1StringView("request"), 0);
+    const QByteArray associated =
+        associatedData(requestId, envelope->userId, m_deps.localAgentId(), QLatin1StringView("request"), 0);
     const auto decrypt = m_deps.accountKey.decryptString;
     const QString ciphertext = envelope->ciphertext;
     QString plaintext;

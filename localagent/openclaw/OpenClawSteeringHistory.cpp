@@ -61,8 +61,8 @@ std::optional<QJsonObject> openClawAssistantRow(const QJsonObject &message, cons
     if (content.isString()) {
         const QString kept = openClawJSONBudgetPrefix(content.toString(), maxChars);
         // Cut by the gateway, unless it names the one field it cut.
-        const bool cutByGateway = meta.value(QLatin1StringView("truncated")) == true
-            && !meta.contains(QLatin1StringView("truncatedField"));
+        const bool cutByGateway =
+            meta.value(QLatin1StringView("truncated")) == true && !meta.contains(QLatin1StringView("truncatedField"));
         row.insert(QStringLiteral("content"), kept);
         if (kept != content.toString() || cutByGateway)
             row.insert(QStringLiteral("contentTruncated"), true);

@@ -26,9 +26,9 @@ ClaudeAgentTools::ClaudeAgentTools(Dependencies dependencies, QObject *parent)
 
 ClaudeAgentTools::~ClaudeAgentTools() = default;
 
-ClaudeAgentTools::Dependencies ClaudeAgentTools::Dependencies::live(LocalAgentService &service,
-    const AuthService &auth, UserDefaults &defaults, const FileAccessManager &files, APIClient &api,
-    ClaudeHelperFile::Location helperFile, Clock &clock)
+ClaudeAgentTools::Dependencies ClaudeAgentTools::Dependencies::live(LocalAgentService &service, const AuthService &auth,
+    UserDefaults &defaults, const FileAccessManager &files, APIClient &api, ClaudeHelperFile::Location helperFile,
+    Clock &clock)
 {
     const QPointer<LocalAgentService> relay(&service);
     return Dependencies{
@@ -45,11 +45,11 @@ ClaudeAgentTools::Dependencies ClaudeAgentTools::Dependencies::live(LocalAgentSe
             },
         .pushFacts = ClaudeAgentRun::Dependencies::livePushFacts(api),
         .clock = clock,
-        .sendToolResult =
-            [relay](QString requestId, QJsonObject payload, CancellationToken token) -> QCoro::Task<void> {
-                if (relay)
-                    co_await relay->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
-            },
+        .sendToolResult = [relay](QString requestId, QJsonObject payload,
+                              CancellationToken token) -> QCoro::Task<void> {
+            if (relay)
+                co_await relay->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
+        },
         .sendWatchTurn = [relay](QString turnId) -> QCoro::Task<bool> {
             if (!relay)
                 co_return false;
@@ -91,9 +91,8 @@ std::shared_ptr<ClaudeAgentRun> ClaudeAgentTools::claudeAgentRun(const QString &
 void ClaudeAgentTools::keep(std::shared_ptr<ClaudeAgentRun> run)
 {
     // A run kept before under the id is only dropped from the list.
-    std::erase_if(m_runs, [&run](const std::shared_ptr<ClaudeAgentRun> &kept) {
-        return kept->turnId() == run->turnId();
-    });
+    std::erase_if(m_runs,
+        [&run](const std::shared_ptr<ClaudeAgentRun> &kept) { return kept->turnId() == run->turnId(); });
     m_runs.push_back(std::move(run));
 }
 

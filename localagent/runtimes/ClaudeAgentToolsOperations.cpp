@@ -25,10 +25,7 @@ struct ClaudeAgentTools::Call
         co_await sendToolResult(requestId, std::move(payload), token);
         co_return succeeded;
     }
-    QCoro::Task<bool> refuse(QString message) const
-    {
-        return answer(ToolCallArguments::errorResult(message), false);
-    }
+    QCoro::Task<bool> refuse(QString message) const { return answer(ToolCallArguments::errorResult(message), false); }
 };
 
 namespace {
@@ -36,7 +33,10 @@ namespace {
 const QLatin1StringView claudeFoldersMode("claude_agent.folders");
 const QLatin1StringView claudeRunMode("claude_agent.run");
 
-QJsonObject succeededPayload() { return {{QStringLiteral("status"), QStringLiteral("success")}}; }
+QJsonObject succeededPayload()
+{
+    return {{QStringLiteral("status"), QStringLiteral("success")}};
+}
 
 QJsonObject refusalWithErrorCode(const QString &message, const QString &errorCode)
 {
@@ -51,12 +51,15 @@ QJsonObject folderUnavailablePayload()
         QStringLiteral("claude_folder_unavailable"));
 }
 
-QString noApprovalWaiting() { return QStringLiteral("No approval is waiting"); }
+QString noApprovalWaiting()
+{
+    return QStringLiteral("No approval is waiting");
+}
 
 } // namespace
 
-QCoro::Task<bool> ClaudeAgentTools::handleClaudeAgentOperation(QString requestId, QString mode,
-    QJsonObject arguments, CancellationToken token)
+QCoro::Task<bool> ClaudeAgentTools::handleClaudeAgentOperation(QString requestId, QString mode, QJsonObject arguments,
+    CancellationToken token)
 {
     Call call{std::move(requestId), std::move(arguments), std::move(token), m_deps.sendToolResult};
     return dispatch(std::move(call), std::move(mode));
@@ -135,8 +138,8 @@ QCoro::Task<bool> ClaudeAgentTools::startRun(Call call, QString turnId, quint64 
     const QPointer<ClaudeAgentTools> self(this);
     const Dependencies deps = m_deps;
     const QJsonObject body = helperTurnBody(turnId, stamp, call.arguments);
-    const std::optional<QJsonObject> request = ClaudeAgentRun::folderEntry(body, call.arguments,
-        deps.isUserEnabled(), deps.allowedFolderEntries(), deps.homeDirectory);
+    const std::optional<QJsonObject> request = ClaudeAgentRun::folderEntry(body, call.arguments, deps.isUserEnabled(),
+        deps.allowedFolderEntries(), deps.homeDirectory);
     if (!request)
         co_return co_await call.answer(folderUnavailablePayload(), false);
     const QJsonValue folderArgument = call.arguments.value(QLatin1StringView("folder_id"));

@@ -42,7 +42,10 @@ public:
         RuntimeRequestFrame::ChunkSender sendToolResultChunk;
     };
 
-    explicit HermesDurableRuns(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit HermesDurableRuns(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     // True when the run completed or was suspended for an approval (or a
     // single poll settled it), false for every failure result and when the

@@ -27,8 +27,8 @@ QJsonObject eventChunk(const QJsonObject &event)
 
 QJsonObject stopChunk()
 {
-    return choiceChunk(QJsonObject{
-        {QStringLiteral("delta"), QJsonObject{}}, {QStringLiteral("finish_reason"), QStringLiteral("stop")}});
+    return choiceChunk(QJsonObject{{QStringLiteral("delta"), QJsonObject{}},
+        {QStringLiteral("finish_reason"), QStringLiteral("stop")}});
 }
 
 QJsonObject recoveredAnswerChunk(const QString &answer)

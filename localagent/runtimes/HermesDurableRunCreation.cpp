@@ -10,7 +10,6 @@
 #include "platform/net/TransportError.h"
 #include "services/journeys/Journeys.h"
 
-
 namespace quorell::HermesDurableRun {
 
 namespace {
@@ -22,7 +21,11 @@ using Observation = HermesDurableRunObservation::Observation;
 class RelayRunInterval
 {
 public:
-    explicit RelayRunInterval(Journeys &journeys) : m_journeys(journeys), m_interval(journeys.beginRelayRun()) {}
+    explicit RelayRunInterval(Journeys &journeys)
+        : m_journeys(journeys)
+        , m_interval(journeys.beginRelayRun())
+    {
+    }
     ~RelayRunInterval() { m_journeys.endRelayRun(m_interval); }
     RelayRunInterval(const RelayRunInterval &) = delete;
     RelayRunInterval &operator=(const RelayRunInterval &) = delete;
@@ -50,16 +53,17 @@ struct CreationReply
 CreationReply readCreationReply(const net::HTTPResponse &response)
 {
     if (!RuntimeRequestFrame::isSuccessStatus(response.status))
-        return {std::nullopt, results::refusedResult(QStringLiteral("HTTP ") + QString::number(response.status),
-            QStringLiteral("rejected"))};
+        return {std::nullopt,
+            results::refusedResult(QStringLiteral("HTTP ") + QString::number(response.status),
+                QStringLiteral("rejected"))};
     // A number or a string is JSON too, just not an object.
     const std::optional<QJsonValue> body = RuntimeRequestFrame::jsonBody(response.body);
     if (!body)
         return {std::nullopt, {}, true};
     const QJsonValue runId = body->toObject().value(QStringLiteral("run_id"));
     if (!body->isObject() || !runId.isString() || runId.toString().isEmpty())
-        return {std::nullopt, results::refusedResult(QStringLiteral("Durable run response missing run_id"),
-            QStringLiteral("possible"))};
+        return {std::nullopt,
+            results::refusedResult(QStringLiteral("Durable run response missing run_id"), QStringLiteral("possible"))};
     if (!HermesRunId::isValidHermesRunId(runId.toString()))
         return {std::nullopt, results::refusedResult(invalidRunIdMessage(), QStringLiteral("possible"))};
     return {runId.toString(), {}};
@@ -78,8 +82,7 @@ Observation observationOf(const QString &requestId, const RuntimeRequestFrame::E
     return observation;
 }
 
-QCoro::Task<bool> bindAndObserve(HermesDurableRuns::Dependencies deps, Observation observation,
-    CancellationToken token)
+QCoro::Task<bool> bindAndObserve(HermesDurableRuns::Dependencies deps, Observation observation, CancellationToken token)
 {
     QJsonObject bound = HermesDurableRunChunks::hermesDurableRunBoundChunk(observation.runId);
     co_await deps.sendToolResultChunk(observation.requestId, std::move(bound), token);

@@ -40,12 +40,10 @@ struct StreamSettled
     bool succeeded;
 };
 struct StreamCancelled
-{
-};
+{};
 // The stream cannot be opened, broke or ended before the run did.
 struct StreamFallBack
-{
-};
+{};
 using StreamEnd = std::variant<StreamSettled, StreamCancelled, StreamFallBack>;
 
 // What one line asks.
@@ -72,8 +70,10 @@ class Follower
 {
 public:
     Follower(Dependencies deps, Observation observation, HermesDurableRun::ObservationTimes times)
-        : m_deps(std::move(deps)), m_observation(std::move(observation)), m_times(times),
-          m_approvalDeadline(m_deps.clock.monotonicNow() + times.approvalGrace)
+        : m_deps(std::move(deps))
+        , m_observation(std::move(observation))
+        , m_times(times)
+        , m_approvalDeadline(m_deps.clock.monotonicNow() + times.approvalGrace)
     {
     }
 
@@ -245,8 +245,8 @@ QCoro::Task<bool> Follower::finish(QJsonObject result, bool succeeded, Cancellat
 
 QCoro::Task<bool> Follower::poll(CancellationToken token)
 {
-    const HermesDurableRunStatePolling::Dependencies pollDeps{
-        m_deps.transport, m_deps.clock, m_deps.sendToolResult, m_deps.sendToolResultChunk};
+    const HermesDurableRunStatePolling::Dependencies pollDeps{m_deps.transport, m_deps.clock, m_deps.sendToolResult,
+        m_deps.sendToolResultChunk};
     HermesDurableRunStatePolling::Round round;
     round.requestId = m_observation.requestId;
     round.endpoint = m_observation.endpoint;

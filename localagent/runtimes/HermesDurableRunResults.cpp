@@ -40,7 +40,8 @@ QJsonObject refusedResult(const QString &message, const QString &acceptance)
 
 QJsonObject hermesDurableRunFailurePayload(const std::exception_ptr &error, const std::optional<QString> &runId)
 {
-    const QString domain = readError(error, [](const Error &e) { return e.typeName(); }, QString());
+    const QString domain = readError(
+        error, [](const Error &e) { return e.typeName(); }, QString());
     const bool runState = domain == QLatin1StringView("HermesRunState");
     const QString message = runState ? QStringLiteral("Hermes run state unavailable")
                                      : QStringLiteral("Hermes durable run transport error");
@@ -48,8 +49,9 @@ QJsonObject hermesDurableRunFailurePayload(const std::exception_ptr &error, cons
     if (runId)
         result.insert(QStringLiteral("run_id"), *runId);
     if (runState)
-        result.insert(
-            QStringLiteral("http_status"), readError(error, [](const Error &e) { return e.errorCode(); }, qint64(0)));
+        result.insert(QStringLiteral("http_status"),
+            readError(
+                error, [](const Error &e) { return e.errorCode(); }, qint64(0)));
     if (runId && domain == QLatin1StringView("HermesSessionRecovery"))
         result.insert(QStringLiteral("relay_detached"), true);
     return result;

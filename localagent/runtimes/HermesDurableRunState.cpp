@@ -58,8 +58,8 @@ QString snapshotStatus(const QJsonObject &state)
     return trimmedString(state, QStringLiteral("status")).toLower();
 }
 
-HermesDurableRunStateRecoveryPlan makeHermesDurableRunStateRecoveryPlan(const QJsonObject &state,
-    const QString &runId, const HermesDurableRunProgress &progress, bool approvalDeadlinePassed,
+HermesDurableRunStateRecoveryPlan makeHermesDurableRunStateRecoveryPlan(const QJsonObject &state, const QString &runId,
+    const HermesDurableRunProgress &progress, bool approvalDeadlinePassed,
     const std::optional<QString> &recoveredAnswer)
 {
     const QString status = snapshotStatus(state);

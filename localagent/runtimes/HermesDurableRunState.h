@@ -54,8 +54,8 @@ QString snapshotStatus(const QJsonObject &state);
 // "completed" gives the recovered answer, "run.completed" with the
 // snapshot's usage and runtime, the answer's unsent tail and the stop
 // chunk, and "failed" or "cancelled" their run event and error message.
-HermesDurableRunStateRecoveryPlan makeHermesDurableRunStateRecoveryPlan(const QJsonObject &state,
-    const QString &runId, const HermesDurableRunProgress &progress, bool approvalDeadlinePassed,
+HermesDurableRunStateRecoveryPlan makeHermesDurableRunStateRecoveryPlan(const QJsonObject &state, const QString &runId,
+    const HermesDurableRunProgress &progress, bool approvalDeadlinePassed,
     const std::optional<QString> &recoveredAnswer);
 
 // fields with "event" name and "run_id" runId, normalised for forwarding;

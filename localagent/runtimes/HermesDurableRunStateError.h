@@ -9,7 +9,10 @@ namespace quorell {
 class HermesRunStateError final : public AreaError<>
 {
 public:
-    explicit HermesRunStateError(int status) : m_status(status) {}
+    explicit HermesRunStateError(int status)
+        : m_status(status)
+    {
+    }
 
     int status() const { return m_status; }
 

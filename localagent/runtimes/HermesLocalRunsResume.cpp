@@ -21,8 +21,7 @@ QCoro::Task<void> HermesLocalRuns::resumeHermesLocalRuns(LocalAgentRuntimes::Her
                 co_await guarded(this, resume.watchTurn(expected.turnId));
         } else if (const auto record = stored.constFind(expected.turnId);
                    record != stored.cend() && record->runId == expected.runId) {
-            HermesLocalRun &resumed =
-                addRun(expected.turnId, *record, HermesLocalRun::Progress::resumed(expected.p));
+            HermesLocalRun &resumed = addRun(expected.turnId, *record, HermesLocalRun::Progress::resumed(expected.p));
             resumed.start(true);
             co_await guarded(this, resume.watchTurn(expected.turnId));
         }

@@ -189,8 +189,8 @@ Preparation prepareSteer(const HermesCall &call)
     if (!target || text::isBlank(input) || text::scalarCount(input) > HermesRunControl::maximumSteerScalars)
         return refusal(invalid);
     const QJsonObject body{{QStringLiteral("input"), input}};
-    return prepared(HermesServerRequests::steer(endpointOf(target->first, call), target->second, body),
-        target->second, invalid);
+    return prepared(HermesServerRequests::steer(endpointOf(target->first, call), target->second, body), target->second,
+        invalid);
 }
 
 Outcome steerOutcome(const Exchange &exchange, const QString &, const HermesRunControl::Dependencies &)

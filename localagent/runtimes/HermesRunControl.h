@@ -37,7 +37,10 @@ public:
         std::function<void(const QString &runId)> approvalAnswered;
     };
 
-    explicit HermesRunControl(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit HermesRunControl(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     QCoro::Task<bool> resolveHermesApproval(HermesCall call, CancellationToken token = {});
     QCoro::Task<bool> stopHermesRun(HermesCall call, CancellationToken token = {});

@@ -20,8 +20,8 @@ QStringList runPath(const QString &runId, const QString &action = {})
 
 std::optional<net::HTTPRequest> createRun(const Endpoint &endpoint, const QJsonObject &payload)
 {
-    return RuntimeRequestFrame::request(endpoint, QByteArrayLiteral("POST"), {QStringLiteral("v1"), QStringLiteral("runs")},
-        payload);
+    return RuntimeRequestFrame::request(endpoint, QByteArrayLiteral("POST"),
+        {QStringLiteral("v1"), QStringLiteral("runs")}, payload);
 }
 
 std::optional<net::HTTPRequest> runState(const Endpoint &endpoint, const QString &runId)

@@ -19,7 +19,10 @@ namespace {
 
 using RuntimeRequestFrame::errorResult;
 
-QString invalidArguments() { return QStringLiteral("Invalid Hermes session arguments"); }
+QString invalidArguments()
+{
+    return QStringLiteral("Invalid Hermes session arguments");
+}
 
 // The server and the session a call names; nothing when the base URL or
 // the session id is refused.
@@ -76,8 +79,8 @@ PageReading readPage(const RuntimeRequestFrame::Exchange &exchange)
         : std::nullopt;
     std::optional<QJsonArray> rows = reply ? HermesSessionRows::hermesSessionRows(*reply) : std::nullopt;
     if (!rows)
-        return {std::nullopt, RuntimeRequestFrame::httpErrorResult(QStringLiteral("Hermes session read failed"),
-            response.status), false};
+        return {std::nullopt,
+            RuntimeRequestFrame::httpErrorResult(QStringLiteral("Hermes session read failed"), response.status), false};
     return {std::move(rows), {}, false};
 }
 

@@ -41,7 +41,10 @@ public:
     // Pages read at most: 40 pages of 500 rows.
     static constexpr int pageLimit = 40;
 
-    explicit HermesSessionHistory(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit HermesSessionHistory(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     QCoro::Task<bool> readHermesSessionRows(HermesCall call, CancellationToken token = {});
     QCoro::Task<bool> readHermesSessionResult(HermesCall call, CancellationToken token = {});

@@ -8,8 +8,7 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<QJsonObject> sessionResult(net::HTTPTransport &transport, net::HTTPRequest request,
-    CancellationToken token)
+QCoro::Task<QJsonObject> sessionResult(net::HTTPTransport &transport, net::HTTPRequest request, CancellationToken token)
 {
     HermesSessionRecovery::SessionResult session =
         co_await HermesSessionRecovery::fetchHermesSessionResult(transport, std::move(request), std::move(token));
@@ -24,8 +23,8 @@ LocalRuntimeRoutes::LocalRuntimeRoutes(Dependencies dependencies)
     , m_hermesControl({
           .transport = dependencies.transport,
           .sendToolResult = dependencies.sendToolResult,
-          .approvalAnswered = [&runs = dependencies.hermesLocalRuns](
-                                  const QString &runId) { runs.approvalAnswered(runId); },
+          .approvalAnswered =
+              [&runs = dependencies.hermesLocalRuns](const QString &runId) { runs.approvalAnswered(runId); },
       })
     , m_hermesHistory({
           .transport = dependencies.transport,
@@ -50,8 +49,8 @@ LocalRuntimeRoutes::LocalRuntimeRoutes(Dependencies dependencies)
 {
 }
 
-QCoro::Task<bool> LocalRuntimeRoutes::handleClaudeAgentOperation(QString requestId, QString mode,
-    QJsonObject arguments, CancellationToken token)
+QCoro::Task<bool> LocalRuntimeRoutes::handleClaudeAgentOperation(QString requestId, QString mode, QJsonObject arguments,
+    CancellationToken token)
 {
     return m_claude.handleClaudeAgentOperation(std::move(requestId), std::move(mode), std::move(arguments),
         std::move(token));

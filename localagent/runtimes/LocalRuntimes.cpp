@@ -17,7 +17,10 @@ LocalRuntimes::LocalRuntimes(Dependencies dependencies, QObject *parent)
     });
 }
 
-QStringList LocalRuntimes::openClawClientRequestIds() const { return m_deps.openClawClients().requestIds(); }
+QStringList LocalRuntimes::openClawClientRequestIds() const
+{
+    return m_deps.openClawClients().requestIds();
+}
 
 QCoro::Task<void> LocalRuntimes::closeOpenClawClient(QString requestId)
 {
@@ -25,7 +28,10 @@ QCoro::Task<void> LocalRuntimes::closeOpenClawClient(QString requestId)
     co_return;
 }
 
-void LocalRuntimes::finishHermesLocalRuns() { m_deps.hermesLocalRuns().finishHermesLocalRuns(); }
+void LocalRuntimes::finishHermesLocalRuns()
+{
+    m_deps.hermesLocalRuns().finishHermesLocalRuns();
+}
 
 QCoro::Task<void> LocalRuntimes::resumeHermesLocalRuns(HermesResume resume)
 {
@@ -37,7 +43,10 @@ QCoro::Task<void> LocalRuntimes::stopHermesLocalRun(QString turnId)
     return m_deps.hermesLocalRuns().stopHermesLocalRun(std::move(turnId));
 }
 
-void LocalRuntimes::clearHermesLocalRunRecords() { m_deps.hermesLocalRuns().clearHermesLocalRunRecords(); }
+void LocalRuntimes::clearHermesLocalRunRecords()
+{
+    m_deps.hermesLocalRuns().clearHermesLocalRunRecords();
+}
 
 QList<LocalAgentRuntimes::ClaudeAgentRun> LocalRuntimes::claudeAgentRuns() const
 {

@@ -90,8 +90,7 @@ QCoro::Task<QJsonObject> subscribeOpenClawRun(OpenClawGatewayRun &run, OpenClawG
     const QString subscriptionId = QStringLiteral("quorell:") + run.requestId;
     QJsonObject params = openClawSubscribeParams(subscriptionId, run.operation.sessionKey, includesApprovals);
     OpenClawGatewayFrame reply = co_await client.request(openClawRuntimeSubscribeMethod, std::move(params));
-    run.sessionKeyInUse =
-        openClawResolvedSessionKey(reply, openClawRuntimeSubscribeMethod, run.operation.sessionKey);
+    run.sessionKeyInUse = openClawResolvedSessionKey(reply, openClawRuntimeSubscribeMethod, run.operation.sessionKey);
     co_await forwardOpenClawFrame(run, std::move(reply));
     co_return paramsWithResolvedSessionKey(run.operation.params, run.operation.sessionKey, run.sessionKeyInUse);
 }

@@ -43,7 +43,10 @@ public:
         ChunkSender sendToolResultChunk;
     };
 
-    explicit OpenClawGatewayRuntime(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit OpenClawGatewayRuntime(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     // What LocalAgentRuntimeRoutes::performOpenClawGatewayOperation does.
     // True once the success result was handed over; false after an error

@@ -73,9 +73,9 @@ QCoro::Task<bool> ProviderModelProbe::probeProviderModels(QString requestId, QSt
     } catch (...) {
         failure = std::current_exception();
     }
-    QJsonObject result = failure
-        ? unreachable(failure)
-        : RuntimeRequestFrame::successResult(providerProbeResponse(body.value_or(QByteArray()), stream->status(), oversized));
+    QJsonObject result = failure ? unreachable(failure)
+                                 : RuntimeRequestFrame::successResult(
+                                     providerProbeResponse(body.value_or(QByteArray()), stream->status(), oversized));
     co_return co_await RuntimeRequestFrame::answer(deps.sendToolResult, std::move(requestId), std::move(result), true,
         token);
 }
@@ -105,7 +105,8 @@ QJsonObject ProviderModelProbe::providerProbeResponse(const QByteArray &body, in
         if (!trimmed.isEmpty() && text::scalarCount(trimmed) <= longestModelIdScalars)
             models.append(trimmed);
     }
-    response.insert(QStringLiteral("catalog_status"), models.isEmpty() ? QStringLiteral("empty") : QStringLiteral("ok"));
+    response.insert(QStringLiteral("catalog_status"),
+        models.isEmpty() ? QStringLiteral("empty") : QStringLiteral("ok"));
     response.insert(QStringLiteral("models"), models);
     return response;
 }

@@ -37,7 +37,10 @@ public:
     static constexpr qsizetype bodyExcerptBytes = 200;
     static constexpr qsizetype longestModelIdScalars = 240;
 
-    explicit ProviderModelProbe(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit ProviderModelProbe(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     QCoro::Task<bool> probeProviderModels(QString requestId, QString baseUrl, std::optional<QString> apiKey,
         RuntimeRequestFrame::Headers headers, CancellationToken token = {});

@@ -35,9 +35,8 @@ bool isFieldName(const QString &name)
 // or the head early.
 bool isFieldValue(const QString &value)
 {
-    return std::none_of(value.cbegin(), value.cend(), [](QChar c) {
-        return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f;
-    });
+    return std::none_of(value.cbegin(), value.cend(),
+        [](QChar c) { return (c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7f; });
 }
 
 bool isAuthorizationField(const QString &name)
@@ -98,7 +97,8 @@ std::optional<net::HTTPRequest> request(const Endpoint &endpoint, const QByteArr
         request.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     }
     if (endpoint.apiKey && !endpoint.apiKey->isEmpty())
-        request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + endpoint.apiKey->toUtf8());
+        request.headers.set(QByteArrayLiteral("Authorization"),
+            QByteArrayLiteral("Bearer ") + endpoint.apiKey->toUtf8());
     applyExtraHeaders(endpoint.headers, request.headers);
     return request;
 }

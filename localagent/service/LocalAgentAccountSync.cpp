@@ -12,7 +12,11 @@
 
 namespace quorell {
 
-LocalAgentAccountSync::LocalAgentAccountSync(LocalAgentService &service) : QObject(&service), m_service(service) {}
+LocalAgentAccountSync::LocalAgentAccountSync(LocalAgentService &service)
+    : QObject(&service)
+    , m_service(service)
+{
+}
 
 void LocalAgentAccountSync::scheduleSync()
 {
@@ -56,8 +60,9 @@ QCoro::Task<void> LocalAgentAccountSync::syncWithSignedInAccount()
 
 QCoro::Task<void> LocalAgentAccountSync::checkRelayAccount(QString uid)
 {
-    const std::optional<QList<ProviderAccount>> accounts = (co_await guarded(this,
-        settled(m_service.m_deps.loadProviderAccounts(uid, m_service.m_lifetime.token())))).value;
+    const std::optional<QList<ProviderAccount>> accounts =
+        (co_await guarded(this, settled(m_service.m_deps.loadProviderAccounts(uid, m_service.m_lifetime.token()))))
+            .value;
     // A failed load is checked again at the next sync.
     if (!accounts)
         co_return;

@@ -8,7 +8,10 @@ namespace {
 
 constexpr qsizetype kHostPartLimit = 32;
 
-QString key(const char *name) { return QString::fromLatin1(name); }
+QString key(const char *name)
+{
+    return QString::fromLatin1(name);
+}
 
 // A text kept under the key, or no key at all for none.
 void storeOptionalString(UserDefaults &defaults, const char *name, const std::optional<QString> &value)
@@ -90,6 +93,9 @@ QString LocalAgentDefaults::localAgentId()
     return made;
 }
 
-void LocalAgentDefaults::forgetAgentId() { m_defaults.remove(key(LocalAgentDefaultsKey::agentId)); }
+void LocalAgentDefaults::forgetAgentId()
+{
+    m_defaults.remove(key(LocalAgentDefaultsKey::agentId));
+}
 
 } // namespace quorell

@@ -20,7 +20,8 @@ using ToolCallArguments::stringArgument;
 } // namespace
 
 LocalAgentInbound::LocalAgentInbound(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 

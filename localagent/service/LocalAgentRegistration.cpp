@@ -18,8 +18,8 @@ QStringList localAgentCapabilities(bool localToolsEnabled)
     return capabilities;
 }
 
-LocalAgentRegisterBody localAgentRegisterBody(const QString &agentId, const QString &hostName,
-    const QString &osVersion, bool localToolsEnabled)
+LocalAgentRegisterBody localAgentRegisterBody(const QString &agentId, const QString &hostName, const QString &osVersion,
+    bool localToolsEnabled)
 {
     return {.agentId = agentId,
         .deviceName = hostName,
@@ -30,15 +30,18 @@ LocalAgentRegisterBody localAgentRegisterBody(const QString &agentId, const QStr
 
 bool isFatalRegistrationFailure(const std::exception_ptr &error)
 {
-    return readError(error, [](const Error &e) {
-        const auto *api = dynamic_cast<const APIError *>(&e);
-        if (!api)
-            return false;
-        if (api->caseAs<apierror::Unauthorized>())
-            return true;
-        const auto *http = api->caseAs<apierror::HTTPError>();
-        return http && (http->statusCode == 401 || http->statusCode == 403);
-    }, false);
+    return readError(
+        error,
+        [](const Error &e) {
+            const auto *api = dynamic_cast<const APIError *>(&e);
+            if (!api)
+                return false;
+            if (api->caseAs<apierror::Unauthorized>())
+                return true;
+            const auto *http = api->caseAs<apierror::HTTPError>();
+            return http && (http->statusCode == 401 || http->statusCode == 403);
+        },
+        false);
 }
 
 } // namespace quorell

@@ -16,8 +16,8 @@ QStringList localAgentCapabilities(bool localToolsEnabled);
 // The registration of this machine: its agent id, host name, "macos" (the
 // device type the backend knows desktop agents by), the system's version
 // text and the capabilities.
-LocalAgentRegisterBody localAgentRegisterBody(const QString &agentId, const QString &hostName,
-    const QString &osVersion, bool localToolsEnabled);
+LocalAgentRegisterBody localAgentRegisterBody(const QString &agentId, const QString &hostName, const QString &osVersion,
+    bool localToolsEnabled);
 
 // A registration refused for good until the user acts: unauthorized, or an
 // HTTP 401 or 403.

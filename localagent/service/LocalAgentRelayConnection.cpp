@@ -33,12 +33,18 @@ std::optional<QString> relayMessageText(const LocalAgentRelayMessage &message)
     return text::strictUtf8(std::get<QByteArray>(message), text::InitialBom::dropped);
 }
 
-QCoro::Task<bool> alreadySent(bool sent) { co_return sent; }
+QCoro::Task<bool> alreadySent(bool sent)
+{
+    co_return sent;
+}
 
 // The opening's time limit: fires the opening's token once time is up.
 struct OpeningDeadline
 {
-    explicit OpeningDeadline(const CancellationToken &connect) : source(connect) {}
+    explicit OpeningDeadline(const CancellationToken &connect)
+        : source(connect)
+    {
+    }
 
     CancellationSource source;
     bool timedOut = false;
@@ -47,11 +53,12 @@ struct OpeningDeadline
 TaskHandle startOpeningTimer(TaskGroup &tasks, Clock &clock, std::shared_ptr<OpeningDeadline> deadline,
     std::chrono::milliseconds limit)
 {
-    return tasks.startNow([deadline = std::move(deadline), &clock, limit](CancellationToken token) -> QCoro::Task<void> {
-        co_await clock.sleep(limit, token);
-        deadline->timedOut = true;
-        deadline->source.cancel();
-    });
+    return tasks.startNow(
+        [deadline = std::move(deadline), &clock, limit](CancellationToken token) -> QCoro::Task<void> {
+            co_await clock.sleep(limit, token);
+            deadline->timedOut = true;
+            deadline->source.cancel();
+        });
 }
 
 } // namespace
@@ -59,7 +66,8 @@ TaskHandle startOpeningTimer(TaskGroup &tasks, Clock &clock, std::shared_ptr<Ope
 class LocalAgentRelayConnection::ConnectRun
 {
 public:
-    explicit ConnectRun(LocalAgentRelayConnection &connection) : m_connection(&connection)
+    explicit ConnectRun(LocalAgentRelayConnection &connection)
+        : m_connection(&connection)
     {
         connection.m_isConnectLoopRunning = true;
     }
@@ -76,7 +84,8 @@ private:
 };
 
 LocalAgentRelayConnection::LocalAgentRelayConnection(LocalAgentService &service)
-    : QObject(&service), m_service(service)
+    : QObject(&service)
+    , m_service(service)
 {
 }
 
@@ -300,8 +309,8 @@ void LocalAgentRelayConnection::handleReceived(QString text, std::optional<QStri
         if (self)
             self->messageHandled();
     });
-    m_tasks.startLater([self, inHand = std::move(inHand), text = std::move(text), account = std::move(account)](
-                           CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startLater([self, inHand = std::move(inHand), text = std::move(text),
+                           account = std::move(account)](CancellationToken) -> QCoro::Task<void> {
         // Messages of a relay that belonged to another account are dropped.
         if (!self || self->m_service.m_defaults->account() != account)
             co_return;
@@ -323,8 +332,8 @@ void LocalAgentRelayConnection::messageHandled()
     --m_messagesInHand;
     // The receive loop goes on from the event loop, not inside the end of
     // the task that held the message.
-    QMetaObject::invokeMethod(this, [this] { std::exchange(m_handFreed, SharedCompletion<void>()).finish(); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { std::exchange(m_handFreed, SharedCompletion<void>()).finish(); }, Qt::QueuedConnection);
 }
 
 void LocalAgentRelayConnection::receiveFailed(const std::exception_ptr &error)
@@ -363,11 +372,10 @@ void LocalAgentRelayConnection::scheduleReconnect()
     const quint64 generation = ++m_reconnectGeneration;
     const std::chrono::milliseconds delay = reconnectDelay(m_reconnectAttempt++);
     const QPointer<LocalAgentRelayConnection> self(this);
-    m_tasks.startLater([self, generation, delay, &clock = m_service.m_deps.clock](
-                           CancellationToken token) -> QCoro::Task<void> {
+    m_tasks.startLater([self, generation, delay,
+                           &clock = m_service.m_deps.clock](CancellationToken token) -> QCoro::Task<void> {
         co_await guarded(self, clock.sleep(delay, token));
-        if (self->m_reconnectGeneration != generation
-            || self->m_service.status() == LocalAgentServiceStatus::connected)
+        if (self->m_reconnectGeneration != generation || self->m_service.status() == LocalAgentServiceStatus::connected)
             co_return;
         co_await self->connect();
     });
@@ -406,9 +414,10 @@ LocalAgentRuntimes::HermesResume LocalAgentRelayConnection::hermesResume(
     LocalAgentService &service = m_service;
     return {
         .runs = std::move(runs),
-        .isSameAccount = [self, account = service.m_defaults->account()] {
-            return self && self->m_service.m_defaults->account() == account;
-        },
+        .isSameAccount =
+            [self, account = service.m_defaults->account()] {
+                return self && self->m_service.m_defaults->account() == account;
+            },
         .watchTurn = [&service](QString turnId) { return service.sendWatchTurn(std::move(turnId)); },
     };
 }

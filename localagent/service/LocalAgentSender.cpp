@@ -34,7 +34,8 @@ QJsonObject resultMessage(const QString &type, const QString &requestId, const Q
 } // namespace
 
 LocalAgentSender::LocalAgentSender(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -89,8 +90,8 @@ QCoro::Task<void> LocalAgentSender::sendToolResult(QString requestId, QJsonObjec
     // A cancelled call sends nothing, and seals nothing either.
     if (token.isCancelled())
         co_return;
-    const QJsonObject sendable = co_await guarded(this, sealed(requestId, std::move(payload),
-        LocalAgentPayloadStage::final));
+    const QJsonObject sendable =
+        co_await guarded(this, sealed(requestId, std::move(payload), LocalAgentPayloadStage::final));
     QJsonObject message = resultMessage(QStringLiteral("tool_result"), requestId, sendable);
     QString label = QStringLiteral("result");
     co_await sendRelayMessage(std::move(message), std::move(label), std::move(token));

@@ -20,15 +20,19 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<bool> notSent() { co_return false; }
+QCoro::Task<bool> notSent()
+{
+    co_return false;
+}
 
 } // namespace
 
 LocalAgentService::LocalAgentService(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
-    m_defaults = std::make_unique<LocalAgentDefaults>(m_deps.defaults,
-        [hostName = m_deps.hostName] { return hostName; }, m_deps.makeUUID);
+    m_defaults = std::make_unique<LocalAgentDefaults>(
+        m_deps.defaults, [hostName = m_deps.hostName] { return hostName; }, m_deps.makeUUID);
     m_toolCalls = new LocalAgentToolCalls(this);
     m_sender = new LocalAgentSender(
         {
@@ -59,8 +63,14 @@ LocalAgentService::~LocalAgentService()
     delete m_toolCalls;
 }
 
-bool LocalAgentService::isUserEnabled() const { return m_switches->isUserEnabled(); }
-std::optional<QString> LocalAgentService::relayWantedUid() const { return m_switches->relayWantedUid(); }
+bool LocalAgentService::isUserEnabled() const
+{
+    return m_switches->isUserEnabled();
+}
+std::optional<QString> LocalAgentService::relayWantedUid() const
+{
+    return m_switches->relayWantedUid();
+}
 
 std::optional<QString> LocalAgentService::errorBannerText() const
 {
@@ -77,9 +87,18 @@ void LocalAgentService::setUserEnabled(bool enabled, AnalyticsEntryPoint entryPo
     m_switches->setUserEnabled(enabled, entryPoint);
 }
 
-bool LocalAgentService::isRelayWantedForCurrentUser() const { return m_switches->isRelayWantedForCurrentUser(); }
-void LocalAgentService::markRelayWanted() { m_switches->markRelayWanted(); }
-void LocalAgentService::clearRelayWanted() { m_switches->clearRelayWanted(); }
+bool LocalAgentService::isRelayWantedForCurrentUser() const
+{
+    return m_switches->isRelayWantedForCurrentUser();
+}
+void LocalAgentService::markRelayWanted()
+{
+    m_switches->markRelayWanted();
+}
+void LocalAgentService::clearRelayWanted()
+{
+    m_switches->clearRelayWanted();
+}
 
 bool LocalAgentService::hasClaudeAccountBoundToThisMac(const QList<ProviderAccount> &accounts)
 {
@@ -90,7 +109,10 @@ bool LocalAgentService::hasClaudeAccountBoundToThisMac(const QList<ProviderAccou
     });
 }
 
-void LocalAgentService::stopClaudeRunsOutsideAllowedFolders() { m_switches->stopClaudeRunsOutsideAllowedFolders(); }
+void LocalAgentService::stopClaudeRunsOutsideAllowedFolders()
+{
+    m_switches->stopClaudeRunsOutsideAllowedFolders();
+}
 
 void LocalAgentService::finishLocalToolsAttempt(const std::optional<FeatureAttempt> &attempt, bool succeeded,
     AnalyticsFailureCategory failureCategory)
@@ -98,19 +120,37 @@ void LocalAgentService::finishLocalToolsAttempt(const std::optional<FeatureAttem
     m_switches->finishLocalToolsAttempt(attempt, succeeded, failureCategory);
 }
 
-QString LocalAgentService::localAgentId() { return m_defaults->localAgentId(); }
+QString LocalAgentService::localAgentId()
+{
+    return m_defaults->localAgentId();
+}
 
-void LocalAgentService::scheduleSync() { m_accountSync->scheduleSync(); }
-void LocalAgentService::advanceSyncDebounceGeneration() { m_accountSync->advanceSyncDebounceGeneration(); }
-quint64 LocalAgentService::syncDebounceGeneration() const { return m_accountSync->syncDebounceGeneration(); }
-QCoro::Task<void> LocalAgentService::syncWithSignedInAccount() { return m_accountSync->syncWithSignedInAccount(); }
+void LocalAgentService::scheduleSync()
+{
+    m_accountSync->scheduleSync();
+}
+void LocalAgentService::advanceSyncDebounceGeneration()
+{
+    m_accountSync->advanceSyncDebounceGeneration();
+}
+quint64 LocalAgentService::syncDebounceGeneration() const
+{
+    return m_accountSync->syncDebounceGeneration();
+}
+QCoro::Task<void> LocalAgentService::syncWithSignedInAccount()
+{
+    return m_accountSync->syncWithSignedInAccount();
+}
 
 QCoro::Task<void> LocalAgentService::verifyAccountBinding(std::optional<QString> uid)
 {
     return m_accountSync->verifyAccountBinding(std::move(uid));
 }
 
-QCoro::Task<void> LocalAgentService::resetAccountBinding() { return m_accountSync->resetAccountBinding(); }
+QCoro::Task<void> LocalAgentService::resetAccountBinding()
+{
+    return m_accountSync->resetAccountBinding();
+}
 
 QCoro::Task<void> LocalAgentService::cancelOpenClawRelayWork()
 {
@@ -126,7 +166,10 @@ QCoro::Task<void> LocalAgentService::cancelOpenClawRelayWork()
     }
 }
 
-QCoro::Task<void> LocalAgentService::connect() { return m_connection->connect(); }
+QCoro::Task<void> LocalAgentService::connect()
+{
+    return m_connection->connect();
+}
 
 QCoro::Task<void> LocalAgentService::disconnect(bool stopWork, bool spareFailingClaudeRuns)
 {
@@ -164,8 +207,7 @@ QCoro::Task<void> LocalAgentService::sendToolResult(QString requestId, QJsonObje
     return m_sender->sendToolResult(std::move(requestId), std::move(payload), std::move(token));
 }
 
-QCoro::Task<bool> LocalAgentService::sendToolResultChunk(QString requestId, QJsonObject chunk,
-    CancellationToken token)
+QCoro::Task<bool> LocalAgentService::sendToolResultChunk(QString requestId, QJsonObject chunk, CancellationToken token)
 {
     return m_sender->sendToolResultChunk(std::move(requestId), std::move(chunk), std::move(token));
 }

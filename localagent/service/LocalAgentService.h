@@ -83,7 +83,8 @@ public:
         std::function<QCoro::Task<QList<ProviderAccount>>(QString uid, CancellationToken token)> loadProviderAccounts;
         // "POST" "/local-agents/register", bound to the user.
         std::function<QCoro::Task<LocalAgentStatusDTO>(LocalAgentRegisterBody body, QString uid,
-            CancellationToken token)> registerAgent;
+            CancellationToken token)>
+            registerAgent;
         // The backend's host the relay address is made from.
         std::function<QString()> backendHost;
         // A relay socket that refuses longer messages.

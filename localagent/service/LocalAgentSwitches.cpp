@@ -74,7 +74,10 @@ void LocalAgentSwitches::clearRelayWanted()
     m_service.scheduleSync();
 }
 
-void LocalAgentSwitches::forgetRelayWanted() { assignRelayWantedUid(std::nullopt); }
+void LocalAgentSwitches::forgetRelayWanted()
+{
+    assignRelayWantedUid(std::nullopt);
+}
 
 void LocalAgentSwitches::assignRelayWantedUid(const std::optional<QString> &uid)
 {
@@ -108,9 +111,8 @@ void LocalAgentSwitches::stopClaudeRunsOutsideAllowedFolders()
     for (const LocalAgentRuntimes::ClaudeAgentRun &run : runtimes.claudeAgentRuns()) {
         if (!run.folderId || allowed.contains(*run.folderId))
             continue;
-        m_tasks.startLater([&runtimes, turnId = run.turnId](CancellationToken) {
-            return runtimes.failFolderUnavailable(turnId);
-        });
+        m_tasks.startLater(
+            [&runtimes, turnId = run.turnId](CancellationToken) { return runtimes.failFolderUnavailable(turnId); });
     }
 }
 

@@ -6,11 +6,20 @@
 
 namespace quorell {
 
-LocalAgentToolCalls::LocalAgentToolCalls(QObject *parent) : QObject(parent) {}
+LocalAgentToolCalls::LocalAgentToolCalls(QObject *parent)
+    : QObject(parent)
+{
+}
 
-LocalAgentToolCalls::~LocalAgentToolCalls() { cancelAll(); }
+LocalAgentToolCalls::~LocalAgentToolCalls()
+{
+    cancelAll();
+}
 
-bool LocalAgentToolCalls::isRunning(const QString &requestId) const { return m_running.contains(requestId); }
+bool LocalAgentToolCalls::isRunning(const QString &requestId) const
+{
+    return m_running.contains(requestId);
+}
 
 bool LocalAgentToolCalls::isEnveloped(const QString &requestId) const
 {
@@ -47,8 +56,8 @@ LocalAgentToolCalls::Start LocalAgentToolCalls::start(LocalAgentToolCall call, M
     auto cancellation = std::make_shared<CancellationSource>();
     m_running.insert(call.requestId, Running{.callId = callId, .marks = marks, .cancellation = cancellation});
     const QPointer<LocalAgentToolCalls> self(this);
-    m_tasks.startLater([self, callId, cancellation, call = std::move(call), handler = std::move(handler)](
-                           CancellationToken groupToken) -> QCoro::Task<void> {
+    m_tasks.startLater([self, callId, cancellation, call = std::move(call),
+                           handler = std::move(handler)](CancellationToken groupToken) -> QCoro::Task<void> {
         // The call's own cancel or the end of this registry, whichever comes first.
         CancellationSource either(groupToken);
         const CancellationRegistration link = cancellation->token().onCancel([&either] { either.cancel(); });

@@ -93,7 +93,8 @@ ErrorCategory LocalAgentRelayError::category() const
 }
 
 LocalAgentWebSocket::LocalAgentWebSocket(qint64 maximumMessageSize, QObject *parent)
-    : QObject(parent), m_maximumMessageSize(maximumMessageSize)
+    : QObject(parent)
+    , m_maximumMessageSize(maximumMessageSize)
 {
 }
 
@@ -170,17 +171,20 @@ void LocalAgentWebSocket::connectSignals()
     connect(m_socket.get(), &QTcpSocket::readyRead, this, &LocalAgentWebSocket::readAvailable, Qt::QueuedConnection);
     connect(m_socket.get(), &QTcpSocket::disconnected, this, &LocalAgentWebSocket::connectionEnded,
         Qt::QueuedConnection);
-    connect(m_socket.get(), &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-        if (error == QAbstractSocket::RemoteHostClosedError) {
-            connectionEnded();
-            return;
-        }
-        if (m_phase == Phase::closed)
-            return;
-        m_phase = Phase::closed;
-        m_socket->abort();
-        fail(std::make_exception_ptr(transportErrorFor(error)));
-    }, Qt::QueuedConnection);
+    connect(
+        m_socket.get(), &QTcpSocket::errorOccurred, this,
+        [this](QAbstractSocket::SocketError error) {
+            if (error == QAbstractSocket::RemoteHostClosedError) {
+                connectionEnded();
+                return;
+            }
+            if (m_phase == Phase::closed)
+                return;
+            m_phase = Phase::closed;
+            m_socket->abort();
+            fail(std::make_exception_ptr(transportErrorFor(error)));
+        },
+        Qt::QueuedConnection);
 }
 
 void LocalAgentWebSocket::startHandshake()
@@ -267,7 +271,7 @@ void LocalAgentWebSocket::handle(WebSocketMessageReader::Event event)
     } else if (const auto *failure = std::get_if<WebSocketMessageReader::Failure>(&event)) {
         closeWith(webSocketClosePayload(failure->code, failure->reason));
         fail(relayError(failure->code == WebSocketCloseCode::tooBig ? LocalAgentRelayError::Code::messageTooLarge
-                                                                     : LocalAgentRelayError::Code::protocolError));
+                                                                    : LocalAgentRelayError::Code::protocolError));
     }
     // A pong answers nothing of ours: the relay pings with messages.
 }
@@ -319,14 +323,17 @@ void LocalAgentWebSocket::wakeLater()
     if (m_wakeQueued)
         return;
     m_wakeQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_wakeQueued = false;
-        if (m_phase == Phase::open || m_failure)
-            m_opened.finish();
-        // A fresh completion first: a receiver resumed here waits on the next one.
-        SharedCompletion<void> woken = std::exchange(m_change, SharedCompletion<void>());
-        woken.finish();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_wakeQueued = false;
+            if (m_phase == Phase::open || m_failure)
+                m_opened.finish();
+            // A fresh completion first: a receiver resumed here waits on the next one.
+            SharedCompletion<void> woken = std::exchange(m_change, SharedCompletion<void>());
+            woken.finish();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<LocalAgentRelayMessage> LocalAgentWebSocket::receive(CancellationToken token)
@@ -349,8 +356,8 @@ void LocalAgentWebSocket::sendText(const QString &text)
 {
     if (m_failure || m_phase != Phase::open)
         throw LocalAgentRelayError(LocalAgentRelayError::Code::notConnected);
-    const QByteArray frame = webSocketClientFrame(WebSocketOpcode::text, text.toUtf8(),
-        QRandomGenerator::system()->generate());
+    const QByteArray frame =
+        webSocketClientFrame(WebSocketOpcode::text, text.toUtf8(), QRandomGenerator::system()->generate());
     if (m_socket->write(frame) != frame.size())
         throw net::TransportError(net::TransportErrorCode::networkConnectionLost);
 }

@@ -30,11 +30,11 @@ QUORELL_LOGGING_CATEGORY(lcShellBoundary, "localagent.shell")
 
 // The kernel headers of this system name the rights up to ABI 2; the later
 // ones are declared here, with the ABI that brought each.
-constexpr quint64 accessTruncate = quint64(1) << 14;            // 3
-constexpr quint64 accessIoctlDevice = quint64(1) << 15;         // 5
-constexpr quint64 accessResolveUnixSocket = quint64(1) << 16;   // 9
-constexpr quint64 scopeAbstractUnixSocket = quint64(1) << 0;    // 6
-constexpr quint64 scopeSignal = quint64(1) << 1;                // 6
+constexpr quint64 accessTruncate = quint64(1) << 14;          // 3
+constexpr quint64 accessIoctlDevice = quint64(1) << 15;       // 5
+constexpr quint64 accessResolveUnixSocket = quint64(1) << 16; // 9
+constexpr quint64 scopeAbstractUnixSocket = quint64(1) << 0;  // 6
+constexpr quint64 scopeSignal = quint64(1) << 1;              // 6
 
 // landlock_ruleset_attr as ABI 6 lays it out: a kernel answers E2BIG to a
 // non-zero field it does not know, so each ABI gets only the fields it has.
@@ -58,8 +58,8 @@ constexpr quint64 accessFirstABI = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_
     | LANDLOCK_ACCESS_FS_MAKE_REG | LANDLOCK_ACCESS_FS_MAKE_SOCK | LANDLOCK_ACCESS_FS_MAKE_FIFO
     | LANDLOCK_ACCESS_FS_MAKE_BLOCK | LANDLOCK_ACCESS_FS_MAKE_SYM;
 // What a rule on a file, not a folder, may grant.
-constexpr quint64 fileAccess = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE
-    | LANDLOCK_ACCESS_FS_READ_FILE | accessTruncate | accessIoctlDevice | accessResolveUnixSocket;
+constexpr quint64 fileAccess = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_READ_FILE
+    | accessTruncate | accessIoctlDevice | accessResolveUnixSocket;
 constexpr quint64 readAndRun = LANDLOCK_ACCESS_FS_EXECUTE | LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
 constexpr quint64 readOnly = LANDLOCK_ACCESS_FS_READ_FILE | LANDLOCK_ACCESS_FS_READ_DIR;
 constexpr quint64 deviceUse = LANDLOCK_ACCESS_FS_READ_FILE | accessIoctlDevice;
@@ -140,7 +140,11 @@ struct ListingCloser
 class Rules
 {
 public:
-    Rules(int ruleset, quint64 handled) : m_ruleset(ruleset), m_handled(handled) {}
+    Rules(int ruleset, quint64 handled)
+        : m_ruleset(ruleset)
+        , m_handled(handled)
+    {
+    }
 
     // A rule for the open place; a file takes the rights of a file only, a
     // link none (the kernel checks where a link leads, not the link).
@@ -168,7 +172,7 @@ public:
     // its rights instead, or the same again one level down for an entry that
     // holds such a place, and the folder itself none.
     int allowAround(int folder, const QString &path, const QStringList &withheld, const QStringList &readOnly,
-                    quint64 access) const
+        quint64 access) const
     {
         if (withheld.isEmpty() && readOnly.isEmpty())
             return allow(folder, access);
@@ -216,9 +220,8 @@ ShellBoundaryStatus shellBoundaryStatus()
         const long abi = ::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
         const ShellBoundaryStatus asked = abi > 0 ? ShellBoundaryStatus{int(abi), 0} : ShellBoundaryStatus{0, errno};
         if (asked.landlockABI == 0) {
-            qCWarning(lcShellBoundary).noquote()
-                << "No Landlock:" << systemErrorText(asked.landlockError)
-                << "- commands run with the vetting and no new privileges only";
+            qCWarning(lcShellBoundary).noquote() << "No Landlock:" << systemErrorText(asked.landlockError)
+                                                 << "- commands run with the vetting and no new privileges only";
         } else if (const QStringList gaps = boundaryGaps(asked.landlockABI); !gaps.isEmpty()) {
             qCWarning(lcShellBoundary).noquote() << QStringLiteral("Landlock ABI %1: commands can still %2")
                                                         .arg(asked.landlockABI)
@@ -246,7 +249,7 @@ QStringList boundaryGaps(int landlockABI)
 }
 
 std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundaryFolders &folders,
-                                                              const ShellBoundaryStatus &status)
+    const ShellBoundaryStatus &status)
 {
     if (status.landlockABI <= 0)
         return ShellConfinement(UniqueFileDescriptor(), 0);
@@ -254,8 +257,8 @@ std::variant<ShellConfinement, int> ShellConfinement::prepare(const ShellBoundar
     RulesetAttributes attributes{};
     attributes.handledAccessFs = handled;
     attributes.scoped = scopes(status.landlockABI);
-    UniqueFileDescriptor ruleset(int(::syscall(SYS_landlock_create_ruleset, &attributes,
-                                               rulesetAttributesSize(status.landlockABI), 0)));
+    UniqueFileDescriptor ruleset(
+        int(::syscall(SYS_landlock_create_ruleset, &attributes, rulesetAttributesSize(status.landlockABI), 0)));
     if (!ruleset.isOpen())
         return errno;
     const Rules rules(ruleset.get(), handled);

@@ -72,7 +72,7 @@ public:
     // The ruleset for the folders, or the errno of the call that failed.
     // With no Landlock, one that sets no new privileges only.
     static std::variant<ShellConfinement, int> prepare(const ShellBoundaryFolders &folders,
-                                                       const ShellBoundaryStatus &status);
+        const ShellBoundaryStatus &status);
 
     // Async-signal-safe, in the child: sets no new privileges, then restricts
     // the process to the ruleset, with reading the /proc it sees now. 0, or
@@ -80,7 +80,9 @@ public:
     int enter() const noexcept;
 
 private:
-    ShellConfinement(UniqueFileDescriptor ruleset, quint64 handled) : m_ruleset(std::move(ruleset)), m_handled(handled)
+    ShellConfinement(UniqueFileDescriptor ruleset, quint64 handled)
+        : m_ruleset(std::move(ruleset))
+        , m_handled(handled)
     {
     }
 

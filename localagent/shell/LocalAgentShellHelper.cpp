@@ -45,15 +45,15 @@ constexpr std::array fileSystemMakers{u"mke2fs", u"mkdosfs", u"mkntfs", u"mkexfa
 // Programs that run a command named among their operands ("env X=1 cmd",
 // "timeout 5 cmd", "find . -exec cmd {} ;", "sh -c cmd"): there an operand
 // counts as a command word.
-constexpr std::array commandRunners{u"env", u"exec", u"command", u"builtin", u"nohup", u"nice", u"ionice",
-    u"time", u"timeout", u"xargs", u"setsid", u"stdbuf", u"chrt", u"taskset", u"flock", u"watch", u"strace",
-    u"ltrace", u"unbuffer", u"sh", u"bash", u"zsh", u"dash", u"ksh", u"fish", u"eval", u"source", u".",
-    u"find", u"parallel", u"script", u"busybox", u"noglob", u"nocorrect", u"-", u"chroot", u"unshare", u"nsenter",
-    u"systemd-run", u"sg", u"newgrp", u"ssh", u"entr", u"catchsegv", u"valgrind", u"gdb", u"caffeinate"};
+constexpr std::array commandRunners{u"env", u"exec", u"command", u"builtin", u"nohup", u"nice", u"ionice", u"time",
+    u"timeout", u"xargs", u"setsid", u"stdbuf", u"chrt", u"taskset", u"flock", u"watch", u"strace", u"ltrace",
+    u"unbuffer", u"sh", u"bash", u"zsh", u"dash", u"ksh", u"fish", u"eval", u"source", u".", u"find", u"parallel",
+    u"script", u"busybox", u"noglob", u"nocorrect", u"-", u"chroot", u"unshare", u"nsenter", u"systemd-run", u"sg",
+    u"newgrp", u"ssh", u"entr", u"catchsegv", u"valgrind", u"gdb", u"caffeinate"};
 // Devices dd may write to harmlessly.
 constexpr std::array harmlessDevices{u"/dev/null", u"/dev/stdout", u"/dev/stderr", u"/dev/tty"};
 
-template<typename Names>
+template <typename Names>
 bool isAmong(QStringView name, const Names &names)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -69,8 +69,8 @@ bool isSafeToken(QStringView token)
         return false;
     for (const QChar c : token) {
         const char16_t u = c.unicode();
-        const bool fits = (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'.'
-            || u == u'/' || u == u'+' || u == u'~' || u == u'@' || u == u'-';
+        const bool fits = (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'.' || u == u'/'
+            || u == u'+' || u == u'~' || u == u'@' || u == u'-';
         if (!fits)
             return false;
     }
@@ -119,7 +119,9 @@ public:
     using WordsTest = std::function<bool(const QList<LocalAgentShellCommand::Word> &)>;
 
     NestedTextWalk(WordTest wordTest, TextTest textTest, WordsTest wordsTest = {})
-        : m_wordTest(std::move(wordTest)), m_textTest(std::move(textTest)), m_wordsTest(std::move(wordsTest))
+        : m_wordTest(std::move(wordTest))
+        , m_textTest(std::move(textTest))
+        , m_wordsTest(std::move(wordsTest))
     {
     }
 
@@ -189,7 +191,7 @@ std::optional<QString> programName(const LocalAgentShellCommand::Word &word)
 
 // Each command of the words, its name's word first and its arguments after,
 // as far as the next word where a command starts.
-template<typename Visit>
+template <typename Visit>
 bool anyCommand(const Words &words, Visit visit)
 {
     for (qsizetype start = 0; start < words.size(); ++start) {
@@ -215,8 +217,8 @@ public:
     explicit Vetting(const QString &name)
         : m_name(name)
         , m_walk([](const LocalAgentShellCommand::Word &) { return false; },
-                 [this](const QString &text) { return mentions(text); },
-                 [this](const Words &words) { return commandsInvoke(words); })
+              [this](const QString &text) { return mentions(text); },
+              [this](const Words &words) { return commandsInvoke(words); })
     {
     }
 
@@ -240,8 +242,9 @@ private:
             const std::optional<QString> program = programName(name);
             // A runner named at run time may run anything among its operands.
             const bool runs = !program || isAmong(QStringView(*program), commandRunners);
-            return runs && std::any_of(arguments.cbegin(), arguments.cend(),
-                                       [this](const LocalAgentShellCommand::Word &word) { return wordInvokes(word); });
+            return runs
+                && std::any_of(arguments.cbegin(), arguments.cend(),
+                    [this](const LocalAgentShellCommand::Word &word) { return wordInvokes(word); });
         });
     }
 
@@ -378,7 +381,8 @@ std::optional<Destructive> destructiveRun(const LocalAgentShellCommand::Word &na
     for (qsizetype at = 0; at < arguments.size(); ++at) {
         // Not again through a runner: each operand is tried here already.
         const std::optional<QString> operand = programName(arguments[at]);
-        if (operand && (isAmong(QStringView(*operand), commandRunners) || isAmong(QStringView(*operand), blockedCommandNames)))
+        if (operand
+            && (isAmong(QStringView(*operand), commandRunners) || isAmong(QStringView(*operand), blockedCommandNames)))
             continue;
         if (const std::optional<Destructive> found = destructiveRun(arguments[at], arguments.mid(at + 1)))
             return found;
@@ -454,7 +458,7 @@ std::optional<Destructive> destructiveCommand(const QString &command)
         return found.has_value();
     };
     NestedTextWalk walk([](const LocalAgentShellCommand::Word &) { return false; },
-                        [&test](const QString &text) { return test(tokenWords(text)); }, test);
+        [&test](const QString &text) { return test(tokenWords(text)); }, test);
     if (!walk.holds(command, 0))
         return std::nullopt;
     return found;
@@ -482,7 +486,7 @@ bool commandHoldsNul(const QString &command)
         [](const LocalAgentShellCommand::Word &word) {
             return holdsNul(word.raw) || (word.resolved && holdsNul(*word.resolved))
                 || std::any_of(word.embeddedCommandStrings.cbegin(), word.embeddedCommandStrings.cend(),
-                               [](const QString &embedded) { return holdsNul(embedded); });
+                    [](const QString &embedded) { return holdsNul(embedded); });
         },
         [](const QString &text) { return holdsNul(text); });
     return holdsNul(command) || walk.holds(command, 0);

@@ -67,7 +67,7 @@ ShellResourceLimits shellResourceLimits(std::chrono::milliseconds timeLimit, She
     const auto processors = rlim_t(std::max(::sysconf(_SC_NPROCESSORS_ONLN), 1L));
     const auto seconds = rlim_t(std::chrono::ceil<std::chrono::seconds>(timeLimit).count());
     // uid 0 is never held to the process limit.
-    const rlim_t processes = ::getuid() == 0 ? RLIM_INFINITY
+    const rlim_t processes = ::getuid() == 0              ? RLIM_INFINITY
         : containment == ShellTreeContainment::namespaces ? processLimit
                                                           : userTasks() + processLimit;
     return ShellResourceLimits{
@@ -80,10 +80,9 @@ ShellResourceLimits shellResourceLimits(std::chrono::milliseconds timeLimit, She
 
 int applyShellResourceLimits(const ShellResourceLimits &limits) noexcept
 {
-    for (const auto &[resource, value] : {std::pair{RLIMIT_NPROC, limits.processes},
-                                          std::pair{RLIMIT_AS, limits.addressSpace},
-                                          std::pair{RLIMIT_FSIZE, limits.fileSize},
-                                          std::pair{RLIMIT_CPU, limits.processorSeconds}}) {
+    for (const auto &[resource, value] :
+        {std::pair{RLIMIT_NPROC, limits.processes}, std::pair{RLIMIT_AS, limits.addressSpace},
+            std::pair{RLIMIT_FSIZE, limits.fileSize}, std::pair{RLIMIT_CPU, limits.processorSeconds}}) {
         if (const int error = lower(resource, value))
             return error;
     }

@@ -7,7 +7,7 @@ namespace quorell::LocalAgentShellHelper::detail {
 namespace {
 
 QJsonObject failure(const QString &command, const QString &workingDirectory, const QString &error, int exitCode,
-                    const QString &standardOutput, const QString &standardError)
+    const QString &standardOutput, const QString &standardError)
 {
     return QJsonObject{
         {QStringLiteral("status"), QStringLiteral("error")},
@@ -28,10 +28,10 @@ QJsonObject missingCommandPayload()
 }
 
 QJsonObject blockedPayload(const QString &command, const QString &workingDirectory, const QString &pattern,
-                           const QString &error)
+    const QString &error)
 {
     return failure(command, workingDirectory, error, -1, QString(),
-                   QStringLiteral("Command blocked for safety: ") + pattern);
+        QStringLiteral("Command blocked for safety: ") + pattern);
 }
 
 QJsonObject refusedPayload(const QString &command, const QString &workingDirectory, const QString &error)
@@ -59,9 +59,9 @@ QJsonObject dryRunDirectoryErrorPayload()
 QJsonObject runDirectoryErrorPayload(const QString &command, const QString &requestedDirectory)
 {
     return refusedPayload(command, requestedDirectory,
-                          QStringLiteral("No access to working directory: it is outside the allowed folders or is a "
-                                         "credential location. Add the project folder in Settings \u203A This Computer, "
-                                         "or set role tool_config.working_dir to that folder."));
+        QStringLiteral("No access to working directory: it is outside the allowed folders or is a "
+                       "credential location. Add the project folder in Settings \u203A This Computer, "
+                       "or set role tool_config.working_dir to that folder."));
 }
 
 QJsonObject runPayload(const ShellRunResult &result, const QString &command, const QString &workingDirectory)
@@ -70,8 +70,8 @@ QJsonObject runPayload(const ShellRunResult &result, const QString &command, con
         return refusedPayload(command, workingDirectory, *result.startError);
     if (result.status != 0) {
         return failure(command, workingDirectory,
-                       QStringLiteral("Command exited with code ") + QString::number(result.status), result.status,
-                       result.standardOutput, result.standardError);
+            QStringLiteral("Command exited with code ") + QString::number(result.status), result.status,
+            result.standardOutput, result.standardError);
     }
     return QJsonObject{
         {QStringLiteral("status"), QStringLiteral("success")},

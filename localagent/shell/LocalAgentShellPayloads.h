@@ -11,7 +11,7 @@ namespace quorell::LocalAgentShellHelper::detail {
 QJsonObject missingCommandPayload();
 // A command refused before anything ran; workingDirectory as requested.
 QJsonObject blockedPayload(const QString &command, const QString &workingDirectory, const QString &pattern,
-                           const QString &error);
+    const QString &error);
 QJsonObject refusedPayload(const QString &command, const QString &workingDirectory, const QString &error);
 QJsonObject dryRunPayload(const QString &command, const QString &workingDirectory);
 QJsonObject dryRunDirectoryErrorPayload();

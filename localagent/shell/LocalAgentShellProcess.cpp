@@ -76,7 +76,7 @@ class RunningShell
 {
 public:
     RunningShell(pid_t supervisor, UniqueFileDescriptor outcome, UniqueFileDescriptor standardOutput,
-                 UniqueFileDescriptor standardError)
+        UniqueFileDescriptor standardError)
         : m_pid(supervisor)
         , m_outcome(std::move(outcome))
         , m_streams{Stream{std::move(standardOutput)}, Stream{std::move(standardError)}}
@@ -231,13 +231,13 @@ private:
 } // namespace
 
 ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places, QStringList environment,
-                               milliseconds timeLimit, std::stop_token stop)
+    milliseconds timeLimit, std::stop_token stop)
 {
     const QString &workingDirectory = places.workingDirectory;
     const PrivateTemporaryFolder temporary(places.temporaryParent);
     if (temporary.path().isEmpty()) {
         return ShellRunResult{.startError = QStringLiteral("Could not make the shell's temporary folder: ")
-                                  + systemErrorText(temporary.error())};
+                + systemErrorText(temporary.error())};
     }
     // Here-documents and here-strings go where the command may write: bash
     // writes them under TMPDIR, zsh under TMPPREFIX.

@@ -62,6 +62,6 @@ struct ShellPlaces
 // both streams end or drainGrace (never past the time limit) has passed
 // after the shell ended.
 ShellRunResult runShellCommand(const QString &command, const ShellPlaces &places, QStringList environment,
-                               std::chrono::milliseconds timeLimit, std::stop_token stop = {});
+    std::chrono::milliseconds timeLimit, std::stop_token stop = {});
 
 } // namespace quorell::LocalAgentShellHelper

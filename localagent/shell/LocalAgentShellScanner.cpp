@@ -16,8 +16,8 @@ const QSet<QString> &reservedWords()
     static const QSet<QString> words = [] {
         QSet<QString> set;
         for (const char16_t *word : {u"!", u"[[", u"{", u"}", u"case", u"coproc", u"do", u"done", u"elif", u"else",
-                                     u"esac", u"fi", u"for", u"foreach", u"function", u"if", u"in", u"nocorrect",
-                                     u"noglob", u"repeat", u"select", u"then", u"time", u"until", u"while"})
+                 u"esac", u"fi", u"for", u"foreach", u"function", u"if", u"in", u"nocorrect", u"noglob", u"repeat",
+                 u"select", u"then", u"time", u"until", u"while"})
             set.insert(QString::fromUtf16(word));
         return set;
     }();
@@ -43,8 +43,8 @@ bool isName(QStringView text)
         return false;
     for (qsizetype at = 0; at < text.size();) {
         const Scalar scalar = scalarAt(text, at);
-        const bool fits = scalar.value == U'_' || QChar::isLetter(scalar.value)
-            || (at > 0 && QChar::isNumber(scalar.value));
+        const bool fits =
+            scalar.value == U'_' || QChar::isLetter(scalar.value) || (at > 0 && QChar::isNumber(scalar.value));
         if (!fits)
             return false;
         at += scalar.length;
@@ -168,7 +168,11 @@ void PendingWord::merge(const PendingWord &part)
     pattern.append(part.pattern);
 }
 
-Scanner::Scanner(QStringView text, int depth) : m_text(text), m_depth(depth) {}
+Scanner::Scanner(QStringView text, int depth)
+    : m_text(text)
+    , m_depth(depth)
+{
+}
 
 Parse Scanner::run() &&
 {

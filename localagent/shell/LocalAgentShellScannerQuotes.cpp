@@ -79,9 +79,8 @@ void appendDefaultValuePattern(NamePattern &pattern, QStringView inside)
             return;
         const QStringView text = rest.sliced(op.size());
         NamePattern value;
-        const bool plain = std::none_of(text.begin(), text.end(), [](QChar c) {
-            return c == u'\'' || c == u'"' || c == u'\\' || c == u'$' || c == u'`';
-        });
+        const bool plain = std::none_of(text.begin(), text.end(),
+            [](QChar c) { return c == u'\'' || c == u'"' || c == u'\\' || c == u'$' || c == u'`'; });
         if (plain) {
             for (const QChar c : text)
                 value.appendUnquoted(c);
@@ -113,7 +112,7 @@ qsizetype unquotedIndexOf(QStringView text, QChar closing, qsizetype from)
                 return -1;
             at = end;
         } else if (c == u'$' && at + 1 < text.size()
-                   && (text[at + 1] == u'(' || text[at + 1] == u'{' || text[at + 1] == u'[')) {
+            && (text[at + 1] == u'(' || text[at + 1] == u'{' || text[at + 1] == u'[')) {
             const QChar open = text[at + 1];
             const QChar close = open == u'(' ? u')' : open == u'{' ? u'}' : u']';
             int count = 0;
@@ -147,10 +146,10 @@ QStringList qualifierCode(QStringView qualifiers)
         if (qualifiers[at] != u'e' || delimiter == u'_' || delimiter.isLetterOrNumber())
             continue;
         const QChar closing = delimiter == u'(' ? u')'
-            : delimiter == u'[' ? u']'
-            : delimiter == u'{' ? u'}'
-            : delimiter == u'<' ? u'>'
-                                : delimiter;
+            : delimiter == u'['                 ? u']'
+            : delimiter == u'{'                 ? u'}'
+            : delimiter == u'<'                 ? u'>'
+                                                : delimiter;
         const qsizetype end = unquotedIndexOf(qualifiers, closing, at + 2);
         if (end < 0)
             break;
@@ -268,7 +267,7 @@ void Scanner::scanANSICQuoted(PendingWord &part)
             ++m_index;
             const std::optional<char32_t> value = decodeANSICEscape();
             part.appendDecoded(m_text.sliced(escapeStart, m_index - escapeStart),
-                               value ? QString::fromUcs4(&*value, 1) : QString());
+                value ? QString::fromUcs4(&*value, 1) : QString());
         } else {
             part.append(m_text[m_index]);
             ++m_index;
@@ -338,7 +337,8 @@ std::optional<char32_t> Scanner::decodeANSICEscape()
         // This digit and up to two more number characters, 8 and 9 aside;
         // one that is not an octal digit leaves no value.
         m_index -= escaped.length;
-        return digits(3, [](char32_t c) { return c != U'8' && c != U'9' && QChar::isNumber(c); }, 8);
+        return digits(
+            3, [](char32_t c) { return c != U'8' && c != U'9' && QChar::isNumber(c); }, 8);
     default:
         return escaped.value;
     }

@@ -106,7 +106,7 @@ QString containmentFailure(int error)
 }
 
 std::variant<pid_t, QString> startShell(const ChildPlan &plan, UniqueFileDescriptor reportReading,
-                                        UniqueFileDescriptor reportWriting, const QString &workingDirectory)
+    UniqueFileDescriptor reportWriting, const QString &workingDirectory)
 {
     sigset_t all;
     sigset_t previous;
@@ -119,7 +119,7 @@ std::variant<pid_t, QString> startShell(const ChildPlan &plan, UniqueFileDescrip
     ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     if (pid < 0) {
         return plan.containment == ShellTreeContainment::namespaces ? containmentFailure(forkError)
-                                                                     : startFailure(workingDirectory, forkError);
+                                                                    : startFailure(workingDirectory, forkError);
     }
     reportWriting.reset();
 

@@ -55,7 +55,7 @@ struct ChildPlan
 // supervisor or the shell tells over the report pipe (close-on-exec)
 // before the exec.
 std::variant<pid_t, QString> startShell(const ChildPlan &plan, UniqueFileDescriptor reportReading,
-                                        UniqueFileDescriptor reportWriting, const QString &workingDirectory);
+    UniqueFileDescriptor reportWriting, const QString &workingDirectory);
 
 // "Could not start the shell in ...", with the system's error.
 QString startFailure(const QString &workingDirectory, int error);

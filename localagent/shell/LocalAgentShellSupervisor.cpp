@@ -45,7 +45,11 @@ int awaitSignal(const nanoseconds *timeout) noexcept
 class Supervision
 {
 public:
-    Supervision(pid_t shell, ShellTreeContainment containment) : m_shell(shell), m_containment(containment) {}
+    Supervision(pid_t shell, ShellTreeContainment containment)
+        : m_shell(shell)
+        , m_containment(containment)
+    {
+    }
 
     // Reaps what has ended; false once no child is left.
     bool reapEnded() noexcept

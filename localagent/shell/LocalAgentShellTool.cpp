@@ -28,39 +28,38 @@ namespace payloads = LocalAgentShellHelper::detail;
 
 // The refusal of a command or environment that must not run, or none.
 std::optional<QJsonObject> vettingRefusal(const QString &command, const QMap<QString, QString> &environment,
-                                          const QString &requestedDirectory)
+    const QString &requestedDirectory)
 {
     if (LocalAgentShellHelper::commandHoldsNul(command))
         return payloads::refusedPayload(command, requestedDirectory,
-                                        QStringLiteral("Command contains a NUL character"));
+            QStringLiteral("Command contains a NUL character"));
     if (const std::optional<QString> pattern = LocalAgentShellHelper::blockedCommandPattern(command))
         return payloads::blockedPayload(command, requestedDirectory, *pattern,
-                                        QStringLiteral("Blocked command pattern: ") + *pattern);
+            QStringLiteral("Blocked command pattern: ") + *pattern);
     // A value is text the command can run ("sh -c \"$X\""): it is vetted alike.
     for (auto entry = environment.begin(); entry != environment.end(); ++entry) {
         if (const std::optional<QString> pattern = LocalAgentShellHelper::blockedCommandPattern(entry.value()))
-            return payloads::blockedPayload(
-                command, requestedDirectory, *pattern,
+            return payloads::blockedPayload(command, requestedDirectory, *pattern,
                 QStringLiteral("Blocked command pattern: %1 (environment variable %2)").arg(*pattern, entry.key()));
     }
     if (const std::optional<QString> name = LocalAgentShellHelper::refusedEnvironmentName(environment))
         return payloads::refusedPayload(command, requestedDirectory,
-                                        QStringLiteral("Environment variable not allowed: ") + *name);
+            QStringLiteral("Environment variable not allowed: ") + *name);
     return std::nullopt;
 }
 
 // Runs the command on the tool's threads; runs is used before the first wait
 // only, and values after it: the tool may be gone when the command ends.
 QCoro::Task<QJsonObject> performShellRun(LocalAgentShellTool::Runs &runs, QString command,
-                                         LocalAgentShellHelper::ShellPlaces places, QStringList environment,
-                                         std::chrono::milliseconds timeLimit, CancellationToken token)
+    LocalAgentShellHelper::ShellPlaces places, QStringList environment, std::chrono::milliseconds timeLimit,
+    CancellationToken token)
 {
     std::stop_source stopRun;
     const std::function<void()> requestStop = [stopRun]() mutable { stopRun.request_stop(); };
     const CancellationRegistration onCancel = token.onCancel(requestStop);
     const QString workingDirectory = places.workingDirectory;
     auto work = [command, places = std::move(places), environment = std::move(environment), timeLimit,
-                 closing = runs.closing.get_token(), stopRun]() mutable {
+                    closing = runs.closing.get_token(), stopRun]() mutable {
         const std::stop_callback onClosing(closing, [&stopRun] { stopRun.request_stop(); });
         return LocalAgentShellHelper::runShellCommand(command, places, environment, timeLimit, stopRun.get_token());
     };
@@ -72,7 +71,8 @@ QCoro::Task<QJsonObject> performShellRun(LocalAgentShellTool::Runs &runs, QStrin
 } // namespace
 
 LocalAgentShellTool::LocalAgentShellTool(Dependencies dependencies)
-    : m_dependencies(std::move(dependencies)), m_runs(std::make_shared<Runs>())
+    : m_dependencies(std::move(dependencies))
+    , m_runs(std::make_shared<Runs>())
 {
     m_runs->pool.setMaxThreadCount(concurrentRuns);
 }
@@ -93,8 +93,7 @@ QCoro::Task<QJsonObject> LocalAgentShellTool::runShellExecute(QJsonObject argume
     const QJsonValue dryRunValue = arguments.value(QStringLiteral("dry_run"));
     const bool dryRun = dryRunValue.isBool() && dryRunValue.toBool();
     // Empty unless "env" is an object of texts.
-    const QMap<QString, QString> environment =
-        ToolCallArguments::textMapArgument(arguments, QLatin1StringView("env"));
+    const QMap<QString, QString> environment = ToolCallArguments::textMapArgument(arguments, QLatin1StringView("env"));
     const QString requestedText = requested.value_or(QString());
     // What the tool holds is taken before the first wait.
     const AllowedFolderAccess access = m_dependencies.access();
@@ -123,7 +122,7 @@ QCoro::Task<QJsonObject> LocalAgentShellTool::runShellExecute(QJsonObject argume
     const std::shared_ptr<Runs> runs = tool.lock();
     if (!runs) {
         co_return payloads::refusedPayload(*command, *directory,
-                                           QStringLiteral("Local tools stopped before the command ran"));
+            QStringLiteral("Local tools stopped before the command ran"));
     }
     QStringList shellEnvironment = LocalAgentShellHelper::shellEnvironment(environment);
     LocalAgentShellHelper::ShellPlaces places{

@@ -21,7 +21,7 @@ namespace quorell {
 // credential location nor a read-only place of a granted home (the boundary
 // grants the working folder whole). Whether it exists is left to the start.
 std::optional<QString> resolveShellWorkingDirectory(const std::optional<QString> &requested,
-                                                    const AllowedFolderAccess &access);
+    const AllowedFolderAccess &access);
 
 // "shell.execute": vets the command line and its environment, finds the
 // folder to run in, then reports what would run (a dry run) or runs it

@@ -7,7 +7,7 @@
 namespace quorell {
 
 std::optional<QString> resolveShellWorkingDirectory(const std::optional<QString> &requested,
-                                                    const AllowedFolderAccess &access)
+    const AllowedFolderAccess &access)
 {
     const QStringList &folders = access.folderPaths;
     if (requested && !fileaccess::isUsablePath(*requested))

@@ -55,8 +55,8 @@ QJsonObject runListFiles(const QJsonObject &arguments, const AllowedFolderAccess
 {
     const QString path =
         ToolCallArguments::stringArgument(arguments, QLatin1StringView("path")).value_or(QStringLiteral("."));
-    const std::optional<FileToolTarget> resolved = resolveFileToolPath(
-        path, ToolCallArguments::stringArgument(arguments, QLatin1StringView("working_dir")), access);
+    const std::optional<FileToolTarget> resolved = resolveFileToolPath(path,
+        ToolCallArguments::stringArgument(arguments, QLatin1StringView("working_dir")), access);
     if (!resolved)
         return detail::refusalResult();
     const QString &target = resolved->target;

@@ -40,7 +40,7 @@ bool leavesTheFolder(int error)
 // Why no folder named component (reached, by the names given) may be made in
 // the open folder, if so.
 std::optional<FolderFailure> creationRefusal(int folder, const QByteArray &component, const QString &reached,
-                                             const AllowedFolderAccess &access)
+    const AllowedFolderAccess &access)
 {
     const std::optional<QString> where = folderPath(folder);
     if (!where)
@@ -61,7 +61,7 @@ QString TargetFolder::targetPath() const
 }
 
 std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target,
-                                                           const AllowedFolderAccess &access, bool createMissing)
+    const AllowedFolderAccess &access, bool createMissing)
 {
     // A root that does not exist yet (a new working folder) is made too,
     // from the nearest folder above it that exists.

@@ -62,7 +62,7 @@ struct FolderFailure
 // made only where new entries may be (fileaccess::isGrantedEntryByEntry).
 // The target must lie at or under the root.
 std::variant<TargetFolder, FolderFailure> openTargetFolder(const FileToolTarget &target,
-                                                           const AllowedFolderAccess &access, bool createMissing);
+    const AllowedFolderAccess &access, bool createMissing);
 
 // The target opened in its folder (the flags get O_NOFOLLOW and O_CLOEXEC);
 // -1 with errno set on failure.

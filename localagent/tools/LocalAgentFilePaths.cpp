@@ -39,7 +39,7 @@ QString relativeDisplayPath(const QString &root, const QString &fullPath)
 }
 
 std::optional<QString> resolvedWorkingDirectory(const std::optional<QString> &workingDirectory,
-                                                const QStringList &folderPaths)
+    const QStringList &folderPaths)
 {
     if (workingDirectory && !workingDirectory->isEmpty())
         return fileaccess::expandingTilde(*workingDirectory);
@@ -49,7 +49,7 @@ std::optional<QString> resolvedWorkingDirectory(const std::optional<QString> &wo
 }
 
 std::optional<FileToolTarget> resolveFileToolPath(const QString &path, const std::optional<QString> &workingDirectory,
-                                                  const AllowedFolderAccess &access)
+    const AllowedFolderAccess &access)
 {
     if (!fileaccess::isUsablePath(path) || (workingDirectory && !fileaccess::isUsablePath(*workingDirectory)))
         return std::nullopt;

@@ -23,7 +23,7 @@ QString relativeDisplayPath(const QString &root, const QString &fullPath);
 // A "working_dir" given and not empty, its leading "~" expanded; else the
 // first allowed folder; else none.
 std::optional<QString> resolvedWorkingDirectory(const std::optional<QString> &workingDirectory,
-                                                const QStringList &folderPaths);
+    const QStringList &folderPaths);
 
 struct FileToolTarget
 {
@@ -42,6 +42,6 @@ struct FileToolTarget
 // either way, and so is a path with a NUL or lone surrogate, or one whose
 // links run past the hop limit.
 std::optional<FileToolTarget> resolveFileToolPath(const QString &path, const std::optional<QString> &workingDirectory,
-                                                  const AllowedFolderAccess &access);
+    const AllowedFolderAccess &access);
 
 } // namespace quorell::LocalAgentFileTools

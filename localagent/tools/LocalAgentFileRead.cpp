@@ -53,7 +53,8 @@ std::optional<QByteArray> readBounded(int fd, qint64 limit, int &error)
 // their Base64.
 QString contentText(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return QString::fromLatin1(bytes.toBase64());

@@ -6,7 +6,6 @@
 #include "localagent/tools/LocalAgentFilePaths.h"
 #include "localagent/tools/LocalAgentFileResults.h"
 
-
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -36,13 +35,13 @@ QJsonObject refusalResult(Refusal refusal, const QString &target)
         return errorResult(QStringLiteral("Path is read-only to agents: in a granted home folder, its hidden files and "
                                           "folders and the folders commands are run from change only when granted by "
                                           "name in Settings \u203A This Computer: ")
-                               + target,
-                           target);
+                + target,
+            target);
     case Refusal::entryByEntry:
         return errorResult(QStringLiteral("Folder takes no new entries and is not listed: it holds places kept from "
                                           "agents, so only what is inside it is granted. Use a folder inside it: ")
-                               + target,
-                           target);
+                + target,
+            target);
     case Refusal::none:
     case Refusal::outsideOrWithheld:
         break;
@@ -54,8 +53,8 @@ QJsonObject otherNamesResult(const QString &target)
 {
     return errorResult(QStringLiteral("Path is a file with other names (hard links), which may lie outside the "
                                       "allowed folders: ")
-                           + target,
-                       target);
+            + target,
+        target);
 }
 
 QString notRegularFileText(const QString &target)
@@ -73,8 +72,8 @@ QString systemErrorDescription(const char *operation, const QString &path, int e
 std::variant<FileToolTarget, QJsonObject> boundedTarget(const QString &path, const QJsonObject &arguments,
     const AllowedFolderAccess &access)
 {
-    const std::optional<FileToolTarget> resolved = resolveFileToolPath(
-        path, ToolCallArguments::stringArgument(arguments, QLatin1StringView("working_dir")), access);
+    const std::optional<FileToolTarget> resolved = resolveFileToolPath(path,
+        ToolCallArguments::stringArgument(arguments, QLatin1StringView("working_dir")), access);
     if (!resolved)
         return refusalResult();
     if (!isPathWithin(resolved->target, resolved->root))

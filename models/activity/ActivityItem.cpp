@@ -35,10 +35,9 @@ QString ActivityItem::id() const
     Q_UNREACHABLE();
 }
 
-ActivitySections makeActivitySections(const std::optional<ActivityResponse> &activity,
-    const QList<ActivityTurn> &turns, const QList<MemoryProposal> &memoryProposals,
-    const QList<SlackDraft> &slackDrafts, const QList<PendingSharedProposal> &sharedProposals,
-    const QList<KeyQuestion> &keyQuestions)
+ActivitySections makeActivitySections(const std::optional<ActivityResponse> &activity, const QList<ActivityTurn> &turns,
+    const QList<MemoryProposal> &memoryProposals, const QList<SlackDraft> &slackDrafts,
+    const QList<PendingSharedProposal> &sharedProposals, const QList<KeyQuestion> &keyQuestions)
 {
     ActivitySections sections;
     QSet<QString> proposalThreads;

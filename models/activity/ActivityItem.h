@@ -36,8 +36,8 @@ public:
         finished,
     };
 
-    using Record = std::variant<ActivityTurn, ActivityAgentReply, MemoryProposal, SlackDraft,
-        PendingSharedProposal, KeyQuestion, ActivityWyrleInvite, ActivityBudgetAlert>;
+    using Record = std::variant<ActivityTurn, ActivityAgentReply, MemoryProposal, SlackDraft, PendingSharedProposal,
+        KeyQuestion, ActivityWyrleInvite, ActivityBudgetAlert>;
 
     static ActivityItem approval(ActivityTurn turn) { return {Kind::approval, std::move(turn)}; }
     static ActivityItem question(ActivityTurn turn) { return {Kind::question, std::move(turn)}; }
@@ -61,7 +61,7 @@ public:
     // The record of a problem or finished item; none otherwise.
     const ActivityAgentReply *reply() const { return std::get_if<ActivityAgentReply>(&m_record); }
     // The record of the item's kind, e.g. as<SlackDraft>(); none for another kind.
-    template<typename T>
+    template <typename T>
     const T *as() const
     {
         return std::get_if<T>(&m_record);
@@ -100,9 +100,8 @@ struct ActivitySections
 // through the turn, and a plain one in a thread with a key question by the
 // question; a turn's question in a pending shared proposal's thread, which
 // opens on the proposal, is shown through the proposal.
-ActivitySections makeActivitySections(const std::optional<ActivityResponse> &activity,
-    const QList<ActivityTurn> &turns, const QList<MemoryProposal> &memoryProposals,
-    const QList<SlackDraft> &slackDrafts, const QList<PendingSharedProposal> &sharedProposals,
-    const QList<KeyQuestion> &keyQuestions);
+ActivitySections makeActivitySections(const std::optional<ActivityResponse> &activity, const QList<ActivityTurn> &turns,
+    const QList<MemoryProposal> &memoryProposals, const QList<SlackDraft> &slackDrafts,
+    const QList<PendingSharedProposal> &sharedProposals, const QList<KeyQuestion> &keyQuestions);
 
 } // namespace quorell

@@ -14,7 +14,8 @@ namespace {
 QList<ProviderRecoveryAction> lenientRecoveryActions(const QJsonValue &value)
 {
     const QJsonArray list = value.toArray();
-    const bool allObjects = std::all_of(list.begin(), list.end(), [](const QJsonValue &entry) { return entry.isObject(); });
+    const bool allObjects =
+        std::all_of(list.begin(), list.end(), [](const QJsonValue &entry) { return entry.isObject(); });
     if (!value.isArray() || !allObjects)
         return {};
     return ProviderRecoveryAction::listFrom(value);
@@ -36,7 +37,8 @@ ActivityAgentReply ActivityAgentReply::fromJson(const json::Reader &r)
         .lastReplyIsError = r.valueOr<bool>("last_reply_is_error", false),
         .lastReplyErrorCode = r.optional<QString>("last_reply_error_code"),
         .lastReplyFailedProvider = r.optional<QString>("last_reply_failed_provider"),
-        .lastReplyRecoveryActions = lenientRecoveryActions(r.object().value(QStringLiteral("last_reply_recovery_actions"))),
+        .lastReplyRecoveryActions =
+            lenientRecoveryActions(r.object().value(QStringLiteral("last_reply_recovery_actions"))),
         .lastReplyTurnId = r.optional<QString>("last_reply_turn_id"),
         .lastReplyAgentRunId = r.optional<QString>("last_reply_agent_run_id"),
         .lastReplyInvokerUserId = r.optional<QString>("last_reply_invoker_user_id"),
@@ -55,7 +57,10 @@ ActivityBudgetAlert ActivityBudgetAlert::fromJson(const json::Reader &r)
     return json::readFields<ActivityBudgetAlert>(r);
 }
 
-QJsonObject ActivityBudgetAlert::toJson() const { return json::writeFields(*this); }
+QJsonObject ActivityBudgetAlert::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 ActivityResponse ActivityResponse::fromJson(const json::Reader &r)
 {

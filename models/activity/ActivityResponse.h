@@ -60,10 +60,10 @@ struct ActivityBudgetAlert
     static auto jsonFields()
     {
         return json::fields(json::valueOr("provider", &ActivityBudgetAlert::provider, QStringLiteral("unknown")),
-                            json::valueOr("threshold_percentage", &ActivityBudgetAlert::thresholdPercentage, 0),
-                            json::valueOr("usage_at_alert", &ActivityBudgetAlert::usageAtAlert, 0),
-                            json::valueOr("budget_amount", &ActivityBudgetAlert::budgetAmount, 0),
-                            json::valueOr("alert_sent_at", &ActivityBudgetAlert::alertSentAt, QString()));
+            json::valueOr("threshold_percentage", &ActivityBudgetAlert::thresholdPercentage, 0),
+            json::valueOr("usage_at_alert", &ActivityBudgetAlert::usageAtAlert, 0),
+            json::valueOr("budget_amount", &ActivityBudgetAlert::budgetAmount, 0),
+            json::valueOr("alert_sent_at", &ActivityBudgetAlert::alertSentAt, QString()));
     }
     static ActivityBudgetAlert fromJson(const json::Reader &r);
     QJsonObject toJson() const;

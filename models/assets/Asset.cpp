@@ -12,12 +12,15 @@ AssetImportProvenance AssetImportProvenance::fromJson(const json::Reader &r)
     return json::readFields<AssetImportProvenance>(r);
 }
 
-QJsonObject AssetImportProvenance::toJson() const { return json::writeFields(*this); }
+QJsonObject AssetImportProvenance::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const AssetImportProvenance &p, size_t seed)
 {
     return hashing::hashFields(seed, p.transferId, p.importedAt, p.importedByYou, p.importedByName, p.sourceType,
-                               p.sourceStatus);
+        p.sourceStatus);
 }
 
 // Written by hand: status and custody take words the app does not know as unknown.
@@ -52,8 +55,8 @@ Asset Asset::fromJson(const json::Reader &r)
         .encV = r.optional<qint64>("enc_v"),
         .keyId = r.optional<QString>("key_id"),
         .keyFingerprint = r.optional<QString>("key_fingerprint"),
-        .reconciliationStatus = r.valueOr<AssetReconciliationStatus>("reconciliation_status",
-                                                                     AssetReconciliationStatus::notRequired()),
+        .reconciliationStatus =
+            r.valueOr<AssetReconciliationStatus>("reconciliation_status", AssetReconciliationStatus::notRequired()),
         .reconciliationAttemptedAt = r.optional<QDateTime>("reconciliation_attempted_at"),
         .reconciliationErrorCode = r.optional<QString>("reconciliation_error_code"),
         .reconciledAt = r.optional<QDateTime>("reconciled_at"),
@@ -121,13 +124,12 @@ void Asset::setCustody(AssetCustody newCustody)
 
 size_t qHash(const Asset &a, size_t seed)
 {
-    return hashing::hashFields(
-        seed, a.id, a.wyrleId, a.threadId, a.type, a.title, a.description, a.status, a.custody, a.createdByUserId,
-        a.createdByAgentId, a.createdByName, a.createdByIsAgent, a.inOpenProposal, a.proposalId,
+    return hashing::hashFields(seed, a.id, a.wyrleId, a.threadId, a.type, a.title, a.description, a.status, a.custody,
+        a.createdByUserId, a.createdByAgentId, a.createdByName, a.createdByIsAgent, a.inOpenProposal, a.proposalId,
         a.canDeleteProposal, a.sourceMessageId, a.sourceRunId, a.parentAssetId, a.threadTitle, a.versionNumber,
         a.versionCount, a.fileCount, a.isTextDocument, a.encV, a.keyId, a.keyFingerprint, a.reconciliationStatus,
-        a.reconciliationAttemptedAt, a.reconciliationErrorCode, a.reconciledAt, a.createdAt, a.updatedAt,
-        a.archivedAt, a.importProvenance, a.encodedStatus, a.encodedCustody);
+        a.reconciliationAttemptedAt, a.reconciliationErrorCode, a.reconciledAt, a.createdAt, a.updatedAt, a.archivedAt,
+        a.importProvenance, a.encodedStatus, a.encodedCustody);
 }
 
 AssetDetailRevision AssetDetailRevision::of(const Asset &asset)
@@ -145,8 +147,8 @@ AssetDetailRevision AssetDetailRevision::of(const Asset &asset)
 
 size_t qHash(const AssetDetailRevision &r, size_t seed)
 {
-    return hashing::hashFields(seed, r.assetId, r.updatedAt, r.reconciliationStatus, r.encV, r.keyId,
-                               r.keyFingerprint, r.fileCount);
+    return hashing::hashFields(seed, r.assetId, r.updatedAt, r.reconciliationStatus, r.encV, r.keyId, r.keyFingerprint,
+        r.fileCount);
 }
 
 } // namespace quorell

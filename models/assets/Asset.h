@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // Where an asset copied in from another wyrle came from.
 struct AssetImportProvenance
@@ -27,11 +29,11 @@ struct AssetImportProvenance
     static auto jsonFields()
     {
         return json::fields(json::required("transfer_id", &AssetImportProvenance::transferId),
-                            json::optional("imported_at", &AssetImportProvenance::importedAt),
-                            json::required("imported_by_you", &AssetImportProvenance::importedByYou),
-                            json::optional("imported_by_name", &AssetImportProvenance::importedByName),
-                            json::optional("source_type", &AssetImportProvenance::sourceType),
-                            json::required("source_status", &AssetImportProvenance::sourceStatus));
+            json::optional("imported_at", &AssetImportProvenance::importedAt),
+            json::required("imported_by_you", &AssetImportProvenance::importedByYou),
+            json::optional("imported_by_name", &AssetImportProvenance::importedByName),
+            json::optional("source_type", &AssetImportProvenance::sourceType),
+            json::required("source_status", &AssetImportProvenance::sourceStatus));
     }
     static AssetImportProvenance fromJson(const json::Reader &r);
     QJsonObject toJson() const;

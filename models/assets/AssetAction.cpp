@@ -67,7 +67,8 @@ AssetActionEntry assetActionEntry(const AssetAction &action)
         return {"copyAgentReference", u"Copy Reference for an Agent\u2026", "terminal"};
     case K::sendTo: {
         // Its title is the destination's name (see title()).
-        const AssetActionSendEntry entry = assetActionSendEntry(action.destination.value_or(AssetSendDestination::agent));
+        const AssetActionSendEntry entry =
+            assetActionSendEntry(action.destination.value_or(AssetSendDestination::agent));
         return {entry.id, u"", entry.systemImage};
     }
     case K::deleteProposal:
@@ -119,7 +120,7 @@ QList<AssetAction> AssetAction::otherActions(const QList<AssetAction> &actions)
 }
 
 QList<AssetAction> AssetAction::secondaryActions(AssetStatus status, const AssetAvailability &availability,
-                                                 bool inOpenProposal, bool canDeleteProposal)
+    bool inOpenProposal, bool canDeleteProposal)
 {
     QList<AssetAction> actions = {of(Kind::copyReference), of(Kind::copyAgentReference)};
     if (availability.isReadable())

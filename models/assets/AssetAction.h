@@ -49,7 +49,7 @@ struct AssetAction
     static QList<AssetAction> otherActions(const QList<AssetAction> &actions);
     // The overflow actions of a library row.
     static QList<AssetAction> secondaryActions(AssetStatus status, const AssetAvailability &availability,
-                                               bool inOpenProposal, bool canDeleteProposal);
+        bool inOpenProposal, bool canDeleteProposal);
 
     bool operator==(const AssetAction &) const = default;
 };

@@ -41,7 +41,7 @@ QString AssetAppExport::statusLabel() const
 size_t qHash(const AssetAppExport &e, size_t seed)
 {
     return hashing::hashFields(seed, e.id, e.app, e.externalURL, e.createdAt, e.createdByName, e.createdByYou,
-                               e.sourceChanged, e.disconnected);
+        e.sourceChanged, e.disconnected);
 }
 
 } // namespace quorell

@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The app an asset was exported to. No fallback: any other text, another
 // letter case included, fails the export.
@@ -20,8 +22,8 @@ enum class AssetAppExportApp { notion, googleDocs, googleSlides, slack };
 constexpr auto rawValues(AssetAppExportApp)
 {
     using A = AssetAppExportApp;
-    return std::to_array<json::RawValue<A>>(
-        {{A::notion, "notion"}, {A::googleDocs, "google_docs"}, {A::googleSlides, "google_slides"}, {A::slack, "slack"}});
+    return std::to_array<json::RawValue<A>>({{A::notion, "notion"}, {A::googleDocs, "google_docs"},
+        {A::googleSlides, "google_slides"}, {A::slack, "slack"}});
 }
 
 // One copy of an asset made in a connected app, as the backend records it.

@@ -17,13 +17,8 @@ enum class AssetStatus { draft, proposed, approved, superseded, archived, failed
 constexpr auto rawValues(AssetStatus)
 {
     using S = AssetStatus;
-    return std::to_array<json::RawValue<S>>({{S::draft, "draft"},
-                                             {S::proposed, "proposed"},
-                                             {S::approved, "approved"},
-                                             {S::superseded, "superseded"},
-                                             {S::archived, "archived"},
-                                             {S::failed, "failed"},
-                                             {S::unknown, "unknown"}});
+    return std::to_array<json::RawValue<S>>({{S::draft, "draft"}, {S::proposed, "proposed"}, {S::approved, "approved"},
+        {S::superseded, "superseded"}, {S::archived, "archived"}, {S::failed, "failed"}, {S::unknown, "unknown"}});
 }
 
 // Who can read an asset's content: sealed with the wyrle's workspace key, or
@@ -39,7 +34,7 @@ constexpr auto rawValues(AssetCustody)
 
 // The case of a raw text of a tolerant enumeration, exact and case-sensitive;
 // any other text gives `unknown`. The record beside it keeps the text itself.
-template<json::RawValueEnum E>
+template <json::RawValueEnum E>
 E caseOrUnknown(QStringView raw)
 {
     return json::fromRawValue<E>(raw).value_or(E::unknown);
@@ -91,7 +86,7 @@ namespace quorell::json {
 // A tolerant enumeration as a single JSON string: a string that is no raw
 // value reads as `unknown` (a value that is no string still fails), and
 // `unknown` writes "unknown".
-template<RawValueEnum E>
+template <RawValueEnum E>
 struct TolerantCaseCodec
 {
     static E read(const Value &value, const Location &where)
@@ -101,22 +96,24 @@ struct TolerantCaseCodec
     static QJsonValue write(E value) { return QJsonValue(rawValue(value)); }
 };
 
-template<>
+template <>
 struct Codec<AssetStatus> : TolerantCaseCodec<AssetStatus>
-{};
+{
+};
 
-template<>
+template <>
 struct Codec<AssetCustody> : TolerantCaseCodec<AssetCustody>
-{};
+{
+};
 
-template<>
+template <>
 struct Codec<AssetType>
 {
     static AssetType read(const Value &value, const Location &where);
     static QJsonValue write(const AssetType &value) { return value.rawValue; }
 };
 
-template<>
+template <>
 struct Codec<AssetReconciliationStatus>
 {
     static AssetReconciliationStatus read(const Value &value, const Location &where);

@@ -34,9 +34,15 @@ QString AssetExternalShare::creatorLabel() const
 const QSet<QString> &AssetExternalShare::viewableMimeTypes()
 {
     static const QSet<QString> types{
-        QStringLiteral("image/png"),  QStringLiteral("image/jpeg"),    QStringLiteral("image/gif"),
-        QStringLiteral("image/webp"), QStringLiteral("image/svg+xml"), QStringLiteral("text/plain"),
-        QStringLiteral("text/markdown"), QStringLiteral("text/csv"),   QStringLiteral("application/json"),
+        QStringLiteral("image/png"),
+        QStringLiteral("image/jpeg"),
+        QStringLiteral("image/gif"),
+        QStringLiteral("image/webp"),
+        QStringLiteral("image/svg+xml"),
+        QStringLiteral("text/plain"),
+        QStringLiteral("text/markdown"),
+        QStringLiteral("text/csv"),
+        QStringLiteral("application/json"),
     };
     return types;
 }
@@ -50,8 +56,8 @@ bool AssetExternalShare::isViewableMimeType(const QString &mimeType)
 
 size_t qHash(const AssetExternalShare &s, size_t seed)
 {
-    return hashing::hashFields(seed, s.id, s.allowDownload, s.fileCount, s.createdAt, s.expiresAt,
-                               s.lastAccessedAt, s.createdByName, s.createdByYou, s.canRevoke, s.sourceChanged);
+    return hashing::hashFields(seed, s.id, s.allowDownload, s.fileCount, s.createdAt, s.expiresAt, s.lastAccessedAt,
+        s.createdByName, s.createdByYou, s.canRevoke, s.sourceChanged);
 }
 
 QString unpaddedBase64URL(const QByteArray &bytes)

@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One external share link of an asset, as the backend lists it. Read only.
 struct AssetExternalShare

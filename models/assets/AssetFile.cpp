@@ -77,7 +77,7 @@ const text::ByteCountFormatter &AssetFile::sizeFormatter()
 size_t qHash(const AssetFile &f, size_t seed)
 {
     return hashing::hashFields(seed, f.id, f.assetId, f.role, f.fileName, f.mimeType, f.sizeBytes, f.checksum, f.encV,
-                               f.payloadFormat, f.createdAt, f.encodedRole);
+        f.payloadFormat, f.createdAt, f.encodedRole);
 }
 
 } // namespace quorell

@@ -12,8 +12,12 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
-namespace text { class ByteCountFormatter; }
+namespace json {
+class Reader;
+}
+namespace text {
+class ByteCountFormatter;
+}
 
 // What a stored file is to its asset. Tolerant: a text that is no raw value
 // reads as `unknown`. `export_` because `export` is a keyword.
@@ -22,14 +26,9 @@ enum class AssetFileRole { preview, source, export_, thumbnail, data, spec, toke
 constexpr auto rawValues(AssetFileRole)
 {
     using R = AssetFileRole;
-    return std::to_array<json::RawValue<R>>({{R::preview, "preview"},
-                                             {R::source, "source"},
-                                             {R::export_, "export"},
-                                             {R::thumbnail, "thumbnail"},
-                                             {R::data, "data"},
-                                             {R::spec, "spec"},
-                                             {R::tokenFile, "token_file"},
-                                             {R::unknown, "unknown"}});
+    return std::to_array<json::RawValue<R>>({{R::preview, "preview"}, {R::source, "source"}, {R::export_, "export"},
+        {R::thumbnail, "thumbnail"}, {R::data, "data"}, {R::spec, "spec"}, {R::tokenFile, "token_file"},
+        {R::unknown, "unknown"}});
 }
 
 // One stored file of an asset. Identified by id; equal over every field, the
@@ -80,8 +79,9 @@ size_t qHash(const AssetFile &file, size_t seed = 0);
 
 namespace quorell::json {
 
-template<>
+template <>
 struct Codec<AssetFileRole> : TolerantCaseCodec<AssetFileRole>
-{};
+{
+};
 
 } // namespace quorell::json

@@ -79,18 +79,16 @@ std::optional<AssetReconciliationNotice> notice(const AssetReconciliationStatus 
     if (raw == u"not_required")
         return std::nullopt;
     if (raw == u"pending")
-        return AssetReconciliationNotice{
-            QStringLiteral("Securing permanently when the workspace key is available."), QStringLiteral("clock"),
-            Tone::pending};
+        return AssetReconciliationNotice{QStringLiteral("Securing permanently when the workspace key is available."),
+            QStringLiteral("clock"), Tone::pending};
     if (raw == u"failed")
-        return AssetReconciliationNotice{
-            QStringLiteral("Permanent key reconciliation needs attention and will retry."),
+        return AssetReconciliationNotice{QStringLiteral("Permanent key reconciliation needs attention and will retry."),
             QStringLiteral("exclamationmark.triangle.fill"), Tone::attention};
     if (raw == u"reconciled")
         return AssetReconciliationNotice{QStringLiteral("Secured with your permanent workspace key."),
-                                         QStringLiteral("checkmark.shield.fill"), Tone::secured};
-    return AssetReconciliationNotice{
-        QStringLiteral("Unknown reconciliation state (") + raw + QStringLiteral("); permanent security is not confirmed."),
+            QStringLiteral("checkmark.shield.fill"), Tone::secured};
+    return AssetReconciliationNotice{QStringLiteral("Unknown reconciliation state (") + raw
+            + QStringLiteral("); permanent security is not confirmed."),
         QStringLiteral("questionmark.diamond.fill"), Tone::attention};
 }
 
@@ -108,8 +106,8 @@ QString importedLabel(const AssetImportProvenance &provenance)
 
 QString sourceLabel(const AssetImportProvenance &provenance)
 {
-    const QString status = provenance.sourceStatus == u"approved" ? QStringLiteral("approved at transfer")
-                                                                  : provenance.sourceStatus;
+    const QString status =
+        provenance.sourceStatus == u"approved" ? QStringLiteral("approved at transfer") : provenance.sourceStatus;
     if (provenance.sourceType)
         return humanizedSnakeCase(provenance.sourceType->rawValue) + QStringLiteral(", ") + status;
     return assetLabelsUpperFirst(status);

@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One version of an asset put to named people of a wyrle for approval,
 // inside one of its threads. Read only as the backend sends it; the status is

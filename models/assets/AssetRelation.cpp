@@ -67,8 +67,7 @@ void AssetRelation::setRelation(AssetRelationKind newRelation)
 
 size_t qHash(const AssetRelation &r, size_t seed)
 {
-    return hashing::hashFields(seed, r.id, r.fromAssetId, r.toAssetId, r.relation, r.relatedTitle,
-                               r.encodedRelation);
+    return hashing::hashFields(seed, r.id, r.fromAssetId, r.toAssetId, r.relation, r.relatedTitle, r.encodedRelation);
 }
 
 } // namespace quorell

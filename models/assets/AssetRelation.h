@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // How one asset relates to another. Tolerant: a text that is no raw value
 // reads as `unknown`.
@@ -29,16 +31,10 @@ enum class AssetRelationKind {
 constexpr auto rawValues(AssetRelationKind)
 {
     using K = AssetRelationKind;
-    return std::to_array<json::RawValue<K>>({{K::derivedFrom, "derived_from"},
-                                             {K::variantOf, "variant_of"},
-                                             {K::implements, "implements"},
-                                             {K::implementedBy, "implemented_by"},
-                                             {K::exportedAs, "exported_as"},
-                                             {K::usedIn, "used_in"},
-                                             {K::replaces, "replaces"},
-                                             {K::references, "references"},
-                                             {K::handoffFor, "handoff_for"},
-                                             {K::unknown, "unknown"}});
+    return std::to_array<json::RawValue<K>>({{K::derivedFrom, "derived_from"}, {K::variantOf, "variant_of"},
+        {K::implements, "implements"}, {K::implementedBy, "implemented_by"}, {K::exportedAs, "exported_as"},
+        {K::usedIn, "used_in"}, {K::replaces, "replaces"}, {K::references, "references"},
+        {K::handoffFor, "handoff_for"}, {K::unknown, "unknown"}});
 }
 
 // Shown before the related asset's title ("Derived from"; "Related to" for `unknown`).
@@ -73,8 +69,9 @@ size_t qHash(const AssetRelation &relation, size_t seed = 0);
 
 namespace quorell::json {
 
-template<>
+template <>
 struct Codec<AssetRelationKind> : TolerantCaseCodec<AssetRelationKind>
-{};
+{
+};
 
 } // namespace quorell::json

@@ -10,7 +10,17 @@ namespace quorell {
 
 // A place an asset can be sent to, in the order destinations are offered.
 // Identified by its raw value, the case name.
-enum class AssetSendDestination { agent, anotherWyrle, notion, googleDocs, googleSlides, slack, exportAs, link, proposal };
+enum class AssetSendDestination {
+    agent,
+    anotherWyrle,
+    notion,
+    googleDocs,
+    googleSlides,
+    slack,
+    exportAs,
+    link,
+    proposal
+};
 
 constexpr auto rawValues(AssetSendDestination)
 {

@@ -77,8 +77,7 @@ std::optional<WyrleAppBinding> appBinding(AssetSendDestination destination, cons
 }
 
 AssetAppAvailability appAvailability(AssetSendDestination destination, const Asset &asset,
-                                     const AssetAvailability &availability,
-                                     const std::optional<WyrleConnectedApps> &connectedApps)
+    const AssetAvailability &availability, const std::optional<WyrleConnectedApps> &connectedApps)
 {
     if (!availability.isReadable() || asset.status != AssetStatus::approved || !connectedApps)
         return AssetAppAvailability::hidden();
@@ -86,16 +85,16 @@ AssetAppAvailability appAvailability(AssetSendDestination destination, const Ass
     if (!binding || !sendDestinationsSuits(destination, asset, *binding))
         return AssetAppAvailability::hidden();
     if (binding->accountStatus != u"connected")
-        return AssetAppAvailability::unavailable(QStringLiteral("Sign in again in this wyrle's Connections to send here."));
+        return AssetAppAvailability::unavailable(
+            QStringLiteral("Sign in again in this wyrle's Connections to send here."));
     if (binding->accessMode == WyrleAppAccessMode::readWrite)
         return AssetAppAvailability::available();
     return AssetAppAvailability::unavailable(QStringLiteral("Allow changes in this wyrle's Connections to send here."));
 }
 
 QList<AssetSendDestination> available(const Asset &asset, const AssetAvailability &availability,
-                                      std::optional<bool> isSharedWyrle,
-                                      const std::optional<WyrleConnectedApps> &connectedApps,
-                                      const std::optional<QString> &currentUserId)
+    std::optional<bool> isSharedWyrle, const std::optional<WyrleConnectedApps> &connectedApps,
+    const std::optional<QString> &currentUserId)
 {
     if (!availability.isReadable())
         return {};
@@ -127,7 +126,7 @@ QList<AssetSendDestination> available(const Asset &asset, const AssetAvailabilit
 }
 
 QList<AssetUnavailableApp> unavailableApps(const Asset &asset, const AssetAvailability &availability,
-                                           const std::optional<WyrleConnectedApps> &connectedApps)
+    const std::optional<WyrleConnectedApps> &connectedApps)
 {
     QList<AssetUnavailableApp> unavailable;
     for (const D app : sendDestinationsAppOrder) {

@@ -38,22 +38,20 @@ namespace AssetSendDestinations {
 
 // The offered destinations, in declaration order; nothing for a locked asset.
 QList<AssetSendDestination> available(const Asset &asset, const AssetAvailability &availability,
-                                      std::optional<bool> isSharedWyrle,
-                                      const std::optional<WyrleConnectedApps> &connectedApps,
-                                      const std::optional<QString> &currentUserId);
+    std::optional<bool> isSharedWyrle, const std::optional<WyrleConnectedApps> &connectedApps,
+    const std::optional<QString> &currentUserId);
 
 // The check of one app destination (notion, googleDocs, googleSlides, slack);
 // hidden for any other.
 AssetAppAvailability appAvailability(AssetSendDestination destination, const Asset &asset,
-                                     const AssetAvailability &availability,
-                                     const std::optional<WyrleConnectedApps> &connectedApps);
+    const AssetAvailability &availability, const std::optional<WyrleConnectedApps> &connectedApps);
 
 // The first binding of the destination's provider, or none.
 std::optional<WyrleAppBinding> appBinding(AssetSendDestination destination, const QList<WyrleAppBinding> &bindings);
 
 // The app destinations shown but unable to take the asset, in order, with their reasons.
 QList<AssetUnavailableApp> unavailableApps(const Asset &asset, const AssetAvailability &availability,
-                                           const std::optional<WyrleConnectedApps> &connectedApps);
+    const std::optional<WyrleConnectedApps> &connectedApps);
 
 } // namespace AssetSendDestinations
 

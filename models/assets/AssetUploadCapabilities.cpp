@@ -9,6 +9,9 @@ AssetUploadCapabilities AssetUploadCapabilities::fromJson(const json::Reader &r)
     return json::readFields<AssetUploadCapabilities>(r);
 }
 
-QJsonObject AssetUploadCapabilities::toJson() const { return json::writeFields(*this); }
+QJsonObject AssetUploadCapabilities::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

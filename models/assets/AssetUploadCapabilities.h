@@ -6,7 +6,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The file sizes the backend takes, and whether large files may go up in
 // chunks. Made by default, it is what the asset creation flow assumes until
@@ -20,8 +22,8 @@ struct AssetUploadCapabilities
     static auto jsonFields()
     {
         return json::fields(json::required("single_upload_max_bytes", &AssetUploadCapabilities::singleUploadMaxBytes),
-                            json::required("large_files_enabled", &AssetUploadCapabilities::largeFilesEnabled),
-                            json::required("max_file_bytes", &AssetUploadCapabilities::maxFileBytes));
+            json::required("large_files_enabled", &AssetUploadCapabilities::largeFilesEnabled),
+            json::required("max_file_bytes", &AssetUploadCapabilities::maxFileBytes));
     }
     static AssetUploadCapabilities fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -22,32 +22,31 @@ QString deckOutlineTitled(const QString &title, const std::optional<QString> &su
 
 QString deckOutlineText(const Deck::Slide &slide)
 {
-    return std::visit(
-        Overloaded{
-            [](const Deck::Title &s) { return deckOutlineTitled(s.title, s.subtitle); },
-            [](const Deck::Section &s) { return deckOutlineTitled(s.title, s.subtitle); },
-            [](const Deck::TitleAndContent &s) {
-                QStringList parts{s.title};
-                appendDeckOutlineBullets(parts, s.bullets);
-                return parts.join(deckOutlineIndent);
-            },
-            [](const Deck::TwoColumns &s) {
-                QStringList parts{s.title};
-                appendDeckOutlineBullets(parts, s.left);
-                appendDeckOutlineBullets(parts, s.right);
-                return parts.join(deckOutlineIndent);
-            },
-            [](const Deck::Image &s) {
-                QStringList parts;
-                if (s.title)
-                    parts.append(*s.title);
-                if (s.caption)
-                    parts.append(*s.caption);
-                // The picture itself never goes into text.
-                parts.append(QStringLiteral("(picture not included)"));
-                return parts.join(deckOutlineDot);
-            },
-        },
+    return std::visit(Overloaded{
+                          [](const Deck::Title &s) { return deckOutlineTitled(s.title, s.subtitle); },
+                          [](const Deck::Section &s) { return deckOutlineTitled(s.title, s.subtitle); },
+                          [](const Deck::TitleAndContent &s) {
+                              QStringList parts{s.title};
+                              appendDeckOutlineBullets(parts, s.bullets);
+                              return parts.join(deckOutlineIndent);
+                          },
+                          [](const Deck::TwoColumns &s) {
+                              QStringList parts{s.title};
+                              appendDeckOutlineBullets(parts, s.left);
+                              appendDeckOutlineBullets(parts, s.right);
+                              return parts.join(deckOutlineIndent);
+                          },
+                          [](const Deck::Image &s) {
+                              QStringList parts;
+                              if (s.title)
+                                  parts.append(*s.title);
+                              if (s.caption)
+                                  parts.append(*s.caption);
+                              // The picture itself never goes into text.
+                              parts.append(QStringLiteral("(picture not included)"));
+                              return parts.join(deckOutlineDot);
+                          },
+                      },
         slide);
 }
 

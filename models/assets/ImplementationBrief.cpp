@@ -68,8 +68,14 @@ size_t qHash(const BriefDesignToken &token, size_t seed)
     return hashing::hashFields(seed, token.id, token.name, token.value);
 }
 
-BriefTarget BriefTarget::fromJson(const json::Reader &r) { return json::readFields<BriefTarget>(r); }
-QJsonObject BriefTarget::toJson() const { return json::writeFields(*this); }
+BriefTarget BriefTarget::fromJson(const json::Reader &r)
+{
+    return json::readFields<BriefTarget>(r);
+}
+QJsonObject BriefTarget::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 std::optional<QString> BriefTarget::stackLabel() const
 {
@@ -88,7 +94,10 @@ ImplementationBrief ImplementationBrief::fromJson(const json::Reader &r)
     return json::readFields<ImplementationBrief>(r);
 }
 
-QJsonObject ImplementationBrief::toJson() const { return json::writeFields(*this); }
+QJsonObject ImplementationBrief::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 bool ImplementationBrief::isEmpty() const
 {
@@ -98,7 +107,7 @@ bool ImplementationBrief::isEmpty() const
         return false;
     // Only the summary is trimmed: a single space elsewhere is content.
     for (const std::optional<QString> &text :
-         {componentTree, layoutNotes, responsiveNotes, constraints, interactionNotes, accessibilityNotes}) {
+        {componentTree, layoutNotes, responsiveNotes, constraints, interactionNotes, accessibilityNotes}) {
         if (briefHasCharacters(text))
             return false;
     }

@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 struct Asset;
 struct ImplementationBriefDecodeResult;
@@ -62,9 +64,8 @@ struct BriefTarget
     static auto jsonFields()
     {
         return json::fields(json::optional("platform", &BriefTarget::platform),
-                            json::optional("framework", &BriefTarget::framework),
-                            json::optional("repo", &BriefTarget::repo),
-                            json::optional("path_hint", &BriefTarget::pathHint));
+            json::optional("framework", &BriefTarget::framework), json::optional("repo", &BriefTarget::repo),
+            json::optional("path_hint", &BriefTarget::pathHint));
     }
     static BriefTarget fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -98,16 +99,16 @@ struct ImplementationBrief
     static auto jsonFields()
     {
         return json::fields(json::optional("summary", &ImplementationBrief::summary),
-                            json::valueOr("source_assets", &ImplementationBrief::sourceAssets, {}),
-                            json::optional("component_tree", &ImplementationBrief::componentTree),
-                            json::valueOr("acceptance_criteria", &ImplementationBrief::acceptanceCriteria, {}),
-                            json::optional("target", &ImplementationBrief::target),
-                            json::valueOr("design_tokens", &ImplementationBrief::designTokens, {}),
-                            json::optional("layout_notes", &ImplementationBrief::layoutNotes),
-                            json::optional("responsive_notes", &ImplementationBrief::responsiveNotes),
-                            json::optional("constraints", &ImplementationBrief::constraints),
-                            json::optional("interaction_notes", &ImplementationBrief::interactionNotes),
-                            json::optional("accessibility_notes", &ImplementationBrief::accessibilityNotes));
+            json::valueOr("source_assets", &ImplementationBrief::sourceAssets, {}),
+            json::optional("component_tree", &ImplementationBrief::componentTree),
+            json::valueOr("acceptance_criteria", &ImplementationBrief::acceptanceCriteria, {}),
+            json::optional("target", &ImplementationBrief::target),
+            json::valueOr("design_tokens", &ImplementationBrief::designTokens, {}),
+            json::optional("layout_notes", &ImplementationBrief::layoutNotes),
+            json::optional("responsive_notes", &ImplementationBrief::responsiveNotes),
+            json::optional("constraints", &ImplementationBrief::constraints),
+            json::optional("interaction_notes", &ImplementationBrief::interactionNotes),
+            json::optional("accessibility_notes", &ImplementationBrief::accessibilityNotes));
     }
     static ImplementationBrief fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -93,11 +93,11 @@ std::optional<QString> ImplementationBrief::markdown(const Asset &asset)
     QStringList sections;
     appendBriefMarkdownSection(sections, QLatin1StringView("Summary"), brief->summary);
     appendBriefMarkdownSection(sections, QLatin1StringView("Source assets"),
-                               briefMarkdownSourceAssets(brief->sourceAssets));
+        briefMarkdownSourceAssets(brief->sourceAssets));
     appendBriefMarkdownSection(sections, QLatin1StringView("Component tree"),
-                               briefMarkdownComponentTree(brief->componentTree));
+        briefMarkdownComponentTree(brief->componentTree));
     appendBriefMarkdownSection(sections, QLatin1StringView("Acceptance criteria"),
-                               briefMarkdownCriteria(brief->acceptanceCriteria));
+        briefMarkdownCriteria(brief->acceptanceCriteria));
     appendBriefMarkdownSection(sections, QLatin1StringView("Target"), briefMarkdownTarget(brief->target));
     appendBriefMarkdownSection(sections, QLatin1StringView("Design tokens"), briefMarkdownTokens(brief->designTokens));
     appendBriefMarkdownSection(sections, QLatin1StringView("Layout"), brief->layoutNotes);

@@ -58,8 +58,8 @@ QString assetFileNameFitted(const QString &name)
     const QStringView extension = dot > 0 ? QStringView(name).sliced(dot) : QStringView();
     const qsizetype extensionBytes = assetFileNameUtf8Size(extension);
     if (!extension.isEmpty() && extensionBytes < assetFileNameMaxBytes / 2) {
-        const QString stem = assetFileNamePrefixWithin(QStringView(name).first(dot),
-            assetFileNameMaxBytes - extensionBytes);
+        const QString stem =
+            assetFileNamePrefixWithin(QStringView(name).first(dot), assetFileNameMaxBytes - extensionBytes);
         if (!stem.isEmpty())
             return stem + extension.toString();
     }

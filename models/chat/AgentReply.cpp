@@ -19,8 +19,7 @@ bool sameUuid(const QString &a, const QString &b)
 
 bool isAgentReply(const ChatMessage &message)
 {
-    return message.role == QLatin1String("assistant") && !text::isBlank(message.content)
-        && !message.isIntermediate()
+    return message.role == QLatin1String("assistant") && !text::isBlank(message.content) && !message.isIntermediate()
         && !message.metadataFlag(QStringLiteral("is_local_cancelled")) && !message.isCancelledTurnOutcome()
         && message.isEncrypted != true
         && message.metadataText(QStringLiteral("type")) != QLatin1String("workspace_event_confirmation")
@@ -33,7 +32,7 @@ bool isAgentReplyAfter(const ChatMessage &message, const std::optional<QDateTime
 }
 
 bool isAgentReplyToTurn(const ChatMessage &message, const std::optional<QString> &messageTurnId,
-                        const std::optional<QString> &turnId, const std::optional<QDateTime> &since)
+    const std::optional<QString> &turnId, const std::optional<QDateTime> &since)
 {
     if (!isAgentReply(message))
         return false;

@@ -21,6 +21,6 @@ bool isAgentReplyAfter(const ChatMessage &message, const std::optional<QDateTime
 // letter case does not matter and ids that are no UUIDs never match. Without
 // a turnId (or a messageTurnId) it falls back to isAgentReplyAfter(since).
 bool isAgentReplyToTurn(const ChatMessage &message, const std::optional<QString> &messageTurnId,
-                        const std::optional<QString> &turnId, const std::optional<QDateTime> &since);
+    const std::optional<QString> &turnId, const std::optional<QDateTime> &since);
 
 } // namespace quorell

@@ -4,7 +4,13 @@
 
 namespace quorell {
 
-AgentTask AgentTask::fromJson(const json::Reader &r) { return json::readFields<AgentTask>(r); }
-QJsonObject AgentTask::toJson() const { return json::writeFields(*this); }
+AgentTask AgentTask::fromJson(const json::Reader &r)
+{
+    return json::readFields<AgentTask>(r);
+}
+QJsonObject AgentTask::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

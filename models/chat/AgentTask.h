@@ -7,7 +7,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One task line an agent reports while a turn runs. All three keys are
 // required. Identified by id; no hashing.
@@ -19,9 +21,8 @@ struct AgentTask
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &AgentTask::id),
-                            json::required("title", &AgentTask::title),
-                            json::required("completed", &AgentTask::completed));
+        return json::fields(json::required("id", &AgentTask::id), json::required("title", &AgentTask::title),
+            json::required("completed", &AgentTask::completed));
     }
     static AgentTask fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -18,7 +18,7 @@ const AnyCodable *metadataValue(const ChatMessage &message, const QString &key)
     return it == message.metadata->cend() ? nullptr : &it.value();
 }
 
-template<typename T>
+template <typename T>
 const T *metadataAs(const ChatMessage &message, const QString &key)
 {
     const AnyCodable *value = metadataValue(message, key);
@@ -27,8 +27,14 @@ const T *metadataAs(const ChatMessage &message, const QString &key)
 
 } // namespace
 
-ChatMessage ChatMessage::fromJson(const json::Reader &r) { return json::readFields<ChatMessage>(r); }
-QJsonObject ChatMessage::toJson() const { return json::writeFields(*this); }
+ChatMessage ChatMessage::fromJson(const json::Reader &r)
+{
+    return json::readFields<ChatMessage>(r);
+}
+QJsonObject ChatMessage::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 bool ChatMessage::metadataFlag(const QString &key) const
 {
@@ -83,10 +89,9 @@ std::optional<QString> ChatMessage::viaKeyDisplayName() const
 
 size_t qHash(const ChatMessage &message, size_t seed)
 {
-    return hashing::hashFields(seed, message.id, message.threadId, message.role, message.content,
-                               message.metadata, message.tokenUsage, message.createdAt,
-                               message.isEncrypted, message.keyFingerprint, message.authorId,
-                               message.authorType, message.parentMessageId);
+    return hashing::hashFields(seed, message.id, message.threadId, message.role, message.content, message.metadata,
+        message.tokenUsage, message.createdAt, message.isEncrypted, message.keyFingerprint, message.authorId,
+        message.authorType, message.parentMessageId);
 }
 
 } // namespace quorell

@@ -14,7 +14,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One message of a thread as the backend returns it; content is cipher text
 // while isEncrypted is true, plain text once the chat service has opened it.
@@ -36,18 +38,15 @@ struct ChatMessage
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &ChatMessage::id),
-                            json::required("thread_id", &ChatMessage::threadId),
-                            json::required("role", &ChatMessage::role),
-                            json::required("content", &ChatMessage::content),
-                            json::optional("metadata", &ChatMessage::metadata),
-                            json::optional("token_usage", &ChatMessage::tokenUsage),
-                            json::optional("created_at", &ChatMessage::createdAt),
-                            json::optional("is_encrypted", &ChatMessage::isEncrypted),
-                            json::optional("key_fingerprint", &ChatMessage::keyFingerprint),
-                            json::optional("author_id", &ChatMessage::authorId),
-                            json::optional("author_type", &ChatMessage::authorType),
-                            json::optional("parent_message_id", &ChatMessage::parentMessageId));
+        return json::fields(json::required("id", &ChatMessage::id), json::required("thread_id", &ChatMessage::threadId),
+            json::required("role", &ChatMessage::role), json::required("content", &ChatMessage::content),
+            json::optional("metadata", &ChatMessage::metadata), json::optional("token_usage", &ChatMessage::tokenUsage),
+            json::optional("created_at", &ChatMessage::createdAt),
+            json::optional("is_encrypted", &ChatMessage::isEncrypted),
+            json::optional("key_fingerprint", &ChatMessage::keyFingerprint),
+            json::optional("author_id", &ChatMessage::authorId),
+            json::optional("author_type", &ChatMessage::authorType),
+            json::optional("parent_message_id", &ChatMessage::parentMessageId));
     }
     static ChatMessage fromJson(const json::Reader &r);
     QJsonObject toJson() const;

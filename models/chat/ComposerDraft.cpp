@@ -7,7 +7,7 @@
 namespace quorell {
 
 ComposerDraft mergeComposerDraft(const QString &firstText, const QList<FileAttachmentDetail> &firstAttachments,
-                                 const QString &secondText, const QList<FileAttachmentDetail> &secondAttachments)
+    const QString &secondText, const QList<FileAttachmentDetail> &secondAttachments)
 {
     QStringList kept;
     for (const QString &text : {firstText, secondText}) {
@@ -15,7 +15,7 @@ ComposerDraft mergeComposerDraft(const QString &firstText, const QList<FileAttac
             kept.append(text);
     }
     return ComposerDraft{.text = kept.join(QStringLiteral("\n\n")),
-                         .attachments = firstAttachments + secondAttachments};
+        .attachments = firstAttachments + secondAttachments};
 }
 
 } // namespace quorell

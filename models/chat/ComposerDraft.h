@@ -20,6 +20,6 @@ struct ComposerDraft
 // untrimmed and joined by a blank line; the first's attachments, then the
 // second's.
 ComposerDraft mergeComposerDraft(const QString &firstText, const QList<FileAttachmentDetail> &firstAttachments,
-                                 const QString &secondText, const QList<FileAttachmentDetail> &secondAttachments);
+    const QString &secondText, const QList<FileAttachmentDetail> &secondAttachments);
 
 } // namespace quorell

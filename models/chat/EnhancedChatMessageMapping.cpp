@@ -17,7 +17,7 @@ namespace {
 
 using Metadata = QMap<QString, AnyCodable>;
 
-template<typename T>
+template <typename T>
 const T *mappedValueAs(const Metadata &dictionary, const QString &key)
 {
     const auto it = dictionary.constFind(key);
@@ -133,9 +133,9 @@ std::optional<QList<GeneratedFile>> mappedGeneratedFiles(const Metadata &metadat
         }
         const bool isImage = mappedText(file, QStringLiteral("kind")) == QLatin1String("image");
         files.append(GeneratedFile{.id = std::move(*id),
-                                   .name = std::move(*name),
-                                   .url = std::move(url),
-                                   .kind = isImage ? GeneratedFile::Kind::image : GeneratedFile::Kind::file});
+            .name = std::move(*name),
+            .url = std::move(url),
+            .kind = isImage ? GeneratedFile::Kind::image : GeneratedFile::Kind::file});
     }
     return files.isEmpty() ? std::nullopt : std::optional(files);
 }

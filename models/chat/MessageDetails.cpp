@@ -15,13 +15,28 @@ FileAttachmentDetail FileAttachmentDetail::fromJson(const json::Reader &r)
     return json::readFields<FileAttachmentDetail>(r);
 }
 
-QJsonObject FileAttachmentDetail::toJson() const { return json::writeFields(*this); }
+QJsonObject FileAttachmentDetail::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-ParsedImage ParsedImage::fromJson(const json::Reader &r) { return json::readFields<ParsedImage>(r); }
-QJsonObject ParsedImage::toJson() const { return json::writeFields(*this); }
+ParsedImage ParsedImage::fromJson(const json::Reader &r)
+{
+    return json::readFields<ParsedImage>(r);
+}
+QJsonObject ParsedImage::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-ToolCallDetail ToolCallDetail::fromJson(const json::Reader &r) { return json::readFields<ToolCallDetail>(r); }
-QJsonObject ToolCallDetail::toJson() const { return json::writeFields(*this); }
+ToolCallDetail ToolCallDetail::fromJson(const json::Reader &r)
+{
+    return json::readFields<ToolCallDetail>(r);
+}
+QJsonObject ToolCallDetail::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 // Written by hand: any kind but "image" is a file.
 GeneratedFile GeneratedFile::fromJson(const json::Reader &r)
@@ -56,8 +71,8 @@ std::optional<QUrl> GeneratedFile::secureURL(const std::optional<QUrl> &url)
 
 size_t qHash(const FileAttachmentDetail &value, size_t seed)
 {
-    return hashing::hashFields(seed, value.id, value.name, value.mimeType, value.sizeBytes, value.width,
-                               value.height, value.url);
+    return hashing::hashFields(seed, value.id, value.name, value.mimeType, value.sizeBytes, value.width, value.height,
+        value.url);
 }
 
 size_t qHash(const ParsedImage &value, size_t seed)
@@ -67,8 +82,7 @@ size_t qHash(const ParsedImage &value, size_t seed)
 
 size_t qHash(const ToolCallDetail &value, size_t seed)
 {
-    return hashing::hashFields(seed, value.id, value.name, value.args, value.result, value.error,
-                               value.status);
+    return hashing::hashFields(seed, value.id, value.name, value.args, value.result, value.error, value.status);
 }
 
 size_t qHash(const GeneratedFile &value, size_t seed)

@@ -17,7 +17,9 @@
 // a mistyped value fails the whole record.
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A file attached to a message (also kept in drafts and queued messages).
 struct FileAttachmentDetail
@@ -33,12 +35,11 @@ struct FileAttachmentDetail
     static auto jsonFields()
     {
         return json::fields(json::required("id", &FileAttachmentDetail::id),
-                            json::required("name", &FileAttachmentDetail::name),
-                            json::optional("mimeType", &FileAttachmentDetail::mimeType),
-                            json::optional("sizeBytes", &FileAttachmentDetail::sizeBytes),
-                            json::optional("width", &FileAttachmentDetail::width),
-                            json::optional("height", &FileAttachmentDetail::height),
-                            json::optional("url", &FileAttachmentDetail::url));
+            json::required("name", &FileAttachmentDetail::name),
+            json::optional("mimeType", &FileAttachmentDetail::mimeType),
+            json::optional("sizeBytes", &FileAttachmentDetail::sizeBytes),
+            json::optional("width", &FileAttachmentDetail::width),
+            json::optional("height", &FileAttachmentDetail::height), json::optional("url", &FileAttachmentDetail::url));
     }
     static FileAttachmentDetail fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -54,9 +55,8 @@ struct ParsedImage
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &ParsedImage::id),
-                            json::required("url", &ParsedImage::url),
-                            json::optional("alt", &ParsedImage::alt));
+        return json::fields(json::required("id", &ParsedImage::id), json::required("url", &ParsedImage::url),
+            json::optional("alt", &ParsedImage::alt));
     }
     static ParsedImage fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -78,12 +78,9 @@ struct ToolCallDetail
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &ToolCallDetail::id),
-                            json::required("name", &ToolCallDetail::name),
-                            json::required("args", &ToolCallDetail::args),
-                            json::optional("result", &ToolCallDetail::result),
-                            json::optional("error", &ToolCallDetail::error),
-                            json::required("status", &ToolCallDetail::status));
+        return json::fields(json::required("id", &ToolCallDetail::id), json::required("name", &ToolCallDetail::name),
+            json::required("args", &ToolCallDetail::args), json::optional("result", &ToolCallDetail::result),
+            json::optional("error", &ToolCallDetail::error), json::required("status", &ToolCallDetail::status));
     }
     static ToolCallDetail fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -93,11 +90,8 @@ struct ToolCallDetail
 constexpr auto rawValues(ToolCallDetail::Status)
 {
     using S = ToolCallDetail::Status;
-    return std::to_array<json::RawValue<S>>({{S::pending, "pending"},
-                                             {S::approved, "approved"},
-                                             {S::rejected, "rejected"},
-                                             {S::completed, "completed"},
-                                             {S::failed, "failed"}});
+    return std::to_array<json::RawValue<S>>({{S::pending, "pending"}, {S::approved, "approved"},
+        {S::rejected, "rejected"}, {S::completed, "completed"}, {S::failed, "failed"}});
 }
 
 // A document or picture an agent produced in a reply.

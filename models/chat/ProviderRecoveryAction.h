@@ -46,10 +46,8 @@ struct ProviderRecoveryAction
 constexpr auto rawValues(ProviderRecoveryAction::Kind)
 {
     using K = ProviderRecoveryAction::Kind;
-    return std::to_array<json::RawValue<K>>({{K::addProvider, "add_provider"},
-                                             {K::editProvider, "edit_provider"},
-                                             {K::editAgent, "edit_agent"},
-                                             {K::useAccount, "use_account"}});
+    return std::to_array<json::RawValue<K>>({{K::addProvider, "add_provider"}, {K::editProvider, "edit_provider"},
+        {K::editAgent, "edit_agent"}, {K::useAccount, "use_account"}});
 }
 
 size_t qHash(const ProviderRecoveryAction &action, size_t seed = 0);

@@ -7,7 +7,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One CI check of a pull request. Read only.
 struct PullRequestCheck

@@ -46,15 +46,21 @@ QJsonObject HermesApprovalRequest::toJson() const
     return w.object();
 }
 
-RunArtifact RunArtifact::fromJson(const json::Reader &r) { return json::readFields<RunArtifact>(r); }
-QJsonObject RunArtifact::toJson() const { return json::writeFields(*this); }
+RunArtifact RunArtifact::fromJson(const json::Reader &r)
+{
+    return json::readFields<RunArtifact>(r);
+}
+QJsonObject RunArtifact::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 namespace {
 
 // The first of the two that is not blank, trimmed, else the pull request's
 // number or a generic name.
 QString artifactName(const std::optional<QString> &first, const std::optional<QString> &second,
-                     const std::optional<qint64> &number)
+    const std::optional<qint64> &number)
 {
     for (const std::optional<QString> *candidate : {&first, &second}) {
         if (*candidate) {
@@ -82,8 +88,7 @@ QString RunArtifact::displayName() const
 
 std::optional<PullRequestReference> RunArtifact::pullRequestReference() const
 {
-    const bool isPullRequest =
-        kind == QLatin1String("pull_request") || (url && url->contains(QLatin1String("/pull/")));
+    const bool isPullRequest = kind == QLatin1String("pull_request") || (url && url->contains(QLatin1String("/pull/")));
     if (!isPullRequest)
         return std::nullopt;
     if (repo && number)

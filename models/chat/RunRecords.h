@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The approval an agent run waits for, as it arrives inside a turn's state.
 struct HermesApprovalRequest
@@ -58,15 +60,11 @@ struct RunArtifact
     static auto jsonFields()
     {
         return json::fields(json::required("artifact_id", &RunArtifact::artifactId),
-                            json::required("kind", &RunArtifact::kind),
-                            json::optional("title", &RunArtifact::title),
-                            json::optional("name", &RunArtifact::name),
-                            json::optional("url", &RunArtifact::url),
-                            json::optional("number", &RunArtifact::number),
-                            json::optional("repo", &RunArtifact::repo),
-                            json::optional("head", &RunArtifact::head),
-                            json::optional("base", &RunArtifact::base),
-                            json::optional("state", &RunArtifact::state));
+            json::required("kind", &RunArtifact::kind), json::optional("title", &RunArtifact::title),
+            json::optional("name", &RunArtifact::name), json::optional("url", &RunArtifact::url),
+            json::optional("number", &RunArtifact::number), json::optional("repo", &RunArtifact::repo),
+            json::optional("head", &RunArtifact::head), json::optional("base", &RunArtifact::base),
+            json::optional("state", &RunArtifact::state));
     }
     static RunArtifact fromJson(const json::Reader &r);
     QJsonObject toJson() const;

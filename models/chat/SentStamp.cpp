@@ -38,8 +38,9 @@ SentStamp::Fields SentStamp::fields() const
         result.keepDraft = true;
     result.clientNow = draftTimeText(clientNow);
     if (wyrleClear)
-        result.clearWyrleDraft = Fields::Clear{
-            .wyrleId = wyrleClear->wyrleId, .typedAt = draftTimeText(wyrleClear->typedAt), .clientNow = result.clientNow};
+        result.clearWyrleDraft = Fields::Clear{.wyrleId = wyrleClear->wyrleId,
+            .typedAt = draftTimeText(wyrleClear->typedAt),
+            .clientNow = result.clientNow};
     return result;
 }
 

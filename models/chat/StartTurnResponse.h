@@ -6,7 +6,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The reply to a turn start. Read only.
 struct StartTurnResponse

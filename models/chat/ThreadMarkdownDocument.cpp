@@ -122,8 +122,8 @@ QString threadMarkdownDocument(const Thread &thread, const ThreadMarkdownAttribu
             message.role == userRole() ? message.content : removeClosedAgentMarkupBlocks(message.content);
         if (text::isBlank(text))
             continue;
-        entries.append(QStringLiteral("## ") + markdownHeadingText(attribution.author(message))
-            + QStringLiteral("\n\n") + text);
+        entries.append(QStringLiteral("## ") + markdownHeadingText(attribution.author(message)) + QStringLiteral("\n\n")
+            + text);
     }
     if (entries.isEmpty())
         throw ThreadMarkdownExportError(ThreadMarkdownExportError::Code::empty);

@@ -5,8 +5,14 @@
 
 namespace quorell {
 
-TokenUsage TokenUsage::fromJson(const json::Reader &r) { return json::readFields<TokenUsage>(r); }
-QJsonObject TokenUsage::toJson() const { return json::writeFields(*this); }
+TokenUsage TokenUsage::fromJson(const json::Reader &r)
+{
+    return json::readFields<TokenUsage>(r);
+}
+QJsonObject TokenUsage::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const TokenUsage &usage, size_t seed)
 {

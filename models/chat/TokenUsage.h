@@ -8,7 +8,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The token counts attached to a message; every count is optional.
 struct TokenUsage
@@ -20,8 +22,8 @@ struct TokenUsage
     static auto jsonFields()
     {
         return json::fields(json::optional("prompt_tokens", &TokenUsage::promptTokens),
-                            json::optional("completion_tokens", &TokenUsage::completionTokens),
-                            json::optional("total_tokens", &TokenUsage::totalTokens));
+            json::optional("completion_tokens", &TokenUsage::completionTokens),
+            json::optional("total_tokens", &TokenUsage::totalTokens));
     }
     static TokenUsage fromJson(const json::Reader &r);
     QJsonObject toJson() const;

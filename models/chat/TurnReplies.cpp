@@ -61,8 +61,8 @@ WaitingTurn WaitingTurn::fromJson(const json::Reader &r)
 
 size_t qHash(const WaitingTurn &turn, size_t seed)
 {
-    return qHashMulti(seed, turn.turnId, turn.threadId, turn.wyrleId.has_value(),
-                      turn.wyrleId.value_or(QString()), json::rawValue(turn.pending), turn.updatedAt);
+    return qHashMulti(seed, turn.turnId, turn.threadId, turn.wyrleId.has_value(), turn.wyrleId.value_or(QString()),
+        json::rawValue(turn.pending), turn.updatedAt);
 }
 
 WaitingTurnListResponse WaitingTurnListResponse::fromJson(const json::Reader &r)
@@ -94,13 +94,12 @@ ThreadActivityListResponse ThreadActivityListResponse::fromJson(const json::Read
 LateMessageResponse LateMessageResponse::fromJson(const json::Reader &r)
 {
     return LateMessageResponse{.messageId = r.optional<QString>("message_id"),
-                               .roleId = r.optional<QString>("role_id")};
+        .roleId = r.optional<QString>("role_id")};
 }
 
 SteeringResponse SteeringResponse::fromJson(const json::Reader &r)
 {
-    return SteeringResponse{.status = r.required<QString>("status"),
-                            .messageId = r.required<QString>("message_id")};
+    return SteeringResponse{.status = r.required<QString>("status"), .messageId = r.required<QString>("message_id")};
 }
 
 PushedTurnFactsResponse PushedTurnFactsResponse::fromJson(const json::Reader &r)

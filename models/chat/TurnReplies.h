@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 namespace TurnsAPI {
 
@@ -112,7 +114,7 @@ struct HermesApprovalResolutionResponse
 
     static HermesApprovalResolutionResponse fromJson(const json::Reader &r);
     friend bool operator==(const HermesApprovalResolutionResponse &,
-                           const HermesApprovalResolutionResponse &) = default;
+        const HermesApprovalResolutionResponse &) = default;
 };
 
 } // namespace TurnsAPI

@@ -38,7 +38,8 @@ TurnStateInner TurnStateInner::fromJson(const json::Reader &r)
     TurnStateInner state;
     state.answer = r.tolerant<QString>("answer").value_or(QString());
     state.scratchpad = r.tolerant<QString>("scratchpad").value_or(QString());
-    state.toolsInProgress = r.tolerant<QMap<QString, AnyCodable>>("tools_in_progress").value_or(QMap<QString, AnyCodable>());
+    state.toolsInProgress =
+        r.tolerant<QMap<QString, AnyCodable>>("tools_in_progress").value_or(QMap<QString, AnyCodable>());
     state.toolsCompleted = r.tolerant<QList<AnyCodable>>("tools_completed").value_or(QList<AnyCodable>());
     state.tasks = r.tolerant<QList<AgentTask>>("tasks").value_or(QList<AgentTask>());
     state.version = r.tolerant<qint64>("version").value_or(0);
@@ -57,13 +58,13 @@ TurnStateInner TurnStateInner::fromJson(const json::Reader &r)
         if (!request->isConsumed)
             state.approvalRequest = std::move(request);
     }
-    state.status = correctedWaitingStatus(r.tolerant<QString>("status").value_or(QStringLiteral("running")),
-                                          state);
+    state.status = correctedWaitingStatus(r.tolerant<QString>("status").value_or(QStringLiteral("running")), state);
     state.approvalConsumedVersion = approvalConsumedVersionOf(r);
     state.runStatusMessage = r.tolerant<QString>("run_status_message");
     state.runningConfirmedAt = r.tolerant<QString>("running_confirmed_at");
     state.runningTool = r.tolerant<QString>("running_tool");
-    state.debugTimeline = r.tolerant<QList<HermesRunTimelineEvent>>("debug_timeline").value_or(QList<HermesRunTimelineEvent>());
+    state.debugTimeline =
+        r.tolerant<QList<HermesRunTimelineEvent>>("debug_timeline").value_or(QList<HermesRunTimelineEvent>());
     state.artifacts = r.tolerant<QList<RunArtifact>>("artifacts").value_or(QList<RunArtifact>());
     return state;
 }

@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A turn's working state, read leniently: a key that is absent, null or of
 // the wrong type leaves its field at the default shown. Times stay as the text

@@ -12,7 +12,7 @@
 
 namespace quorell {
 
-template<JSONNullReading nullReading>
+template <JSONNullReading nullReading>
 AnyJSON<nullReading> AnyJSON<nullReading>::fromJson(const QJsonValue &json)
 {
     switch (json.type()) {
@@ -44,29 +44,28 @@ AnyJSON<nullReading> AnyJSON<nullReading>::fromJson(const QJsonValue &json)
     return AnyJSON{};
 }
 
-template<JSONNullReading nullReading>
+template <JSONNullReading nullReading>
 QJsonValue AnyJSON<nullReading>::toJson() const
 {
-    return std::visit(
-        Overloaded{
-            [](JSONNull) -> QJsonValue { return QJsonValue(QJsonValue::Null); },
-            [](const QString &text) -> QJsonValue { return QJsonValue(text); },
-            [](qint64 integer) -> QJsonValue { return QJsonValue(integer); },
-            [](double number) -> QJsonValue { return QJsonValue(number); },
-            [](bool flag) -> QJsonValue { return QJsonValue(flag); },
-            [](const Array &elements) -> QJsonValue {
-                QJsonArray array;
-                for (const AnyJSON &element : elements)
-                    array.append(element.toJson());
-                return QJsonValue(array);
-            },
-            [](const Object &members) -> QJsonValue {
-                QJsonObject object;
-                for (auto it = members.cbegin(); it != members.cend(); ++it)
-                    object.insert(it.key(), it.value().toJson());
-                return QJsonValue(object);
-            },
-        },
+    return std::visit(Overloaded{
+                          [](JSONNull) -> QJsonValue { return QJsonValue(QJsonValue::Null); },
+                          [](const QString &text) -> QJsonValue { return QJsonValue(text); },
+                          [](qint64 integer) -> QJsonValue { return QJsonValue(integer); },
+                          [](double number) -> QJsonValue { return QJsonValue(number); },
+                          [](bool flag) -> QJsonValue { return QJsonValue(flag); },
+                          [](const Array &elements) -> QJsonValue {
+                              QJsonArray array;
+                              for (const AnyJSON &element : elements)
+                                  array.append(element.toJson());
+                              return QJsonValue(array);
+                          },
+                          [](const Object &members) -> QJsonValue {
+                              QJsonObject object;
+                              for (auto it = members.cbegin(); it != members.cend(); ++it)
+                                  object.insert(it.key(), it.value().toJson());
+                              return QJsonValue(object);
+                          },
+                      },
         value);
 }
 
@@ -74,36 +73,36 @@ namespace {
 
 // Texts are bare at the top and quoted inside containers, so that [1] and
 // ["1"] differ while 1 and "1" are equal. Object members come in key order.
-template<JSONNullReading nullReading>
+template <JSONNullReading nullReading>
 QString anyJSONCanonicalText(const AnyJSON<nullReading> &any, bool nested)
 {
     using Any = AnyJSON<nullReading>;
-    return std::visit(
-        Overloaded{
-            [](JSONNull) -> QString { return QStringLiteral("null"); },
-            [nested](const QString &text) -> QString { return nested ? anyjson::quoted(text) : text; },
-            [](qint64 integer) -> QString { return QString::number(integer); },
-            [](double number) -> QString { return anyjson::doubleText(number); },
-            [](bool flag) -> QString { return flag ? QStringLiteral("true") : QStringLiteral("false"); },
-            [](const typename Any::Array &elements) -> QString {
-                QStringList parts;
-                for (const Any &element : elements)
-                    parts.append(anyJSONCanonicalText(element, true));
-                return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
-            },
-            [](const typename Any::Object &members) -> QString {
-                QStringList parts;
-                for (auto it = members.cbegin(); it != members.cend(); ++it)
-                    parts.append(anyjson::quoted(it.key()) + QLatin1Char(':') + anyJSONCanonicalText(it.value(), true));
-                return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
-            },
-        },
+    return std::visit(Overloaded{
+                          [](JSONNull) -> QString { return QStringLiteral("null"); },
+                          [nested](const QString &text) -> QString { return nested ? anyjson::quoted(text) : text; },
+                          [](qint64 integer) -> QString { return QString::number(integer); },
+                          [](double number) -> QString { return anyjson::doubleText(number); },
+                          [](bool flag) -> QString { return flag ? QStringLiteral("true") : QStringLiteral("false"); },
+                          [](const typename Any::Array &elements) -> QString {
+                              QStringList parts;
+                              for (const Any &element : elements)
+                                  parts.append(anyJSONCanonicalText(element, true));
+                              return QLatin1Char('[') + parts.join(QLatin1Char(',')) + QLatin1Char(']');
+                          },
+                          [](const typename Any::Object &members) -> QString {
+                              QStringList parts;
+                              for (auto it = members.cbegin(); it != members.cend(); ++it)
+                                  parts.append(anyjson::quoted(it.key()) + QLatin1Char(':')
+                                      + anyJSONCanonicalText(it.value(), true));
+                              return QLatin1Char('{') + parts.join(QLatin1Char(',')) + QLatin1Char('}');
+                          },
+                      },
         any.value);
 }
 
 } // namespace
 
-template<JSONNullReading nullReading>
+template <JSONNullReading nullReading>
 QString AnyJSON<nullReading>::canonicalText() const
 {
     return anyJSONCanonicalText(*this, false);

@@ -21,7 +21,7 @@ enum class JSONNullReading { nullMarker, emptyText };
 // Equality and hashing go by canonicalText(), so the integer 1 equals the
 // text "1" and true equals "true", while 1 and 1.0 differ and, inside an
 // array or object, a text never equals a number (["1"] differs from [1]).
-template<JSONNullReading nullReading>
+template <JSONNullReading nullReading>
 struct AnyJSON
 {
     using Array = QList<AnyJSON>;
@@ -42,7 +42,7 @@ struct AnyJSON
     friend bool operator==(const AnyJSON &a, const AnyJSON &b) { return a.canonicalText() == b.canonicalText(); }
 };
 
-template<JSONNullReading nullReading>
+template <JSONNullReading nullReading>
 size_t qHash(const AnyJSON<nullReading> &value, size_t seed = 0)
 {
     return qHash(value.canonicalText(), seed);

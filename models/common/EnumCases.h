@@ -7,7 +7,7 @@
 namespace quorell {
 
 // Every case of an enumeration with a raw-string table, in the table's order.
-template<json::RawValueEnum E>
+template <json::RawValueEnum E>
 constexpr auto allCases()
 {
     constexpr auto table = rawValues(E{});

@@ -70,7 +70,10 @@ void appendFolded(QString &out, QStringView character)
 class CharacterWalker
 {
 public:
-    explicit CharacterWalker(QStringView text) : m_text(text) {}
+    explicit CharacterWalker(QStringView text)
+        : m_text(text)
+    {
+    }
 
     // The end of the character that starts at start.
     qsizetype endOf(qsizetype start)
@@ -97,7 +100,8 @@ private:
 qsizetype indexOfUnits(QStringView text, QStringView needle, qsizetype from)
 {
     const std::u16string_view units(text.utf16(), std::size_t(text.size()));
-    const std::size_t at = units.find(std::u16string_view(needle.utf16(), std::size_t(needle.size())), std::size_t(from));
+    const std::size_t at =
+        units.find(std::u16string_view(needle.utf16(), std::size_t(needle.size())), std::size_t(from));
     return at == std::u16string_view::npos ? -1 : qsizetype(at);
 }
 
@@ -106,8 +110,8 @@ qsizetype indexOfUnits(QStringView text, QStringView needle, qsizetype from)
 FoldedText::FoldedText(QStringView original)
 {
     // CR LF is one character, so a text holding CR takes the general path.
-    const bool plainAscii = std::all_of(original.begin(), original.end(),
-                                        [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
+    const bool plainAscii =
+        std::all_of(original.begin(), original.end(), [](QChar c) { return c.unicode() < 0x80 && c != u'\r'; });
     if (plainAscii) {
         m_sameOffsets = true;
         m_folded.resize(original.size());

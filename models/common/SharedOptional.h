@@ -11,13 +11,16 @@ namespace quorell {
 // records leave empty or never change: the record stays small to copy and to
 // keep in lists of thousands. Reads as std::optional<T> does; equality is
 // the values', never the sharing's.
-template<typename T>
+template <typename T>
 class SharedOptional
 {
 public:
     SharedOptional() = default;
     SharedOptional(std::nullopt_t) {}
-    SharedOptional(T value) : m_value(std::make_shared<T>(std::move(value))) {}
+    SharedOptional(T value)
+        : m_value(std::make_shared<T>(std::move(value)))
+    {
+    }
     SharedOptional(std::optional<T> value)
     {
         if (value)
@@ -39,7 +42,7 @@ public:
             throw std::bad_optional_access();
         return *m_value;
     }
-    template<typename U>
+    template <typename U>
     T value_or(U &&fallback) const
     {
         return m_value ? *m_value : T(std::forward<U>(fallback));

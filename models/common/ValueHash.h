@@ -16,7 +16,7 @@
 // SharedOptional as std::optional; everything else goes to the type's own qHash.
 namespace quorell::hashing {
 
-template<typename T>
+template <typename T>
 size_t hashOf(const T &value, size_t seed);
 
 namespace detail {
@@ -27,7 +27,7 @@ constexpr size_t combine(size_t seed, size_t hash) noexcept
     return seed ^ (hash + 0x9e3779b9 + (seed << 6) + (seed >> 2));
 }
 
-template<typename T>
+template <typename T>
 size_t hashOne(const T &value, size_t seed)
 {
     using ::qHash;
@@ -39,19 +39,19 @@ size_t hashOne(const T &value, size_t seed)
         static_assert(std::is_enum_v<T>, "a field type without qHash");
 }
 
-template<typename T>
+template <typename T>
 size_t hashOne(const std::optional<T> &value, size_t seed)
 {
     return value ? combine(hashOf(*value, seed), 1) : combine(seed, 0);
 }
 
-template<typename T>
+template <typename T>
 size_t hashOne(const SharedOptional<T> &value, size_t seed)
 {
     return value ? combine(hashOf(*value, seed), 1) : combine(seed, 0);
 }
 
-template<typename T>
+template <typename T>
 size_t hashOne(const QList<T> &values, size_t seed)
 {
     size_t hash = combine(seed, size_t(values.size()));
@@ -60,7 +60,7 @@ size_t hashOne(const QList<T> &values, size_t seed)
     return hash;
 }
 
-template<typename K, typename V>
+template <typename K, typename V>
 size_t hashOne(const QMap<K, V> &map, size_t seed)
 {
     size_t hash = combine(seed, size_t(map.size()));
@@ -71,13 +71,13 @@ size_t hashOne(const QMap<K, V> &map, size_t seed)
 
 } // namespace detail
 
-template<typename T>
+template <typename T>
 size_t hashOf(const T &value, size_t seed)
 {
     return detail::hashOne(value, seed);
 }
 
-template<typename... Fields>
+template <typename... Fields>
 size_t hashFields(size_t seed, const Fields &...fields)
 {
     size_t hash = seed;

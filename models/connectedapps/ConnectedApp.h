@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One account of the person at an outside app, as the backend reports it.
 // Identified by `id`. The "metadata" object exists only on the wire: a

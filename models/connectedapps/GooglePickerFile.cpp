@@ -4,7 +4,13 @@
 
 namespace quorell {
 
-GooglePickerFile GooglePickerFile::fromJson(const json::Reader &r) { return json::readFields<GooglePickerFile>(r); }
-QJsonObject GooglePickerFile::toJson() const { return json::writeFields(*this); }
+GooglePickerFile GooglePickerFile::fromJson(const json::Reader &r)
+{
+    return json::readFields<GooglePickerFile>(r);
+}
+QJsonObject GooglePickerFile::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One Google Drive file chosen in the picker. Identified by `id`. Its
 // "mimeType" key is camel case, unlike the backend's other keys.
@@ -23,9 +25,8 @@ struct GooglePickerFile
     static auto jsonFields()
     {
         return json::fields(json::required("id", &GooglePickerFile::id),
-                            json::required("name", &GooglePickerFile::name),
-                            json::required("mimeType", &GooglePickerFile::mimeType),
-                            json::optional("url", &GooglePickerFile::url));
+            json::required("name", &GooglePickerFile::name), json::required("mimeType", &GooglePickerFile::mimeType),
+            json::optional("url", &GooglePickerFile::url));
     }
     static GooglePickerFile fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -5,8 +5,14 @@
 
 namespace quorell {
 
-Memory Memory::fromJson(const json::Reader &r) { return json::readFields<Memory>(r); }
-QJsonObject Memory::toJson() const { return json::writeFields(*this); }
+Memory Memory::fromJson(const json::Reader &r)
+{
+    return json::readFields<Memory>(r);
+}
+QJsonObject Memory::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString Memory::derivedTitle(const QString &content)
 {

@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // Whose memory an item is. No fallback: other text fails the decode.
 enum class MemoryScope { user, wyrle, agent };
@@ -51,21 +53,15 @@ struct Memory
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &Memory::id),
-                            json::optional("wyrle_id", &Memory::wyrleId),
-                            json::optional("user_id", &Memory::userId),
-                            json::optional("agent_role_id", &Memory::roleId),
-                            json::required("scope", &Memory::scope),
-                            json::optional("title", &Memory::title),
-                            json::required("content", &Memory::content),
-                            json::optional("tags", &Memory::tags),
-                            json::required("pinned", &Memory::isPinned),
-                            json::required("approved", &Memory::isApproved),
-                            json::required("created_at", &Memory::createdAt),
-                            json::optional("updated_at", &Memory::updatedAt),
-                            json::optional("file_attachment_ids", &Memory::fileAttachmentIds),
-                            json::optional("saved_document_id", &Memory::savedDocumentId),
-                            json::optional("unreadable", &Memory::unreadable));
+        return json::fields(json::required("id", &Memory::id), json::optional("wyrle_id", &Memory::wyrleId),
+            json::optional("user_id", &Memory::userId), json::optional("agent_role_id", &Memory::roleId),
+            json::required("scope", &Memory::scope), json::optional("title", &Memory::title),
+            json::required("content", &Memory::content), json::optional("tags", &Memory::tags),
+            json::required("pinned", &Memory::isPinned), json::required("approved", &Memory::isApproved),
+            json::required("created_at", &Memory::createdAt), json::optional("updated_at", &Memory::updatedAt),
+            json::optional("file_attachment_ids", &Memory::fileAttachmentIds),
+            json::optional("saved_document_id", &Memory::savedDocumentId),
+            json::optional("unreadable", &Memory::unreadable));
     }
     static Memory fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -27,8 +27,7 @@ const QString &memoryPageTag(MemoryPage page)
 bool isMemoryPersonTag(const QString &tag)
 {
     static const QSet<QString> personWords{QStringLiteral("person"), QStringLiteral("people"),
-                                           QStringLiteral("contact"), QStringLiteral("contacts"),
-                                           QStringLiteral("team")};
+        QStringLiteral("contact"), QStringLiteral("contacts"), QStringLiteral("team")};
     const QString lowered = tag.toLower();
     return personWords.contains(lowered) || lowered.startsWith(QLatin1String("person:"));
 }
@@ -38,7 +37,7 @@ bool isMemoryPersonTag(const QString &tag)
 const QList<MemoryPage> &allMemoryPages()
 {
     static const QList<MemoryPage> pages{MemoryPage::purpose, MemoryPage::people, MemoryPage::howWeWork,
-                                         MemoryPage::facts};
+        MemoryPage::facts};
     return pages;
 }
 

@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The document a memory proposal brings in from a connected drive.
 struct MemoryProposalDocument

@@ -9,7 +9,10 @@ MemoryProposalAccessKey MemoryProposalAccessKey::fromJson(const json::Reader &r)
     return json::readFields<MemoryProposalAccessKey>(r);
 }
 
-QJsonObject MemoryProposalAccessKey::toJson() const { return json::writeFields(*this); }
+QJsonObject MemoryProposalAccessKey::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString accessKeyDisplayName(const std::optional<QString> &label)
 {

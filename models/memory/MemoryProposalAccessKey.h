@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The workspace access key a memory proposal or a key question came through.
 // Two keys without a label are equal.
@@ -17,10 +19,7 @@ struct MemoryProposalAccessKey
 {
     std::optional<QString> label{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("label", &MemoryProposalAccessKey::label));
-    }
+    static auto jsonFields() { return json::fields(json::optional("label", &MemoryProposalAccessKey::label)); }
     static MemoryProposalAccessKey fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -13,7 +13,9 @@ class QLocale;
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // Whether a saved copy still follows its source. No fallback: other text
 // fails the decode.

@@ -104,8 +104,8 @@ std::optional<LinkParts> splitLink(const QString &text)
     const QStringView path = upToAny(rest, QLatin1String("?#"));
     const qsizetype fragmentMark = rest.indexOf(QLatin1Char('#'));
     const QStringView query = path.size() < rest.size() && rest.at(path.size()) == QLatin1Char('?')
-                                  ? upToAny(rest.mid(path.size() + 1), QLatin1String("#"))
-                                  : QStringView();
+        ? upToAny(rest.mid(path.size() + 1), QLatin1String("#"))
+        : QStringView();
 
     const qsizetype at = authority.lastIndexOf(QLatin1Char('@'));
     QStringView hostAndPort = authority.mid(at + 1);
@@ -134,8 +134,7 @@ bool acceptsScheme(const QString &scheme, const DeepLinkEnvironment &environment
 {
     if (scheme == QLatin1String("quorell"))
         return true;
-    return environment.devSlot
-           && scheme == QLatin1String("quorell.dev") + QString::number(*environment.devSlot);
+    return environment.devSlot && scheme == QLatin1String("quorell.dev") + QString::number(*environment.devSlot);
 }
 
 std::optional<QString> uuidOf(const std::optional<QString> &value)
@@ -372,9 +371,9 @@ bool isDecimalInteger(QStringView text)
 {
     const QStringView digits =
         text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-')) ? text.mid(1) : text;
-    return !digits.isEmpty()
-           && std::all_of(digits.begin(), digits.end(),
-                          [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
 }
 
 } // namespace
@@ -405,7 +404,7 @@ std::optional<QUrl> DeepLinkTarget::addProviderKeyURL(const std::optional<QStrin
 {
     const std::optional<QString> slug = ProviderCatalog::normalizedSlug(provider);
     return acceptedLink(QStringLiteral("quorell://providers/add")
-                        + (slug ? QStringLiteral("?provider=") + escapedLinkPart(*slug) : QString()));
+        + (slug ? QStringLiteral("?provider=") + escapedLinkPart(*slug) : QString()));
 }
 
 std::optional<QUrl> DeepLinkTarget::editProviderKeyURL(const QString &accountId)

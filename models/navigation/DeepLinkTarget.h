@@ -115,9 +115,9 @@ struct DeepLinkTarget
         bool operator==(const Activity &) const = default;
     };
 
-    using Case = std::variant<AddProviderKey, EditProviderKey, EditAgent, Thread, ThreadById, OmbryNewThread,
-                              UseAccountForOmbry, AcceptWyrleInvite, Asset, Task, ConnectedApps, ProviderKeys,
-                              Budgets, Usage, Settings, Activity>;
+    using Case =
+        std::variant<AddProviderKey, EditProviderKey, EditAgent, Thread, ThreadById, OmbryNewThread, UseAccountForOmbry,
+            AcceptWyrleInvite, Asset, Task, ConnectedApps, ProviderKeys, Budgets, Usage, Settings, Activity>;
 
     Case value;
 
@@ -125,8 +125,7 @@ struct DeepLinkTarget
     // names a user, a password or a port, or breaks a rule of its route.
     // Takes the link's text, not a QUrl:
     // scheme and host are compared case-sensitively, and QUrl lowercases them.
-    static std::optional<DeepLinkTarget> fromUrl(const QString &url,
-                                                 const DeepLinkEnvironment &environment = {});
+    static std::optional<DeepLinkTarget> fromUrl(const QString &url, const DeepLinkEnvironment &environment = {});
 
     // Links of the "quorell" scheme, or absent when the parser would not take
     // them back.

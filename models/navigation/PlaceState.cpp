@@ -16,7 +16,7 @@ bool isStrictlyLater(const std::optional<QDateTime> &incoming, const std::option
     return incoming && (!held || *incoming > *held);
 }
 
-template<typename T>
+template <typename T>
 void takeIfNewer(std::optional<T> &held, const std::optional<T> &incoming)
 {
     if (incoming && (!held || incoming->at > held->at))
@@ -33,7 +33,7 @@ std::optional<QDateTime> laterOf(const std::optional<QDateTime> &a, const std::o
 }
 
 // The limit entries of map with the latest sort times; absent sorts last.
-template<typename Value, typename SortTime>
+template <typename Value, typename SortTime>
 QHash<QString, Value> latestEntries(const QHash<QString, Value> &map, SortTime sortTime)
 {
     if (map.size() <= placeBatchLimit)

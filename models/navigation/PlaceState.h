@@ -15,7 +15,7 @@ namespace quorell {
 // A value with the stamp of the device that set it. It stands outside the
 // place so its default member initializers are known where the place's own
 // members need them (clang reads nested ones only after the enclosing class).
-template<typename T>
+template <typename T>
 struct PlaceStamped
 {
     T value{};
@@ -25,7 +25,7 @@ struct PlaceStamped
 
 struct PlaceState
 {
-    template<typename T>
+    template <typename T>
     using Stamped = PlaceStamped<T>;
 
     struct LastWyrle

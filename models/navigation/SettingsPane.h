@@ -10,7 +10,17 @@ namespace quorell {
 class WorkspaceTabType;
 
 // The panes of the settings window, in the window's order.
-enum class SettingsPane { aiConnections, connectedApps, learning, usage, thisMac, appearance, notifications, account, about };
+enum class SettingsPane {
+    aiConnections,
+    connectedApps,
+    learning,
+    usage,
+    thisMac,
+    appearance,
+    notifications,
+    account,
+    about
+};
 
 constexpr auto rawValues(SettingsPane)
 {

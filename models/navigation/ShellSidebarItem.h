@@ -7,7 +7,19 @@ namespace quorell {
 // A place of the sidebar; only `thread` carries a value, the thread's id.
 struct ShellSidebarItem
 {
-    enum class Kind { thread, overview, tasks, memory, agents, people, assets, connectedApps, automations, activity, onMe };
+    enum class Kind {
+        thread,
+        overview,
+        tasks,
+        memory,
+        agents,
+        people,
+        assets,
+        connectedApps,
+        automations,
+        activity,
+        onMe
+    };
 
     Kind kind{Kind::overview};
     QString threadId{};

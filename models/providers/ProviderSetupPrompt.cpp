@@ -42,8 +42,7 @@ const QHash<QString, ProviderSetupPrompt::Reason> &ProviderSetupPrompt::reasonsB
 }
 
 std::optional<ProviderSetupPrompt> ProviderSetupPrompt::fromErrorCode(const std::optional<QString> &errorCode,
-                                                                      const std::optional<QString> &failedProviderSlug,
-                                                                      const std::optional<QString> &serverMessage)
+    const std::optional<QString> &failedProviderSlug, const std::optional<QString> &serverMessage)
 {
     const auto found = reasonsByCode().constFind(text::trimWhitespaceAndNewlines(errorCode.value_or(QString())));
     if (found == reasonsByCode().constEnd())
@@ -84,8 +83,8 @@ QString ProviderSetupPrompt::message() const
         return namedOrGeneric(name, " isn't answering.", "Your local server isn't answering.");
     case R::modelIncompatible:
         return namedOrGeneric(name,
-                              " couldn't use this agent's model. Review its model access or choose another model.",
-                              "This agent's model couldn't be used. Review its model access or choose another model.");
+            " couldn't use this agent's model. Review its model access or choose another model.",
+            "This agent's model couldn't be used. Review its model access or choose another model.");
     case R::modelCatalogUnavailable:
         return namedOrGeneric(name, "'s model list isn't available.", "That provider's model list isn't available.");
     case R::accountNotInWyrle:

@@ -36,8 +36,7 @@ struct ProviderSetupPrompt
     // none when the code is absent or not a provider failure. The slug is kept
     // when it normalises to a catalog slug; a blank message is dropped.
     static std::optional<ProviderSetupPrompt> fromErrorCode(const std::optional<QString> &errorCode,
-                                                            const std::optional<QString> &failedProviderSlug,
-                                                            const std::optional<QString> &serverMessage);
+        const std::optional<QString> &failedProviderSlug, const std::optional<QString> &serverMessage);
 
     // The server's message when there is one, else a sentence for the reason
     // that names the failed provider where the catalog knows it.

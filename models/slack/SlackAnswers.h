@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // Whether one wyrle answers the signed-in user's Slack messages, until when,
 // and with what.
@@ -27,8 +29,8 @@ struct SlackAnswers
     static auto jsonFields()
     {
         return json::fields(json::required("on", &SlackAnswers::on),
-                            json::optional<json::MillisecondDate>("expires_at", &SlackAnswers::expiresAt),
-                            json::optional("holds", &SlackAnswers::holds));
+            json::optional<json::MillisecondDate>("expires_at", &SlackAnswers::expiresAt),
+            json::optional("holds", &SlackAnswers::holds));
     }
     static SlackAnswers fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -52,10 +54,9 @@ struct SlackAnswerAgent
     static auto jsonFields()
     {
         return json::fields(json::required("id", &SlackAnswerAgent::id),
-                            json::required("name", &SlackAnswerAgent::name),
-                            json::optional("emoji", &SlackAnswerAgent::emoji),
-                            json::required("is_default", &SlackAnswerAgent::isDefault),
-                            json::optional("unavailable", &SlackAnswerAgent::unavailable));
+            json::required("name", &SlackAnswerAgent::name), json::optional("emoji", &SlackAnswerAgent::emoji),
+            json::required("is_default", &SlackAnswerAgent::isDefault),
+            json::optional("unavailable", &SlackAnswerAgent::unavailable));
     }
     static SlackAnswerAgent fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -75,9 +76,9 @@ struct SlackAnsweringWyrle
     static auto jsonFields()
     {
         return json::fields(json::required("wyrle_id", &SlackAnsweringWyrle::wyrleId),
-                            json::required("wyrle_name", &SlackAnsweringWyrle::wyrleName),
-                            json::required<json::MillisecondDate>("expires_at", &SlackAnsweringWyrle::expiresAt),
-                            json::optional("agent_name", &SlackAnsweringWyrle::agentName));
+            json::required("wyrle_name", &SlackAnsweringWyrle::wyrleName),
+            json::required<json::MillisecondDate>("expires_at", &SlackAnsweringWyrle::expiresAt),
+            json::optional("agent_name", &SlackAnsweringWyrle::agentName));
     }
     static SlackAnsweringWyrle fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -5,10 +5,22 @@
 
 namespace quorell {
 
-SlackDraft SlackDraft::fromJson(const json::Reader &r) { return json::readFields<SlackDraft>(r); }
-QJsonObject SlackDraft::toJson() const { return json::writeFields(*this); }
+SlackDraft SlackDraft::fromJson(const json::Reader &r)
+{
+    return json::readFields<SlackDraft>(r);
+}
+QJsonObject SlackDraft::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-SlackDraftResult SlackDraftResult::fromJson(const json::Reader &r) { return json::readFields<SlackDraftResult>(r); }
-QJsonObject SlackDraftResult::toJson() const { return json::writeFields(*this); }
+SlackDraftResult SlackDraftResult::fromJson(const json::Reader &r)
+{
+    return json::readFields<SlackDraftResult>(r);
+}
+QJsonObject SlackDraftResult::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A message waiting for the user's decision before it is posted to Slack in
 // the user's name. The dates are kept as the exact strings received.
@@ -33,16 +35,12 @@ struct SlackDraft
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &SlackDraft::id),
-                            json::required("wyrle_id", &SlackDraft::wyrleId),
-                            json::optional("thread_id", &SlackDraft::threadId),
-                            json::required("channel_id", &SlackDraft::channelId),
-                            json::required("channel_name", &SlackDraft::channelName),
-                            json::optional("thread_ts", &SlackDraft::threadTs),
-                            json::optional("text", &SlackDraft::text),
-                            json::required("created_at", &SlackDraft::createdAt),
-                            json::required("expires_at", &SlackDraft::expiresAt),
-                            json::optional("link_url", &SlackDraft::linkURL));
+        return json::fields(json::required("id", &SlackDraft::id), json::required("wyrle_id", &SlackDraft::wyrleId),
+            json::optional("thread_id", &SlackDraft::threadId), json::required("channel_id", &SlackDraft::channelId),
+            json::required("channel_name", &SlackDraft::channelName),
+            json::optional("thread_ts", &SlackDraft::threadTs), json::optional("text", &SlackDraft::text),
+            json::required("created_at", &SlackDraft::createdAt), json::required("expires_at", &SlackDraft::expiresAt),
+            json::optional("link_url", &SlackDraft::linkURL));
     }
     static SlackDraft fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -67,8 +65,8 @@ struct SlackDraftResult
     static auto jsonFields()
     {
         return json::fields(json::required("status", &SlackDraftResult::status),
-                            json::optional("error_code", &SlackDraftResult::errorCode),
-                            json::optional("external_url", &SlackDraftResult::externalURL));
+            json::optional("error_code", &SlackDraftResult::errorCode),
+            json::optional("external_url", &SlackDraftResult::externalURL));
     }
     static SlackDraftResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;

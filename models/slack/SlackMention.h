@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A Slack message that mentions the user and waits for "Mine" or "Not Mine".
 struct SlackMention
@@ -35,16 +37,12 @@ struct SlackMention
     static auto jsonFields()
     {
         return json::fields(json::required("key", &SlackMention::key),
-                            json::required("wyrle_id", &SlackMention::wyrleId),
-                            json::required("channel_id", &SlackMention::channelId),
-                            json::required("channel_label", &SlackMention::channelLabel),
-                            json::required("ts", &SlackMention::ts),
-                            json::required("thread_ts", &SlackMention::threadTs),
-                            json::optional("sender_id", &SlackMention::senderId),
-                            json::optional("sender_name", &SlackMention::senderName),
-                            json::optional("text", &SlackMention::text),
-                            json::optional("permalink", &SlackMention::permalink),
-                            json::optional<json::MillisecondDate>("sent_at", &SlackMention::sentAt));
+            json::required("wyrle_id", &SlackMention::wyrleId), json::required("channel_id", &SlackMention::channelId),
+            json::required("channel_label", &SlackMention::channelLabel), json::required("ts", &SlackMention::ts),
+            json::required("thread_ts", &SlackMention::threadTs), json::optional("sender_id", &SlackMention::senderId),
+            json::optional("sender_name", &SlackMention::senderName), json::optional("text", &SlackMention::text),
+            json::optional("permalink", &SlackMention::permalink),
+            json::optional<json::MillisecondDate>("sent_at", &SlackMention::sentAt));
     }
     static SlackMention fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -64,7 +62,7 @@ struct SlackMentions
     static auto jsonFields()
     {
         return json::fields(json::required("mentions", &SlackMentions::mentions),
-                            json::required("complete", &SlackMentions::complete));
+            json::required("complete", &SlackMentions::complete));
     }
     static SlackMentions fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -89,7 +87,7 @@ struct SlackTaskMessage
     static auto jsonFields()
     {
         return json::fields(json::optional("text", &SlackTaskMessage::text),
-                            json::required("status", &SlackTaskMessage::status));
+            json::required("status", &SlackTaskMessage::status));
     }
     static SlackTaskMessage fromJson(const json::Reader &r);
     QJsonObject toJson() const;

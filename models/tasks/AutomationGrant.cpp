@@ -7,7 +7,7 @@ namespace quorell {
 
 namespace {
 
-template<typename Lists>
+template <typename Lists>
 const QList<GrantItem> &grantItemsOfKind(const Lists &lists, GrantItemKind kind)
 {
     switch (kind) {
@@ -23,16 +23,28 @@ const QList<GrantItem> &grantItemsOfKind(const Lists &lists, GrantItemKind kind)
 
 } // namespace
 
-GrantItem GrantItem::fromJson(const json::Reader &r) { return json::readFields<GrantItem>(r); }
-QJsonObject GrantItem::toJson() const { return json::writeFields(*this); }
+GrantItem GrantItem::fromJson(const json::Reader &r)
+{
+    return json::readFields<GrantItem>(r);
+}
+QJsonObject GrantItem::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const GrantItem &item, size_t seed)
 {
     return hashing::hashFields(seed, item.id, item.name, item.provider, item.tools);
 }
 
-GrantHoldings::Removed GrantHoldings::Removed::fromJson(const json::Reader &r) { return json::readFields<Removed>(r); }
-QJsonObject GrantHoldings::Removed::toJson() const { return json::writeFields(*this); }
+GrantHoldings::Removed GrantHoldings::Removed::fromJson(const json::Reader &r)
+{
+    return json::readFields<Removed>(r);
+}
+QJsonObject GrantHoldings::Removed::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 const QList<GrantItem> &GrantHoldings::Removed::items(GrantItemKind kind) const
 {
@@ -44,8 +56,14 @@ size_t qHash(const GrantHoldings::Removed &removed, size_t seed)
     return hashing::hashFields(seed, removed.providerAccounts, removed.connectedApps, removed.mcpServers);
 }
 
-GrantHoldings GrantHoldings::fromJson(const json::Reader &r) { return json::readFields<GrantHoldings>(r); }
-QJsonObject GrantHoldings::toJson() const { return json::writeFields(*this); }
+GrantHoldings GrantHoldings::fromJson(const json::Reader &r)
+{
+    return json::readFields<GrantHoldings>(r);
+}
+QJsonObject GrantHoldings::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 const QList<GrantItem> &GrantHoldings::items(GrantItemKind kind) const
 {
@@ -55,11 +73,17 @@ const QList<GrantItem> &GrantHoldings::items(GrantItemKind kind) const
 size_t qHash(const GrantHoldings &holdings, size_t seed)
 {
     return hashing::hashFields(seed, holdings.providerAccounts, holdings.connectedApps, holdings.mcpServers,
-                               holdings.tools, holdings.removed);
+        holdings.tools, holdings.removed);
 }
 
-AutomationInfo AutomationInfo::fromJson(const json::Reader &r) { return json::readFields<AutomationInfo>(r); }
-QJsonObject AutomationInfo::toJson() const { return json::writeFields(*this); }
+AutomationInfo AutomationInfo::fromJson(const json::Reader &r)
+{
+    return json::readFields<AutomationInfo>(r);
+}
+QJsonObject AutomationInfo::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const AutomationInfo &info, size_t seed)
 {

@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // Which list of a grant an item belongs to; the raw value names the kind in
 // the path of the hold operation.
@@ -22,8 +24,7 @@ enum class GrantItemKind { providerAccount, connectedApp, mcpServer };
 constexpr auto rawValues(GrantItemKind)
 {
     return std::to_array<json::RawValue<GrantItemKind>>({{GrantItemKind::providerAccount, "provider_account"},
-                                                          {GrantItemKind::connectedApp, "connected_app"},
-                                                          {GrantItemKind::mcpServer, "mcp_server"}});
+        {GrantItemKind::connectedApp, "connected_app"}, {GrantItemKind::mcpServer, "mcp_server"}});
 }
 
 // A provider account, connected app or MCP server a grant covers. Identified
@@ -37,10 +38,8 @@ struct GrantItem
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &GrantItem::id),
-                            json::required("name", &GrantItem::name),
-                            json::optional("provider", &GrantItem::provider),
-                            json::optional("tools", &GrantItem::tools));
+        return json::fields(json::required("id", &GrantItem::id), json::required("name", &GrantItem::name),
+            json::optional("provider", &GrantItem::provider), json::optional("tools", &GrantItem::tools));
     }
     static GrantItem fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -63,8 +62,8 @@ struct GrantHoldings
         static auto jsonFields()
         {
             return json::fields(json::required("provider_accounts", &Removed::providerAccounts),
-                                json::required("connected_apps", &Removed::connectedApps),
-                                json::required("mcp_servers", &Removed::mcpServers));
+                json::required("connected_apps", &Removed::connectedApps),
+                json::required("mcp_servers", &Removed::mcpServers));
         }
         static Removed fromJson(const json::Reader &r);
         QJsonObject toJson() const;
@@ -84,10 +83,9 @@ struct GrantHoldings
     static auto jsonFields()
     {
         return json::fields(json::required("provider_accounts", &GrantHoldings::providerAccounts),
-                            json::required("connected_apps", &GrantHoldings::connectedApps),
-                            json::required("mcp_servers", &GrantHoldings::mcpServers),
-                            json::required("tools", &GrantHoldings::tools),
-                            json::required("removed", &GrantHoldings::removed));
+            json::required("connected_apps", &GrantHoldings::connectedApps),
+            json::required("mcp_servers", &GrantHoldings::mcpServers), json::required("tools", &GrantHoldings::tools),
+            json::required("removed", &GrantHoldings::removed));
     }
     static GrantHoldings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -112,9 +110,8 @@ struct AutomationInfo
     static auto jsonFields()
     {
         return json::fields(json::required("status", &AutomationInfo::status),
-                            json::optional("expires_at", &AutomationInfo::expiresAt),
-                            json::optional("key_id", &AutomationInfo::keyId),
-                            json::optional("holds", &AutomationInfo::holds));
+            json::optional("expires_at", &AutomationInfo::expiresAt), json::optional("key_id", &AutomationInfo::keyId),
+            json::optional("holds", &AutomationInfo::holds));
     }
     static AutomationInfo fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -27,7 +27,7 @@ std::optional<QDateTime> AutomationRun::date() const
 size_t qHash(const AutomationRun &run, size_t seed)
 {
     return hashing::hashFields(seed, run.taskId, run.taskTitle, run.status, run.time, run.threadId, run.messageId,
-                               run.skipReason);
+        run.skipReason);
 }
 
 } // namespace quorell

@@ -7,7 +7,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One run of an automation as a wyrle lists it. Identified by taskId, so the
 // runs of one task share an identity. The overview tells apart "running",

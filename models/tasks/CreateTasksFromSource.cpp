@@ -19,12 +19,17 @@ CreateTasksFromSourceResponse CreateTasksFromSourceResponse::fromJson(const json
     return json::readFields<CreateTasksFromSourceResponse>(r);
 }
 
-QJsonObject CreateTasksFromSourceResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject CreateTasksFromSourceResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString CreateTasksFromSourceResponse::summaryText(qint64 createdCount, qint64 existingCount)
 {
     if (createdCount >= 1)
-        return QStringLiteral("Created %1 %2").arg(createdCount).arg(createdCount == 1 ? QStringLiteral("task") : QStringLiteral("tasks"));
+        return QStringLiteral("Created %1 %2")
+            .arg(createdCount)
+            .arg(createdCount == 1 ? QStringLiteral("task") : QStringLiteral("tasks"));
     if (existingCount < 1)
         return QStringLiteral("No tasks created");
     return existingCount == 1 ? QStringLiteral("Task already exists") : QStringLiteral("Tasks already exist");

@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The body of a thread's create-tasks action: the reviewed drafts and what
 // they were made from.
@@ -37,8 +39,8 @@ struct CreateTasksFromSourceResponse
     static auto jsonFields()
     {
         return json::fields(json::required("tasks", &CreateTasksFromSourceResponse::tasks),
-                            json::required("created_count", &CreateTasksFromSourceResponse::createdCount),
-                            json::required("existing_count", &CreateTasksFromSourceResponse::existingCount));
+            json::required("created_count", &CreateTasksFromSourceResponse::createdCount),
+            json::required("existing_count", &CreateTasksFromSourceResponse::existingCount));
     }
     static CreateTasksFromSourceResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -6,8 +6,14 @@
 
 namespace quorell {
 
-ToolPlanStep ToolPlanStep::fromJson(const json::Reader &r) { return json::readFields<ToolPlanStep>(r); }
-QJsonObject ToolPlanStep::toJson() const { return json::writeFields(*this); }
+ToolPlanStep ToolPlanStep::fromJson(const json::Reader &r)
+{
+    return json::readFields<ToolPlanStep>(r);
+}
+QJsonObject ToolPlanStep::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString ToolPlanStep::id() const
 {
@@ -23,8 +29,14 @@ size_t qHash(const ToolPlanStep &step, size_t seed)
     return hashing::hashFields(seed, step.tool, step.parameters, step.note);
 }
 
-ExecutionSpecDTO ExecutionSpecDTO::fromJson(const json::Reader &r) { return json::readFields<ExecutionSpecDTO>(r); }
-QJsonObject ExecutionSpecDTO::toJson() const { return json::writeFields(*this); }
+ExecutionSpecDTO ExecutionSpecDTO::fromJson(const json::Reader &r)
+{
+    return json::readFields<ExecutionSpecDTO>(r);
+}
+QJsonObject ExecutionSpecDTO::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const ExecutionSpecDTO &spec, size_t seed)
 {

@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One planned tool call of an automation.
 struct ToolPlanStep
@@ -25,8 +27,7 @@ struct ToolPlanStep
     static auto jsonFields()
     {
         return json::fields(json::required("tool", &ToolPlanStep::tool),
-                            json::optional("parameters", &ToolPlanStep::parameters),
-                            json::optional("note", &ToolPlanStep::note));
+            json::optional("parameters", &ToolPlanStep::parameters), json::optional("note", &ToolPlanStep::note));
     }
     static ToolPlanStep fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -53,9 +54,9 @@ struct ExecutionSpecDTO
     static auto jsonFields()
     {
         return json::fields(json::required("objective", &ExecutionSpecDTO::objective),
-                            json::required("tool_plan", &ExecutionSpecDTO::toolPlan),
-                            json::required("dynamic_params", &ExecutionSpecDTO::dynamicParams),
-                            json::optional("supporting_context", &ExecutionSpecDTO::supportingContext));
+            json::required("tool_plan", &ExecutionSpecDTO::toolPlan),
+            json::required("dynamic_params", &ExecutionSpecDTO::dynamicParams),
+            json::optional("supporting_context", &ExecutionSpecDTO::supportingContext));
     }
     static ExecutionSpecDTO fromJson(const json::Reader &r);
     QJsonObject toJson() const;

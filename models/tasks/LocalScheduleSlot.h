@@ -18,7 +18,6 @@ struct LocalScheduleSlot
 };
 
 // The short day names of weekdays 0 (Monday) to 6 (Sunday).
-inline constexpr std::array<QStringView, 7> weekdayShortNames{
-    u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
+inline constexpr std::array<QStringView, 7> weekdayShortNames{u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat", u"Sun"};
 
 } // namespace quorell

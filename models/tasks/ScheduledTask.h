@@ -15,7 +15,9 @@ class QTimeZone;
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The last run of an automation. Times stay the text the server sent.
 struct ScheduledTaskLastRun
@@ -28,9 +30,9 @@ struct ScheduledTaskLastRun
     static auto jsonFields()
     {
         return json::fields(json::required("status", &ScheduledTaskLastRun::status),
-                            json::required("time", &ScheduledTaskLastRun::time),
-                            json::optional("message_id", &ScheduledTaskLastRun::messageId),
-                            json::optional("thread_id", &ScheduledTaskLastRun::threadId));
+            json::required("time", &ScheduledTaskLastRun::time),
+            json::optional("message_id", &ScheduledTaskLastRun::messageId),
+            json::optional("thread_id", &ScheduledTaskLastRun::threadId));
     }
     static ScheduledTaskLastRun fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -68,24 +70,23 @@ struct ScheduledTask
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &ScheduledTask::id),
-                            json::required("title", &ScheduledTask::title),
-                            json::required("prompt", &ScheduledTask::prompt),
-                            json::required("schedule_type", &ScheduledTask::scheduleType),
-                            json::required("time_of_day", &ScheduledTask::timeOfDay),
-                            json::required("timezone", &ScheduledTask::timezone),
-                            json::optional("days_of_week", &ScheduledTask::daysOfWeek),
-                            json::required("next_fire_at", &ScheduledTask::nextFireAt),
-                            json::optional("thread_id", &ScheduledTask::threadId),
-                            json::optional("agent_role_id", &ScheduledTask::agentRoleId),
-                            json::required("is_active", &ScheduledTask::isActive),
-                            json::required("created_at", &ScheduledTask::createdAt),
-                            json::required("updated_at", &ScheduledTask::updatedAt),
-                            json::optional("last_fired_at", &ScheduledTask::lastFiredAt),
-                            json::optional("last_run", &ScheduledTask::lastRun),
-                            json::optional("automation_status", &ScheduledTask::automationStatus),
-                            json::optional("automation_expires_at", &ScheduledTask::automationExpiresAt),
-                            json::optional("wyrle_id", &ScheduledTask::wyrleId));
+        return json::fields(json::required("id", &ScheduledTask::id), json::required("title", &ScheduledTask::title),
+            json::required("prompt", &ScheduledTask::prompt),
+            json::required("schedule_type", &ScheduledTask::scheduleType),
+            json::required("time_of_day", &ScheduledTask::timeOfDay),
+            json::required("timezone", &ScheduledTask::timezone),
+            json::optional("days_of_week", &ScheduledTask::daysOfWeek),
+            json::required("next_fire_at", &ScheduledTask::nextFireAt),
+            json::optional("thread_id", &ScheduledTask::threadId),
+            json::optional("agent_role_id", &ScheduledTask::agentRoleId),
+            json::required("is_active", &ScheduledTask::isActive),
+            json::required("created_at", &ScheduledTask::createdAt),
+            json::required("updated_at", &ScheduledTask::updatedAt),
+            json::optional("last_fired_at", &ScheduledTask::lastFiredAt),
+            json::optional("last_run", &ScheduledTask::lastRun),
+            json::optional("automation_status", &ScheduledTask::automationStatus),
+            json::optional("automation_expires_at", &ScheduledTask::automationExpiresAt),
+            json::optional("wyrle_id", &ScheduledTask::wyrleId));
     }
     static ScheduledTask fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The full reply about one automation: the task's own keys side by side with
 // its grant ("automation") and its plan ("execution_spec"). The task is read

@@ -90,8 +90,8 @@ std::optional<QDateTime> resolveWallClock(QDate date, QTime time, const QTimeZon
 
 // The first instant after `after` at hour:minute:00 in the zone, on the given
 // weekday when one is given.
-std::optional<QDateTime> nextWallClockMatch(const QDateTime &after, ScheduleClock clock,
-                                            std::optional<int> isoWeekday, const QTimeZone &zone)
+std::optional<QDateTime> nextWallClockMatch(const QDateTime &after, ScheduleClock clock, std::optional<int> isoWeekday,
+    const QTimeZone &zone)
 {
     if (clock.hour < 0 || clock.hour > 23 || clock.minute < 0 || clock.minute > 59)
         return std::nullopt;
@@ -201,7 +201,7 @@ QString ScheduledTask::composeScheduleText(const QString &time, const QList<qint
         QStringList names;
         for (const qint64 day : days)
             names.append(day >= 0 && day < qint64(weekdayShortNames.size()) ? weekdayShortNames[size_t(day)].toString()
-                                                                             : QStringLiteral("?"));
+                                                                            : QStringLiteral("?"));
         return QStringLiteral("Weekly on ") + names.join(QStringLiteral(", ")) + QStringLiteral(" at ") + time;
     }
     return scheduleType + QStringLiteral(" at ") + time;
@@ -219,7 +219,7 @@ QString ScheduledTask::scheduleText(const QTimeZone &viewerZone) const
     if (scheduleType == QLatin1StringView("weekly") && times.size() > 1) {
         QList<LocalScheduleSlot> byDay = *occurrences;
         std::stable_sort(byDay.begin(), byDay.end(),
-                         [](const LocalScheduleSlot &a, const LocalScheduleSlot &b) { return a.weekday < b.weekday; });
+            [](const LocalScheduleSlot &a, const LocalScheduleSlot &b) { return a.weekday < b.weekday; });
         QStringList parts;
         for (const LocalScheduleSlot &slot : std::as_const(byDay))
             parts.append(weekdayShortNames[size_t(slot.weekday)].toString() + QStringLiteral(" at ") + slot.time);

@@ -55,7 +55,10 @@ SharedProposalAssignment SharedProposalAssignment::fromJson(const json::Reader &
     return json::readFields<SharedProposalAssignment>(r);
 }
 
-QJsonObject SharedProposalAssignment::toJson() const { return json::writeFields(*this); }
+QJsonObject SharedProposalAssignment::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString SharedProposalAssignment::agentLine() const
 {
@@ -78,7 +81,7 @@ std::optional<QString> SharedProposalAssignment::startLine() const
 size_t qHash(const SharedProposalAssignment &a, size_t seed)
 {
     return hashing::hashFields(seed, a.id, a.userId, a.userName, a.responsibility, a.agentChosen, a.agentName,
-                               a.executionStatus, a.taskId);
+        a.executionStatus, a.taskId);
 }
 
 SharedProposalContent SharedProposalContent::fromJson(const json::Reader &r)
@@ -86,7 +89,10 @@ SharedProposalContent SharedProposalContent::fromJson(const json::Reader &r)
     return json::readFields<SharedProposalContent>(r);
 }
 
-QJsonObject SharedProposalContent::toJson() const { return json::writeFields(*this); }
+QJsonObject SharedProposalContent::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const SharedProposalContent &c, size_t seed)
 {
@@ -98,7 +104,10 @@ SharedProposalApprover SharedProposalApprover::fromJson(const json::Reader &r)
     return json::readFields<SharedProposalApprover>(r);
 }
 
-QJsonObject SharedProposalApprover::toJson() const { return json::writeFields(*this); }
+QJsonObject SharedProposalApprover::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString SharedProposalApprover::currentState(const SharedProposal &proposal) const
 {
@@ -131,7 +140,10 @@ SharedProposalResponse SharedProposalResponse::fromJson(const json::Reader &r)
     return json::readFields<SharedProposalResponse>(r);
 }
 
-QJsonObject SharedProposalResponse::toJson() const { return json::writeFields(*this); }
+QJsonObject SharedProposalResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const SharedProposalResponse &r, size_t seed)
 {
@@ -143,17 +155,25 @@ SharedProposalViewer SharedProposalViewer::fromJson(const json::Reader &r)
     return json::readFields<SharedProposalViewer>(r);
 }
 
-QJsonObject SharedProposalViewer::toJson() const { return json::writeFields(*this); }
+QJsonObject SharedProposalViewer::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const SharedProposalViewer &v, size_t seed)
 {
-    return hashing::hashFields(seed, v.userId, v.isAuthor, v.canApprove, v.canRequestChanges, v.canDecline,
-                               v.canEdit, v.canLock, v.choosableAssignmentIds, v.canWithdraw, v.canDiscuss,
-                               v.startableAssignmentIds);
+    return hashing::hashFields(seed, v.userId, v.isAuthor, v.canApprove, v.canRequestChanges, v.canDecline, v.canEdit,
+        v.canLock, v.choosableAssignmentIds, v.canWithdraw, v.canDiscuss, v.startableAssignmentIds);
 }
 
-SharedProposal SharedProposal::fromJson(const json::Reader &r) { return json::readFields<SharedProposal>(r); }
-QJsonObject SharedProposal::toJson() const { return json::writeFields(*this); }
+SharedProposal SharedProposal::fromJson(const json::Reader &r)
+{
+    return json::readFields<SharedProposal>(r);
+}
+QJsonObject SharedProposal::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString SharedProposal::statusText() const
 {
@@ -207,8 +227,8 @@ std::optional<QString> SharedProposal::agentChoiceNotice() const
 size_t qHash(const SharedProposal &p, size_t seed)
 {
     return hashing::hashFields(seed, p.id, p.wyrleId, p.threadId, p.authorUserId, p.authorName, p.status, p.stage,
-                               p.version, p.lockedVersion, p.discussionAuthorized, p.decisionId, p.createdAt,
-                               p.updatedAt, p.content, p.contentAvailable, p.approvers, p.responses, p.viewer);
+        p.version, p.lockedVersion, p.discussionAuthorized, p.decisionId, p.createdAt, p.updatedAt, p.content,
+        p.contentAvailable, p.approvers, p.responses, p.viewer);
 }
 
 PendingSharedProposal PendingSharedProposal::fromJson(const json::Reader &r)
@@ -216,7 +236,10 @@ PendingSharedProposal PendingSharedProposal::fromJson(const json::Reader &r)
     return json::readFields<PendingSharedProposal>(r);
 }
 
-QJsonObject PendingSharedProposal::toJson() const { return json::writeFields(*this); }
+QJsonObject PendingSharedProposal::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const PendingSharedProposal &p, size_t seed)
 {
@@ -228,7 +251,10 @@ SharedProposalAgentStart SharedProposalAgentStart::fromJson(const json::Reader &
     return json::readFields<SharedProposalAgentStart>(r);
 }
 
-QJsonObject SharedProposalAgentStart::toJson() const { return json::writeFields(*this); }
+QJsonObject SharedProposalAgentStart::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const SharedProposalAgentStart &s, size_t seed)
 {

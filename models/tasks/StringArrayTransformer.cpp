@@ -28,7 +28,8 @@ class ArchiveObjects
 {
 public:
     ArchiveObjects(const bplist::Reader &reader, QList<bplist::Ref> objects)
-        : m_reader(reader), m_objects(std::move(objects))
+        : m_reader(reader)
+        , m_objects(std::move(objects))
     {
     }
 
@@ -118,20 +119,18 @@ QByteArray StringArrayTransformer::archive(const QStringList &strings)
         members.append(w.uid(placeOf.value(text)));
     const quint32 classPlace = quint32(2 + distinct.size());
     QList<bplist::Ref> objects{w.string(QStringLiteral("$null")),
-                               w.dictionary({{w.string(QStringLiteral("NS.objects")), w.array(members)},
-                                             {w.string(QStringLiteral("$class")), w.uid(classPlace)}})};
+        w.dictionary({{w.string(QStringLiteral("NS.objects")), w.array(members)},
+            {w.string(QStringLiteral("$class")), w.uid(classPlace)}})};
     for (const QString &text : std::as_const(distinct))
         objects.append(w.string(text));
-    objects.append(w.dictionary(
-        {{w.string(QStringLiteral("$classname")), w.string(QStringLiteral("NSArray"))},
-         {w.string(QStringLiteral("$classes")),
-          w.array({w.string(QStringLiteral("NSArray")), w.string(QStringLiteral("NSObject"))})}}));
+    objects.append(w.dictionary({{w.string(QStringLiteral("$classname")), w.string(QStringLiteral("NSArray"))},
+        {w.string(QStringLiteral("$classes")),
+            w.array({w.string(QStringLiteral("NSArray")), w.string(QStringLiteral("NSObject"))})}}));
 
-    const bplist::Ref top = w.dictionary(
-        {{w.string(QStringLiteral("$version")), w.integer(keyedArchiveVersion)},
-         {w.string(QStringLiteral("$archiver")), w.string(QStringLiteral("NSKeyedArchiver"))},
-         {w.string(QStringLiteral("$top")), w.dictionary({{w.string(QStringLiteral("root")), w.uid(1)}})},
-         {w.string(QStringLiteral("$objects")), w.array(objects)}});
+    const bplist::Ref top = w.dictionary({{w.string(QStringLiteral("$version")), w.integer(keyedArchiveVersion)},
+        {w.string(QStringLiteral("$archiver")), w.string(QStringLiteral("NSKeyedArchiver"))},
+        {w.string(QStringLiteral("$top")), w.dictionary({{w.string(QStringLiteral("root")), w.uid(1)}})},
+        {w.string(QStringLiteral("$objects")), w.array(objects)}});
     return w.finish(top);
 }
 

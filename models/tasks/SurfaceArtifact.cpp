@@ -5,13 +5,19 @@
 
 namespace quorell {
 
-SurfaceArtifact SurfaceArtifact::fromJson(const json::Reader &r) { return json::readFields<SurfaceArtifact>(r); }
-QJsonObject SurfaceArtifact::toJson() const { return json::writeFields(*this); }
+SurfaceArtifact SurfaceArtifact::fromJson(const json::Reader &r)
+{
+    return json::readFields<SurfaceArtifact>(r);
+}
+QJsonObject SurfaceArtifact::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const SurfaceArtifact &a, size_t seed)
 {
     return hashing::hashFields(seed, a.id, a.wyrleId, a.threadId, a.kind, a.title, a.body, a.status, a.payload,
-                               a.schemaVersion, a.createdAt, a.updatedAt);
+        a.schemaVersion, a.createdAt, a.updatedAt);
 }
 
 } // namespace quorell

@@ -14,7 +14,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // What an artifact of a thread is; any other text fails the artifact.
 enum class SurfaceArtifactKind { task, decision };
@@ -44,16 +46,13 @@ struct SurfaceArtifact
     static auto jsonFields()
     {
         return json::fields(json::required("id", &SurfaceArtifact::id),
-                            json::optional("wyrle_id", &SurfaceArtifact::wyrleId),
-                            json::optional("thread_id", &SurfaceArtifact::threadId),
-                            json::required("kind", &SurfaceArtifact::kind),
-                            json::optional("title", &SurfaceArtifact::title),
-                            json::optional("body", &SurfaceArtifact::body),
-                            json::optional("status", &SurfaceArtifact::status),
-                            json::required("payload", &SurfaceArtifact::payload),
-                            json::required("schema_version", &SurfaceArtifact::schemaVersion),
-                            json::required("created_at", &SurfaceArtifact::createdAt),
-                            json::optional("updated_at", &SurfaceArtifact::updatedAt));
+            json::optional("wyrle_id", &SurfaceArtifact::wyrleId),
+            json::optional("thread_id", &SurfaceArtifact::threadId), json::required("kind", &SurfaceArtifact::kind),
+            json::optional("title", &SurfaceArtifact::title), json::optional("body", &SurfaceArtifact::body),
+            json::optional("status", &SurfaceArtifact::status), json::required("payload", &SurfaceArtifact::payload),
+            json::required("schema_version", &SurfaceArtifact::schemaVersion),
+            json::required("created_at", &SurfaceArtifact::createdAt),
+            json::optional("updated_at", &SurfaceArtifact::updatedAt));
     }
     static SurfaceArtifact fromJson(const json::Reader &r);
     QJsonObject toJson() const;

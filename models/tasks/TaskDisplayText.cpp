@@ -32,7 +32,7 @@ std::optional<QString> githubLabel(const TaskGatheredItem &item)
 QString githubKind(const TaskGatheredItem &item)
 {
     return item.kind == QLatin1StringView("pull_request") ? QStringLiteral("GitHub pull request")
-                                                         : QStringLiteral("GitHub issue");
+                                                          : QStringLiteral("GitHub issue");
 }
 
 bool isGithubPullRequest(const TaskItem &task)
@@ -126,7 +126,8 @@ std::optional<QString> TaskItem::mentionOriginText() const
         return std::nullopt;
     if (!taskSourceIs(payload, sourceMention))
         return label;
-    return (taskItemAppIs(*payload.item, sourceGithub) ? QStringLiteral("Mentioned in ") : QStringLiteral("Comment in "))
+    return (taskItemAppIs(*payload.item, sourceGithub) ? QStringLiteral("Mentioned in ")
+                                                       : QStringLiteral("Comment in "))
         + *label;
 }
 
@@ -177,7 +178,8 @@ QString TaskItem::promptDescription() const
     if (!kind || !link)
         return name;
     QString labels;
-    if (const std::optional<QList<TaskLabel>> &itemLabels = payload.item->labels; itemLabels && !itemLabels->isEmpty()) {
+    if (const std::optional<QList<TaskLabel>> &itemLabels = payload.item->labels;
+        itemLabels && !itemLabels->isEmpty()) {
         QStringList names;
         for (const TaskLabel &label : *itemLabels)
             names.append(label.name);

@@ -29,8 +29,7 @@ std::optional<QDate> dueDateDay(const QString &text)
         return std::nullopt;
     std::array<int, 3> numbers{};
     for (qsizetype i = 0; i < 3; ++i) {
-        const std::optional<int> number =
-            pieces[i].size() == widths[i] ? dueDatePieceNumber(pieces[i]) : std::nullopt;
+        const std::optional<int> number = pieces[i].size() == widths[i] ? dueDatePieceNumber(pieces[i]) : std::nullopt;
         if (!number)
             return std::nullopt;
         numbers[i] = *number;

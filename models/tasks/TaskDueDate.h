@@ -40,7 +40,10 @@ public:
     }
 
 private:
-    explicit TaskDueDate(QString rawValue) : m_rawValue(std::move(rawValue)) {}
+    explicit TaskDueDate(QString rawValue)
+        : m_rawValue(std::move(rawValue))
+    {
+    }
 
     QString m_rawValue;
 };
@@ -51,7 +54,7 @@ namespace quorell::json {
 
 // A JSON string that TaskDueDate::fromText takes; any other string is an
 // invalid value.
-template<>
+template <>
 struct Codec<TaskDueDate>
 {
     static TaskDueDate read(const Value &value, const Location &where);

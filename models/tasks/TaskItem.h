@@ -14,7 +14,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A column of the task board. The payload carries the stage as text; the
 // board maps it itself, so this is only ever written.
@@ -23,7 +25,8 @@ enum class TaskStage { backlog, inProgress, review };
 constexpr auto rawValues(TaskStage)
 {
     using S = TaskStage;
-    return std::to_array<json::RawValue<S>>({{S::backlog, "backlog"}, {S::inProgress, "in_progress"}, {S::review, "review"}});
+    return std::to_array<json::RawValue<S>>(
+        {{S::backlog, "backlog"}, {S::inProgress, "in_progress"}, {S::review, "review"}});
 }
 
 enum class TaskReminderPreset { atDue, hourBefore, dayBefore };

@@ -6,8 +6,14 @@
 
 namespace quorell {
 
-TaskMention TaskMention::fromJson(const json::Reader &r) { return json::readFields<TaskMention>(r); }
-QJsonObject TaskMention::toJson() const { return json::writeFields(*this); }
+TaskMention TaskMention::fromJson(const json::Reader &r)
+{
+    return json::readFields<TaskMention>(r);
+}
+QJsonObject TaskMention::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString TaskMention::id() const
 {
@@ -24,9 +30,18 @@ TaskMentionsIncomplete TaskMentionsIncomplete::fromJson(const json::Reader &r)
     return json::readFields<TaskMentionsIncomplete>(r);
 }
 
-QJsonObject TaskMentionsIncomplete::toJson() const { return json::writeFields(*this); }
+QJsonObject TaskMentionsIncomplete::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-TaskMentions TaskMentions::fromJson(const json::Reader &r) { return json::readFields<TaskMentions>(r); }
-QJsonObject TaskMentions::toJson() const { return json::writeFields(*this); }
+TaskMentions TaskMentions::fromJson(const json::Reader &r)
+{
+    return json::readFields<TaskMentions>(r);
+}
+QJsonObject TaskMentions::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // An item of a connected app that mentions the user and waits to be answered
 // "Mine" (make it a task) or "Not Mine". Identified by id.
@@ -38,17 +40,12 @@ struct TaskMention
 
     static auto jsonFields()
     {
-        return json::fields(json::required("key", &TaskMention::key),
-                            json::required("app", &TaskMention::app),
-                            json::required("wyrle_id", &TaskMention::wyrleId),
-                            json::required("kind", &TaskMention::kind),
-                            json::required("title", &TaskMention::title),
-                            json::required("reference", &TaskMention::reference),
-                            json::required("scope", &TaskMention::scope),
-                            json::required("url", &TaskMention::url),
-                            json::optional("author_name", &TaskMention::authorName),
-                            json::optional("text", &TaskMention::text),
-                            json::required("at", &TaskMention::at));
+        return json::fields(json::required("key", &TaskMention::key), json::required("app", &TaskMention::app),
+            json::required("wyrle_id", &TaskMention::wyrleId), json::required("kind", &TaskMention::kind),
+            json::required("title", &TaskMention::title), json::required("reference", &TaskMention::reference),
+            json::required("scope", &TaskMention::scope), json::required("url", &TaskMention::url),
+            json::optional("author_name", &TaskMention::authorName), json::optional("text", &TaskMention::text),
+            json::required("at", &TaskMention::at));
     }
     static TaskMention fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -72,8 +69,8 @@ struct TaskMentionsIncomplete
     static auto jsonFields()
     {
         return json::fields(json::required("app", &TaskMentionsIncomplete::app),
-                            json::required("reason", &TaskMentionsIncomplete::reason),
-                            json::optional("unchecked", &TaskMentionsIncomplete::unchecked));
+            json::required("reason", &TaskMentionsIncomplete::reason),
+            json::optional("unchecked", &TaskMentionsIncomplete::unchecked));
     }
     static TaskMentionsIncomplete fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -92,7 +89,7 @@ struct TaskMentions
     static auto jsonFields()
     {
         return json::fields(json::required("mentions", &TaskMentions::mentions),
-                            json::required("incomplete", &TaskMentions::incomplete));
+            json::required("incomplete", &TaskMentions::incomplete));
     }
     static TaskMentions fromJson(const json::Reader &r);
     QJsonObject toJson() const;

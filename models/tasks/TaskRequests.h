@@ -14,7 +14,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The bodies of the task endpoints and the one reply of their own. Optional
 // fields are left out when absent, except in TaskDueChange, which clears.

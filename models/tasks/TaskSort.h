@@ -14,13 +14,13 @@ enum class TaskSort { recentlyUpdated, dueDate, newest, oldest };
 constexpr auto rawValues(TaskSort)
 {
     using S = TaskSort;
-    return std::to_array<json::RawValue<S>>(
-        {{S::recentlyUpdated, "recently_updated"}, {S::dueDate, "due_date"}, {S::newest, "newest"}, {S::oldest, "oldest"}});
+    return std::to_array<json::RawValue<S>>({{S::recentlyUpdated, "recently_updated"}, {S::dueDate, "due_date"},
+        {S::newest, "newest"}, {S::oldest, "oldest"}});
 }
 
 // Every order, as the sort menus list them.
-inline constexpr std::array<TaskSort, 4> taskSorts{
-    TaskSort::recentlyUpdated, TaskSort::dueDate, TaskSort::newest, TaskSort::oldest};
+inline constexpr std::array<TaskSort, 4> taskSorts{TaskSort::recentlyUpdated, TaskSort::dueDate, TaskSort::newest,
+    TaskSort::oldest};
 
 // "Recently updated", "Due date", "Newest", "Oldest".
 QString sortTitle(TaskSort sort);

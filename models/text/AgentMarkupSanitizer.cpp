@@ -43,16 +43,15 @@ QList<BlockPattern> blockPatterns(QLatin1String suffix)
         {R"(<\s*TOOL_CALL\s*>)", R"(<\s*/\s*TOOL_CALL\s*>)", baseOptions},
         {R"(<\s*thought\s*>)", R"(<\s*/\s*thought\s*>)", baseOptions},
         {R"(<ctrl\d+>(?:thought|thinking))", R"(</ctrl\d+>)", baseOptions},
-        {R"(<\s*scratchpad\s*>)", R"(<\s*/\s*scratchpad\s*>)",
-         baseOptions | QRegularExpression::CaseInsensitiveOption},
+        {R"(<\s*scratchpad\s*>)", R"(<\s*/\s*scratchpad\s*>)", baseOptions | QRegularExpression::CaseInsensitiveOption},
     };
     QList<BlockPattern> patterns;
     for (const Block &b : blocks) {
         const QString closer = QLatin1String(b.closer);
         BlockPattern pattern{
-            .block = QRegularExpression(QLatin1String(b.opener) + QLatin1String(R"([\s\S]*?(?:)") + closer
-                                            + suffix + QLatin1Char(')'),
-                                        b.options),
+            .block = QRegularExpression(QLatin1String(b.opener) + QLatin1String(R"([\s\S]*?(?:)") + closer + suffix
+                    + QLatin1Char(')'),
+                b.options),
             .opener = QRegularExpression(QLatin1String(b.opener), b.options),
             .closer = QRegularExpression(closer, b.options),
         };
@@ -102,16 +101,16 @@ std::optional<qsizetype> closedReach(const QRegularExpression &closer, QStringVi
 // none; one that does gives where its last match ended in the text as it was
 // (0 for no match). Only the first reach characters can hold a match.
 std::optional<qsizetype> replaceWithin(QString &result, const QRegularExpression &pattern, qsizetype reach,
-                                       const QString &replacement)
+    const QString &replacement)
 {
     qsizetype lastEnd = 0;
     bool matched = false;
-    auto replaced = text::replacedMatches(pattern, QStringView(result).first(reach),
-                                          [&](const QRegularExpressionMatch &match) {
-                                              lastEnd = match.capturedEnd();
-                                              matched = true;
-                                              return replacement;
-                                          });
+    auto replaced =
+        text::replacedMatches(pattern, QStringView(result).first(reach), [&](const QRegularExpressionMatch &match) {
+            lastEnd = match.capturedEnd();
+            matched = true;
+            return replacement;
+        });
     if (!replaced)
         return std::nullopt;
     // Without a match the text stays the one it was rather than a copy.
@@ -142,8 +141,8 @@ bool opensAtEnd(const BlockPattern &pattern, QStringView text, qsizetype from)
     const qsizetype last = std::max(text.lastIndexOf(u'<'), text.lastIndexOf(u'['));
     if (last < from)
         return false;
-    const QRegularExpressionMatch match = pattern.opener.match(text::withLoneSurrogatesReplaced(text.sliced(last)),
-        0, QRegularExpression::PartialPreferFirstMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    const QRegularExpressionMatch match = pattern.opener.match(text::withLoneSurrogatesReplaced(text.sliced(last)), 0,
+        QRegularExpression::PartialPreferFirstMatch, QRegularExpression::AnchorAtOffsetMatchOption);
     // An engine that gave up leaves the question open.
     return !match.isValid() || match.hasPartialMatch() || match.hasMatch();
 }

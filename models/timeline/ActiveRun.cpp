@@ -9,8 +9,8 @@ bool isActivelyRunning(const TurnRendererState &state, QStringView status)
 {
     if (!state.threadStateUpdateStarted)
         return false;
-    return isActive(runDisplayStatus(status, state.isTerminal, state.failureReason,
-                                     state.approvalRequest.has_value(), false));
+    return isActive(
+        runDisplayStatus(status, state.isTerminal, state.failureReason, state.approvalRequest.has_value(), false));
 }
 
 } // namespace quorell

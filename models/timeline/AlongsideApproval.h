@@ -24,19 +24,22 @@ struct AlongsideApprovalTurnSource
 struct AlongsideApprovalMemoryProposalSource
 {
     QString id{};
-    friend bool operator==(const AlongsideApprovalMemoryProposalSource &, const AlongsideApprovalMemoryProposalSource &) = default;
+    friend bool operator==(const AlongsideApprovalMemoryProposalSource &,
+        const AlongsideApprovalMemoryProposalSource &) = default;
 };
 
 struct AlongsideApprovalSlackDraftSource
 {
     QString id{};
-    friend bool operator==(const AlongsideApprovalSlackDraftSource &, const AlongsideApprovalSlackDraftSource &) = default;
+    friend bool operator==(const AlongsideApprovalSlackDraftSource &,
+        const AlongsideApprovalSlackDraftSource &) = default;
 };
 
 struct AlongsideApprovalKeyQuestionSource
 {
     QString id{};
-    friend bool operator==(const AlongsideApprovalKeyQuestionSource &, const AlongsideApprovalKeyQuestionSource &) = default;
+    friend bool operator==(const AlongsideApprovalKeyQuestionSource &,
+        const AlongsideApprovalKeyQuestionSource &) = default;
 };
 
 // One thing waiting for the person's answer beside a conversation: a turn's
@@ -46,7 +49,7 @@ struct AlongsideApproval
 {
     // What to answer, in this order.
     using Source = std::variant<AlongsideApprovalTurnSource, AlongsideApprovalMemoryProposalSource,
-                                AlongsideApprovalSlackDraftSource, AlongsideApprovalKeyQuestionSource>;
+        AlongsideApprovalSlackDraftSource, AlongsideApprovalKeyQuestionSource>;
 
     // Unique across all sources ("memory:", "slack:", "key-question:" or
     // approval id + "#" + version).

@@ -25,13 +25,13 @@ const std::array<ChoiceRow, 4> &choiceTable()
 {
     static const std::array<ChoiceRow, 4> table{{
         {ApprovalChoice::once, {"once", "approve_once"}, "Approve once", true,
-         "Sends a one-time approval for the next pending request in this run."},
+            "Sends a one-time approval for the next pending request in this run."},
         {ApprovalChoice::session, {"session", "approve_session"}, "Allow this session", false,
-         "Sends a session approval for the next pending request in this run."},
+            "Sends a session approval for the next pending request in this run."},
         {ApprovalChoice::always, {"always", "approve_always"}, "Always allow", false,
-         "Sends the always-allow choice for the next pending request in this run."},
+            "Sends the always-allow choice for the next pending request in this run."},
         {ApprovalChoice::deny, {"deny", "reject", "decline"}, "Deny", false,
-         "Sends a denial for the next pending request in this run."},
+            "Sends a denial for the next pending request in this run."},
     }};
     return table;
 }
@@ -104,10 +104,8 @@ QString pendingStateDetail(bool detailsMissing, bool hasActions)
 } // namespace
 
 QList<ApprovalCardAction> ApprovalCardAction::offered(const QStringList &actionWords, const QString &approvalId,
-                                                      const std::optional<QString> &runId,
-                                                      const std::optional<QString> &turnId,
-                                                      std::optional<qint64> evidenceVersion, bool detailsMissing,
-                                                      const std::optional<QString> &kind)
+    const std::optional<QString> &runId, const std::optional<QString> &turnId, std::optional<qint64> evidenceVersion,
+    bool detailsMissing, const std::optional<QString> &kind)
 {
     // An answer must name its turn and the version it answers.
     const std::optional<QString> trimmedTurnId = text::trimmedNonEmpty(turnId);
@@ -122,9 +120,8 @@ QList<ApprovalCardAction> ApprovalCardAction::offered(const QStringList &actionW
 
     QList<ApprovalCardAction> result;
     for (const ChoiceRow &row : choiceTable()) {
-        const bool accepted = std::any_of(row.words.begin(), row.words.end(), [&words](const char *word) {
-            return words.contains(QLatin1String(word));
-        });
+        const bool accepted = std::any_of(row.words.begin(), row.words.end(),
+            [&words](const char *word) { return words.contains(QLatin1String(word)); });
         if (!accepted)
             continue;
         const QString choice = json::rawValue(row.choice);
@@ -177,8 +174,7 @@ QString ApprovalCardAction::resolvedChoiceLabel(ApprovalChoice choice, const QSt
 }
 
 bool ApprovalCardViewModel::detailsAreMissing(bool requestDetailsMissing, const QString &title,
-                                              const std::optional<QString> &description,
-                                              const std::optional<QString> &toolName)
+    const std::optional<QString> &description, const std::optional<QString> &toolName)
 {
     if (requestDetailsMissing)
         return true;
@@ -197,24 +193,22 @@ bool ApprovalCardViewModel::detailsAreMissing(bool requestDetailsMissing, const 
     while (end > begin && genericDescription[end - 1] == QLatin1Char('.'))
         --end;
     return isOneOfWords(QStringView(genericDescription).sliced(begin, end - begin),
-                        {"hermes is waiting for approval", "waiting for approval", "approval required"});
+        {"hermes is waiting for approval", "waiting for approval", "approval required"});
 }
 
 QString ApprovalCardViewModel::accessibilityHintText(const QString &stateDetail,
-                                                     const QList<ApprovalCardAction> &actions)
+    const QList<ApprovalCardAction> &actions)
 {
     if (actions.isEmpty())
         return stateDetail;
     QStringList labels;
     for (const ApprovalCardAction &action : actions)
         labels.append(action.label);
-    return stateDetail + QStringLiteral(" Available actions: ") + labels.join(QStringLiteral(", "))
-        + QLatin1Char('.');
+    return stateDetail + QStringLiteral(" Available actions: ") + labels.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
 
 ApprovalCardViewModel ApprovalCardViewModel::make(const HermesApprovalRequest &request,
-                                                  const std::optional<QString> &turnId,
-                                                  ApprovalDisplayState displayState)
+    const std::optional<QString> &turnId, ApprovalDisplayState displayState)
 {
     ApprovalCardViewModel card;
     const QString trimmedId = text::trimWhitespaceAndNewlines(request.id);
@@ -232,9 +226,8 @@ ApprovalCardViewModel ApprovalCardViewModel::make(const HermesApprovalRequest &r
 
     QString stateDetail;
     if (displayState == ApprovalDisplayState::pending) {
-        card.availableActions = ApprovalCardAction::offered(request.actions, card.approvalId, request.runId,
-                                                            turnId, request.evidenceVersion, card.detailsMissing,
-                                                            request.kind);
+        card.availableActions = ApprovalCardAction::offered(request.actions, card.approvalId, request.runId, turnId,
+            request.evidenceVersion, card.detailsMissing, request.kind);
         const bool hasActions = !card.availableActions.isEmpty();
         card.statusLabel = hasActions ? QStringLiteral("Pending") : QStringLiteral("Waiting");
         stateDetail = pendingStateDetail(card.detailsMissing, hasActions);

@@ -48,10 +48,8 @@ struct ApprovalCardAction
     // The answers a request accepts, one per choice. None without a turn id or
     // a positive version; only a denial when the details are missing.
     static QList<ApprovalCardAction> offered(const QStringList &actionWords, const QString &approvalId,
-                                             const std::optional<QString> &runId,
-                                             const std::optional<QString> &turnId,
-                                             std::optional<qint64> evidenceVersion, bool detailsMissing,
-                                             const std::optional<QString> &kind);
+        const std::optional<QString> &runId, const std::optional<QString> &turnId,
+        std::optional<qint64> evidenceVersion, bool detailsMissing, const std::optional<QString> &kind);
     // The button texts of a request that has a kind ("plan" or another).
     static QString choiceLabel(ApprovalChoice choice, const QString &kind);
     static QString resolvedChoiceLabel(ApprovalChoice choice, const QString &kind);
@@ -84,13 +82,12 @@ struct ApprovalCardViewModel
     std::optional<QString> accessibilityHint{};
 
     static ApprovalCardViewModel make(const HermesApprovalRequest &request, const std::optional<QString> &turnId,
-                                      ApprovalDisplayState displayState);
+        ApprovalDisplayState displayState);
 
     // True for the runtime's own flag, or when title, tool and description are
     // all generic placeholders.
     static bool detailsAreMissing(bool requestDetailsMissing, const QString &title,
-                                  const std::optional<QString> &description,
-                                  const std::optional<QString> &toolName);
+        const std::optional<QString> &description, const std::optional<QString> &toolName);
     static QString accessibilityHintText(const QString &stateDetail, const QList<ApprovalCardAction> &actions);
 
     bool operator==(const ApprovalCardViewModel &) const = default;

@@ -6,7 +6,7 @@
 namespace quorell {
 
 ApprovalDisplayState approvalDisplayState(QStringView status, bool isTerminal,
-                                          const std::optional<QString> &failureReason)
+    const std::optional<QString> &failureReason)
 {
     using S = ApprovalDisplayState;
     if (failureReason && !text::isBlank(*failureReason))

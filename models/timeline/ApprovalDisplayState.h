@@ -33,6 +33,6 @@ inline size_t qHash(ApprovalDisplayState state, size_t seed = 0) noexcept
 // From the run's status word: a card is live (pending) only while the run says
 // it waits for approval; once the run moves on, an unanswered card is stale.
 ApprovalDisplayState approvalDisplayState(QStringView status, bool isTerminal,
-                                          const std::optional<QString> &failureReason);
+    const std::optional<QString> &failureReason);
 
 } // namespace quorell

@@ -39,7 +39,7 @@ Presentation pullRequestPresentation(bool hasSecureUrl)
 {
     if (hasSecureUrl)
         return {QStringLiteral("Available"), QStringLiteral("Pull request link available."),
-                QStringLiteral("Open, copy link, and share actions are available.")};
+            QStringLiteral("Open, copy link, and share actions are available.")};
     return {QStringLiteral("Unavailable"), QStringLiteral("No pull request link is available."), unavailableHint()};
 }
 
@@ -49,18 +49,16 @@ Presentation filePresentation(bool hasInlineImage, bool hasArtifactId)
         return {QStringLiteral("Available"), QStringLiteral("Image available in this thread."), inlineImageHint()};
     if (hasArtifactId)
         return {QStringLiteral("Available"), QStringLiteral("Available through your authenticated Quorell session."),
-                QStringLiteral("Open downloads this file with your authenticated Quorell session.")};
-    return {QStringLiteral("Unavailable"), QStringLiteral("No safe link is available from current generated-file metadata."),
-            unavailableHint()};
+            QStringLiteral("Open downloads this file with your authenticated Quorell session.")};
+    return {QStringLiteral("Unavailable"),
+        QStringLiteral("No safe link is available from current generated-file metadata."), unavailableHint()};
 }
 
 } // namespace
 
-ArtifactCardViewModel ArtifactCardViewModel::make(const QString &artifactId,
-                                                  const std::optional<QString> &cardIdentity, const QString &name,
-                                                  const std::optional<QUrl> &url,
-                                                  const std::optional<PullRequestRef> &pullRequest,
-                                                  const std::optional<QString> &inlineImageFileId)
+ArtifactCardViewModel ArtifactCardViewModel::make(const QString &artifactId, const std::optional<QString> &cardIdentity,
+    const QString &name, const std::optional<QUrl> &url, const std::optional<PullRequestRef> &pullRequest,
+    const std::optional<QString> &inlineImageFileId)
 {
     const bool isPullRequest = pullRequest.has_value();
     ArtifactCardViewModel card;
@@ -84,8 +82,8 @@ ArtifactCardViewModel ArtifactCardViewModel::make(const QString &artifactId,
     }
     const bool hasInlineImage = card.inlineImageFileId.has_value();
 
-    Presentation presentation = isPullRequest ? pullRequestPresentation(card.url.has_value())
-                                                    : filePresentation(hasInlineImage, hasArtifactId);
+    Presentation presentation =
+        isPullRequest ? pullRequestPresentation(card.url.has_value()) : filePresentation(hasInlineImage, hasArtifactId);
     card.statusLabel = std::move(presentation.statusLabel);
     card.stateDetail = std::move(presentation.stateDetail);
     card.accessibilityHint = hasInlineImage ? inlineImageHint() : std::move(presentation.hint);
@@ -94,8 +92,8 @@ ArtifactCardViewModel ArtifactCardViewModel::make(const QString &artifactId,
         card.copyValue = absoluteText(*card.url);
     card.pullRequest = pullRequest;
 
-    QStringList labelParts{isPullRequest ? QStringLiteral("Pull request") : QStringLiteral("Generated file"),
-                           card.name, QStringLiteral("State ") + card.statusLabel};
+    QStringList labelParts{isPullRequest ? QStringLiteral("Pull request") : QStringLiteral("Generated file"), card.name,
+        QStringLiteral("State ") + card.statusLabel};
     if (!isPullRequest)
         labelParts.append(QStringLiteral("Artifact ") + card.artifactId);
     card.accessibilityLabel = labelParts.join(QStringLiteral(". "));

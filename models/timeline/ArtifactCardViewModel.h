@@ -41,9 +41,8 @@ struct ArtifactCardViewModel
     // request and, for an image, its id as inline image id; a pull request
     // passes no identity and no inline image id.
     static ArtifactCardViewModel make(const QString &artifactId, const std::optional<QString> &cardIdentity,
-                                      const QString &name, const std::optional<QUrl> &url,
-                                      const std::optional<PullRequestRef> &pullRequest,
-                                      const std::optional<QString> &inlineImageFileId);
+        const QString &name, const std::optional<QUrl> &url, const std::optional<PullRequestRef> &pullRequest,
+        const std::optional<QString> &inlineImageFileId);
 
     bool hasOpenAction() const;
 

@@ -8,7 +8,7 @@
 namespace quorell {
 
 QList<ThreadsAPI::ThreadEvent> canonicalThreadEvents(const QString &threadId,
-                                                     const QList<ThreadsAPI::ThreadEvent> &events)
+    const QList<ThreadsAPI::ThreadEvent> &events)
 {
     const QString wanted = text::trimWhitespaceAndNewlines(threadId);
     const auto ofThread = [&wanted](const ThreadsAPI::ThreadEvent &event) {
@@ -21,7 +21,8 @@ QList<ThreadsAPI::ThreadEvent> canonicalThreadEvents(const QString &threadId,
     };
     // The server's log of one thread comes in this order already: the list
     // itself then, shared rather than copied.
-    if (std::all_of(events.cbegin(), events.cend(), ofThread) && std::is_sorted(events.cbegin(), events.cend(), precedes))
+    if (std::all_of(events.cbegin(), events.cend(), ofThread)
+        && std::is_sorted(events.cbegin(), events.cend(), precedes))
         return events;
     QList<ThreadsAPI::ThreadEvent> kept;
     std::copy_if(events.cbegin(), events.cend(), std::back_inserter(kept), ofThread);

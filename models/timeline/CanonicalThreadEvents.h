@@ -12,6 +12,6 @@ namespace quorell {
 // thread when its trimmed thread id equals the trimmed threadId, or when both
 // are blank.
 QList<ThreadsAPI::ThreadEvent> canonicalThreadEvents(const QString &threadId,
-                                                     const QList<ThreadsAPI::ThreadEvent> &events);
+    const QList<ThreadsAPI::ThreadEvent> &events);
 
 } // namespace quorell

@@ -41,18 +41,18 @@ struct ChatTimelineBackendMapper
     static std::optional<ChatTimelineTurnInput> turnFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events);
     // The summary the thread's timeline shows: waiting for the person first,
     // then active, then the newest version.
-    static std::optional<TurnsAPI::ActiveTurnSummary> currentActiveTurn(
-        const QString &threadId, const QList<TurnsAPI::ActiveTurnSummary> &summaries);
+    static std::optional<TurnsAPI::ActiveTurnSummary> currentActiveTurn(const QString &threadId,
+        const QList<TurnsAPI::ActiveTurnSummary> &summaries);
     // A summary's turn, without its answer text.
     static ChatTimelineTurnInput turnFromActiveTurn(const TurnsAPI::ActiveTurnSummary &summary);
     // The turn that the thread's latest turn activity describes; none unless
     // enabled.
-    static std::optional<ChatTimelineTurnInput> turnFromActivity(
-        const QList<TurnsAPI::ThreadActivityEvent> &events, const QString &threadId, bool enabled);
+    static std::optional<ChatTimelineTurnInput> turnFromActivity(const QList<TurnsAPI::ThreadActivityEvent> &events,
+        const QString &threadId, bool enabled);
     // The messages in the order of their "message.created" events; messages
     // without one keep their place between their neighbours.
     static QList<EnhancedChatMessage> messagesInCreationOrder(const QList<EnhancedChatMessage> &messages,
-                                                              const QList<ThreadsAPI::ThreadEvent> &events);
+        const QList<ThreadsAPI::ThreadEvent> &events);
     // The sequence number of each created message's first event, by trimmed id.
     static QHash<QString, qint64> messageAnchors(const QList<ThreadsAPI::ThreadEvent> &events);
     // The messages in creation order, and whether messages appended to them
@@ -67,11 +67,11 @@ struct ChatTimelineBackendMapper
         bool keepsOrder{false};
     };
     static CreationOrder creationOrder(const QList<EnhancedChatMessage> &messages,
-                                       const QHash<QString, qint64> &anchors);
+        const QHash<QString, qint64> &anchors);
     // The sort position of each message, by index, given each created message's
     // sequence number by trimmed id.
     static QList<double> messagePositions(const QList<EnhancedChatMessage> &messages,
-                                          const QHash<QString, qint64> &anchors);
+        const QHash<QString, qint64> &anchors);
 
     // Content (ChatTimelineBackendMapperContent.cpp), each in event order.
 
@@ -93,12 +93,12 @@ struct ChatTimelineBackendMapper
         QSet<QString> listed{};
     };
     static EventContentOrder eventContentOrder(const QList<ThreadsAPI::ThreadEvent> &events,
-                                               const QList<AssetTimelineCardViewModel> &assets);
+        const QList<AssetTimelineCardViewModel> &assets);
     // Those keys with the messages that have no event merged in beside their
     // neighbours (a newest one after the content recorded before it was
     // made). messages as messagesInCreationOrder gives them.
     static QStringList contentOrderWithMessages(const EventContentOrder &eventOrder,
-                                                const QList<EnhancedChatMessage> &messages);
+        const QList<EnhancedChatMessage> &messages);
     // The keys contentOrderWithMessages adds to order, made with
     // orderedMessages, once appended (no event names any) follow them: each
     // at the order's end, when they all go there; none when one goes
@@ -108,8 +108,7 @@ struct ChatTimelineBackendMapper
         std::span<const EnhancedChatMessage> appended, const std::function<bool(const QString &id)> &isListed);
     // Both at once.
     static QStringList contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
-                                                    const QList<EnhancedChatMessage> &messages,
-                                                    const QList<AssetTimelineCardViewModel> &assets);
+        const QList<EnhancedChatMessage> &messages, const QList<AssetTimelineCardViewModel> &assets);
 };
 
 } // namespace quorell

@@ -93,8 +93,10 @@ std::optional<DispatchSource> dispatchSource(const EventPayload &payload)
     const std::optional<bool> reviewed = payloadBool(QStringLiteral("source_reviewed"), payload);
     if (!reviewed || *reviewed != (*status == AssetStatus::approved))
         return std::nullopt;
-    return DispatchSource{.sourceAssetId = *sourceAssetId, .briefAssetId = *briefAssetId, .status = *status,
-                          .reviewed = *reviewed};
+    return DispatchSource{.sourceAssetId = *sourceAssetId,
+        .briefAssetId = *briefAssetId,
+        .status = *status,
+        .reviewed = *reviewed};
 }
 
 std::optional<HandoffDispatchTimelineViewModel> handoffFromThreadEvent(const ThreadsAPI::ThreadEvent &event)
@@ -188,9 +190,9 @@ std::optional<FanoutDispatchTimelineViewModel> fanoutFromThreadEvent(const Threa
 
 // Keeps the rows that pass their checks, each client event id once: only a
 // valid row claims its id, so an invalid event never hides a later valid one.
-template<typename Row>
+template <typename Row>
 QList<Row> dispatchRows(const QList<ThreadsAPI::ThreadEvent> &events,
-                        std::optional<Row> (*rowFromEvent)(const ThreadsAPI::ThreadEvent &))
+    std::optional<Row> (*rowFromEvent)(const ThreadsAPI::ThreadEvent &))
 {
     QList<Row> rows;
     QSet<QString> seenIds;
@@ -299,8 +301,8 @@ public:
 private:
     qint64 laterMessageCount(const ThreadsAPI::ThreadEvent &event) const
     {
-        const auto later = std::upper_bound(m_messageSequences.cbegin(), m_messageSequences.cend(),
-                                            event.serverSequence);
+        const auto later =
+            std::upper_bound(m_messageSequences.cbegin(), m_messageSequences.cend(), event.serverSequence);
         return m_messageSequences.cend() - later;
     }
 
@@ -324,8 +326,7 @@ private:
             .proposalId = *proposalId,
             .proposalRevision = m_facts.revisions.value(*proposalId, event.serverSequence),
             .title = payloadText(source, "asset_title"),
-            .proposalStatus =
-                proposalStatus ? json::fromRawValue<AssetProposalStatus>(*proposalStatus) : std::nullopt,
+            .proposalStatus = proposalStatus ? json::fromRawValue<AssetProposalStatus>(*proposalStatus) : std::nullopt,
             .laterMessageCount = laterMessageCount(event),
         };
     }
@@ -483,7 +484,7 @@ QList<GeneratedFile> ChatTimelineBackendMapper::generatedFilesFromThreadEvents(
     const QList<ThreadsAPI::ThreadEvent> &events)
 {
     static const QSet<QString> fileTypes{QStringLiteral("artifact.created"), QStringLiteral("artifact.generated"),
-                                         QStringLiteral("generated_file.created"), QStringLiteral("file.generated")};
+        QStringLiteral("generated_file.created"), QStringLiteral("file.generated")};
     QList<GeneratedFile> files;
     for (const ThreadsAPI::ThreadEvent &event : events) {
         if (!fileTypes.contains(event.eventType))
@@ -505,9 +506,9 @@ QList<GeneratedFile> ChatTimelineBackendMapper::generatedFilesFromThreadEvents(
                 url = parsed;
         }
         files.append(GeneratedFile{.id = *id,
-                                   .name = name.value_or(QStringLiteral("Generated file")),
-                                   .url = url,
-                                   .kind = GeneratedFile::Kind::file});
+            .name = name.value_or(QStringLiteral("Generated file")),
+            .url = url,
+            .kind = GeneratedFile::Kind::file});
     }
     return files;
 }
@@ -613,9 +614,8 @@ std::optional<QStringList> ChatTimelineBackendMapper::appendedMessageKeys(const 
     return keys;
 }
 
-QStringList ChatTimelineBackendMapper::contentOrderFromThreadEvents(
-    const QList<ThreadsAPI::ThreadEvent> &events, const QList<EnhancedChatMessage> &messages,
-    const QList<AssetTimelineCardViewModel> &assets)
+QStringList ChatTimelineBackendMapper::contentOrderFromThreadEvents(const QList<ThreadsAPI::ThreadEvent> &events,
+    const QList<EnhancedChatMessage> &messages, const QList<AssetTimelineCardViewModel> &assets)
 {
     return contentOrderWithMessages(eventContentOrder(events, assets), messages);
 }

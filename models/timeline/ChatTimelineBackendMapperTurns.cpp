@@ -87,7 +87,7 @@ std::optional<QString> activityEventRunId(const TurnsAPI::ThreadActivityEvent &e
 // The turn one thread or activity event describes; version is the event's
 // sequence or id.
 ChatTimelineTurnInput turnFromEvent(const QString &eventType, const EventPayload &payload, qint64 version,
-                                    const std::optional<QString> &turnId, std::optional<QString> runId)
+    const std::optional<QString> &turnId, std::optional<QString> runId)
 {
     const QString status = eventTurnStatus(eventType, payload);
     TurnRendererState state = TurnRendererState::initial();
@@ -108,8 +108,7 @@ ChatTimelineTurnInput turnFromEvent(const QString &eventType, const EventPayload
 
 ChatTimelineTurnInput turnFromThreadEvent(const ThreadsAPI::ThreadEvent &event)
 {
-    return turnFromEvent(event.eventType, event.payload, event.serverSequence, event.turnId,
-                         threadEventRunId(event));
+    return turnFromEvent(event.eventType, event.payload, event.serverSequence, event.turnId, threadEventRunId(event));
 }
 
 ChatTimelineTurnInput turnFromActivityEvent(const TurnsAPI::ThreadActivityEvent &event)
@@ -138,7 +137,7 @@ ActiveTurnPriority activeTurnPriority(const TurnsAPI::ActiveTurnSummary &summary
     const bool ended = summary.status == QLatin1String("completed") || summary.status == QLatin1String("failed")
         || summary.status == QLatin1String("cancelled");
     return {summary.hasPendingApproval ? 1 : 0, summary.hasPendingClarification ? 1 : 0, ended ? 0 : 1,
-            summary.version};
+        summary.version};
 }
 
 bool activeTurnPrecedes(const TurnsAPI::ActiveTurnSummary &a, const TurnsAPI::ActiveTurnSummary &b)
@@ -209,8 +208,8 @@ std::optional<ChatTimelineTurnInput> ChatTimelineBackendMapper::turnFromThreadEv
     return turnFromThreadEvent(*latest);
 }
 
-std::optional<TurnsAPI::ActiveTurnSummary> ChatTimelineBackendMapper::currentActiveTurn(
-    const QString &threadId, const QList<TurnsAPI::ActiveTurnSummary> &summaries)
+std::optional<TurnsAPI::ActiveTurnSummary> ChatTimelineBackendMapper::currentActiveTurn(const QString &threadId,
+    const QList<TurnsAPI::ActiveTurnSummary> &summaries)
 {
     const QString trimmedThreadId = text::trimWhitespaceAndNewlines(threadId);
     const TurnsAPI::ActiveTurnSummary *chosen = nullptr;
@@ -228,8 +227,8 @@ std::optional<TurnsAPI::ActiveTurnSummary> ChatTimelineBackendMapper::currentAct
 
 ChatTimelineTurnInput ChatTimelineBackendMapper::turnFromActiveTurn(const TurnsAPI::ActiveTurnSummary &summary)
 {
-    TurnRendererState state = TurnRendererState::fromActiveTurn(summary.status, summary.version, summary.state,
-                                                                summary.hasPendingApproval);
+    TurnRendererState state =
+        TurnRendererState::fromActiveTurn(summary.status, summary.version, summary.state, summary.hasPendingApproval);
     state.answer.clear();
 
     ChatTimelineTurnInput turn;
@@ -295,7 +294,7 @@ ChatTimelineBackendMapper::CreationOrder ChatTimelineBackendMapper::creationOrde
         --lastAnchored;
     const bool appendsComeLast = lastAnchored < 0
         || std::all_of(positions.cbegin(), positions.cbegin() + lastAnchored,
-                       [last = positions[lastAnchored]](double position) { return position <= last; });
+            [last = positions[lastAnchored]](double position) { return position <= last; });
 
     // A stable sort of sorted positions moves nothing.
     if (std::is_sorted(positions.cbegin(), positions.cend()))
@@ -303,7 +302,7 @@ ChatTimelineBackendMapper::CreationOrder ChatTimelineBackendMapper::creationOrde
     QList<qsizetype> order(messages.size());
     std::iota(order.begin(), order.end(), qsizetype(0));
     std::stable_sort(order.begin(), order.end(),
-                     [&positions](qsizetype a, qsizetype b) { return positions[a] < positions[b]; });
+        [&positions](qsizetype a, qsizetype b) { return positions[a] < positions[b]; });
     QList<EnhancedChatMessage> ordered;
     ordered.reserve(messages.size());
     for (const qsizetype index : order)
@@ -312,7 +311,7 @@ ChatTimelineBackendMapper::CreationOrder ChatTimelineBackendMapper::creationOrde
 }
 
 QList<double> ChatTimelineBackendMapper::messagePositions(const QList<EnhancedChatMessage> &messages,
-                                                          const QHash<QString, qint64> &anchors)
+    const QHash<QString, qint64> &anchors)
 {
     const qsizetype count = messages.size();
     QList<double> positions(count);

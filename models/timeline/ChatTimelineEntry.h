@@ -37,21 +37,17 @@ struct DateSeparatorViewModel
 class ChatTimelineEntry
 {
 public:
-    using Value = std::variant<DateSeparatorViewModel,
-                               MessageBubbleViewModel,
-                               TurnStatusLineViewModel,
-                               ApprovalRecordViewModel,
-                               ArtifactCardViewModel,
-                               AssetTimelineCardViewModel,
-                               HandoffDispatchTimelineViewModel,
-                               FanoutDispatchTimelineViewModel,
-                               SystemStatusCardViewModel>;
+    using Value = std::variant<DateSeparatorViewModel, MessageBubbleViewModel, TurnStatusLineViewModel,
+        ApprovalRecordViewModel, ArtifactCardViewModel, AssetTimelineCardViewModel, HandoffDispatchTimelineViewModel,
+        FanoutDispatchTimelineViewModel, SystemStatusCardViewModel>;
 
     ChatTimelineEntry() noexcept = default;
     // An entry of one case: ChatTimelineEntry{bubble}.
     template <typename Case>
-        requires(std::is_constructible_v<Value, Case &&> && !std::is_same_v<std::remove_cvref_t<Case>, ChatTimelineEntry>)
-    ChatTimelineEntry(Case &&viewModel) : m_shared(new Shared{Value(std::forward<Case>(viewModel))})
+        requires(
+            std::is_constructible_v<Value, Case &&> && !std::is_same_v<std::remove_cvref_t<Case>, ChatTimelineEntry>)
+    ChatTimelineEntry(Case &&viewModel)
+        : m_shared(new Shared{Value(std::forward<Case>(viewModel))})
     {
     }
 
@@ -76,7 +72,10 @@ public:
 private:
     struct Shared : QSharedData
     {
-        explicit Shared(Value v) : value(std::move(v)) {}
+        explicit Shared(Value v)
+            : value(std::move(v))
+        {
+        }
         const Value value;
     };
 

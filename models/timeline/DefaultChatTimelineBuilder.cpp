@@ -45,7 +45,9 @@ class ContentGroups
 public:
     // previous, when given, is spent of the index of its order.
     ContentGroups(const GrowingList<QString> &order, qsizetype capacity, MessageGroupMemo *previous)
-        : m_order(order), m_orderIsPrevious(isOrderOf(previous)), m_indexByKey(orderIndex(previous))
+        : m_order(order)
+        , m_orderIsPrevious(isOrderOf(previous))
+        , m_indexByKey(orderIndex(previous))
     {
         m_entries.reserve(capacity);
         if (!m_order.isEmpty())
@@ -67,8 +69,8 @@ public:
             const auto found = m_indexByKey.constFind(key);
             place = found != m_indexByKey.cend() ? *found : -1;
         }
-        const auto rank = place >= 0 ? std::pair{qsizetype(0), place}
-                                     : std::pair{qsizetype(1), qsizetype(m_groups.size())};
+        const auto rank =
+            place >= 0 ? std::pair{qsizetype(0), place} : std::pair{qsizetype(1), qsizetype(m_groups.size())};
         m_groups.push_back({begin, m_entries.size(), rank});
         if (place >= 0)
             m_namedEntries += m_entries.size() - begin;
@@ -112,7 +114,7 @@ public:
         std::vector<std::size_t> sorted(m_groups.size());
         std::iota(sorted.begin(), sorted.end(), std::size_t(0));
         std::stable_sort(sorted.begin(), sorted.end(),
-                         [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+            [&ranks](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
         // Where each entry comes from, then the moves in place along the
         // cycles of that permutation, one move an entry (a swap costs three):
         // no second list of the whole thread.
@@ -181,14 +183,17 @@ class DistinctIdCheck
 public:
     // expected: about how many ids will be noted.
     DistinctIdCheck(const EntryIdCounts *groupIds, qsizetype expected)
-        : m_groupIds(groupIds), m_isDistinct(groupIds && !groupIds->hasRepeats())
+        : m_groupIds(groupIds)
+        , m_isDistinct(groupIds && !groupIds->hasRepeats())
     {
         if (m_isDistinct)
             m_seen.reserve(expected);
     }
     // Going on from the ids a distinct check saw, which stay as they are.
     DistinctIdCheck(const EntryIdCounts &groupIds, const QSet<QString> &seenBefore)
-        : m_groupIds(&groupIds), m_seenBefore(&seenBefore), m_isDistinct(!groupIds.hasRepeats())
+        : m_groupIds(&groupIds)
+        , m_seenBefore(&seenBefore)
+        , m_isDistinct(!groupIds.hasRepeats())
     {
     }
 
@@ -223,8 +228,8 @@ private:
 // its bubble and files.
 qsizetype entryCapacity(const ChatTimelineBuilderInput &input, const MessageGroupMemo *previous, qsizetype reusable)
 {
-    qsizetype count = input.generatedFiles.size() + input.assets.size() + input.handoffs.size()
-        + input.fanouts.size() + input.approvalRecords.size() + input.systemStatuses.size() + 2;
+    qsizetype count = input.generatedFiles.size() + input.assets.size() + input.handoffs.size() + input.fanouts.size()
+        + input.approvalRecords.size() + input.systemStatuses.size() + 2;
     if (reusable > 0)
         count += previous->spans[std::size_t(reusable - 1)].end;
     for (qsizetype i = reusable; i < input.messages.size(); ++i) {
@@ -241,9 +246,9 @@ MessageGroupMemo::LiveTurn liveTurnOf(const ChatTimelineTurnInput *live, const s
     if (!live)
         return {};
     return {.isLive = true,
-            .turnId = live->turnId,
-            .agentRunId = live->agentRunId,
-            .hasLiveText = liveText && !liveText->isEmpty()};
+        .turnId = live->turnId,
+        .agentRunId = live->agentRunId,
+        .hasLiveText = liveText && !liveText->isEmpty()};
 }
 
 // The ids of the live turn a message's span is checked against.
@@ -309,8 +314,8 @@ struct LiveView
 LiveView liveViewOf(const ChatTimelineBuilderInput &input)
 {
     LiveView view{.turn = effectiveLiveTurn(input),
-                  .hasBlockingStatus = std::any_of(input.systemStatuses.cbegin(), input.systemStatuses.cend(),
-                                                   [](const SystemStatusCardViewModel &s) { return s.isBlocking; })};
+        .hasBlockingStatus = std::any_of(input.systemStatuses.cbegin(), input.systemStatuses.cend(),
+            [](const SystemStatusCardViewModel &s) { return s.isBlocking; })};
     if (view.turn) {
         view.text = view.hasBlockingStatus && view.turn->rendererState.isTerminal
             ? QString()
@@ -325,7 +330,10 @@ LiveView liveViewOf(const ChatTimelineBuilderInput &input)
 class Receipts
 {
 public:
-    explicit Receipts(const QList<WorkTrace> &traces) : m_traces(traces) {}
+    explicit Receipts(const QList<WorkTrace> &traces)
+        : m_traces(traces)
+    {
+    }
 
     std::optional<TurnReceipt> of(const EnhancedChatMessage &message)
     {
@@ -366,7 +374,7 @@ private:
 };
 
 ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const ChatTimelineTurnInput &turn,
-                                  const QString &liveText)
+    const QString &liveText)
 {
     const QString key = stableTurnKey(turn);
     MessageBubbleViewModel bubble;
@@ -388,7 +396,7 @@ ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const C
 // the dates, then one backward pass that makes room in place. Gives how many
 // went to the end, and adds the ids of all to placedIds when given.
 qsizetype insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<ApprovalRecord> &records,
-                              DistinctIdCheck &ids, QSet<QString> *placedIds)
+    DistinctIdCheck &ids, QSet<QString> *placedIds)
 {
     if (records.isEmpty())
         return 0;
@@ -409,12 +417,12 @@ qsizetype insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<App
     targets.reserve(std::size_t(records.size()));
     for (qsizetype r = 0; r < records.size(); ++r) {
         const auto later = std::upper_bound(latestSoFar.begin(), latestSoFar.end(), records[r].answeredAt);
-        targets.emplace_back(later == latestSoFar.end() ? atEnd : messageIndexes[std::size_t(later - latestSoFar.begin())],
-                             r);
+        targets.emplace_back(
+            later == latestSoFar.end() ? atEnd : messageIndexes[std::size_t(later - latestSoFar.begin())], r);
     }
     std::sort(targets.begin(), targets.end());
-    const qsizetype placedAtEnd = std::count_if(targets.cbegin(), targets.cend(),
-                                                [atEnd](const auto &target) { return target.first == atEnd; });
+    const qsizetype placedAtEnd =
+        std::count_if(targets.cbegin(), targets.cend(), [atEnd](const auto &target) { return target.first == atEnd; });
 
     const qsizetype oldSize = entries.size();
     entries.resize(oldSize + records.size());
@@ -480,9 +488,8 @@ private:
 // file cards of an intermediate step, else its bubble beside its turn's
 // approvals, files and run artifacts; span gets the group's key and whether
 // it took from the pools.
-void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &span,
-                    const EnhancedChatMessage &message, const LiveView &live, bool isMember, Receipts &receipts,
-                    ApprovalPool &approvals, FinishedArtifacts &artifacts)
+void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &span, const EnhancedChatMessage &message,
+    const LiveView &live, bool isMember, Receipts &receipts, ApprovalPool &approvals, FinishedArtifacts &artifacts)
 {
     const qsizetype begin = entries.size();
     if (message.role == assistantRole && message.isIntermediate) {
@@ -492,8 +499,9 @@ void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &s
         return;
     }
     const bool isAssistant = message.role == assistantRole;
-    MessageBubbleViewModel bubble = isMember ? makeMessageBubble(message, live.text, !live.turn->rendererState.isTerminal)
-                                             : makeMessageBubble(message, std::nullopt, false);
+    MessageBubbleViewModel bubble = isMember
+        ? makeMessageBubble(message, live.text, !live.turn->rendererState.isTerminal)
+        : makeMessageBubble(message, std::nullopt, false);
     if (isAssistant)
         bubble.receipt = receipts.of(message);
     span.key = bubble.id;
@@ -594,11 +602,11 @@ ChatTimelineEntry systemStatusEntry(const SystemStatusCardViewModel &status)
         return ChatTimelineEntry{status};
     const QString key = stableLocalID(QStringLiteral("local-system-status"), {status.title, status.message});
     return ChatTimelineEntry{SystemStatusCardViewModel::make(key, status.displayState, status.title, status.message,
-                                                             status.isFixtureOnlyPreview)};
+        status.isFixtureOnlyPreview)};
 }
 
 void appendStatusCards(QList<ChatTimelineEntry> &list, const QList<SystemStatusCardViewModel> &statuses,
-                       DistinctIdCheck &ids)
+    DistinctIdCheck &ids)
 {
     for (const SystemStatusCardViewModel &status : statuses) {
         list.append(systemStatusEntry(status));
@@ -610,8 +618,7 @@ void appendStatusCards(QList<ChatTimelineEntry> &list, const QList<SystemStatusC
 // turn's approvals and status line beside the live answer, and its run
 // artifacts. liveEntryId: the message of the live turn that shows its text.
 void appendLiveTurn(QList<ChatTimelineEntry> &list, const ChatTimelineBuilderInput &input, const LiveView &live,
-                    bool someMessageIsLive, std::optional<QString> liveEntryId, ApprovalPool &approvals,
-                    DistinctIdCheck &ids)
+    bool someMessageIsLive, std::optional<QString> liveEntryId, ApprovalPool &approvals, DistinctIdCheck &ids)
 {
     if (live.turn && !someMessageIsLive && !live.text->isEmpty()) {
         list.append(streamingBubble(input, *live.turn, *live.text));
@@ -655,7 +662,7 @@ void appendLiveTurn(QList<ChatTimelineEntry> &list, const ChatTimelineBuilderInp
 // belonged to no live turn when the memo was made: only an answer whose
 // turn or run hash matches is read.
 bool reachesMemoMessages(const LiveView &live, const MessageHistory &messages, const MessageGroupMemo &memo,
-                         qsizetype count)
+    qsizetype count)
 {
     if (!live.turn)
         return false;
@@ -693,7 +700,7 @@ bool isOrderGrownFrom(const GrowingList<QString> &order, const MessageGroupMemo 
 }
 
 std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilderInput &input, const LiveView &live,
-                                                       MessageGroupMemo &memo)
+    MessageGroupMemo &memo)
 {
     MessageGroupMemo::Shown &shown = memo.shown;
     const qsizetype known = memo.messages.size();
@@ -735,7 +742,7 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
         // Its run artifacts would leave the list after the thread's files.
         if (message.turnId
             && std::any_of(input.finishedArtifacts.cbegin(), input.finishedArtifacts.cend(),
-                           [&message](const TurnArtifacts &turn) { return turn.turnId == *message.turnId; }))
+                [&message](const TurnArtifacts &turn) { return turn.turnId == *message.turnId; }))
             return std::nullopt;
         MessageGroupMemo::Span span{.begin = added.size(), .isReusable = true};
         noteAnswer(span, message);
@@ -766,7 +773,7 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
     };
     if (memo.entryIds.hasRepeats()
         || std::any_of(added.cbegin(), added.cend(),
-                       [&shown](const ChatTimelineEntry &entry) { return shown.contentIds.contains(entry.id()); }))
+            [&shown](const ChatTimelineEntry &entry) { return shown.contentIds.contains(entry.id()); }))
         return fail();
     QList<ChatTimelineEntry> tail;
     ApprovalPool approvalsOfTail = approvals;
@@ -827,7 +834,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::build(const ChatTimelineBui
 }
 
 QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTimelineBuilderInput &input,
-                                                                  MessageGroupMemo *previous, MessageGroupMemo *next)
+    MessageGroupMemo *previous, MessageGroupMemo *next)
 {
     const LiveView liveView = liveViewOf(input);
     if (previous && next) {
@@ -867,8 +874,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         // the previous build's stand aside.
         if (front > 0)
             shiftedSpans = std::exchange(previous->spans, {});
-        next->spans = previous && front == 0 ? std::exchange(previous->spans, {})
-                                             : std::vector<MessageGroupMemo::Span>{};
+        next->spans =
+            previous && front == 0 ? std::exchange(previous->spans, {}) : std::vector<MessageGroupMemo::Span>{};
         // With room for messages to come: an appended message's span would
         // otherwise move every span of a long thread.
         const std::size_t count = std::size_t(input.messages.size());
@@ -883,7 +890,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         if (front > 0)
             return index >= front ? &shiftedSpans[std::size_t(index - front)] : nullptr;
         return previousSpans && std::size_t(index) < previousSpans->size() ? &(*previousSpans)[std::size_t(index)]
-                                                                          : nullptr;
+                                                                           : nullptr;
     };
     // A group put in front that took approvals or run artifacts leaves the
     // pools other than the memo's groups found them: those are made again.
@@ -983,8 +990,7 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
         for (const MessageGroupMemo::Span &span : next->spans)
             noteAnswerIds(next->answerIdHashes, span);
     }
-    DistinctIdCheck ids(next ? &next->entryIds : nullptr,
-                        capacity - (next ? next->entries.size() : 0));
+    DistinctIdCheck ids(next ? &next->entryIds : nullptr, capacity - (next ? next->entries.size() : 0));
     for (const AssetTimelineCardViewModel &asset : input.assets) {
         groups.add(asset.id, ChatTimelineEntry{asset});
         ids.note(asset.id);
@@ -1010,8 +1016,12 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
     const qsizetype contentEnd = list.size();
     MessageGroupMemo::Shown shown;
     if (next)
-        shown = {.contentIds = ids.seen(), .approvalsLeft = approvals, .generatedFiles = input.generatedFiles,
-                 .assets = input.assets, .handoffs = input.handoffs, .fanouts = input.fanouts};
+        shown = {.contentIds = ids.seen(),
+            .approvalsLeft = approvals,
+            .generatedFiles = input.generatedFiles,
+            .assets = input.assets,
+            .handoffs = input.handoffs,
+            .fanouts = input.fanouts};
 
     appendLiveTurn(list, input, liveView, someMessageIsLive, std::move(liveEntryId), approvals, ids);
     const QList<ApprovalRecord> approvalsLeft = approvals.remaining();

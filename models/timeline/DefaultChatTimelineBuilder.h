@@ -22,7 +22,7 @@ public:
     // changed, and remembering this build's in next when given. previous and
     // next are different memos.
     static QList<ChatTimelineEntry> buildReusing(const ChatTimelineBuilderInput &input, MessageGroupMemo *previous,
-                                                 MessageGroupMemo *next);
+        MessageGroupMemo *next);
 };
 
 } // namespace quorell

@@ -6,11 +6,10 @@ namespace quorell {
 
 QString FanoutDispatchTimelineViewModel::headline() const
 {
-    const bool allStarted = std::all_of(children.cbegin(), children.cend(),
-                                        [](const Child &child) { return child.turnId.has_value(); });
+    const bool allStarted =
+        std::all_of(children.cbegin(), children.cend(), [](const Child &child) { return child.turnId.has_value(); });
     // The noun stays plural whatever the count, as the row has always read.
-    return (allStarted ? QStringLiteral("Sent to %1 agents") : QStringLiteral("Asked %1 agents"))
-        .arg(children.size());
+    return (allStarted ? QStringLiteral("Sent to %1 agents") : QStringLiteral("Asked %1 agents")).arg(children.size());
 }
 
 QString FanoutDispatchTimelineViewModel::accessibilityLabel() const

@@ -8,7 +8,8 @@
 namespace quorell {
 
 IncrementalChatTimelineBuilder::IncrementalChatTimelineBuilder()
-    : m_memo(std::make_unique<MessageGroupMemo>()), m_spareMemo(std::make_unique<MessageGroupMemo>())
+    : m_memo(std::make_unique<MessageGroupMemo>())
+    , m_spareMemo(std::make_unique<MessageGroupMemo>())
 {
 }
 

@@ -69,7 +69,7 @@ TurnStatusLineViewModel makeStatusLine(const ChatTimelineTurnInput &turn)
     const QString agentName = turn.agentDisplayName.value_or(QStringLiteral("the agent"));
     const QString status = effectiveTurnStatus(turn);
     const RunDisplayStatus displayStatus = runDisplayStatus(status, state.isTerminal, state.failureReason,
-                                                            state.approvalRequest.has_value(), turn.macAsleep);
+        state.approvalRequest.has_value(), turn.macAsleep);
     const bool heldForAgentsOff = turn.agentsOffHere && displayStatus == RunDisplayStatus::held;
 
     TurnStatusLineViewModel line;
@@ -99,8 +99,8 @@ TurnStatusLineViewModel makeStatusLine(const ChatTimelineTurnInput &turn)
 }
 
 bool isStatusLineShown(const TurnStatusLineViewModel &line, bool hasBlockingStatus,
-                       const std::optional<QString> &liveText, const std::optional<QString> &liveTurnId,
-                       const QList<EnhancedChatMessage> &messages)
+    const std::optional<QString> &liveText, const std::optional<QString> &liveTurnId,
+    const QList<EnhancedChatMessage> &messages)
 {
     using S = RunDisplayStatus;
     switch (line.displayStatus) {

@@ -24,7 +24,7 @@ TurnStatusLineViewModel makeStatusLine(const ChatTimelineTurnInput &turn);
 // unanswered; a finished turn only while its outcome is not already told by a
 // message.
 bool isStatusLineShown(const TurnStatusLineViewModel &line, bool hasBlockingStatus,
-                       const std::optional<QString> &liveText, const std::optional<QString> &liveTurnId,
-                       const QList<EnhancedChatMessage> &messages);
+    const std::optional<QString> &liveText, const std::optional<QString> &liveTurnId,
+    const QList<EnhancedChatMessage> &messages);
 
 } // namespace quorell

@@ -25,8 +25,7 @@ QString capitalizedWords(const QString &text)
         while (end < text.size() && !text::isWhitespaceOrNewline(text[end].unicode()))
             ++end;
         const QStringView word = QStringView(text).sliced(i, end - i);
-        const qsizetype firstWidth =
-            word.size() > 1 && word[0].isHighSurrogate() && word[1].isLowSurrogate() ? 2 : 1;
+        const qsizetype firstWidth = word.size() > 1 && word[0].isHighSurrogate() && word[1].isLowSurrogate() ? 2 : 1;
         const char32_t first = QChar::toTitleCase(word.first(firstWidth).toUcs4().value(0));
         result.append(QString::fromUcs4(&first, 1));
         result.append(word.sliced(firstWidth).toString().toLower());
@@ -43,7 +42,7 @@ QString countedSentence(qsizetype count, const char *singular, const char *plura
 } // namespace
 
 QString MessageBubbleViewModel::speakerLabel(const QString &role, const std::optional<QString> &agentRole,
-                                             const std::optional<QString> &senderName)
+    const std::optional<QString> &senderName)
 {
     const QString trimmedRole = text::trimWhitespaceAndNewlines(role);
     const QString normalizedRole = trimmedRole.toLower();
@@ -129,14 +128,10 @@ QList<CreateTaskDraft> MessageBubbleViewModel::taskDrafts() const
 bool MessageBubbleViewModel::canCreateTasks() const
 {
     // Only a trusted agent's final reply may become tasks; the parse runs last.
-    return text::trimWhitespaceAndNewlines(role).toLower() == QLatin1String("assistant")
-        && text::isUuid(messageId)
-        && origin.authorId && text::isUuid(*origin.authorId)
-        && origin.authorType && origin.authorType->toLower() == QLatin1String("agent")
-        && origin.isTrustedTaskSource
-        && !isIntermediate
-        && !isError
-        && !taskDrafts().isEmpty();
+    return text::trimWhitespaceAndNewlines(role).toLower() == QLatin1String("assistant") && text::isUuid(messageId)
+        && origin.authorId && text::isUuid(*origin.authorId) && origin.authorType
+        && origin.authorType->toLower() == QLatin1String("agent") && origin.isTrustedTaskSource && !isIntermediate
+        && !isError && !taskDrafts().isEmpty();
 }
 
 } // namespace quorell

@@ -55,7 +55,7 @@ struct MessageBubbleViewModel
 
     // "User message. From Ana", "Assistant message. From Scout", "System message".
     static QString speakerLabel(const QString &role, const std::optional<QString> &agentRole,
-                                const std::optional<QString> &senderName);
+        const std::optional<QString> &senderName);
     // The content on one line, or "Empty message.".
     static QString spokenContent(const QString &content);
 

@@ -45,8 +45,8 @@ qsizetype MessageGroupMemo::reusableCount(const ChatTimelineBuilderInput &input)
 
 qsizetype MessageGroupMemo::messagesPutInFront(const ChatTimelineBuilderInput &input) const
 {
-    if (qsizetype(spans.size()) != messages.size() || input.traces != traces
-        || input.approvalRecords != approvalRecords || input.finishedArtifacts != finishedArtifacts)
+    if (qsizetype(spans.size()) != messages.size() || input.traces != traces || input.approvalRecords != approvalRecords
+        || input.finishedArtifacts != finishedArtifacts)
         return 0;
     return input.messages.frontOf(messages);
 }

@@ -35,40 +35,39 @@ StateTraits traits(State state)
     switch (state) {
     case State::localReconnecting:
         return {"Reconnecting stream", "Trying to reattach to the current local stream.",
-                "This is best-effort local stream observation only, not a backend lifecycle guarantee.",
-                Semantic::info, Priority::polite, false, false, politeHint};
+            "This is best-effort local stream observation only, not a backend lifecycle guarantee.", Semantic::info,
+            Priority::polite, false, false, politeHint};
     case State::localResuming:
         return {"Resuming stream", "Reattaching to the current local stream.",
-                "This is best-effort local stream observation after navigation or foregrounding, not a backend "
-                "lifecycle guarantee.",
-                Semantic::info, Priority::polite, false, false, politeHint};
+            "This is best-effort local stream observation after navigation or foregrounding, not a backend "
+            "lifecycle guarantee.",
+            Semantic::info, Priority::polite, false, false, politeHint};
     case State::localConnectionError:
         return {"Stream interrupted", "The local stream disconnected.",
-                "Quorell couldn't reach the server from this computer. What the agent did, if anything, shows once "
-                "the connection is back.",
-                Semantic::error, Priority::assertive, true, true, attentionHint};
+            "Quorell couldn't reach the server from this computer. What the agent did, if anything, shows once "
+            "the connection is back.",
+            Semantic::error, Priority::assertive, true, true, attentionHint};
     case State::localDeliveryError:
         return {"Response unavailable", "The completed response could not be loaded.",
-                "Only response delivery is unavailable; this does not change the completed run outcome.",
-                Semantic::error, Priority::assertive, true, false,
-                "Reopen the thread to retry loading the completed response."};
+            "Only response delivery is unavailable; this does not change the completed run outcome.", Semantic::error,
+            Priority::assertive, true, false, "Reopen the thread to retry loading the completed response."};
     case State::localStallTimeout:
         return {"Stream stalled", "No local stream progress was observed before the timeout.",
-                "A client-side timeout fired because local stream progress was not observed. Send again if the "
-                "turn does not continue.",
-                Semantic::warning, Priority::assertive, true, true, attentionHint};
+            "A client-side timeout fired because local stream progress was not observed. Send again if the "
+            "turn does not continue.",
+            Semantic::warning, Priority::assertive, true, true, attentionHint};
     case State::recoveredPreview:
-        return {"Recovered (preview)", "Synthetic recovered preview.", fixtureSentence,
-                Semantic::preview, Priority::polite, false, false, previewHint};
+        return {"Recovered (preview)", "Synthetic recovered preview.", fixtureSentence, Semantic::preview,
+            Priority::polite, false, false, previewHint};
     case State::resumedPreview:
-        return {"Resumed (preview)", "Synthetic resumed preview.", fixtureSentence,
-                Semantic::preview, Priority::polite, false, false, previewHint};
+        return {"Resumed (preview)", "Synthetic resumed preview.", fixtureSentence, Semantic::preview, Priority::polite,
+            false, false, previewHint};
     case State::failedToReconnectPreview:
         return {"Reconnect failed (preview)", "Synthetic failed-to-reconnect preview.", fixtureSentence,
-                Semantic::preview, Priority::polite, false, false, previewHint};
+            Semantic::preview, Priority::polite, false, false, previewHint};
     case State::waitingForBackendPreview:
         return {"Waiting for backend (preview)", "Synthetic waiting-for-backend preview.", fixtureSentence,
-                Semantic::preview, Priority::polite, false, false, previewHint};
+            Semantic::preview, Priority::polite, false, false, previewHint};
     }
     Q_UNREACHABLE();
 }
@@ -111,8 +110,7 @@ QString spokenName(Semantic semantic)
 } // namespace
 
 SystemStatusCardViewModel SystemStatusCardViewModel::make(const QString &statusKey, SystemStatusDisplayState state,
-                                                          const std::optional<QString> &title,
-                                                          const QString &message, bool allowsPreviewStates)
+    const std::optional<QString> &title, const QString &message, bool allowsPreviewStates)
 {
     const State effective = isPreview(state) && !allowsPreviewStates ? State::localReconnecting : state;
     const StateTraits t = traits(effective);

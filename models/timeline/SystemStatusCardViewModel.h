@@ -94,8 +94,7 @@ struct SystemStatusCardViewModel
     // An empty message takes the state's default; an absent title too. Preview
     // states become localReconnecting unless allowsPreviewStates.
     static SystemStatusCardViewModel make(const QString &statusKey, SystemStatusDisplayState state,
-                                          const std::optional<QString> &title, const QString &message,
-                                          bool allowsPreviewStates);
+        const std::optional<QString> &title, const QString &message, bool allowsPreviewStates);
 
     bool operator==(const SystemStatusCardViewModel &) const = default;
 };

@@ -35,7 +35,8 @@ QString openItemTitle(const QString &line)
     if (match->captured(u"check").toLower() == QLatin1String("x"))
         return {};
     // Cut from the line itself: the match ran on a copy without lone surrogates.
-    const QStringView matchedTitle = QStringView(line).sliced(match->capturedStart(u"title"), match->capturedLength(u"title"));
+    const QStringView matchedTitle =
+        QStringView(line).sliced(match->capturedStart(u"title"), match->capturedLength(u"title"));
     QString title = text::trimWhitespaceAndNewlines(matchedTitle);
     const QLatin1String bold("**");
     if (title.startsWith(bold) && title.endsWith(bold) && text::graphemeCount(title) > 3)

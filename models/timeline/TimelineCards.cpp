@@ -12,7 +12,9 @@
 namespace quorell {
 
 ApprovalPool::ApprovalPool(const QList<ApprovalRecord> &records)
-    : m_records(records), m_taken(records.size(), false), m_leftCount(records.size())
+    : m_records(records)
+    , m_taken(records.size(), false)
+    , m_leftCount(records.size())
 {
     for (qsizetype i = 0; i < m_records.size(); ++i) {
         if (m_records[i].turnId)
@@ -70,8 +72,8 @@ QList<ChatTimelineEntry> generatedFileCards(const std::optional<QList<GeneratedF
         std::optional<QString> inlineImageFileId;
         if (file.kind == GeneratedFile::Kind::image)
             inlineImageFileId = file.id;
-        entries.append(ChatTimelineEntry{ArtifactCardViewModel::make(
-            file.id, stableGeneratedFileKey(file), file.name, file.url, std::nullopt, inlineImageFileId)});
+        entries.append(ChatTimelineEntry{ArtifactCardViewModel::make(file.id, stableGeneratedFileKey(file), file.name,
+            file.url, std::nullopt, inlineImageFileId)});
     }
     return entries;
 }
@@ -87,8 +89,8 @@ ChatTimelineEntry runArtifactCard(const RunArtifact &artifact)
     std::optional<ArtifactCardViewModel::PullRequestRef> pullRequest;
     if (const std::optional<PullRequestReference> reference = artifact.pullRequestReference())
         pullRequest = ArtifactCardViewModel::PullRequestRef{.repo = reference->repository, .number = reference->number};
-    return ChatTimelineEntry{ArtifactCardViewModel::make(artifact.artifactId, std::nullopt, artifact.displayName(),
-                                                         url, pullRequest, std::nullopt)};
+    return ChatTimelineEntry{ArtifactCardViewModel::make(artifact.artifactId, std::nullopt, artifact.displayName(), url,
+        pullRequest, std::nullopt)};
 }
 
 } // namespace quorell

@@ -39,9 +39,9 @@ QString stableMessageKey(const EnhancedChatMessage &message)
     if (!id.isEmpty())
         return id;
     return stableLocalID(QStringLiteral("local-message"),
-                         {message.threadId, message.role, message.content, message.agentRole, message.model,
-                          message.provider, epochSecondsText(message.createdAt), message.origin.authorType,
-                          message.origin.parentMessageId, message.origin.senderName});
+        {message.threadId, message.role, message.content, message.agentRole, message.model, message.provider,
+            epochSecondsText(message.createdAt), message.origin.authorType, message.origin.parentMessageId,
+            message.origin.senderName});
 }
 
 QString stableTurnKey(const ChatTimelineTurnInput &turn)

@@ -15,7 +15,7 @@ bool isFoldedRole(QStringView role, QLatin1String wanted)
     return role.trimmed().compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
-template<typename List>
+template <typename List>
 bool isPresentAndNotEmpty(const std::optional<List> &list)
 {
     return list && !list->isEmpty();
@@ -45,7 +45,7 @@ bool hasVisibleContent(const EnhancedChatMessage &message, const std::optional<Q
 }
 
 bool hasAnswerAfterLastUserMessage(const QList<EnhancedChatMessage> &messages,
-                                   const std::optional<QString> &excludedTurnId)
+    const std::optional<QString> &excludedTurnId)
 {
     qsizetype start = 0;
     for (qsizetype i = messages.size() - 1; i >= 0; --i) {
@@ -64,7 +64,7 @@ bool hasAnswerAfterLastUserMessage(const QList<EnhancedChatMessage> &messages,
 }
 
 bool belongsToLiveTurn(const ChatTimelineTurnInput &turn, const EnhancedChatMessage &message,
-                       const std::optional<QString> &liveText)
+    const std::optional<QString> &liveText)
 {
     if (message.role != QLatin1String("assistant") || message.isIntermediate)
         return false;
@@ -75,11 +75,11 @@ bool belongsToLiveTurn(const ChatTimelineTurnInput &turn, const EnhancedChatMess
 }
 
 MessageBubbleViewModel makeMessageBubble(const EnhancedChatMessage &message,
-                                         const std::optional<QString> &contentOverride, bool isStreaming)
+    const std::optional<QString> &contentOverride, bool isStreaming)
 {
     QString key = stableMessageKey(message);
-    QString content = contentOverride ? *contentOverride
-                                      : (message.isEncrypted ? undecryptableMessageText() : message.content);
+    QString content =
+        contentOverride ? *contentOverride : (message.isEncrypted ? undecryptableMessageText() : message.content);
     const bool isIntermediate = contentOverride.has_value() || message.isIntermediate;
     std::optional<ProviderSetupPrompt> providerSetupPrompt;
     if (message.isError)

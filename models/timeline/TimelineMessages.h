@@ -23,17 +23,17 @@ bool hasVisibleContent(const EnhancedChatMessage &message, const std::optional<Q
 // is followed by a visible final assistant answer. Roles are compared trimmed
 // and lowercased.
 bool hasAnswerAfterLastUserMessage(const QList<EnhancedChatMessage> &messages,
-                                   const std::optional<QString> &excludedTurnId);
+    const std::optional<QString> &excludedTurnId);
 
 // A final assistant message (role exactly "assistant") of the turn: the same
 // turn id, or the same agent run while there is live text to show.
 bool belongsToLiveTurn(const ChatTimelineTurnInput &turn, const EnhancedChatMessage &message,
-                       const std::optional<QString> &liveText);
+    const std::optional<QString> &liveText);
 
 // The bubble of a message. A content override is the live answer of a turn
 // still being written: the bubble is then intermediate and shows no tokens.
 // A sealed message shows undecryptableMessageText(), never its text.
 MessageBubbleViewModel makeMessageBubble(const EnhancedChatMessage &message,
-                                         const std::optional<QString> &contentOverride, bool isStreaming);
+    const std::optional<QString> &contentOverride, bool isStreaming);
 
 } // namespace quorell

@@ -12,9 +12,8 @@ namespace quorell {
 
 std::optional<TurnReceipt> TurnReceipt::fromTrace(const WorkTrace &trace)
 {
-    const bool onlyRunMessages = std::all_of(trace.steps.cbegin(), trace.steps.cend(), [](const WorkTrace::Step &s) {
-        return s.kind == WorkTrace::Step::Kind::runMessage;
-    });
+    const bool onlyRunMessages = std::all_of(trace.steps.cbegin(), trace.steps.cend(),
+        [](const WorkTrace::Step &s) { return s.kind == WorkTrace::Step::Kind::runMessage; });
     if (!trace.finishedDespiteStop && onlyRunMessages && trace.reasoning.isEmpty())
         return std::nullopt;
 
@@ -27,8 +26,9 @@ std::optional<TurnReceipt> TurnReceipt::fromTrace(const WorkTrace &trace)
         parts.append(QStringLiteral("Worked"));
     }
     if (trace.toolCount >= 1) {
-        parts.append(QStringLiteral("%1 %2").arg(trace.toolCount).arg(
-            trace.toolCount == 1 ? QStringLiteral("step") : QStringLiteral("steps")));
+        parts.append(QStringLiteral("%1 %2")
+                         .arg(trace.toolCount)
+                         .arg(trace.toolCount == 1 ? QStringLiteral("step") : QStringLiteral("steps")));
     }
     return TurnReceipt{.turnId = trace.turnId, .label = parts.join(QStringLiteral(" · "))};
 }

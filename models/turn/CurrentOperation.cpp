@@ -27,8 +27,7 @@ struct OperationInputs
     const QString &status;
 };
 
-std::optional<QString> operationText(const OperationInputs &in,
-                                     const QMap<QString, AnyCodable> *toolsInProgress)
+std::optional<QString> operationText(const OperationInputs &in, const QMap<QString, AnyCodable> *toolsInProgress)
 {
     if (in.hasApprovalRequest)
         return QStringLiteral("Waiting for approval");
@@ -80,7 +79,7 @@ std::optional<QString> joinedStrings(const AnyCodable::Array &values)
 bool containsAny(const QString &text, std::initializer_list<const char *> words)
 {
     return std::any_of(words.begin(), words.end(),
-                       [&text](const char *word) { return text.contains(QLatin1String(word)); });
+        [&text](const char *word) { return text.contains(QLatin1String(word)); });
 }
 
 } // namespace
@@ -152,21 +151,21 @@ std::optional<QString> toolOperationText(const QMap<QString, AnyCodable> &toolsI
     const QString key = text::trimWhitespaceAndNewlines(name).toLower();
 
     if (containsAny(key, {"terminal", "shell", "bash"})) {
-        if (const auto command = toolArgumentText(details, {QStringLiteral("command"), QStringLiteral("cmd"),
-                                                            QStringLiteral("shell_command"), QStringLiteral("argv"),
-                                                            QStringLiteral("args")}))
+        if (const auto command = toolArgumentText(details,
+                {QStringLiteral("command"), QStringLiteral("cmd"), QStringLiteral("shell_command"),
+                    QStringLiteral("argv"), QStringLiteral("args")}))
             return QStringLiteral("Running shell command: ") + redactedForDisplay(*command, 96);
         return QStringLiteral("Running shell command");
     }
     if (containsAny(key, {"search", "grep", "find"})) {
-        if (const auto query = toolArgumentText(details, {QStringLiteral("query"), QStringLiteral("pattern"),
-                                                          QStringLiteral("path"), QStringLiteral("file")}))
+        if (const auto query = toolArgumentText(details,
+                {QStringLiteral("query"), QStringLiteral("pattern"), QStringLiteral("path"), QStringLiteral("file")}))
             return QStringLiteral("Searching files: ") + redactedForDisplay(*query, 72);
         return QStringLiteral("Searching files");
     }
     if (containsAny(key, {"read", "file"})) {
-        if (const auto path = toolArgumentText(details, {QStringLiteral("path"), QStringLiteral("file"),
-                                                         QStringLiteral("filename")}))
+        if (const auto path =
+                toolArgumentText(details, {QStringLiteral("path"), QStringLiteral("file"), QStringLiteral("filename")}))
             return QStringLiteral("Reading file: ") + redactedForDisplay(*path, 72);
         return QStringLiteral("Reading file");
     }

@@ -54,7 +54,7 @@ const QList<Replacement> &headerRules()
 {
     static const QList<Replacement> rules = {
         rule(QStringLiteral(R"((?i)\bauthorization\b\s*:\s*(?:[A-Za-z][A-Za-z0-9+.-]*\s+)?["']?[^\s'"]+["']?)"),
-             "Authorization=[redacted]"),
+            "Authorization=[redacted]"),
     };
     return rules;
 }
@@ -63,8 +63,9 @@ const QList<Replacement> &optionAndPathRules()
 {
     static const QList<Replacement> rules = {
         // The same words as command-line options.
-        rule(QStringLiteral(R"((?i)(--?)") + secretWordAlternation() + QStringLiteral(R"((?:=|\s+))["']?[^\s'"]+["']?)"),
-             R"(\1[redacted])"),
+        rule(QStringLiteral(R"((?i)(--?)") + secretWordAlternation()
+                + QStringLiteral(R"((?:=|\s+))["']?[^\s'"]+["']?)"),
+            R"(\1[redacted])"),
         // A short password option.
         rule(QStringLiteral(R"((?i)(^|\s)(-[pP](?:=|\s*)?)["']?[^\s'"]+["']?)"), R"(\1\2[redacted])"),
         // Paths in a home folder, then temporary paths.
@@ -174,8 +175,8 @@ QString maskedAssignments(QStringView original)
             continue;
         const qsizetype value = skippingAssignmentSpace(text, separator + 1);
         qsizetype end = -1;
-        if (text.sliced(value).startsWith(QLatin1StringView("bearer"), Qt::CaseInsensitive)
-            && value + 6 < text.size() && text[value + 6].isSpace())
+        if (text.sliced(value).startsWith(QLatin1StringView("bearer"), Qt::CaseInsensitive) && value + 6 < text.size()
+            && text[value + 6].isSpace())
             end = assignedValueEnd(text, skippingAssignmentSpace(text, value + 6));
         if (end == -1)
             end = assignedValueEnd(text, value);
@@ -220,7 +221,8 @@ QString maskedCredentials(QStringView original, const QString &keyBodyMark)
 // All masks in order; absent when a pass could not complete.
 std::optional<QString> maskedForDisplay(QStringView text)
 {
-    const std::optional<QString> headersMasked = applyingRules(headerRules(), maskedCredentials(text, u' ' + redactedMark + u' '));
+    const std::optional<QString> headersMasked =
+        applyingRules(headerRules(), maskedCredentials(text, u' ' + redactedMark + u' '));
     if (!headersMasked)
         return std::nullopt;
     return applyingRules(optionAndPathRules(), maskedAssignments(*headersMasked));
@@ -235,8 +237,8 @@ bool isTrailingPunctuation(QChar c)
 
 QString shortenedPathToken(QStringView token)
 {
-    if (!token.contains(QLatin1Char('/')) || token.contains(QLatin1String("://"))
-        || token == QStringView(u"~/…") || token == QStringView(u"/tmp/…"))
+    if (!token.contains(QLatin1Char('/')) || token.contains(QLatin1String("://")) || token == QStringView(u"~/…")
+        || token == QStringView(u"/tmp/…"))
         return token.toString();
     qsizetype end = token.size();
     while (end > 0 && isTrailingPunctuation(token[end - 1]))

@@ -9,7 +9,7 @@ namespace quorell {
 
 namespace {
 
-template<typename Callback, typename... Args>
+template <typename Callback, typename... Args>
 void callIfGiven(const Callback &callback, Args &&...args)
 {
     if (callback)
@@ -31,9 +31,11 @@ void applyActivityFact(const TurnFact &fact, const std::optional<QDateTime> &at,
     if (!status)
         return;
     if (*status == QLatin1String("tool.started"))
-        callIfGiven(callbacks.onToolEvent, TurnToolActivity{QString(), TurnToolActivity::Phase::started, at, fact.turnId});
+        callIfGiven(callbacks.onToolEvent,
+            TurnToolActivity{QString(), TurnToolActivity::Phase::started, at, fact.turnId});
     else if (*status == QLatin1String("tool.completed"))
-        callIfGiven(callbacks.onToolEvent, TurnToolActivity{QString(), TurnToolActivity::Phase::succeeded, at, fact.turnId});
+        callIfGiven(callbacks.onToolEvent,
+            TurnToolActivity{QString(), TurnToolActivity::Phase::succeeded, at, fact.turnId});
     else if (*status == QLatin1String("thread_state.started"))
         callIfGiven(callbacks.onThreadStateUpdateStarted);
     else if (*status == QLatin1String("steering_reply"))

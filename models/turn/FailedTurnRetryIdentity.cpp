@@ -22,8 +22,8 @@ const ChatMessage *assistantFailureMessage(const QString &messageId, const QList
 
 } // namespace
 
-std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forLostWorker(
-    const QString &messageId, const QList<ChatMessage> &messages, const std::optional<QString> &currentUserId)
+std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forLostWorker(const QString &messageId,
+    const QList<ChatMessage> &messages, const std::optional<QString> &currentUserId)
 {
     if (!currentUserId)
         return std::nullopt;
@@ -48,8 +48,8 @@ std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forLostWorker(
     };
 }
 
-std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forProviderFailure(
-    const QString &messageId, const QList<ChatMessage> &messages, const std::optional<QString> &currentUserId)
+std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forProviderFailure(const QString &messageId,
+    const QList<ChatMessage> &messages, const std::optional<QString> &currentUserId)
 {
     if (!currentUserId)
         return std::nullopt;
@@ -57,7 +57,7 @@ std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forProviderFailu
     if (!message || !message->metadataFlag(QStringLiteral("is_error")))
         return std::nullopt;
     if (!ProviderSetupPrompt::fromErrorCode(message->metadataText(QStringLiteral("error_code")),
-                                            message->metadataText(QStringLiteral("failed_provider")), std::nullopt))
+            message->metadataText(QStringLiteral("failed_provider")), std::nullopt))
         return std::nullopt;
     if (message->metadataText(QStringLiteral("invoker_user_id")) != *currentUserId)
         return std::nullopt;
@@ -80,8 +80,8 @@ std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forProviderFailu
     };
 }
 
-std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forActivityReply(
-    const ActivityAgentReply &reply, const std::optional<QString> &invokerUserId)
+std::optional<FailedTurnRetryIdentity> FailedTurnRetryIdentity::forActivityReply(const ActivityAgentReply &reply,
+    const std::optional<QString> &invokerUserId)
 {
     if (!reply.lastReplyIsError)
         return std::nullopt;

@@ -38,19 +38,17 @@ struct FailedTurnRetryIdentity
     // From the local failure message a lost worker left for a turn the
     // current user started. Only the first message with messageId counts.
     static std::optional<FailedTurnRetryIdentity> forLostWorker(const QString &messageId,
-                                                                const QList<ChatMessage> &messages,
-                                                                const std::optional<QString> &currentUserId);
+        const QList<ChatMessage> &messages, const std::optional<QString> &currentUserId);
     // From the backend's error message of a turn the current user started
     // that failed for a provider-setup reason and names its agent.
     static std::optional<FailedTurnRetryIdentity> forProviderFailure(const QString &messageId,
-                                                                     const QList<ChatMessage> &messages,
-                                                                     const std::optional<QString> &currentUserId);
+        const QList<ChatMessage> &messages, const std::optional<QString> &currentUserId);
 
     // From an unread error reply of the activity summary, for a turn
     // invokerUserId started that failed for a provider-setup reason and names
     // its agent. No failure message id: the summary names none.
     static std::optional<FailedTurnRetryIdentity> forActivityReply(const ActivityAgentReply &reply,
-                                                                   const std::optional<QString> &invokerUserId);
+        const std::optional<QString> &invokerUserId);
 
     bool operator==(const FailedTurnRetryIdentity &) const = default;
 };

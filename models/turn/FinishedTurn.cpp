@@ -11,8 +11,9 @@ std::optional<QString> FinishedTurn::terminalOutcome() const
         if (it->kind == QLatin1String("terminal"))
             return it->payload.outcome;
     }
-    if (last && (last->status == QLatin1String("completed") || last->status == QLatin1String("failed")
-                 || last->status == QLatin1String("cancelled")))
+    if (last
+        && (last->status == QLatin1String("completed") || last->status == QLatin1String("failed")
+            || last->status == QLatin1String("cancelled")))
         return last->status;
     return std::nullopt;
 }

@@ -40,9 +40,8 @@ RunDisplayStatus wordStatus(const QString &word)
 
 } // namespace
 
-RunDisplayStatus runDisplayStatus(QStringView status, bool isTerminal,
-                                  const std::optional<QString> &failureReason,
-                                  bool approvalPending, bool macAsleep)
+RunDisplayStatus runDisplayStatus(QStringView status, bool isTerminal, const std::optional<QString> &failureReason,
+    bool approvalPending, bool macAsleep)
 {
     const QString word = normalizedRunStatusWord(status);
     if (isTerminal)

@@ -60,9 +60,8 @@ inline size_t qHash(RunDisplayStatus status, size_t seed = 0) noexcept
 
 // Folds the backend's status word and the facts the client holds into the
 // displayed state. Callers that lack a fact pass false or nullopt.
-RunDisplayStatus runDisplayStatus(QStringView status, bool isTerminal,
-                                  const std::optional<QString> &failureReason,
-                                  bool approvalPending, bool macAsleep);
+RunDisplayStatus runDisplayStatus(QStringView status, bool isTerminal, const std::optional<QString> &failureReason,
+    bool approvalPending, bool macAsleep);
 
 // pending, starting, running or finalizing.
 bool isActive(RunDisplayStatus status);

@@ -46,19 +46,22 @@ std::optional<QByteArrayView> sseEventText(QByteArrayView event)
 
 QString SSEEventByteFramerError::message() const
 {
-    return std::visit(Overloaded{
-                          [](const sseframer::FrameTooLarge &c) {
-                              return QStringLiteral("The turn stream sent an event larger than %1 bytes.")
-                                  .arg(c.maximumBytes);
-                          },
-                          [](const sseframer::InvalidUTF8 &) {
-                              return QStringLiteral("The turn stream sent text that is not valid UTF-8.");
-                          },
-                      },
-                      errorCase());
+    return std::visit(
+        Overloaded{
+            [](const sseframer::FrameTooLarge &c) {
+                return QStringLiteral("The turn stream sent an event larger than %1 bytes.").arg(c.maximumBytes);
+            },
+            [](const sseframer::InvalidUTF8 &) {
+                return QStringLiteral("The turn stream sent text that is not valid UTF-8.");
+            },
+        },
+        errorCase());
 }
 
-SSEEventByteFramer::SSEEventByteFramer(qsizetype maximumBytes) : m_maximumBytes(maximumBytes) {}
+SSEEventByteFramer::SSEEventByteFramer(qsizetype maximumBytes)
+    : m_maximumBytes(maximumBytes)
+{
+}
 
 std::optional<QByteArrayView> SSEEventByteFramer::append(char byte)
 {

@@ -52,19 +52,17 @@ bool isTool(const TurnTraceStep &step)
 } // namespace
 
 QString stopLine(const std::optional<double> &elapsedSeconds, const QList<TurnTraceStep> &steps,
-                 const QStringList &toolsInProgress, bool sawWholeRun, const QString &agentName)
+    const QStringList &toolsInProgress, bool sawWholeRun, const QString &agentName)
 {
-    const QString head = elapsedSeconds
-        ? QStringLiteral("You stopped this after ") + durationText(*elapsedSeconds)
-        : QStringLiteral("You stopped this");
+    const QString head = elapsedSeconds ? QStringLiteral("You stopped this after ") + durationText(*elapsedSeconds)
+                                        : QStringLiteral("You stopped this");
 
     QList<TurnTraceStep> toolSteps;
     std::copy_if(steps.cbegin(), steps.cend(), std::back_inserter(toolSteps), isTool);
 
     std::optional<QString> running;
-    const auto runningStep = std::find_if(toolSteps.crbegin(), toolSteps.crend(), [](const TurnTraceStep &s) {
-        return s.outcome == TurnTraceStep::Outcome::running;
-    });
+    const auto runningStep = std::find_if(toolSteps.crbegin(), toolSteps.crend(),
+        [](const TurnTraceStep &s) { return s.outcome == TurnTraceStep::Outcome::running; });
     if (runningStep != toolSteps.crend())
         running = runningStep->text;
     else if (!toolsInProgress.isEmpty())
@@ -105,10 +103,9 @@ std::optional<QDateTime> earliestDate(const QList<QDateTime> &dates)
     return *std::min_element(dates.cbegin(), dates.cend());
 }
 
-std::optional<std::pair<StoppedTurn, std::optional<WorkTrace>>>
-StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
-                     const std::optional<ChatMessage> &existingMessage, const FinishedTurn &finished,
-                     const QString &agentName, const QDateTime &now)
+std::optional<std::pair<StoppedTurn, std::optional<WorkTrace>>> StoppedTurn::rebuild(const QString &threadId,
+    const QString &turnId, const std::optional<ChatMessage> &existingMessage, const FinishedTurn &finished,
+    const QString &agentName, const QDateTime &now)
 {
     const std::optional<TurnStateSnapshot> &start = finished.first ? finished.first : finished.last;
     const std::optional<TurnStateSnapshot> &last = finished.last;
@@ -124,8 +121,8 @@ StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
         .turnId = turnId,
         .turnIds = {turnId},
         .threadId = threadId,
-        .createdAt = existingMessage && existingMessage->createdAt ? *existingMessage->createdAt
-                                                                   : finishedAt.value_or(now),
+        .createdAt =
+            existingMessage && existingMessage->createdAt ? *existingMessage->createdAt : finishedAt.value_or(now),
         .authorId = existingMessage ? existingMessage->authorId : std::nullopt,
     };
     if (start)
@@ -140,7 +137,7 @@ StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
     };
 
     const bool hasTerminalFact = std::any_of(finished.facts.cbegin(), finished.facts.cend(),
-                                             [](const TurnFact &f) { return f.kind == QLatin1String("terminal"); });
+        [](const TurnFact &f) { return f.kind == QLatin1String("terminal"); });
     if (!hasTerminalFact) {
         if (!finished.facts.isEmpty() || !last || last->status != QLatin1String("cancelled")) {
             if (!last && existingMessage)
@@ -160,12 +157,12 @@ StoppedTurn::rebuild(const QString &threadId, const QString &turnId,
     replay.state.isTerminal = true;
     const bool sawWholeRun = !start || !start->continuesFromTurnId
         || std::any_of(finished.facts.cbegin(), finished.facts.cend(),
-                       [&](const TurnFact &f) { return start->rootTurnId == f.turnId; });
+            [&](const TurnFact &f) { return start->rootTurnId == f.turnId; });
     record.line = stopLine(elapsed, replay.stepsAtStop.value_or(replay.state.trace), {}, sawWholeRun, agentName);
     record.text = publishableSegmentText(replay.state);
 
     const WorkTrace trace = WorkTrace::build(turnId, finished.otherTurnIds(turnId), replay.state, runStart,
-                                             finishedAt.value_or(now), false, std::nullopt);
+        finishedAt.value_or(now), false, std::nullopt);
     return std::pair{record, std::optional<WorkTrace>(trace)};
 }
 
@@ -180,7 +177,7 @@ ChatMessage StoppedTurn::stopLineMessage(const std::optional<ChatMessage> &exist
             .role = QStringLiteral("assistant"),
             .content = line,
             .metadata = QMap<QString, AnyCodable>{{QStringLiteral("turn_id"), AnyCodable{turnId}},
-                                                  {QStringLiteral("is_local_cancelled"), AnyCodable{true}}},
+                {QStringLiteral("is_local_cancelled"), AnyCodable{true}}},
             .createdAt = created,
             .isEncrypted = false,
             .authorId = authorId,

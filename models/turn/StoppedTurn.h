@@ -39,10 +39,9 @@ struct StoppedTurn
     // Rebuilt from a finished turn's snapshots and facts: none unless the turn
     // ended cancelled (or long ago, or only an answer message is left); the
     // work trace comes with a full rebuild from facts.
-    static std::optional<std::pair<StoppedTurn, std::optional<WorkTrace>>>
-    rebuild(const QString &threadId, const QString &turnId,
-            const std::optional<ChatMessage> &existingMessage, const FinishedTurn &finished,
-            const QString &agentName, const QDateTime &now);
+    static std::optional<std::pair<StoppedTurn, std::optional<WorkTrace>>> rebuild(const QString &threadId,
+        const QString &turnId, const std::optional<ChatMessage> &existingMessage, const FinishedTurn &finished,
+        const QString &agentName, const QDateTime &now);
 
     // The partial answer as the agent's message (with the stop line in its
     // metadata, and the agent's name when no stored message names it), or a
@@ -53,7 +52,7 @@ struct StoppedTurn
 // "You stopped this after 2 minutes while <agent> was on “<tool>”. It may have
 // finished.", or what finished before the stop.
 QString stopLine(const std::optional<double> &elapsedSeconds, const QList<TurnTraceStep> &steps,
-                 const QStringList &toolsInProgress, bool sawWholeRun, const QString &agentName);
+    const QStringList &toolsInProgress, bool sawWholeRun, const QString &agentName);
 
 // The earliest date, none for an empty list.
 std::optional<QDateTime> earliestDate(const QList<QDateTime> &dates);

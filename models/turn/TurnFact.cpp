@@ -23,8 +23,11 @@ TurnFact TurnFact::fromJson(const json::Reader &r)
     QString kind = r.required<QString>("kind");
     TurnFactPayload payload = r.required<TurnFactPayload>("payload");
     QString turnId = r.required<QString>("turn_id");
-    return TurnFact{.turnId = std::move(turnId), .seq = seq, .at = std::move(at), .kind = std::move(kind),
-                    .payload = std::move(payload)};
+    return TurnFact{.turnId = std::move(turnId),
+        .seq = seq,
+        .at = std::move(at),
+        .kind = std::move(kind),
+        .payload = std::move(payload)};
 }
 
 } // namespace quorell

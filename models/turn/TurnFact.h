@@ -7,7 +7,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The payload texts of a turn fact; which are present depends on the kind.
 // Every key is optional, but a present one must be a string.

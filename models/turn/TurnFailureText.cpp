@@ -16,13 +16,13 @@ struct FailureDisplayRule
 const FailureDisplayRule failureDisplayRules[] = {
     {{"turn_runtime_timeout", "timed out"}, "This reply timed out. Please send again."},
     {{"suspend_unsupported_in_worker_mode", nullptr},
-     "This request needed a local tool flow that was unavailable. Reconnect Local tools and try again."},
+        "This request needed a local tool flow that was unavailable. Reconnect Local tools and try again."},
     {{"provider_budget_exhausted", "budgetexhaustederror"},
-     "Your provider key appears out of credits. Top up billing, then try again."},
+        "Your provider key appears out of credits. Top up billing, then try again."},
     {{"provider_invalid_temperature", nullptr},
-     "This model rejected the configured temperature. Set temperature to 1.0 (or remove override) and retry."},
+        "This model rejected the configured temperature. Set temperature to 1.0 (or remove override) and retry."},
     {{"provider_model_not_chat", nullptr},
-     "The selected model isn't chat-compatible for this endpoint. Pick a chat model and retry."},
+        "The selected model isn't chat-compatible for this endpoint. Pick a chat model and retry."},
     {{"didn't respond", "did not respond"}, "The agent didn't respond in time. Please send again."},
     {{"failed to start", nullptr}, "Couldn't start this agent run. Check your connection and try again."},
 };

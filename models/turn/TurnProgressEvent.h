@@ -96,10 +96,9 @@ struct ThreadStateUpdateStarted
 } // namespace progress
 
 // One progress event of a running turn.
-using TurnProgressEvent =
-    std::variant<progress::AnswerDelta, progress::PlanningDelta, progress::ToolStarted,
-                 progress::ToolFinished, progress::StatusUpdate, progress::FactStreamTookOver,
-                 progress::TasksUpdated, progress::AnswerReset, progress::ThreadStateUpdateStarted>;
+using TurnProgressEvent = std::variant<progress::AnswerDelta, progress::PlanningDelta, progress::ToolStarted,
+    progress::ToolFinished, progress::StatusUpdate, progress::FactStreamTookOver, progress::TasksUpdated,
+    progress::AnswerReset, progress::ThreadStateUpdateStarted>;
 
 // toolStarted for a start, toolFinished (failed or not) for an end.
 TurnProgressEvent progressEvent(const TurnToolActivity &activity);

@@ -18,9 +18,8 @@ bool isRunningTool(const TurnTraceStep &step, const QString &name)
     return step.kind == Kind::tool && step.text == name && step.outcome == Outcome::running;
 }
 
-void appendStep(TurnRendererState &state, Kind kind, const QString &text,
-                const std::optional<QDateTime> &at, std::optional<Outcome> outcome,
-                const std::optional<QString> &turnId)
+void appendStep(TurnRendererState &state, Kind kind, const QString &text, const std::optional<QDateTime> &at,
+    std::optional<Outcome> outcome, const std::optional<QString> &turnId)
 {
     state.trace.append(TurnTraceStep{
         .id = state.trace.size(),
@@ -34,7 +33,7 @@ void appendStep(TurnRendererState &state, Kind kind, const QString &text,
 
 // Closes the answer written since the last segment into a said step.
 void closeAnswerSegment(TurnRendererState &state, const std::optional<QDateTime> &at,
-                        const std::optional<QString> &turnId)
+    const std::optional<QString> &turnId)
 {
     const QString segment = state.openAnswerSegment();
     if (!segment.isEmpty())
@@ -49,7 +48,10 @@ void apply(TurnRendererState &state, const progress::AnswerDelta &e)
     state.openSegmentMemo.noteAppended(before, state.answer);
 }
 
-void apply(TurnRendererState &state, const progress::PlanningDelta &e) { state.planning += e.text; }
+void apply(TurnRendererState &state, const progress::PlanningDelta &e)
+{
+    state.planning += e.text;
+}
 
 void apply(TurnRendererState &state, const progress::AnswerReset &)
 {
@@ -57,7 +59,10 @@ void apply(TurnRendererState &state, const progress::AnswerReset &)
     state.answerSegmentStart = 0;
 }
 
-void apply(TurnRendererState &state, const progress::TasksUpdated &e) { state.tasks = e.tasks; }
+void apply(TurnRendererState &state, const progress::TasksUpdated &e)
+{
+    state.tasks = e.tasks;
+}
 
 void apply(TurnRendererState &state, const progress::ThreadStateUpdateStarted &)
 {
@@ -67,7 +72,7 @@ void apply(TurnRendererState &state, const progress::ThreadStateUpdateStarted &)
 void apply(TurnRendererState &state, const progress::ToolStarted &e)
 {
     const bool alreadyRunning = std::any_of(state.trace.cbegin(), state.trace.cend(),
-                                            [&](const TurnTraceStep &s) { return isRunningTool(s, e.tool); });
+        [&](const TurnTraceStep &s) { return isRunningTool(s, e.tool); });
     // Undated starts come from snapshots: they add nothing the trace already
     // shows, nor anything once the fact stream owns the trace.
     if (!e.at && (alreadyRunning || state.factsOwnTrace))
@@ -92,7 +97,7 @@ void apply(TurnRendererState &state, const progress::ToolFinished &e)
         }
     }
     if (std::none_of(state.trace.cbegin(), state.trace.cend(),
-                     [&](const TurnTraceStep &s) { return isRunningTool(s, e.tool); }))
+            [&](const TurnTraceStep &s) { return isRunningTool(s, e.tool); }))
         state.toolsInProgress.removeAll(e.tool);
     for (auto it = state.trace.crbegin(); it != state.trace.crend(); ++it) {
         if (it->kind == Kind::tool && it->outcome == Outcome::running) {

@@ -68,8 +68,8 @@ TurnRendererState TurnRendererState::fromSnapshot(const TurnStateSnapshot &snaps
     return result;
 }
 
-TurnRendererState TurnRendererState::fromActiveTurn(const QString &status, qint64 version,
-                                                    const TurnStateInner &state, bool hasPendingApproval)
+TurnRendererState TurnRendererState::fromActiveTurn(const QString &status, qint64 version, const TurnStateInner &state,
+    bool hasPendingApproval)
 {
     TurnRendererState result = fromInnerState(status, version, state);
     if (!hasPendingApproval || isTerminalTurnStatus(status))
@@ -187,4 +187,3 @@ std::optional<QString> activeTurnFailureReason(const QString &status, const Turn
 }
 
 } // namespace quorell
-

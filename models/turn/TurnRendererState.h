@@ -113,8 +113,8 @@ struct TurnRendererState
     // failure reason ("resets at ...").
     static TurnRendererState fromSnapshot(const TurnStateSnapshot &snapshot, const QDateTime &now);
     // From the fields of an active-turn summary as the backend lists it.
-    static TurnRendererState fromActiveTurn(const QString &status, qint64 version,
-                                            const TurnStateInner &state, bool hasPendingApproval);
+    static TurnRendererState fromActiveTurn(const QString &status, qint64 version, const TurnStateInner &state,
+        bool hasPendingApproval);
 
     // The text of the last update step, if any.
     std::optional<QString> latestUpdateText() const;

@@ -30,7 +30,7 @@ bool isSameRun(const TurnSessionStore::ContinuationIdentity &a, const TurnSessio
 } // namespace
 
 TurnSessionStore TurnSessionStore::startingTurn(const QString &turnId, const QString &userMessage,
-                                                const QString &threadId)
+    const QString &threadId)
 {
     TurnSessionStore store;
     store.m_activeTurnId = turnId;
@@ -46,14 +46,13 @@ std::optional<QUuid> TurnSessionStore::canonicalUUID(const std::optional<QString
         || *text == QLatin1String("00000000-0000-0000-0000-000000000000"))
         return std::nullopt;
     const QUuid uuid = QUuid::fromString(*text);
-    if (uuid.isNull() || uuid.toString(QUuid::WithoutBraces) != *text
-        || !QStringView(u"89ab").contains(text->at(19)))
+    if (uuid.isNull() || uuid.toString(QUuid::WithoutBraces) != *text || !QStringView(u"89ab").contains(text->at(19)))
         return std::nullopt;
     return uuid;
 }
 
-std::optional<TurnSessionStore::ContinuationIdentity>
-TurnSessionStore::ContinuationIdentity::fromSnapshot(const TurnStateSnapshot &snapshot)
+std::optional<TurnSessionStore::ContinuationIdentity> TurnSessionStore::ContinuationIdentity::fromSnapshot(
+    const TurnStateSnapshot &snapshot)
 {
     const std::optional<QString> turnId = canonicalTurnId(snapshot.turnId);
     const std::optional<QString> threadId = canonicalTurnId(snapshot.threadId);
@@ -143,8 +142,8 @@ bool TurnSessionStore::acceptsDirectSuccessor(const TurnStateSnapshot &snapshot)
         return false;
     const ContinuationIdentity &active = *m_continuationIdentity;
     if (!isSameRun(active, *incoming) || active.sliceIndex == std::numeric_limits<qint64>::max()
-        || active.expectedSuccessorTurnId != incoming->turnId
-        || incoming->continuesFromTurnId != active.turnId || incoming->sliceIndex != active.sliceIndex + 1)
+        || active.expectedSuccessorTurnId != incoming->turnId || incoming->continuesFromTurnId != active.turnId
+        || incoming->sliceIndex != active.sliceIndex + 1)
         return false;
     m_activeTurnId = incoming->turnId;
     m_continuationIdentity = incoming;
@@ -185,7 +184,7 @@ bool TurnSessionStore::applyLiveSnapshot(const TurnStateSnapshot &snapshot)
 }
 
 bool TurnSessionStore::applyTerminalSnapshot(const TurnStateSnapshot &snapshot, bool replaceAnswer,
-                                             const QDateTime &now)
+    const QDateTime &now)
 {
     if (m_terminalState || !isTerminalTurnStatus(snapshot.status) || !acceptSnapshot(snapshot))
         return false;

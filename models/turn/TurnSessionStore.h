@@ -61,8 +61,7 @@ public:
     // Before any turn.
     TurnSessionStore() = default;
     // A turn just started by the user's message: running, nothing known yet.
-    static TurnSessionStore startingTurn(const QString &turnId, const QString &userMessage,
-                                         const QString &threadId);
+    static TurnSessionStore startingTurn(const QString &turnId, const QString &userMessage, const QString &threadId);
 
     // A lower-case UUID of 36 characters, not the nil UUID, of the RFC 4122
     // variant (the fourth group starts with 8, 9, a or b); any version.

@@ -38,8 +38,8 @@ QString activeStatusText(const TurnRendererState &state, const QString &agentNam
 
 } // namespace
 
-QString statusLineText(const TurnRendererState &state, const QString &agentName,
-                       RunDisplayStatus status, bool agentsOffOnThisMac)
+QString statusLineText(const TurnRendererState &state, const QString &agentName, RunDisplayStatus status,
+    bool agentsOffOnThisMac)
 {
     switch (status) {
     case RunDisplayStatus::waitingForApproval:
@@ -71,10 +71,8 @@ QString statusLineText(const TurnRendererState &state, const QString &agentName,
     return activeStatusText(state, agentName);
 }
 
-std::optional<QString> stillWorkingText(const QDateTime &reference,
-                                        const std::optional<QDateTime> &runningConfirmedAt,
-                                        const std::optional<QString> &runningTool,
-                                        const QDateTime &now, double serverClockOffset)
+std::optional<QString> stillWorkingText(const QDateTime &reference, const std::optional<QDateTime> &runningConfirmedAt,
+    const std::optional<QString> &runningTool, const QDateTime &now, double serverClockOffset)
 {
     if (!runningConfirmedAt)
         return std::nullopt;
@@ -116,8 +114,7 @@ QString publishableSegmentText(const TurnRendererState &state)
     return {};
 }
 
-std::optional<double> nonNegativeInterval(const std::optional<QDateTime> &from,
-                                          const std::optional<QDateTime> &to)
+std::optional<double> nonNegativeInterval(const std::optional<QDateTime> &from, const std::optional<QDateTime> &to)
 {
     if (!from || !to)
         return std::nullopt;

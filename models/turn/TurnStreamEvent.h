@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The older form of a turn-stream event ("turn_event"): every key is optional,
 // but a present one must have its type. type names the event

@@ -154,7 +154,7 @@ std::optional<QDateTime> timelineTime(const std::optional<QString> &timestamp)
 }
 
 QList<WorkTrace::Step> runMessageSteps(const QList<HermesRunTimelineEvent> &timeline,
-                                       const std::optional<QDateTime> &runStartedAt)
+    const std::optional<QDateTime> &runStartedAt)
 {
     QList<WorkTrace::Step> steps;
     for (qsizetype i = 0; i < timeline.size(); ++i) {
@@ -178,10 +178,9 @@ QList<WorkTrace::Step> runMessageSteps(const QList<HermesRunTimelineEvent> &time
 
 } // namespace
 
-WorkTrace WorkTrace::build(const QString &turnId, const QStringList &extraTurnIds,
-                           const TurnRendererState &state, const std::optional<QDateTime> &startedAt,
-                           const std::optional<QDateTime> &finishedAt, bool finishedDespiteStop,
-                           const std::optional<QString> &answerMessageId)
+WorkTrace WorkTrace::build(const QString &turnId, const QStringList &extraTurnIds, const TurnRendererState &state,
+    const std::optional<QDateTime> &startedAt, const std::optional<QDateTime> &finishedAt, bool finishedDespiteStop,
+    const std::optional<QString> &answerMessageId)
 {
     WorkTrace trace{
         .turnId = turnId,
@@ -210,9 +209,8 @@ WorkTrace WorkTrace::build(const QString &turnId, const QStringList &extraTurnId
         if (!task.title.isEmpty())
             trace.tasks.append(task);
     }
-    trace.toolCount = std::count_if(state.trace.cbegin(), state.trace.cend(), [](const TurnTraceStep &s) {
-        return s.kind == TurnTraceStep::Kind::tool;
-    });
+    trace.toolCount = std::count_if(state.trace.cbegin(), state.trace.cend(),
+        [](const TurnTraceStep &s) { return s.kind == TurnTraceStep::Kind::tool; });
     return trace;
 }
 

@@ -63,11 +63,9 @@ struct WorkTrace
     // at most 200 rows (plus every update row) are kept, and a run whose trace
     // is empty falls back to its run timeline messages. A finish date means
     // the run has finished.
-    static WorkTrace build(const QString &turnId, const QStringList &extraTurnIds,
-                           const TurnRendererState &state,
-                           const std::optional<QDateTime> &startedAt,
-                           const std::optional<QDateTime> &finishedAt, bool finishedDespiteStop,
-                           const std::optional<QString> &answerMessageId);
+    static WorkTrace build(const QString &turnId, const QStringList &extraTurnIds, const TurnRendererState &state,
+        const std::optional<QDateTime> &startedAt, const std::optional<QDateTime> &finishedAt, bool finishedDespiteStop,
+        const std::optional<QString> &answerMessageId);
 };
 
 } // namespace quorell

@@ -26,8 +26,8 @@ std::optional<qint64> devSlot(const QVariant &infoValue)
     const QString text = infoValue.toString();
     const QStringView digits =
         text.startsWith(u'+') || text.startsWith(u'-') ? QStringView(text).mid(1) : QStringView(text);
-    const bool decimal = !digits.isEmpty()
-        && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    const bool decimal =
+        !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     if (!decimal)
         return std::nullopt;
     bool fits = false;
@@ -52,7 +52,9 @@ QList<Button> buttons()
 {
     return {
         Button{.icon = QStringLiteral("text.bubble"), .title = QStringLiteral("Chat"), .action = Action::text},
-        Button{.icon = QStringLiteral("photo.on.rectangle"), .title = QStringLiteral("Photos"), .action = Action::photo},
+        Button{.icon = QStringLiteral("photo.on.rectangle"),
+            .title = QStringLiteral("Photos"),
+            .action = Action::photo},
         Button{.icon = QStringLiteral("camera"), .title = QStringLiteral("Scan"), .action = Action::camera},
     };
 }

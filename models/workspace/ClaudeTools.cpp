@@ -25,8 +25,8 @@ QString ClaudeToolsAllowance::summary() const
 {
     if (folders.isEmpty())
         return QString::fromUtf8(" · no folders, so no file or command tools");
-    QString text = folders.size() == 1 ? QString::fromUtf8(" · 1 folder")
-                                       : QString::fromUtf8(" · %1 folders").arg(folders.size());
+    QString text =
+        folders.size() == 1 ? QString::fromUtf8(" · 1 folder") : QString::fromUtf8(" · %1 folders").arg(folders.size());
     if (dontAsk)
         text += QString::fromUtf8(" · Don’t Ask offered");
     return text;

@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // What the Claude connection of one provider account may do in one wyrle.
 // The read and the change of the allowance both answer with it.

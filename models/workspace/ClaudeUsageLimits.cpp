@@ -7,8 +7,14 @@
 
 namespace quorell {
 
-ClaudeLimitWindow ClaudeLimitWindow::fromJson(const json::Reader &r) { return json::readFields<ClaudeLimitWindow>(r); }
-QJsonObject ClaudeLimitWindow::toJson() const { return json::writeFields(*this); }
+ClaudeLimitWindow ClaudeLimitWindow::fromJson(const json::Reader &r)
+{
+    return json::readFields<ClaudeLimitWindow>(r);
+}
+QJsonObject ClaudeLimitWindow::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const ClaudeLimitWindow &window, size_t seed)
 {

@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One usage-limit window of a Claude account.
 struct ClaudeLimitWindow
@@ -22,7 +24,7 @@ struct ClaudeLimitWindow
     static auto jsonFields()
     {
         return json::fields(json::required("utilization", &ClaudeLimitWindow::utilization),
-                            json::required("resets_at", &ClaudeLimitWindow::resetsAt));
+            json::required("resets_at", &ClaudeLimitWindow::resetsAt));
     }
     static ClaudeLimitWindow fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -29,7 +29,10 @@ const std::array<IconTint, 12> &allCases();
 
 // Exact, case-sensitive; none for any other text.
 std::optional<IconTint> fromRawValue(QStringView raw);
-inline std::optional<IconTint> fromRawValue(const QString &raw) { return fromRawValue(QStringView(raw)); }
+inline std::optional<IconTint> fromRawValue(const QString &raw)
+{
+    return fromRawValue(QStringView(raw));
+}
 // Absent or unknown names give none.
 std::optional<IconTint> fromRawValue(const std::optional<QString> &raw);
 QString rawValue(IconTint tint);

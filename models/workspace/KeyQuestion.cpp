@@ -7,11 +7,17 @@
 
 namespace quorell {
 
-KeyQuestion KeyQuestion::fromJson(const json::Reader &r) { return json::readFields<KeyQuestion>(r); }
-QJsonObject KeyQuestion::toJson() const { return json::writeFields(*this); }
+KeyQuestion KeyQuestion::fromJson(const json::Reader &r)
+{
+    return json::readFields<KeyQuestion>(r);
+}
+QJsonObject KeyQuestion::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 AlongsideApprovalsOutcome KeyQuestion::answerOutcome(const std::optional<QString> &choice,
-                                                     const std::optional<QString> &text) const
+    const std::optional<QString> &text) const
 {
     using Kind = AlongsideApprovalsOutcome::Kind;
     const QString approve = QStringLiteral("Approve");

@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 struct AlongsideApprovalsOutcome;
 
 // A question an agent put to the signed-in user through one of the user's
@@ -30,14 +32,10 @@ struct KeyQuestion
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &KeyQuestion::id),
-                            json::required("wyrle_id", &KeyQuestion::wyrleId),
-                            json::required("thread_id", &KeyQuestion::threadId),
-                            json::required("question", &KeyQuestion::question),
-                            json::required("choices", &KeyQuestion::choices),
-                            json::optional("context", &KeyQuestion::context),
-                            json::optional("via_key", &KeyQuestion::viaKey),
-                            json::optional("agent_name", &KeyQuestion::agentName));
+        return json::fields(json::required("id", &KeyQuestion::id), json::required("wyrle_id", &KeyQuestion::wyrleId),
+            json::required("thread_id", &KeyQuestion::threadId), json::required("question", &KeyQuestion::question),
+            json::required("choices", &KeyQuestion::choices), json::optional("context", &KeyQuestion::context),
+            json::optional("via_key", &KeyQuestion::viaKey), json::optional("agent_name", &KeyQuestion::agentName));
     }
     static KeyQuestion fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -45,7 +43,7 @@ struct KeyQuestion
     // approved / denied only for a plain "Approve", "Deny" question answered
     // by one of those choices without text; answered otherwise.
     AlongsideApprovalsOutcome answerOutcome(const std::optional<QString> &choice,
-                                            const std::optional<QString> &text) const;
+        const std::optional<QString> &text) const;
     // The key the question came through, as accessKeyDisplayName shows it.
     QString viaKeyDisplayName() const;
 

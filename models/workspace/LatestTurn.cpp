@@ -38,9 +38,8 @@ LatestTurn LatestTurn::fromJson(const json::Reader &r)
 
 size_t qHash(const LatestTurn &t, size_t seed)
 {
-    return hashing::hashFields(seed, t.turnId, t.status, t.pending, t.failureCode, t.lastFactAt,
-                               t.startedAt, t.runningConfirmedAt, t.runningTool, t.agentName,
-                               t.localAgent);
+    return hashing::hashFields(seed, t.turnId, t.status, t.pending, t.failureCode, t.lastFactAt, t.startedAt,
+        t.runningConfirmedAt, t.runningTool, t.agentName, t.localAgent);
 }
 
 } // namespace quorell

@@ -6,7 +6,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The presence of the local agent a turn runs on, as thread replies report it.
 // Read only; timestamps stay the text received.

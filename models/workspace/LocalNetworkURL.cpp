@@ -26,8 +26,7 @@ AddressTable tableFromCIDR(std::initializer_list<const char *> cidrs)
 
 bool inAny(const AddressTable &table, std::span<const quint8> address)
 {
-    return std::any_of(table.begin(), table.end(),
-                       [&](const AddressBlock &block) { return block.contains(address); });
+    return std::any_of(table.begin(), table.end(), [&](const AddressBlock &block) { return block.contains(address); });
 }
 
 struct AddressTables
@@ -47,9 +46,9 @@ bool isGlobal(const AddressTables &tables, std::span<const quint8> address)
 const AddressTables &ipv4Tables()
 {
     static const AddressTables tables{
-        tableFromCIDR({"0.0.0.0/8", "10.0.0.0/8", "127.0.0.0/8", "169.254.0.0/16", "172.16.0.0/12",
-                       "192.0.0.0/24", "192.0.0.170/31", "192.0.2.0/24", "192.168.0.0/16", "198.18.0.0/15",
-                       "198.51.100.0/24", "203.0.113.0/24", "240.0.0.0/4", "255.255.255.255/32"}),
+        tableFromCIDR({"0.0.0.0/8", "10.0.0.0/8", "127.0.0.0/8", "169.254.0.0/16", "172.16.0.0/12", "192.0.0.0/24",
+            "192.0.0.170/31", "192.0.2.0/24", "192.168.0.0/16", "198.18.0.0/15", "198.51.100.0/24", "203.0.113.0/24",
+            "240.0.0.0/4", "255.255.255.255/32"}),
         tableFromCIDR({"192.0.0.9/32", "192.0.0.10/32"}),
         tableFromCIDR({"100.64.0.0/10", "224.0.0.0/4"}),
     };
@@ -59,13 +58,12 @@ const AddressTables &ipv4Tables()
 const AddressTables &ipv6Tables()
 {
     static const AddressTables tables{
-        tableFromCIDR({"::1/128", "::/128", "::ffff:0:0/96", "64:ff9b:1::/48", "100::/64", "2001::/23",
-                       "2001:db8::/32", "2002::/16", "3fff::/20", "fc00::/7", "fe80::/10"}),
-        tableFromCIDR({"2001:1::1/128", "2001:1::2/128", "2001:3::/32", "2001:4:112::/48", "2001:20::/28",
-                       "2001:30::/28"}),
+        tableFromCIDR({"::1/128", "::/128", "::ffff:0:0/96", "64:ff9b:1::/48", "100::/64", "2001::/23", "2001:db8::/32",
+            "2002::/16", "3fff::/20", "fc00::/7", "fe80::/10"}),
+        tableFromCIDR(
+            {"2001:1::1/128", "2001:1::2/128", "2001:3::/32", "2001:4:112::/48", "2001:20::/28", "2001:30::/28"}),
         tableFromCIDR({"ff00::/8", "::/8", "100::/8", "200::/7", "400::/6", "800::/5", "1000::/4", "4000::/3",
-                       "6000::/3", "8000::/3", "a000::/3", "c000::/3", "e000::/4", "f000::/5", "f800::/6",
-                       "fe00::/9"}),
+            "6000::/3", "8000::/3", "a000::/3", "c000::/3", "e000::/4", "f000::/5", "f800::/6", "fe00::/9"}),
     };
     return tables;
 }

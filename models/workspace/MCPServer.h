@@ -15,7 +15,9 @@
 // received; transport, auth type and status are open words.
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One tool a server offers. Identified by `name`.
 struct MCPTool
@@ -28,8 +30,7 @@ struct MCPTool
     static auto jsonFields()
     {
         return json::fields(json::required("name", &MCPTool::name),
-                            json::required("description", &MCPTool::description),
-                            json::optional("inputSchema", &MCPTool::inputSchema));
+            json::required("description", &MCPTool::description), json::optional("inputSchema", &MCPTool::inputSchema));
     }
     static MCPTool fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -58,17 +59,13 @@ struct MCPServer
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &MCPServer::id),
-                            json::required("name", &MCPServer::name),
-                            json::required("server_url", &MCPServer::serverUrl),
-                            json::required("transport", &MCPServer::transport),
-                            json::required("auth_type", &MCPServer::authType),
-                            json::required("status", &MCPServer::status),
-                            json::optional("cached_tools", &MCPServer::cachedTools),
-                            json::optional("tools_cached_at", &MCPServer::toolsCachedAt),
-                            json::optional("metadata", &MCPServer::metadata),
-                            json::optional("created_at", &MCPServer::createdAt),
-                            json::optional("used_in", &MCPServer::usedIn));
+        return json::fields(json::required("id", &MCPServer::id), json::required("name", &MCPServer::name),
+            json::required("server_url", &MCPServer::serverUrl), json::required("transport", &MCPServer::transport),
+            json::required("auth_type", &MCPServer::authType), json::required("status", &MCPServer::status),
+            json::optional("cached_tools", &MCPServer::cachedTools),
+            json::optional("tools_cached_at", &MCPServer::toolsCachedAt),
+            json::optional("metadata", &MCPServer::metadata), json::optional("created_at", &MCPServer::createdAt),
+            json::optional("used_in", &MCPServer::usedIn));
     }
     static MCPServer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -86,9 +83,8 @@ struct MCPTestResult
     static auto jsonFields()
     {
         return json::fields(json::required("status", &MCPTestResult::status),
-                            json::optional("tool_count", &MCPTestResult::toolCount),
-                            json::optional("tools", &MCPTestResult::tools),
-                            json::optional("error", &MCPTestResult::error));
+            json::optional("tool_count", &MCPTestResult::toolCount), json::optional("tools", &MCPTestResult::tools),
+            json::optional("error", &MCPTestResult::error));
     }
     static MCPTestResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;

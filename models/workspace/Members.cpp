@@ -19,16 +19,21 @@ QString firstNonEmptyOrMember(const std::optional<QString> &name, const std::opt
 
 } // namespace
 
-WyrleMember WyrleMember::fromJson(const json::Reader &r) { return json::readFields<WyrleMember>(r); }
-QJsonObject WyrleMember::toJson() const { return json::writeFields(*this); }
+WyrleMember WyrleMember::fromJson(const json::Reader &r)
+{
+    return json::readFields<WyrleMember>(r);
+}
+QJsonObject WyrleMember::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString WyrleMember::displayName() const
 {
     return firstNonEmptyOrMember(name, email);
 }
 
-QList<WyrleMember> WyrleMember::excludingUser(const QList<WyrleMember> &members,
-                                              const std::optional<QString> &userId)
+QList<WyrleMember> WyrleMember::excludingUser(const QList<WyrleMember> &members, const std::optional<QString> &userId)
 {
     if (!userId || userId->isEmpty())
         return members;
@@ -46,13 +51,19 @@ size_t qHash(const WyrleMember &m, size_t seed)
     return hashing::hashFields(seed, m.userId, m.role, m.joinedAt, m.email, m.name);
 }
 
-WyrleInvite WyrleInvite::fromJson(const json::Reader &r) { return json::readFields<WyrleInvite>(r); }
-QJsonObject WyrleInvite::toJson() const { return json::writeFields(*this); }
+WyrleInvite WyrleInvite::fromJson(const json::Reader &r)
+{
+    return json::readFields<WyrleInvite>(r);
+}
+QJsonObject WyrleInvite::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const WyrleInvite &i, size_t seed)
 {
-    return hashing::hashFields(seed, i.id, i.wyrleId, i.inviteeEmail, i.inviteeUserId, i.role,
-                               i.invitedBy, i.expiresAt, i.acceptedAt, i.revokedAt, i.createdAt);
+    return hashing::hashFields(seed, i.id, i.wyrleId, i.inviteeEmail, i.inviteeUserId, i.role, i.invitedBy, i.expiresAt,
+        i.acceptedAt, i.revokedAt, i.createdAt);
 }
 
 ActivityWyrleInvite ActivityWyrleInvite::fromJson(const json::Reader &r)
@@ -60,16 +71,24 @@ ActivityWyrleInvite ActivityWyrleInvite::fromJson(const json::Reader &r)
     return json::readFields<ActivityWyrleInvite>(r);
 }
 
-QJsonObject ActivityWyrleInvite::toJson() const { return json::writeFields(*this); }
+QJsonObject ActivityWyrleInvite::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const ActivityWyrleInvite &i, size_t seed)
 {
-    return hashing::hashFields(seed, i.id, i.wyrleId, i.wyrleName, i.role, i.invitedByName,
-                               i.expiresAt, i.token);
+    return hashing::hashFields(seed, i.id, i.wyrleId, i.wyrleName, i.role, i.invitedByName, i.expiresAt, i.token);
 }
 
-ThreadParticipant ThreadParticipant::fromJson(const json::Reader &r) { return json::readFields<ThreadParticipant>(r); }
-QJsonObject ThreadParticipant::toJson() const { return json::writeFields(*this); }
+ThreadParticipant ThreadParticipant::fromJson(const json::Reader &r)
+{
+    return json::readFields<ThreadParticipant>(r);
+}
+QJsonObject ThreadParticipant::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString ThreadParticipant::ownDisplayName() const
 {

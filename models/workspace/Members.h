@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A person who belongs to a wyrle. Identified by `userId`; timestamps stay the
 // text received. Equality and hash cover every field.
@@ -24,11 +26,9 @@ struct WyrleMember
 
     static auto jsonFields()
     {
-        return json::fields(json::required("user_id", &WyrleMember::userId),
-                            json::required("role", &WyrleMember::role),
-                            json::required("joined_at", &WyrleMember::joinedAt),
-                            json::optional("email", &WyrleMember::email),
-                            json::optional("name", &WyrleMember::name));
+        return json::fields(json::required("user_id", &WyrleMember::userId), json::required("role", &WyrleMember::role),
+            json::required("joined_at", &WyrleMember::joinedAt), json::optional("email", &WyrleMember::email),
+            json::optional("name", &WyrleMember::name));
     }
     static WyrleMember fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -39,8 +39,7 @@ struct WyrleMember
 
     // members without the one whose user id equals userId ignoring letter
     // case; all of them when userId is absent or empty. Order is kept.
-    static QList<WyrleMember> excludingUser(const QList<WyrleMember> &members,
-                                            const std::optional<QString> &userId);
+    static QList<WyrleMember> excludingUser(const QList<WyrleMember> &members, const std::optional<QString> &userId);
 
     bool operator==(const WyrleMember &) const = default;
 };
@@ -63,16 +62,14 @@ struct WyrleInvite
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &WyrleInvite::id),
-                            json::required("wyrle_id", &WyrleInvite::wyrleId),
-                            json::optional("invitee_email", &WyrleInvite::inviteeEmail),
-                            json::optional("invitee_user_id", &WyrleInvite::inviteeUserId),
-                            json::required("role", &WyrleInvite::role),
-                            json::required("invited_by", &WyrleInvite::invitedBy),
-                            json::required("expires_at", &WyrleInvite::expiresAt),
-                            json::optional("accepted_at", &WyrleInvite::acceptedAt),
-                            json::optional("revoked_at", &WyrleInvite::revokedAt),
-                            json::required("created_at", &WyrleInvite::createdAt));
+        return json::fields(json::required("id", &WyrleInvite::id), json::required("wyrle_id", &WyrleInvite::wyrleId),
+            json::optional("invitee_email", &WyrleInvite::inviteeEmail),
+            json::optional("invitee_user_id", &WyrleInvite::inviteeUserId), json::required("role", &WyrleInvite::role),
+            json::required("invited_by", &WyrleInvite::invitedBy),
+            json::required("expires_at", &WyrleInvite::expiresAt),
+            json::optional("accepted_at", &WyrleInvite::acceptedAt),
+            json::optional("revoked_at", &WyrleInvite::revokedAt),
+            json::required("created_at", &WyrleInvite::createdAt));
     }
     static WyrleInvite fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -100,12 +97,12 @@ struct ActivityWyrleInvite
     static auto jsonFields()
     {
         return json::fields(json::required("id", &ActivityWyrleInvite::id),
-                            json::required("wyrle_id", &ActivityWyrleInvite::wyrleId),
-                            json::required("wyrle_name", &ActivityWyrleInvite::wyrleName),
-                            json::required("role", &ActivityWyrleInvite::role),
-                            json::optional("invited_by_name", &ActivityWyrleInvite::invitedByName),
-                            json::required("expires_at", &ActivityWyrleInvite::expiresAt),
-                            json::required("token", &ActivityWyrleInvite::token));
+            json::required("wyrle_id", &ActivityWyrleInvite::wyrleId),
+            json::required("wyrle_name", &ActivityWyrleInvite::wyrleName),
+            json::required("role", &ActivityWyrleInvite::role),
+            json::optional("invited_by_name", &ActivityWyrleInvite::invitedByName),
+            json::required("expires_at", &ActivityWyrleInvite::expiresAt),
+            json::required("token", &ActivityWyrleInvite::token));
     }
     static ActivityWyrleInvite fromJson(const json::Reader &r);
     // Holds the secret token: for the wire only.
@@ -128,10 +125,9 @@ struct ThreadParticipant
     static auto jsonFields()
     {
         return json::fields(json::required("user_id", &ThreadParticipant::userId),
-                            json::required("added_by", &ThreadParticipant::addedBy),
-                            json::required("added_at", &ThreadParticipant::addedAt),
-                            json::optional("name", &ThreadParticipant::name),
-                            json::optional("email", &ThreadParticipant::email));
+            json::required("added_by", &ThreadParticipant::addedBy),
+            json::required("added_at", &ThreadParticipant::addedAt), json::optional("name", &ThreadParticipant::name),
+            json::optional("email", &ThreadParticipant::email));
     }
     static ThreadParticipant fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -72,7 +72,7 @@ qsizetype trimmedLength(const QString &name)
     return text::graphemeCount(text::trimSpacesAndTabs(name));
 }
 
-template<typename T, typename Predicate>
+template <typename T, typename Predicate>
 QList<T> filtered(const QList<T> &values, Predicate keep)
 {
     QList<T> kept;
@@ -80,7 +80,7 @@ QList<T> filtered(const QList<T> &values, Predicate keep)
     return kept;
 }
 
-template<typename T, typename Length>
+template <typename T, typename Length>
 qsizetype greatestLength(const QList<T> &values, Length length)
 {
     qsizetype greatest = -1;
@@ -152,8 +152,8 @@ std::optional<Named> longestNamedAgent(const QList<Role> &roles)
     return NamedAgent{*longest};
 }
 
-std::optional<Named> resolve(QStringView token, qsizetype offset, QStringView text,
-                             const QList<WyrleMember> &members, const QList<Role> &roles)
+std::optional<Named> resolve(QStringView token, qsizetype offset, QStringView text, const QList<WyrleMember> &members,
+    const QList<Role> &roles)
 {
     const QString t = lowered(token);
     if (t.isEmpty())
@@ -162,23 +162,21 @@ std::optional<Named> resolve(QStringView token, qsizetype offset, QStringView te
     // Names spelled in full: the longest wins, an agent on a tie.
     const QList<Role> spelledRoles =
         filtered(roles, [&](const Role &r) { return spellsName(r.name, t, offset, text); });
-    const QList<WyrleMember> spelledMembers = filtered(
-        members, [&](const WyrleMember &m) { return spellsName(m.displayName(), t, offset, text); });
+    const QList<WyrleMember> spelledMembers =
+        filtered(members, [&](const WyrleMember &m) { return spellsName(m.displayName(), t, offset, text); });
     if (!spelledRoles.isEmpty() || !spelledMembers.isEmpty()) {
-        const qsizetype roleLength =
-            greatestLength(spelledRoles, [](const Role &r) { return trimmedLength(r.name); });
-        const qsizetype memberLength = greatestLength(
-            spelledMembers, [](const WyrleMember &m) { return trimmedLength(m.displayName()); });
+        const qsizetype roleLength = greatestLength(spelledRoles, [](const Role &r) { return trimmedLength(r.name); });
+        const qsizetype memberLength =
+            greatestLength(spelledMembers, [](const WyrleMember &m) { return trimmedLength(m.displayName()); });
         if (roleLength < memberLength) {
-            return NamedPeople{filtered(spelledMembers, [&](const WyrleMember &m) {
-                return trimmedLength(m.displayName()) == memberLength;
-            })};
+            return NamedPeople{filtered(spelledMembers,
+                [&](const WyrleMember &m) { return trimmedLength(m.displayName()) == memberLength; })};
         }
         return longestNamedAgent(spelledRoles);
     }
 
-    const QList<WyrleMember> byFirstWord = filtered(
-        members, [&](const WyrleMember &m) { return firstWord(lowered(m.displayName())) == t; });
+    const QList<WyrleMember> byFirstWord =
+        filtered(members, [&](const WyrleMember &m) { return firstWord(lowered(m.displayName())) == t; });
     if (!byFirstWord.isEmpty())
         return NamedPeople{byFirstWord};
 
@@ -187,16 +185,14 @@ std::optional<Named> resolve(QStringView token, qsizetype offset, QStringView te
     if (!rolesByFirstWord.isEmpty())
         return longestNamedAgent(rolesByFirstWord);
 
-    const QList<WyrleMember> byPrefix = filtered(
-        members, [&](const WyrleMember &m) { return meetsPrefixRule(t, lowered(m.displayName())); });
+    const QList<WyrleMember> byPrefix =
+        filtered(members, [&](const WyrleMember &m) { return meetsPrefixRule(t, lowered(m.displayName())); });
     if (!byPrefix.isEmpty())
         return NamedPeople{byPrefix};
-    return longestNamedAgent(
-        filtered(roles, [&](const Role &r) { return meetsPrefixRule(t, lowered(r.name)); }));
+    return longestNamedAgent(filtered(roles, [&](const Role &r) { return meetsPrefixRule(t, lowered(r.name)); }));
 }
 
-QList<WyrleMember> mentionedMembers(QStringView text, const QList<WyrleMember> &members,
-                                    const QList<Role> &roles)
+QList<WyrleMember> mentionedMembers(QStringView text, const QList<WyrleMember> &members, const QList<Role> &roles)
 {
     QList<WyrleMember> named;
     for (const LocatedToken &located : locatedMentionTokens(text)) {
@@ -205,9 +201,8 @@ QList<WyrleMember> mentionedMembers(QStringView text, const QList<WyrleMember> &
         if (!people)
             continue;
         for (const WyrleMember &member : people->members) {
-            const bool already = std::any_of(named.cbegin(), named.cend(), [&](const WyrleMember &m) {
-                return m.userId == member.userId;
-            });
+            const bool already = std::any_of(named.cbegin(), named.cend(),
+                [&](const WyrleMember &m) { return m.userId == member.userId; });
             if (!already)
                 named.append(member);
         }
@@ -215,8 +210,7 @@ QList<WyrleMember> mentionedMembers(QStringView text, const QList<WyrleMember> &
     return named;
 }
 
-QStringList mentionedMemberIds(QStringView text, const QList<WyrleMember> &members,
-                               const QList<Role> &roles)
+QStringList mentionedMemberIds(QStringView text, const QList<WyrleMember> &members, const QList<Role> &roles)
 {
     QStringList ids;
     for (const WyrleMember &member : mentionedMembers(text, members, roles))
@@ -227,9 +221,9 @@ QStringList mentionedMemberIds(QStringView text, const QList<WyrleMember> &membe
 namespace {
 
 // The agent of the first mention in [first, last) that names one.
-template<typename Iterator>
+template <typename Iterator>
 std::optional<QString> firstAgentIdAmong(Iterator first, Iterator last, QStringView text,
-                                         const QList<WyrleMember> &members, const QList<Role> &roles)
+    const QList<WyrleMember> &members, const QList<Role> &roles)
 {
     for (; first != last; ++first) {
         const std::optional<Named> result = resolve(first->token, first->offset, text, members, roles);
@@ -242,14 +236,14 @@ std::optional<QString> firstAgentIdAmong(Iterator first, Iterator last, QStringV
 } // namespace
 
 std::optional<QString> firstMentionedAgentId(QStringView text, const QList<WyrleMember> &members,
-                                             const QList<Role> &roles)
+    const QList<Role> &roles)
 {
     const QList<LocatedToken> located = locatedMentionTokens(text);
     return firstAgentIdAmong(located.cbegin(), located.cend(), text, members, roles);
 }
 
 std::optional<QString> lastResolvedAgentId(QStringView text, const QList<WyrleMember> &members,
-                                           const QList<Role> &roles)
+    const QList<Role> &roles)
 {
     const QList<LocatedToken> located = locatedMentionTokens(text);
     return firstAgentIdAmong(located.crbegin(), located.crend(), text, members, roles);
@@ -259,15 +253,14 @@ namespace {
 
 bool namesSomeMember(QStringView loweredToken, const QList<WyrleMember> &members)
 {
-    return std::any_of(members.cbegin(), members.cend(), [&](const WyrleMember &m) {
-        return meetsPrefixRule(loweredToken, lowered(m.displayName()));
-    });
+    return std::any_of(members.cbegin(), members.cend(),
+        [&](const WyrleMember &m) { return meetsPrefixRule(loweredToken, lowered(m.displayName())); });
 }
 
 } // namespace
 
 std::optional<QString> lastMentionedAgentId(QStringView text, const QList<WyrleMember> &members,
-                                            const QList<Role> &roles)
+    const QList<Role> &roles)
 {
     const QStringList tokens = mentionTokens(text);
     if (tokens.isEmpty())
@@ -276,9 +269,8 @@ std::optional<QString> lastMentionedAgentId(QStringView text, const QList<WyrleM
     if (namesSomeMember(t, members))
         return std::nullopt;
     QList<Role> longestFirst = roles;
-    std::stable_sort(longestFirst.begin(), longestFirst.end(), [](const Role &a, const Role &b) {
-        return text::graphemeCount(a.name) > text::graphemeCount(b.name);
-    });
+    std::stable_sort(longestFirst.begin(), longestFirst.end(),
+        [](const Role &a, const Role &b) { return text::graphemeCount(a.name) > text::graphemeCount(b.name); });
     for (const Role &role : longestFirst) {
         if (meetsPrefixRule(t, lowered(role.name)))
             return role.id;
@@ -295,9 +287,8 @@ bool mentionsOnlyPeople(QStringView text, const QList<WyrleMember> &members, con
             namesPeople = true;
             continue;
         }
-        const bool namesAgent = std::any_of(roles.cbegin(), roles.cend(), [&](const Role &r) {
-            return meetsPrefixRule(t, lowered(r.name));
-        });
+        const bool namesAgent = std::any_of(roles.cbegin(), roles.cend(),
+            [&](const Role &r) { return meetsPrefixRule(t, lowered(r.name)); });
         if (namesAgent)
             return false;
     }

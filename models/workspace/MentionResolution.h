@@ -39,25 +39,22 @@ struct NamedPeople
 using Named = std::variant<NamedAgent, NamedPeople>;
 
 // Full resolution, used in a shared wyrle where other people take part.
-QStringList mentionedMemberIds(QStringView text, const QList<WyrleMember> &members,
-                               const QList<Role> &roles);
+QStringList mentionedMemberIds(QStringView text, const QList<WyrleMember> &members, const QList<Role> &roles);
 // Every member named by some mention, each once (first mention first).
-QList<WyrleMember> mentionedMembers(QStringView text, const QList<WyrleMember> &members,
-                                    const QList<Role> &roles);
+QList<WyrleMember> mentionedMembers(QStringView text, const QList<WyrleMember> &members, const QList<Role> &roles);
 // The agent named by the earliest mention that names an agent at all.
 std::optional<QString> firstMentionedAgentId(QStringView text, const QList<WyrleMember> &members,
-                                             const QList<Role> &roles);
+    const QList<Role> &roles);
 // The agent named by the latest mention that names an agent at all.
 std::optional<QString> lastResolvedAgentId(QStringView text, const QList<WyrleMember> &members,
-                                           const QList<Role> &roles);
+    const QList<Role> &roles);
 
 // The simple prefix rules, used otherwise.
 // The agent the last mention names; absent when it names a person.
 std::optional<QString> lastMentionedAgentId(QStringView text, const QList<WyrleMember> &members,
-                                            const QList<Role> &roles);
+    const QList<Role> &roles);
 // True when some mention names a person and no other mention names an agent.
-bool mentionsOnlyPeople(QStringView text, const QList<WyrleMember> &members,
-                        const QList<Role> &roles);
+bool mentionsOnlyPeople(QStringView text, const QList<WyrleMember> &members, const QList<Role> &roles);
 
 // Building blocks of the operations above.
 QStringList mentionTokens(QStringView text);
@@ -66,8 +63,8 @@ QList<LocatedToken> locatedMentionTokens(QStringView text);
 // without blanks, or the text at offset is the name followed by no letter,
 // mark or digit. loweredToken is the token already lowercased.
 bool spellsName(QStringView name, QStringView loweredToken, qsizetype offset, QStringView text);
-std::optional<Named> resolve(QStringView token, qsizetype offset, QStringView text,
-                             const QList<WyrleMember> &members, const QList<Role> &roles);
+std::optional<Named> resolve(QStringView token, qsizetype offset, QStringView text, const QList<WyrleMember> &members,
+    const QList<Role> &roles);
 // The role with the longest name (the earliest among equals); absent for none.
 std::optional<Named> longestNamedAgent(const QList<Role> &roles);
 

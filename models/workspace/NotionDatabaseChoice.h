@@ -9,7 +9,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A Notion database that could serve as a wyrle's task list, with the
 // columns that could hold the assignee, the status and the due date.

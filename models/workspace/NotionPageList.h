@@ -7,7 +7,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One Notion page shared with the app. Identified by `id`; a chosen one is
 // kept in the binding's resources with the same id and title.

@@ -3,7 +3,7 @@
 namespace quorell {
 
 bool PlatformCapabilities::usesWideLayout(bool padLayout, std::optional<SizeClass> horizontal,
-                                          std::optional<SizeClass> vertical)
+    std::optional<SizeClass> vertical)
 {
     if (padLayout)
         return horizontal == SizeClass::regular && vertical == SizeClass::regular;

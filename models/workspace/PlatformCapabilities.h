@@ -15,8 +15,7 @@ struct PlatformCapabilities
     // Whether a window gets the wide (desktop) layout rather than the narrow
     // one. A pad needs room both ways; otherwise only a compact width narrows
     // it, and an unknown width counts as wide.
-    static bool usesWideLayout(bool padLayout, std::optional<SizeClass> horizontal,
-                               std::optional<SizeClass> vertical);
+    static bool usesWideLayout(bool padLayout, std::optional<SizeClass> horizontal, std::optional<SizeClass> vertical);
 
     friend bool operator==(const PlatformCapabilities &, const PlatformCapabilities &) = default;
 };

@@ -10,8 +10,14 @@
 
 namespace quorell {
 
-ProviderAccount ProviderAccount::fromJson(const json::Reader &r) { return json::readFields<ProviderAccount>(r); }
-QJsonObject ProviderAccount::toJson() const { return json::writeFields(*this); }
+ProviderAccount ProviderAccount::fromJson(const json::Reader &r)
+{
+    return json::readFields<ProviderAccount>(r);
+}
+QJsonObject ProviderAccount::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QString ProviderAccount::normalized(QStringView text)
 {
@@ -33,14 +39,14 @@ const QSet<QString> &ProviderAccount::chatReadyStatuses()
 const QSet<QString> &ProviderAccount::localProviders()
 {
     static const QSet<QString> set{QStringLiteral("hermes"), QStringLiteral("openclaw"),
-                                   QStringLiteral("claude_agent")};
+        QStringLiteral("claude_agent")};
     return set;
 }
 
 bool ProviderAccount::hasChatScope() const
 {
     return std::any_of(scopes.begin(), scopes.end(),
-                       [](const QString &scope) { return normalized(scope) == QLatin1String("chat"); });
+        [](const QString &scope) { return normalized(scope) == QLatin1String("chat"); });
 }
 
 bool ProviderAccount::runsLocally() const

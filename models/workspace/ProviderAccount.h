@@ -15,7 +15,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One AI connection of the signed-in user: an API key, cloud credential,
 // sign-in or local server. Identified by `id`; it has no equality of its own.
@@ -48,22 +50,20 @@ struct ProviderAccount
     static auto jsonFields()
     {
         return json::fields(json::required("id", &ProviderAccount::id),
-                            json::optional("user_id", &ProviderAccount::userId),
-                            json::required("provider", &ProviderAccount::provider),
-                            json::optional("account_name", &ProviderAccount::accountName),
-                            json::required("display_name", &ProviderAccount::displayName),
-                            json::required("status", &ProviderAccount::status),
-                            json::required("scopes", &ProviderAccount::scopes),
-                            json::optional("default_model", &ProviderAccount::defaultModel),
-                            json::optional("is_healthy", &ProviderAccount::isHealthy),
-                            json::optional("last_health_check", &ProviderAccount::lastHealthCheck),
-                            json::optional("last_health_check_at", &ProviderAccount::lastHealthCheckAt),
-                            json::optional("quota_hint", &ProviderAccount::quotaHint),
-                            json::optional("created_at", &ProviderAccount::createdAt),
-                            json::optional("account_config", &ProviderAccount::accountConfig),
-                            json::optional("used_in", &ProviderAccount::usedIn),
-                            json::optional("usage_limits", &ProviderAccount::usageLimits),
-                            json::optional("needs_key", &ProviderAccount::needsKey));
+            json::optional("user_id", &ProviderAccount::userId), json::required("provider", &ProviderAccount::provider),
+            json::optional("account_name", &ProviderAccount::accountName),
+            json::required("display_name", &ProviderAccount::displayName),
+            json::required("status", &ProviderAccount::status), json::required("scopes", &ProviderAccount::scopes),
+            json::optional("default_model", &ProviderAccount::defaultModel),
+            json::optional("is_healthy", &ProviderAccount::isHealthy),
+            json::optional("last_health_check", &ProviderAccount::lastHealthCheck),
+            json::optional("last_health_check_at", &ProviderAccount::lastHealthCheckAt),
+            json::optional("quota_hint", &ProviderAccount::quotaHint),
+            json::optional("created_at", &ProviderAccount::createdAt),
+            json::optional("account_config", &ProviderAccount::accountConfig),
+            json::optional("used_in", &ProviderAccount::usedIn),
+            json::optional("usage_limits", &ProviderAccount::usageLimits),
+            json::optional("needs_key", &ProviderAccount::needsKey));
     }
     static ProviderAccount fromJson(const json::Reader &r);
     QJsonObject toJson() const;

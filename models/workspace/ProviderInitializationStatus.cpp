@@ -20,8 +20,14 @@ struct CatalogEvidence
 
 } // namespace
 
-ModelMetadata ModelMetadata::fromJson(const json::Reader &r) { return json::readFields<ModelMetadata>(r); }
-QJsonObject ModelMetadata::toJson() const { return json::writeFields(*this); }
+ModelMetadata ModelMetadata::fromJson(const json::Reader &r)
+{
+    return json::readFields<ModelMetadata>(r);
+}
+QJsonObject ModelMetadata::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 ProviderInitializationStatus ProviderInitializationStatus::fromJson(const json::Reader &r)
 {

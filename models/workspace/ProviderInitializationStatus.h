@@ -10,7 +10,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One model a provider offers, as the model pickers list it. Identified by `id`.
 struct ModelMetadata
@@ -27,13 +29,12 @@ struct ModelMetadata
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &ModelMetadata::id),
-                            json::optional("name", &ModelMetadata::name),
-                            json::optional("provider", &ModelMetadata::provider),
-                            json::optional("context_length", &ModelMetadata::contextLength),
-                            json::optional("supports_temperature", &ModelMetadata::supportsTemperature),
-                            json::optional("supports_max_tokens", &ModelMetadata::supportsMaxTokens),
-                            json::optional("picker_hidden", &ModelMetadata::pickerHidden));
+        return json::fields(json::required("id", &ModelMetadata::id), json::optional("name", &ModelMetadata::name),
+            json::optional("provider", &ModelMetadata::provider),
+            json::optional("context_length", &ModelMetadata::contextLength),
+            json::optional("supports_temperature", &ModelMetadata::supportsTemperature),
+            json::optional("supports_max_tokens", &ModelMetadata::supportsMaxTokens),
+            json::optional("picker_hidden", &ModelMetadata::pickerHidden));
     }
     static ModelMetadata fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // How an agent presents itself. All four lists are required (empty is fine).
 struct RolePersona
@@ -26,9 +28,8 @@ struct RolePersona
     static auto jsonFields()
     {
         return json::fields(json::required("strengths", &RolePersona::strengths),
-                            json::required("values", &RolePersona::values),
-                            json::required("tone", &RolePersona::tone),
-                            json::required("limitations", &RolePersona::limitations));
+            json::required("values", &RolePersona::values), json::required("tone", &RolePersona::tone),
+            json::required("limitations", &RolePersona::limitations));
     }
     static RolePersona fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -51,11 +52,11 @@ struct RoleSettings
     static auto jsonFields()
     {
         return json::fields(json::optional("tool_config", &RoleSettings::toolConfig),
-                            json::optional("allowed_tools", &RoleSettings::allowedTools),
-                            json::optional("collaborator_role_ids", &RoleSettings::collaboratorRoleIds),
-                            json::optional("autonomous_mode", &RoleSettings::autonomousMode),
-                            json::optional("autonomous_max_steps", &RoleSettings::autonomousMaxSteps),
-                            json::optional("persona", &RoleSettings::persona));
+            json::optional("allowed_tools", &RoleSettings::allowedTools),
+            json::optional("collaborator_role_ids", &RoleSettings::collaboratorRoleIds),
+            json::optional("autonomous_mode", &RoleSettings::autonomousMode),
+            json::optional("autonomous_max_steps", &RoleSettings::autonomousMaxSteps),
+            json::optional("persona", &RoleSettings::persona));
     }
     static RoleSettings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -92,24 +93,16 @@ struct Role
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &Role::id),
-                            json::required("wyrle_id", &Role::wyrleId),
-                            json::required("name", &Role::name),
-                            json::optional("emoji", &Role::emoji),
-                            json::optional("description", &Role::description),
-                            json::optional("system_prompt", &Role::systemPrompt),
-                            json::optional("model", &Role::model),
-                            json::optional("provider", &Role::provider),
-                            json::optional("provider_account_id", &Role::providerAccountId),
-                            json::optional("temperature", &Role::temperature),
-                            json::optional("max_tokens", &Role::maxTokens),
-                            json::optional("settings", &Role::settings),
-                            json::required("created_by", &Role::createdBy),
-                            json::required("created_at", &Role::createdAt),
-                            json::required("updated_at", &Role::updatedAt),
-                            json::optional("is_default", &Role::isDefault),
-                            json::optional("icon_symbol", &Role::iconSymbol),
-                            json::optional("icon_tint", &Role::iconTint));
+        return json::fields(json::required("id", &Role::id), json::required("wyrle_id", &Role::wyrleId),
+            json::required("name", &Role::name), json::optional("emoji", &Role::emoji),
+            json::optional("description", &Role::description), json::optional("system_prompt", &Role::systemPrompt),
+            json::optional("model", &Role::model), json::optional("provider", &Role::provider),
+            json::optional("provider_account_id", &Role::providerAccountId),
+            json::optional("temperature", &Role::temperature), json::optional("max_tokens", &Role::maxTokens),
+            json::optional("settings", &Role::settings), json::required("created_by", &Role::createdBy),
+            json::required("created_at", &Role::createdAt), json::required("updated_at", &Role::updatedAt),
+            json::optional("is_default", &Role::isDefault), json::optional("icon_symbol", &Role::iconSymbol),
+            json::optional("icon_tint", &Role::iconTint));
     }
     static Role fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -9,9 +9,18 @@ SlackChannelList::Channel SlackChannelList::Channel::fromJson(const json::Reader
     return json::readFields<Channel>(r);
 }
 
-QJsonObject SlackChannelList::Channel::toJson() const { return json::writeFields(*this); }
+QJsonObject SlackChannelList::Channel::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-SlackChannelList SlackChannelList::fromJson(const json::Reader &r) { return json::readFields<SlackChannelList>(r); }
-QJsonObject SlackChannelList::toJson() const { return json::writeFields(*this); }
+SlackChannelList SlackChannelList::fromJson(const json::Reader &r)
+{
+    return json::readFields<SlackChannelList>(r);
+}
+QJsonObject SlackChannelList::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

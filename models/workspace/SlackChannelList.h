@@ -8,7 +8,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The Slack channels the account bound to a wyrle can see, as the channel
 // chooser lists them. Same keys both ways.
@@ -26,10 +28,8 @@ struct SlackChannelList
 
         static auto jsonFields()
         {
-            return json::fields(json::required("id", &Channel::id),
-                                json::required("name", &Channel::name),
-                                json::required("is_private", &Channel::isPrivate),
-                                json::required("is_member", &Channel::isMember));
+            return json::fields(json::required("id", &Channel::id), json::required("name", &Channel::name),
+                json::required("is_private", &Channel::isPrivate), json::required("is_member", &Channel::isMember));
         }
         static Channel fromJson(const json::Reader &r);
         QJsonObject toJson() const;
@@ -44,7 +44,7 @@ struct SlackChannelList
     static auto jsonFields()
     {
         return json::fields(json::required("channels", &SlackChannelList::channels),
-                            json::required("more", &SlackChannelList::more));
+            json::required("more", &SlackChannelList::more));
     }
     static SlackChannelList fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -12,32 +12,53 @@ ThreadStructuredPreview ThreadStructuredPreview::fromJson(const json::Reader &r)
     return json::readFields<ThreadStructuredPreview>(r);
 }
 
-QJsonObject ThreadStructuredPreview::toJson() const { return json::writeFields(*this); }
+QJsonObject ThreadStructuredPreview::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const ThreadStructuredPreview &p, size_t seed)
 {
-    return hashing::hashFields(seed, p.taskOpenCount, p.taskInProgressCount, p.taskDoneCount,
-                               p.decisionOpenCount, p.decisionRevisitingCount, p.decisionDecidedCount);
+    return hashing::hashFields(seed, p.taskOpenCount, p.taskInProgressCount, p.taskDoneCount, p.decisionOpenCount,
+        p.decisionRevisitingCount, p.decisionDecidedCount);
 }
 
-ClaudeFolder ClaudeFolder::fromJson(const json::Reader &r) { return json::readFields<ClaudeFolder>(r); }
-QJsonObject ClaudeFolder::toJson() const { return json::writeFields(*this); }
+ClaudeFolder ClaudeFolder::fromJson(const json::Reader &r)
+{
+    return json::readFields<ClaudeFolder>(r);
+}
+QJsonObject ClaudeFolder::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const ClaudeFolder &f, size_t seed)
 {
     return hashing::hashFields(seed, f.id, f.name);
 }
 
-ThreadClaude ThreadClaude::fromJson(const json::Reader &r) { return json::readFields<ThreadClaude>(r); }
-QJsonObject ThreadClaude::toJson() const { return json::writeFields(*this); }
+ThreadClaude ThreadClaude::fromJson(const json::Reader &r)
+{
+    return json::readFields<ThreadClaude>(r);
+}
+QJsonObject ThreadClaude::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const ThreadClaude &c, size_t seed)
 {
     return hashing::hashFields(seed, c.providerAccountId, c.model, c.effort, c.permissions, c.folder);
 }
 
-ClaudeContext ClaudeContext::fromJson(const json::Reader &r) { return json::readFields<ClaudeContext>(r); }
-QJsonObject ClaudeContext::toJson() const { return json::writeFields(*this); }
+ClaudeContext ClaudeContext::fromJson(const json::Reader &r)
+{
+    return json::readFields<ClaudeContext>(r);
+}
+QJsonObject ClaudeContext::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const ClaudeContext &c, size_t seed)
 {
@@ -114,7 +135,7 @@ bool Thread::hasStructuredSurface() const
 }
 
 Thread Thread::withWyrleIdAndTitle(const std::optional<QString> &newWyrleId,
-                                   const std::optional<QString> &newTitle) const
+    const std::optional<QString> &newTitle) const
 {
     Thread copy = *this;
     copy.wyrleId = newWyrleId;
@@ -124,11 +145,10 @@ Thread Thread::withWyrleIdAndTitle(const std::optional<QString> &newWyrleId,
 
 size_t qHash(const Thread &t, size_t seed)
 {
-    return hashing::hashFields(seed, t.id, t.userId, t.wyrleId, t.title, t.agentId, t.agentName,
-                               t.agentModel, t.isPinned, t.isArchived, t.messageCount, t.createdAt,
-                               t.updatedAt, t.lastMessageAt, t.surfaceType, t.structuredPreview,
-                               t.initialAction, t.initialUserMessage, t.summary, t.latestTurn,
-                               t.hasDraft, t.claude, t.claudeContext, t.agentHandoffs);
+    return hashing::hashFields(seed, t.id, t.userId, t.wyrleId, t.title, t.agentId, t.agentName, t.agentModel,
+        t.isPinned, t.isArchived, t.messageCount, t.createdAt, t.updatedAt, t.lastMessageAt, t.surfaceType,
+        t.structuredPreview, t.initialAction, t.initialUserMessage, t.summary, t.latestTurn, t.hasDraft, t.claude,
+        t.claudeContext, t.agentHandoffs);
 }
 
 } // namespace quorell

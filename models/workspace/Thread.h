@@ -15,7 +15,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The surface types this app knows; a thread's surface type is kept as the
 // text received, and parses to a kind only when it is exactly one of these.
@@ -43,11 +45,11 @@ struct ThreadStructuredPreview
     static auto jsonFields()
     {
         return json::fields(json::required("task_open_count", &ThreadStructuredPreview::taskOpenCount),
-                            json::required("task_in_progress_count", &ThreadStructuredPreview::taskInProgressCount),
-                            json::required("task_done_count", &ThreadStructuredPreview::taskDoneCount),
-                            json::required("decision_open_count", &ThreadStructuredPreview::decisionOpenCount),
-                            json::required("decision_revisiting_count", &ThreadStructuredPreview::decisionRevisitingCount),
-                            json::required("decision_decided_count", &ThreadStructuredPreview::decisionDecidedCount));
+            json::required("task_in_progress_count", &ThreadStructuredPreview::taskInProgressCount),
+            json::required("task_done_count", &ThreadStructuredPreview::taskDoneCount),
+            json::required("decision_open_count", &ThreadStructuredPreview::decisionOpenCount),
+            json::required("decision_revisiting_count", &ThreadStructuredPreview::decisionRevisitingCount),
+            json::required("decision_decided_count", &ThreadStructuredPreview::decisionDecidedCount));
     }
     static ThreadStructuredPreview fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -65,8 +67,7 @@ struct ClaudeFolder
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &ClaudeFolder::id),
-                            json::required("name", &ClaudeFolder::name));
+        return json::fields(json::required("id", &ClaudeFolder::id), json::required("name", &ClaudeFolder::name));
     }
     static ClaudeFolder fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -89,10 +90,9 @@ struct ThreadClaude
     static auto jsonFields()
     {
         return json::fields(json::required("provider_account_id", &ThreadClaude::providerAccountId),
-                            json::optional("model", &ThreadClaude::model),
-                            json::optional("effort", &ThreadClaude::effort),
-                            json::valueOr("permissions", &ThreadClaude::permissions, QStringLiteral("ask_first")),
-                            json::optional("folder", &ThreadClaude::folder));
+            json::optional("model", &ThreadClaude::model), json::optional("effort", &ThreadClaude::effort),
+            json::valueOr("permissions", &ThreadClaude::permissions, QStringLiteral("ask_first")),
+            json::optional("folder", &ThreadClaude::folder));
     }
     static ThreadClaude fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -111,7 +111,7 @@ struct ClaudeContext
     static auto jsonFields()
     {
         return json::fields(json::required("used_tokens", &ClaudeContext::usedTokens),
-                            json::required("max_tokens", &ClaudeContext::maxTokens));
+            json::required("max_tokens", &ClaudeContext::maxTokens));
     }
     static ClaudeContext fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -168,8 +168,7 @@ struct Thread
 
     // A copy with wyrleId and title replaced (an absent argument clears the
     // field) and every other field kept.
-    Thread withWyrleIdAndTitle(const std::optional<QString> &newWyrleId,
-                               const std::optional<QString> &newTitle) const;
+    Thread withWyrleIdAndTitle(const std::optional<QString> &newWyrleId, const std::optional<QString> &newTitle) const;
 
     bool operator==(const Thread &) const = default;
 };

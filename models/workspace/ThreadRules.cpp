@@ -72,7 +72,8 @@ QHash<QString, const Thread *> newestCopiesById(const QList<Thread> &first, cons
 QHash<QString, const Thread *> newestCopiesIfAnyArchived(const QList<Thread> &first, const QList<Thread> &second)
 {
     const auto isArchived = [](const Thread &thread) { return thread.isArchived; };
-    if (std::none_of(first.cbegin(), first.cend(), isArchived) && std::none_of(second.cbegin(), second.cend(), isArchived))
+    if (std::none_of(first.cbegin(), first.cend(), isArchived)
+        && std::none_of(second.cbegin(), second.cend(), isArchived))
         return {};
     return newestCopiesById(first, second);
 }
@@ -93,8 +94,7 @@ QList<Thread> archivedRefreshed(const QList<Thread> &archived, const QList<Threa
     QList<Thread> kept;
     for (const Thread &entry : archived) {
         const auto fresh = fresherById.constFind(entry.id);
-        const Thread &chosen =
-            fresh != fresherById.cend() && wasUpdatedBefore(entry, *fresh) ? *fresh : entry;
+        const Thread &chosen = fresh != fresherById.cend() && wasUpdatedBefore(entry, *fresh) ? *fresh : entry;
         if (chosen.isArchived)
             kept.append(chosen);
     }

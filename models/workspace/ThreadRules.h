@@ -41,8 +41,7 @@ QList<Thread> archivedRefreshed(const QList<Thread> &archived, const QList<Threa
 // Presence rules: whether a turn waits on an asleep local agent.
 
 // Asleep, and the presence names this computer (or any Mac, when it names none).
-bool isAsleepOnThisMac(const LocalAgentPresence &presence,
-                       const std::optional<QString> &thisMacAgentId);
+bool isAsleepOnThisMac(const LocalAgentPresence &presence, const std::optional<QString> &thisMacAgentId);
 // Asleep, and heardAt (when the turn was last heard from) is absent, or at most
 // 60 seconds after the agent was last seen (or that time is unknown).
 bool isAsleepAfter(const LocalAgentPresence &presence, const std::optional<QDateTime> &heardAt);

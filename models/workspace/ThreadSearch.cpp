@@ -84,7 +84,7 @@ bool ThreadSearchQuery::allTermsOccurIn(const FoldedText &folded) const
 {
     // Last term first: typing extends it, so it is the one most texts lack.
     return std::all_of(m_foldedTerms.crbegin(), m_foldedTerms.crend(),
-                       [&](const QString &term) { return folded.containsFolded(term); });
+        [&](const QString &term) { return folded.containsFolded(term); });
 }
 
 ThreadSearchResult ThreadSearchResult::fromJson(const json::Reader &r)
@@ -112,14 +112,13 @@ std::optional<std::pair<Thread, Wyrle>> resolvedWithWyrle(const Thread &thread, 
 {
     std::optional<QString> targetId = thread.wyrleId;
     if (!targetId) {
-        const auto defaultWyrle = std::find_if(wyrles.cbegin(), wyrles.cend(),
-                                               [](const Wyrle &w) { return w.isDefault; });
+        const auto defaultWyrle =
+            std::find_if(wyrles.cbegin(), wyrles.cend(), [](const Wyrle &w) { return w.isDefault; });
         if (defaultWyrle == wyrles.cend())
             return std::nullopt;
         targetId = defaultWyrle->id;
     }
-    const auto target = std::find_if(wyrles.cbegin(), wyrles.cend(),
-                                     [&](const Wyrle &w) { return w.id == *targetId; });
+    const auto target = std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &w) { return w.id == *targetId; });
     if (target == wyrles.cend())
         return std::nullopt;
     if (thread.wyrleId)

@@ -14,7 +14,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 struct Thread;
 
 // A text with the ranges to be shown strongly emphasised (bold). Ranges are in
@@ -77,7 +79,6 @@ struct ThreadSearchResult
 // The thread and the wyrle to open it in: its own wyrle, or the default wyrle
 // for a thread without one (the thread then carries that wyrle's id). Absent
 // when that wyrle is not in the list.
-std::optional<std::pair<Thread, Wyrle>> resolvedWithWyrle(const Thread &thread,
-                                                           const QList<Wyrle> &wyrles);
+std::optional<std::pair<Thread, Wyrle>> resolvedWithWyrle(const Thread &thread, const QList<Wyrle> &wyrles);
 
 } // namespace quorell

@@ -34,8 +34,8 @@ UsageEntryResponse UsageEntryResponse::fromJson(const json::Reader &r)
         .completeness = r.valueOr<QString>("completeness", QStringLiteral("partial")),
     };
     // A cost of 0 is still a known cost.
-    e.costSource = r.valueOr<QString>("cost_source", e.costUsd ? QStringLiteral("catalog_estimated")
-                                                               : QStringLiteral("unknown"));
+    e.costSource =
+        r.valueOr<QString>("cost_source", e.costUsd ? QStringLiteral("catalog_estimated") : QStringLiteral("unknown"));
     const auto observedAt = r.optional<QString>("observed_at");
     const auto finalizedAt = r.optional<QString>("finalized_at");
     e.createdAt = r.required<QString>("created_at");
@@ -115,8 +115,14 @@ QJsonObject UsageSummaryResponse::toJson() const
     return w.object();
 }
 
-BudgetResponse BudgetResponse::fromJson(const json::Reader &r) { return json::readFields<BudgetResponse>(r); }
-QJsonObject BudgetResponse::toJson() const { return json::writeFields(*this); }
+BudgetResponse BudgetResponse::fromJson(const json::Reader &r)
+{
+    return json::readFields<BudgetResponse>(r);
+}
+QJsonObject BudgetResponse::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 // Written by hand: the breakdown and scope fall back on other keys.
 RemainingResponse RemainingResponse::fromJson(const json::Reader &r)
@@ -140,12 +146,10 @@ RemainingResponse RemainingResponse::fromJson(const json::Reader &r)
     // A key present with null still counts as reported.
     const QJsonObject &object = r.object();
     const bool breakdownReported = object.contains(QLatin1String("known_cost_entries"))
-        && object.contains(QLatin1String("unknown_cost_entries"))
-        && object.contains(QLatin1String("partial_entries"));
+        && object.contains(QLatin1String("unknown_cost_entries")) && object.contains(QLatin1String("partial_entries"));
     rr.accountingBreakdownAvailable = r.valueOr<bool>("accounting_breakdown_available", breakdownReported);
     rr.enforcementScope = r.valueOr<QString>("enforcement_scope",
-                                             rr.hardCap && rr.budgetUsd ? QStringLiteral("preflight_only")
-                                                                        : QStringLiteral("none"));
+        rr.hardCap && rr.budgetUsd ? QStringLiteral("preflight_only") : QStringLiteral("none"));
     return rr;
 }
 

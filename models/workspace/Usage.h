@@ -13,7 +13,9 @@
 // written back as defaulted. These records have no value equality.
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One recorded model call. Identified by `id`.
 struct UsageEntryResponse
@@ -92,14 +94,11 @@ struct BudgetResponse
     static auto jsonFields()
     {
         return json::fields(json::required("id", &BudgetResponse::id),
-                            json::required("owner_id", &BudgetResponse::ownerId),
-                            json::required("provider", &BudgetResponse::provider),
-                            json::required("amount_usd", &BudgetResponse::amountUsd),
-                            json::required("hard_cap", &BudgetResponse::hardCap),
-                            json::required("alerts", &BudgetResponse::alerts),
-                            json::required("active", &BudgetResponse::active),
-                            json::required("created_at", &BudgetResponse::createdAt),
-                            json::optional("updated_at", &BudgetResponse::updatedAt));
+            json::required("owner_id", &BudgetResponse::ownerId), json::required("provider", &BudgetResponse::provider),
+            json::required("amount_usd", &BudgetResponse::amountUsd),
+            json::required("hard_cap", &BudgetResponse::hardCap), json::required("alerts", &BudgetResponse::alerts),
+            json::required("active", &BudgetResponse::active), json::required("created_at", &BudgetResponse::createdAt),
+            json::optional("updated_at", &BudgetResponse::updatedAt));
     }
     static BudgetResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;

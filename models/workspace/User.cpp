@@ -6,11 +6,23 @@
 
 namespace quorell {
 
-UserProfile UserProfile::fromJson(const json::Reader &r) { return json::readFields<UserProfile>(r); }
-QJsonObject UserProfile::toJson() const { return json::writeFields(*this); }
+UserProfile UserProfile::fromJson(const json::Reader &r)
+{
+    return json::readFields<UserProfile>(r);
+}
+QJsonObject UserProfile::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-UserSettings UserSettings::fromJson(const json::Reader &r) { return json::readFields<UserSettings>(r); }
-QJsonObject UserSettings::toJson() const { return json::writeFields(*this); }
+UserSettings UserSettings::fromJson(const json::Reader &r)
+{
+    return json::readFields<UserSettings>(r);
+}
+QJsonObject UserSettings::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 // Written by hand: the profile may come as an object or as its JSON text.
 User User::fromJson(const json::Reader &r)
@@ -39,7 +51,13 @@ QJsonObject User::toJson() const
     return w.object();
 }
 
-UserStats UserStats::fromJson(const json::Reader &r) { return json::readFields<UserStats>(r); }
-QJsonObject UserStats::toJson() const { return json::writeFields(*this); }
+UserStats UserStats::fromJson(const json::Reader &r)
+{
+    return json::readFields<UserStats>(r);
+}
+QJsonObject UserStats::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // What happens to an approval that nobody answers.
 enum class ApprovalExpiry { wait, threeDays, sevenDays };
@@ -49,9 +51,8 @@ struct UserProfile
     static auto jsonFields()
     {
         return json::fields(json::optional("organization", &UserProfile::organization),
-                            json::optional("role", &UserProfile::role),
-                            json::optional("bio", &UserProfile::bio),
-                            json::optional("avatar_url", &UserProfile::avatarUrl));
+            json::optional("role", &UserProfile::role), json::optional("bio", &UserProfile::bio),
+            json::optional("avatar_url", &UserProfile::avatarUrl));
     }
     static UserProfile fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -73,12 +74,12 @@ struct UserSettings
     static auto jsonFields()
     {
         return json::fields(json::optional("theme", &UserSettings::theme),
-                            json::optional("language", &UserSettings::language),
-                            json::optional("notifications", &UserSettings::notifications),
-                            json::optional("has_completed_onboarding", &UserSettings::hasCompletedOnboarding),
-                            json::optional("animated_backgrounds", &UserSettings::animatedBackgrounds),
-                            json::optional("approval_expiry", &UserSettings::approvalExpiry),
-                            json::optional("live_activity", &UserSettings::liveActivity));
+            json::optional("language", &UserSettings::language),
+            json::optional("notifications", &UserSettings::notifications),
+            json::optional("has_completed_onboarding", &UserSettings::hasCompletedOnboarding),
+            json::optional("animated_backgrounds", &UserSettings::animatedBackgrounds),
+            json::optional("approval_expiry", &UserSettings::approvalExpiry),
+            json::optional("live_activity", &UserSettings::liveActivity));
     }
     static UserSettings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -113,9 +114,9 @@ struct UserStats
     static auto jsonFields()
     {
         return json::fields(json::required("sessions_count", &UserStats::sessionsCount),
-                            json::required("messages_count", &UserStats::messagesCount),
-                            json::required("total_cost", &UserStats::totalCost),
-                            json::required("total_tokens", &UserStats::totalTokens));
+            json::required("messages_count", &UserStats::messagesCount),
+            json::required("total_cost", &UserStats::totalCost),
+            json::required("total_tokens", &UserStats::totalTokens));
     }
     static UserStats fromJson(const json::Reader &r);
     QJsonObject toJson() const;

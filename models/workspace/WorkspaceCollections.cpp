@@ -33,7 +33,7 @@ std::vector<qsizetype> recencyOrder(const QList<Thread> &threads)
         std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) { return keys[a] > keys[b]; });
     } else {
         std::stable_sort(order.begin(), order.end(),
-                         [&threads](qsizetype a, qsizetype b) { return isMoreRecent(threads.at(a), threads.at(b)); });
+            [&threads](qsizetype a, qsizetype b) { return isMoreRecent(threads.at(a), threads.at(b)); });
     }
     return order;
 }

@@ -11,9 +11,9 @@ namespace quorell {
 enum class WorkspaceMCPTokenLifetime { oneDay, sevenDays, thirtyDays, ninetyDays, never };
 
 // Every lifetime, in the order the create-key flow offers them.
-inline constexpr std::array<WorkspaceMCPTokenLifetime, 5> kWorkspaceMCPTokenLifetimes{
-    WorkspaceMCPTokenLifetime::oneDay, WorkspaceMCPTokenLifetime::sevenDays, WorkspaceMCPTokenLifetime::thirtyDays,
-    WorkspaceMCPTokenLifetime::ninetyDays, WorkspaceMCPTokenLifetime::never};
+inline constexpr std::array<WorkspaceMCPTokenLifetime, 5> kWorkspaceMCPTokenLifetimes{WorkspaceMCPTokenLifetime::oneDay,
+    WorkspaceMCPTokenLifetime::sevenDays, WorkspaceMCPTokenLifetime::thirtyDays, WorkspaceMCPTokenLifetime::ninetyDays,
+    WorkspaceMCPTokenLifetime::never};
 
 // A mint request's "ttl_hours": absent for a key that never expires.
 std::optional<qint64> ttlHours(WorkspaceMCPTokenLifetime lifetime);

@@ -15,7 +15,9 @@
 // through the service's MCP endpoint. Times stay the text received.
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A tool scope a key can carry; the raw value is the scope string.
 enum class WorkspaceMCPToolAccess {
@@ -87,18 +89,18 @@ struct WorkspaceMCPTokenMetadata
     static auto jsonFields()
     {
         return json::fields(json::required("id", &WorkspaceMCPTokenMetadata::id),
-                            json::required("wyrle_id", &WorkspaceMCPTokenMetadata::wyrleId),
-                            json::optional("thread_id", &WorkspaceMCPTokenMetadata::threadId),
-                            json::optional("label", &WorkspaceMCPTokenMetadata::label),
-                            json::required("scopes", &WorkspaceMCPTokenMetadata::scopes),
-                            json::optional("expires_at", &WorkspaceMCPTokenMetadata::expiresAt),
-                            json::optional("revoked_at", &WorkspaceMCPTokenMetadata::revokedAt),
-                            json::optional("created_at", &WorkspaceMCPTokenMetadata::createdAt),
-                            json::required("status", &WorkspaceMCPTokenMetadata::status),
-                            json::optional("token_kind", &WorkspaceMCPTokenMetadata::tokenKind),
-                            json::optional("scheduled_task_id", &WorkspaceMCPTokenMetadata::scheduledTaskId),
-                            json::optional("agent_id", &WorkspaceMCPTokenMetadata::agentId),
-                            json::optional("needs_replacement", &WorkspaceMCPTokenMetadata::needsReplacementFlag));
+            json::required("wyrle_id", &WorkspaceMCPTokenMetadata::wyrleId),
+            json::optional("thread_id", &WorkspaceMCPTokenMetadata::threadId),
+            json::optional("label", &WorkspaceMCPTokenMetadata::label),
+            json::required("scopes", &WorkspaceMCPTokenMetadata::scopes),
+            json::optional("expires_at", &WorkspaceMCPTokenMetadata::expiresAt),
+            json::optional("revoked_at", &WorkspaceMCPTokenMetadata::revokedAt),
+            json::optional("created_at", &WorkspaceMCPTokenMetadata::createdAt),
+            json::required("status", &WorkspaceMCPTokenMetadata::status),
+            json::optional("token_kind", &WorkspaceMCPTokenMetadata::tokenKind),
+            json::optional("scheduled_task_id", &WorkspaceMCPTokenMetadata::scheduledTaskId),
+            json::optional("agent_id", &WorkspaceMCPTokenMetadata::agentId),
+            json::optional("needs_replacement", &WorkspaceMCPTokenMetadata::needsReplacementFlag));
     }
     static WorkspaceMCPTokenMetadata fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -134,14 +136,14 @@ struct WorkspaceMCPToolCall
     static auto jsonFields()
     {
         return json::fields(json::required("id", &WorkspaceMCPToolCall::id),
-                            json::required("token_id", &WorkspaceMCPToolCall::tokenId),
-                            json::optional("token_label", &WorkspaceMCPToolCall::tokenLabel),
-                            json::required("wyrle_id", &WorkspaceMCPToolCall::wyrleId),
-                            json::required("tool", &WorkspaceMCPToolCall::tool),
-                            json::required("status", &WorkspaceMCPToolCall::status),
-                            json::optional("arguments", &WorkspaceMCPToolCall::arguments),
-                            json::required("argument_names", &WorkspaceMCPToolCall::argumentNames),
-                            json::required("created_at", &WorkspaceMCPToolCall::createdAt));
+            json::required("token_id", &WorkspaceMCPToolCall::tokenId),
+            json::optional("token_label", &WorkspaceMCPToolCall::tokenLabel),
+            json::required("wyrle_id", &WorkspaceMCPToolCall::wyrleId),
+            json::required("tool", &WorkspaceMCPToolCall::tool),
+            json::required("status", &WorkspaceMCPToolCall::status),
+            json::optional("arguments", &WorkspaceMCPToolCall::arguments),
+            json::required("argument_names", &WorkspaceMCPToolCall::argumentNames),
+            json::required("created_at", &WorkspaceMCPToolCall::createdAt));
     }
     static WorkspaceMCPToolCall fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -167,9 +169,9 @@ struct MintWorkspaceMCPTokenResponse
     static auto jsonFields()
     {
         return json::fields(json::required("token", &MintWorkspaceMCPTokenResponse::token),
-                            json::required("server_url", &MintWorkspaceMCPTokenResponse::serverUrl),
-                            json::optional("expires_at", &MintWorkspaceMCPTokenResponse::expiresAt),
-                            json::required("metadata", &MintWorkspaceMCPTokenResponse::metadata));
+            json::required("server_url", &MintWorkspaceMCPTokenResponse::serverUrl),
+            json::optional("expires_at", &MintWorkspaceMCPTokenResponse::expiresAt),
+            json::required("metadata", &MintWorkspaceMCPTokenResponse::metadata));
     }
     static MintWorkspaceMCPTokenResponse fromJson(const json::Reader &r);
     // Holds the secret token: for the wire only.

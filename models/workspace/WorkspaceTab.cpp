@@ -20,34 +20,59 @@ std::optional<TabText> tabText(Kind kind)
     case Kind::editRole:
     case Kind::wyrleSettings:
         return std::nullopt;
-    case Kind::draftThread: return TabText{"draft-thread-", "New Thread"};
-    case Kind::addRole: return TabText{"add-role-", "New Agent"};
-    case Kind::memoryList: return TabText{"memory-list-", "Memory"};
-    case Kind::hub: return TabText{"hub-", "Hub"};
-    case Kind::assets: return TabText{"assets-", "Assets"};
-    case Kind::tasks: return TabText{"tasks-", "Tasks"};
-    case Kind::wyrleAgents: return TabText{"wyrle-agents-", "Agents"};
-    case Kind::wyrlePeople: return TabText{"wyrle-people-", "People"};
-    case Kind::profile: return TabText{"profile", "Profile"};
-    case Kind::settings: return TabText{"settings", "Settings"};
-    case Kind::providerKeys: return TabText{"provider-keys", "AI connections"};
-    case Kind::budget: return TabText{"budget", "Budgets"};
-    case Kind::connectedApps: return TabText{"connected-apps", "Connections"};
-    case Kind::usage: return TabText{"usage", "Budgets & Usage"};
-    case Kind::scheduledTasks: return TabText{"scheduled-tasks", "Automations"};
-    case Kind::learningAndSkills: return TabText{"learning-and-skills", "Learning & Skills"};
-    case Kind::localCodeFiles: return TabText{"local-code-files", "Local Code & Files"};
-    case Kind::fileAccess: return TabText{"file-access", "File Access"};
-    case Kind::terms: return TabText{"terms", "Terms & Conditions"};
-    case Kind::privacy: return TabText{"privacy", "Privacy Policy"};
-    case Kind::activity: return TabText{"activity", "Activity"};
+    case Kind::draftThread:
+        return TabText{"draft-thread-", "New Thread"};
+    case Kind::addRole:
+        return TabText{"add-role-", "New Agent"};
+    case Kind::memoryList:
+        return TabText{"memory-list-", "Memory"};
+    case Kind::hub:
+        return TabText{"hub-", "Hub"};
+    case Kind::assets:
+        return TabText{"assets-", "Assets"};
+    case Kind::tasks:
+        return TabText{"tasks-", "Tasks"};
+    case Kind::wyrleAgents:
+        return TabText{"wyrle-agents-", "Agents"};
+    case Kind::wyrlePeople:
+        return TabText{"wyrle-people-", "People"};
+    case Kind::profile:
+        return TabText{"profile", "Profile"};
+    case Kind::settings:
+        return TabText{"settings", "Settings"};
+    case Kind::providerKeys:
+        return TabText{"provider-keys", "AI connections"};
+    case Kind::budget:
+        return TabText{"budget", "Budgets"};
+    case Kind::connectedApps:
+        return TabText{"connected-apps", "Connections"};
+    case Kind::usage:
+        return TabText{"usage", "Budgets & Usage"};
+    case Kind::scheduledTasks:
+        return TabText{"scheduled-tasks", "Automations"};
+    case Kind::learningAndSkills:
+        return TabText{"learning-and-skills", "Learning & Skills"};
+    case Kind::localCodeFiles:
+        return TabText{"local-code-files", "Local Code & Files"};
+    case Kind::fileAccess:
+        return TabText{"file-access", "File Access"};
+    case Kind::terms:
+        return TabText{"terms", "Terms & Conditions"};
+    case Kind::privacy:
+        return TabText{"privacy", "Privacy Policy"};
+    case Kind::activity:
+        return TabText{"activity", "Activity"};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-WorkspaceTabType::WorkspaceTabType(Kind kind, QString id) : m_kind(kind), m_payload(std::move(id)) {}
+WorkspaceTabType::WorkspaceTabType(Kind kind, QString id)
+    : m_kind(kind)
+    , m_payload(std::move(id))
+{
+}
 
 WorkspaceTabType WorkspaceTabType::thread(Thread thread)
 {
@@ -138,7 +163,9 @@ bool operator==(const WorkspaceTabType &a, const WorkspaceTabType &b)
 }
 
 WorkspaceTab::WorkspaceTab(QString id, WorkspaceTabType type, QString title)
-    : m_id(std::move(id)), m_type(std::move(type)), m_title(std::move(title))
+    : m_id(std::move(id))
+    , m_type(std::move(type))
+    , m_title(std::move(title))
 {
 }
 

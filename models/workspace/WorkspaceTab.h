@@ -84,7 +84,10 @@ public:
     friend bool operator==(const WorkspaceTabType &a, const WorkspaceTabType &b);
 
 private:
-    explicit WorkspaceTabType(Kind kind) : m_kind(kind) {}
+    explicit WorkspaceTabType(Kind kind)
+        : m_kind(kind)
+    {
+    }
     WorkspaceTabType(Kind kind, QString id);
 
     Kind m_kind;

@@ -12,13 +12,19 @@ size_t qHash(WyrleType type, size_t seed)
     return qHash(json::rawValue(type), seed);
 }
 
-WyrleSettings WyrleSettings::fromJson(const json::Reader &r) { return json::readFields<WyrleSettings>(r); }
-QJsonObject WyrleSettings::toJson() const { return json::writeFields(*this); }
+WyrleSettings WyrleSettings::fromJson(const json::Reader &r)
+{
+    return json::readFields<WyrleSettings>(r);
+}
+QJsonObject WyrleSettings::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 size_t qHash(const WyrleSettings &s, size_t seed)
 {
-    return hashing::hashFields(seed, s.defaultMemoryPolicy, s.budgetCaps, s.autoRouteEnabled,
-                               s.preferredSurfaces, s.notificationPrivacy);
+    return hashing::hashFields(seed, s.defaultMemoryPolicy, s.budgetCaps, s.autoRouteEnabled, s.preferredSurfaces,
+        s.notificationPrivacy);
 }
 
 // Written by hand: the kind is read leniently, and the settings may come as JSON text.
@@ -29,8 +35,8 @@ Wyrle Wyrle::fromJson(const json::Reader &r)
         .name = r.required<QString>("name"),
         // The backend's word is taken leniently here: an unknown kind is
         // personal, and is written back as such.
-        .wyrleType = r.optional<QString>("wyrle_type") == QStringLiteral("shared") ? WyrleType::shared
-                                                                                   : WyrleType::personal,
+        .wyrleType =
+            r.optional<QString>("wyrle_type") == QStringLiteral("shared") ? WyrleType::shared : WyrleType::personal,
         .iconSymbol = r.optional<QString>("icon_symbol"),
         .iconTint = r.optional<QString>("icon_tint"),
         .modelContext = r.optional<QString>("model_context"),
@@ -69,9 +75,8 @@ QJsonObject Wyrle::toJson() const
 
 size_t qHash(const Wyrle &w, size_t seed)
 {
-    return hashing::hashFields(seed, w.id, w.name, w.wyrleType, w.iconSymbol, w.iconTint, w.modelContext,
-                               w.ownerId, w.tenantId, w.avatar, w.memberIds, w.threadCount, w.settings,
-                               w.isDefault, w.createdAt, w.updatedAt);
+    return hashing::hashFields(seed, w.id, w.name, w.wyrleType, w.iconSymbol, w.iconTint, w.modelContext, w.ownerId,
+        w.tenantId, w.avatar, w.memberIds, w.threadCount, w.settings, w.isDefault, w.createdAt, w.updatedAt);
 }
 
 } // namespace quorell

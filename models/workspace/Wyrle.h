@@ -14,13 +14,14 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 enum class WyrleType { personal, shared };
 constexpr auto rawValues(WyrleType)
 {
-    return std::to_array<json::RawValue<WyrleType>>(
-        {{WyrleType::personal, "personal"}, {WyrleType::shared, "shared"}});
+    return std::to_array<json::RawValue<WyrleType>>({{WyrleType::personal, "personal"}, {WyrleType::shared, "shared"}});
 }
 
 size_t qHash(WyrleType type, size_t seed = 0);
@@ -38,10 +39,10 @@ struct WyrleSettings
     static auto jsonFields()
     {
         return json::fields(json::optional("default_memory_policy", &WyrleSettings::defaultMemoryPolicy),
-                            json::optional("budget_caps", &WyrleSettings::budgetCaps),
-                            json::optional("auto_route_enabled", &WyrleSettings::autoRouteEnabled),
-                            json::optional("preferred_surfaces", &WyrleSettings::preferredSurfaces),
-                            json::optional("notification_privacy", &WyrleSettings::notificationPrivacy));
+            json::optional("budget_caps", &WyrleSettings::budgetCaps),
+            json::optional("auto_route_enabled", &WyrleSettings::autoRouteEnabled),
+            json::optional("preferred_surfaces", &WyrleSettings::preferredSurfaces),
+            json::optional("notification_privacy", &WyrleSettings::notificationPrivacy));
     }
     static WyrleSettings fromJson(const json::Reader &r);
     QJsonObject toJson() const;

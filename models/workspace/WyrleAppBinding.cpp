@@ -6,8 +6,14 @@
 
 namespace quorell {
 
-WyrleAppBinding WyrleAppBinding::fromJson(const json::Reader &r) { return json::readFields<WyrleAppBinding>(r); }
-QJsonObject WyrleAppBinding::toJson() const { return json::writeFields(*this); }
+WyrleAppBinding WyrleAppBinding::fromJson(const json::Reader &r)
+{
+    return json::readFields<WyrleAppBinding>(r);
+}
+QJsonObject WyrleAppBinding::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 // Written by hand: whether a token connected the account falls back on the provider.
 ConnectedAccountChoice ConnectedAccountChoice::fromJson(const json::Reader &r)
@@ -20,8 +26,7 @@ ConnectedAccountChoice ConnectedAccountChoice::fromJson(const json::Reader &r)
         .status = r.required<QString>("status"),
     };
     // Figma accounts are the ones connected by a personal access token.
-    choice.connectedWithToken =
-        r.valueOr<bool>("connected_with_token", choice.provider == QLatin1String("figma"));
+    choice.connectedWithToken = r.valueOr<bool>("connected_with_token", choice.provider == QLatin1String("figma"));
     return choice;
 }
 
@@ -52,7 +57,10 @@ WyrleConnectedApps WyrleConnectedApps::fromJson(const json::Reader &r)
     return json::readFields<WyrleConnectedApps>(r);
 }
 
-QJsonObject WyrleConnectedApps::toJson() const { return json::writeFields(*this); }
+QJsonObject WyrleConnectedApps::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 qint64 WyrleConnectedApps::membersWithAccountOf(const QString &provider) const
 {

@@ -13,7 +13,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One app bound to a wyrle, through one of the user's connected-app accounts.
 struct WyrleAppBinding
@@ -33,12 +35,12 @@ struct WyrleAppBinding
     static auto jsonFields()
     {
         return json::fields(json::required("provider", &WyrleAppBinding::provider),
-                            json::required("connected_account_id", &WyrleAppBinding::connectedAccountId),
-                            json::required("display_name", &WyrleAppBinding::displayName),
-                            json::optional("external_login", &WyrleAppBinding::externalLogin),
-                            json::required("account_status", &WyrleAppBinding::accountStatus),
-                            json::required("access_mode", &WyrleAppBinding::accessMode),
-                            json::required("resource_config", &WyrleAppBinding::resourceConfig));
+            json::required("connected_account_id", &WyrleAppBinding::connectedAccountId),
+            json::required("display_name", &WyrleAppBinding::displayName),
+            json::optional("external_login", &WyrleAppBinding::externalLogin),
+            json::required("account_status", &WyrleAppBinding::accountStatus),
+            json::required("access_mode", &WyrleAppBinding::accessMode),
+            json::required("resource_config", &WyrleAppBinding::resourceConfig));
     }
     static WyrleAppBinding fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -98,10 +100,10 @@ struct WyrleConnectedApps
     static auto jsonFields()
     {
         return json::fields(json::required("bindings", &WyrleConnectedApps::bindings),
-                            json::required("accounts", &WyrleConnectedApps::accounts),
-                            json::required("kept_from_before", &WyrleConnectedApps::keptFromBefore),
-                            json::optional("members_total", &WyrleConnectedApps::membersTotal),
-                            json::optional("members_with_account", &WyrleConnectedApps::membersWithAccount));
+            json::required("accounts", &WyrleConnectedApps::accounts),
+            json::required("kept_from_before", &WyrleConnectedApps::keptFromBefore),
+            json::optional("members_total", &WyrleConnectedApps::membersTotal),
+            json::optional("members_with_account", &WyrleConnectedApps::membersWithAccount));
     }
     static WyrleConnectedApps fromJson(const json::Reader &r);
     QJsonObject toJson() const;

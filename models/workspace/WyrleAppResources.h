@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // What the agents of a wyrle may use in one bound app; each app uses its own
 // fields. Every field is optional, and absent differs from empty: absent
@@ -84,8 +86,7 @@ struct WyrleAppResources
 
         static auto jsonFields()
         {
-            return json::fields(json::required("id", &NotionPage::id),
-                                json::required("title", &NotionPage::title));
+            return json::fields(json::required("id", &NotionPage::id), json::required("title", &NotionPage::title));
         }
         static NotionPage fromJson(const json::Reader &r);
         QJsonObject toJson() const;
@@ -105,10 +106,9 @@ struct WyrleAppResources
         static auto jsonFields()
         {
             return json::fields(json::required("id", &NotionTaskDatabase::id),
-                                json::required("name", &NotionTaskDatabase::name),
-                                json::required("assignee", &NotionTaskDatabase::assignee),
-                                json::required("status", &NotionTaskDatabase::status),
-                                json::optional("due", &NotionTaskDatabase::due));
+                json::required("name", &NotionTaskDatabase::name),
+                json::required("assignee", &NotionTaskDatabase::assignee),
+                json::required("status", &NotionTaskDatabase::status), json::optional("due", &NotionTaskDatabase::due));
         }
         static NotionTaskDatabase fromJson(const json::Reader &r);
         QJsonObject toJson() const;
@@ -134,16 +134,14 @@ struct WyrleAppResources
     static auto jsonFields()
     {
         return json::fields(json::optional("allowed_repos", &WyrleAppResources::allowedRepos),
-                            json::optional("files", &WyrleAppResources::files),
-                            json::optional("folders", &WyrleAppResources::folders),
-                            json::optional("teams", &WyrleAppResources::teams),
-                            json::optional("pages", &WyrleAppResources::pages),
-                            json::optional("task_databases", &WyrleAppResources::taskDatabases),
-                            json::optional("channels", &WyrleAppResources::channels),
-                            json::optional("include_dms", &WyrleAppResources::includeDms),
-                            json::optional("summary_channels", &WyrleAppResources::summaryChannels),
-                            json::optional("reply_channels", &WyrleAppResources::replyChannels),
-                            json::optional("answer_agent_id", &WyrleAppResources::answerAgentId));
+            json::optional("files", &WyrleAppResources::files), json::optional("folders", &WyrleAppResources::folders),
+            json::optional("teams", &WyrleAppResources::teams), json::optional("pages", &WyrleAppResources::pages),
+            json::optional("task_databases", &WyrleAppResources::taskDatabases),
+            json::optional("channels", &WyrleAppResources::channels),
+            json::optional("include_dms", &WyrleAppResources::includeDms),
+            json::optional("summary_channels", &WyrleAppResources::summaryChannels),
+            json::optional("reply_channels", &WyrleAppResources::replyChannels),
+            json::optional("answer_agent_id", &WyrleAppResources::answerAgentId));
     }
     static WyrleAppResources fromJson(const json::Reader &r);
     QJsonObject toJson() const;

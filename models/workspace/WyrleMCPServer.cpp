@@ -5,11 +5,23 @@
 
 namespace quorell {
 
-WyrleMCPServer WyrleMCPServer::fromJson(const json::Reader &r) { return json::readFields<WyrleMCPServer>(r); }
-QJsonObject WyrleMCPServer::toJson() const { return json::writeFields(*this); }
+WyrleMCPServer WyrleMCPServer::fromJson(const json::Reader &r)
+{
+    return json::readFields<WyrleMCPServer>(r);
+}
+QJsonObject WyrleMCPServer::toJson() const
+{
+    return json::writeFields(*this);
+}
 
-WyrleMCPServers WyrleMCPServers::fromJson(const json::Reader &r) { return json::readFields<WyrleMCPServers>(r); }
-QJsonObject WyrleMCPServers::toJson() const { return json::writeFields(*this); }
+WyrleMCPServers WyrleMCPServers::fromJson(const json::Reader &r)
+{
+    return json::readFields<WyrleMCPServers>(r);
+}
+QJsonObject WyrleMCPServers::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 QJsonObject WyrleMCPServerAccess::toJson() const
 {

@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One of the user's MCP servers as a wyrle sees it. Identified by `id`.
 struct WyrleMCPServer
@@ -28,12 +30,9 @@ struct WyrleMCPServer
 
     static auto jsonFields()
     {
-        return json::fields(json::required("id", &WyrleMCPServer::id),
-                            json::required("name", &WyrleMCPServer::name),
-                            json::required("status", &WyrleMCPServer::status),
-                            json::required("tool_count", &WyrleMCPServer::toolCount),
-                            json::required("on", &WyrleMCPServer::on),
-                            json::optional("access_mode", &WyrleMCPServer::accessMode));
+        return json::fields(json::required("id", &WyrleMCPServer::id), json::required("name", &WyrleMCPServer::name),
+            json::required("status", &WyrleMCPServer::status), json::required("tool_count", &WyrleMCPServer::toolCount),
+            json::required("on", &WyrleMCPServer::on), json::optional("access_mode", &WyrleMCPServer::accessMode));
     }
     static WyrleMCPServer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -52,7 +51,7 @@ struct WyrleMCPServers
     static auto jsonFields()
     {
         return json::fields(json::required("servers", &WyrleMCPServers::servers),
-                            json::required("kept_from_before", &WyrleMCPServers::keptFromBefore));
+            json::required("kept_from_before", &WyrleMCPServers::keptFromBefore));
     }
     static WyrleMCPServers fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -10,7 +10,10 @@ WyrleProviderAccount WyrleProviderAccount::fromJson(const json::Reader &r)
     return json::readFields<WyrleProviderAccount>(r);
 }
 
-QJsonObject WyrleProviderAccount::toJson() const { return json::writeFields(*this); }
+QJsonObject WyrleProviderAccount::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 bool WyrleProviderAccount::keyRejected() const
 {
@@ -22,6 +25,9 @@ WyrleProviderAccounts WyrleProviderAccounts::fromJson(const json::Reader &r)
     return json::readFields<WyrleProviderAccounts>(r);
 }
 
-QJsonObject WyrleProviderAccounts::toJson() const { return json::writeFields(*this); }
+QJsonObject WyrleProviderAccounts::toJson() const
+{
+    return json::writeFields(*this);
+}
 
 } // namespace quorell

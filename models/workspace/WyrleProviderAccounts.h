@@ -11,7 +11,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One of the user's AI connections as a wyrle sees it: on or off here, and
 // the wyrle's agents that run on it. Identified by `id`, the provider
@@ -30,12 +32,11 @@ struct WyrleProviderAccount
     static auto jsonFields()
     {
         return json::fields(json::required("id", &WyrleProviderAccount::id),
-                            json::required("provider", &WyrleProviderAccount::provider),
-                            json::required("display_name", &WyrleProviderAccount::displayName),
-                            json::required("status", &WyrleProviderAccount::status),
-                            json::required("on", &WyrleProviderAccount::on),
-                            json::required("agents", &WyrleProviderAccount::agents),
-                            json::optional("needs_key", &WyrleProviderAccount::needsKey));
+            json::required("provider", &WyrleProviderAccount::provider),
+            json::required("display_name", &WyrleProviderAccount::displayName),
+            json::required("status", &WyrleProviderAccount::status), json::required("on", &WyrleProviderAccount::on),
+            json::required("agents", &WyrleProviderAccount::agents),
+            json::optional("needs_key", &WyrleProviderAccount::needsKey));
     }
     static WyrleProviderAccount fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -58,7 +59,7 @@ struct WyrleProviderAccounts
     static auto jsonFields()
     {
         return json::fields(json::required("accounts", &WyrleProviderAccounts::accounts),
-                            json::required("kept_from_before", &WyrleProviderAccounts::keptFromBefore));
+            json::required("kept_from_before", &WyrleProviderAccounts::keptFromBefore));
     }
     static WyrleProviderAccounts fromJson(const json::Reader &r);
     QJsonObject toJson() const;

@@ -16,12 +16,30 @@ public:
     using Variant = std::variant<QString, qint64, double, bool>;
 
     AnalyticsValue() = default;
-    AnalyticsValue(QString text) : m_value(std::move(text)) {}
-    AnalyticsValue(QLatin1String text) : m_value(QString(text)) {}
-    AnalyticsValue(qint64 integer) : m_value(integer) {}
-    AnalyticsValue(int integer) : m_value(qint64(integer)) {}
-    AnalyticsValue(double number) : m_value(number) {}
-    AnalyticsValue(bool flag) : m_value(flag) {}
+    AnalyticsValue(QString text)
+        : m_value(std::move(text))
+    {
+    }
+    AnalyticsValue(QLatin1String text)
+        : m_value(QString(text))
+    {
+    }
+    AnalyticsValue(qint64 integer)
+        : m_value(integer)
+    {
+    }
+    AnalyticsValue(int integer)
+        : m_value(qint64(integer))
+    {
+    }
+    AnalyticsValue(double number)
+        : m_value(number)
+    {
+    }
+    AnalyticsValue(bool flag)
+        : m_value(flag)
+    {
+    }
     AnalyticsValue(const char *) = delete;
 
     const Variant &value() const { return m_value; }

@@ -4,7 +4,10 @@
 
 namespace quorell {
 
-ApplicationActivity::ApplicationActivity(QObject *parent) : QObject(parent) {}
+ApplicationActivity::ApplicationActivity(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void ApplicationActivity::followApplication()
 {

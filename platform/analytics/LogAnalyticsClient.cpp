@@ -27,7 +27,8 @@ QString LogAnalyticsClient::formatLine(const QString &name, const AnalyticsParam
     for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
         values.insert(it.key(), jsonValue(it.value()));
     const QJsonObject line{{QStringLiteral("event"), name}, {QStringLiteral("parameters"), values}};
-    return redactSecrets(QStringLiteral("event ") + QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    return redactSecrets(QStringLiteral("event ")
+        + QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
 }
 
 void LogAnalyticsClient::logEvent(const QString &name, const AnalyticsParameters &parameters)

@@ -18,7 +18,8 @@ QString LogCrashReportClient::formatLine(const NonFatalError &error)
         {QStringLiteral("code"), error.code},
         {QStringLiteral("user_info"), userInfo},
     };
-    return redactSecrets(QStringLiteral("non-fatal ") + QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
+    return redactSecrets(QStringLiteral("non-fatal ")
+        + QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact)));
 }
 
 void LogCrashReportClient::recordNonFatal(const NonFatalError &error)

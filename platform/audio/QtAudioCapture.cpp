@@ -41,16 +41,12 @@ public:
         m_recorder.setOutputLocation(QUrl::fromLocalFile(filePath));
         m_session.setAudioInput(&m_input);
         m_session.setRecorder(&m_recorder);
-        connect(&m_recorder, &QMediaRecorder::errorOccurred, this,
-            [this](QMediaRecorder::Error, const QString &text) {
-                Q_EMIT encodeErrorOccurred(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
-            });
+        connect(&m_recorder, &QMediaRecorder::errorOccurred, this, [this](QMediaRecorder::Error, const QString &text) {
+            Q_EMIT encodeErrorOccurred(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+        });
     }
 
-    bool prepareToRecord() override
-    {
-        return m_recorder.isAvailable() && !m_input.device().isNull();
-    }
+    bool prepareToRecord() override { return m_recorder.isAvailable() && !m_input.device().isNull(); }
 
     bool record() override
     {

@@ -39,8 +39,8 @@ QByteArray SHA256Stream::finish()
 {
     QByteArray digest(EVP_MAX_MD_SIZE, Qt::Uninitialized);
     unsigned int length = 0;
-    sha256StreamRequire(
-        EVP_DigestFinal_ex(m_context.get(), reinterpret_cast<unsigned char *>(digest.data()), &length) == 1
+    sha256StreamRequire(EVP_DigestFinal_ex(m_context.get(), reinterpret_cast<unsigned char *>(digest.data()), &length)
+            == 1
         && length == 32);
     digest.truncate(qsizetype(length));
     return digest;

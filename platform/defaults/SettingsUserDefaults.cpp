@@ -13,7 +13,7 @@ namespace quorell {
 SettingsUserDefaults::SettingsUserDefaults(QObject *parent)
     : SettingsUserDefaults(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                QStringLiteral("Quorell"), QStringLiteral("Quorell")),
-          defaultWriteDelay, parent)
+        defaultWriteDelay, parent)
 {
 }
 

@@ -44,7 +44,8 @@ QByteArray readBoundedFile(const QString &path, qint64 maxBytes, FinalLink link)
         ::close(fd);
         refuseBoundedRead(path, file.errorString());
     }
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         refuseBoundedRead(path, QStringLiteral("it is no regular file"));
     if (info.st_size > maxBytes)

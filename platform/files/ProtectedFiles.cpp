@@ -47,8 +47,14 @@ QString reasonFor(int error)
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(Descriptor &&other) noexcept : m_fd(other.release()) {}
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {
+    }
+    Descriptor(Descriptor &&other) noexcept
+        : m_fd(other.release())
+    {
+    }
     Descriptor &operator=(Descriptor &&other) noexcept
     {
         Descriptor old(std::exchange(m_fd, other.release()));
@@ -92,8 +98,10 @@ Descriptor openFolder(int parent, const QByteArray &name, bool last)
                 fail(Kind::folderUnavailable, QFile::decodeName(name), errno);
             continue;
         }
-        struct stat info {};
-        const bool isLink = ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+        struct stat info
+        {};
+        const bool isLink =
+            ::fstatat(parent, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
         if (!isLink)
             fail(Kind::folderUnavailable, QFile::decodeName(name), error);
         if (last || info.st_uid != 0 || info.st_uid == ::geteuid())
@@ -139,7 +147,8 @@ struct FolderId
 
 FolderId idOf(int folderFd, const QString &name)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(folderFd, &info) != 0)
         fail(Kind::removeFailed, name, errno);
     return {info.st_dev, info.st_ino};
@@ -217,7 +226,8 @@ std::optional<OpenedFile> openRegularFile(const QString &path)
             return std::nullopt;
         fail(Kind::readFailed, path, errno);
     }
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(fd.get(), &info) != 0)
         fail(Kind::readFailed, path, errno);
     if (!S_ISREG(info.st_mode))
@@ -229,8 +239,8 @@ std::optional<OpenedFile> openRegularFile(const QString &path)
 
 QString childPath(const QString &folder, const QString &name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(QLatin1Char('/')) || name.contains(QChar(0)) || !QStringView(name).isValidUtf16()) {
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/'))
+        || name.contains(QChar(0)) || !QStringView(name).isValidUtf16()) {
         throw ProtectedFileError(Kind::invalidName, name);
     }
     return folder + QLatin1Char('/') + name;
@@ -248,13 +258,15 @@ void ensureFolder(const QString &path, const QString &within)
     Descriptor folder(::open(nativePath(base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0)
         fail(Kind::folderUnavailable, base, errno);
-    qsizetype left = std::count_if(parts.cbegin(), parts.cend(), [](const QByteArray &part) { return !part.isEmpty(); });
+    qsizetype left =
+        std::count_if(parts.cbegin(), parts.cend(), [](const QByteArray &part) { return !part.isEmpty(); });
     for (const QByteArray &part : parts) {
         if (!part.isEmpty())
             folder = openFolder(folder.get(), part, --left == 0);
     }
 
-    struct stat info {};
+    struct stat info
+    {};
     if (::fstat(folder.get(), &info) != 0)
         fail(Kind::folderUnavailable, clean, errno);
     if (info.st_uid != ::geteuid())
@@ -266,7 +278,8 @@ void ensureFolder(const QString &path, const QString &within)
 void write(const QString &path, const QByteArray &data)
 {
     const QByteArray native = nativePath(path);
-    struct stat info {};
+    struct stat info
+    {};
     const bool exists = ::lstat(native.constData(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode))
         throw ProtectedFileError(Kind::writeFailed, nameOf(path), QStringLiteral("it\u2019s a folder"));

@@ -38,7 +38,8 @@ void purgeTemporaryFolders(const QString &temporaryFolder)
     if (temporaryFolder.isEmpty())
         return;
     for (const QLatin1StringView name : {assetFilesFolderName, previewsFolderName})
-        ignoringTemporaryFileFailure([&] { ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, name)); });
+        ignoringTemporaryFileFailure(
+            [&] { ProtectedFiles::removeTree(ProtectedFiles::childPath(temporaryFolder, name)); });
 }
 
 QString makeDownloadDirectory(const QString &temporaryFolder)

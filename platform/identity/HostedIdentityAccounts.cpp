@@ -110,7 +110,8 @@ QCoro::Task<void> HostedIdentityClient::commitDisplayName(QString uid, QString d
 
 QCoro::Task<void> HostedIdentityClient::sendPasswordReset(QString email)
 {
-    QJsonObject body{{QStringLiteral("requestType"), QStringLiteral("PASSWORD_RESET")}, {QStringLiteral("email"), email}};
+    QJsonObject body{{QStringLiteral("requestType"), QStringLiteral("PASSWORD_RESET")},
+        {QStringLiteral("email"), email}};
     co_await post(QStringLiteral("accounts:sendOobCode"), std::move(body), m_lifetime.token());
 }
 

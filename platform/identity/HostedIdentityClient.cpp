@@ -48,7 +48,10 @@ namespace {
 class IdentityListenerHandle final : public IdentityStateListenerHandle
 {
 public:
-    explicit IdentityListenerHandle(std::function<void()> remove) : m_remove(std::move(remove)) {}
+    explicit IdentityListenerHandle(std::function<void()> remove)
+        : m_remove(std::move(remove))
+    {
+    }
     ~IdentityListenerHandle() override { m_remove(); }
 
 private:
@@ -65,7 +68,8 @@ HostedIdentityClient::HostedIdentityClient(Dependencies dependencies)
     , m_listeners(std::make_shared<Listeners>())
 {
     if (!m_endpoint && dependencies.info.value(InfoKey::identityOrigin))
-        qCWarning(lcIdentity) << "The identity origin is not https (or http to loopback) or has no API key: sign-in is off.";
+        qCWarning(lcIdentity)
+            << "The identity origin is not https (or http to loopback) or has no API key: sign-in is off.";
     m_tasks.startLater([this](CancellationToken token) { return restore(std::move(token)); });
 }
 
@@ -179,7 +183,9 @@ QCoro::Task<void> HostedIdentityClient::restore(CancellationToken alive)
     if (stored && current) {
         m_session = std::move(stored);
         const quint64 restored = ++m_generation;
-        const auto refresh = [this, restored](CancellationToken token) { return refreshIdToken(restored, std::move(token)); };
+        const auto refresh = [this, restored](CancellationToken token) {
+            return refreshIdToken(restored, std::move(token));
+        };
         try {
             co_await m_refreshes.run(restored, refresh);
         } catch (const Cancelled &) {

@@ -4,7 +4,8 @@ namespace quorell {
 
 IdentityCredential IdentityCredential::google(QString idToken, QString accessToken)
 {
-    return {.providerId = QStringLiteral("google.com"), .idToken = std::move(idToken),
+    return {.providerId = QStringLiteral("google.com"),
+        .idToken = std::move(idToken),
         .accessToken = std::move(accessToken)};
 }
 

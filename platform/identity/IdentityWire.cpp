@@ -113,7 +113,8 @@ IdentityUser userFrom(const json::Reader &r)
 Grant accountGrant(const QByteArray &body)
 {
     Grant grant = reading(body, [](const json::Reader &r) {
-        return Grant{.user = userFrom(r), .idToken = r.required<QString>("idToken"),
+        return Grant{.user = userFrom(r),
+            .idToken = r.required<QString>("idToken"),
             .refreshToken = r.required<QString>("refreshToken"),
             .lifetime = lifetimeFrom(r.required<QString>("expiresIn"))};
     });
@@ -126,7 +127,8 @@ Grant tokenGrant(const QByteArray &body)
 {
     Grant grant = reading(body, [](const json::Reader &r) {
         return Grant{.user = IdentityUser{.uid = r.required<QString>("user_id")},
-            .idToken = r.required<QString>("id_token"), .refreshToken = r.required<QString>("refresh_token"),
+            .idToken = r.required<QString>("id_token"),
+            .refreshToken = r.required<QString>("refresh_token"),
             .lifetime = lifetimeFrom(r.required<QString>("expires_in"))};
     });
     if (grant.user.uid.isEmpty() || grant.idToken.isEmpty() || grant.refreshToken.isEmpty())
@@ -164,12 +166,13 @@ bool endsSession(const IdentityError &error)
 
 QString credentialPostBody(const IdentityCredential &credential)
 {
-    QStringList fields{QStringLiteral("providerId=") + QString::fromLatin1(QUrl::toPercentEncoding(credential.providerId))};
+    QStringList fields{
+        QStringLiteral("providerId=") + QString::fromLatin1(QUrl::toPercentEncoding(credential.providerId))};
     if (!credential.idToken.isEmpty())
         fields.append(QStringLiteral("id_token=") + QString::fromLatin1(QUrl::toPercentEncoding(credential.idToken)));
     if (!credential.accessToken.isEmpty()) {
-        fields.append(
-            QStringLiteral("access_token=") + QString::fromLatin1(QUrl::toPercentEncoding(credential.accessToken)));
+        fields.append(QStringLiteral("access_token=")
+            + QString::fromLatin1(QUrl::toPercentEncoding(credential.accessToken)));
     }
     return fields.join(QLatin1Char('&'));
 }

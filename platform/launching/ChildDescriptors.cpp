@@ -10,7 +10,7 @@ void closeDescriptorsExcept(int keep, int limit) noexcept
         if (::close_range(3, ~0U, 0) == 0)
             return;
     } else if ((keep == 3 || ::close_range(3, unsigned(keep - 1), 0) == 0)
-               && ::close_range(unsigned(keep + 1), ~0U, 0) == 0) {
+        && ::close_range(unsigned(keep + 1), ~0U, 0) == 0) {
         return;
     }
     for (int fd = 3; fd < limit; ++fd) {

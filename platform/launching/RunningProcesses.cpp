@@ -19,7 +19,8 @@ constexpr QLatin1StringView replacedExecutableMark{" (deleted)"};
 
 bool isProcessOfThisUser(const QString &processFolder)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::stat(QFile::encodeName(processFolder).constData(), &info) == 0 && info.st_uid == ::geteuid();
 }
 

@@ -18,7 +18,8 @@ QString redactSecrets(const QString &text)
         maskSpan(field.value);
     for (const text::KnownToken &token : text::knownTokens(read))
         maskSpan({token.span.start + token.prefixLength, token.span.end});
-    for (const auto &spans : {text::schemeCredentials(read), text::urlCredentials(read), text::privateKeyBodies(read)}) {
+    for (const auto &spans :
+        {text::schemeCredentials(read), text::urlCredentials(read), text::privateKeyBodies(read)}) {
         for (const text::TextSpan span : spans)
             maskSpan(span);
     }

@@ -68,7 +68,8 @@ public:
 private:
     // wholeExchange: a default deadline covers the body too, not the head
     // alone.
-    QCoro::Task<std::unique_ptr<HTTPStream>> openStream(HTTPRequest request, CancellationToken token, bool wholeExchange);
+    QCoro::Task<std::unique_ptr<HTTPStream>> openStream(HTTPRequest request, CancellationToken token,
+        bool wholeExchange);
     std::shared_ptr<detail::Exchange> start(HTTPRequest request, const CancellationToken &token);
 
     // Its going away ends the requests still running.

@@ -18,8 +18,8 @@ enum class TransportErrorCode {
     dataLengthExceedsMaximum, // the body passed the request's limit
     cannotConnectToProxy,
     proxyAuthenticationRequired, // asked for a login, or refused the one set
-    proxyRefusedConnection, // refused to reach the server
-    proxyUnusable, // the proxy set is of a kind the transport cannot use
+    proxyRefusedConnection,      // refused to reach the server
+    proxyUnusable,               // the proxy set is of a kind the transport cannot use
     unknown,
 };
 

@@ -30,7 +30,8 @@ constexpr int notificationsServerTimeout = -1;
 
 QDBusMessage notificationsCall(const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(notificationsService, notificationsPath, notificationsInterface, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(notificationsService, notificationsPath, notificationsInterface, method);
     call.setArguments(arguments);
     return call;
 }
@@ -52,8 +53,8 @@ QStringList notificationsActionList(const QList<NotificationCategory> &categorie
 
 } // namespace
 
-DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults &defaults, ApplicationBadge &badge, QDBusConnection bus,
-    QString desktopEntry, std::function<bool()> applicationIsActive)
+DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults &defaults, ApplicationBadge &badge,
+    QDBusConnection bus, QString desktopEntry, std::function<bool()> applicationIsActive)
     : m_defaults(defaults)
     , m_badge(badge)
     , m_bus(std::move(bus))
@@ -62,8 +63,8 @@ DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults &defaults, App
 {
     // Naming the service makes the bus deliver only the signals of its
     // owner: another client cannot answer our notifications.
-    m_bus.connect(notificationsService, notificationsPath, notificationsInterface, QStringLiteral("ActionInvoked"), this,
-        SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(notificationsService, notificationsPath, notificationsInterface, QStringLiteral("ActionInvoked"),
+        this, SLOT(onActionInvoked(uint, QString)));
     m_bus.connect(notificationsService, notificationsPath, notificationsInterface, QStringLiteral("NotificationClosed"),
         this, SLOT(onNotificationClosed(uint, uint)));
 }
@@ -154,7 +155,8 @@ void DesktopNotificationCenter::post(const NotificationContent &content)
         m_delivered.erase(same);
     }
     const quint64 postId = ++m_lastPostId;
-    m_delivered.append({.postId = postId, .content = content, .serverId = std::nullopt, .replacesId = replacesId, .answered = false});
+    m_delivered.append(
+        {.postId = postId, .content = content, .serverId = std::nullopt, .replacesId = replacesId, .answered = false});
 
     if (m_bodyIsMarkup) {
         sendNotify(postId);
@@ -168,9 +170,8 @@ void DesktopNotificationCenter::post(const NotificationContent &content)
     m_capabilitiesAsked = true;
     auto *watcher = new QDBusPendingCallWatcher(
         m_bus.asyncCall(notificationsCall(QStringLiteral("GetCapabilities"), {}), notificationsCallTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
-        capabilitiesAnswered(finished);
-    });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this](QDBusPendingCallWatcher *finished) { capabilitiesAnswered(finished); });
 }
 
 void DesktopNotificationCenter::capabilitiesAnswered(QDBusPendingCallWatcher *watcher)
@@ -213,8 +214,8 @@ void DesktopNotificationCenter::notifyAnswered(quint64 postId, QDBusPendingCallW
 {
     watcher->deleteLater();
     const QDBusPendingReply<uint> reply = *watcher;
-    const auto posted =
-        std::find_if(m_delivered.begin(), m_delivered.end(), [postId](const Posted &candidate) { return candidate.postId == postId; });
+    const auto posted = std::find_if(m_delivered.begin(), m_delivered.end(),
+        [postId](const Posted &candidate) { return candidate.postId == postId; });
     if (reply.isError()) {
         qCWarning(lcDesktopNotifications) << "A notification was not shown:" << reply.error().name();
         if (posted != m_delivered.end())
@@ -274,8 +275,8 @@ void DesktopNotificationCenter::closeOnServer(uint serverId)
 
 QList<DesktopNotificationCenter::Posted>::iterator DesktopNotificationCenter::findByServerId(uint serverId)
 {
-    return std::find_if(
-        m_delivered.begin(), m_delivered.end(), [serverId](const Posted &posted) { return posted.serverId == serverId; });
+    return std::find_if(m_delivered.begin(), m_delivered.end(),
+        [serverId](const Posted &posted) { return posted.serverId == serverId; });
 }
 
 void DesktopNotificationCenter::onActionInvoked(uint serverId, const QString &actionKey)

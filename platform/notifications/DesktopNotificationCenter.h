@@ -43,8 +43,8 @@ public:
     // desktopEntry names the app's desktop file (without ".desktop") for the
     // server to find its name and icon; empty for none. applicationIsActive
     // tells whether the app is in front.
-    DesktopNotificationCenter(UserDefaults &defaults, ApplicationBadge &badge, QDBusConnection bus, QString desktopEntry,
-        std::function<bool()> applicationIsActive);
+    DesktopNotificationCenter(UserDefaults &defaults, ApplicationBadge &badge, QDBusConnection bus,
+        QString desktopEntry, std::function<bool()> applicationIsActive);
 
     // The user-defaults key that keeps "authorized" once asking was granted.
     static QString authorizationKey();

@@ -4,7 +4,9 @@
 
 namespace quorell {
 
-void DesktopPushMessaging::setPlatformPushToken(const QByteArray &) {}
+void DesktopPushMessaging::setPlatformPushToken(const QByteArray &)
+{
+}
 
 QCoro::Task<QString> DesktopPushMessaging::fetchMessagingToken()
 {

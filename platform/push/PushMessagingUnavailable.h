@@ -9,10 +9,7 @@ class PushMessagingUnavailable final : public AreaError<>
 {
 public:
     QString typeName() const override { return QStringLiteral("PushMessagingError"); }
-    QString message() const override
-    {
-        return QStringLiteral("Push messaging is not available on this computer.");
-    }
+    QString message() const override { return QStringLiteral("Push messaging is not available on this computer."); }
 };
 
 } // namespace quorell

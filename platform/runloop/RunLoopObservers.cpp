@@ -24,12 +24,14 @@ bool onMainThread()
 } // namespace
 
 RunLoopObservers::Registration::Registration(RunLoopObservers *owner, quint64 id)
-    : m_owner(owner), m_id(id)
+    : m_owner(owner)
+    , m_id(id)
 {
 }
 
 RunLoopObservers::Registration::Registration(Registration &&other) noexcept
-    : m_owner(std::exchange(other.m_owner, nullptr)), m_id(std::exchange(other.m_id, 0))
+    : m_owner(std::exchange(other.m_owner, nullptr))
+    , m_id(std::exchange(other.m_id, 0))
 {
 }
 

@@ -15,7 +15,10 @@ namespace quorell {
 class WatchedSecretStore final : public SecretStore
 {
 public:
-    explicit WatchedSecretStore(SecretStore &store) : m_store(store) {}
+    explicit WatchedSecretStore(SecretStore &store)
+        : m_store(store)
+    {
+    }
 
     // Runs after the operation, before its caller resumes; it must not wait.
     void setAfterWorking(std::function<void()> hook) { m_afterWorking = std::move(hook); }

@@ -80,7 +80,9 @@ std::optional<SessionEvent> displayPowerEvent(const QVariantMap &properties)
 }
 
 DBusSessionEvents::DBusSessionEvents(QDBusConnection systemBus, QDBusConnection sessionBus, QObject *parent)
-    : SessionEvents(parent), m_systemBus(std::move(systemBus)), m_sessionBus(std::move(sessionBus))
+    : SessionEvents(parent)
+    , m_systemBus(std::move(systemBus))
+    , m_sessionBus(std::move(sessionBus))
 {
 }
 
@@ -104,7 +106,8 @@ void DBusSessionEvents::followLogind()
     m_systemBus.connect(logindService, logindPath, logindManager, QStringLiteral("PrepareForSleep"), this,
         SLOT(machinePreparingForSleep(bool)));
     // "auto" is the caller's own session, or else the user's graphical one.
-    auto message = QDBusMessage::createMethodCall(logindService, logindPath, logindManager, QStringLiteral("GetSession"));
+    auto message =
+        QDBusMessage::createMethodCall(logindService, logindPath, logindManager, QStringLiteral("GetSession"));
     message << QStringLiteral("auto");
     whenAnswered<QDBusObjectPath>(this, m_systemBus.asyncCall(message), [this](const QDBusObjectPath &session) {
         if (!session.path().isEmpty())

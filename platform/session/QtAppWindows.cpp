@@ -28,7 +28,10 @@ bool changesWindowState(QEvent::Type type)
 
 } // namespace
 
-QtAppWindows::QtAppWindows(QObject *parent) : AppWindows(parent) {}
+QtAppWindows::QtAppWindows(QObject *parent)
+    : AppWindows(parent)
+{
+}
 
 bool QtAppWindows::canBecomeMain(const QWindow &window)
 {

@@ -9,7 +9,10 @@ bool isNetworkPathSatisfied(QNetworkInformation::Reachability reachability)
     return reachability != QNetworkInformation::Reachability::Disconnected;
 }
 
-QtNetworkPathMonitor::QtNetworkPathMonitor(QObject *parent) : NetworkPathMonitor(parent) {}
+QtNetworkPathMonitor::QtNetworkPathMonitor(QObject *parent)
+    : NetworkPathMonitor(parent)
+{
+}
 
 void QtNetworkPathMonitor::start()
 {
@@ -30,8 +33,8 @@ void QtNetworkPathMonitor::start()
 void QtNetworkPathMonitor::reportCurrent()
 {
     const QNetworkInformation *information = QNetworkInformation::instance();
-    Q_EMIT pathChanged(isNetworkPathSatisfied(
-        information ? information->reachability() : QNetworkInformation::Reachability::Unknown));
+    Q_EMIT pathChanged(
+        isNetworkPathSatisfied(information ? information->reachability() : QNetworkInformation::Reachability::Unknown));
 }
 
 } // namespace quorell

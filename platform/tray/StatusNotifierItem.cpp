@@ -145,28 +145,29 @@ void StatusNotifierItem::offerToWatcher(int attempt)
     call.setArguments({m_serviceName});
     auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(call, watcherCallTimeoutMs), this);
     const quint64 offer = ++m_offers;
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, attempt, offer](QDBusPendingCallWatcher *finished) {
-        finished->deleteLater();
-        const QDBusPendingReply<> reply = *finished;
-        if (!reply.isError())
-            return;
-        const QDBusError::ErrorType error = reply.error().type();
-        // No watcher yet is the usual case before the tray starts: the item
-        // is offered again when one appears.
-        if (error == QDBusError::ServiceUnknown)
-            return;
-        const bool notReadyYet = error == QDBusError::UnknownObject || error == QDBusError::UnknownMethod
-            || error == QDBusError::UnknownInterface;
-        if (notReadyYet && attempt + 1 < watcherOfferAttempts) {
-            QTimer::singleShot(watcherOfferPauseMs * (attempt + 1), this, [this, attempt, offer] {
-                // Hidden meanwhile, or offered anew: this offer is over.
-                if (m_published && offer == m_offers)
-                    offerToWatcher(attempt + 1);
-            });
-            return;
-        }
-        qCWarning(lcTray) << "The tray did not take the item:" << reply.error().name();
-    });
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+        [this, attempt, offer](QDBusPendingCallWatcher *finished) {
+            finished->deleteLater();
+            const QDBusPendingReply<> reply = *finished;
+            if (!reply.isError())
+                return;
+            const QDBusError::ErrorType error = reply.error().type();
+            // No watcher yet is the usual case before the tray starts: the item
+            // is offered again when one appears.
+            if (error == QDBusError::ServiceUnknown)
+                return;
+            const bool notReadyYet = error == QDBusError::UnknownObject || error == QDBusError::UnknownMethod
+                || error == QDBusError::UnknownInterface;
+            if (notReadyYet && attempt + 1 < watcherOfferAttempts) {
+                QTimer::singleShot(watcherOfferPauseMs * (attempt + 1), this, [this, attempt, offer] {
+                    // Hidden meanwhile, or offered anew: this offer is over.
+                    if (m_published && offer == m_offers)
+                        offerToWatcher(attempt + 1);
+                });
+                return;
+            }
+            qCWarning(lcTray) << "The tray did not take the item:" << reply.error().name();
+        });
 }
 
 } // namespace quorell

@@ -29,7 +29,9 @@ bool openInSystemBrowser(const QUrl &url)
 
 SystemBrowserAuthenticationSession::SystemBrowserAuthenticationSession(Clock &clock, Opener opener,
     std::chrono::milliseconds timeLimit)
-    : m_clock(clock), m_opener(std::move(opener)), m_timeLimit(timeLimit)
+    : m_clock(clock)
+    , m_opener(std::move(opener))
+    , m_timeLimit(timeLimit)
 {
 }
 
@@ -65,7 +67,8 @@ bool SystemBrowserAuthenticationSession::deliverCallback(const QUrl &url)
         return false;
     }
     if (url.scheme().compare(m_waiting->callbackScheme, Qt::CaseInsensitive) != 0) {
-        qCInfo(lcWebAuth).noquote() << "Ignored a callback of scheme" << url.scheme() << "that the sign-in does not expect";
+        qCInfo(lcWebAuth).noquote() << "Ignored a callback of scheme" << url.scheme()
+                                    << "that the sign-in does not expect";
         return false;
     }
     finish(m_waiting->flow, url, nullptr);

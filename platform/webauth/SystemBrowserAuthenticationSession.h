@@ -28,7 +28,8 @@ public:
     using Opener = std::function<bool(const QUrl &url)>;
     static constexpr std::chrono::milliseconds kDefaultTimeLimit = std::chrono::minutes(10);
 
-    SystemBrowserAuthenticationSession(Clock &clock, Opener opener, std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
+    SystemBrowserAuthenticationSession(Clock &clock, Opener opener,
+        std::chrono::milliseconds timeLimit = kDefaultTimeLimit);
     // A waiting flow ends with canceledLogin.
     ~SystemBrowserAuthenticationSession() override;
     SystemBrowserAuthenticationSession(const SystemBrowserAuthenticationSession &) = delete;

@@ -7,7 +7,8 @@
 namespace quorell {
 
 AccountHandle::AccountHandle(QString accountId, CancellationToken token)
-    : m_accountId(std::move(accountId)), m_token(std::move(token))
+    : m_accountId(std::move(accountId))
+    , m_token(std::move(token))
 {
 }
 

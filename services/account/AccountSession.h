@@ -72,7 +72,8 @@ private:
     struct Owned final : AnyOwned
     {
         template <typename... Args>
-        explicit Owned(Args &&...args) : object(std::forward<Args>(args)...)
+        explicit Owned(Args &&...args)
+            : object(std::forward<Args>(args)...)
         {
         }
         T object;
@@ -82,7 +83,11 @@ private:
     class Exposed final
     {
     public:
-        Exposed(OptionalRef<T> &slot, T &object) : m_slot(slot) { m_slot = object; }
+        Exposed(OptionalRef<T> &slot, T &object)
+            : m_slot(slot)
+        {
+            m_slot = object;
+        }
         Exposed(const Exposed &) = delete;
         Exposed &operator=(const Exposed &) = delete;
         ~Exposed() { m_slot = std::nullopt; }

@@ -14,7 +14,9 @@ std::optional<QString> idOf(const std::optional<User> &user)
 } // namespace
 
 BackendUser::BackendUser(std::optional<User> user, QObject *parent)
-    : QObject(parent), m_user(std::move(user)), m_id(idOf(m_user))
+    : QObject(parent)
+    , m_user(std::move(user))
+    , m_id(idOf(m_user))
 {
 }
 

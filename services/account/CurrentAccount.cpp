@@ -7,7 +7,8 @@
 namespace quorell {
 
 CurrentAccount::CurrentAccount(Builder build, QObject *parent)
-    : QObject(parent), m_build(std::move(build))
+    : QObject(parent)
+    , m_build(std::move(build))
 {
 }
 

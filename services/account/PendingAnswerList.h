@@ -20,7 +20,7 @@ namespace quorell {
 // listeners through `changed`, which a load and the start and failure of an
 // answer call; after answerApplied() the store tells once its own state is set
 // too. Main thread only.
-template<typename Item>
+template <typename Item>
 class PendingAnswerList
 {
 public:
@@ -44,7 +44,7 @@ public:
     // failed load keeps the list and sets loadFailed; one that no longer
     // counts changes nothing. apply(list) stores a load that counts in
     // items() and returns the ids still shown, to which the failed ids shrink.
-    template<typename Apply>
+    template <typename Apply>
     QCoro::Task<bool> refresh(Apply apply)
     {
         const qint64 generation = ++m_generation;
@@ -110,7 +110,7 @@ private:
 };
 
 // The ids of items, for refresh()'s apply.
-template<typename Item>
+template <typename Item>
 QSet<QString> pendingAnswerIds(const QList<Item> &items)
 {
     QSet<QString> ids;

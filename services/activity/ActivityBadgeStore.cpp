@@ -77,8 +77,8 @@ QString ActivityBadgeStore::signature(const ActivityResponse &feed)
 
 QString ActivityBadgeStore::legacySignature(const ActivityResponse &feed)
 {
-    const QString invites = feed.pendingWyrleInvitesFingerprint.value_or(
-        QStringLiteral("invites:") + QString::number(feed.pendingWyrleInvites.size()));
+    const QString invites = feed.pendingWyrleInvitesFingerprint.value_or(QStringLiteral("invites:")
+        + QString::number(feed.pendingWyrleInvites.size()));
     QStringList replies;
     for (const ActivityAgentReply &reply : feed.unreadAgentReplies)
         replies.append(activityBadgeReplyEntry(reply));
@@ -185,8 +185,8 @@ QCoro::Task<void> ActivityBadgeStore::pollingLoop(CancellationToken token)
         const bool feedHealthy = m_deps.isFeedHealthy() && m_lastFeedAppliedAt;
         std::chrono::milliseconds interval = pollInterval;
         if (feedHealthy) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                healthyFeedReloadAge - (m_deps.clock.monotonicNow() - *m_lastFeedAppliedAt));
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(healthyFeedReloadAge
+                - (m_deps.clock.monotonicNow() - *m_lastFeedAppliedAt));
             if (left > std::chrono::milliseconds::zero())
                 interval = std::min(left, interval);
         }
@@ -363,9 +363,8 @@ void ActivityBadgeStore::updateUnreadState(const ActivityResponse &feed)
     carryOverLegacySignature(feed);
     const QSet<QString> seen = m_deps.place ? activityBadgeSeenSet(m_deps.place->currentState()) : QSet<QString>();
     const QSet<QString> keys = itemKeys(feed);
-    setHasUnreadActivity(std::any_of(keys.cbegin(), keys.cend(), [&seen](const QString &key) {
-        return !seen.contains(key);
-    }));
+    setHasUnreadActivity(
+        std::any_of(keys.cbegin(), keys.cend(), [&seen](const QString &key) { return !seen.contains(key); }));
 }
 
 void ActivityBadgeStore::carryOverLegacySignature(const ActivityResponse &feed)

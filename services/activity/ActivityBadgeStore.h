@@ -78,7 +78,14 @@ public:
         FeatureStores featureStores{};
     };
 
-    enum class Field { hasUnreadActivity, unreadReplies, feedRevision, changeFeedRevision, latestFeed, latestSignature };
+    enum class Field {
+        hasUnreadActivity,
+        unreadReplies,
+        feedRevision,
+        changeFeedRevision,
+        latestFeed,
+        latestSignature
+    };
 
     static constexpr std::chrono::seconds pollInterval{60};
     // While the change feed is healthy, polls reload only a summary this old.

@@ -52,7 +52,8 @@ FeatureAttempt startApprovalAttempt(AnalyticsService &analytics, bool approve, A
 } // namespace
 
 AlongsideApprovalAnswers::AlongsideApprovalAnswers(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(dependencies)
+    : QObject(parent)
+    , m_deps(dependencies)
 {
 }
 
@@ -79,8 +80,8 @@ QList<AlongsideApproval> AlongsideApprovalAnswers::turnApprovals(const ThreadLab
     return cards;
 }
 
-QCoro::Task<ApprovalAnswerOutcome> AlongsideApprovalAnswers::answerAlongside(AlongsideApproval approval,
-    bool approve, AnalyticsEntryPoint entryPoint)
+QCoro::Task<ApprovalAnswerOutcome> AlongsideApprovalAnswers::answerAlongside(AlongsideApproval approval, bool approve,
+    AnalyticsEntryPoint entryPoint)
 {
     const QPointer<AlongsideApprovalAnswers> self(this);
     if (const auto *turn = std::get_if<AlongsideApprovalTurnSource>(&approval.source)) {

@@ -41,7 +41,8 @@ std::pair<QString, QString> memoryProposalTexts(const MemoryProposal &proposal)
     }
     const bool aboutUser = proposal.isAboutUser();
     const QString question = proposal.targetMemoryId
-        ? (aboutUser ? QStringLiteral("Change this memory about you?") : QStringLiteral("Change this memory for the wyrle?"))
+        ? (aboutUser ? QStringLiteral("Change this memory about you?")
+                     : QStringLiteral("Change this memory for the wyrle?"))
         : (aboutUser ? QStringLiteral("Remember this about you?") : QStringLiteral("Remember this for the wyrle?"));
     return {question, proposal.content};
 }
@@ -58,7 +59,9 @@ std::optional<AlongsideApproval> alongsideApproval(const ApprovalCardViewModel &
     const std::optional<ApprovalCardAction> once = alongsideCardsFirstAction(actions, QStringLiteral("once"));
     if (!card.kind && (!deny || (!once && actions.size() != 1)))
         return std::nullopt;
-    const qint64 version = deny ? deny->expectedVersion : once ? once->expectedVersion : actions.first().expectedVersion;
+    const qint64 version = deny ? deny->expectedVersion
+        : once                  ? once->expectedVersion
+                                : actions.first().expectedVersion;
     const bool isPlan = card.kind == QLatin1String("plan");
     return AlongsideApproval{
         .id = card.approvalId + QLatin1Char('#') + QString::number(version),
@@ -117,8 +120,7 @@ AlongsideApproval alongsideApproval(const SlackDraft &draft, const QString &thre
     };
 }
 
-AlongsideApproval alongsideApproval(const KeyQuestion &question, const QString &threadTitle,
-    const QString &wyrleName)
+AlongsideApproval alongsideApproval(const KeyQuestion &question, const QString &threadTitle, const QString &wyrleName)
 {
     const std::optional<QString> label = question.viaKey ? question.viaKey->label : std::nullopt;
     QString summary = label && !label->isEmpty() ? QStringLiteral("Asked by Key “") + *label + QStringLiteral("”")

@@ -24,7 +24,6 @@ std::optional<AlongsideApproval> alongsideApproval(const ApprovalCardViewModel &
 AlongsideApproval alongsideApproval(const MemoryProposal &proposal, const QString &threadTitle,
     const QString &wyrleName);
 AlongsideApproval alongsideApproval(const SlackDraft &draft, const QString &threadTitle, const QString &wyrleName);
-AlongsideApproval alongsideApproval(const KeyQuestion &question, const QString &threadTitle,
-    const QString &wyrleName);
+AlongsideApproval alongsideApproval(const KeyQuestion &question, const QString &threadTitle, const QString &wyrleName);
 
 } // namespace quorell

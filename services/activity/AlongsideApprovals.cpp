@@ -45,8 +45,11 @@ QCoro::Task<void> alongsideApprovalsSleepThenRun(Clock &clock, std::chrono::mill
 } // namespace
 
 AlongsideApprovals::AlongsideApprovals(std::function<QDateTime()> now, Scheduler schedule, double holdIntervalSeconds,
-                                       QObject *parent)
-    : QObject(parent), m_now(std::move(now)), m_schedule(std::move(schedule)), m_holdInterval(holdIntervalSeconds)
+    QObject *parent)
+    : QObject(parent)
+    , m_now(std::move(now))
+    , m_schedule(std::move(schedule))
+    , m_holdInterval(holdIntervalSeconds)
 {
 }
 
@@ -58,8 +61,8 @@ AlongsideApprovals::Scheduler AlongsideApprovals::defaultScheduler(Clock &clock)
     // the root's clock) went.
     auto steps = std::make_shared<TaskGroup>();
     return [&clock, steps](double delaySeconds, std::function<void()> action) {
-        const auto delay = std::chrono::ceil<std::chrono::milliseconds>(
-            std::chrono::duration<double>(std::max(0.0, delaySeconds)));
+        const auto delay =
+            std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(std::max(0.0, delaySeconds)));
         // Later: a step never runs inside the call that schedules it.
         steps->startLater([&clock, delay, action = std::move(action)](CancellationToken token) {
             return alongsideApprovalsSleepThenRun(clock, delay, action, token);
@@ -185,7 +188,7 @@ void AlongsideApprovals::update(const QList<AlongsideApproval> &pending)
                 else
                     queue.showing->approval = *found;
             } else if (phase.kind != AlongsideApprovalsPhase::Kind::asking
-                       && phase.outcome == alongsideApprovalsNoLongerWaiting() && found != latest.cend()) {
+                && phase.outcome == alongsideApprovalsNoLongerWaiting() && found != latest.cend()) {
                 // It came back before it left: ask again, and the old leave steps lapse.
                 ++m_showingGeneration;
                 queue.showing = AlongsideApprovalsShowing{.approval = *found, .phase = {}};
@@ -238,8 +241,8 @@ void AlongsideApprovals::releaseCheck(Queue &queue)
 
 void AlongsideApprovals::showNext()
 {
-    if (!m_queue.showing || m_queue.showing->phase.kind != AlongsideApprovalsPhase::Kind::asking
-        || m_queue.answeringId || m_queue.waiting.isEmpty())
+    if (!m_queue.showing || m_queue.showing->phase.kind != AlongsideApprovalsPhase::Kind::asking || m_queue.answeringId
+        || m_queue.waiting.isEmpty())
         return;
     step([&](Queue &queue) {
         queue.waiting.append(queue.showing->approval);
@@ -288,11 +291,10 @@ void AlongsideApprovals::settle(Queue &queue, const AlongsideApprovalsOutcome &o
 
 void AlongsideApprovals::scheduleLeave(const AlongsideApprovalsOutcome &outcome)
 {
-    m_schedule(alongsideApprovalsAnsweredSeconds,
-        [self = QPointer(this), generation = m_showingGeneration, outcome] {
-            if (self)
-                self->leave(generation, outcome);
-        });
+    m_schedule(alongsideApprovalsAnsweredSeconds, [self = QPointer(this), generation = m_showingGeneration, outcome] {
+        if (self)
+            self->leave(generation, outcome);
+    });
 }
 
 void AlongsideApprovals::leave(quint64 generation, const AlongsideApprovalsOutcome &outcome)
@@ -300,7 +302,8 @@ void AlongsideApprovals::leave(quint64 generation, const AlongsideApprovalsOutco
     if (generation != m_showingGeneration || !m_queue.showing)
         return;
     step([&](Queue &queue) {
-        queue.showing->phase = AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::leaving, .outcome = outcome};
+        queue.showing->phase =
+            AlongsideApprovalsPhase{.kind = AlongsideApprovalsPhase::Kind::leaving, .outcome = outcome};
     });
     m_schedule(alongsideApprovalsLeavingSeconds, [self = QPointer(this), generation] {
         if (self)

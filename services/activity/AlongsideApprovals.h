@@ -38,7 +38,7 @@ public:
     using Scheduler = std::function<void(double delaySeconds, std::function<void()> action)>;
 
     AlongsideApprovals(std::function<QDateTime()> now, Scheduler schedule, double holdIntervalSeconds,
-                       QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~AlongsideApprovals() override;
 
     // Waits on the clock (negative delays count as none), then runs the action.

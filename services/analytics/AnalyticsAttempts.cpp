@@ -28,7 +28,8 @@ void AnalyticsService::logSchemaEvent(const QString &name, const AnalyticsParame
     logEvent(name, sent, true);
 }
 
-bool AnalyticsService::logAttemptEvent(const QString &name, const QString &attemptId, const AnalyticsParameters &parameters)
+bool AnalyticsService::logAttemptEvent(const QString &name, const QString &attemptId,
+    const AnalyticsParameters &parameters)
 {
     const auto attempt = m_openAttempts.find(attemptId);
     if (attempt == m_openAttempts.end() || attempt->sent.contains(name) || !analyticsEventSchemas().contains(name))
@@ -108,7 +109,8 @@ void AnalyticsService::finishAuthAttempt(const AuthAttempt &attempt, AuthAttempt
     logAuthEvent(QStringLiteral("auth_result"), attempt,
         {
             {QStringLiteral("outcome"), json::rawValue(outcome)},
-            {QStringLiteral("failure_category"), failureCategory ? json::rawValue(*failureCategory) : QLatin1String("none")},
+            {QStringLiteral("failure_category"),
+                failureCategory ? json::rawValue(*failureCategory) : QLatin1String("none")},
             {QStringLiteral("duration_ms"), durationMs(*open)},
         });
     m_openAttempts.remove(attempt.id);

@@ -80,14 +80,16 @@ void AnalyticsService::settleFeatureAttempt(const FeatureAttempt &attempt, std::
     } else if (*succeeded) {
         finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
     } else {
-        finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::unknown);
+        finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
+            AnalyticsFailureCategory::unknown);
     }
 }
 
 void AnalyticsService::finishFeatureAttempt(const FeatureAttempt &attempt, const std::exception_ptr &failure)
 {
     if (failure)
-        finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure, analyticsFailureCategory(failure));
+        finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
+            analyticsFailureCategory(failure));
     else
         finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
 }

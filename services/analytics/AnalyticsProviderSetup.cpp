@@ -37,11 +37,13 @@ ProviderSetupAttempt AnalyticsService::startProviderSetupAttempt(ProviderSetupAc
 
 void AnalyticsService::trackProviderSetupStarted(const ProviderSetupAttempt &attempt)
 {
-    const QString cacheHit = attempt.action == ProviderSetupAction::detect ? QStringLiteral("no") : QStringLiteral("none");
+    const QString cacheHit =
+        attempt.action == ProviderSetupAction::detect ? QStringLiteral("no") : QStringLiteral("none");
     logProviderSetupEvent(QStringLiteral("provider_setup_started"), attempt, {{QStringLiteral("cache_hit"), cacheHit}});
 }
 
-void AnalyticsService::logProviderSetupEvent(const QString &name, const ProviderSetupAttempt &attempt, const AnalyticsParameters &extra)
+void AnalyticsService::logProviderSetupEvent(const QString &name, const ProviderSetupAttempt &attempt,
+    const AnalyticsParameters &extra)
 {
     AnalyticsParameters parameters{
         {QStringLiteral("attempt_id"), attempt.id},
@@ -53,7 +55,8 @@ void AnalyticsService::logProviderSetupEvent(const QString &name, const Provider
 }
 
 void AnalyticsService::logProviderSetupResult(const ProviderSetupAttempt &attempt, ProviderSetupOutcome outcome,
-    std::optional<AnalyticsFailureCategory> failureCategory, std::pair<ProviderSetupRoute, ProviderRelayState> resolution)
+    std::optional<AnalyticsFailureCategory> failureCategory,
+    std::pair<ProviderSetupRoute, ProviderRelayState> resolution)
 {
     const auto open = m_openAttempts.constFind(attempt.id);
     if (open == m_openAttempts.cend())

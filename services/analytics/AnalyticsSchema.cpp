@@ -17,7 +17,8 @@ QSet<QString> keys(const char *spaceSeparated)
 const QHash<QString, QSet<QString>> &analyticsEventSchemas()
 {
     static const QHash<QString, QSet<QString>> schemas{
-        {QStringLiteral("provider_setup_intent"), keys("flow_id attempt_id retry_of action provider origin selected_connection")},
+        {QStringLiteral("provider_setup_intent"),
+            keys("flow_id attempt_id retry_of action provider origin selected_connection")},
         {QStringLiteral("provider_setup_started"), keys("attempt_id action provider cache_hit")},
         {QStringLiteral("provider_setup_result"),
             keys("attempt_id action provider outcome failure_category resolved_route relay_state duration_ms")},

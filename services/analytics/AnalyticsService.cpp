@@ -42,7 +42,8 @@ AnalyticsService::AnalyticsService(Dependencies dependencies, QObject *parent)
     , m_currentAccount(std::move(dependencies.currentAccount))
     , m_clock(dependencies.clock)
     , m_environment(environmentOf(dependencies.info))
-    , m_appBuild(dependencies.info.buildNumber().isEmpty() ? QStringLiteral("unknown") : dependencies.info.buildNumber())
+    , m_appBuild(dependencies.info.buildNumber().isEmpty() ? QStringLiteral("unknown")
+                                                           : dependencies.info.buildNumber())
     , m_buildChannel(QStringLiteral("unknown"))
 {
     startSession();
@@ -122,7 +123,8 @@ void AnalyticsService::logEvent(const QString &name, const AnalyticsParameters &
         sent.insert(QStringLiteral("session_id"), *m_sessionId);
     m_client.logEvent(name, sent);
     if (m_sessionEventCount == sessionWarningThreshold) {
-        qCInfo(lcAnalytics).noquote() << QStringLiteral("⚠️ Analytics: Session approaching event limit (%1/%2). Session will auto-rotate at limit.")
+        qCInfo(lcAnalytics).noquote() << QStringLiteral(
+            "⚠️ Analytics: Session approaching event limit (%1/%2). Session will auto-rotate at limit.")
                                              .arg(m_sessionEventCount)
                                              .arg(maxEventsPerSession);
     }
@@ -146,7 +148,8 @@ void AnalyticsService::trackScreenView(const QString &screenName, const std::opt
     logEvent(QStringLiteral("screen_view"), parameters, true);
 }
 
-void AnalyticsService::trackError(const QString &errorType, const std::exception_ptr &error, const std::optional<QString> &context)
+void AnalyticsService::trackError(const QString &errorType, const std::exception_ptr &error,
+    const std::optional<QString> &context)
 {
     AnalyticsParameters parameters = analyticsErrorParameters(error);
     parameters.insert(QStringLiteral("error_type"), cutText(errorType));

@@ -76,7 +76,8 @@ public:
     void track(const QString &name, const AnalyticsParameters &parameters) override;
     void trackScreenView(const QString &screenName, const std::optional<QString> &screenClass) override;
     // "app_error", and a non-fatal report even while analytics are off.
-    void trackError(const QString &errorType, const std::exception_ptr &error, const std::optional<QString> &context) override;
+    void trackError(const QString &errorType, const std::exception_ptr &error,
+        const std::optional<QString> &context) override;
     void trackAuthError(const QString &method, const std::exception_ptr &error) override;
     void trackProviderHealthCheck(const QString &provider, bool succeeded) override;
 
@@ -92,7 +93,8 @@ public:
 
     // Feature attempts: start at the first gesture, commit when the user
     // confirms, finish once. A cancel no longer closes a committed attempt.
-    FeatureAttempt startFeatureAttempt(FeatureAction action, AnalyticsEntryPoint entryPoint, const std::optional<QString> &flowId);
+    FeatureAttempt startFeatureAttempt(FeatureAction action, AnalyticsEntryPoint entryPoint,
+        const std::optional<QString> &flowId);
     FeatureAttempt commitFeatureAttempt(const FeatureAttempt &attempt);
     void markFeatureAttemptCommitted(const FeatureAttempt &attempt);
     void finishFeatureAttempt(const QString &id, FeatureAction action, FeatureAttemptOutcome outcome,
@@ -104,27 +106,32 @@ public:
 
     AuthAttempt startAuthAttempt(AuthAttemptMethod method, AuthAttemptMode mode);
     void logAuthEvent(const QString &name, const AuthAttempt &attempt, const AnalyticsParameters &extra);
-    void finishAuthAttempt(const AuthAttempt &attempt, AuthAttemptOutcome outcome, std::optional<AnalyticsFailureCategory> failureCategory);
+    void finishAuthAttempt(const AuthAttempt &attempt, AuthAttemptOutcome outcome,
+        std::optional<AnalyticsFailureCategory> failureCategory);
 
     // A flow (onboarding, ...) whose id serves as the attempt id of its
     // events; the caller discards it when the flow ends.
     QString startFlow();
 
-    ProviderSetupAttempt startProviderSetupAttempt(ProviderSetupAction action, const QString &provider, ProviderSetupOrigin origin,
-        const std::optional<QString> &flowId, const std::optional<QString> &retryOf, ProviderSetupConnection selectedConnection);
+    ProviderSetupAttempt startProviderSetupAttempt(ProviderSetupAction action, const QString &provider,
+        ProviderSetupOrigin origin, const std::optional<QString> &flowId, const std::optional<QString> &retryOf,
+        ProviderSetupConnection selectedConnection);
     void trackProviderSetupStarted(const ProviderSetupAttempt &attempt);
-    void logProviderSetupEvent(const QString &name, const ProviderSetupAttempt &attempt, const AnalyticsParameters &extra);
+    void logProviderSetupEvent(const QString &name, const ProviderSetupAttempt &attempt,
+        const AnalyticsParameters &extra);
     // "provider_setup_result" of an open attempt, timed from its intent; a
     // category only for a failure's cause ("none" without one).
     void logProviderSetupResult(const ProviderSetupAttempt &attempt, ProviderSetupOutcome outcome,
-        std::optional<AnalyticsFailureCategory> failureCategory, std::pair<ProviderSetupRoute, ProviderRelayState> resolution);
+        std::optional<AnalyticsFailureCategory> failureCategory,
+        std::pair<ProviderSetupRoute, ProviderRelayState> resolution);
 
     // Turn attempts stay open after their terminal event, so that the
     // rendering can follow; only an account change closes them.
     QString startTurnAttempt(TurnAttemptSurface surface, TurnRoute route, const QStringList &retryMessageIds);
     std::optional<QString> turnAttemptId(const QString &messageId) const;
     std::optional<QString> linkTurnAttempt(const std::optional<QString> &attemptId, const QString &messageId);
-    void finishTurnAttempt(const QString &attemptId, TurnAttemptOutcome outcome, std::optional<AnalyticsFailureCategory> failureCategory);
+    void finishTurnAttempt(const QString &attemptId, TurnAttemptOutcome outcome,
+        std::optional<AnalyticsFailureCategory> failureCategory);
     void trackTurnsRendered(const QStringList &messageIds);
 
     void trackSurfaceView(AnalyticsSurface surface, AnalyticsEntryPoint entryPoint);

@@ -17,7 +17,8 @@ public:
     // A plain event; text values longer than 100 characters are cut.
     virtual void track(const QString &name, const AnalyticsParameters &parameters) = 0;
     virtual void trackAuthError(const QString &method, const std::exception_ptr &error) = 0;
-    virtual void trackError(const QString &errorType, const std::exception_ptr &error, const std::optional<QString> &context) = 0;
+    virtual void trackError(const QString &errorType, const std::exception_ptr &error,
+        const std::optional<QString> &context) = 0;
     virtual void trackScreenView(const QString &screenName, const std::optional<QString> &screenClass) = 0;
 };
 
@@ -28,7 +29,8 @@ public:
     virtual ~ProviderKeysAnalyticsTracking() = default;
 
     virtual void logEvent(const QString &name, const AnalyticsParameters &parameters, bool includeSessionId) = 0;
-    virtual void trackError(const QString &errorType, const std::exception_ptr &error, const std::optional<QString> &context) = 0;
+    virtual void trackError(const QString &errorType, const std::exception_ptr &error,
+        const std::optional<QString> &context) = 0;
     virtual void trackProviderHealthCheck(const QString &provider, bool succeeded) = 0;
 };
 

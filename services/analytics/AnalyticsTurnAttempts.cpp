@@ -4,7 +4,8 @@
 
 namespace quorell {
 
-QString AnalyticsService::startTurnAttempt(TurnAttemptSurface surface, TurnRoute route, const QStringList &retryMessageIds)
+QString AnalyticsService::startTurnAttempt(TurnAttemptSurface surface, TurnRoute route,
+    const QStringList &retryMessageIds)
 {
     QString retryOf = QStringLiteral("none");
     for (const QString &messageId : retryMessageIds) {
@@ -34,7 +35,8 @@ std::optional<QString> AnalyticsService::turnAttemptId(const QString &messageId)
     return *link;
 }
 
-std::optional<QString> AnalyticsService::linkTurnAttempt(const std::optional<QString> &attemptId, const QString &messageId)
+std::optional<QString> AnalyticsService::linkTurnAttempt(const std::optional<QString> &attemptId,
+    const QString &messageId)
 {
     if (!attemptId)
         return turnAttemptId(messageId);

@@ -16,7 +16,8 @@ enum class FeatureAttemptOutcome { success, failure, cancelled };
 constexpr auto rawValues(FeatureAttemptOutcome)
 {
     using O = FeatureAttemptOutcome;
-    return std::to_array<json::RawValue<O>>({{O::success, "success"}, {O::failure, "failure"}, {O::cancelled, "cancelled"}});
+    return std::to_array<json::RawValue<O>>(
+        {{O::success, "success"}, {O::failure, "failure"}, {O::cancelled, "cancelled"}});
 }
 
 enum class AuthAttemptOutcome { success, failure, cancelled, superseded };
@@ -33,8 +34,8 @@ enum class TurnAttemptOutcome { success, failure, cancelled, notAccepted };
 constexpr auto rawValues(TurnAttemptOutcome)
 {
     using O = TurnAttemptOutcome;
-    return std::to_array<json::RawValue<O>>(
-        {{O::success, "success"}, {O::failure, "failure"}, {O::cancelled, "cancelled"}, {O::notAccepted, "not_accepted"}});
+    return std::to_array<json::RawValue<O>>({{O::success, "success"}, {O::failure, "failure"},
+        {O::cancelled, "cancelled"}, {O::notAccepted, "not_accepted"}});
 }
 
 enum class AuthAttemptMethod { email, google, github };
@@ -59,7 +60,8 @@ enum class TurnAttemptSurface { thread, newThread, activity };
 constexpr auto rawValues(TurnAttemptSurface)
 {
     using S = TurnAttemptSurface;
-    return std::to_array<json::RawValue<S>>({{S::thread, "thread"}, {S::newThread, "new_thread"}, {S::activity, "activity"}});
+    return std::to_array<json::RawValue<S>>(
+        {{S::thread, "thread"}, {S::newThread, "new_thread"}, {S::activity, "activity"}});
 }
 
 // A user action under way: views keep it from the first gesture until the

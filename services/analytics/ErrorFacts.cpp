@@ -9,7 +9,9 @@ ErrorFacts errorFacts(const std::exception_ptr &error)
 {
     return readError(
         error,
-        [](const Error &e) { return ErrorFacts{e.typeName(), e.errorCode(), e.httpStatus()}; },
+        [](const Error &e) {
+            return ErrorFacts{e.typeName(), e.errorCode(), e.httpStatus()};
+        },
         ErrorFacts{QStringLiteral("UnknownError")});
 }
 

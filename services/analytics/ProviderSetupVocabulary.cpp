@@ -14,7 +14,8 @@ bool hasNonEmpty(const TextMap &map, QLatin1String key)
 
 } // namespace
 
-ProviderSetupConnection selectedConnection(const QString &provider, const QString &hermesTransport, const QString &gatewayUrl)
+ProviderSetupConnection selectedConnection(const QString &provider, const QString &hermesTransport,
+    const QString &gatewayUrl)
 {
     using C = ProviderSetupConnection;
     if (provider == QLatin1String("hermes")) {

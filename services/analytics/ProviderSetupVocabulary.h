@@ -122,7 +122,8 @@ struct ProviderSetupFailure
 
 // The connection the form has chosen. provider: the form's provider,
 // lower-cased; hermesTransport and gatewayUrl: the form's texts.
-ProviderSetupConnection selectedConnection(const QString &provider, const QString &hermesTransport, const QString &gatewayUrl);
+ProviderSetupConnection selectedConnection(const QString &provider, const QString &hermesTransport,
+    const QString &gatewayUrl);
 
 // The route and relay state of a provider check. configuration: the
 // account's configuration, absent when the caller has none; status and

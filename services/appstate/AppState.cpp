@@ -29,8 +29,7 @@ AppState::~AppState() = default;
 
 void AppState::setSelectedThread(std::optional<Thread> thread)
 {
-    const std::optional<QString> previousId =
-        m_selectedThread ? std::optional(m_selectedThread->id) : std::nullopt;
+    const std::optional<QString> previousId = m_selectedThread ? std::optional(m_selectedThread->id) : std::nullopt;
     m_selectedThread = std::move(thread);
 
     publishPresenceThread();
@@ -93,8 +92,7 @@ std::optional<ComposerDraft> AppState::composerDraft(const QString &key) const
     return found == m_composerDrafts.cend() ? std::nullopt : std::optional(*found);
 }
 
-void AppState::setComposerDraft(const QString &text, const QList<FileAttachmentDetail> &attachments,
-    const QString &key)
+void AppState::setComposerDraft(const QString &text, const QList<FileAttachmentDetail> &attachments, const QString &key)
 {
     if (text.isEmpty() && attachments.isEmpty())
         m_composerDrafts.remove(key);

@@ -73,11 +73,11 @@ void AppState::handleDeepLink(const QString &url, AnalyticsEntryPoint entryPoint
         return;
     }
     if (const auto *link = std::get_if<DeepLinkTarget::ThreadById>(&target->value)) {
-        m_linkTasks.startLater([this, self = QPointer<AppState>(this), link = *link, entryPoint](
-                                   CancellationToken) -> QCoro::Task<void> {
-            if (self)
-                co_await openThreadById(link.threadId, link.wyrleId, entryPoint);
-        });
+        m_linkTasks.startLater(
+            [this, self = QPointer<AppState>(this), link = *link, entryPoint](CancellationToken) -> QCoro::Task<void> {
+                if (self)
+                    co_await openThreadById(link.threadId, link.wyrleId, entryPoint);
+            });
         return;
     }
     if (fromOutside && actsForThePerson(*target)) {
@@ -111,7 +111,8 @@ void AppState::declineLinkAwaitingConfirmation()
 {
     if (!m_linkAwaitingConfirmation)
         return;
-    const bool invitation = std::holds_alternative<DeepLinkTarget::AcceptWyrleInvite>(m_linkAwaitingConfirmation->value);
+    const bool invitation =
+        std::holds_alternative<DeepLinkTarget::AcceptWyrleInvite>(m_linkAwaitingConfirmation->value);
     setLinkAwaitingConfirmation(std::nullopt);
     if (invitation)
         clearStagedWyrleInvite();
@@ -164,8 +165,10 @@ bool AppState::navigateToHandoffResult(const AssetHandoffNavigationResult &resul
         return false;
     if (userId.isEmpty() || currentFirebaseUserID(currentFirebaseUserIDReader) != userId)
         return false;
-    m_flows->setPendingHandoffNavigation(AssetHandoffNavigationIntent{
-        .firebaseUserID = userId, .threadId = result.threadId, .turnId = result.turnId, .roleId = *roleId});
+    m_flows->setPendingHandoffNavigation(AssetHandoffNavigationIntent{.firebaseUserID = userId,
+        .threadId = result.threadId,
+        .turnId = result.turnId,
+        .roleId = *roleId});
     openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Thread{result.thread}}, AnalyticsEntryPoint::inlineContent);
     return true;
 }

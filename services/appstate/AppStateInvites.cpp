@@ -55,9 +55,8 @@ void AppState::clearStagedWyrleInvite()
 {
     ++m_stagedInviteGeneration;
     m_confirmedInviteToken.reset();
-    m_linkTasks.startNow([tokens = m_dependencies.links.stagedInviteTokens](CancellationToken) {
-        return tokens->clearToken();
-    });
+    m_linkTasks.startNow(
+        [tokens = m_dependencies.links.stagedInviteTokens](CancellationToken) { return tokens->clearToken(); });
     m_flows->setPendingWyrleInviteError(std::nullopt);
     if (inviteLink(m_pendingDeepLink))
         setPendingDeepLink(std::nullopt);
@@ -94,7 +93,8 @@ QCoro::Task<std::optional<QString>> AppState::stagedWyrleInviteToken(bool restor
 
 QCoro::Task<bool> AppState::acceptStagedWyrleInvite(bool isAuthenticated, InviteAcceptor accept, InviteOpener open)
 {
-    if (!isAuthenticated || !m_keyCheck.keyVerificationStatus().caseAs<keyverification::Verified>() || !m_hasCompletedOnboarding)
+    if (!isAuthenticated || !m_keyCheck.keyVerificationStatus().caseAs<keyverification::Verified>()
+        || !m_hasCompletedOnboarding)
         co_return false;
     const quint64 answers = m_inviteAnswers;
     const std::optional<QString> token = co_await guarded(this, stagedWyrleInviteToken(true));
@@ -123,7 +123,8 @@ QCoro::Task<bool> AppState::acceptConfirmedInvite(QString token, InviteAcceptor 
 
     std::optional<FeatureAttempt> attempt;
     if (m_flows->inviteLinkEntryPoint() && m_dependencies.links.startFeatureAttempt)
-        attempt = m_dependencies.links.startFeatureAttempt(FeatureAction::peopleAcceptInvite, *m_flows->inviteLinkEntryPoint());
+        attempt = m_dependencies.links.startFeatureAttempt(FeatureAction::peopleAcceptInvite,
+            *m_flows->inviteLinkEntryPoint());
     // At most one attempt per link.
     m_flows->setInviteLinkEntryPoint(std::nullopt);
 

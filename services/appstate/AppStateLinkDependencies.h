@@ -51,7 +51,8 @@ struct AppStateLinkDependencies
     std::function<FeatureAttempt(FeatureAction action, AnalyticsEntryPoint entryPoint)> startFeatureAttempt;
     std::function<void(const FeatureAttempt &attempt)> commitFeatureAttempt;
     std::function<void(const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
-        std::optional<AnalyticsFailureCategory> failureCategory)> finishFeatureAttempt;
+        std::optional<AnalyticsFailureCategory> failureCategory)>
+        finishFeatureAttempt;
 };
 
 } // namespace quorell

@@ -15,8 +15,8 @@ class UserDefaults;
 class KeychainStagedWyrleInviteTokenStore final : public StagedWyrleInviteTokenStoring
 {
 public:
-    static const QString service; // "com.quorell.pending-wyrle-invite-token"
-    static const QString account; // "pending"
+    static const QString service;           // "com.quorell.pending-wyrle-invite-token"
+    static const QString account;           // "pending"
     static const QString legacyDefaultsKey; // "pendingWyrleInviteToken"
 
     KeychainStagedWyrleInviteTokenStore(SecretStore &secrets, UserDefaults &defaults);

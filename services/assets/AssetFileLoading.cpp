@@ -8,8 +8,8 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<QByteArray> downloadedAssetFile(QString assetId, QString fileId, QString accountUserID,
-    APIClient &client, CancellationToken token)
+QCoro::Task<QByteArray> downloadedAssetFile(QString assetId, QString fileId, QString accountUserID, APIClient &client,
+    CancellationToken token)
 {
     std::optional<QString> expectedUserID = std::move(accountUserID);
     co_return co_await AssetsAPI::downloadAssetData(std::move(assetId), std::move(fileId), std::move(expectedUserID),

@@ -20,8 +20,8 @@ struct AssetFile;
 struct AssetFileLoading
 {
     using LoadFiles = std::function<QCoro::Task<QList<AssetFile>>(QString assetId, CancellationToken token)>;
-    using DownloadFile = std::function<QCoro::Task<QByteArray>(QString assetId, QString fileId,
-        QString accountUserID, CancellationToken token)>;
+    using DownloadFile = std::function<QCoro::Task<QByteArray>(QString assetId, QString fileId, QString accountUserID,
+        CancellationToken token)>;
 
     // "GET /assets/{id}/files", a strict array, for whoever is signed in.
     LoadFiles loadFiles;

@@ -24,8 +24,8 @@ AssetFlowFailure AssetFlowFailure::of(const std::exception_ptr &error)
                 using Case = std::decay_t<decltype(kind)>;
                 if constexpr (std::is_same_v<Case, apierror::HTTPError>)
                     return {.kind = Kind::http, .statusCode = kind.statusCode, .serverMessage = kind.message};
-                else if constexpr (std::is_same_v<Case, apierror::Unauthorized>
-                                   || std::is_same_v<Case, apierror::NoAuthToken>)
+                else if constexpr (
+                    std::is_same_v<Case, apierror::Unauthorized> || std::is_same_v<Case, apierror::NoAuthToken>)
                     return {.kind = Kind::signInLost};
                 else if constexpr (std::is_same_v<Case, apierror::EncryptionKeyUnavailable>)
                     return {.kind = Kind::keyUnavailable};

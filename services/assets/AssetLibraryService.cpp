@@ -27,13 +27,13 @@ AssetLibraryService::AssetLibraryService(APIClient &client, APIDownloader &downl
 }
 
 QCoro::Task<QList<Asset>> AssetLibraryService::listAssets(QString wyrleId, AssetListFilter filter,
-                                                          CancellationToken token)
+    CancellationToken token)
 {
     co_return co_await AssetsAPI::listWyrleAssets(std::move(wyrleId), std::move(filter), m_client, std::move(token));
 }
 
 QCoro::Task<Asset> AssetLibraryService::performStatusAction(QString assetId, AssetAction action,
-                                                            CancellationToken token)
+    CancellationToken token)
 {
     co_return co_await AssetsAPI::performStatusAction(std::move(assetId), std::move(action), m_client,
         std::move(token));
@@ -54,8 +54,7 @@ QCoro::Task<QList<AssetRelation>> AssetLibraryService::listRelations(QString ass
     co_return co_await AssetsAPI::listAssetRelations(std::move(assetId), m_client, std::move(token));
 }
 
-QCoro::Task<QList<AssetExternalShare>> AssetLibraryService::listExternalShares(QString assetId,
-                                                                              CancellationToken token)
+QCoro::Task<QList<AssetExternalShare>> AssetLibraryService::listExternalShares(QString assetId, CancellationToken token)
 {
     co_return co_await AssetsAPI::listExternalShares(std::move(assetId), m_client, std::move(token));
 }
@@ -66,17 +65,18 @@ QCoro::Task<QList<AssetAppExport>> AssetLibraryService::listAppExports(QString a
 }
 
 QCoro::Task<QByteArray> AssetLibraryService::downloadData(QString assetId, std::optional<QString> fileId,
-                                                          CancellationToken token)
+    CancellationToken token)
 {
     std::optional<QString> anyUser;
     co_return co_await AssetsAPI::downloadAssetData(std::move(assetId), std::move(fileId), std::move(anyUser), m_client,
         std::move(token));
 }
 
-QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString assetId,
-                                                    std::optional<QString> fileId, CancellationToken token)
+QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString assetId, std::optional<QString> fileId,
+    CancellationToken token)
 {
-    const QString downloaded = co_await downloadToPrivateFolder(std::move(assetId), std::move(fileId), std::move(token));
+    const QString downloaded =
+        co_await downloadToPrivateFolder(std::move(assetId), std::move(fileId), std::move(token));
     // The downloader's file sits alone in a folder of its own; move it out, then drop the folder.
     const QString folder = QFileInfo(downloaded).absolutePath();
     QFile::remove(location);
@@ -87,15 +87,14 @@ QCoro::Task<void> AssetLibraryService::downloadFile(QString location, QString as
 }
 
 QCoro::Task<QString> AssetLibraryService::downloadToPrivateFolder(QString assetId, std::optional<QString> fileId,
-                                                                  CancellationToken token)
+    CancellationToken token)
 {
     co_return co_await AssetsAPI::downloadAssetFile(std::move(assetId), std::move(fileId), m_downloader,
         std::move(token));
 }
 
 QCoro::Task<AssetsAPI::ExternalShareRevocation> AssetLibraryService::revokeExternalShare(QString shareId,
-                                                                                        QString accountUserId,
-                                                                                        CancellationToken token)
+    QString accountUserId, CancellationToken token)
 {
     co_return co_await AssetsAPI::revokeShare(std::move(shareId), std::move(accountUserId), m_client, std::move(token));
 }

@@ -18,11 +18,15 @@ namespace quorell {
 // such a map counts as empty (and is replaced by the next write), and an
 // empty map removes the key. Nothing is cached, nothing fails. Main thread
 // only.
-template<typename Operation>
+template <typename Operation>
 class AssetPendingOperationMap
 {
 public:
-    AssetPendingOperationMap(UserDefaults &defaults, QString key) : m_defaults(defaults), m_key(std::move(key)) {}
+    AssetPendingOperationMap(UserDefaults &defaults, QString key)
+        : m_defaults(defaults)
+        , m_key(std::move(key))
+    {
+    }
 
     // The key of one entry: the two ids as given, joined by ":".
     static QString entryKey(const QString &accountUserId, const QString &assetId)

@@ -183,8 +183,8 @@ void AssetReconciliationCoordinator::finishRun(const QUuid &runId, const QString
     }
 }
 
-void AssetReconciliationCoordinator::failRun(const QUuid &runId, const QString &userId,
-    const std::exception_ptr &error, const CancellationToken &token)
+void AssetReconciliationCoordinator::failRun(const QUuid &runId, const QString &userId, const std::exception_ptr &error,
+    const CancellationToken &token)
 {
     if (!isCurrent(runId, userId, token)) {
         clearIfCurrent(runId, userId);

@@ -136,9 +136,8 @@ void InAppNotificationStore::handleTap(const InAppNotificationPayload &payload)
     dismiss(payload.id);
     if (!payload.threadId || !account)
         return;
-    m_tasks.startLater([this, threadId = *payload.threadId, account](CancellationToken) {
-        return openThread(threadId, account);
-    });
+    m_tasks.startLater(
+        [this, threadId = *payload.threadId, account](CancellationToken) { return openThread(threadId, account); });
 }
 
 void InAppNotificationStore::handleAction(const InAppNotificationPayload &payload, NotificationRequestAction action)
@@ -173,8 +172,9 @@ QCoro::Task<void> InAppNotificationStore::sendAction(NotificationActionMetadata 
     const FeatureAttempt attempt = analytics.startFeatureAttempt(
         action == NotificationRequestAction::approve ? FeatureAction::approvalsApprove : FeatureAction::approvalsDeny,
         AnalyticsEntryPoint::unknown, std::nullopt);
-    const NotificationsAPI::NotificationActionRequest request{
-        .action = action, .actionTokenId = metadata.actionTokenId, .deviceId = m_deps.deviceId()};
+    const NotificationsAPI::NotificationActionRequest request{.action = action,
+        .actionTokenId = metadata.actionTokenId,
+        .deviceId = m_deps.deviceId()};
     const ThreadLoader load = m_deps.fetchThread;
     AppState &appState = m_deps.appState;
     const QPointer<InAppNotificationStore> self(this);

@@ -38,8 +38,8 @@ class InAppNotificationStore final : public QObject
 
 public:
     using ThreadLoader = std::function<QCoro::Task<Thread>(QString threadId, QString accountId)>;
-    using RequestAnswerer = std::function<QCoro::Task<NotificationsAPI::NotificationActionResponse>(
-        QString requestId, NotificationsAPI::NotificationActionRequest request, QString accountId)>;
+    using RequestAnswerer = std::function<QCoro::Task<NotificationsAPI::NotificationActionResponse>(QString requestId,
+        NotificationsAPI::NotificationActionRequest request, QString accountId)>;
 
     static constexpr qsizetype maximumCount = 3;
     static constexpr std::chrono::seconds lifetime{6};

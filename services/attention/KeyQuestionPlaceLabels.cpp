@@ -48,7 +48,8 @@ KeyQuestionPlace keyQuestionPlaceLabels(const KeyQuestion &question, const QList
             break;
         }
     }
-    const std::optional<Thread> thread = firstThreadForKeyQuestion(question.threadId, wyrles, recentThreads, threadsByWyrleId);
+    const std::optional<Thread> thread =
+        firstThreadForKeyQuestion(question.threadId, wyrles, recentThreads, threadsByWyrleId);
     if (thread && thread->title && !thread->title->isEmpty())
         place.threadTitle = *thread->title;
     return place;

@@ -59,8 +59,8 @@ QCoro::Task<bool> KeyQuestionStore::refresh()
     co_return co_await guarded(account, std::move(loading));
 }
 
-QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QString> choice, std::optional<QString> text,
-    AnalyticsEntryPoint entryPoint)
+QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QString> choice,
+    std::optional<QString> text, AnalyticsEntryPoint entryPoint)
 {
     if (m_list.answeringIds().contains(questionId))
         co_return false;
@@ -76,7 +76,8 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
 
     const AccountHandle account = m_deps.session.handle();
     AnalyticsService &analytics = m_deps.analytics;
-    const FeatureAttempt attempt = analytics.startFeatureAttempt(FeatureAction::questionsAnswer, entryPoint, std::nullopt);
+    const FeatureAttempt attempt =
+        analytics.startFeatureAttempt(FeatureAction::questionsAnswer, entryPoint, std::nullopt);
     m_list.answerStarted(questionId);
 
     std::exception_ptr failure;
@@ -105,8 +106,8 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
         m_notifier.notify(Field::answered);
         using Kind = AlongsideApprovalsOutcome::Kind;
         announce(outcome.kind == Kind::approved ? QStringLiteral("Approved")
-                : outcome.kind == Kind::denied ? QStringLiteral("Denied")
-                                               : QStringLiteral("Answered"));
+                : outcome.kind == Kind::denied  ? QStringLiteral("Denied")
+                                                : QStringLiteral("Answered"));
         if (m_deps.afterAnswer)
             m_deps.afterAnswer();
         co_return true;
@@ -119,7 +120,8 @@ QCoro::Task<bool> KeyQuestionStore::answer(QString questionId, std::optional<QSt
     bool stillWaiting = false;
     for (const KeyQuestion &pending : unansweredQuestions())
         stillWaiting = stillWaiting || pending.id == questionId;
-    announce(stillWaiting ? QStringLiteral("Couldn't confirm your answer. Try again.") : QStringLiteral("No longer waiting"));
+    announce(stillWaiting ? QStringLiteral("Couldn't confirm your answer. Try again.")
+                          : QStringLiteral("No longer waiting"));
     co_return false;
 }
 

@@ -34,8 +34,8 @@ class KeyQuestionStore final : public QObject
 
 public:
     using Loader = PendingAnswerList<KeyQuestion>::Loader;
-    using Answerer =
-        std::function<QCoro::Task<KeyQuestionAnswerResult>(QString questionId, KeyQuestionAnswer answer, QString accountId)>;
+    using Answerer = std::function<QCoro::Task<KeyQuestionAnswerResult>(QString questionId, KeyQuestionAnswer answer,
+        QString accountId)>;
 
     struct Dependencies
     {

@@ -47,7 +47,8 @@ QString AppAuthError::message() const
     case Code::networkError:
         return QStringLiteral("Network connection error. Please try again.");
     case Code::signInSuperseded:
-        return QStringLiteral("Another sign-in was started, so this one was stopped. If you aren't signed in, try again.");
+        return QStringLiteral(
+            "Another sign-in was started, so this one was stopped. If you aren't signed in, try again.");
     }
     return m_message;
 }

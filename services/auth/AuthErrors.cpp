@@ -68,7 +68,8 @@ AuthService::AttemptOutcome AuthService::authAttemptOutcome(const std::exception
     using Outcome = AuthAttemptOutcome;
     using Category = AnalyticsFailureCategory;
     if (isSignInSuperseded(error))
-        return wasIdle ? AttemptOutcome{Outcome::superseded, std::nullopt} : AttemptOutcome{Outcome::failure, Category::notReady};
+        return wasIdle ? AttemptOutcome{Outcome::superseded, std::nullopt}
+                       : AttemptOutcome{Outcome::failure, Category::notReady};
     if (isCanceledWebLogin(error))
         return {Outcome::cancelled, std::nullopt};
     const auto identity = identityErrorOf(error);

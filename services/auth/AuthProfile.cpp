@@ -29,8 +29,8 @@ User AuthService::userWithDisplayNameFallback(const User &user) const
     if (user.name && !text::isBlank(*user.name))
         return user;
     const auto identityUser = m_identity.currentUser();
-    const std::optional<QString> identityName
-        = identityUser ? text::trimmedNonEmpty(identityUser->displayName) : std::nullopt;
+    const std::optional<QString> identityName =
+        identityUser ? text::trimmedNonEmpty(identityUser->displayName) : std::nullopt;
     if (!identityName && !user.name)
         return user;
     User filled = user;
@@ -46,7 +46,8 @@ void AuthService::bindOnboarding(const User &user)
     m_collaborators.setHasCompletedOnboarding(m_collaborators.hasCompletedOnboarding() || serverCompleted);
 }
 
-QCoro::Task<std::optional<User>> AuthService::writeBackName(QString uid, QString name, std::optional<UserProfile> profile)
+QCoro::Task<std::optional<User>> AuthService::writeBackName(QString uid, QString name,
+    std::optional<UserProfile> profile)
 {
     AuthProfileAPI::UpdateUserRequest body;
     body.name = std::move(name);
@@ -68,8 +69,8 @@ User AuthService::adoptUser(const User &user, const QString &uid)
     if (filled.name && filled.name != user.name) {
         const QPointer<AuthService> self(this);
         const qint64 generation = m_signedIn.sessionGeneration();
-        m_tasks.startLater([self, uid, generation, name = *filled.name, profile = user.profile](
-                               CancellationToken) -> QCoro::Task<void> {
+        m_tasks.startLater([self, uid, generation, name = *filled.name,
+                               profile = user.profile](CancellationToken) -> QCoro::Task<void> {
             if (!self)
                 co_return;
             const auto written = co_await guarded(self, self->writeBackName(uid, name, profile));

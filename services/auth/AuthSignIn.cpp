@@ -148,9 +148,11 @@ QCoro::Task<void> AuthService::signInWithProvider(FederatedProvider provider)
         .commit = [this, credential](QUuid, AuthAttempt) -> QCoro::Task<void> {
             co_await m_identity.signIn(*credential);
         },
-        .succeeded = [this, provider] {
-            m_analytics.logEvent(QStringLiteral("login"), {{QStringLiteral("method"), federatedLoginMethod(provider)}}, true);
-        },
+        .succeeded =
+            [this, provider] {
+                m_analytics.logEvent(QStringLiteral("login"),
+                    {{QStringLiteral("method"), federatedLoginMethod(provider)}}, true);
+            },
     };
     return runSignInAttempt(attemptMethod(provider), AuthAttemptMode::signIn, std::move(steps));
 }

@@ -43,13 +43,15 @@ QCoro::Task<void> AuthService::signOut()
     const qint64 generation = m_signedIn.sessionGeneration();
     const std::optional<QString> uid = m_signedIn.currentFirebaseUserID();
     // Someone may sign in while we wait; then the new session is left alone.
-    const auto sessionUnchanged = [&] { return self && m_signedIn.sessionGeneration() == generation && isCurrentUid(uid); };
+    const auto sessionUnchanged = [&] {
+        return self && m_signedIn.sessionGeneration() == generation && isCurrentUid(uid);
+    };
 
     bool proceed = true;
     if (uid) {
         // Started together, awaited one after the other.
-        std::function<QCoro::Task<void>(CancellationToken)> report = [&collaborators, account = *uid](
-                                                                          CancellationToken token) {
+        std::function<QCoro::Task<void>(CancellationToken)> report = [&collaborators,
+                                                                         account = *uid](CancellationToken token) {
             return collaborators.pushReportPresence(false, account, token);
         };
         auto presence = withinSignOutLimit(m_clock, std::move(report));

@@ -74,8 +74,8 @@ private:
     template <typename Loader>
     static QCoro::Task<void> runRequest(std::weak_ptr<State> state, Key key, std::shared_ptr<Request> request,
         std::chrono::milliseconds maxAge, Loader loader);
-    static QCoro::Task<Result> awaitRequest(std::weak_ptr<State> state, Key key,
-        std::shared_ptr<Request> request, CancellationToken token);
+    static QCoro::Task<Result> awaitRequest(std::weak_ptr<State> state, Key key, std::shared_ptr<Request> request,
+        CancellationToken token);
 
     std::shared_ptr<State> m_state;
 };
@@ -106,7 +106,10 @@ struct KeyedFreshRequestCache<Key, Value>::State
         qint64 generation;
     };
 
-    explicit State(Clock &clock) : clock(clock) {}
+    explicit State(Clock &clock)
+        : clock(clock)
+    {
+    }
 
     Clock &clock;
     QHash<Key, Cached> cached;
@@ -182,8 +185,8 @@ KeyedFreshRequestCache<Key, Value>::~KeyedFreshRequestCache()
 template <typename Key, typename Value>
 template <typename Loader>
     requires(std::same_as<std::invoke_result_t<Loader &, CancellationToken>, QCoro::Task<Value>>)
-QCoro::Task<typename KeyedFreshRequestCache<Key, Value>::Result> KeyedFreshRequestCache<Key, Value>::value(
-    Key key, Freshness freshness, Loader loader, CancellationToken token)
+QCoro::Task<typename KeyedFreshRequestCache<Key, Value>::Result> KeyedFreshRequestCache<Key, Value>::value(Key key,
+    Freshness freshness, Loader loader, CancellationToken token)
 {
     // Everything up to the wait happens inside this call, so two callers
     // never both start a request for one key unless the second is forced.

@@ -9,7 +9,9 @@ namespace quorell {
 QUORELL_LOGGING_CATEGORY(lcSync, "sync")
 
 ChangeFeedClient::ChangeFeedClient(Dependencies dependencies, Monitors monitors, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_monitors(std::move(monitors))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_monitors(std::move(monitors))
 {
 }
 

@@ -123,8 +123,7 @@ public:
         NetworkPathMonitor &networkPath;
         // Calls onChange at every change of the signed-in account id, for as
         // long as context lives.
-        std::function<QMetaObject::Connection(const QObject *context, std::function<void()> onChange)>
-            observeAccount;
+        std::function<QMetaObject::Connection(const QObject *context, std::function<void()> onChange)> observeAccount;
     };
 
     // An open thread screen's reload of its thread and timeline.
@@ -226,8 +225,7 @@ public:
     static QCoro::Task<RefreshOutcome> liveRefresh(SyncScope scope, const LiveCollaborators &collaborators,
         CancellationToken token);
     static QCoro::Task<bool> refreshWyrleList(const LiveCollaborators &collaborators, CancellationToken token);
-    static QCoro::Task<bool> refreshProviderAccounts(const LiveCollaborators &collaborators,
-        CancellationToken token);
+    static QCoro::Task<bool> refreshProviderAccounts(const LiveCollaborators &collaborators, CancellationToken token);
     static bool workspaceHasWyrle(const QString &wyrleId, const WorkspaceStore &store);
     // "quorell.changeFeed.cursor." + the API base URL + "." + the account id.
     static QString cursorDefaultsKey(const QString &accountId, const InfoDictionary &info);

@@ -9,7 +9,9 @@
 namespace quorell {
 
 ChangeFeedEligibility::ChangeFeedEligibility(Sources sources, OnChange onChange, QObject *parent)
-    : QObject(parent), m_sources(sources), m_onChange(std::move(onChange))
+    : QObject(parent)
+    , m_sources(sources)
+    , m_onChange(std::move(onChange))
 {
 }
 
@@ -27,12 +29,24 @@ void ChangeFeedEligibility::start()
 void ChangeFeedEligibility::sessionEventOccurred(SessionEvent event)
 {
     switch (event) {
-    case SessionEvent::displaysDidSleep: m_displaysAsleep = true; break;
-    case SessionEvent::displaysDidWake: m_displaysAsleep = false; break;
-    case SessionEvent::sessionDidResignActive: m_sessionInactive = true; break;
-    case SessionEvent::sessionDidBecomeActive: m_sessionInactive = false; break;
-    case SessionEvent::screenDidLock: m_sessionLocked = true; break;
-    case SessionEvent::screenDidUnlock: m_sessionLocked = false; break;
+    case SessionEvent::displaysDidSleep:
+        m_displaysAsleep = true;
+        break;
+    case SessionEvent::displaysDidWake:
+        m_displaysAsleep = false;
+        break;
+    case SessionEvent::sessionDidResignActive:
+        m_sessionInactive = true;
+        break;
+    case SessionEvent::sessionDidBecomeActive:
+        m_sessionInactive = false;
+        break;
+    case SessionEvent::screenDidLock:
+        m_sessionLocked = true;
+        break;
+    case SessionEvent::screenDidUnlock:
+        m_sessionLocked = false;
+        break;
     }
     evaluate();
 }

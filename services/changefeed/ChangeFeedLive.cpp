@@ -218,8 +218,8 @@ QSet<SyncScope> liveRetainedScopes(const OptionalRef<WorkspaceStore> &workspace)
 
 QString ChangeFeedClient::cursorDefaultsKey(const QString &accountId, const InfoDictionary &info)
 {
-    return QStringLiteral("quorell.changeFeed.cursor.") + apiBaseURL(currentAppEnvironment(info), info)
-        + u'.' + accountId;
+    return QStringLiteral("quorell.changeFeed.cursor.") + apiBaseURL(currentAppEnvironment(info), info) + u'.'
+        + accountId;
 }
 
 bool ChangeFeedClient::workspaceHasWyrle(const QString &wyrleId, const WorkspaceStore &store)
@@ -375,7 +375,8 @@ QCoro::Task<bool> ChangeFeedClient::refreshWyrleList(const LiveCollaborators &c,
         removed.remove(wyrle.id);
     for (const QString &wyrleId : std::as_const(removed)) {
         const std::optional<QString> current = c.currentAccount();
-        if (!store->contents().cachedFirebaseUserId() || !current || *store->contents().cachedFirebaseUserId() != *current)
+        if (!store->contents().cachedFirebaseUserId() || !current
+            || *store->contents().cachedFirebaseUserId() != *current)
             continue;
         WorkspaceAccountMutationContext context;
         context.firebaseUserID = *current;

@@ -70,8 +70,8 @@ struct ChangeFeedClient::LiveCollaborators
     std::function<void()> invalidateProviderAccounts = [] {};
     std::function<QCoro::Task<QList<ProviderAccount>>(CancellationToken token)> listProviderAccounts =
         [](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> { co_return QList<ProviderAccount>(); };
-    std::function<void(const QList<ProviderAccount> &accounts, const QDateTime &requestedAt)>
-        postAccountsDidChange = [](const QList<ProviderAccount> &, const QDateTime &) {};
+    std::function<void(const QList<ProviderAccount> &accounts, const QDateTime &requestedAt)> postAccountsDidChange =
+        [](const QList<ProviderAccount> &, const QDateTime &) {};
     // The activity service: drops the user's cached activity.
     std::function<void()> invalidateActivity = [] {};
     // The activity badge store: its forced refresh, the feed revision it

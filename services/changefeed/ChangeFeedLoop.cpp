@@ -153,8 +153,7 @@ void ChangeFeedClient::networkPathDidChange(bool satisfied)
 
 void ChangeFeedClient::workspaceFeedUpdated(const std::optional<WorkspaceChangeFeed> &feed)
 {
-    if (!m_state.isDisabled || !feed || !feed->enabled || !m_state.account
-        || feed->firebaseUserID != *m_state.account)
+    if (!m_state.isDisabled || !feed || !feed->enabled || !m_state.account || feed->firebaseUserID != *m_state.account)
         return;
     m_state.isDisabled = false;
     qCInfo(lcSync).noquote() << "feed enabled again";

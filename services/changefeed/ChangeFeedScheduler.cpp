@@ -62,8 +62,7 @@ struct ChangeFeedClient::DrainProgress
     }
 
     // Completes once more than seen children have ended.
-    static QCoro::Task<void> untilEnded(std::shared_ptr<DrainProgress> progress, qint64 seen,
-        CancellationToken token)
+    static QCoro::Task<void> untilEnded(std::shared_ptr<DrainProgress> progress, qint64 seen, CancellationToken token)
     {
         while (progress->ended <= seen) {
             if (!progress->wake)
@@ -82,8 +81,7 @@ void ChangeFeedClient::markPending(const QSet<SyncScope> &scopes, std::optional<
             m_state.pending.insert(scope, now);
         if (seq) {
             const auto stored = m_state.pendingSeq.constFind(scope);
-            m_state.pendingSeq.insert(scope,
-                stored == m_state.pendingSeq.cend() ? *seq : std::max(*stored, *seq));
+            m_state.pendingSeq.insert(scope, stored == m_state.pendingSeq.cend() ? *seq : std::max(*stored, *seq));
         }
         if (m_state.inFlight.contains(scope))
             m_state.dirty.insert(scope);
@@ -102,8 +100,7 @@ void ChangeFeedClient::restartFromCursor(const StoredCursor &cursor)
 
 void ChangeFeedClient::persistCursorIfSettled()
 {
-    if (!m_state.pending.isEmpty() || !m_state.account || !m_state.cursor
-        || m_state.persistedCursor == m_state.cursor)
+    if (!m_state.pending.isEmpty() || !m_state.account || !m_state.cursor || m_state.persistedCursor == m_state.cursor)
         return;
     m_deps.saveCursor(*m_state.account, *m_state.cursor);
     m_state.persistedCursor = m_state.cursor;
@@ -185,8 +182,8 @@ QCoro::Task<void> ChangeFeedClient::drainRefreshes(CancellationToken token)
         persistCursorIfSettled();
 }
 
-QCoro::Task<void> ChangeFeedClient::drainChild(QPointer<ChangeFeedClient> self, SyncScope scope,
-    qint64 sessionAtStart, std::shared_ptr<DrainProgress> progress, CancellationToken token)
+QCoro::Task<void> ChangeFeedClient::drainChild(QPointer<ChangeFeedClient> self, SyncScope scope, qint64 sessionAtStart,
+    std::shared_ptr<DrainProgress> progress, CancellationToken token)
 {
     try {
         if (self)
@@ -241,7 +238,8 @@ QCoro::Task<void> ChangeFeedClient::runRefresh(SyncScope scope, qint64 sessionAt
                 m_state.pending.remove(scope);
                 m_state.pendingSeq.remove(scope);
             }
-            qCInfo(lcSync).noquote() << QStringLiteral("refresh %1 applied lag_ms=%2 seq=%3").arg(name).arg(age).arg(seq);
+            qCInfo(lcSync).noquote()
+                << QStringLiteral("refresh %1 applied lag_ms=%2 seq=%3").arg(name).arg(age).arg(seq);
             if (!m_state.dirty.contains(scope)) {
                 releaseSlot(scope);
                 co_return;
@@ -262,9 +260,9 @@ QCoro::Task<void> ChangeFeedClient::runRefresh(SyncScope scope, qint64 sessionAt
                 const std::chrono::seconds delay = backoffDelay(count);
                 m_state.refreshFailures.insert(scope, ChangeFeedState::RefreshFailure{count, m_deps.now() + delay});
                 qCWarning(lcSync).noquote() << QStringLiteral("refresh %1 failed pending_age_ms=%2 retry_in_s=%3")
-                                                    .arg(name)
-                                                    .arg(age)
-                                                    .arg(delay.count());
+                                                   .arg(name)
+                                                   .arg(age)
+                                                   .arg(delay.count());
                 releaseSlot(scope);
                 co_return;
             }

@@ -26,8 +26,8 @@ void ChangeFeedState::switchAccount(std::optional<QString> newAccount,
 
 bool ChangeFeedState::isHealthy(bool isWorkspaceReady) const
 {
-    return isEligible && !isDisabled && account.has_value() && cursor.has_value() && isWorkspaceReady
-        && !isResyncing && consecutiveFailures < 3;
+    return isEligible && !isDisabled && account.has_value() && cursor.has_value() && isWorkspaceReady && !isResyncing
+        && consecutiveFailures < 3;
 }
 
 } // namespace quorell

@@ -5,7 +5,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // A position in an account's change feed: the sequence the next page starts
 // after, and the feed epoch it belongs to. Stored as {"cursor", "epoch"};

@@ -50,7 +50,11 @@ public:
     friend bool operator==(const SyncScope &, const SyncScope &) = default;
 
 private:
-    SyncScope(Kind kind, std::optional<QString> id) : m_kind(kind), m_id(std::move(id)) {}
+    SyncScope(Kind kind, std::optional<QString> id)
+        : m_kind(kind)
+        , m_id(std::move(id))
+    {
+    }
 
     Kind m_kind;
     std::optional<QString> m_id;

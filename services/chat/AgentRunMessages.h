@@ -20,7 +20,10 @@ class APIClient;
 class AgentRunMessages
 {
 public:
-    explicit AgentRunMessages(APIClient &api) : m_api(api) {}
+    explicit AgentRunMessages(APIClient &api)
+        : m_api(api)
+    {
+    }
     AgentRunMessages(const AgentRunMessages &) = delete;
     AgentRunMessages &operator=(const AgentRunMessages &) = delete;
 

@@ -15,7 +15,10 @@ class APIClient;
 class ChatFiles
 {
 public:
-    explicit ChatFiles(APIClient &api) : m_api(api) {}
+    explicit ChatFiles(APIClient &api)
+        : m_api(api)
+    {
+    }
     ChatFiles(const ChatFiles &) = delete;
     ChatFiles &operator=(const ChatFiles &) = delete;
 

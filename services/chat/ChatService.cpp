@@ -90,15 +90,15 @@ void ChatService::invalidateThreadReads(const QString &threadId)
     invalidateCaches(threadId);
 }
 
-QCoro::Task<QList<ChatMessage>> ChatService::loadMessages(QString threadId, qint64 limit,
-    std::optional<QString> before, CancellationToken token)
+QCoro::Task<QList<ChatMessage>> ChatService::loadMessages(QString threadId, qint64 limit, std::optional<QString> before,
+    CancellationToken token)
 {
     MessageListKey key{m_deps.signedIn.requireFirebaseUserID(), std::move(threadId), limit, std::move(before)};
     auto fetch = [this, key](CancellationToken loadToken) {
         return fetchMessages(key.threadId, key.limit, key.before, key.firebaseUserId, std::move(loadToken));
     };
-    auto fetched = co_await chatJoinedRead(m_messageListCache, std::move(key), m_lifetime, std::move(fetch),
-        std::move(token));
+    auto fetched =
+        co_await chatJoinedRead(m_messageListCache, std::move(key), m_lifetime, std::move(fetch), std::move(token));
     co_return std::move(fetched.value);
 }
 
@@ -109,13 +109,13 @@ QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::loadActiveTurns(std::
     auto fetch = [this, key](CancellationToken loadToken) {
         return fetchActiveTurns(key.threadId, key.firebaseUserId, std::move(loadToken));
     };
-    auto fetched = co_await chatJoinedRead(m_activeTurnCache, std::move(key), m_lifetime, std::move(fetch),
-        std::move(token));
+    auto fetched =
+        co_await chatJoinedRead(m_activeTurnCache, std::move(key), m_lifetime, std::move(fetch), std::move(token));
     co_return std::move(fetched.value);
 }
 
-QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::loadThreadEvents(QString threadId,
-    qint64 afterSequence, CancellationToken token)
+QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::loadThreadEvents(QString threadId, qint64 afterSequence,
+    CancellationToken token)
 {
     TimelineReadKey key;
     key.firebaseUserId = m_deps.signedIn.requireFirebaseUserID();
@@ -124,13 +124,13 @@ QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::loadThreadEvents(Q
     auto fetch = [this, threadId, key](CancellationToken loadToken) {
         return fetchThreadEvents(threadId, key.cursor, key.firebaseUserId, std::move(loadToken));
     };
-    auto fetched = co_await chatJoinedRead(m_threadEventCache, std::move(key), m_lifetime, std::move(fetch),
-        std::move(token));
+    auto fetched =
+        co_await chatJoinedRead(m_threadEventCache, std::move(key), m_lifetime, std::move(fetch), std::move(token));
     co_return std::move(fetched.value);
 }
 
-QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivity(QString threadId,
-    qint64 afterId, CancellationToken token)
+QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivity(QString threadId, qint64 afterId,
+    CancellationToken token)
 {
     TimelineReadKey key;
     key.firebaseUserId = m_deps.signedIn.requireFirebaseUserID();
@@ -139,8 +139,8 @@ QCoro::Task<TurnsAPI::ThreadActivityListResponse> ChatService::loadThreadActivit
     auto fetch = [this, threadId, key](CancellationToken loadToken) {
         return fetchThreadActivity(threadId, key.cursor, key.firebaseUserId, std::move(loadToken));
     };
-    auto fetched = co_await chatJoinedRead(m_threadActivityCache, std::move(key), m_lifetime, std::move(fetch),
-        std::move(token));
+    auto fetched =
+        co_await chatJoinedRead(m_threadActivityCache, std::move(key), m_lifetime, std::move(fetch), std::move(token));
     co_return std::move(fetched.value);
 }
 
@@ -151,8 +151,8 @@ QCoro::Task<TurnsAPI::ActiveTurnListResponse> ChatService::fetchActiveTurns(std:
         std::move(token));
 }
 
-QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::fetchThreadEvents(QString threadId,
-    qint64 afterSequence, QString firebaseUserId, CancellationToken token)
+QCoro::Task<ThreadsAPI::ThreadEventListResponse> ChatService::fetchThreadEvents(QString threadId, qint64 afterSequence,
+    QString firebaseUserId, CancellationToken token)
 {
     co_return co_await ThreadsAPI::fetchThreadEvents(std::move(threadId), afterSequence, std::move(firebaseUserId),
         m_deps.api, std::move(token));
@@ -191,8 +191,9 @@ QCoro::Task<QList<ChatMessage>> ChatService::fetchMessages(QString threadId, qin
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     chatNote(QStringLiteral("💬 Loading messages for thread: ") + threadId);
-    QList<ChatMessage> messages = co_await guarded(lifetime, MessagesAPI::listMessages(threadId, limit, before,
-        APIDecodeMode::resilientArray, firebaseUserId, m_deps.api, std::move(token)));
+    QList<ChatMessage> messages = co_await guarded(lifetime,
+        MessagesAPI::listMessages(threadId, limit, before, APIDecodeMode::resilientArray, firebaseUserId, m_deps.api,
+            std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     for (ChatMessage &message : messages) {
         message = co_await guarded(lifetime, openedOrKept(std::move(message), failureNote));
@@ -206,9 +207,9 @@ QCoro::Task<QList<ChatMessage>> ChatService::loadAllMessages(QString threadId, Q
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     requireSignedIn(firebaseUserId);
-    QList<ChatMessage> messages = co_await guarded(lifetime, MessagesAPI::listMessages(threadId,
-        std::numeric_limits<qint64>::max(), std::nullopt, APIDecodeMode::strictArray, firebaseUserId, m_deps.api,
-        token));
+    QList<ChatMessage> messages = co_await guarded(lifetime,
+        MessagesAPI::listMessages(threadId, std::numeric_limits<qint64>::max(), std::nullopt,
+            APIDecodeMode::strictArray, firebaseUserId, m_deps.api, token));
     for (ChatMessage &message : messages) {
         token.throwIfCancelled();
         message = co_await guarded(lifetime, opened(std::move(message)));
@@ -223,8 +224,8 @@ QCoro::Task<ChatMessage> ChatService::loadMessage(QString messageId, QString exp
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     chatNote(QStringLiteral("💬 Loading message by id: ") + messageId);
-    ChatMessage message = co_await guarded(lifetime, MessagesAPI::fetchMessage(messageId, expectedUserId, m_deps.api,
-        std::move(token)));
+    ChatMessage message =
+        co_await guarded(lifetime, MessagesAPI::fetchMessage(messageId, expectedUserId, m_deps.api, std::move(token)));
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt message ");
     co_return co_await openedOrKept(std::move(message), failureNote);
 }
@@ -247,8 +248,8 @@ QCoro::Task<ChatMessage> ChatService::postUserMessage(QString threadId, QString 
     MessagesAPI::CreateMessageRequest body =
         MessagesAPI::CreateMessageRequest::userMessage(content, parentMessageId, fileAttachmentIds);
     body.clearWyrleDraft = wyrleDraftClear(threadId);
-    ChatMessage posted = co_await guarded(lifetime, MessagesAPI::createMessage(threadId, std::move(body),
-        expectedUserId, m_deps.api, std::move(token)));
+    ChatMessage posted = co_await guarded(lifetime,
+        MessagesAPI::createMessage(threadId, std::move(body), expectedUserId, m_deps.api, std::move(token)));
     // Reads begun before the post would miss it.
     invalidateThreadReads(threadId);
     const QString failureNote = QStringLiteral("⚠️ Failed to decrypt posted message ");

@@ -50,8 +50,7 @@ class ChatService
 {
 public:
     // The wyrle draft a send from the thread is to clear, if any.
-    using PendingWyrleClear =
-        std::function<std::optional<DraftsAPI::SentStamp::WyrleClear>(const QString &threadId)>;
+    using PendingWyrleClear = std::function<std::optional<DraftsAPI::SentStamp::WyrleClear>(const QString &threadId)>;
 
     struct Dependencies
     {
@@ -82,16 +81,16 @@ public:
     virtual void invalidateCaches(const QString &threadId);
     // One page of the thread's messages, newest "limit" before the cursor,
     // for the signed-in user; an equal read in flight is joined.
-    virtual QCoro::Task<QList<ChatMessage>> loadMessages(QString threadId, qint64 limit,
-        std::optional<QString> before, CancellationToken token = {});
+    virtual QCoro::Task<QList<ChatMessage>> loadMessages(QString threadId, qint64 limit, std::optional<QString> before,
+        CancellationToken token = {});
     // Every message of the thread, strictly read and opened, while
     // firebaseUserId stays signed in; fails on any message that does not
     // open, and with Cancelled at the next message once token fires.
     virtual QCoro::Task<QList<ChatMessage>> loadAllMessages(QString threadId, QString firebaseUserId,
         CancellationToken token = {});
     // The uncached page read behind loadMessages; bad elements are dropped.
-    virtual QCoro::Task<QList<ChatMessage>> fetchMessages(QString threadId, qint64 limit,
-        std::optional<QString> before, QString firebaseUserId, CancellationToken token = {});
+    virtual QCoro::Task<QList<ChatMessage>> fetchMessages(QString threadId, qint64 limit, std::optional<QString> before,
+        QString firebaseUserId, CancellationToken token = {});
     // One message, for expectedUserId.
     virtual QCoro::Task<ChatMessage> loadMessage(QString messageId, QString expectedUserId,
         CancellationToken token = {});
@@ -104,8 +103,8 @@ public:
     // The running turns of one thread, or of all without a thread id.
     virtual QCoro::Task<TurnsAPI::ActiveTurnListResponse> loadActiveTurns(std::optional<QString> threadId,
         CancellationToken token = {});
-    virtual QCoro::Task<ThreadsAPI::ThreadEventListResponse> loadThreadEvents(QString threadId,
-        qint64 afterSequence, CancellationToken token = {});
+    virtual QCoro::Task<ThreadsAPI::ThreadEventListResponse> loadThreadEvents(QString threadId, qint64 afterSequence,
+        CancellationToken token = {});
     virtual QCoro::Task<TurnsAPI::ThreadActivityListResponse> loadThreadActivity(QString threadId, qint64 afterId,
         CancellationToken token = {});
 
@@ -123,8 +122,8 @@ public:
         QString firebaseUserId, CancellationToken token = {});
     // POST "/chat/turns" as expectedUserId, the request sent unchanged; the
     // idempotency key goes out trimmed, and only when anything is left of it.
-    QCoro::Task<StartTurnResponse> startTurn(TurnsAPI::StartTurnRequest request,
-        std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token = {});
+    QCoro::Task<StartTurnResponse> startTurn(TurnsAPI::StartTurnRequest request, std::optional<QString> idempotencyKey,
+        QUuid traceId, QString expectedUserId, CancellationToken token = {});
     QCoro::Task<StartTurnResponse> startSteeredTurn(TurnsAPI::SteeredTurnRequest request,
         std::optional<QString> idempotencyKey, QUuid traceId, QString expectedUserId, CancellationToken token = {});
     // Stops one turn as this device ("mac"), for whoever is signed in; the

@@ -34,8 +34,8 @@ QCoro::Task<bool> ConnectedAppAccounts::setSlackTaskReminders(QString accountId,
 QCoro::Task<ConnectedAppsAPI::PickerStartResponse> ConnectedAppAccounts::startDrivePicker(QString accountId,
     QString wyrleId, QString expectedUserId, CancellationToken token)
 {
-    return ConnectedAppsAPI::googleDrivePickerStart(std::move(accountId), std::move(wyrleId),
-        std::move(expectedUserId), m_api, std::move(token));
+    return ConnectedAppsAPI::googleDrivePickerStart(std::move(accountId), std::move(wyrleId), std::move(expectedUserId),
+        m_api, std::move(token));
 }
 
 QCoro::Task<ConnectedAppsAPI::PickerResultResponse> ConnectedAppAccounts::drivePickerResult(

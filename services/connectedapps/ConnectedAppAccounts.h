@@ -22,7 +22,10 @@ class APIClient;
 class ConnectedAppAccounts
 {
 public:
-    explicit ConnectedAppAccounts(APIClient &api) : m_api(api) {}
+    explicit ConnectedAppAccounts(APIClient &api)
+        : m_api(api)
+    {
+    }
     ConnectedAppAccounts(const ConnectedAppAccounts &) = delete;
     ConnectedAppAccounts &operator=(const ConnectedAppAccounts &) = delete;
 

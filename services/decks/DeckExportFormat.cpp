@@ -21,7 +21,8 @@ bool deckFileNameDrops(char32_t scalar)
 QString powerPointContentType()
 {
     static const QString type = [] {
-        const QMimeType known = QMimeDatabase().mimeTypeForFile(QStringLiteral("deck.pptx"), QMimeDatabase::MatchExtension);
+        const QMimeType known =
+            QMimeDatabase().mimeTypeForFile(QStringLiteral("deck.pptx"), QMimeDatabase::MatchExtension);
         return known.isValid() && !known.isDefault() ? known.name() : QStringLiteral("application/octet-stream");
     }();
     return type;

@@ -33,14 +33,16 @@ figcaption { margin-top: 2%; font-size: clamp(13px, 1.6vw, 20px); text-align: ce
 })";
 
 // Serif type on white slides with a soft shadow.
-constexpr char16_t kDeckHTMLLightColours[] = uR"(body { background: #e9e6df; color: #1f1d1a; font-family: Georgia, "Times New Roman", serif; }
+constexpr char16_t kDeckHTMLLightColours[] =
+    uR"(body { background: #e9e6df; color: #1f1d1a; font-family: Georgia, "Times New Roman", serif; }
 .slide { background: #ffffff; box-shadow: 0 1px 4px rgba(0,0,0,.12); }
 h1, h2 { color: #1f1d1a; }
 .subtitle, figcaption { color: #5c5850; }
 .layout-section { background: #f4f1ea; })";
 
 // The system's sans-serif type, no shadow.
-constexpr char16_t kDeckHTMLDarkColours[] = uR"(body { background: #0d0e10; color: #eceae6; font-family: -apple-system, "Helvetica Neue", Arial, sans-serif; }
+constexpr char16_t kDeckHTMLDarkColours[] =
+    uR"(body { background: #0d0e10; color: #eceae6; font-family: -apple-system, "Helvetica Neue", Arial, sans-serif; }
 .slide { background: #1b1d21; }
 h1, h2 { color: #ffffff; }
 .subtitle, figcaption { color: #a7a39b; }

@@ -30,8 +30,8 @@ DeckPDFTextBlock deckPDFBlock(QString string, double size, DeckPDFRole role, boo
     block.string = std::move(string);
     block.style.size = size;
     block.style.bold = role == DeckPDFRole::title;
-    block.style.colour = role == DeckPDFRole::subtitle || role == DeckPDFRole::caption ? deckPDFSecondaryText()
-                                                                                       : deckPDFPrimaryText();
+    block.style.colour =
+        role == DeckPDFRole::subtitle || role == DeckPDFRole::caption ? deckPDFSecondaryText() : deckPDFPrimaryText();
     block.style.center = center;
     block.style.bulleted = role == DeckPDFRole::body;
     block.rect = rect;

@@ -50,8 +50,7 @@ void drawDeckPDFImage(QPainter &painter, const Deck::Image &slide, const DeckIma
 
 // Draws what fits of the block on this page; the rest, if any, as the block
 // to go on with on the next page.
-std::optional<DeckPDFTextBlock> drawDeckPDFTextBlock(QPainter &painter, DeckPDFTextBlock block,
-    QPaintDevice *device)
+std::optional<DeckPDFTextBlock> drawDeckPDFTextBlock(QPainter &painter, DeckPDFTextBlock block, QPaintDevice *device)
 {
     QRectF frameRect = block.rect;
     if (!block.framesetter) {
@@ -104,8 +103,8 @@ std::optional<QByteArray> pdf(const Deck &deck, const QString &title, const Deck
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(kDeckPDFResolution);
-        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kDeckPDFPageWidth, kDeckPDFPageHeight), QPageSize::Point, QString(),
-                                        QPageSize::ExactMatch),
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kDeckPDFPageWidth, kDeckPDFPageHeight), QPageSize::Point,
+                                             QString(), QPageSize::ExactMatch),
             QPageLayout::Portrait, QMarginsF(), QPageLayout::Point));
         writer.setTitle(title);
         QPainter painter;

@@ -30,9 +30,9 @@ struct PPTXPlaceholder
     QStringView name;
     QStringView placeholderAttributes; // of p:ph, in order
     PPTXBox box;
-    QStringView anchor;                // empty: a bare a:bodyPr
-    QStringView alignment;             // of the level-1 style; empty: none
-    int size;                          // hundredths of a point; 0: an empty list style
+    QStringView anchor;    // empty: a bare a:bodyPr
+    QStringView alignment; // of the level-1 style; empty: none
+    int size;              // hundredths of a point; 0: an empty list style
     QStringView prompt;
 };
 
@@ -43,22 +43,18 @@ QString pptxPlaceholderShape(const PPTXPlaceholder &shape)
     QString listStyle;
     if (shape.size > 0) {
         const QString alignment = shape.alignment.isEmpty() ? QString() : X::attribute(u"algn", shape.alignment);
-        listStyle = X::element(u"a:lvl1pPr",
-            X::attribute(u"marL", 0) % X::attribute(u"indent", 0) % alignment,
+        listStyle = X::element(u"a:lvl1pPr", X::attribute(u"marL", 0) % X::attribute(u"indent", 0) % alignment,
             X::element(u"a:buNone") % X::element(u"a:defRPr", X::attribute(u"sz", shape.size)));
     }
     const QString nonVisual = X::element(u"p:cNvPr", X::attribute(u"id", shape.id) % X::attribute(u"name", shape.name))
         % X::element(u"p:cNvSpPr", {}, X::element(u"a:spLocks", X::attribute(u"noGrp", u"1")))
         % X::element(u"p:nvPr", {}, u"<p:ph" % shape.placeholderAttributes % u"/>");
-    const QString run = X::element(u"a:r",
-        {},
+    const QString run = X::element(u"a:r", {},
         X::element(u"a:rPr", X::attribute(u"lang", u"en-US")) % X::element(u"a:t", {}, shape.prompt.toString()));
-    return X::element(u"p:sp",
-        {},
+    return X::element(u"p:sp", {},
         X::element(u"p:nvSpPr", {}, nonVisual)
             % X::element(u"p:spPr", {}, X::position(shape.box.x, shape.box.y, shape.box.cx, shape.box.cy))
-            % X::element(u"p:txBody",
-                {},
+            % X::element(u"p:txBody", {},
                 bodyProperties % X::element(u"a:lstStyle", {}, listStyle) % X::element(u"a:p", {}, run)));
 }
 
@@ -88,8 +84,7 @@ QString pptxMaster()
         {3, u"Text Placeholder 2", u" type=\"body\" idx=\"1\"", {838200, 1825625, 10515600, 4351338}, {}, {}, 0,
             kPPTXTextPrompt},
     });
-    const QString background = X::element(u"p:bg",
-        {},
+    const QString background = X::element(u"p:bg", {},
         X::element(u"p:bgRef", X::attribute(u"idx", 1001), X::element(u"a:schemeClr", X::attribute(u"val", u"bg1"))));
     QString colourMap = X::attribute(u"bg1", u"lt1") % X::attribute(u"tx1", u"dk1") % X::attribute(u"bg2", u"lt2")
         % X::attribute(u"tx2", u"dk2");
@@ -101,30 +96,23 @@ QString pptxMaster()
     QString layoutIds;
     for (int n = 1; n <= layoutCount; ++n) {
         layoutIds += X::element(u"p:sldLayoutId",
-            X::attribute(u"id", kPPTXSlideMasterId + n) % X::attribute(u"r:id", QStringLiteral("rId") + QString::number(n)));
+            X::attribute(u"id", kPPTXSlideMasterId + n)
+                % X::attribute(u"r:id", QStringLiteral("rId") + QString::number(n)));
     }
-    const QString titleStyle = X::element(u"p:titleStyle",
-        {},
-        X::element(u"a:lvl1pPr",
-            X::attribute(u"algn", u"l"),
-            X::element(u"a:defRPr",
-                X::attribute(u"sz", 4400) % X::attribute(u"b", 1),
+    const QString titleStyle = X::element(u"p:titleStyle", {},
+        X::element(u"a:lvl1pPr", X::attribute(u"algn", u"l"),
+            X::element(u"a:defRPr", X::attribute(u"sz", 4400) % X::attribute(u"b", 1),
                 pptxSolidSchemeFill(u"tx1") % X::element(u"a:latin", X::attribute(u"typeface", u"+mj-lt")))));
-    const QString bodyStyle = X::element(u"p:bodyStyle",
-        {},
-        X::element(u"a:lvl1pPr",
-            X::attribute(u"marL", 228600) % X::attribute(u"indent", -228600),
+    const QString bodyStyle = X::element(u"p:bodyStyle", {},
+        X::element(u"a:lvl1pPr", X::attribute(u"marL", 228600) % X::attribute(u"indent", -228600),
             X::element(u"a:spcBef", {}, X::element(u"a:spcPts", X::attribute(u"val", 1000)))
                 % X::element(u"a:buFont", X::attribute(u"typeface", u"Arial"))
                 % X::element(u"a:buChar", X::attribute(u"char", u"\u2022"))
-                % X::element(u"a:defRPr",
-                    X::attribute(u"sz", 2800),
+                % X::element(u"a:defRPr", X::attribute(u"sz", 2800),
                     pptxSolidSchemeFill(u"tx1") % X::element(u"a:latin", X::attribute(u"typeface", u"+mn-lt")))));
-    const QString otherStyle = X::element(u"p:otherStyle",
-        {},
+    const QString otherStyle = X::element(u"p:otherStyle", {},
         X::element(u"a:defPPr", {}, X::element(u"a:defRPr", X::attribute(u"lang", u"en-US"))));
-    return X::element(u"p:sldMaster",
-        X::presentationNamespaces.toString(),
+    return X::element(u"p:sldMaster", X::presentationNamespaces.toString(),
         X::element(u"p:cSld", {}, background % shapes) % X::element(u"p:clrMap", colourMap)
             % X::element(u"p:sldLayoutIdLst", {}, layoutIds)
             % X::element(u"p:txStyles", {}, titleStyle % bodyStyle % otherStyle));
@@ -160,13 +148,10 @@ QString pptxTheme()
         % X::element(u"a:effectStyleLst", {}, effect % effect % effect)
         % X::element(u"a:bgFillStyleLst", {}, fill % fill % fill);
     const QString name = X::attribute(u"name", u"Quorell");
-    return X::element(u"a:theme",
-        X::drawingNamespace % name,
-        X::element(u"a:themeElements",
-            {},
+    return X::element(u"a:theme", X::drawingNamespace % name,
+        X::element(u"a:themeElements", {},
             X::element(u"a:clrScheme", name, scheme)
-                % X::element(u"a:fontScheme",
-                    name,
+                % X::element(u"a:fontScheme", name,
                     X::element(u"a:majorFont", {}, faces) % X::element(u"a:minorFont", {}, faces))
                 % X::element(u"a:fmtScheme", name, format)));
 }
@@ -223,12 +208,14 @@ QString pptxLayout(int n)
 
 const QByteArray &rootRelationships()
 {
-    static const QByteArray part = X::relationships({
-        {QStringLiteral("rId1"), QStringLiteral("officeDocument"), QStringLiteral("ppt/presentation.xml")},
-        {QStringLiteral("rId2"),
-            QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties"),
-            QStringLiteral("docProps/core.xml")},
-    }).toUtf8();
+    static const QByteArray part = X::relationships(
+        {
+            {QStringLiteral("rId1"), QStringLiteral("officeDocument"), QStringLiteral("ppt/presentation.xml")},
+            {QStringLiteral("rId2"),
+                QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties"),
+                QStringLiteral("docProps/core.xml")},
+        })
+                                       .toUtf8();
     return part;
 }
 
@@ -272,9 +259,11 @@ const QByteArray &layout(int n)
 
 const QByteArray &layoutRelationships()
 {
-    static const QByteArray part = X::relationships({
-        {QStringLiteral("rId1"), QStringLiteral("slideMaster"), QStringLiteral("../slideMasters/slideMaster1.xml")},
-    }).toUtf8();
+    static const QByteArray part = X::relationships(
+        {
+            {QStringLiteral("rId1"), QStringLiteral("slideMaster"), QStringLiteral("../slideMasters/slideMaster1.xml")},
+        })
+                                       .toUtf8();
     return part;
 }
 

@@ -50,8 +50,7 @@ QString pptxParagraph(const QString &item)
             continue;
         if (start > 0)
             runs += X::element(u"a:br", {}, X::element(u"a:rPr", X::attribute(u"lang", u"en-US")));
-        runs += X::element(u"a:r",
-            {},
+        runs += X::element(u"a:r", {},
             X::element(u"a:rPr", X::attribute(u"lang", u"en-US") % X::attribute(u"dirty", u"0"))
                 % X::element(u"a:t", {}, X::escaped(QStringView(item).sliced(start, i - start))));
         start = i + 1;
@@ -74,8 +73,7 @@ public:
         const QString nonVisual = X::element(u"p:cNvPr", identity(kind))
             % X::element(u"p:cNvSpPr", {}, X::element(u"a:spLocks", X::attribute(u"noGrp", u"1")))
             % X::element(u"p:nvPr", {}, placeholder.toString());
-        m_tree += X::element(u"p:sp",
-            {},
+        m_tree += X::element(u"p:sp", {},
             X::element(u"p:nvSpPr", {}, nonVisual) % X::element(u"p:spPr")
                 % X::element(u"p:txBody", {}, X::element(u"a:bodyPr") % X::element(u"a:lstStyle") % paragraphs));
     }
@@ -85,17 +83,14 @@ public:
         const QRectF fitted = aspectFitRect(picture.width, picture.height,
             QRectF(kPPTXPictureX, kPPTXPictureY, kPPTXPictureWidth, kPPTXPictureHeight));
         const QString nonVisual = X::element(u"p:cNvPr", identity(u"Picture") % X::attribute(u"descr", description))
-            % X::element(u"p:cNvPicPr",
-                {},
+            % X::element(u"p:cNvPicPr", {},
                 X::element(u"a:picLocks", X::attribute(u"noGrp", u"1") % X::attribute(u"noChangeAspect", u"1")))
             % X::element(u"p:nvPr", {}, QStringLiteral("<p:ph type=\"pic\" idx=\"1\"/>"));
         const QString fill = X::element(u"a:blip", X::attribute(u"r:embed", u"rId2"))
             % X::element(u"a:stretch", {}, X::element(u"a:fillRect"));
-        m_tree += X::element(u"p:pic",
-            {},
+        m_tree += X::element(u"p:pic", {},
             X::element(u"p:nvPicPr", {}, nonVisual) % X::element(u"p:blipFill", {}, fill)
-                % X::element(u"p:spPr",
-                    {},
+                % X::element(u"p:spPr", {},
                     X::position(qint64(std::trunc(fitted.x())), qint64(std::trunc(fitted.y())),
                         qint64(std::trunc(fitted.width())), qint64(std::trunc(fitted.height())))));
     }
@@ -107,7 +102,8 @@ private:
     QString identity(QStringView kind)
     {
         ++m_written;
-        return X::attribute(u"id", m_written + 1) % X::attribute(u"name", QString(kind % u' ' % QString::number(m_written)));
+        return X::attribute(u"id", m_written + 1)
+            % X::attribute(u"name", QString(kind % u' ' % QString::number(m_written)));
     }
 
     QString m_tree;
@@ -143,8 +139,7 @@ QString pptxSlide(const Deck::Slide &slide, const std::optional<PPTXPicture> &pi
         shapes.text(u"Text Placeholder", u"<p:ph type=\"body\" sz=\"half\" idx=\"2\"/>", pptxItem(s->caption));
     }
     return X::declaration
-        % X::element(u"p:sld",
-            X::presentationNamespaces.toString(),
+        % X::element(u"p:sld", X::presentationNamespaces.toString(),
             X::element(u"p:cSld", {}, shapes.xml())
                 % X::element(u"p:clrMapOvr", {}, X::element(u"a:masterClrMapping")));
 }
@@ -203,10 +198,8 @@ QString pptxPresentation(qsizetype slideCount)
             X::attribute(u"id", kPPTXFirstSlideId + i - 1) % X::attribute(u"r:id", pptxNumbered(u"rId", i + 2, {})));
     }
     return X::declaration
-        % X::element(u"p:presentation",
-            X::presentationNamespaces.toString(),
-            X::element(u"p:sldMasterIdLst",
-                {},
+        % X::element(u"p:presentation", X::presentationNamespaces.toString(),
+            X::element(u"p:sldMasterIdLst", {},
                 X::element(u"p:sldMasterId", X::attribute(u"id", u"2147483648") % X::attribute(u"r:id", u"rId1")))
                 // Written open and closed even with no slides.
                 % u"<p:sldIdLst>" % slideIds % u"</p:sldIdLst>"
@@ -221,7 +214,8 @@ QString pptxPresentationRelationships(qsizetype slideCount)
         {QStringLiteral("rId2"), QStringLiteral("theme"), QStringLiteral("theme/theme1.xml")},
     };
     for (qsizetype i = 1; i <= slideCount; ++i)
-        list.append({pptxNumbered(u"rId", i + 2, {}), QStringLiteral("slide"), pptxNumbered(u"slides/slide", i, u".xml")});
+        list.append(
+            {pptxNumbered(u"rId", i + 2, {}), QStringLiteral("slide"), pptxNumbered(u"slides/slide", i, u".xml")});
     return X::relationships(list);
 }
 
@@ -242,7 +236,8 @@ QList<ZipArchiveWriter::Entry> entries(const Deck &deck, const QString &title, c
     };
     for (int n = 1; n <= Fixed::layoutCount; ++n) {
         parts.append({pptxNumbered(u"ppt/slideLayouts/slideLayout", n, u".xml"), Fixed::layout(n)});
-        parts.append({pptxNumbered(u"ppt/slideLayouts/_rels/slideLayout", n, u".xml.rels"), Fixed::layoutRelationships()});
+        parts.append(
+            {pptxNumbered(u"ppt/slideLayouts/_rels/slideLayout", n, u".xml.rels"), Fixed::layoutRelationships()});
     }
 
     // Each asset's picture is stored once, numbered as first met.

@@ -40,14 +40,14 @@ QString relationships(const QList<Relationship> &list)
 {
     QString items;
     for (const Relationship &relationship : list) {
-        const QString type = relationship.type.startsWith(u"http") ? relationship.type
-                                                                    : QString(officeRelationship % relationship.type);
+        const QString type =
+            relationship.type.startsWith(u"http") ? relationship.type : QString(officeRelationship % relationship.type);
         items += element(u"Relationship",
             attribute(u"Id", relationship.id) % attribute(u"Type", type) % attribute(u"Target", relationship.target));
     }
     return declaration
-        % element(u"Relationships", attribute(u"xmlns", u"http://schemas.openxmlformats.org/package/2006/relationships"),
-            items);
+        % element(u"Relationships",
+            attribute(u"xmlns", u"http://schemas.openxmlformats.org/package/2006/relationships"), items);
 }
 
 QString groupBlock()
@@ -59,8 +59,7 @@ QString groupBlock()
 
 QString position(qint64 x, qint64 y, qint64 cx, qint64 cy)
 {
-    return element(u"a:xfrm",
-        {},
+    return element(u"a:xfrm", {},
         element(u"a:off", attribute(u"x", x) % attribute(u"y", y))
             % element(u"a:ext", attribute(u"cx", cx) % attribute(u"cy", cy)));
 }

@@ -17,7 +17,8 @@ inline constexpr QStringView presentationNamespaces =
     u" xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\"";
 inline constexpr QStringView drawingNamespace = u" xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
 
-inline constexpr QStringView officeRelationship = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+inline constexpr QStringView officeRelationship =
+    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 // Deck text, the title and picture descriptions, per Unicode scalar: the
 // four markup characters as entities, tab, line feed and carriage return

@@ -29,7 +29,8 @@ public:
 
     static AnalyticsParameters payloadParameters(const MetricPayload &payload);
     // prefix + "_count", and with samples prefix + "_p50_ms" and "_p95_ms".
-    static void addHistogramParameters(const MetricHistogram &histogram, const QString &prefix, AnalyticsParameters &parameters);
+    static void addHistogramParameters(const MetricHistogram &histogram, const QString &prefix,
+        AnalyticsParameters &parameters);
 
 private:
     AnalyticsService &m_analytics;

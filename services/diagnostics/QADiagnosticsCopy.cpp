@@ -31,7 +31,8 @@ std::optional<Thread> QADiagnosticsCopy::threadForDiagnostics(const QString &thr
     if (const std::optional<Thread> &selected = m_deps.appState.selectedThread(); selected && selected->id == threadId)
         return selected;
     const QList<Thread> &threads = m_deps.appState.threads();
-    const auto listed = std::find_if(threads.cbegin(), threads.cend(), [&](const Thread &t) { return t.id == threadId; });
+    const auto listed =
+        std::find_if(threads.cbegin(), threads.cend(), [&](const Thread &t) { return t.id == threadId; });
     if (listed == threads.cend())
         return std::nullopt;
     return *listed;

@@ -18,7 +18,8 @@ QString timeText(const QDateTime &time)
 
 QString entryLine(const QAObservationLog::Entry &entry)
 {
-    QString line = timeText(entry.observedAt) + QStringLiteral("  ") + json::rawValue(entry.source) + QStringLiteral(": ") + entry.text;
+    QString line = timeText(entry.observedAt) + QStringLiteral("  ") + json::rawValue(entry.source)
+        + QStringLiteral(": ") + entry.text;
     if (!entry.serverTimes.isEmpty())
         line += QStringLiteral(" [server ") + entry.serverTimes.join(QStringLiteral(", ")) + QLatin1Char(']');
     return line;
@@ -31,14 +32,15 @@ void appendTurnLines(QStringList &lines, const QString &threadId, const QAObserv
     lines << QStringLiteral("Run: ") + log.agentRunId().value_or(notYetKnown);
     if (const auto &status = log.lastServerStatus()) {
         lines << QStringLiteral("Last server status: ") + status->status + QStringLiteral(", first received ")
-                + timeText(status->firstReceivedAt) + QStringLiteral(", last confirmed ") + timeText(status->lastConfirmedAt)
-                + QStringLiteral(" (client clock)");
+                + timeText(status->firstReceivedAt) + QStringLiteral(", last confirmed ")
+                + timeText(status->lastConfirmedAt) + QStringLiteral(" (client clock)");
     } else {
         lines << QStringLiteral("Last server status: none received yet");
     }
     lines << QString();
     lines << QStringLiteral("Observations for thread ") + threadId
-            + QStringLiteral(", oldest first (client clock; at most %1, this launch only):").arg(QAObservationLog::entryLimit);
+            + QStringLiteral(", oldest first (client clock; at most %1, this launch only):")
+                  .arg(QAObservationLog::entryLimit);
     for (const QAObservationLog::Entry &entry : log.entries())
         lines << entryLine(entry);
 }
@@ -57,7 +59,8 @@ std::optional<QString> apiOrigin(const QString &url)
     const qsizetype schemeEnd = text.indexOf(QLatin1Char(':'));
     QStringView authority = text.mid(schemeEnd + 3);
     for (qsizetype i = 0; i < authority.size(); ++i) {
-        if (authority.at(i) == QLatin1Char('/') || authority.at(i) == QLatin1Char('?') || authority.at(i) == QLatin1Char('#')) {
+        if (authority.at(i) == QLatin1Char('/') || authority.at(i) == QLatin1Char('?')
+            || authority.at(i) == QLatin1Char('#')) {
             authority = authority.left(i);
             break;
         }
@@ -79,9 +82,10 @@ QString qaDiagnosticsReport(const QADiagnosticsInput &input)
     QStringList lines{
         QStringLiteral("Quorell QA diagnostics"),
         QStringLiteral("Copied at: ") + timeText(input.copiedAt) + QStringLiteral(" (client clock)"),
-        QStringLiteral("App: ") + input.appVersion.value_or(unknown) + QStringLiteral(" (") + input.build.value_or(unknown)
-            + QStringLiteral("), ") + appEnvironmentName(input.environment),
-        QStringLiteral("Source SHA: ") + (sourceSha.isEmpty() ? QStringLiteral("not embedded in this build") : sourceSha),
+        QStringLiteral("App: ") + input.appVersion.value_or(unknown) + QStringLiteral(" (")
+            + input.build.value_or(unknown) + QStringLiteral("), ") + appEnvironmentName(input.environment),
+        QStringLiteral("Source SHA: ")
+            + (sourceSha.isEmpty() ? QStringLiteral("not embedded in this build") : sourceSha),
         QStringLiteral("API origin: ") + apiOrigin(input.apiBaseUrl).value_or(unknown),
         QStringLiteral("Thread: ") + input.threadId.value_or(QStringLiteral("none open")),
     };

@@ -23,8 +23,8 @@ void QAObservationLog::observeServerState(const TurnStateSnapshot &snapshot)
     if (snapshot.agentRunId && !snapshot.agentRunId->isEmpty())
         m_agentRunId = snapshot.agentRunId;
     const QDateTime now = m_clock.now();
-    const bool repeat = m_turnId == snapshot.turnId && m_lastServerStatus && m_lastServerStatus->status == snapshot.status
-        && snapshot.cancelRequestedAt == m_lastCancelRequestedAt;
+    const bool repeat = m_turnId == snapshot.turnId && m_lastServerStatus
+        && m_lastServerStatus->status == snapshot.status && snapshot.cancelRequestedAt == m_lastCancelRequestedAt;
     if (repeat) {
         m_lastServerStatus->lastConfirmedAt = now;
         return;
@@ -39,7 +39,8 @@ void QAObservationLog::observeServerState(const TurnStateSnapshot &snapshot)
         serverTimes << QStringLiteral("cancel_requested_at ") + *snapshot.cancelRequestedAt;
     if (snapshot.finishedAt)
         serverTimes << QStringLiteral("finished_at ") + *snapshot.finishedAt;
-    record(Source::serverReported, QStringLiteral("turn ") + snapshot.turnId + QStringLiteral(" status ") + snapshot.status, serverTimes);
+    record(Source::serverReported,
+        QStringLiteral("turn ") + snapshot.turnId + QStringLiteral(" status ") + snapshot.status, serverTimes);
 }
 
 void QAObservationLog::observeRendered(const QString &status)

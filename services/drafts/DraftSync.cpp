@@ -11,19 +11,21 @@ DraftSync::Dependencies DraftSync::liveDependencies(APIClient &client, const Acc
     UserDefaults &defaults, Clock &clock)
 {
     return {
-        .load = [&client](DraftTarget target, QString accountId, CancellationToken token) {
-            return DraftsAPI::load(std::move(target), std::move(accountId), client, std::move(token));
-        },
-        .save = [&client, &defaults, &clock](DraftTarget target, QString text, QDateTime typedAt, QString accountId,
-                    CancellationToken token) {
-            return DraftsAPI::save(std::move(target), std::move(text), std::move(typedAt), std::move(accountId),
-                defaults, clock, client, std::move(token));
-        },
-        .remove = [&client, &clock](DraftTarget target, QDateTime typedAt, QString accountId,
-                      CancellationToken token) {
-            return DraftsAPI::remove(std::move(target), std::move(typedAt), std::move(accountId), clock, client,
-                std::move(token));
-        },
+        .load =
+            [&client](DraftTarget target, QString accountId, CancellationToken token) {
+                return DraftsAPI::load(std::move(target), std::move(accountId), client, std::move(token));
+            },
+        .save =
+            [&client, &defaults, &clock](DraftTarget target, QString text, QDateTime typedAt, QString accountId,
+                CancellationToken token) {
+                return DraftsAPI::save(std::move(target), std::move(text), std::move(typedAt), std::move(accountId),
+                    defaults, clock, client, std::move(token));
+            },
+        .remove =
+            [&client, &clock](DraftTarget target, QDateTime typedAt, QString accountId, CancellationToken token) {
+                return DraftsAPI::remove(std::move(target), std::move(typedAt), std::move(accountId), clock, client,
+                    std::move(token));
+            },
         .session = session,
         .clock = clock,
         .defaults = defaults,
@@ -37,15 +39,15 @@ std::chrono::milliseconds DraftSync::retryDelayFor(int failures)
 }
 
 DraftSync::DraftSync(Dependencies dependencies, QObject *parent)
-    : QObject(parent),
-      m_load(std::move(dependencies.load)),
-      m_save(std::move(dependencies.save)),
-      m_remove(std::move(dependencies.remove)),
-      m_accountId(dependencies.session.userId()),
-      m_clock(dependencies.clock),
-      m_flushDelay(dependencies.flushDelay),
-      m_retryDelay(dependencies.retryDelay ? std::move(dependencies.retryDelay) : retryDelayFor),
-      m_device{DraftsAPI::installationId(dependencies.defaults), DevicePlatform::mac}
+    : QObject(parent)
+    , m_load(std::move(dependencies.load))
+    , m_save(std::move(dependencies.save))
+    , m_remove(std::move(dependencies.remove))
+    , m_accountId(dependencies.session.userId())
+    , m_clock(dependencies.clock)
+    , m_flushDelay(dependencies.flushDelay)
+    , m_retryDelay(dependencies.retryDelay ? std::move(dependencies.retryDelay) : retryDelayFor)
+    , m_device{DraftsAPI::installationId(dependencies.defaults), DevicePlatform::mac}
 {
 }
 

@@ -50,12 +50,12 @@ public:
     enum class Observed { notes, conflicts, serverDraftThreadIds };
 
     // The server operations; each is for the given account only and may fail.
-    using Load = std::function<QCoro::Task<std::optional<RemoteDraft>>(DraftTarget, QString accountId,
-        CancellationToken)>;
+    using Load =
+        std::function<QCoro::Task<std::optional<RemoteDraft>>(DraftTarget, QString accountId, CancellationToken)>;
     using Save = std::function<QCoro::Task<DraftsAPI::WriteResult>(DraftTarget, QString text, QDateTime typedAt,
         QString accountId, CancellationToken)>;
-    using Remove = std::function<QCoro::Task<DraftsAPI::WriteResult>(DraftTarget, QDateTime typedAt,
-        QString accountId, CancellationToken)>;
+    using Remove = std::function<QCoro::Task<DraftsAPI::WriteResult>(DraftTarget, QDateTime typedAt, QString accountId,
+        CancellationToken)>;
 
     struct Dependencies
     {

@@ -38,8 +38,7 @@ QByteArray quotedTransferId(const QString &id)
 
 // A wyrle content key sealed with the account key. A box that does not open
 // passes its CryptoError on; anything but 32 bytes inside is no key.
-SymmetricKey unwrappedContentKey(const QString &wrapped, const SymmetricKey &accountKey,
-    QByteArrayView associatedData)
+SymmetricKey unwrappedContentKey(const QString &wrapped, const SymmetricKey &accountKey, QByteArrayView associatedData)
 {
     const std::optional<QByteArray> box = strictBase64(wrapped);
     if (!box)
@@ -94,8 +93,8 @@ QByteArray openSource(const AssetsAPI::AssetTransfer::File &file, QByteArrayView
             [&](const AssetsAPI::AssetTransfer::Crypto::SourceKey &key) { return key.keyVersion == version; });
         if (entry == crypto.sourceKeys.cend())
             failTransfer(FailureKind::unusablePlan);
-        const SymmetricKey contentKey = unwrappedContentKey(entry->wrappedWck, accountKey,
-            wrapAAD(entry->wyrleId, crypto.memberUserId, version));
+        const SymmetricKey contentKey =
+            unwrappedContentKey(entry->wrappedWck, accountKey, wrapAAD(entry->wyrleId, crypto.memberUserId, version));
         const QByteArray associatedData = contentAAD(entry->wyrleId, version, file.sourceFileId);
         try {
             return aesgcm::open(contentKey, ciphertext, associatedData);

@@ -12,15 +12,25 @@ namespace quorell {
 namespace keylookup {
 
 // A key is stored and no recorded backend fingerprint contradicts it.
-struct Available { SymmetricKey key; };
+struct Available
+{
+    SymmetricKey key;
+};
 // A key is stored, but its fingerprint differs from the backend's on record.
-struct Mismatch { QString serverFingerprint; QString local; };
+struct Mismatch
+{
+    QString serverFingerprint;
+    QString local;
+};
 // No key is stored, and a backend fingerprint on record says one should arrive.
-struct MissingAwaitingSync {};
+struct MissingAwaitingSync
+{};
 // No key and none expected, or no signed-in user or account name.
-struct UntrustedSimulatorOrSyncUnavailable {};
+struct UntrustedSimulatorOrSyncUnavailable
+{};
 // The secret store refused a read.
-struct StorageError {};
+struct StorageError
+{};
 
 } // namespace keylookup
 

@@ -25,17 +25,18 @@ template <typename Case>
 SymmetricKey keyOfOutcome(const DecryptionKeyLookupOutcome &outcome)
 {
     using namespace keylookup;
-    return std::visit(Overloaded{
-                          [](const Available &available) { return available.key; },
-                          [](const Mismatch &mismatch) -> SymmetricKey {
-                              throw EncryptionError(encryptionerror::KeyMismatch{mismatch.serverFingerprint, mismatch.local});
-                          },
-                          [](const MissingAwaitingSync &) -> SymmetricKey { failSealing<encryptionerror::SyncPending>(); },
-                          [](const UntrustedSimulatorOrSyncUnavailable &) -> SymmetricKey {
-                              failSealing<encryptionerror::KeyNotFound>();
-                          },
-                          [](const StorageError &) -> SymmetricKey { failSealing<encryptionerror::KeyStorageFailed>(); },
-                      },
+    return std::visit(
+        Overloaded{
+            [](const Available &available) { return available.key; },
+            [](const Mismatch &mismatch) -> SymmetricKey {
+                throw EncryptionError(encryptionerror::KeyMismatch{mismatch.serverFingerprint, mismatch.local});
+            },
+            [](const MissingAwaitingSync &) -> SymmetricKey { failSealing<encryptionerror::SyncPending>(); },
+            [](const UntrustedSimulatorOrSyncUnavailable &) -> SymmetricKey {
+                failSealing<encryptionerror::KeyNotFound>();
+            },
+            [](const StorageError &) -> SymmetricKey { failSealing<encryptionerror::KeyStorageFailed>(); },
+        },
         outcome);
 }
 
@@ -150,8 +151,8 @@ QCoro::Task<QString> EncryptionService::decryptString(QString sealed, QByteArray
     co_return openSealedText(key, sealed, associatedData);
 }
 
-QCoro::Task<QString> EncryptionService::decryptMessageText(
-    QString sealed, std::function<QCoro::Task<DecryptionKeyLookupOutcome>()> lookup)
+QCoro::Task<QString> EncryptionService::decryptMessageText(QString sealed,
+    std::function<QCoro::Task<DecryptionKeyLookupOutcome>()> lookup)
 {
     const SymmetricKey key = keyOfOutcome(co_await lookup());
     co_return openSealedText(key, sealed, {});

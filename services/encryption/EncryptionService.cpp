@@ -45,7 +45,10 @@ const QString EncryptionService::legacyKeyAccount = QStringLiteral("com.quorell.
 const QString EncryptionService::reservedKeyFingerprint =
     QStringLiteral("66687aadf862bd776c8fc18b8e9f8e20089714856ee233b3902a591d0d5f2925");
 
-EncryptionService::EncryptionService(Dependencies dependencies) : m_dependencies(std::move(dependencies)) {}
+EncryptionService::EncryptionService(Dependencies dependencies)
+    : m_dependencies(std::move(dependencies))
+{
+}
 
 EncryptionService::~EncryptionService()
 {
@@ -117,8 +120,8 @@ QCoro::Task<void> EncryptionService::deleteKeyItem(QString account, bool synchro
         failKeyStorage(*storeFailure);
 }
 
-QCoro::Task<void> EncryptionService::writeKeyItem(
-    QByteArray bytes, QString account, bool synchronizable, bool replaceExisting)
+QCoro::Task<void> EncryptionService::writeKeyItem(QByteArray bytes, QString account, bool synchronizable,
+    bool replaceExisting)
 {
     const WipedBytes secret(std::move(bytes));
     const std::weak_ptr<const bool> lifetime = m_lifetime;

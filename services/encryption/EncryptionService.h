@@ -168,8 +168,8 @@ public:
     QCoro::Task<QString> encryptString(QString text);
     QCoro::Task<QString> decryptString(QString sealed, QByteArray associatedData);
     // Opens with the key the lookup gives; touches no service state.
-    static QCoro::Task<QString> decryptMessageText(
-        QString sealed, std::function<QCoro::Task<DecryptionKeyLookupOutcome>()> lookup);
+    static QCoro::Task<QString> decryptMessageText(QString sealed,
+        std::function<QCoro::Task<DecryptionKeyLookupOutcome>()> lookup);
 
 private:
     QCoro::Task<QByteArray> readKeyItem(QString account, bool synchronizable);

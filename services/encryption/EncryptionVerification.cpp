@@ -34,8 +34,8 @@ QCoro::Task<void> sentKeyFingerprint(APIClient &client, QString keyBase64, QStri
     CancellationToken token)
 {
     // The reply must decode, but nothing in it is read.
-    co_await AuthProfileAPI::registerKeyFingerprint(std::move(keyBase64), std::move(fingerprint), std::move(uid), client,
-        std::move(token));
+    co_await AuthProfileAPI::registerKeyFingerprint(std::move(keyBase64), std::move(fingerprint), std::move(uid),
+        client, std::move(token));
 }
 
 } // namespace
@@ -43,13 +43,15 @@ QCoro::Task<void> sentKeyFingerprint(APIClient &client, QString keyBase64, QStri
 EncryptionService::FingerprintCalls EncryptionService::fingerprintCalls(APIClient &client)
 {
     return {
-        .fetch = [&client](QString uid, CancellationToken token) {
-            return fetchedKeyFingerprint(client, std::move(uid), std::move(token));
-        },
-        .registration = [&client](QString keyBase64, QString fingerprint, QString uid, CancellationToken token) {
-            return sentKeyFingerprint(client, std::move(keyBase64), std::move(fingerprint), std::move(uid),
-                std::move(token));
-        },
+        .fetch =
+            [&client](QString uid, CancellationToken token) {
+                return fetchedKeyFingerprint(client, std::move(uid), std::move(token));
+            },
+        .registration =
+            [&client](QString keyBase64, QString fingerprint, QString uid, CancellationToken token) {
+                return sentKeyFingerprint(client, std::move(keyBase64), std::move(fingerprint), std::move(uid),
+                    std::move(token));
+            },
     };
 }
 
@@ -130,8 +132,8 @@ QCoro::Task<bool> EncryptionService::performKeyVerification(QString firebaseUser
     co_return co_await verifyWithoutServerFingerprint(account, hadKey, firebaseUserId, token);
 }
 
-QCoro::Task<std::optional<QString>> EncryptionService::fetchServerFingerprint(QString account,
-    QString firebaseUserId, CancellationToken token)
+QCoro::Task<std::optional<QString>> EncryptionService::fetchServerFingerprint(QString account, QString firebaseUserId,
+    CancellationToken token)
 {
     const std::weak_ptr<const bool> lifetime = m_lifetime;
     requireCurrentFirebaseUser(firebaseUserId);

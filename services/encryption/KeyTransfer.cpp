@@ -52,8 +52,8 @@ void writeKeyFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly)
-        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && file.write(bytes) == bytes.size() && file.commit();
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) && file.write(bytes) == bytes.size()
+        && file.commit();
     if (!written)
         refuseTransfer(KeyTransferError::Kind::unwritableFile);
 }
@@ -73,7 +73,10 @@ QCoro::Task<std::invoke_result_t<Work &>> onKeyTransferWorker(Work work)
 
 } // namespace
 
-KeyTransfer::KeyTransfer(Dependencies dependencies) : m_dependencies(std::move(dependencies)) {}
+KeyTransfer::KeyTransfer(Dependencies dependencies)
+    : m_dependencies(std::move(dependencies))
+{
+}
 
 QCoro::Task<void> KeyTransfer::exportKey(QString path, QString passphrase)
 {
@@ -105,8 +108,8 @@ QCoro::Task<KeyTransfer::CheckedFile> KeyTransfer::checkedFile(QString path, Can
     const keytransfer::Header header = keytransfer::readHeader(checked.bytes);
     if (!keytransfer::belongsTo(header, checked.uid))
         refuseTransfer(KeyTransferError::Kind::otherAccount);
-    const std::optional<QString> server = co_await guarded(account, m_dependencies.serverFingerprint(checked.uid,
-        token));
+    const std::optional<QString> server =
+        co_await guarded(account, m_dependencies.serverFingerprint(checked.uid, token));
     m_dependencies.encryption.requireCurrentFirebaseUser(checked.uid);
     if (server != header.fingerprint)
         refuseTransfer(KeyTransferError::Kind::differentKey);

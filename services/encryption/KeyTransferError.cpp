@@ -28,8 +28,7 @@ QString KeyTransferError::message() const
         return QStringLiteral("That passphrase doesn\u2019t open this key file. Enter the passphrase you chose when "
                               "you exported it.");
     case Kind::passphraseTooShort:
-        return QStringLiteral("The passphrase needs at least %1 characters.")
-            .arg(keytransfer::minimumPassphraseLength);
+        return QStringLiteral("The passphrase needs at least %1 characters.").arg(keytransfer::minimumPassphraseLength);
     case Kind::noVerifiedKey:
         return QStringLiteral("This device\u2019s encryption key hasn\u2019t been confirmed with the server yet, so "
                               "it can\u2019t be exported. Check your connection, then try again.");

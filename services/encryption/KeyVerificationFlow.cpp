@@ -40,8 +40,8 @@ bool isEncryptionCase(const std::optional<encryptionerror::Case> &errorCase)
 // not checked, whatever the service had got to.
 bool leftKeyUnchecked(const std::exception_ptr &error, const std::optional<encryptionerror::Case> &errorCase)
 {
-    const bool cancelled =
-        readError(error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false);
+    const bool cancelled = readError(
+        error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false);
     return cancelled || isEncryptionCase<encryptionerror::FirebaseUserChanged>(errorCase);
 }
 
@@ -129,7 +129,8 @@ KeyVerificationStatus KeyVerificationFlow::status(const std::exception_ptr &erro
 
 void logKeyVerificationDidNotFinish(const std::exception_ptr &error)
 {
-    const QString typeName = readError(error, [](const Error &e) { return e.typeName(); }, QStringLiteral("Error"));
+    const QString typeName = readError(
+        error, [](const Error &e) { return e.typeName(); }, QStringLiteral("Error"));
     qCInfo(lcEncryption).noquote() << QStringLiteral("⚠️ Key verification did not finish: ") + typeName;
 }
 

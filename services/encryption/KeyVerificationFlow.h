@@ -19,7 +19,10 @@ class KeyVerificationServicing;
 class KeyVerificationFlow
 {
 public:
-    explicit KeyVerificationFlow(KeyVerificationServicing &service) : m_service(service) {}
+    explicit KeyVerificationFlow(KeyVerificationServicing &service)
+        : m_service(service)
+    {
+    }
 
     QCoro::Task<KeyVerificationStatus> verify(QString firebaseUserId, CancellationToken token = {}) const;
     QCoro::Task<KeyVerificationStatus> acceptNewKey(QString firebaseUserId, CancellationToken token = {}) const;

@@ -11,7 +11,8 @@ namespace quorell {
 
 // What the key verification flow needs of the account key service. Each
 // operation may fail; a cancellation through token is Cancelled.
-class KeyVerificationServicing {
+class KeyVerificationServicing
+{
 public:
     virtual ~KeyVerificationServicing() = default;
     // Checks the account key; a check that began before the call, and may

@@ -26,11 +26,23 @@ struct Error
     QString message{};
     friend bool operator==(const Error &, const Error &) = default;
 };
-struct NotChecked { friend bool operator==(const NotChecked &, const NotChecked &) = default; };
-struct Checking { friend bool operator==(const Checking &, const Checking &) = default; };
-struct Verified { friend bool operator==(const Verified &, const Verified &) = default; };
+struct NotChecked
+{
+    friend bool operator==(const NotChecked &, const NotChecked &) = default;
+};
+struct Checking
+{
+    friend bool operator==(const Checking &, const Checking &) = default;
+};
+struct Verified
+{
+    friend bool operator==(const Verified &, const Verified &) = default;
+};
 // No local key yet, but the account has a fingerprint: the key should arrive.
-struct SyncPending { friend bool operator==(const SyncPending &, const SyncPending &) = default; };
+struct SyncPending
+{
+    friend bool operator==(const SyncPending &, const SyncPending &) = default;
+};
 // The key store could not give a key; not a confirmed mismatch.
 struct LocalKeyUnavailable
 {
@@ -52,7 +64,8 @@ public:
     // From any case: KeyVerificationStatus status = keyverification::Verified{};
     template <typename C>
         requires(std::constructible_from<Case, C>)
-    KeyVerificationStatus(C value) : m_case(std::move(value))
+    KeyVerificationStatus(C value)
+        : m_case(std::move(value))
     {
     }
 

@@ -19,8 +19,14 @@ public:
     class Turn
     {
     public:
-        explicit Turn(SharedCompletion<> done) : m_done(std::move(done)) {}
-        Turn(Turn &&other) noexcept : m_done(std::exchange(other.m_done, std::nullopt)) {}
+        explicit Turn(SharedCompletion<> done)
+            : m_done(std::move(done))
+        {
+        }
+        Turn(Turn &&other) noexcept
+            : m_done(std::exchange(other.m_done, std::nullopt))
+        {
+        }
         Turn &operator=(Turn &&) = delete;
         ~Turn();
 

@@ -46,7 +46,8 @@ std::optional<QRect> computeCrop(QSize imagePixels, const AvatarCropFrame &frame
     const double oy = (0.5 * shown.height() - frame.offset.y()) * py - 0.5 * side;
     const double x = std::max(0.0, avatarCropFinite(std::min(iw - side, ox)));
     const double y = std::max(0.0, avatarCropFinite(std::min(ih - side, oy)));
-    const QRect cut = QRectF(x, y, std::min(iw, side), std::min(ih, side)).toAlignedRect()
+    const QRect cut = QRectF(x, y, std::min(iw, side), std::min(ih, side))
+                          .toAlignedRect()
                           .intersected(QRect(QPoint(0, 0), imagePixels));
     if (cut.isEmpty())
         return std::nullopt;

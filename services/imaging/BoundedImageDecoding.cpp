@@ -46,8 +46,8 @@ BoundedImage decodeBoundedImage(const QByteArray &bytes, int maxLongSide)
     const int longSide = std::max(stored.width(), stored.height());
     if (longSide > maxLongSide) {
         const double scale = double(maxLongSide) / longSide;
-        reader.setScaledSize(QSize(std::max(1, int(stored.width() * scale + 0.5)),
-            std::max(1, int(stored.height() * scale + 0.5))));
+        reader.setScaledSize(
+            QSize(std::max(1, int(stored.width() * scale + 0.5)), std::max(1, int(stored.height() * scale + 0.5))));
     }
     reader.setAutoTransform(true);
     result.image = reader.read();

@@ -65,10 +65,7 @@ struct Journeys::State
     std::optional<PendingConversation> conversation;
     qint64 lastSerial = 0;
 
-    SignpostInterval beginFresh(const QString &name)
-    {
-        return signposter.beginInterval(name, signposter.freshId());
-    }
+    SignpostInterval beginFresh(const QString &name) { return signposter.beginInterval(name, signposter.freshId()); }
 };
 
 Journeys::Journeys(Signposter &signposter, RunLoopObservers &runLoop, VisibleThread visibleThread)
@@ -106,8 +103,8 @@ void Journeys::endLaunch(const SignpostInterval &launch)
 void Journeys::beginOpenWyrle(const QString &wyrleId)
 {
     supersedeOpenWyrle();
-    m_state->wyrle = State::PendingWyrle{
-        wyrleId, m_state->signposter.beginInterval(Name::openWyrle, SignpostId::exclusive())};
+    m_state->wyrle =
+        State::PendingWyrle{wyrleId, m_state->signposter.beginInterval(Name::openWyrle, SignpostId::exclusive())};
 }
 
 void Journeys::supersedeOpenWyrle()
@@ -139,8 +136,8 @@ void Journeys::beginOpenConversation(const QString &threadId)
     if (const auto pending = std::exchange(m_state->conversation, std::nullopt))
         m_state->signposter.endInterval(pending->interval, Message::superseded);
     const qint64 serial = ++m_state->lastSerial;
-    m_state->conversation = State::PendingConversation{
-        threadId, serial, m_state->signposter.beginInterval(Name::openConversation, SignpostId::exclusive())};
+    m_state->conversation = State::PendingConversation{threadId, serial,
+        m_state->signposter.beginInterval(Name::openConversation, SignpostId::exclusive())};
 }
 
 std::optional<Journeys::ConversationInterval> Journeys::openConversationInterval(const QString &threadId) const

@@ -10,10 +10,7 @@ class CloudSyncError final : public AreaError<>
 {
 public:
     QString typeName() const override { return QStringLiteral("CloudSync"); }
-    QString message() const override
-    {
-        return QStringLiteral("Sync across devices isn't available on this computer.");
-    }
+    QString message() const override { return QStringLiteral("Sync across devices isn't available on this computer."); }
 };
 
 } // namespace quorell

@@ -27,8 +27,8 @@ QCoro::Task<CloudAccountStatus> CloudSyncManager::checkAccountStatus()
     try {
         co_return co_await m_dependencies.cloud.accountStatus();
     } catch (...) {
-        qCWarning(lcCloudSync).noquote()
-            << QStringLiteral("Error checking iCloud account status: ") + errorMessage(std::current_exception());
+        qCWarning(lcCloudSync).noquote() << QStringLiteral("Error checking iCloud account status: ")
+                + errorMessage(std::current_exception());
         co_return CloudAccountStatus::couldNotDetermine;
     }
 }

@@ -33,7 +33,8 @@ void logLearningStoreLoadFailure(const std::exception_ptr &error)
 {
     // Both kinds of failure name the file by its name only and quote nothing
     // of its content.
-    qCWarning(lcLearning).noquote() << QStringLiteral("Failed to load Core Data for Learning Layer: ") + errorMessage(error);
+    qCWarning(lcLearning).noquote() << QStringLiteral("Failed to load Core Data for Learning Layer: ")
+            + errorMessage(error);
 }
 
 // Only the error's kind: the records are the user's.

@@ -9,20 +9,22 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One skill the user's agents follow; identified by sourceURI and ownerId
 // together.
 struct AgentSkill
 {
-    QString id{};           // a UUID in upper case, set once at insert
-    bool isEnabled{false};  // whether agents follow the skill
-    QString sourceURI{};    // where the skill was imported from
-    QString ownerId{};      // the user who owns it
+    QString id{};          // a UUID in upper case, set once at insert
+    bool isEnabled{false}; // whether agents follow the skill
+    QString sourceURI{};   // where the skill was imported from
+    QString ownerId{};     // the user who owns it
     QString title{};
-    QString content{};      // as the skill importer writes it: sealed
+    QString content{};               // as the skill importer writes it: sealed
     std::optional<QString> roleId{}; // the one agent it is for; absent for all
-    QDateTime lastSynced{}; // the last import that wrote it
+    QDateTime lastSynced{};          // the last import that wrote it
 
     static AgentSkill fromJson(const json::Reader &r);
     QJsonObject toJson() const;
@@ -33,7 +35,7 @@ struct AgentSkill
 // One tool call this machine ran for an agent.
 struct DelegationHistory
 {
-    QString id{};        // a UUID in upper case
+    QString id{}; // a UUID in upper case
     QDateTime timestamp{};
     QString fromAgent{};
     std::optional<QString> toProvider{};

@@ -19,8 +19,7 @@ bool linkPreviewIsSchemeChar(QChar c, bool first)
 // usually wrap one in prose.
 bool linkPreviewEndsLink(QChar c)
 {
-    return c.isSpace() || c.category() == QChar::Other_Control || c == u'<' || c == u'>' || c == u'"'
-        || c == u'`';
+    return c.isSpace() || c.category() == QChar::Other_Control || c == u'<' || c == u'>' || c == u'"' || c == u'`';
 }
 
 // Trailing sentence punctuation and closing brackets that do not close an
@@ -35,9 +34,7 @@ QStringView linkPreviewTrimmedLink(QStringView link)
             link.chop(1);
             continue;
         }
-        const auto unbalanced = [&link](QChar open, QChar close) {
-            return link.count(close) > link.count(open);
-        };
+        const auto unbalanced = [&link](QChar open, QChar close) { return link.count(close) > link.count(open); };
         if ((last == u')' && unbalanced(u'(', u')')) || (last == u']' && unbalanced(u'[', u']'))
             || (last == u'}' && unbalanced(u'{', u'}'))) {
             link.chop(1);
@@ -68,8 +65,8 @@ std::optional<QUrl> LinkPreview::firstWebURL(const QString &text)
     qsizetype i = 0;
     while (i < size) {
         // A link starts at a word boundary: a scheme, or "www." for a bare host.
-        const bool atBoundary = i == 0 || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'@'
-                                              || text[i - 1] == u'.' || text[i - 1] == u'/');
+        const bool atBoundary = i == 0
+            || !(text[i - 1].isLetterOrNumber() || text[i - 1] == u'@' || text[i - 1] == u'.' || text[i - 1] == u'/');
         if (!atBoundary) {
             ++i;
             continue;

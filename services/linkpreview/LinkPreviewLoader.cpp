@@ -6,10 +6,12 @@
 #include "services/linkpreview/PageMetadata.h"
 #include "services/linkpreview/SafeWebFetcher.h"
 
-
 namespace quorell {
 
-LinkPreviewLoader::LinkPreviewLoader(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+LinkPreviewLoader::LinkPreviewLoader(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+}
 
 SharedLinkPreview LinkPreviewLoader::cached(const QUrl &url) const
 {
@@ -29,8 +31,8 @@ QCoro::Task<SharedLinkPreview> LinkPreviewLoader::load(QUrl url, CancellationTok
         co_return SharedLinkPreview();
     std::optional<QImage> image;
     if (metadata.imageUrl && !token.isCancelled()) {
-        const auto picture = co_await m_deps.fetcher.fetch(*metadata.imageUrl, kMaxImageBytes,
-            SafeWebFetcher::BodyLimit::refuse, token);
+        const auto picture =
+            co_await m_deps.fetcher.fetch(*metadata.imageUrl, kMaxImageBytes, SafeWebFetcher::BodyLimit::refuse, token);
         if (picture) {
             // Off the main thread: a large picture takes a while to decode.
             FutureResult<QImage> decoding = runInBackground(

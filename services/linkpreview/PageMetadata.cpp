@@ -58,9 +58,9 @@ QString pageMetadataCollapsed(const QString &text)
 
 struct PageMetadataTag
 {
-    QString name; // lower case
+    QString name;                       // lower case
     QHash<QString, QString> attributes; // names in lower case, values decoded
-    qsizetype end = 0; // just past '>'
+    qsizetype end = 0;                  // just past '>'
 };
 
 // Reads the tag that starts at '<' at `start`; absent when it does not close.
@@ -128,7 +128,8 @@ QString pageMetadataDecode(const QByteArray &html, const QByteArray &contentType
             while (from < head.size() && (head[from] == '"' || head[from] == '\''))
                 ++from;
             qsizetype to = from;
-            while (to < head.size() && (std::isalnum(static_cast<unsigned char>(head[to])) || head[to] == '-' || head[to] == '_'))
+            while (to < head.size()
+                && (std::isalnum(static_cast<unsigned char>(head[to])) || head[to] == '-' || head[to] == '_'))
                 ++to;
             charset = head.mid(from, to - from);
         }
@@ -184,8 +185,10 @@ PageMetadata PageMetadata::parse(const QByteArray &bytes, const QByteArray &cont
         }
         if (tag->name != u"meta")
             continue;
-        const QString key = tag->attributes.value(QStringLiteral("property"),
-            tag->attributes.value(QStringLiteral("name"))).trimmed().toLower();
+        const QString key =
+            tag->attributes.value(QStringLiteral("property"), tag->attributes.value(QStringLiteral("name")))
+                .trimmed()
+                .toLower();
         const auto content = tag->attributes.constFind(QStringLiteral("content"));
         if (!key.isEmpty() && content != tag->attributes.cend() && !meta.contains(key))
             meta.insert(key, *content);
@@ -200,7 +203,8 @@ PageMetadata PageMetadata::parse(const QByteArray &bytes, const QByteArray &cont
             break;
         }
     }
-    for (const char16_t *key : {u"og:image", u"og:image:url", u"og:image:secure_url", u"twitter:image", u"twitter:image:src"}) {
+    for (const char16_t *key :
+        {u"og:image", u"og:image:url", u"og:image:secure_url", u"twitter:image", u"twitter:image:src"}) {
         if (const auto image = pageMetadataImage(meta.value(QString::fromUtf16(key)), pageUrl)) {
             result.imageUrl = image;
             break;

@@ -50,7 +50,9 @@ struct SafeWebFetcher::Hop
 };
 
 SafeWebFetcher::SafeWebFetcher(Clock &clock, WebFetchPolicy policy)
-    : m_clock(clock), m_policy(std::move(policy)), m_transport(m_policy.allowsAddress)
+    : m_clock(clock)
+    , m_policy(std::move(policy))
+    , m_transport(m_policy.allowsAddress)
 {
 }
 
@@ -63,11 +65,12 @@ QCoro::Task<std::optional<FetchedWebResource>> SafeWebFetcher::fetch(QUrl url, q
     // The time limit fires the fetch's own token; the timer ends with the fetch.
     Clock &clock = m_clock;
     const std::chrono::milliseconds timeout = m_policy.timeout;
-    const TaskHandle timer = startTaskNow([&clock, timeout, deadline](CancellationToken timerToken) -> QCoro::Task<void> {
-        co_await clock.sleep(timeout, timerToken);
-        CancellationSource expired = deadline;
-        expired.cancel();
-    });
+    const TaskHandle timer =
+        startTaskNow([&clock, timeout, deadline](CancellationToken timerToken) -> QCoro::Task<void> {
+            co_await clock.sleep(timeout, timerToken);
+            CancellationSource expired = deadline;
+            expired.cancel();
+        });
     struct TimerStop
     {
         TaskHandle handle;
@@ -112,8 +115,8 @@ QCoro::Task<SafeWebFetcher::Hop> SafeWebFetcher::fetchHop(QUrl url, qint64 maxBy
     if (status < 200 || status > 299)
         co_return Hop{};
     // A picture that says it is too large is not read at all.
-    const bool announcedTooLarge
-        = stream->headers().value("Content-Length").value_or(QByteArray()).toLongLong() > maxBytes;
+    const bool announcedTooLarge =
+        stream->headers().value("Content-Length").value_or(QByteArray()).toLongLong() > maxBytes;
     if (limit == BodyLimit::refuse && announcedTooLarge)
         co_return Hop{};
     QByteArray body;

@@ -43,7 +43,7 @@ class SafeWebFetcher
 {
 public:
     enum class BodyLimit {
-        cut, // a longer body is cut at the limit (a page's head is enough)
+        cut,    // a longer body is cut at the limit (a page's head is enough)
         refuse, // a longer body fails the fetch (a picture cut short is no picture)
     };
 

@@ -12,7 +12,10 @@ class APIClient;
 class MCPServerManager final : public MCPServerManaging
 {
 public:
-    explicit MCPServerManager(APIClient &client) : m_client(client) {}
+    explicit MCPServerManager(APIClient &client)
+        : m_client(client)
+    {
+    }
 
     QCoro::Task<QList<MCPServer>> list(CancellationToken token) override;
     QCoro::Task<MCPTestResult> test(QString serverId, CancellationToken token) override;

@@ -23,7 +23,10 @@ public:
         VisibleRolesForCurrentUser visibleRoles;
     };
 
-    explicit WorkspaceMCPManager(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+    explicit WorkspaceMCPManager(Dependencies dependencies)
+        : m_deps(std::move(dependencies))
+    {
+    }
 
     QCoro::Task<MintWorkspaceMCPTokenResponse> mint(WorkspaceMCPAPI::MintRequest request,
         CancellationToken token) override;

@@ -28,7 +28,9 @@ MemoryProposalStore::Reviewer MemoryProposalStore::apiReviewer(APIClient &client
 
 MemoryProposalStore::ThreadLoader MemoryProposalStore::threadServiceLoader(ThreadService &threads)
 {
-    return [&threads](QString threadId, QString accountId) { return threads.fetchThread(std::move(threadId), std::move(accountId)); };
+    return [&threads](QString threadId, QString accountId) {
+        return threads.fetchThread(std::move(threadId), std::move(accountId));
+    };
 }
 
 MemoryProposalStore::MemoryProposalStore(Dependencies dependencies, QObject *parent)
@@ -98,7 +100,8 @@ QCoro::Task<void> MemoryProposalStore::fetchMissingThreads()
     const AccountHandle account = m_deps.session.handle();
     QSet<QString> missing;
     for (const MemoryProposal &proposal : m_list.items()) {
-        if (proposal.threadId && !m_fetchedThreads.contains(*proposal.threadId) && !m_deps.listedThread(*proposal.threadId))
+        if (proposal.threadId && !m_fetchedThreads.contains(*proposal.threadId)
+            && !m_deps.listedThread(*proposal.threadId))
             missing.insert(*proposal.threadId);
     }
     QStringList ordered(missing.cbegin(), missing.cend());

@@ -33,8 +33,8 @@ QCoro::Task<Memory> MemoryService::createMemory(std::optional<QString> wyrleId, 
     request.wyrleId = std::move(wyrleId);
     request.content = content;
     request.tags = std::move(tags);
-    const Memory created = co_await MemoryAPI::sendCreateMemory(std::move(request), std::move(uid), m_deps.api,
-        std::move(token));
+    const Memory created =
+        co_await MemoryAPI::sendCreateMemory(std::move(request), std::move(uid), m_deps.api, std::move(token));
     // Counted on a later turn: the caller has its entry before the event goes.
     const qint64 length = text::graphemeCount(content);
     QMetaObject::invokeMethod(

@@ -30,8 +30,8 @@ public:
     QCoro::Task<QList<Memory>> search(std::optional<QString> wyrleId, qint64 limit, qint64 offset,
         CancellationToken token = {}) override;
     // A wyrle's entry ("wyrle" scope) or the person's own ("user"), unpinned.
-    QCoro::Task<Memory> createMemory(std::optional<QString> wyrleId, QString content,
-        std::optional<QStringList> tags, CancellationToken token = {}) override;
+    QCoro::Task<Memory> createMemory(std::optional<QString> wyrleId, QString content, std::optional<QStringList> tags,
+        CancellationToken token = {}) override;
     QCoro::Task<Memory> updateMemory(QString id, std::optional<QString> title, QString content,
         CancellationToken token = {}) override;
     QCoro::Task<void> deleteMemory(QString id, CancellationToken token = {}) override;

@@ -27,8 +27,7 @@ QCoro::Task<SavedDocument> SavedDocuments::save(QString wyrleId, SavedDocumentSo
 QCoro::Task<qint64> SavedDocuments::refresh(QString wyrleId, std::optional<QString> expectedUserId,
     CancellationToken token)
 {
-    return SavedDocumentsAPI::refreshDocuments(std::move(wyrleId), std::move(expectedUserId), m_api,
-        std::move(token));
+    return SavedDocumentsAPI::refreshDocuments(std::move(wyrleId), std::move(expectedUserId), m_api, std::move(token));
 }
 
 QCoro::Task<void> SavedDocuments::remove(QString wyrleId, QString documentId, std::optional<QString> expectedUserId,

@@ -22,7 +22,10 @@ class APIClient;
 class SavedDocuments
 {
 public:
-    explicit SavedDocuments(APIClient &api) : m_api(api) {}
+    explicit SavedDocuments(APIClient &api)
+        : m_api(api)
+    {
+    }
     SavedDocuments(const SavedDocuments &) = delete;
     SavedDocuments &operator=(const SavedDocuments &) = delete;
 

@@ -37,8 +37,7 @@ class MentionsStoreCore
 public:
     using Loader = std::function<QCoro::Task<List>(std::optional<QString> wyrleId, QString accountId)>;
     // Gives the id of the task a "Mine" answer made, if any.
-    using Answerer =
-        std::function<QCoro::Task<std::optional<QString>>(Mention mention, bool mine, QString accountId)>;
+    using Answerer = std::function<QCoro::Task<std::optional<QString>>(Mention mention, bool mine, QString accountId)>;
 
     struct Dependencies
     {
@@ -142,7 +141,10 @@ public:
             assign(m_answerFailed, std::nullopt, Change::answerFailed);
     }
 
-    void setAnswerFailed(const QString &id) { assign(m_answerFailed, std::optional<QString>(id), Change::answerFailed); }
+    void setAnswerFailed(const QString &id)
+    {
+        assign(m_answerFailed, std::optional<QString>(id), Change::answerFailed);
+    }
 
 private:
     template <typename T, typename V>

@@ -21,8 +21,8 @@ LocalNotificationSource::LocalNotificationSource(Dependencies dependencies)
     });
     connect(&m_dependencies.streaming, &ChatStreamingManager::sessionChanged, this, [this] { scanSessions(); });
     // An approval held back while its thread was before the person.
-    m_dependencies.notifications.observe<PushPresenceThreadDidChange>(
-        this, [this](const PushPresenceThreadDidChange &) { scanSessions(); });
+    m_dependencies.notifications.observe<PushPresenceThreadDidChange>(this,
+        [this](const PushPresenceThreadDidChange &) { scanSessions(); });
     connect(&m_dependencies.activity, &ApplicationActivity::resignedActive, this, [this] { scanSessions(); });
     scanSessions();
 }

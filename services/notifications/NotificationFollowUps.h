@@ -30,7 +30,8 @@ struct NotificationFollowUps
     // thread's session so that the thread shows why an answer failed.
     std::function<AccountHandle()> signedInAccount;
     std::function<void(const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
-        const QString &text)> recordApprovalRefusal;
+        const QString &text)>
+        recordApprovalRefusal;
     // Clears the count on the app's icon.
     std::function<void()> clearBadgeLabel;
 };

@@ -58,7 +58,8 @@ std::optional<PushPublicKey> keyInPushKeyFile(const QString &path)
 
 bool somethingAtPushKeyPath(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 || errno != ENOENT;
 }
 

@@ -24,7 +24,10 @@ public:
     friend bool operator==(const PushPublicKey &, const PushPublicKey &) = default;
 
 private:
-    explicit PushPublicKey(QByteArray raw) : m_raw(std::move(raw)) {}
+    explicit PushPublicKey(QByteArray raw)
+        : m_raw(std::move(raw))
+    {
+    }
 
     QByteArray m_raw;
 };

@@ -49,9 +49,9 @@ QCoro::Task<void> PushNotificationService::answerRequestAction(QString requestId
     std::optional<QString> threadId, std::optional<QString> accountId, std::optional<QString> wyrleId)
 {
     const AppState::NotificationNavigation ticket = m_deps.appState.beginNotificationNavigation();
-    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(
-        deny ? FeatureAction::approvalsDeny : FeatureAction::approvalsApprove, AnalyticsEntryPoint::notification,
-        std::nullopt);
+    const FeatureAttempt attempt =
+        m_deps.analytics.startFeatureAttempt(deny ? FeatureAction::approvalsDeny : FeatureAction::approvalsApprove,
+            AnalyticsEntryPoint::notification, std::nullopt);
     const NotificationsAPI::NotificationActionRequest request{
         .action = deny ? NotificationRequestAction::deny : NotificationRequestAction::approve,
         .actionTokenId = actionTokenId,
@@ -71,8 +71,8 @@ QCoro::Task<void> PushNotificationService::answerRequestAction(QString requestId
             analyticsFailureCategory(failure));
         qCWarning(lcPushNotifications) << "Notification action callback failed";
         if (threadId)
-            co_await guarded(this, m_deps.appState.openThreadWithTicket(ticket, *threadId, wyrleId,
-                                       AnalyticsEntryPoint::notification));
+            co_await guarded(this,
+                m_deps.appState.openThreadWithTicket(ticket, *threadId, wyrleId, AnalyticsEntryPoint::notification));
         co_return;
     }
     if (reply->alreadyHandled)
@@ -130,10 +130,11 @@ QCoro::Task<void> PushNotificationService::answerTurnApproval(QString turnId, bo
     if (!failure) {
         m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
         if (threadId)
-            m_tasks.startLater([followUps = m_deps.followUps, wyrleId, threadId](CancellationToken) -> QCoro::Task<void> {
-                followUps.requestThreadMessagesRefresh(wyrleId, *threadId);
-                co_return;
-            });
+            m_tasks.startLater(
+                [followUps = m_deps.followUps, wyrleId, threadId](CancellationToken) -> QCoro::Task<void> {
+                    followUps.requestThreadMessagesRefresh(wyrleId, *threadId);
+                    co_return;
+                });
         co_await finishNotificationAction(threadId, accountId);
         co_return;
     }
@@ -155,8 +156,8 @@ QCoro::Task<std::optional<PushNotificationService::TurnApprovalAnswer>> PushNoti
     QString turnId, bool approve, std::optional<QString> approvalId, std::optional<QString> accountId)
 {
     const TurnStateSnapshot snapshot = co_await TurnsAPI::fetchTurnState(turnId, accountId, m_deps.api);
-    static const QStringList finished{
-        QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
+    static const QStringList finished{QStringLiteral("completed"), QStringLiteral("failed"),
+        QStringLiteral("cancelled")};
     if (finished.contains(snapshot.status) || !snapshot.state.approvalRequest)
         co_return std::nullopt;
     const HermesApprovalRequest &pending = *snapshot.state.approvalRequest;
@@ -166,8 +167,9 @@ QCoro::Task<std::optional<PushNotificationService::TurnApprovalAnswer>> PushNoti
     const QString wanted = notificationApprovalChoice(approve);
     for (const ApprovalCardAction &action : card.availableActions) {
         if (action.choice == wanted)
-            co_return TurnApprovalAnswer{
-                .choice = action.choice, .expectedVersion = action.expectedVersion, .runId = action.runId};
+            co_return TurnApprovalAnswer{.choice = action.choice,
+                .expectedVersion = action.expectedVersion,
+                .runId = action.runId};
     }
     co_return std::nullopt;
 }

@@ -5,7 +5,6 @@
 #include "services/notifications/NotificationPayload.h"
 #include "services/notifications/PushNotificationLog.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -55,7 +54,8 @@ private:
     std::function<void()> m_completion;
 };
 
-QCoro::Task<void> completeAfterAnswer(QCoro::Task<void> answer, std::shared_ptr<NotificationResponseCompletion> completion)
+QCoro::Task<void> completeAfterAnswer(QCoro::Task<void> answer,
+    std::shared_ptr<NotificationResponseCompletion> completion)
 {
     co_await std::move(answer);
     completion->complete();
@@ -66,7 +66,8 @@ std::optional<qint64> decimalEvidenceVersion(const QString &text)
 {
     const bool signedText = text.startsWith(QLatin1Char('+')) || text.startsWith(QLatin1Char('-'));
     const QStringView digits = QStringView(text).mid(signedText ? 1 : 0);
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+    if (digits.isEmpty()
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
         return std::nullopt;
     bool ok = false;
     const qint64 number = digits.toLongLong(&ok, 10);
@@ -113,7 +114,8 @@ bool PushNotificationService::notificationActionSafe(const QVariant &value)
         return value.toBool();
     case QMetaType::QString: {
         const QString lower = value.toString().toLower();
-        return lower == QLatin1StringView("1") || lower == QLatin1StringView("true") || lower == QLatin1StringView("yes");
+        return lower == QLatin1StringView("1") || lower == QLatin1StringView("true")
+            || lower == QLatin1StringView("yes");
     }
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -150,13 +152,13 @@ NotificationPresentationOptions PushNotificationService::willPresent(const Notif
     const bool threadUpdated =
         notificationPayloadText(payload, QStringLiteral("type")) == QLatin1StringView("thread_updated");
     const std::optional<QString> wyrleId = notificationPayloadText(payload, QStringLiteral("wyrle_id"));
-    m_tasks.startLater([this, plan, assetsOfWyrle = threadUpdated ? wyrleId : std::nullopt](
-                           CancellationToken) -> QCoro::Task<void> {
-        applyPresentationPlan(plan);
-        if (assetsOfWyrle)
-            m_deps.followUps.postAssetLibraryShouldRefresh(*assetsOfWyrle);
-        co_return;
-    });
+    m_tasks.startLater(
+        [this, plan, assetsOfWyrle = threadUpdated ? wyrleId : std::nullopt](CancellationToken) -> QCoro::Task<void> {
+            applyPresentationPlan(plan);
+            if (assetsOfWyrle)
+                m_deps.followUps.postAssetLibraryShouldRefresh(*assetsOfWyrle);
+            co_return;
+        });
     return presentationOptions(plan.presentation);
 }
 
@@ -188,7 +190,9 @@ void PushNotificationService::applyPresentationPlan(const PushNotificationPresen
 void PushNotificationService::didReceive(const NotificationResponse &response, std::function<void()> completion)
 {
     const QVariantMap &payload = response.content.userInfo;
-    const auto text = [&payload](const char *key) { return notificationPayloadText(payload, QString::fromLatin1(key)); };
+    const auto text = [&payload](const char *key) {
+        return notificationPayloadText(payload, QString::fromLatin1(key));
+    };
     qCInfo(lcPushNotifications).noquote().nospace()
         << "Notification tapped type=" << text("type").value_or(QString())
         << " threadId=" << text("thread_id").value_or(QStringLiteral("nil"))
@@ -240,8 +244,8 @@ void PushNotificationService::didReceive(const NotificationResponse &response, s
     const std::optional<QString> accountId = m_deps.signedInUserID();
     m_tasks.startLater([this, done, turnId, approve,
                            version = evidenceVersion(payload.value(QStringLiteral("evidence_version"))),
-                           approvalId = text("approval_id"), threadId = text("thread_id"),
-                           wyrleId = text("wyrle_id"), accountId](CancellationToken) {
+                           approvalId = text("approval_id"), threadId = text("thread_id"), wyrleId = text("wyrle_id"),
+                           accountId](CancellationToken) {
         return completeAfterAnswer(answerTurnApproval(*turnId, approve, version, approvalId, threadId, wyrleId,
                                        accountId, AnalyticsEntryPoint::notification),
             done);

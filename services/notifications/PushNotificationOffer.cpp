@@ -18,8 +18,8 @@ void PushNotificationService::offerNotifications(const QString &agentName)
 
 QCoro::Task<void> PushNotificationService::considerOffer(QString agentName, qint64 generation, CancellationToken token)
 {
-    const NotificationAuthorizationStatus status = co_await guarded(this,
-        m_deps.notificationCenter.readAuthorizationStatus());
+    const NotificationAuthorizationStatus status =
+        co_await guarded(this, m_deps.notificationCenter.readAuthorizationStatus());
     if (token.isCancelled())
         co_return;
     // A newer account, an offer made meanwhile or "Turn on" end this one.

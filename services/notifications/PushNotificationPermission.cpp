@@ -12,7 +12,8 @@ namespace {
 
 bool pushPermissionAllowsNotifications(NotificationAuthorizationStatus status)
 {
-    return status == NotificationAuthorizationStatus::authorized || status == NotificationAuthorizationStatus::provisional;
+    return status == NotificationAuthorizationStatus::authorized
+        || status == NotificationAuthorizationStatus::provisional;
 }
 
 } // namespace
@@ -25,8 +26,8 @@ void PushNotificationService::registerForPushNotifications(bool prompt)
 
 QCoro::Task<void> PushNotificationService::runPermissionFlow(bool prompt)
 {
-    const NotificationAuthorizationStatus status = co_await guarded(this,
-        m_deps.notificationCenter.readAuthorizationStatus());
+    const NotificationAuthorizationStatus status =
+        co_await guarded(this, m_deps.notificationCenter.readAuthorizationStatus());
     setAuthorizationStatus(status);
 
     const NotificationRegistrationStep step = registrationStep(prompt, status);
@@ -41,8 +42,7 @@ QCoro::Task<void> PushNotificationService::runPermissionFlow(bool prompt)
         co_return;
     }
 
-    const auto [granted, failure] =
-        co_await guarded(this, settled(m_deps.notificationCenter.requestAuthorization()));
+    const auto [granted, failure] = co_await guarded(this, settled(m_deps.notificationCenter.requestAuthorization()));
     if (failure) {
         qCWarning(lcPushNotifications) << "Failed to request notification permission";
         co_return;
@@ -67,8 +67,8 @@ void PushNotificationService::permissionGranted()
 QCoro::Task<void> PushNotificationService::refreshAuthorizationStatus()
 {
     const std::optional<NotificationAuthorizationStatus> remembered = m_authorizationStatus;
-    const NotificationAuthorizationStatus status = co_await guarded(this,
-        m_deps.notificationCenter.readAuthorizationStatus());
+    const NotificationAuthorizationStatus status =
+        co_await guarded(this, m_deps.notificationCenter.readAuthorizationStatus());
     setAuthorizationStatus(status);
     // Permission given elsewhere while the app was away; a first read starts nothing.
     if (pushPermissionAllowsNotifications(status) && remembered && !pushPermissionAllowsNotifications(*remembered))
@@ -100,7 +100,8 @@ QCoro::Task<void> PushNotificationService::finishTurnOnAttempt(FeatureAttempt at
             AnalyticsFailureCategory::unknown);
         break;
     case NotificationAuthorizationStatus::denied:
-        m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::cancelled, std::nullopt);
+        m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::cancelled,
+            std::nullopt);
         break;
     case NotificationAuthorizationStatus::authorized:
     case NotificationAuthorizationStatus::provisional:

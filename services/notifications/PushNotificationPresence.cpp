@@ -89,18 +89,15 @@ std::optional<TaskHandle> PushNotificationService::startPresenceReport(bool fore
 void PushNotificationService::reportBackgroundPresence()
 {
     m_reportsForegroundPresence = false;
-    m_tasks.startLater([this, account = m_deps.signedInUserID()](CancellationToken) {
-        return reportPresence(false, account);
-    });
+    m_tasks.startLater(
+        [this, account = m_deps.signedInUserID()](CancellationToken) { return reportPresence(false, account); });
 }
 
 QCoro::Task<void> PushNotificationService::sendPresence(PresenceReportState state)
 {
     // Named, not a temporary inside the co_await: GCC 12 destroys such a temporary twice.
-    std::function<QCoro::Task<void>(CancellationToken)> post = [this, state = std::move(state)](
-                                                                   CancellationToken token) {
-        return postPresence(state, std::move(token));
-    };
+    std::function<QCoro::Task<void>(CancellationToken)> post =
+        [this, state = std::move(state)](CancellationToken token) { return postPresence(state, std::move(token)); };
     try {
         co_await withPresenceReportTimeout(m_deps.clock, presenceReportLimit, std::move(post));
     } catch (const PresenceReportTimeoutError &) {

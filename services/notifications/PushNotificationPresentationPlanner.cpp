@@ -37,8 +37,8 @@ bool isApprovalRequestType(const std::optional<QString> &type)
 
 bool isMessageType(const QString &type)
 {
-    static const QStringList types{
-        QStringLiteral("human_message"), QStringLiteral("key_message"), QStringLiteral("key_question")};
+    static const QStringList types{QStringLiteral("human_message"), QStringLiteral("key_message"),
+        QStringLiteral("key_question")};
     return types.contains(type);
 }
 
@@ -74,7 +74,8 @@ Plan plan(const Inputs &in)
         std::optional<InAppNotificationPayload> banner = plannedBanner(in);
         if (!banner)
             return fallback;
-        return Plan{.presentation = Presentation::badgeOnly, .inAppNotification = std::move(banner),
+        return Plan{.presentation = Presentation::badgeOnly,
+            .inAppNotification = std::move(banner),
             .refreshActivityBadge = true};
     }
 

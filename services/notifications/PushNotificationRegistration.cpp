@@ -79,8 +79,7 @@ QCoro::Task<void> PushNotificationService::fetchMessagingTokenExplicitly()
     if (m_isDeregistering)
         co_return;
 
-    const auto [fetched, failure] =
-        co_await guarded(this, settled(m_deps.messaging.fetchMessagingToken()));
+    const auto [fetched, failure] = co_await guarded(this, settled(m_deps.messaging.fetchMessagingToken()));
     if (failure) {
         qCWarning(lcPushNotifications).noquote() << "Fetching the messaging token failed:" << errorMessage(failure);
         co_return;
@@ -115,11 +114,10 @@ void PushNotificationService::registerDeviceIfNeeded()
     }
 
     const TaskHandle previous = m_registrationTask;
-    m_registrationTask = m_tasks.startLater(
-        [this, previous, token = *m_messagingToken, userId = *userId, generation = m_offerGeneration, publicKey](
-            CancellationToken cancel) {
-            return performDeviceRegistration(previous, token, userId, generation, publicKey, std::move(cancel));
-        });
+    m_registrationTask = m_tasks.startLater([this, previous, token = *m_messagingToken, userId = *userId,
+                                                generation = m_offerGeneration, publicKey](CancellationToken cancel) {
+        return performDeviceRegistration(previous, token, userId, generation, publicKey, std::move(cancel));
+    });
 }
 
 bool PushNotificationService::isRegistrationCurrent(const QString &token, const QString &userId,
@@ -129,8 +127,8 @@ bool PushNotificationService::isRegistrationCurrent(const QString &token, const 
         && m_messagingToken == token;
 }
 
-QCoro::Task<void> PushNotificationService::performDeviceRegistration(TaskHandle previous, QString token,
-    QString userId, qint64 generation, std::optional<QString> publicKey, CancellationToken cancel)
+QCoro::Task<void> PushNotificationService::performDeviceRegistration(TaskHandle previous, QString token, QString userId,
+    qint64 generation, std::optional<QString> publicKey, CancellationToken cancel)
 {
     // Registrations go out one after another, in the order they were begun.
     co_await guarded(this, previous.finished(cancel));
@@ -191,8 +189,7 @@ QCoro::Task<void> PushNotificationService::replaceRefusedToken(QString token, QS
         qCInfo(lcPushNotifications) << "Push token replacement stopped after the delete: account or token changed";
         co_return;
     }
-    const auto [fetched, failure] =
-        co_await guarded(this, settled(m_deps.messaging.fetchMessagingToken()));
+    const auto [fetched, failure] = co_await guarded(this, settled(m_deps.messaging.fetchMessagingToken()));
     if (failure) {
         qCWarning(lcPushNotifications).noquote()
             << "Replacing the refused messaging token failed:" << errorMessage(failure);
@@ -210,8 +207,8 @@ QCoro::Task<void> PushNotificationService::replaceRefusedToken(QString token, QS
 QCoro::Task<void> PushNotificationService::disablePushDevice(QString accountId)
 {
     const TaskHandle registration = m_registrationTask;
-    std::function<QCoro::Task<void>(CancellationToken)> unregister = [this, accountId, registration](
-                                                                          CancellationToken cancel) {
+    std::function<QCoro::Task<void>(CancellationToken)> unregister = [this, accountId,
+                                                                         registration](CancellationToken cancel) {
         return unregisterDeviceTokens(accountId, registration, std::move(cancel));
     };
     try {

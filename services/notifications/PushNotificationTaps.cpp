@@ -28,10 +28,9 @@ void PushNotificationService::routeTap(const NotificationContent &content)
 
     if (const std::optional<QString> threadId = notificationPayloadText(payload, QStringLiteral("thread_id"))) {
         qCInfo(lcPushNotifications).noquote() << QStringLiteral("Navigating to notification thread id=") + *threadId;
-        m_tasks.startLater([this, type, threadId,
-                               wyrleId = notificationPayloadText(payload, QStringLiteral("wyrle_id"))](CancellationToken) {
-            return openTappedThread(type, *threadId, wyrleId);
-        });
+        m_tasks.startLater(
+            [this, type, threadId, wyrleId = notificationPayloadText(payload, QStringLiteral("wyrle_id"))](
+                CancellationToken) { return openTappedThread(type, *threadId, wyrleId); });
         // Whoever is signed in: the tap itself shows the user is here.
         withdrawDeliveredNotifications(*threadId, std::nullopt);
     }

@@ -30,8 +30,8 @@ QMap<QString, QDateTime> referenceDates(const json::Reader &r, QAnyStringView ke
         if (!(std::abs(it.value()) <= referenceSecondsLimit))
             throw json::JSONError::invalidValue(r.pathOf(key) + QLatin1Char('.') + it.key(),
                 QStringLiteral("a time out of range"));
-        dates.insert(it.key(), QDateTime::fromMSecsSinceEpoch(
-            referenceDateMSecs + std::llround(it.value() * 1000), Qt::UTC));
+        dates.insert(it.key(),
+            QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + std::llround(it.value() * 1000), Qt::UTC));
     }
     return dates;
 }

@@ -11,7 +11,9 @@
 namespace quorell {
 
 class UserDefaults;
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The place that earlier versions kept in this device's user defaults: read
 // once so the place store can hand it to the server, then removed. Neither
@@ -39,8 +41,8 @@ struct DeviceKeptPlace
     std::function<void()> remove{};
 
     // Nothing when the device keeps neither an order nor a visit record of accountId.
-    static std::optional<DeviceKeptPlace> read(const QString &accountId,
-        const std::optional<QString> &backendUserId, UserDefaults &defaults);
+    static std::optional<DeviceKeptPlace> read(const QString &accountId, const std::optional<QString> &backendUserId,
+        UserDefaults &defaults);
     // Removes "lastVisits" only when it holds a record of accountId.
     static void removeVisitRecord(const QString &accountId, UserDefaults &defaults);
 };

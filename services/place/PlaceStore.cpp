@@ -53,8 +53,7 @@ void PlaceStore::recordActivitySeen(const QString &signature, const QDateTime &a
 void PlaceStore::moveWyrle(const QString &wyrleId, qsizetype index, const QList<Wyrle> &wyrles)
 {
     if (m_hasRead) {
-        recordWyrleOrder(reorderWyrleIds(wyrleId, index, sortWyrlesByOrder(wyrles, m_wyrleOrder)),
-            m_deps.clock.now());
+        recordWyrleOrder(reorderWyrleIds(wyrleId, index, sortWyrlesByOrder(wyrles, m_wyrleOrder)), m_deps.clock.now());
         return;
     }
     // The account's own order is not known yet: the move shows now and is

@@ -29,7 +29,8 @@ void logPlaceFailure(const char *what, const std::exception_ptr &error, const Ca
 {
     if (token.isCancelled())
         return;
-    const QString area = readError(error, [](const Error &e) { return e.typeName(); }, QStringLiteral("Error"));
+    const QString area = readError(
+        error, [](const Error &e) { return e.typeName(); }, QStringLiteral("Error"));
     qCInfo(lcPlace, "%s failed: %s", what, qUtf8Printable(area));
 }
 

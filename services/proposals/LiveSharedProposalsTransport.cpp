@@ -59,8 +59,8 @@ QCoro::Task<SharedProposal> LiveSharedProposalsTransport::chooseAgent(QString pr
         std::move(agentId), std::move(account), m_client);
 }
 
-QCoro::Task<SharedProposalAgentStart> LiveSharedProposalsTransport::startAgent(QString proposalId,
-    QString assignmentId, QString account)
+QCoro::Task<SharedProposalAgentStart> LiveSharedProposalsTransport::startAgent(QString proposalId, QString assignmentId,
+    QString account)
 {
     co_return co_await SharedProposalsAPI::startAgent(std::move(proposalId), std::move(assignmentId),
         std::move(account), m_client);

@@ -19,7 +19,8 @@ const QString sharedProposalGenericFailure = QStringLiteral("Couldn't reach the 
 
 std::optional<apierror::HTTPError> sharedProposalHttpError(const std::exception_ptr &error)
 {
-    return readError<std::optional<apierror::HTTPError>>(error,
+    return readError<std::optional<apierror::HTTPError>>(
+        error,
         [](const Error &e) -> std::optional<apierror::HTTPError> {
             const auto *api = dynamic_cast<const APIError *>(&e);
             if (const auto *http = api ? api->caseAs<apierror::HTTPError>() : nullptr)
@@ -224,8 +225,7 @@ QCoro::Task<bool> SharedProposalStore::refreshWyrleCards(QString wyrleId, Cancel
     co_return true;
 }
 
-QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::refreshCard(QString proposalId,
-    CancellationToken token)
+QCoro::Task<std::optional<SharedProposal>> SharedProposalStore::refreshCard(QString proposalId, CancellationToken token)
 {
     const AccountHandle account = m_deps.session.handle();
     const qint64 generation = nextGeneration(proposalId);
@@ -315,8 +315,7 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::perform(SharedProposalAc
     if (token.isCancelled() || m_generations.value(card.id) != generation)
         co_return proposaloutcome::Discarded{};
     if (reply) {
-        QCoro::Task<SharedProposalOutcome> settling =
-            settleAction(action, card, generation, std::move(*reply), token);
+        QCoro::Task<SharedProposalOutcome> settling = settleAction(action, card, generation, std::move(*reply), token);
         co_return co_await std::move(settling);
     }
     QCoro::Task<SharedProposalOutcome> settling = settleActionFailure(action, card, error, token);
@@ -400,7 +399,8 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleActionFailure(cons
         else if (http->message && !http->message->isEmpty())
             refreshed.message = *http->message;
         else
-            refreshed.message = QStringLiteral("This proposal changed while you were looking at it. It's up to date now.");
+            refreshed.message =
+                QStringLiteral("This proposal changed while you were looking at it. It's up to date now.");
         co_return refreshed;
     }
     proposaloutcome::Failed failed;
@@ -416,9 +416,8 @@ QCoro::Task<SharedProposalOutcome> SharedProposalStore::settleActionFailure(cons
 void SharedProposalStore::refreshPendingLater()
 {
     // The store's own tasks end with it, and so with its session.
-    m_tasks.startLater([this](CancellationToken token) -> QCoro::Task<void> {
-        co_await refreshPending(std::move(token));
-    });
+    m_tasks.startLater(
+        [this](CancellationToken token) -> QCoro::Task<void> { co_await refreshPending(std::move(token)); });
 }
 
 } // namespace quorell

@@ -41,8 +41,7 @@ QCoro::Task<void> ProviderAccountService::deleteAccount(QString id, std::optiona
     announce();
 }
 
-QCoro::Task<ProviderInitializationStatus> ProviderAccountService::initializeAccount(QString id,
-    CancellationToken token)
+QCoro::Task<ProviderInitializationStatus> ProviderAccountService::initializeAccount(QString id, CancellationToken token)
 {
     ProviderInitializationStatus status = co_await guarded(m_deps.session.handle(),
         ProviderAccountsAPI::initializeAccount(std::move(id), m_deps.api, std::move(token)));
@@ -104,8 +103,7 @@ QCoro::Task<ProviderAccount> ProviderAccountService::exchangeOpenRouterCode(
 QCoro::Task<ProviderAccountsAPI::AzureEntraDeviceCodeResponse> ProviderAccountService::startAzureEntraDeviceLogin(
     ProviderAccountsAPI::AzureEntraDeviceCodeRequest request, CancellationToken token)
 {
-    co_return co_await ProviderAccountsAPI::startAzureEntraDeviceCode(std::move(request), m_deps.api,
-        std::move(token));
+    co_return co_await ProviderAccountsAPI::startAzureEntraDeviceCode(std::move(request), m_deps.api, std::move(token));
 }
 
 QCoro::Task<ProviderAccountsAPI::AzureEntraPollResponse> ProviderAccountService::pollAzureEntraDeviceLogin(

@@ -23,8 +23,8 @@ public:
 
     virtual QCoro::Task<QList<ProviderAccount>> listAccounts(CancellationToken token) = 0;
     // forceRefresh: no cached result; bypassCache: none kept either.
-    virtual QCoro::Task<ProviderAccountsAPI::HealthCheckResult> checkHealth(QString accountId,
-        QString configuration, bool forceRefresh, bool bypassCache, CancellationToken token) = 0;
+    virtual QCoro::Task<ProviderAccountsAPI::HealthCheckResult> checkHealth(QString accountId, QString configuration,
+        bool forceRefresh, bool bypassCache, CancellationToken token) = 0;
     // Whether that local agent (none: any of this user's) is connected.
     virtual QCoro::Task<bool> isMacConnected(std::optional<QString> agentId, CancellationToken token) = 0;
     // Sent only while expectedIdentityUserId (none: whoever) is signed in.

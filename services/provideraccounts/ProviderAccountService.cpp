@@ -36,8 +36,8 @@ QCoro::Task<QList<ProviderAccount>> accountsForUser(APIClient &api, QString user
 
 QCoro::Task<QSet<QString>> connectedAgentsOfUser(APIClient &api, QString userId, CancellationToken token)
 {
-    const QList<LocalAgentStatusDTO> statuses = co_await fetchLocalAgentStatuses(std::move(userId), api,
-        std::move(token));
+    const QList<LocalAgentStatusDTO> statuses =
+        co_await fetchLocalAgentStatuses(std::move(userId), api, std::move(token));
     QSet<QString> connected;
     for (const LocalAgentStatusDTO &status : statuses) {
         if (status.status == QLatin1String("connected"))

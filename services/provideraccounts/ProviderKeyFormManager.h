@@ -14,7 +14,10 @@ class ProviderAccountService;
 class ProviderKeyFormManager final : public ProviderKeyFormManaging
 {
 public:
-    explicit ProviderKeyFormManager(const OptionalRef<ProviderAccountService> &accounts) : m_accounts(accounts) {}
+    explicit ProviderKeyFormManager(const OptionalRef<ProviderAccountService> &accounts)
+        : m_accounts(accounts)
+    {
+    }
 
     QCoro::Task<ProviderAccount> createAccount(ProviderAccountsAPI::CreateProviderAccountRequest request,
         CancellationToken token) override;

@@ -22,8 +22,8 @@ QCoro::Task<QList<ProviderAccount>> SignedInProviderAccounts::listAccounts(Cance
 QCoro::Task<ProviderAccountsAPI::HealthCheckResult> SignedInProviderAccounts::checkHealth(QString accountId,
     QString configuration, bool forceRefresh, bool bypassCache, CancellationToken token)
 {
-    co_return co_await signedInObject(m_accounts).checkHealth(std::move(accountId), std::move(configuration),
-        forceRefresh, bypassCache, std::move(token));
+    co_return co_await signedInObject(m_accounts)
+        .checkHealth(std::move(accountId), std::move(configuration), forceRefresh, bypassCache, std::move(token));
 }
 
 QCoro::Task<bool> SignedInProviderAccounts::isMacConnected(std::optional<QString> agentId, CancellationToken token)
@@ -34,8 +34,8 @@ QCoro::Task<bool> SignedInProviderAccounts::isMacConnected(std::optional<QString
 QCoro::Task<void> SignedInProviderAccounts::deleteAccount(QString id, std::optional<QString> expectedIdentityUserId,
     CancellationToken token)
 {
-    co_await signedInObject(m_accounts).deleteAccount(std::move(id), std::move(expectedIdentityUserId),
-        std::move(token));
+    co_await signedInObject(m_accounts)
+        .deleteAccount(std::move(id), std::move(expectedIdentityUserId), std::move(token));
 }
 
 } // namespace quorell

@@ -14,7 +14,10 @@ class ProviderAccountService;
 class SignedInProviderAccounts final : public ProviderAccountManaging
 {
 public:
-    explicit SignedInProviderAccounts(const OptionalRef<ProviderAccountService> &accounts) : m_accounts(accounts) {}
+    explicit SignedInProviderAccounts(const OptionalRef<ProviderAccountService> &accounts)
+        : m_accounts(accounts)
+    {
+    }
 
     // The slot itself, for what needs more of the service.
     const OptionalRef<ProviderAccountService> &slot() const { return m_accounts; }

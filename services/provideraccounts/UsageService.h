@@ -21,7 +21,10 @@ class APIClient;
 class UsageService final
 {
 public:
-    explicit UsageService(APIClient &api) : m_api(api) {}
+    explicit UsageService(APIClient &api)
+        : m_api(api)
+    {
+    }
 
     // Dates and the wyrle only when given (an empty wyrle id counts as none).
     QCoro::Task<UsageSummaryResponse> summary(std::optional<QDateTime> startDate, std::optional<QDateTime> endDate,

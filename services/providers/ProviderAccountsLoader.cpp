@@ -7,14 +7,12 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<ProviderReadinessStore::AccountRead> readinessAccountRead(
-    ProviderAccountService &accounts, bool forced)
+QCoro::Task<ProviderReadinessStore::AccountRead> readinessAccountRead(ProviderAccountService &accounts, bool forced)
 {
     CancellationToken uncancelled;
     ProviderAccountService::AccountList list =
         co_await accounts.listAccountsWithFetchDate(forced, std::move(uncancelled));
-    co_return ProviderReadinessStore::AccountRead{.accounts = std::move(list.accounts),
-        .fetchedAt = list.requestedAt};
+    co_return ProviderReadinessStore::AccountRead{.accounts = std::move(list.accounts), .fetchedAt = list.requestedAt};
 }
 
 } // namespace

@@ -101,8 +101,8 @@ void ProviderReadinessStore::recordEvidenceFromMessages(NotificationBus &bus, co
     }
 
     if (const std::optional<QDateTime> blockedAt = latestSetupRequiredReplyDate(relevant)) {
-        bus.post(ProviderAgentSendBlocked{
-            .identityUserId = identityUserId, .evidenceDate = observedAt ? observedAt : blockedAt});
+        bus.post(ProviderAgentSendBlocked{.identityUserId = identityUserId,
+            .evidenceDate = observedAt ? observedAt : blockedAt});
     }
 }
 

@@ -91,8 +91,8 @@ void ProviderReadinessStore::startForcedRefresh()
     m_tasks.startLater([this](CancellationToken) { return refresh(true); });
 }
 
-bool ProviderReadinessStore::isFixedSince(ProviderSetupPrompt::Reason reason,
-    const std::optional<QString> &accountId, const std::optional<QDateTime> &failedAt) const
+bool ProviderReadinessStore::isFixedSince(ProviderSetupPrompt::Reason reason, const std::optional<QString> &accountId,
+    const std::optional<QDateTime> &failedAt) const
 {
     using Reason = ProviderSetupPrompt::Reason;
     if (!failedAt || !m_usableAccountChecks)

@@ -155,8 +155,8 @@ void ProviderReadinessStore::applyAccounts(const QList<ProviderAccount> &account
         setAccountIds(QSet<QString>(*m_accountIds).unite(ids));
 }
 
-void ProviderReadinessStore::applyBootstrap(const QList<ChatMessage> &messages,
-    const QList<ProviderAccount> &accounts, bool isComplete, const QDateTime &at)
+void ProviderReadinessStore::applyBootstrap(const QList<ChatMessage> &messages, const QList<ProviderAccount> &accounts,
+    bool isComplete, const QDateTime &at)
 {
     if (const std::optional<QDateTime> blockedAt = latestSetupRequiredReplyDate(messages))
         recordAgentSendEvidence(true, *blockedAt);

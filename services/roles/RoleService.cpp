@@ -53,8 +53,7 @@ void RoleService::invalidateRoles(const QString &wyrleId)
     m_roleCache.invalidate(wyrleId);
 }
 
-QCoro::Task<Role> RoleService::createRole(QString wyrleId, RolesAPI::CreateRoleRequest request,
-    CancellationToken token)
+QCoro::Task<Role> RoleService::createRole(QString wyrleId, RolesAPI::CreateRoleRequest request, CancellationToken token)
 {
     Role created = co_await guarded(std::weak_ptr<const bool>(m_lifetime),
         RolesAPI::createRole(std::move(wyrleId), std::move(request), m_deps.api, std::move(token)));
@@ -62,8 +61,7 @@ QCoro::Task<Role> RoleService::createRole(QString wyrleId, RolesAPI::CreateRoleR
     co_return created;
 }
 
-QCoro::Task<Role> RoleService::updateRole(QString roleId, RolesAPI::UpdateRoleRequest request,
-    CancellationToken token)
+QCoro::Task<Role> RoleService::updateRole(QString roleId, RolesAPI::UpdateRoleRequest request, CancellationToken token)
 {
     Role updated = co_await guarded(std::weak_ptr<const bool>(m_lifetime),
         RolesAPI::updateRole(std::move(roleId), std::move(request), m_deps.api, std::move(token)));
@@ -73,8 +71,8 @@ QCoro::Task<Role> RoleService::updateRole(QString roleId, RolesAPI::UpdateRoleRe
 
 QCoro::Task<void> RoleService::deleteRole(QString roleId, CancellationToken token)
 {
-    co_await guarded(std::weak_ptr<const bool>(m_lifetime), RolesAPI::deleteRole(std::move(roleId), m_deps.api,
-        std::move(token)));
+    co_await guarded(std::weak_ptr<const bool>(m_lifetime),
+        RolesAPI::deleteRole(std::move(roleId), m_deps.api, std::move(token)));
     rolesChanged();
 }
 
@@ -84,11 +82,9 @@ void RoleService::rolesChanged()
     m_deps.notifications.post(WyrleAgentsDidChange{});
 }
 
-QCoro::Task<Role> RoleService::fetchRole(QString roleId, std::optional<QString> expectedUserId,
-    CancellationToken token)
+QCoro::Task<Role> RoleService::fetchRole(QString roleId, std::optional<QString> expectedUserId, CancellationToken token)
 {
-    co_return co_await RolesAPI::fetchRole(std::move(roleId), std::move(expectedUserId), m_deps.api,
-        std::move(token));
+    co_return co_await RolesAPI::fetchRole(std::move(roleId), std::move(expectedUserId), m_deps.api, std::move(token));
 }
 
 QCoro::Task<Role> RoleService::fetchPersonalOmbry(std::optional<QString> expectedUserId, CancellationToken token)

@@ -31,8 +31,8 @@ QCoro::Task<QList<ScheduledTask>> ScheduledTaskService::loadScheduledTasks(bool 
 QCoro::Task<ScheduledTask> ScheduledTaskService::updateTask(QString taskId, UpdateScheduledTaskRequest request,
     std::optional<QString> expectedUserId, CancellationToken token)
 {
-    ScheduledTask task = co_await updateScheduledTask(std::move(taskId), std::move(request),
-        std::move(expectedUserId), m_deps.api, std::move(token));
+    ScheduledTask task = co_await updateScheduledTask(std::move(taskId), std::move(request), std::move(expectedUserId),
+        m_deps.api, std::move(token));
     m_deps.printLine(QStringLiteral("📅 Updated task: ") + task.title);
     co_return task;
 }
@@ -78,8 +78,8 @@ QCoro::Task<ScheduledTaskDetail> ScheduledTaskService::setAutomationHold(QString
 QCoro::Task<bool> ScheduledTaskService::revokeAutomationGrant(QString taskId, std::optional<QString> expectedUserId,
     CancellationToken token)
 {
-    const bool revoked = co_await revokeScheduledTaskAutomation(taskId, std::move(expectedUserId), m_deps.api,
-        std::move(token));
+    const bool revoked =
+        co_await revokeScheduledTaskAutomation(taskId, std::move(expectedUserId), m_deps.api, std::move(token));
     m_deps.printLine(QStringLiteral("📅 Revoked automation grant for task: ") + taskId);
     co_return revoked;
 }

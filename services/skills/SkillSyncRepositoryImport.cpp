@@ -135,8 +135,8 @@ QCoro::Task<int> SkillSyncManager::importRepositorySkills(QString repositoryURL,
             break;
         ++fetched;
 
-        const SkillFetchReply file = co_await guarded(this, fetchSkillResource(session, download,
-            source.maxSkillFileBytes, token));
+        const SkillFetchReply file =
+            co_await guarded(this, fetchSkillResource(session, download, source.maxSkillFileBytes, token));
         const std::optional<QString> skillText =
             file.status == 200 && file.body ? text::strictUtf8(*file.body, text::InitialBom::dropped) : std::nullopt;
         if (!skillText)

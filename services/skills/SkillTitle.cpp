@@ -44,10 +44,10 @@ QList<QStringView> linesAtEveryBreak(QStringView content)
 // float rather than as text.
 bool isYamlKeyword(const QString &value)
 {
-    static const std::array<QString, 12> keywords{QStringLiteral("~"), QStringLiteral("null"),
-        QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("yes"), QStringLiteral("no"),
-        QStringLiteral("on"), QStringLiteral("off"), QStringLiteral(".nan"), QStringLiteral(".inf"),
-        QStringLiteral("+.inf"), QStringLiteral("-.inf")};
+    static const std::array<QString, 12> keywords{QStringLiteral("~"), QStringLiteral("null"), QStringLiteral("true"),
+        QStringLiteral("false"), QStringLiteral("yes"), QStringLiteral("no"), QStringLiteral("on"),
+        QStringLiteral("off"), QStringLiteral(".nan"), QStringLiteral(".inf"), QStringLiteral("+.inf"),
+        QStringLiteral("-.inf")};
     const QString lower = value.toLower();
     return std::find(keywords.cbegin(), keywords.cend(), lower) != keywords.cend();
 }
@@ -106,14 +106,30 @@ std::optional<QString> decodedJSONString(QStringView body)
         if (++i == body.size())
             return std::nullopt;
         switch (body[i].unicode()) {
-        case u'"': decoded += u'"'; break;
-        case u'\\': decoded += u'\\'; break;
-        case u'/': decoded += u'/'; break;
-        case u'b': decoded += u'\b'; break;
-        case u'f': decoded += u'\f'; break;
-        case u'n': decoded += u'\n'; break;
-        case u'r': decoded += u'\r'; break;
-        case u't': decoded += u'\t'; break;
+        case u'"':
+            decoded += u'"';
+            break;
+        case u'\\':
+            decoded += u'\\';
+            break;
+        case u'/':
+            decoded += u'/';
+            break;
+        case u'b':
+            decoded += u'\b';
+            break;
+        case u'f':
+            decoded += u'\f';
+            break;
+        case u'n':
+            decoded += u'\n';
+            break;
+        case u'r':
+            decoded += u'\r';
+            break;
+        case u't':
+            decoded += u'\t';
+            break;
         case u'u': {
             const std::optional<char16_t> unit = hexUnitAt(body, i + 1);
             if (!unit || QChar::isLowSurrogate(*unit))

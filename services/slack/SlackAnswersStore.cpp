@@ -19,22 +19,27 @@ constexpr qint64 kRenewalIntervalSeconds = 24 * 60 * 60;
 SlackAnswersStore::Transport SlackAnswersStore::apiTransport(APIClient &client)
 {
     return Transport{
-        .load = [&client](QString wyrleId, QString accountId) {
-            return SlackAnswersAPI::readSlackAnswers(std::move(wyrleId), std::move(accountId), client);
-        },
-        .setAnswering = [&client](QString wyrleId, bool on, QString accountId) {
-            return SlackAnswersAPI::setSlackAnswering(std::move(wyrleId), on, std::move(accountId), client);
-        },
-        .renew = [&client](QString wyrleId, QString accountId) {
-            return SlackAnswersAPI::renewSlackAnswers(std::move(wyrleId), std::move(accountId), client);
-        },
-        .changeHold = [&client](QString wyrleId, HoldItem item, bool holding, QString accountId) {
-            return SlackAnswersAPI::changeSlackAnswerHold(std::move(wyrleId), std::move(item.kind),
-                std::move(item.id), holding, std::move(accountId), client);
-        },
-        .listAnswering = [&client](QString accountId) {
-            return SlackAnswersAPI::listSlackAnsweringWyrles(std::move(accountId), client);
-        },
+        .load =
+            [&client](QString wyrleId, QString accountId) {
+                return SlackAnswersAPI::readSlackAnswers(std::move(wyrleId), std::move(accountId), client);
+            },
+        .setAnswering =
+            [&client](QString wyrleId, bool on, QString accountId) {
+                return SlackAnswersAPI::setSlackAnswering(std::move(wyrleId), on, std::move(accountId), client);
+            },
+        .renew =
+            [&client](QString wyrleId, QString accountId) {
+                return SlackAnswersAPI::renewSlackAnswers(std::move(wyrleId), std::move(accountId), client);
+            },
+        .changeHold =
+            [&client](QString wyrleId, HoldItem item, bool holding, QString accountId) {
+                return SlackAnswersAPI::changeSlackAnswerHold(std::move(wyrleId), std::move(item.kind),
+                    std::move(item.id), holding, std::move(accountId), client);
+            },
+        .listAnswering =
+            [&client](QString accountId) {
+                return SlackAnswersAPI::listSlackAnsweringWyrles(std::move(accountId), client);
+            },
     };
 }
 
@@ -126,7 +131,8 @@ QCoro::Task<bool> SlackAnswersStore::performChange(QString wyrleId, std::optiona
     // before the change.
     ++m_generation[wyrleId];
     markChanging(wyrleId, true);
-    const Settled<SlackAnswers> changed = co_await guarded(account, settled([&] { return change(account.accountId()); }));
+    const Settled<SlackAnswers> changed =
+        co_await guarded(account, settled([&] { return change(account.accountId()); }));
     if (!changed.value) {
         m_deps.announcer.announce(failure);
         markChanging(wyrleId, false);

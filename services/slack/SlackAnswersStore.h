@@ -99,8 +99,7 @@ Q_SIGNALS:
 private:
     using Change = std::function<QCoro::Task<SlackAnswers>(QString accountId)>;
 
-    QCoro::Task<bool> performChange(QString wyrleId, std::optional<QString> success, QString failure,
-        Change change);
+    QCoro::Task<bool> performChange(QString wyrleId, std::optional<QString> success, QString failure, Change change);
     QCoro::Task<void> renewAll();
     qint64 generationOf(const QString &wyrleId) const { return m_generation.value(wyrleId, 0); }
     void storeAnswers(const QString &wyrleId, const SlackAnswers &answers);

@@ -21,7 +21,8 @@ SlackMentionsStore::Answerer SlackMentionsStore::apiAnswerer(APIClient &client)
 SlackMentionsStore::SlackMentionsStore(Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_core(std::move(dependencies), *this,
-          Core::notifying(m_notifier, {Field::mentions, Field::loadFailed, Field::answeringKeys, Field::answerFailedKey}))
+          Core::notifying(m_notifier,
+              {Field::mentions, Field::loadFailed, Field::answeringKeys, Field::answerFailedKey}))
 {
 }
 

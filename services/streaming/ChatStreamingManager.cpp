@@ -65,8 +65,8 @@ ChatStreamingManager::ChatStreamingManager(Dependencies dependencies, QObject *p
     m_sender = std::make_unique<ThreadTurnSender>(*this, shared, backend.starts, m_collaborators.queue,
         m_collaborators.start, dependencies.backendUser);
     m_stopper = std::make_unique<TurnStopper>(*this, shared, backend.cancels);
-    m_rehydrator = std::make_unique<StreamRehydrator>(*this, shared, backend.reads, m_userId,
-        m_collaborators.presence, m_collaborators.workspace);
+    m_rehydrator = std::make_unique<StreamRehydrator>(*this, shared, backend.reads, m_userId, m_collaborators.presence,
+        m_collaborators.workspace);
     m_answerer = std::make_unique<TurnAnswerer>(*this, shared, backend.answers, m_collaborators.presence);
     connect(&m_registry, &StreamingSessionRegistry::changed, this, [this] { m_notifier.notify(Field::sessions); });
     connect(&m_registry, &StreamingSessionRegistry::threadWritten, this,

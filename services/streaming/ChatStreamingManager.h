@@ -231,10 +231,7 @@ public:
     const StreamingCollaborators &collaborators() const { return m_collaborators; }
     // Seconds by which the device clock runs ahead of the server's, as every
     // session is told; the status lines' notices read it.
-    double deviceAhead() const
-    {
-        return m_session.deviceAhead ? m_session.deviceAhead() : 0.0;
-    }
+    double deviceAhead() const { return m_session.deviceAhead ? m_session.deviceAhead() : 0.0; }
 
     // With the live session's trace once its turn has finished.
     QList<WorkTrace> finishedTracesForThread(const QString &threadId) const;
@@ -265,13 +262,11 @@ public:
 
     // The callbacks every watch of a turn hands the runner; turnId stands in
     // while the session has no turn id of its own.
-    TurnRunner::RunCallbacks turnCallbacks(const SessionPtr &session, const QString &threadId,
-        const QString &turnId);
+    TurnRunner::RunCallbacks turnCallbacks(const SessionPtr &session, const QString &threadId, const QString &turnId);
     // Watches the turn's event stream until the runner stops (a sent,
     // steered or restored turn); it ends with the manager as well as with
     // token.
-    QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId,
-        CancellationToken token);
+    QCoro::Task<void> watchStartedTurn(SessionPtr session, QString threadId, QString turnId, CancellationToken token);
 
     // --- end of a streamed turn (ChatStreamingManagerStreamEnd.cpp)
 

@@ -28,8 +28,8 @@ bool ChatStreamingManager::letGoOfTurnIfGone(const QString &turnId, const std::e
         const SessionPtr &session = entry.value();
         const std::optional<QString> &followed = session->turnId();
         if (followed && followed->toLower() == gone && !session->turnSessionStore().terminalState()) {
-            qCInfo(lcStreaming).noquote() << QStringLiteral("The server no longer knows turn ") + turnId
-                    + QStringLiteral("; its session ends");
+            qCInfo(lcStreaming).noquote()
+                << QStringLiteral("The server no longer knows turn ") + turnId + QStringLiteral("; its session ends");
             removeSession(entry.key());
         }
     }

@@ -49,14 +49,15 @@ ChatStreamingManager::Operations ChatStreamingManager::liveOperations(const Live
         return liveLoadMessage(chat, userId, std::move(messageId));
     };
     // From the start of the thread.
-    live.loadThreadEventsOperation = [&chat](QString threadId) { return chat.loadThreadEvents(std::move(threadId), 0); };
+    live.loadThreadEventsOperation = [&chat](QString threadId) {
+        return chat.loadThreadEvents(std::move(threadId), 0);
+    };
     live.loadMessagesOperation = [&chat](QString threadId) {
         return chat.loadMessages(std::move(threadId), liveMessagePageSize, std::nullopt);
     };
     live.canStartAgentTurn = [&startContext] { return !startContext.agentSendsBlocked(); };
     live.makeTurnRunner = [runner] { return TurnRunner::makeDefault(runner); };
-    live.refreshThreadListsAfterTurnEnded = [&workspace, &threadRefreshes, userId, refreshes](
-                                                const QString &threadId) {
+    live.refreshThreadListsAfterTurnEnded = [&workspace, &threadRefreshes, userId, refreshes](const QString &threadId) {
         if (userId.isEmpty())
             return;
         std::optional<QString> wyrleId = workspace.wyrleIdForThread(threadId);

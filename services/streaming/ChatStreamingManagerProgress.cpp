@@ -156,8 +156,8 @@ ProgressCallbacks progressCallbacks(const ProgressManager &manager, const Progre
 
 // The coroutine callbacks hold their arguments in their own frames; the
 // manager may go while they wait.
-QCoro::Task<void> finishWatchedTurn(ProgressManager manager, ProgressSession session,
-    std::optional<ChatMessage> reply, TurnStateSnapshot snapshot)
+QCoro::Task<void> finishWatchedTurn(ProgressManager manager, ProgressSession session, std::optional<ChatMessage> reply,
+    TurnStateSnapshot snapshot)
 {
     if (manager)
         co_await manager->finishStreamedTurn(std::move(session), std::move(reply), std::move(snapshot));
@@ -186,9 +186,10 @@ TurnRunner::RunCallbacks ChatStreamingManager::turnCallbacks(const SessionPtr &s
     const ProgressManager manager(this);
     TurnRunner::RunCallbacks callbacks{
         .progress = progressCallbacks(manager, session, threadId),
-        .onFinished = [manager, session](std::optional<ChatMessage> reply, TurnStateSnapshot snapshot) {
-            return finishWatchedTurn(manager, session, std::move(reply), std::move(snapshot));
-        },
+        .onFinished =
+            [manager, session](std::optional<ChatMessage> reply, TurnStateSnapshot snapshot) {
+                return finishWatchedTurn(manager, session, std::move(reply), std::move(snapshot));
+            },
     };
     // The runner's final snapshot is this stream's end.
     callbacks.onFinalSnapshot = [session](TurnStateSnapshot) -> QCoro::Task<void> {

@@ -103,8 +103,8 @@ QList<ThreadsAPI::ThreadEvent> assistantMessageEventsNewestFirst(const QList<Thr
     for (auto event = events.crbegin(); event != events.crend(); ++event) {
         const auto role = event->payload.constFind(QStringLiteral("role"));
         const QString *roleText = role == event->payload.cend() ? nullptr : std::get_if<QString>(&role->value);
-        if (event->eventType == QLatin1String("message.created") && roleText
-            && *roleText == QLatin1String("assistant") && event->messageId)
+        if (event->eventType == QLatin1String("message.created") && roleText && *roleText == QLatin1String("assistant")
+            && event->messageId)
             candidates.append(*event);
     }
     return candidates;
@@ -173,9 +173,8 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
     std::optional<QString> turnIdBefore = session->turnId();
     std::optional<TaskHandle> taskBefore = session->streamingTask;
     const bool finishedAtStart = session->turnSessionStore().terminalState().has_value();
-    const std::optional<qint64> failureSerialBefore = session->approvalFailureEvidenceVersion
-        ? std::optional<qint64>(session->approvalFailureSerial)
-        : std::nullopt;
+    const std::optional<qint64> failureSerialBefore =
+        session->approvalFailureEvidenceVersion ? std::optional<qint64>(session->approvalFailureSerial) : std::nullopt;
     std::optional<QString> turnKnown = turnIdBefore;
     bool finished = finishedAtStart;
 

@@ -158,15 +158,14 @@ void ChatStreamingManager::reconcileStreamingSessions()
         });
     }
     m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> { co_await refreshActiveTurnsEverywhere(); });
-    m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
-        co_await collaborators().refreshes.refreshWaitingWork();
-    });
+    m_tasks.startLater(
+        [this](CancellationToken) -> QCoro::Task<void> { co_await collaborators().refreshes.refreshWaitingWork(); });
 }
 
 QCoro::Task<ActiveTurnRefreshResult> ChatStreamingManager::refreshActiveTurnsEverywhere()
 {
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,
-        m_rehydrator->fetchActiveTurns(std::nullopt));
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed =
+        co_await guarded(this, m_rehydrator->fetchActiveTurns(std::nullopt));
     if (!listed)
         co_return ActiveTurnRefreshResult{};
     const QList<TurnsAPI::ActiveTurnSummary> turns = listed->turns;

@@ -70,8 +70,7 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
         bool settled = false;
         if (const ThreadReconciliation reconcile = m_operations.completedTurnReconciliationOperation) {
             settled = co_await guarded(this, reconcile(threadId));
-        }
-        else {
+        } else {
             const std::optional<QUuid> anyGeneration;
             settled = co_await guarded(this, reconcileThread(threadId, anyGeneration));
         }
@@ -97,19 +96,19 @@ QCoro::Task<void> ChatStreamingManager::finishStreamedTurn(SessionPtr session, s
 void ChatStreamingManager::reportStreamFailure(const SessionPtr &session, const QString &turnId, const QString &text,
     const QString &threadId)
 {
-    m_tasks.startLater([manager = QPointer(this), session, turnId, text, threadId](CancellationToken)
-                           -> QCoro::Task<void> {
-        if (!manager)
+    m_tasks.startLater(
+        [manager = QPointer(this), session, turnId, text, threadId](CancellationToken) -> QCoro::Task<void> {
+            if (!manager)
+                co_return;
+            const QString failedTurnId = session->turnId().value_or(turnId);
+            const auto &terminal = session->turnSessionStore().terminalState();
+            // A turn that completed has lost only its reply, not its run.
+            if (terminal && terminal->kind == TurnSessionStore::TerminalState::Kind::completed)
+                manager->reportMissingFinalMessage(*session, failedTurnId, text);
+            else
+                session->failLocally(threadId, failedTurnId, text);
             co_return;
-        const QString failedTurnId = session->turnId().value_or(turnId);
-        const auto &terminal = session->turnSessionStore().terminalState();
-        // A turn that completed has lost only its reply, not its run.
-        if (terminal && terminal->kind == TurnSessionStore::TerminalState::Kind::completed)
-            manager->reportMissingFinalMessage(*session, failedTurnId, text);
-        else
-            session->failLocally(threadId, failedTurnId, text);
-        co_return;
-    });
+        });
 }
 
 QCoro::Task<bool> ChatStreamingManager::applyStreamSnapshot(SessionPtr session, QString threadId,

@@ -75,8 +75,8 @@ void ChatStreamingManager::scheduleTerminalReconciliation(const SessionPtr &sess
         });
 }
 
-QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSession, QUuid generation,
-    QString turnId, CancellationToken token)
+QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSession, QUuid generation, QString turnId,
+    CancellationToken token)
 {
     const SessionPtr session = weakSession.lock();
     if (!session)
@@ -85,8 +85,7 @@ QCoro::Task<void> ChatStreamingManager::reconcileTerminalTurn(WeakSession weakSe
     const QString threadId = session->threadId;
 
     for (int attempt = 0;; ++attempt) {
-        const Settled<void> slept =
-            co_await guarded(this, settled(m_clock.sleep(terminalAttemptWait, token)));
+        const Settled<void> slept = co_await guarded(this, settled(m_clock.sleep(terminalAttemptWait, token)));
         if (slept.failure || m_registry.session(threadId) != session || session->turnId() != turnId
             || session->terminalReconciliationGeneration != generation || token.isCancelled()
             || session->cancelRequested || session->completedMessage() || endedWithoutCompleting(*session))

@@ -40,8 +40,7 @@ QCoro::Task<StartTurnResponse> liveStartTurn(ChatService &chat, TurnStartContext
     request.fromComposer = send.fromComposer;
 
     qCInfo(lcStreaming).noquote() << QStringLiteral("🚀 Starting turn for thread: ") + threadId;
-    const StartTurnResponse response = co_await chat.startTurn(std::move(request), clientMessageId, traceId,
-        userId);
+    const StartTurnResponse response = co_await chat.startTurn(std::move(request), clientMessageId, traceId, userId);
     qCInfo(lcStreaming).noquote() << QStringLiteral("✅ Turn started: ") + response.turnId;
     co_return response;
 }
@@ -52,10 +51,10 @@ QCoro::Task<TurnStateSnapshot> liveLoadTurnState(APIClient &api, Clock &clock, Q
 {
     // Named, then moved in: GCC 12 destroys a temporary passed to a
     // coroutine's parameter twice.
-    std::function<QCoro::Task<TurnStateSnapshot>()> load =
-        [&api, turnId = std::move(turnId), expectedUserID = std::move(expectedUserID)] {
-            return TurnsAPI::fetchTurnState(turnId, expectedUserID, api);
-        };
+    std::function<QCoro::Task<TurnStateSnapshot>()> load = [&api, turnId = std::move(turnId),
+                                                               expectedUserID = std::move(expectedUserID)] {
+        return TurnsAPI::fetchTurnState(turnId, expectedUserID, api);
+    };
     co_return co_await loadTurnStateConfirmingNotFound(std::move(load), clock);
 }
 
@@ -93,8 +92,7 @@ QCoro::Task<StartTurnResponse> LiveTurnBackend::startTurn(TurnSend send, QString
 QCoro::Task<StartTurnResponse> LiveTurnBackend::startSteeredTurn(TurnsAPI::SteeredTurnRequest request,
     QString clientMessageId, QUuid traceId, CancellationToken token)
 {
-    return m_chat.startSteeredTurn(std::move(request), std::move(clientMessageId), traceId, m_userId,
-        std::move(token));
+    return m_chat.startSteeredTurn(std::move(request), std::move(clientMessageId), traceId, m_userId, std::move(token));
 }
 
 QCoro::Task<TurnStateSnapshot> LiveTurnBackend::cancelTurn(QString turnId)

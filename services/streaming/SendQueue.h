@@ -36,8 +36,8 @@ class SendQueue final : public QObject
 public:
     // Posts the uploaded recording of the thread as a "voice_note" event
     // for the given user.
-    using SendVoiceEvent = std::function<QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse>(
-        QString threadId, QString audioFileId, QString firebaseUserID)>;
+    using SendVoiceEvent = std::function<QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse>(QString threadId,
+        QString audioFileId, QString firebaseUserID)>;
 
     struct Dependencies
     {

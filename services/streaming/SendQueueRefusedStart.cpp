@@ -46,8 +46,8 @@ QCoro::Task<void> SendQueue::requeueRefusedStart(QueuedMessage message, std::sha
     m_manager.notify(ChatStreamingManager::Field::refusedMessageIds);
     putFirst(message, threadId);
 
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await guarded(this,
-        m_manager.rehydrator().fetchActiveTurns(threadId));
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed =
+        co_await guarded(this, m_manager.rehydrator().fetchActiveTurns(threadId));
     if (!manager || m_manager.session(threadId) != session)
         co_return;
     session->queuedStart.reset();

@@ -41,8 +41,8 @@ void SendQueue::startVoiceDispatch(const QueuedMessage &message, const QString &
     };
     m_manager.records().voiceDispatches.insert(dispatch.id, dispatch);
     m_manager.notify(ChatStreamingManager::Field::voiceDispatches);
-    m_tasks.startLater([this, manager = QPointer(&m_manager), message, audioFileId, threadId, dispatch](
-                           CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startLater([this, manager = QPointer(&m_manager), message, audioFileId, threadId,
+                           dispatch](CancellationToken) -> QCoro::Task<void> {
         if (manager)
             co_await dispatchVoiceMessage(message, audioFileId, threadId, dispatch);
     });
@@ -64,8 +64,8 @@ QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString
     }
 
     // Any failure counts as no answer; the error itself is not shown.
-    std::optional<WorkspaceEventsAPI::WorkspaceEventResponse> response = (co_await guarded(this,
-        settled(m_sendVoiceEvent(threadId, audioFileId, dispatch.firebaseUserID)))).value;
+    std::optional<WorkspaceEventsAPI::WorkspaceEventResponse> response =
+        (co_await guarded(this, settled(m_sendVoiceEvent(threadId, audioFileId, dispatch.firebaseUserID)))).value;
     if (!manager || !m_manager.records().voiceDispatches.contains(dispatch.id))
         co_return;
     const VoiceDispatch removed = m_manager.records().voiceDispatches.take(dispatch.id);
@@ -93,8 +93,8 @@ QCoro::Task<void> SendQueue::dispatchVoiceMessage(QueuedMessage message, QString
         .roles = message.roles,
         .parentMessageId = message.parentMessageId,
     };
-    next.analyticsAttemptID =
-        m_manager.analytics().startTurnAttempt(TurnAttemptSurface::thread, turnRoute(providerOfRole(message), true), {});
+    next.analyticsAttemptID = m_manager.analytics().startTurnAttempt(TurnAttemptSurface::thread,
+        turnRoute(providerOfRole(message), true), {});
     if (removed.isSuperseded) {
         returnQueuedMessagesAsDraft({next}, threadId);
         co_return;

@@ -154,7 +154,8 @@ QCoro::Task<void> StreamRehydrator::rehydrateActiveTurns(QList<TurnsAPI::ActiveT
                 session->turnStatus = summary.status;
                 session->setClarificationQuestion(question);
             }
-            session->waits().applyApprovalState(state.approvalRequest, session->turnStatus, state.approvalConsumedVersion);
+            session->waits().applyApprovalState(state.approvalRequest, session->turnStatus,
+                state.approvalConsumedVersion);
             if (lastFactAt)
                 session->readFact = StreamingSession::ReadFact{*lastFactAt, session->waits().currentWait()};
             else

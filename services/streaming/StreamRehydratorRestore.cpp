@@ -60,13 +60,12 @@ QCoro::Task<TurnStateSnapshot> StreamRehydrator::defaultTurnStateLoader(QString 
 
 StreamRehydrator::SessionPtr StreamRehydrator::sessionFromTurnState(const TurnStateSnapshot &snapshot)
 {
-    return std::make_shared<StreamingSession>(m_shared.session, snapshot.threadId, std::nullopt,
-        QList<Role>{}, rehydratedPlaceholder(snapshot.threadId, snapshot.turnId), StreamingSession::newIdempotencyKey(),
+    return std::make_shared<StreamingSession>(m_shared.session, snapshot.threadId, std::nullopt, QList<Role>{},
+        rehydratedPlaceholder(snapshot.threadId, snapshot.turnId), StreamingSession::newIdempotencyKey(),
         QUuid::createUuid(), m_shared.analytics, std::nullopt);
 }
 
-StreamRehydrator::SessionPtr StreamRehydrator::sessionFromActiveTurn(
-    const TurnsAPI::ActiveTurnSummary &summary)
+StreamRehydrator::SessionPtr StreamRehydrator::sessionFromActiveTurn(const TurnsAPI::ActiveTurnSummary &summary)
 {
     TurnStateSnapshot ids;
     ids.threadId = summary.threadId;
@@ -89,13 +88,12 @@ QCoro::Task<void> StreamRehydrator::watchRehydratedTurn(WeakSession session, QSt
     SessionPtr watched = session.lock();
     if (!watched)
         co_return;
-    QCoro::Task<void> watching = m_manager.watchStartedTurn(std::move(watched), std::move(threadId), std::move(turnId),
-        std::move(token));
+    QCoro::Task<void> watching =
+        m_manager.watchStartedTurn(std::move(watched), std::move(threadId), std::move(turnId), std::move(token));
     co_await std::move(watching);
 }
 
-void StreamRehydrator::startRehydratedWatch(const SessionPtr &session, const QString &turnId,
-    const QString &threadId)
+void StreamRehydrator::startRehydratedWatch(const SessionPtr &session, const QString &turnId, const QString &threadId)
 {
     session->startStreamingTask([manager = QPointer<ChatStreamingManager>(&m_manager), session = WeakSession(session),
                                     turnId, threadId](CancellationToken token) -> QCoro::Task<void> {
@@ -124,9 +122,8 @@ void StreamRehydrator::resumeWatchingTurn(const QString &threadId)
     startRehydratedWatch(session, turnId, threadId);
 }
 
-QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QString turnId,
-    QString expectedUserID, std::optional<AgentContext> agent, bool startWatching,
-    UserTurnStateLoader turnStateLoader, ObserveTurn observeTurn)
+QCoro::Task<bool> StreamRehydrator::rehydrateTurnFromState(QString threadId, QString turnId, QString expectedUserID,
+    std::optional<AgentContext> agent, bool startWatching, UserTurnStateLoader turnStateLoader, ObserveTurn observeTurn)
 {
     const std::optional<QString> thread = text::normalizedUUIDString(threadId);
     const std::optional<QString> turn = text::normalizedUUIDString(turnId);

@@ -112,8 +112,8 @@ void StreamingSession::setCompletedMessage(std::optional<ChatMessage> message)
     // other way round.
     const QString &account = m_dependencies.userId;
     startTaskLater([self = QPointer<StreamingSession>(this), messages = QList<ChatMessage>{*m_completedMessage},
-                       userId = account.isEmpty() ? std::nullopt : std::optional(account)](
-                       CancellationToken) -> QCoro::Task<void> {
+                       userId = account.isEmpty() ? std::nullopt
+                                                  : std::optional(account)](CancellationToken) -> QCoro::Task<void> {
         if (self && self->collaboratorsAlive())
             self->m_dependencies.recordEvidenceFromMessages(messages, userId, self->m_dependencies.clock.now());
         co_return;

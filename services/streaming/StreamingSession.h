@@ -100,8 +100,8 @@ public:
         // Records what a final reply proves about the user's AI connection.
         std::function<void(const QList<ChatMessage> &messages, const std::optional<QString> &userId,
             const QDateTime &now)>
-            recordEvidenceFromMessages = [](const QList<ChatMessage> &, const std::optional<QString> &,
-                                             const QDateTime &) {};
+            recordEvidenceFromMessages =
+                [](const QList<ChatMessage> &, const std::optional<QString> &, const QDateTime &) {};
         // The user journeys; outlive every session. None records nothing.
         OptionalRef<Journeys> journeys{};
         // What the collaborators above die with, when a session can outlive
@@ -187,9 +187,9 @@ public:
     // A session rebuilt from the server passes no role, no roles, no attempt
     // id, newIdempotencyKey() and QUuid::createUuid(). analytics outlives the
     // session.
-    StreamingSession(Dependencies dependencies, QString threadId, std::optional<QString> roleId,
-        QList<Role> roles, ChatMessage pendingUserMessage, QString idempotencyKey, QUuid traceId,
-        AnalyticsService &analytics, std::optional<QString> analyticsAttemptID, QObject *parent = nullptr);
+    StreamingSession(Dependencies dependencies, QString threadId, std::optional<QString> roleId, QList<Role> roles,
+        ChatMessage pendingUserMessage, QString idempotencyKey, QUuid traceId, AnalyticsService &analytics,
+        std::optional<QString> analyticsAttemptID, QObject *parent = nullptr);
     ~StreamingSession() override;
 
     // A fresh client message id, as a send without a queued message uses.

@@ -75,18 +75,17 @@ bool StreamingSessionWaits::markApprovalFailed(const ApprovalCardAction &action,
     return true;
 }
 
-bool StreamingSessionWaits::restoreApprovalAfterFailure(
-    const TurnStateSnapshot &snapshot, const std::optional<qint64> &serial)
+bool StreamingSessionWaits::restoreApprovalAfterFailure(const TurnStateSnapshot &snapshot,
+    const std::optional<qint64> &serial)
 {
     const std::optional<qint64> failed = m_session.approvalFailureEvidenceVersion;
     const TurnStateInner &state = snapshot.state;
     // Only the read of the latest failure, while the server still waits on that very approval.
     if (!serial || *serial != m_session.approvalFailureSerial || !failed
         || !answerStatusIs(m_session.turnStatus, {"approval_failed", "resuming"})
-        || m_session.turnId() != snapshot.turnId
-        || isTerminalTurnStatus(snapshot.status) || normalizedRunStatusWord(snapshot.status) != u"awaiting_user"
-        || !state.approvalRequest || state.approvalRequest->evidenceVersion != failed
-        || state.approvalConsumedVersion >= *failed)
+        || m_session.turnId() != snapshot.turnId || isTerminalTurnStatus(snapshot.status)
+        || normalizedRunStatusWord(snapshot.status) != u"awaiting_user" || !state.approvalRequest
+        || state.approvalRequest->evidenceVersion != failed || state.approvalConsumedVersion >= *failed)
         return false;
 
     const StreamingSession::NoticeHold hold = m_session.holdNotices();
@@ -166,8 +165,8 @@ bool StreamingSessionWaits::restoreQuestionAfterFailedAnswer(const std::optional
 
     m_session.notify(StreamingSession::Field::waits);
     m_session.notify(StreamingSession::Field::turn);
-    m_session.clarificationRecovery = StreamingSession::ClarificationRecovery{
-        .turnId = turnId, .question = question, .answer = answer, .text = text};
+    m_session.clarificationRecovery =
+        StreamingSession::ClarificationRecovery{.turnId = turnId, .question = question, .answer = answer, .text = text};
     m_session.setClarificationQuestion(question);
     m_session.turnStatus = QStringLiteral("awaiting_user");
     return true;

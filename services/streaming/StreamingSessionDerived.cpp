@@ -107,8 +107,8 @@ std::optional<StoppedTurn> StreamingSession::stoppedTurn() const
     stopped.threadId = threadId;
     stopped.text = publishableSegmentText(visibleRendererState());
     const std::optional<QDateTime> stopEnd = stopRequestedAt ? stopRequestedAt : finishedAt;
-    stopped.line = stopLine(nonNegativeInterval(startedAt, stopEnd), stepsAtStop, toolsInProgressAtStop,
-        sawWholeRun, agentName());
+    stopped.line =
+        stopLine(nonNegativeInterval(startedAt, stopEnd), stepsAtStop, toolsInProgressAtStop, sawWholeRun, agentName());
     stopped.createdAt = finishedAt.value_or(m_dependencies.clock.now());
     stopped.authorId = roleId;
     stopped.agentName = namedAgent();

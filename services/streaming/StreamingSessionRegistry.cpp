@@ -9,7 +9,8 @@ namespace quorell {
 namespace {
 
 // The threads whose entry differs between the two maps.
-QStringList writtenThreads(const StreamingSessionRegistry::Sessions &old, const StreamingSessionRegistry::Sessions &current)
+QStringList writtenThreads(const StreamingSessionRegistry::Sessions &old,
+    const StreamingSessionRegistry::Sessions &current)
 {
     QStringList threads;
     for (auto it = old.cbegin(); it != old.cend(); ++it) {

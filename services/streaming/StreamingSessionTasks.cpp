@@ -31,8 +31,8 @@ QString StreamingSession::answeringAgentName(const std::optional<Thread> &stored
         }
     }
     if (storedThread) {
-        if (const auto &latest = storedThread->latestTurn; latest && latest->agentName
-            && (latest->turnId == m_turnId || earlierTurnIds.contains(latest->turnId)))
+        if (const auto &latest = storedThread->latestTurn;
+            latest && latest->agentName && (latest->turnId == m_turnId || earlierTurnIds.contains(latest->turnId)))
             return *latest->agentName;
         if (storedThread->agentName)
             return *storedThread->agentName;

@@ -194,8 +194,8 @@ void StreamingSession::adoptAgentRunId(const TurnStateSnapshot &snapshot)
 bool StreamingSession::moveStartToServerTime(const TurnStateSnapshot &snapshot)
 {
     if (const std::optional<QDateTime> runStart = parseISO8601Timestamp(snapshot.runStartedAt)) {
-        const bool changes = startedAt != *runStart || !hasAuthoritativeRunStart || !startedAtIsKnown
-            || !startedAtIsServerTime;
+        const bool changes =
+            startedAt != *runStart || !hasAuthoritativeRunStart || !startedAtIsKnown || !startedAtIsServerTime;
         startedAt = *runStart;
         hasAuthoritativeRunStart = true;
         startedAtIsKnown = true;

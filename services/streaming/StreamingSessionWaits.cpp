@@ -132,8 +132,8 @@ void StreamingSessionWaits::showQuestion(const QString &question, bool fromSnaps
     });
 }
 
-void StreamingSessionWaits::showQuestionUnlessAnswered(
-    const QString &question, const QString &turnId, bool fromSnapshot)
+void StreamingSessionWaits::showQuestionUnlessAnswered(const QString &question, const QString &turnId,
+    bool fromSnapshot)
 {
     // The version is not looked at: an answered question of this turn stays answered here.
     const std::optional<StreamingSession::AnsweredQuestionFloor> &floor = m_session.answeredQuestionFloor;
@@ -169,8 +169,8 @@ void StreamingSessionWaits::applyStatusChange(const QString &status)
     });
 }
 
-bool StreamingSessionWaits::shouldShowQuestion(
-    const QString &turnId, std::optional<qint64> version, const QString &question) const
+bool StreamingSessionWaits::shouldShowQuestion(const QString &turnId, std::optional<qint64> version,
+    const QString &question) const
 {
     const std::optional<StreamingSession::AnsweredQuestionFloor> &floor = m_session.answeredQuestionFloor;
     if (!floor || floor->turnId != turnId)
@@ -198,8 +198,8 @@ bool StreamingSessionWaits::hasActionableApproval(qint64 version) const
     return card.displayState == ApprovalDisplayState::pending && !card.availableActions.isEmpty();
 }
 
-void StreamingSessionWaits::applyApprovalState(
-    const std::optional<HermesApprovalRequest> &request, const QString &status, qint64 serverConsumedVersion)
+void StreamingSessionWaits::applyApprovalState(const std::optional<HermesApprovalRequest> &request,
+    const QString &status, qint64 serverConsumedVersion)
 {
     changeSessionWaits(m_session, [&] {
         const qint64 consumedBefore = consumedVersion();

@@ -63,22 +63,20 @@ WaitingWork::StreamingSessions streamingSessionsRecord(const OptionalRef<ChatStr
                 }
                 return sessions;
             },
-        .rehydrateTurnFromState =
-            [&slot](QString turnId, QString threadId, QString expectedUserId,
-                CancellationToken token) -> QCoro::Task<bool> {
-                const OptionalRef<ChatStreamingManager> manager = slot;
-                if (!manager)
-                    return noRestore();
-                return restoreWithoutWatching(*manager, std::move(turnId), std::move(threadId),
-                    std::move(expectedUserId), std::move(token));
-            },
-        .reconcileThread =
-            [&slot](QString threadId, CancellationToken token) -> QCoro::Task<void> {
-                const OptionalRef<ChatStreamingManager> manager = slot;
-                if (!manager)
-                    return noReconciliation();
-                return reconcileDroppingResult(*manager, std::move(threadId), std::move(token));
-            },
+        .rehydrateTurnFromState = [&slot](QString turnId, QString threadId, QString expectedUserId,
+                                      CancellationToken token) -> QCoro::Task<bool> {
+            const OptionalRef<ChatStreamingManager> manager = slot;
+            if (!manager)
+                return noRestore();
+            return restoreWithoutWatching(*manager, std::move(turnId), std::move(threadId), std::move(expectedUserId),
+                std::move(token));
+        },
+        .reconcileThread = [&slot](QString threadId, CancellationToken token) -> QCoro::Task<void> {
+            const OptionalRef<ChatStreamingManager> manager = slot;
+            if (!manager)
+                return noReconciliation();
+            return reconcileDroppingResult(*manager, std::move(threadId), std::move(token));
+        },
         .removeSession =
             [&slot](const QString &threadId) {
                 if (const OptionalRef<ChatStreamingManager> manager = slot)

@@ -78,8 +78,7 @@ QMap<QString, AnyCodable> lostWorkerMetadata(const TurnStateSnapshot &snapshot, 
 } // namespace
 
 QCoro::Task<std::optional<ChatMessage>> lostWorkerFailureMessage(QString threadId,
-                                                                 QList<ThreadsAPI::ThreadEvent> events,
-                                                                 TurnStateLoader loadTurnState)
+    QList<ThreadsAPI::ThreadEvent> events, TurnStateLoader loadTurnState)
 {
     const ThreadsAPI::ThreadEvent *latest = nullptr;
     for (auto event = events.crbegin(); event != events.crend(); ++event) {
@@ -126,7 +125,7 @@ QCoro::Task<std::optional<ChatMessage>> lostWorkerFailureMessage(QString threadI
 }
 
 std::optional<QString> createdUserMessageId(const QList<ThreadsAPI::ThreadEvent> &events,
-                                            const FailedTurnRetryIdentity &identity, const QString &userId)
+    const FailedTurnRetryIdentity &identity, const QString &userId)
 {
     for (const ThreadsAPI::ThreadEvent &event : events) {
         if (event.threadId == identity.threadId && event.eventType == eventHelpersMessageCreated

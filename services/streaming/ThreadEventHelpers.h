@@ -18,7 +18,9 @@ namespace quorell {
 struct ChatMessage;
 struct FailedTurnRetryIdentity;
 struct TurnStateSnapshot;
-namespace ThreadsAPI { struct ThreadEvent; }
+namespace ThreadsAPI {
+struct ThreadEvent;
+}
 
 // Loads the state of one turn by its id; may throw.
 using TurnStateLoader = std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)>;
@@ -29,13 +31,12 @@ using TurnStateLoader = std::function<QCoro::Task<TurnStateSnapshot>(QString tur
 // unchanged, and net::TransportError cannotParseResponse when the loaded state
 // belongs to another thread, user or run.
 QCoro::Task<std::optional<ChatMessage>> lostWorkerFailureMessage(QString threadId,
-                                                                 QList<ThreadsAPI::ThreadEvent> events,
-                                                                 TurnStateLoader loadTurnState);
+    QList<ThreadsAPI::ThreadEvent> events, TurnStateLoader loadTurnState);
 
 // The message id of the first "message.created" event, in list order, that
 // userId wrote in the identity's thread for its source turn.
 std::optional<QString> createdUserMessageId(const QList<ThreadsAPI::ThreadEvent> &events,
-                                            const FailedTurnRetryIdentity &identity, const QString &userId);
+    const FailedTurnRetryIdentity &identity, const QString &userId);
 
 // An agent posted the failed turn's request again: a "message.created" event
 // of the identity's thread and source turn that an agent wrote with payload

@@ -22,7 +22,7 @@ std::optional<QDateTime> turnRecordsLastObservedAt(const QAObservationLog &log)
 }
 
 // Removes the thread's entry of map, writing it through set only when it had one.
-template<typename Map, typename Setter>
+template <typename Map, typename Setter>
 void turnRecordsRemoveThread(const Map &map, const QString &threadId, Setter set)
 {
     if (!map.contains(threadId))

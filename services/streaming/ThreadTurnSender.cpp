@@ -72,8 +72,9 @@ ThreadTurnSender::SessionPtr ThreadTurnSender::storeSendingSession(const TurnSen
     if (previous && previous->isSending)
         return nullptr;
 
-    const QString clientMessageId = send.queuedMessage ? send.queuedMessage->idempotencyKey
-                                                       : send.clientMessageId.value_or(StreamingSession::newIdempotencyKey());
+    const QString clientMessageId = send.queuedMessage
+        ? send.queuedMessage->idempotencyKey
+        : send.clientMessageId.value_or(StreamingSession::newIdempotencyKey());
     const PendingUserMessage pending{
         .id = text::newUuid(text::LetterCase::upper),
         .threadId = send.threadId,
@@ -84,9 +85,8 @@ ThreadTurnSender::SessionPtr ThreadTurnSender::storeSendingSession(const TurnSen
         .authorId = m_backendUser.id(),
         .createdAt = m_shared.clock.now(),
     };
-    auto created = std::make_shared<StreamingSession>(m_shared.session, send.threadId, send.roleId,
-        send.roles, pending.toMessage(), clientMessageId, QUuid::createUuid(), m_shared.analytics,
-        send.analyticsAttemptID);
+    auto created = std::make_shared<StreamingSession>(m_shared.session, send.threadId, send.roleId, send.roles,
+        pending.toMessage(), clientMessageId, QUuid::createUuid(), m_shared.analytics, send.analyticsAttemptID);
     created->queuedStart = send.queuedMessage;
     created->sawWholeRun = true;
     recordSendStep(*created, QASource::localAction, QStringLiteral("Send"));
@@ -104,16 +104,15 @@ ThreadTurnSender::SessionPtr ThreadTurnSender::sendMessage(const TurnSend &send)
     const SessionPtr created = storeSendingSession(send);
     if (!created)
         return nullptr;
-    created->startStreamingTask([manager = QPointer(&m_manager), session = WeakSession(created), send](
-                                    CancellationToken token) -> QCoro::Task<void> {
+    created->startStreamingTask([manager = QPointer(&m_manager), session = WeakSession(created),
+                                    send](CancellationToken token) -> QCoro::Task<void> {
         if (manager)
             co_await manager->sender().startAndWatchTurn(session, send, token);
     });
     return created;
 }
 
-QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, TurnSend send,
-    CancellationToken token)
+QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, TurnSend send, CancellationToken token)
 {
     const SessionPtr session = weakSession.lock();
     if (!session)
@@ -168,11 +167,10 @@ QCoro::Task<void> ThreadTurnSender::startAndWatchTurn(WeakSession weakSession, T
     session->queuedStart.reset();
     session->adoptTurnId(turnId);
     if (response->threadUnarchived == true) {
-        m_shared.tasks.startLater(
-            [manager = QPointer(&m_manager), threadId](CancellationToken) -> QCoro::Task<void> {
-                if (manager)
-                    co_await manager->refreshAfterThreadUnarchived(threadId);
-            });
+        m_shared.tasks.startLater([manager = QPointer(&m_manager), threadId](CancellationToken) -> QCoro::Task<void> {
+            if (manager)
+                co_await manager->refreshAfterThreadUnarchived(threadId);
+        });
     }
 
     // A stop pressed while the start was in flight is sent now; the turn is
@@ -208,8 +206,7 @@ void ThreadTurnSender::noteStartCancelled(StreamingSession &session)
     if (const OptionalRef<Journeys> journeys = m_shared.session.journeys)
         journeys->endSend(session.sendIntervals, QStringLiteral("start cancelled"));
     if (session.cancelRequested && session.analyticsAttemptID)
-        m_shared.analytics.finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled,
-            std::nullopt);
+        m_shared.analytics.finishTurnAttempt(*session.analyticsAttemptID, TurnAttemptOutcome::cancelled, std::nullopt);
 }
 
 std::optional<QueuedMessage> ThreadTurnSender::refusedQueuedStart(const std::exception_ptr &error,

@@ -34,8 +34,8 @@ public:
     using SessionPtr = ChatStreamingManager::SessionPtr;
 
     // backendUser: the person the sends are from.
-    ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, TurnStarts &starts,
-        TurnQueueHandoff &queue, TurnStartContext &startContext, const BackendUser &backendUser);
+    ThreadTurnSender(ChatStreamingManager &manager, StreamingShared shared, TurnStarts &starts, TurnQueueHandoff &queue,
+        TurnStartContext &startContext, const BackendUser &backendUser);
 
     // The new session, or none when the send is refused (nothing changed).
     SessionPtr sendMessage(const TurnSend &send);

@@ -18,8 +18,7 @@
 
 namespace quorell {
 
-ThreadTurnSender::SessionPtr ThreadTurnSender::steerMessage(const TurnSend &send,
-    const QString &steeredFromTurnId)
+ThreadTurnSender::SessionPtr ThreadTurnSender::steerMessage(const TurnSend &send, const QString &steeredFromTurnId)
 {
     const SessionPtr steered = storeSendingSession(send);
     if (!steered)
@@ -119,7 +118,8 @@ void ThreadTurnSender::failSteeredStart(const SessionPtr &session)
             journeys->endSend(session->sendIntervals, QStringLiteral("start failed"));
         session->isSending = false;
         session->notify(StreamingSession::Field::turn);
-        session->setError(turnFailureDisplayText(QStringLiteral("Failed to start the steered agent. Please try again.")));
+        session->setError(
+            turnFailureDisplayText(QStringLiteral("Failed to start the steered agent. Please try again.")));
     }
     if (m_shared.registry.session(session->threadId) == session)
         m_queue.continueQueueAfterTurn(session, session->threadId);

@@ -60,7 +60,8 @@ std::optional<ApprovalRecord> resolvedApprovalRecord(const ThreadsAPI::ThreadEve
     const bool concernsUser = event.actorUserId == userId || (declineDays && event.invokerUserId == userId);
     if (!concernsUser || !event.turnId)
         return std::nullopt;
-    const QString subject = resolvedApprovalValue<QString>(event.payload, QStringLiteral("subject")).value_or(QString());
+    const QString subject =
+        resolvedApprovalValue<QString>(event.payload, QStringLiteral("subject")).value_or(QString());
     const std::optional<bool> approved = resolvedApprovalValue<bool>(event.payload, QStringLiteral("approved"));
     if ((!declineDays && subject.isEmpty()) || !approved)
         return std::nullopt;
@@ -109,8 +110,8 @@ void TurnAnswerer::recordApprovalAnswer(const ApprovalRecord &record, const QStr
     m_shared.records.setApprovalRecords(std::move(all));
 }
 
-void TurnAnswerer::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events,
-    const QString &threadId, const std::optional<QString> &userId)
+void TurnAnswerer::recordResolvedApprovals(const QList<ThreadsAPI::ThreadEvent> &events, const QString &threadId,
+    const std::optional<QString> &userId)
 {
     if (!userId)
         return;

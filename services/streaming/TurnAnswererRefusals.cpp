@@ -16,8 +16,7 @@ std::optional<qint64> refusalEvidenceVersion(const std::optional<qint64> &given,
     return session.approvalRequest ? session.approvalRequest->evidenceVersion : std::nullopt;
 }
 
-void putApprovalRecovery(StreamingSession &session, const QString &turnId, qint64 evidenceVersion,
-    const QString &text)
+void putApprovalRecovery(StreamingSession &session, const QString &turnId, qint64 evidenceVersion, const QString &text)
 {
     session.approvalRecovery = StreamingSession::ApprovalRecovery{turnId, evidenceVersion, text};
     session.notify(StreamingSession::Field::waits);

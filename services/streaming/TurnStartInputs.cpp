@@ -33,8 +33,7 @@ ChatMessage PendingUserMessage::toMessage() const
     return message;
 }
 
-QCoro::Task<void> waitForClaudeSaves(TurnStartContext &startContext, QString threadId,
-    CancellationToken token)
+QCoro::Task<void> waitForClaudeSaves(TurnStartContext &startContext, QString threadId, CancellationToken token)
 {
     // A save that has finished is no longer pending, even while it is still
     // listed: looking again at once would never end.
@@ -44,8 +43,7 @@ QCoro::Task<void> waitForClaudeSaves(TurnStartContext &startContext, QString thr
     }
 }
 
-QCoro::Task<std::optional<QString>> localSkillsContext(TurnStartContext &startContext,
-    std::optional<QString> roleId)
+QCoro::Task<std::optional<QString>> localSkillsContext(TurnStartContext &startContext, std::optional<QString> roleId)
 {
     const QString skills = co_await startContext.enabledSkills(std::move(roleId));
     if (skills.isEmpty())

@@ -37,12 +37,10 @@ struct PendingUserMessage
 
 // Returns once no save of the thread's Claude settings is pending, so that
 // a turn never starts on settings not yet saved.
-QCoro::Task<void> waitForClaudeSaves(TurnStartContext &startContext, QString threadId,
-    CancellationToken token);
+QCoro::Task<void> waitForClaudeSaves(TurnStartContext &startContext, QString threadId, CancellationToken token);
 
 // "[Local Skills Context]\n" followed by the role's enabled skills; none
 // when the role has none.
-QCoro::Task<std::optional<QString>> localSkillsContext(TurnStartContext &startContext,
-    std::optional<QString> roleId);
+QCoro::Task<std::optional<QString>> localSkillsContext(TurnStartContext &startContext, std::optional<QString> roleId);
 
 } // namespace quorell

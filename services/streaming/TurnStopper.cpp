@@ -113,16 +113,15 @@ void TurnStopper::observeCancellation(const SessionPtr &session, const QString &
 {
     if (!session || session->turnId() != turnId || !session->cancelRequested)
         return;
-    if (const std::optional<TaskHandle> running = m_confirmations.task(turnId);
-        running && !running->isCancelled()) {
+    if (const std::optional<TaskHandle> running = m_confirmations.task(turnId); running && !running->isCancelled()) {
         session->cancellationObservationTask = *running;
         return;
     }
 
     const QUuid generation = QUuid::createUuid();
-    const TaskHandle task = m_shared.tasks.startLater(
-        [manager = QPointer<ChatStreamingManager>(&m_manager), self = this, session, turnId, sendCancel, generation](
-            CancellationToken token) -> QCoro::Task<void> {
+    const TaskHandle task =
+        m_shared.tasks.startLater([manager = QPointer<ChatStreamingManager>(&m_manager), self = this, session, turnId,
+                                      sendCancel, generation](CancellationToken token) -> QCoro::Task<void> {
             if (!manager)
                 co_return;
             co_await self->confirmCancellation(session, turnId, sendCancel, generation, token);
@@ -178,17 +177,19 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
             co_return;
 
         // The live stream may have seen the end already.
-        if (const std::optional<TurnSessionStore::TerminalState> terminal = session->turnSessionStore().terminalState()) {
+        if (const std::optional<TurnSessionStore::TerminalState> terminal =
+                session->turnSessionStore().terminalState()) {
             switch (terminal->kind) {
             case TurnSessionStore::TerminalState::Kind::cancelled:
-                m_shared.records.cancelledTurnsPendingLocalSuppression.insert(
-                    session->threadId, CancelledTurnSuppression{terminal->turnId, session->logicalAgentRunId});
+                m_shared.records.cancelledTurnsPendingLocalSuppression.insert(session->threadId,
+                    CancelledTurnSuppression{terminal->turnId, session->logicalAgentRunId});
                 session->isSending = false;
                 session->notify(StreamingSession::Field::turn);
                 session->noteTerminalRendered(cancelledStopStatus);
                 co_return;
             case TurnSessionStore::TerminalState::Kind::failed:
-                session->failLocally(session->threadId, terminal->turnId, terminal->reason.value_or(stopFailureFallback));
+                session->failLocally(session->threadId, terminal->turnId,
+                    terminal->reason.value_or(stopFailureFallback));
                 co_return;
             case TurnSessionStore::TerminalState::Kind::completed: {
                 {
@@ -266,8 +267,8 @@ QCoro::Task<void> TurnStopper::confirmCancellation(SessionPtr session, QString t
     }
 }
 
-QCoro::Task<bool> TurnStopper::applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session,
-    QString turnId, bool mayStopStream, CancellationToken token)
+QCoro::Task<bool> TurnStopper::applyStopSnapshot(TurnStateSnapshot snapshot, SessionPtr session, QString turnId,
+    bool mayStopStream, CancellationToken token)
 {
     if (snapshot.threadId != session->threadId || !session->adoptContinuation(snapshot, turnId))
         co_return false;
@@ -309,8 +310,8 @@ QCoro::Task<bool> TurnStopper::applyStopSnapshot(TurnStateSnapshot snapshot, Ses
         }
     }
     if (cancelled) {
-        m_shared.records.cancelledTurnsPendingLocalSuppression.insert(
-            session->threadId, CancelledTurnSuppression{snapshot.turnId, session->logicalAgentRunId});
+        m_shared.records.cancelledTurnsPendingLocalSuppression.insert(session->threadId,
+            CancelledTurnSuppression{snapshot.turnId, session->logicalAgentRunId});
         session->noteTerminalRendered(cancelledStopStatus);
         co_return true;
     }

@@ -53,14 +53,13 @@ public:
 
     // Rebuilds a stop line from the turn's history; runs on the caller's task.
     static QCoro::Task<void> rebuildStoppedTurn(QPointer<ChatStreamingManager> manager,
-        FinishedTurnLoader loadFinishedTurn, QString turnId, QString threadId,
-        std::optional<ChatMessage> message, QString agentName);
+        FinishedTurnLoader loadFinishedTurn, QString turnId, QString threadId, std::optional<ChatMessage> message,
+        QString agentName);
     // Reads back the trace and artifacts of a turn that ended completed
     // before this client saw it end; runs on the caller's task. The caller
     // marks the turn as being rebuilt first.
     static QCoro::Task<void> rebuildCompletedTurn(QPointer<ChatStreamingManager> manager,
-        FinishedTurnLoader loadFinishedTurn, QString turnId, QString threadId,
-        std::optional<QString> answerMessageId);
+        FinishedTurnLoader loadFinishedTurn, QString turnId, QString threadId, std::optional<QString> answerMessageId);
     // The latest-turn summary, or none when it still shows a turn running
     // whose end the records saw.
     static SharedOptional<LatestTurn> reconciledLatestTurn(const ThreadTurnRecords &records,

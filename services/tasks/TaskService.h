@@ -24,7 +24,10 @@ class APIClient;
 class TaskService
 {
 public:
-    explicit TaskService(APIClient &api) : m_api(api) {}
+    explicit TaskService(APIClient &api)
+        : m_api(api)
+    {
+    }
     TaskService(const TaskService &) = delete;
     TaskService &operator=(const TaskService &) = delete;
 

@@ -33,7 +33,10 @@ public:
         const WorkspaceStore &store;
     };
 
-    explicit ThreadChanges(Dependencies dependencies) : m_deps(dependencies) {}
+    explicit ThreadChanges(Dependencies dependencies)
+        : m_deps(dependencies)
+    {
+    }
     ThreadChanges(const ThreadChanges &) = delete;
     ThreadChanges &operator=(const ThreadChanges &) = delete;
 

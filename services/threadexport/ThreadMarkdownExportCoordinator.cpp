@@ -50,18 +50,18 @@ ThreadMarkdownExportCoordinator::Dependencies ThreadMarkdownExportCoordinator::l
     LiveCollaborators collaborators)
 {
     return {
-        .loadMessages = [&chat = collaborators.chat](QString threadId, QString firebaseUserId,
-                            CancellationToken token) {
-            return chat.loadAllMessages(std::move(threadId), std::move(firebaseUserId), std::move(token));
-        },
+        .loadMessages =
+            [&chat = collaborators.chat](QString threadId, QString firebaseUserId, CancellationToken token) {
+                return chat.loadAllMessages(std::move(threadId), std::move(firebaseUserId), std::move(token));
+            },
         .loadRoles = std::move(collaborators.loadRoles),
         .loadMembers = std::move(collaborators.loadMembers),
-        .currentIdentity = [&signedIn = collaborators.signedIn, &person = collaborators.backendUser] {
-            return exportIdentity(signedIn.currentFirebaseUserID(), person.user());
-        },
-        .writeClipboard = [&clipboard = collaborators.clipboard](const QString &text) {
-            return clipboard.setText(text, false);
-        },
+        .currentIdentity =
+            [&signedIn = collaborators.signedIn, &person = collaborators.backendUser] {
+                return exportIdentity(signedIn.currentFirebaseUserID(), person.user());
+            },
+        .writeClipboard =
+            [&clipboard = collaborators.clipboard](const QString &text) { return clipboard.setText(text, false); },
     };
 }
 
@@ -82,7 +82,8 @@ std::optional<ThreadMarkdownExportIdentity> ThreadMarkdownExportCoordinator::exp
 }
 
 ThreadMarkdownExportCoordinator::ThreadMarkdownExportCoordinator(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -185,12 +186,12 @@ QCoro::Task<void> ThreadMarkdownExportCoordinator::runExport(Thread thread, Wyrl
         co_return;
     }
     if (!failure && !m_deps.writeClipboard(*document))
-        failure = std::make_exception_ptr(
-            ThreadMarkdownExportError(ThreadMarkdownExportError::Code::clipboardWriteFailed));
+        failure =
+            std::make_exception_ptr(ThreadMarkdownExportError(ThreadMarkdownExportError::Code::clipboardWriteFailed));
     finishExport(generation,
         failure ? failureNotice(failure)
                 : exportNotice(ThreadMarkdownExportNotice::Kind::success,
-                      QStringLiteral("The full thread was copied as Markdown.")));
+                    QStringLiteral("The full thread was copied as Markdown.")));
 }
 
 void ThreadMarkdownExportCoordinator::finishExport(int generation, std::optional<ThreadMarkdownExportNotice> notice)

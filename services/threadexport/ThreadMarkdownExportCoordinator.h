@@ -65,7 +65,8 @@ public:
     {
         // Every message of a thread for that identity-service user, in one read.
         std::function<QCoro::Task<QList<ChatMessage>>(QString threadId, QString firebaseUserId,
-            CancellationToken token)> loadMessages;
+            CancellationToken token)>
+            loadMessages;
         std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadRoles;
         std::function<QCoro::Task<QList<WyrleMember>>(QString wyrleId, CancellationToken token)> loadMembers;
         std::function<std::optional<ThreadMarkdownExportIdentity>()> currentIdentity;

@@ -16,7 +16,10 @@ class APIClient;
 class PullRequestChecks
 {
 public:
-    explicit PullRequestChecks(APIClient &api) : m_api(api) {}
+    explicit PullRequestChecks(APIClient &api)
+        : m_api(api)
+    {
+    }
     PullRequestChecks(const PullRequestChecks &) = delete;
     PullRequestChecks &operator=(const PullRequestChecks &) = delete;
 

@@ -15,7 +15,7 @@ namespace {
 constexpr std::chrono::milliseconds kGatedRefreshDelay{100};
 
 QString gateKey(QLatin1StringView kind, const QString &uid, const std::optional<QString> &wyrleId,
-                const std::optional<QString> &threadId)
+    const std::optional<QString> &threadId)
 {
     QStringList parts{QString(kind), uid, wyrleId.value_or(QString())};
     if (threadId)
@@ -83,7 +83,7 @@ QCoro::Task<void> RefreshNotificationGate::run(QString key, Clock &clock, Refres
 }
 
 QCoro::Task<void> RefreshNotificationGate::runGated(std::shared_ptr<Entries> entries, QString key, Clock &clock,
-                                                    Refresh refresh, CancellationToken token)
+    Refresh refresh, CancellationToken token)
 {
     if (!begin(*entries, key))
         co_return;
@@ -108,13 +108,13 @@ QString RefreshNotificationGate::listKey(const QString &uid, const QString &wyrl
 }
 
 QString RefreshNotificationGate::metadataKey(const QString &uid, const std::optional<QString> &wyrleId,
-                                             const QString &threadId)
+    const QString &threadId)
 {
     return gateKey(QLatin1StringView("metadata"), uid, wyrleId, threadId);
 }
 
 QString RefreshNotificationGate::messagesKey(const QString &uid, const std::optional<QString> &wyrleId,
-                                             const QString &threadId)
+    const QString &threadId)
 {
     return gateKey(QLatin1StringView("messages"), uid, wyrleId, threadId);
 }

@@ -58,7 +58,7 @@ private:
     static void markRunning(Entries &entries, const QString &key);
     static bool finish(Entries &entries, const QString &key);
     static QCoro::Task<void> runGated(std::shared_ptr<Entries> entries, QString key, Clock &clock, Refresh refresh,
-                                      CancellationToken token);
+        CancellationToken token);
 
     // Shared with the requests in flight, which may outlive the gate.
     std::shared_ptr<Entries> m_entries;

@@ -108,7 +108,8 @@ inline bool concernsSignedInUser(const QString &posterUserId, bool identityConfi
 
 // The notification names that wyrle; one posted without a wyrle names none.
 template <typename N>
-    requires(std::is_same_v<decltype(N::wyrleId), QString> || std::is_same_v<decltype(N::wyrleId), std::optional<QString>>)
+    requires(
+        std::is_same_v<decltype(N::wyrleId), QString> || std::is_same_v<decltype(N::wyrleId), std::optional<QString>>)
 bool matchesWyrle(const N &notification, const QString &wyrleId)
 {
     return notification.wyrleId == wyrleId;

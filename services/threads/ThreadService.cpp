@@ -74,8 +74,8 @@ QCoro::Task<QList<Thread>> ThreadService::loadListedThreads(QString wyrleId, boo
     const auto alive = lifetime();
     qCInfo(lcThreadService).noquote() << QStringLiteral("Loading wyrle threads wyrleId=%1").arg(wyrleId);
     const QDateTime started = m_deps.clock.now();
-    const QList<Thread> threads = co_await guarded(alive, m_deps.loadThreadList(wyrleId, includeArchived,
-        firebaseUserId, token));
+    const QList<Thread> threads =
+        co_await guarded(alive, m_deps.loadThreadList(wyrleId, includeArchived, firebaseUserId, token));
     m_deps.applyServerDraftFlags(threads, started);
     const auto withAgentInfo = std::count_if(threads.cbegin(), threads.cend(),
         [](const Thread &thread) { return thread.agentName.has_value(); });
@@ -93,8 +93,8 @@ QCoro::Task<Thread> ThreadService::createThread(std::optional<QString> title, QS
     const ThreadsAPI::CreateThreadRequest body{.wyrleId = wyrleId,
         .title = title,
         .agentId = agentId,
-        .participantUserIds = participantUserIds.isEmpty() ? std::nullopt
-                                                           : std::optional<QStringList>(participantUserIds)};
+        .participantUserIds =
+            participantUserIds.isEmpty() ? std::nullopt : std::optional<QStringList>(participantUserIds)};
     const auto alive = lifetime();
     const Thread thread = co_await guarded(alive, ThreadsAPI::createThread(body, uid, m_deps.api, std::move(token)));
     invalidateThreadLists(wyrleId, uid);
@@ -111,14 +111,13 @@ QCoro::Task<Thread> ThreadService::fetchThread(QString threadId, std::optional<Q
     co_return co_await ThreadsAPI::fetchThread(std::move(threadId), uid, m_deps.api, std::move(token));
 }
 
-QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadClaude settings,
-    CancellationToken token)
+QCoro::Task<Thread> ThreadService::updateThreadClaude(QString threadId, ThreadClaude settings, CancellationToken token)
 {
     const QString uid = m_deps.session.userId();
     const qint64 generation = m_deps.store.bootstrapGeneration();
     const auto alive = lifetime();
-    const Thread thread = co_await guarded(alive, ThreadsAPI::saveThreadClaude(threadId, std::move(settings), uid,
-        m_deps.api, std::move(token)));
+    const Thread thread = co_await guarded(alive,
+        ThreadsAPI::saveThreadClaude(threadId, std::move(settings), uid, m_deps.api, std::move(token)));
     publishThreadUpdate(thread, uid, generation);
     co_return thread;
 }
@@ -128,8 +127,7 @@ QCoro::Task<Thread> ThreadService::saveAgentHandoffs(QString threadId, bool enab
     co_return co_await ThreadsAPI::setAgentHandoffs(std::move(threadId), enabled, m_deps.api, std::move(token));
 }
 
-bool ThreadService::publishThreadUpdate(const Thread &thread, const QString &firebaseUserId,
-    qint64 bootstrapGeneration)
+bool ThreadService::publishThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration)
 {
     if (thread.wyrleId)
         invalidateThreadLists(*thread.wyrleId, firebaseUserId);
@@ -141,8 +139,7 @@ bool ThreadService::publishThreadUpdate(const Thread &thread, const QString &fir
     return true;
 }
 
-QCoro::Task<void> ThreadService::deleteThread(QString threadId, std::optional<QString> wyrleId,
-    CancellationToken token)
+QCoro::Task<void> ThreadService::deleteThread(QString threadId, std::optional<QString> wyrleId, CancellationToken token)
 {
     const QString uid = m_deps.session.userId();
     const std::optional<WorkspaceAccountMutationContext> context = m_deps.store.accountMutationContext();

@@ -59,9 +59,8 @@ class ThreadService
 {
 public:
     using UpdateError = ThreadUpdateError;
-    using ThreadListLoader =
-        std::function<QCoro::Task<QList<Thread>>(QString wyrleId, bool includeArchived, QString firebaseUserId,
-            CancellationToken token)>;
+    using ThreadListLoader = std::function<QCoro::Task<QList<Thread>>(QString wyrleId, bool includeArchived,
+        QString firebaseUserId, CancellationToken token)>;
     // A queued save; it receives the service and runs on it.
     using ClaudeSaveOperation = std::function<QCoro::Task<void>(ThreadService &service, CancellationToken token)>;
 

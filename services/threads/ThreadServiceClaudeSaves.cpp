@@ -31,8 +31,8 @@ QCoro::Task<bool> ThreadService::queueClaudeSave(QString threadId, bool isUserPi
     // either looks at it. Their state lives in the task factories, which the
     // tasks keep alive until they end.
     SharedCompletion<bool> outcome;
-    m_tasks.startLater([this, threadId, pick, previous, operation = std::move(operation), outcome](
-                           CancellationToken token) mutable -> QCoro::Task<void> {
+    m_tasks.startLater([this, threadId, pick, previous, operation = std::move(operation),
+                           outcome](CancellationToken token) mutable -> QCoro::Task<void> {
         // Every way out settles the outcome, so its caller never waits
         // forever; the service's end fires token and ends the wait for the
         // previous save.

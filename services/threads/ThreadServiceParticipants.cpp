@@ -41,13 +41,13 @@ QCoro::Task<QList<ThreadParticipant>> ThreadService::listParticipants(QString th
     co_return fetched.value;
 }
 
-QCoro::Task<ThreadParticipant> ThreadService::addParticipant(QString threadId, QString userId,
-    CancellationToken token)
+QCoro::Task<ThreadParticipant> ThreadService::addParticipant(QString threadId, QString userId, CancellationToken token)
 {
     const QString uid = m_deps.session.userId();
     const auto alive = lifetime();
-    const ThreadParticipant participant = co_await guarded(alive, ThreadsAPI::addParticipant(threadId,
-        ThreadsAPI::AddThreadParticipantRequest{.userId = userId}, uid, m_deps.api, std::move(token)));
+    const ThreadParticipant participant = co_await guarded(alive,
+        ThreadsAPI::addParticipant(threadId, ThreadsAPI::AddThreadParticipantRequest{.userId = userId}, uid, m_deps.api,
+            std::move(token)));
     m_participantCache.invalidate(participantKey(uid, threadId));
     co_return participant;
 }

@@ -41,7 +41,9 @@ void ThreadService::requestThreadMetadataRefresh(std::optional<QString> wyrleId,
 {
     startGatedRefresh(
         m_metadataRefreshGate,
-        [wyrleId, threadId](const QString &uid) { return RefreshNotificationGate::metadataKey(uid, wyrleId, threadId); },
+        [wyrleId, threadId](const QString &uid) {
+            return RefreshNotificationGate::metadataKey(uid, wyrleId, threadId);
+        },
         [this, wyrleId, threadId](qint64 generation, CancellationToken token) {
             return refreshThreadMetadata(wyrleId, threadId, generation, std::move(token));
         });
@@ -51,7 +53,9 @@ void ThreadService::requestMessagesRefresh(std::optional<QString> wyrleId, QStri
 {
     startGatedRefresh(
         m_messagesRefreshGate,
-        [wyrleId, threadId](const QString &uid) { return RefreshNotificationGate::messagesKey(uid, wyrleId, threadId); },
+        [wyrleId, threadId](const QString &uid) {
+            return RefreshNotificationGate::messagesKey(uid, wyrleId, threadId);
+        },
         [this, wyrleId, threadId](qint64, CancellationToken token) {
             return announceMessagesRefresh(wyrleId, threadId, std::move(token));
         });
@@ -60,16 +64,16 @@ void ThreadService::requestMessagesRefresh(std::optional<QString> wyrleId, QStri
 void ThreadService::startGatedRefresh(RefreshNotificationGate &gate, std::function<QString(const QString &uid)> keyFor,
     RefreshRun run)
 {
-    m_tasks.startLater([this, &gate, keyFor = std::move(keyFor), run = std::move(run)](
-                           CancellationToken token) -> QCoro::Task<void> {
-        const qint64 generation = m_deps.store.bootstrapGeneration();
-        // Named before the co_await: GCC 12 destroys a lambda made inside it twice.
-        QString key = keyFor(m_deps.session.userId());
-        RefreshNotificationGate::Refresh refresh = [&run, generation](CancellationToken runToken) {
-            return run(generation, runToken);
-        };
-        co_await gate.run(std::move(key), m_deps.clock, std::move(refresh), std::move(token));
-    });
+    m_tasks.startLater(
+        [this, &gate, keyFor = std::move(keyFor), run = std::move(run)](CancellationToken token) -> QCoro::Task<void> {
+            const qint64 generation = m_deps.store.bootstrapGeneration();
+            // Named before the co_await: GCC 12 destroys a lambda made inside it twice.
+            QString key = keyFor(m_deps.session.userId());
+            RefreshNotificationGate::Refresh refresh = [&run, generation](CancellationToken runToken) {
+                return run(generation, runToken);
+            };
+            co_await gate.run(std::move(key), m_deps.clock, std::move(refresh), std::move(token));
+        });
 }
 
 QCoro::Task<void> ThreadService::refreshThreadList(QString wyrleId, std::optional<QString> threadId,
@@ -79,8 +83,7 @@ QCoro::Task<void> ThreadService::refreshThreadList(QString wyrleId, std::optiona
     const qint64 loadGeneration = m_deps.store.beginThreadLoad(wyrleId);
     try {
         const QList<Thread> threads = co_await guarded(alive, listWyrleThreads(wyrleId, false, true, token));
-        m_deps.store.applyLoadedThreads(threads, wyrleId, m_deps.session.userId(), bootstrapGeneration,
-            loadGeneration);
+        m_deps.store.applyLoadedThreads(threads, wyrleId, m_deps.session.userId(), bootstrapGeneration, loadGeneration);
     } catch (...) {
         // A failed load is dropped: the screens reload from the store anyway.
         throwIfGone(alive);

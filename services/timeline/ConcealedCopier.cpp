@@ -7,7 +7,11 @@
 
 namespace quorell::WorkspaceTimelineRendering {
 
-ConcealedCopier::ConcealedCopier(Clipboard &clipboard, Clock &clock) : m_clipboard(clipboard), m_clock(clock) {}
+ConcealedCopier::ConcealedCopier(Clipboard &clipboard, Clock &clock)
+    : m_clipboard(clipboard)
+    , m_clock(clock)
+{
+}
 
 ConcealedCopier::~ConcealedCopier()
 {

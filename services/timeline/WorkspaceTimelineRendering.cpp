@@ -156,8 +156,8 @@ bool hasAnswerAfterLastUserMessage(const QList<EnhancedChatMessage> &messages)
     pointers.reserve(messages.size());
     for (const EnhancedChatMessage &message : messages)
         pointers.append(&message);
-    return answerFollowsLastUserMessage<EnhancedChatMessage>(
-        pointers, [](const EnhancedChatMessage &message) { return isVisibleMessage(message); });
+    return answerFollowsLastUserMessage<EnhancedChatMessage>(pointers,
+        [](const EnhancedChatMessage &message) { return isVisibleMessage(message); });
 }
 
 QString messageRole(const EnhancedChatMessage &message)

@@ -44,7 +44,11 @@ struct BufferSlotWait
 
 } // namespace
 
-SSEEventBuffer::SSEEventBuffer(Journeys &journeys) : m_journeys(journeys), m_state(std::make_shared<State>()) {}
+SSEEventBuffer::SSEEventBuffer(Journeys &journeys)
+    : m_journeys(journeys)
+    , m_state(std::make_shared<State>())
+{
+}
 
 SSEEventBuffer::~SSEEventBuffer()
 {

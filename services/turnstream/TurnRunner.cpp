@@ -63,15 +63,19 @@ TurnRunner TurnRunner::makeDefault(const LiveServices &services)
         .reconnectInterval = std::chrono::milliseconds(500),
         .now = [&clock] { return clock.now(); },
         .sleeper = [&clock](std::chrono::milliseconds delay,
-                            CancellationToken token) { return sleepUnlessCancelled(clock, delay, std::move(token)); },
-        .loadMessages = [&chat](QString threadId, qint64 limit,
-                                CancellationToken token) { return chat.loadMessages(threadId, limit, std::nullopt, token); },
+                       CancellationToken token) { return sleepUnlessCancelled(clock, delay, std::move(token)); },
+        .loadMessages =
+            [&chat](QString threadId, qint64 limit, CancellationToken token) {
+                return chat.loadMessages(threadId, limit, std::nullopt, token);
+            },
         .loadMessage =
             [&chat, userId](QString messageId, CancellationToken token) {
                 return loadMessageOfUser(chat, userId, std::move(messageId), std::move(token));
             },
-        .loadTurnState = [&api](QString turnId,
-                                CancellationToken token) { return TurnsAPI::fetchTurnState(turnId, std::nullopt, api, token); },
+        .loadTurnState =
+            [&api](QString turnId, CancellationToken token) {
+                return TurnsAPI::fetchTurnState(turnId, std::nullopt, api, token);
+            },
         .urlSession = std::nullopt,
         .sharedSession = services.sharedSession,
         .userId = userId,

@@ -62,8 +62,7 @@ public:
         // Never fails; a cancelled sleep returns early.
         std::function<QCoro::Task<void>(std::chrono::milliseconds, CancellationToken)> sleeper;
         // The newest messages of a thread, at most limit.
-        std::function<QCoro::Task<QList<ChatMessage>>(QString threadId, qint64 limit, CancellationToken)>
-            loadMessages;
+        std::function<QCoro::Task<QList<ChatMessage>>(QString threadId, qint64 limit, CancellationToken)> loadMessages;
         // One message by id, opened.
         std::function<QCoro::Task<ChatMessage>(QString messageId, CancellationToken)> loadMessage;
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId, CancellationToken)> loadTurnState;
@@ -183,11 +182,9 @@ public:
         QString uid;
     };
     struct StreamNotFound
-    {
-    };
+    {};
     struct NoStreamAddress
-    {
-    };
+    {};
     using ConnectionOutcome = std::variant<OpenedStream, StreamNotFound, NoStreamAddress, std::exception_ptr>;
 
     // Who a stream request is made for, with what it carries.
@@ -226,7 +223,7 @@ public:
     // One GET of the cursor's turn's events after its lastSeq, with a fresh
     // token and key of the runner's user, on session.
     QCoro::Task<ConnectionOutcome> openConnection(FactCursor cursor, net::HTTPTransport &session,
-                                                  CancellationToken token) const;
+        CancellationToken token) const;
 
     // The runner's user with a fresh ID token and account key. Throws
     // APIError noAuthToken without a user or token and
@@ -243,8 +240,7 @@ public:
     // throws APIError httpError for any other status, transport errors
     // unchanged.
     static QCoro::Task<std::unique_ptr<net::HTTPStream>> sendStreamRequest(net::HTTPRequest request,
-                                                                           net::HTTPTransport &session,
-                                                                           CancellationToken token);
+        net::HTTPTransport &session, CancellationToken token);
 
     // Counts a framing failure of the stream (an event over 8 MiB, or not
     // UTF-8) at the cursor's place; true once maximumFramingFailuresInPlace
@@ -263,13 +259,12 @@ public:
     QCoro::Task<void> finishTurn(TurnStateSnapshot snapshot, RunState &run) const;
     // The reply message of a finished turn, or an error reply in its place;
     // none when there is none. Never fails.
-    QCoro::Task<std::optional<ChatMessage>> loadFinalReply(QString threadId, TurnStateSnapshot snapshot,
-                                                           QString turnId, std::optional<QString> terminalMessageId,
-                                                           CancellationToken token) const;
+    QCoro::Task<std::optional<ChatMessage>> loadFinalReply(QString threadId, TurnStateSnapshot snapshot, QString turnId,
+        std::optional<QString> terminalMessageId, CancellationToken token) const;
     std::optional<ChatMessage> makeErrorReply(const TurnStateSnapshot &snapshot,
-                                              const std::optional<QString> &messageId) const;
+        const std::optional<QString> &messageId) const;
     static bool replyMatchesTurn(const ChatMessage &message, const QString &threadId,
-                                 const TurnStateSnapshot &snapshot);
+        const TurnStateSnapshot &snapshot);
 
     // --- the event handler
 
@@ -285,7 +280,7 @@ public:
     // that left the cursor on another turn pulls it back to the stream's turn,
     // after the facts of that turn already applied.
     static bool applyFactBatch(const QList<TurnFact> &facts, bool isReplay, RunState &run,
-                               const ConnectionState &connection);
+        const ConnectionState &connection);
 
     // A non-terminal catch-up snapshot: the gate, the difference to the last
     // applied state, the waiting reaction and the stall policy.
@@ -296,7 +291,7 @@ public:
     // onSuspended, then for "awaiting_user" the approval request and the
     // question.
     static void runWaitingReaction(const QString &status, const TurnStateInner &state, bool fromSnapshot,
-                                   const RunCallbacks &callbacks);
+        const RunCallbacks &callbacks);
     // An older "turn_event": none to go on with the next line, else the
     // handler's result.
     QCoro::Task<std::optional<bool>> applyTurnEvent(TurnStreamEvent event, RunState &run) const;
@@ -312,11 +307,11 @@ public:
     // the handler's is thrown). At most 64 events or 8 MiB wait for the
     // handler; meanwhile the body is not read.
     static QCoro::Task<bool> streamEvents(ByteSource bytes, EventHandler handler, Journeys &journeys,
-                                          CancellationToken token);
+        CancellationToken token);
     // Hands a batch to handler, each event under a fresh chunk claim, and
     // ends each event's "StreamChunk" interval.
-    static QCoro::Task<bool> deliverBatch(QList<ArrivedEvent> batch, const EventHandler &handler,
-                                          Journeys &journeys, CancellationToken token);
+    static QCoro::Task<bool> deliverBatch(QList<ArrivedEvent> batch, const EventHandler &handler, Journeys &journeys,
+        CancellationToken token);
 
     // --- finished turns
 

@@ -23,7 +23,7 @@ QCoro::Task<void> TurnRunner::applyCatchUp(TurnStateSnapshot snapshot, RunState 
 }
 
 void TurnRunner::runWaitingReaction(const QString &status, const TurnStateInner &state, bool fromSnapshot,
-                                    const RunCallbacks &callbacks)
+    const RunCallbacks &callbacks)
 {
     if (callbacks.onSuspended)
         callbacks.onSuspended(status);

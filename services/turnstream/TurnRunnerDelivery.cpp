@@ -13,8 +13,7 @@ namespace {
 // Starts the handler's call with claim bound. The binding holds while the
 // call runs without waiting; code that shows text after a wait took the claim
 // before it.
-QCoro::Task<bool> startClaimedDelivery(const TurnRunner::EventHandler &handler, QByteArrayView text,
-                                       ChunkClaim &claim)
+QCoro::Task<bool> startClaimedDelivery(const TurnRunner::EventHandler &handler, QByteArrayView text, ChunkClaim &claim)
 {
     const ChunkClaimScope scope(claim);
     return handler(text);
@@ -28,8 +27,8 @@ void endUndelivered(const QList<ArrivedEvent> &batch, qsizetype from, Journeys &
 
 } // namespace
 
-QCoro::Task<bool> TurnRunner::deliverBatch(QList<ArrivedEvent> batch, const EventHandler &handler,
-                                           Journeys &journeys, CancellationToken token)
+QCoro::Task<bool> TurnRunner::deliverBatch(QList<ArrivedEvent> batch, const EventHandler &handler, Journeys &journeys,
+    CancellationToken token)
 {
     for (qsizetype i = 0; i < batch.size(); ++i) {
         if (token.isCancelled()) {

@@ -48,7 +48,7 @@ bool applyReplayBatch(const QList<TurnFact> &facts, TurnRunner::RunState &run, c
 } // namespace
 
 bool TurnRunner::applyFactBatch(const QList<TurnFact> &facts, bool isReplay, RunState &run,
-                                const ConnectionState &connection)
+    const ConnectionState &connection)
 {
     if (isReplay) {
         // Another turn's text must not stay behind as this turn's answer.

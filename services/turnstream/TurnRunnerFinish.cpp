@@ -16,7 +16,7 @@ const QLatin1String finishTurnIdKey("turn_id");
 // A message found by its id counts when it answers the turn; one that does not
 // say which turn it answers is marked with the turn's id.
 std::optional<ChatMessage> acceptedFinalReply(const ChatMessage &message, const QString &threadId,
-                                         const TurnStateSnapshot &snapshot, const QString &turnId)
+    const TurnStateSnapshot &snapshot, const QString &turnId)
 {
     if (message.threadId != threadId || !isAgentReplyToTurn(message, turnId, snapshot.turnId, std::nullopt))
         return std::nullopt;
@@ -71,9 +71,7 @@ QCoro::Task<void> TurnRunner::finishTurn(TurnStateSnapshot snapshot, RunState &r
 }
 
 QCoro::Task<std::optional<ChatMessage>> TurnRunner::loadFinalReply(QString threadId, TurnStateSnapshot snapshot,
-                                                                   QString turnId,
-                                                                   std::optional<QString> terminalMessageId,
-                                                                   CancellationToken token) const
+    QString turnId, std::optional<QString> terminalMessageId, CancellationToken token) const
 {
     if (snapshot.threadId != threadId)
         co_return std::nullopt;
@@ -119,7 +117,7 @@ QCoro::Task<std::optional<ChatMessage>> TurnRunner::loadFinalReply(QString threa
 }
 
 std::optional<ChatMessage> TurnRunner::makeErrorReply(const TurnStateSnapshot &snapshot,
-                                                      const std::optional<QString> &messageId) const
+    const std::optional<QString> &messageId) const
 {
     const QString text = text::trimWhitespaceAndNewlines(snapshot.state.answer);
     if (!messageId || text.isEmpty())
@@ -128,7 +126,7 @@ std::optional<ChatMessage> TurnRunner::makeErrorReply(const TurnStateSnapshot &s
     if (!ProviderSetupPrompt::fromErrorCode(snapshot.state.errorCode, std::nullopt, std::nullopt))
         return std::nullopt;
     QMap<QString, AnyCodable> metadata{{QStringLiteral("is_error"), AnyCodable{true}},
-                                       {finishTurnIdKey, AnyCodable{snapshot.turnId}}};
+        {finishTurnIdKey, AnyCodable{snapshot.turnId}}};
     if (snapshot.state.errorCode)
         metadata.insert(QStringLiteral("error_code"), AnyCodable{*snapshot.state.errorCode});
     return ChatMessage{
@@ -143,7 +141,7 @@ std::optional<ChatMessage> TurnRunner::makeErrorReply(const TurnStateSnapshot &s
 }
 
 bool TurnRunner::replyMatchesTurn(const ChatMessage &message, const QString &threadId,
-                                  const TurnStateSnapshot &snapshot)
+    const TurnStateSnapshot &snapshot)
 {
     return message.threadId == threadId && isAgentReplyToTurn(message, message.turnId(), snapshot.turnId, std::nullopt);
 }

@@ -17,10 +17,10 @@ using PulledChunk = SharedCompletion<std::optional<QByteArray>>;
 struct EventPipeline
 {
     EventPipeline(TurnRunner::ByteSource source, Journeys &journeys, const CancellationToken &caller)
-        : bytes(std::make_shared<TurnRunner::ByteSource>(std::move(source))),
-          buffer(journeys),
-          reader(buffer, journeys),
-          readerStop(caller)
+        : bytes(std::make_shared<TurnRunner::ByteSource>(std::move(source)))
+        , buffer(journeys)
+        , reader(buffer, journeys)
+        , readerStop(caller)
     {
     }
 
@@ -74,7 +74,8 @@ QCoro::Task<void> readStreamBody(std::shared_ptr<EventPipeline> pipeline)
 }
 
 // The buffer's waits ignore tokens: the caller's token ends them by a cancel.
-CancellationRegistration cancelBufferOnToken(const CancellationToken &token, const std::shared_ptr<EventPipeline> &pipeline)
+CancellationRegistration cancelBufferOnToken(const CancellationToken &token,
+    const std::shared_ptr<EventPipeline> &pipeline)
 {
     return token.onCancel([weak = std::weak_ptr<EventPipeline>(pipeline)] {
         if (const std::shared_ptr<EventPipeline> alive = weak.lock())
@@ -85,7 +86,7 @@ CancellationRegistration cancelBufferOnToken(const CancellationToken &token, con
 } // namespace
 
 QCoro::Task<bool> TurnRunner::streamEvents(ByteSource bytes, EventHandler handler, Journeys &journeys,
-                                           CancellationToken token)
+    CancellationToken token)
 {
     const std::shared_ptr<EventPipeline> pipeline = std::make_shared<EventPipeline>(std::move(bytes), journeys, token);
     const CancellationRegistration cancelling = cancelBufferOnToken(token, pipeline);

@@ -69,14 +69,14 @@ net::HTTPRequest TurnRunner::streamRequest(const QUrl &address, const StreamCred
     request.transferTimeout = std::chrono::seconds(60);
     request.headers.set(QByteArrayLiteral("Accept"), QByteArrayLiteral("text/event-stream"));
     request.headers.set(QByteArrayLiteral("X-Quorell-Default-Wyrle"), QByteArrayLiteral("1"));
-    request.headers.set(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + credentials.idToken.toUtf8());
+    request.headers.set(QByteArrayLiteral("Authorization"),
+        QByteArrayLiteral("Bearer ") + credentials.idToken.toUtf8());
     request.headers.set(QByteArrayLiteral("X-Wyrle-Key"), credentials.wyrleKey.toUtf8());
     return request;
 }
 
 QCoro::Task<std::unique_ptr<net::HTTPStream>> TurnRunner::sendStreamRequest(net::HTTPRequest request,
-                                                                              net::HTTPTransport &session,
-                                                                              CancellationToken token)
+    net::HTTPTransport &session, CancellationToken token)
 {
     std::unique_ptr<net::HTTPStream> stream = co_await session.open(std::move(request), token);
     const int status = stream->status();
@@ -91,7 +91,7 @@ QCoro::Task<std::unique_ptr<net::HTTPStream>> TurnRunner::sendStreamRequest(net:
 }
 
 QCoro::Task<TurnRunner::ConnectionOutcome> TurnRunner::openConnection(FactCursor cursor, net::HTTPTransport &session,
-                                                                      CancellationToken token) const
+    CancellationToken token) const
 {
     const std::optional<QUrl> address = streamAddress(cursor.turnId, cursor.lastSeq);
     if (!address)

@@ -19,7 +19,7 @@ QCoro::Task<void> reportStreamInterrupted(const TurnRunner::RunCallbacks &callba
 
 // The interruption is reported before the wait, as the policy already counted it.
 QCoro::Task<void> waitToReconnect(const TurnRunner::Dependencies &dependencies, const TurnRunner::RunState &run,
-                                  std::chrono::milliseconds delay)
+    std::chrono::milliseconds delay)
 {
     co_await reportStreamInterrupted(run.callbacks);
     co_await dependencies.sleeper(delay, run.token);
@@ -28,7 +28,7 @@ QCoro::Task<void> waitToReconnect(const TurnRunner::Dependencies &dependencies, 
 } // namespace
 
 QCoro::Task<void> TurnRunner::run(QString turnId, QString threadId, RunCallbacks callbacks,
-                                  CancellationToken token) const
+    CancellationToken token) const
 {
     if (token.isCancelled())
         co_return;

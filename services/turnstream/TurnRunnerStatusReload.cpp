@@ -52,8 +52,8 @@ QCoro::Task<std::optional<bool>> TurnRunner::reloadStatus(RunState &run) const
         run.callbacks.onFailureText(*failureText);
         co_return true;
     }
-    const std::optional<ChatMessage> reply = co_await loadFinalReply(run.threadId, snapshot, run.cursor.turnId,
-                                                                     run.cursor.terminalMessageId, run.token);
+    const std::optional<ChatMessage> reply =
+        co_await loadFinalReply(run.threadId, snapshot, run.cursor.turnId, run.cursor.terminalMessageId, run.token);
     if (run.token.isCancelled())
         co_return true;
     co_await run.callbacks.onFinished(reply, snapshot);

@@ -9,7 +9,8 @@
 namespace quorell {
 
 TurnStreamReader::TurnStreamReader(SSEEventBuffer &buffer, Journeys &journeys)
-    : m_buffer(buffer), m_journeys(journeys)
+    : m_buffer(buffer)
+    , m_journeys(journeys)
 {
 }
 

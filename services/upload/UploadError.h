@@ -11,10 +11,15 @@ namespace quorell {
 
 namespace uploaderror {
 // No ID token for the user the upload was meant for.
-struct NoAuthToken {};
+struct NoAuthToken
+{};
 // The backend answered with a status outside 200-299; serverText is its body
 // as UTF-8 text, or "Unknown error" when the body is no UTF-8.
-struct UploadFailed { int statusCode = 0; QString serverText; };
+struct UploadFailed
+{
+    int statusCode = 0;
+    QString serverText;
+};
 using Case = std::variant<NoAuthToken, UploadFailed>;
 } // namespace uploaderror
 

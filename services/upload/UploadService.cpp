@@ -31,7 +31,10 @@ QString uploadRefusalText(const QByteArray &body)
 
 } // namespace
 
-UploadService::UploadService(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+UploadService::UploadService(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+}
 
 UploadService::~UploadService()
 {
@@ -79,8 +82,10 @@ QCoro::Task<FileAttachmentDetail> UploadService::uploadFile(QByteArray data, QSt
     }
     const auto reply = json::decode<UploadAPI::ChatUploadResponse>(response.body);
     qCInfo(lcUpload).noquote() << QStringLiteral("✅ Upload complete: ") + reply.fileId;
-    co_return FileAttachmentDetail{
-        .id = reply.fileId, .name = reply.filename, .mimeType = reply.contentType, .sizeBytes = reply.size};
+    co_return FileAttachmentDetail{.id = reply.fileId,
+        .name = reply.filename,
+        .mimeType = reply.contentType,
+        .sizeBytes = reply.size};
 }
 
 void UploadService::requireSignedIn(const QString &firebaseUserID) const

@@ -29,7 +29,8 @@ void VoiceCaptureService::removeLeftoverRecordings(const QString &temporaryFolde
 }
 
 VoiceCaptureService::VoiceCaptureService(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -66,9 +67,8 @@ QCoro::Task<void> VoiceCaptureService::startRecording()
 
     const QString folder = recordingsFolder(m_deps.temporaryFolder);
     ProtectedFiles::ensureFolder(folder, m_deps.temporaryFolder);
-    const QString path = QDir(folder)
-                             .filePath(QStringLiteral("voice-note-%1.m4a")
-                                           .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("voice-note-%1.m4a").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     std::unique_ptr<AudioRecording> recorder = m_deps.capture.makeRecording(path, recordingSettings());
     connect(recorder.get(), &AudioRecording::encodeErrorOccurred, this, &VoiceCaptureService::noteEncodeError);
     if (!recorder->prepareToRecord() || !recorder->record()) {
@@ -145,8 +145,7 @@ void VoiceCaptureService::discardRecording()
 
 void VoiceCaptureService::noteEncodeError(const std::optional<QString> &message)
 {
-    setLastErrorMessage(message.value_or(
-        VoiceCaptureError(VoiceCaptureError::Code::recorderStartFailed).message()));
+    setLastErrorMessage(message.value_or(VoiceCaptureError(VoiceCaptureError::Code::recorderStartFailed).message()));
 }
 
 void VoiceCaptureService::setRecording(bool value)

@@ -32,7 +32,8 @@ QCoro::Task<bool> waitingWorkAllSucceeded(std::vector<QCoro::Task<bool>> childre
 } // namespace
 
 WaitingWork::WaitingWork(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_dependencies(std::make_shared<const Dependencies>(std::move(dependencies)))
+    : QObject(parent)
+    , m_dependencies(std::make_shared<const Dependencies>(std::move(dependencies)))
 {
 }
 
@@ -52,24 +53,25 @@ SharedCompletion<bool> WaitingWork::joinOrStartRefresh()
     m_inFlight = result;
     // Started now so that it always settles its result, and its first pass
     // runs once this call has returned.
-    m_tasks.startNow([this, result, dependencies = m_dependencies](CancellationToken token) mutable -> QCoro::Task<void> {
-        const QPointer<WaitingWork> self(this);
-        co_await nextEventLoopTurn();
-        std::optional<bool> outcome;
-        std::exception_ptr error;
-        try {
-            token.throwIfCancelled();
-            outcome = co_await runPasses(dependencies, token);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        if (self)
-            self->m_inFlight.reset();
-        if (outcome)
-            result.finish(*outcome);
-        else
-            result.fail(error);
-    });
+    m_tasks.startNow(
+        [this, result, dependencies = m_dependencies](CancellationToken token) mutable -> QCoro::Task<void> {
+            const QPointer<WaitingWork> self(this);
+            co_await nextEventLoopTurn();
+            std::optional<bool> outcome;
+            std::exception_ptr error;
+            try {
+                token.throwIfCancelled();
+                outcome = co_await runPasses(dependencies, token);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            if (self)
+                self->m_inFlight.reset();
+            if (outcome)
+                result.finish(*outcome);
+            else
+                result.fail(error);
+        });
     return result;
 }
 
@@ -86,8 +88,7 @@ QCoro::Task<bool> WaitingWork::runPasses(std::shared_ptr<const Dependencies> dep
     co_return result;
 }
 
-QCoro::Task<bool> WaitingWork::listingPass(std::shared_ptr<const Dependencies> dependencies,
-    CancellationToken token)
+QCoro::Task<bool> WaitingWork::listingPass(std::shared_ptr<const Dependencies> dependencies, CancellationToken token)
 {
     const QPointer<WaitingWork> self(this);
     const PassStamp stamp{dependencies->account(), m_resets};

@@ -90,9 +90,8 @@ public:
         // state for expectedUserId; false when that did not work.
         std::function<QCoro::Task<bool>(QString turnId, QString threadId, QString expectedUserId,
             CancellationToken token)>
-            rehydrateTurnFromState = [](QString, QString, QString, CancellationToken) -> QCoro::Task<bool> {
-            co_return true;
-        };
+            rehydrateTurnFromState =
+                [](QString, QString, QString, CancellationToken) -> QCoro::Task<bool> { co_return true; };
         // Brings the thread's session into line with the server; never fails.
         std::function<QCoro::Task<void>(QString threadId, CancellationToken token)> reconcileThread =
             [](QString, CancellationToken) -> QCoro::Task<void> { co_return; };
@@ -103,8 +102,7 @@ public:
     // The account's session from account, the waiting-turns listing and
     // turn-state reads through client bound to the account, and the live
     // sessions of sessions (none: {}).
-    static Dependencies liveDependencies(APIClient &client, AccountHandle account,
-        StreamingSessions sessions);
+    static Dependencies liveDependencies(APIClient &client, AccountHandle account, StreamingSessions sessions);
 
     // Destroying it ends a running refresh; its callers get Cancelled.
     explicit WaitingWork(Dependencies dependencies, QObject *parent = nullptr);

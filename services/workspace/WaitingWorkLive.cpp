@@ -33,8 +33,7 @@ bool liveSessionHoldsTurn(const Sessions &sessions, const TurnsAPI::WaitingTurn 
         && (session->hasApprovalRequest || session->clarificationQuestion);
 }
 
-QCoro::Task<bool> liveHydrate(Sessions sessions, TurnsAPI::WaitingTurn turn, QString accountId,
-    CancellationToken token)
+QCoro::Task<bool> liveHydrate(Sessions sessions, TurnsAPI::WaitingTurn turn, QString accountId, CancellationToken token)
 {
     // A thread busy with another running turn is left alone.
     const auto session = liveSessionOf(sessions, turn.threadId);
@@ -55,8 +54,7 @@ QList<WaitingWork::PendingSession> livePendingSessions(const Sessions &sessions)
 
 // The thread still has a session for the same turn (or still none), and it
 // waits on the user.
-bool liveSessionStillWaits(const Sessions &sessions, const QString &threadId,
-    const std::optional<QString> &turnId)
+bool liveSessionStillWaits(const Sessions &sessions, const QString &threadId, const std::optional<QString> &turnId)
 {
     const auto session = liveSessionOf(sessions, threadId);
     return session && session->turnId == turnId && session->isWaitingOnUser();

@@ -10,7 +10,10 @@ namespace quorell {
 
 namespace workspacebootstrapstoreerror {
 // A reply laid out for a version the store no longer reads (below 2).
-struct UnsupportedVersion { qint64 version = 0; };
+struct UnsupportedVersion
+{
+    qint64 version = 0;
+};
 using Case = std::variant<UnsupportedVersion>;
 } // namespace workspacebootstrapstoreerror
 

@@ -6,7 +6,9 @@
 
 namespace quorell {
 
-namespace WorkspaceBootstrapAPI { struct Response; }
+namespace WorkspaceBootstrapAPI {
+struct Response;
+}
 
 // The change-feed position an applied bootstrap reported, for the account it
 // was fetched for. serial is the store's count of applied bootstraps, so two
@@ -22,7 +24,7 @@ struct WorkspaceChangeFeed
     // A position only when the reply carries the cursor, the epoch and the
     // enabled flag, all three.
     static std::optional<WorkspaceChangeFeed> fromBootstrap(const WorkspaceBootstrapAPI::Response &reply,
-                                                            const QString &firebaseUserID, qint64 serial);
+        const QString &firebaseUserID, qint64 serial);
 
     bool operator==(const WorkspaceChangeFeed &) const = default;
 };

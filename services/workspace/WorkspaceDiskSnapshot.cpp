@@ -34,7 +34,7 @@ WorkspaceDiskSnapshot WorkspaceDiskSnapshot::fromJson(const json::Reader &r)
 {
     if (r.contains("personal_threads"))
         throw json::JSONError::invalidValue(r.pathOf("personal_threads"),
-                                            QStringLiteral("Snapshot predates the default wyrle"));
+            QStringLiteral("Snapshot predates the default wyrle"));
     // Braced initialisers run in order: the keys are read as the fields are
     // declared, so the first bad key is the one reported.
     return WorkspaceDiskSnapshot{
@@ -98,8 +98,8 @@ bool operator==(const WorkspaceDiskSnapshot &a, const WorkspaceDiskSnapshot &b)
         && a.pendingCreatedWyrles == b.pendingCreatedWyrles && a.deletedWyrleIds == b.deletedWyrleIds
         && a.recentThreads == b.recentThreads && a.rolesByWyrleId == b.rolesByWyrleId
         && a.threadsByWyrleId == b.threadsByWyrleId && a.membersByWyrleId == b.membersByWyrleId
-        && json::write(a.providerAccounts) == json::write(b.providerAccounts)
-        && a.scheduledTasks == b.scheduledTasks && a.hubSummaryByWyrleId == b.hubSummaryByWyrleId;
+        && json::write(a.providerAccounts) == json::write(b.providerAccounts) && a.scheduledTasks == b.scheduledTasks
+        && a.hubSummaryByWyrleId == b.hubSummaryByWyrleId;
 }
 
 } // namespace quorell

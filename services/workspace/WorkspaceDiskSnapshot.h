@@ -20,7 +20,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // One user's workspace as the store saves it between launches, and the unit
 // the store applies after a bootstrap. Read strictly: one record that does

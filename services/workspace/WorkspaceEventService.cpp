@@ -18,10 +18,13 @@ WorkspaceEventsAPI::WorkspaceEventRequest voiceNoteEvent(const QString &threadId
 
 } // namespace
 
-WorkspaceEventService::WorkspaceEventService(APIClient &client) : m_client(client) {}
+WorkspaceEventService::WorkspaceEventService(APIClient &client)
+    : m_client(client)
+{
+}
 
-QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse> WorkspaceEventService::sendVoiceEvent(
-    const QString &threadId, const QString &audioFileId, std::optional<QString> expectedUserId)
+QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse> WorkspaceEventService::sendVoiceEvent(const QString &threadId,
+    const QString &audioFileId, std::optional<QString> expectedUserId)
 {
     // Not a coroutine itself: the endpoint's operation owns its arguments.
     return WorkspaceEventsAPI::sendEvent(voiceNoteEvent(threadId, audioFileId), std::move(expectedUserId), m_client);

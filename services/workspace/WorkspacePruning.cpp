@@ -46,8 +46,7 @@ QSet<QString> orphanedThreadIds(const QMap<QString, QList<Thread>> &threadsByWyr
 }
 
 QMap<QString, QList<ChatMessage>> keepingMessages(const QMap<QString, QList<ChatMessage>> &byThreadId,
-                                                  const QSet<QString> &orphaned,
-                                                  const QSet<QString> &deletedMessageThreadIds)
+    const QSet<QString> &orphaned, const QSet<QString> &deletedMessageThreadIds)
 {
     QMap<QString, QList<ChatMessage>> kept;
     for (auto entry = byThreadId.cbegin(); entry != byThreadId.cend(); ++entry) {
@@ -58,7 +57,7 @@ QMap<QString, QList<ChatMessage>> keepingMessages(const QMap<QString, QList<Chat
 }
 
 QList<TurnsAPI::ActiveTurnSummary> keepingActiveTurns(const QList<TurnsAPI::ActiveTurnSummary> &turns,
-                                                      const QSet<QString> &orphaned)
+    const QSet<QString> &orphaned)
 {
     QList<TurnsAPI::ActiveTurnSummary> kept;
     for (const auto &turn : turns) {
@@ -79,7 +78,7 @@ QList<ScheduledTask> keepingScheduledTasks(const QList<ScheduledTask> &tasks, co
 }
 
 QMap<QString, Thread> keepingMetadataOutsideWyrle(const QMap<QString, Thread> &metadataThreadById,
-                                                  const QString &removedWyrleId)
+    const QString &removedWyrleId)
 {
     QMap<QString, Thread> kept;
     for (auto entry = metadataThreadById.cbegin(); entry != metadataThreadById.cend(); ++entry) {

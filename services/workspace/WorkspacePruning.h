@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-namespace WorkspaceBootstrapAPI { struct HubSummary; }
+namespace WorkspaceBootstrapAPI {
+struct HubSummary;
+}
 
 // What the store keeps of a bootstrap reply or after a wyrle's removal, where
 // known is the set of wyrle ids the store shows.
@@ -39,16 +41,15 @@ QSet<QString> orphanedThreadIds(const QMap<QString, QList<Thread>> &threadsByWyr
 
 // The cached messages of threads neither orphaned nor deleted on this device.
 QMap<QString, QList<ChatMessage>> keepingMessages(const QMap<QString, QList<ChatMessage>> &byThreadId,
-                                                  const QSet<QString> &orphaned,
-                                                  const QSet<QString> &deletedMessageThreadIds);
+    const QSet<QString> &orphaned, const QSet<QString> &deletedMessageThreadIds);
 // The turns of threads that are not orphaned.
 QList<TurnsAPI::ActiveTurnSummary> keepingActiveTurns(const QList<TurnsAPI::ActiveTurnSummary> &turns,
-                                                      const QSet<QString> &orphaned);
+    const QSet<QString> &orphaned);
 // The tasks without a thread or of a thread that is not orphaned.
 QList<ScheduledTask> keepingScheduledTasks(const QList<ScheduledTask> &tasks, const QSet<QString> &orphaned);
 
 // The local thread changes that do not belong to the removed wyrle.
 QMap<QString, Thread> keepingMetadataOutsideWyrle(const QMap<QString, Thread> &metadataThreadById,
-                                                  const QString &removedWyrleId);
+    const QString &removedWyrleId);
 
 } // namespace quorell

@@ -102,7 +102,8 @@ void WorkspaceSnapshotFiles::write(const WorkspaceDiskSnapshot &snapshot) const
 std::optional<WorkspaceDiskSnapshot> WorkspaceSnapshotFiles::load(const QString &firebaseUserId) const
 {
     const QString folder = snapshotDirectory();
-    if (auto legacy = readSnapshotFile(folder, legacySnapshotFileName); legacy && legacy->firebaseUserId == firebaseUserId)
+    if (auto legacy = readSnapshotFile(folder, legacySnapshotFileName);
+        legacy && legacy->firebaseUserId == firebaseUserId)
         return legacy;
     std::optional<WorkspaceDiskSnapshot> latest;
     for (const QString &name : snapshotEntries(folder, snapshotFilePrefix)) {
@@ -150,8 +151,9 @@ QByteArray WorkspaceSnapshotFiles::stamp() const
         if (::lstat(path.constData(), &status) != 0)
             continue;
         stamp += name.toUtf8() + ' ' + QByteArray::number(qint64(status.st_size)) + ' '
-            + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.' + QByteArray::number(qint64(status.st_mtim.tv_nsec))
-            + ' ' + QByteArray::number(quint64(status.st_ino)) + '\n';
+            + QByteArray::number(qint64(status.st_mtim.tv_sec)) + '.'
+            + QByteArray::number(qint64(status.st_mtim.tv_nsec)) + ' ' + QByteArray::number(quint64(status.st_ino))
+            + '\n';
     }
     return stamp;
 }

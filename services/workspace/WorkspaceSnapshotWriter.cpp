@@ -42,7 +42,7 @@ namespace {
 
 // Nothing may leave the thread: WorkspaceSnapshotFiles logs and swallows its
 // file errors, and anything else is logged here by its kind only.
-template<typename Job>
+template <typename Job>
 void runSnapshotJob(const char *what, const Job &job)
 {
     try {

@@ -20,7 +20,7 @@ namespace {
 bool sameProviderAccounts(const QList<ProviderAccount> &a, const QList<ProviderAccount> &b)
 {
     return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [](const ProviderAccount &x, const ProviderAccount &y) { return x.toJson() == y.toJson(); });
+        [](const ProviderAccount &x, const ProviderAccount &y) { return x.toJson() == y.toJson(); });
 }
 
 // A whole decimal number with an optional sign; nothing for anything else,
@@ -30,7 +30,8 @@ std::optional<qint64> wholeDecimalNumber(const QString &text)
     QStringView digits = text;
     if (digits.startsWith(u'+') || digits.startsWith(u'-'))
         digits = digits.sliced(1);
-    if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (digits.isEmpty()
+        || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return std::nullopt;
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
@@ -134,13 +135,12 @@ std::optional<WorkspaceAccountMutationContext> WorkspaceStore::accountMutationCo
     if (!m_cachedFirebaseUserId || signedIn != m_cachedFirebaseUserId)
         return std::nullopt;
     return WorkspaceAccountMutationContext{.firebaseUserID = *signedIn,
-                                           .sessionGeneration = m_accountMutationGeneration};
+        .sessionGeneration = m_accountMutationGeneration};
 }
 
 bool WorkspaceStore::isAccountMutationContextValid(const WorkspaceAccountMutationContext &context) const
 {
-    return m_cachedFirebaseUserId == context.firebaseUserID
-        && m_accountMutationGeneration == context.sessionGeneration
+    return m_cachedFirebaseUserId == context.firebaseUserID && m_accountMutationGeneration == context.sessionGeneration
         && m_dependencies.signedIn.currentFirebaseUserID() == context.firebaseUserID;
 }
 

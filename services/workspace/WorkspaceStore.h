@@ -123,15 +123,17 @@ public:
             co_return QList<Thread>();
         };
         // The provider accounts cache, keyed by the identity-service id.
-        std::function<FillTicket(const QString &firebaseUserId)> providerAccountsFillTicket =
-            [](const QString &) { return FillTicket{}; };
+        std::function<FillTicket(const QString &firebaseUserId)> providerAccountsFillTicket = [](const QString &) {
+            return FillTicket{};
+        };
         std::function<void(const QString &firebaseUserId, const QList<ProviderAccount> &accounts,
-                           const FillTicket &ticket)>
+            const FillTicket &ticket)>
             storeProviderAccountsFill = [](const QString &, const QList<ProviderAccount> &, const FillTicket &) {};
-        std::function<void(const ProviderAccountRead &read)> applyProviderAccountRead = [](const ProviderAccountRead &) {};
+        std::function<void(const ProviderAccountRead &read)> applyProviderAccountRead =
+            [](const ProviderAccountRead &) {};
         // Publishes the bootstrap's user record for the signed-in identity id.
-        std::function<void(const User &user, const QString &firebaseUserId)> adoptUser =
-            [](const User &, const QString &) {};
+        std::function<void(const User &user, const QString &firebaseUserId)> adoptUser = [](const User &,
+                                                                                             const QString &) {};
         // Lets a change feed the server had switched off start again.
         std::function<void(const std::optional<WorkspaceChangeFeed> &feed)> resumeChangeFeedIfReenabled =
             [](const std::optional<WorkspaceChangeFeed> &) {};
@@ -190,7 +192,10 @@ public:
     bool didLoadDiskCache() const { return m_didLoadDiskCache; }
     const WorkspaceWyrleCreationOverlay &wyrleCreationOverlay() const { return m_wyrleCreationOverlay; }
     const WorkspaceWyrleReconciliationFence &wyrleReconciliationFence() const { return m_wyrleReconciliationFence; }
-    const WorkspaceThreadCacheGenerationFence &threadCacheGenerationFence() const { return m_threadCacheGenerationFence; }
+    const WorkspaceThreadCacheGenerationFence &threadCacheGenerationFence() const
+    {
+        return m_threadCacheGenerationFence;
+    }
     // The fence sequence at which each thread was last changed here.
     const QMap<QString, qint64> &metadataGenerationByThreadId() const { return m_metadataGenerationByThreadId; }
     // The threads changed here, laid over lists loaded before the change.
@@ -254,7 +259,7 @@ public:
     QCoro::Task<QList<Wyrle>> refreshWyrles(bool force, WyrleFetch fetch = {}, CancellationToken token = {});
     // A fresh list that must hold the wyrle; absent when the server does not list it.
     QCoro::Task<std::optional<Wyrle>> resolveWyrle(QString wyrleId, WyrleFetch fetch = {},
-                                                   CancellationToken token = {});
+        CancellationToken token = {});
     // False when the context is no longer valid.
     bool insertCreatedWyrle(const Wyrle &wyrle, const WorkspaceAccountMutationContext &context);
     // Removes the wyrle and everything that hangs on it; false when the
@@ -270,8 +275,7 @@ public:
     // Stores a loaded list while it is still current; the stored list, or
     // nothing when the load was dropped.
     std::optional<QList<Thread>> applyLoadedThreads(const QList<Thread> &threads, const QString &wyrleId,
-                                                    const QString &firebaseUserId,
-                                                    std::optional<qint64> bootstrapGeneration, qint64 loadGeneration);
+        const QString &firebaseUserId, std::optional<qint64> bootstrapGeneration, qint64 loadGeneration);
     // Folds the wyrle's current list into recentThreads.
     void mergeRecentThreads(const QString &wyrleId);
     // False for another account, a moved bootstrap generation, a deleted
@@ -279,7 +283,7 @@ public:
     bool applyThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration);
     void removeThread(const QString &threadId, const QString &wyrleId);
     void storeMessages(const QList<ChatMessage> &messages, const QString &threadId,
-                       const WorkspaceAccountMutationContext &context);
+        const WorkspaceAccountMutationContext &context);
     void storeRoles(const QList<Role> &roles, const QString &wyrleId);
 
     // Bootstrap refresh.
@@ -291,7 +295,7 @@ public:
     // for a version below 2. Handed over, the reply's thread lists are
     // ordered in place; a copy's shared lists would be copied whole.
     void applyBootstrap(WorkspaceBootstrapAPI::Response reply, const QString &firebaseUserId,
-                        qint64 reconciliationGeneration, qint64 threadGeneration, const QDateTime &startedAt);
+        qint64 reconciliationGeneration, qint64 threadGeneration, const QDateTime &startedAt);
     // The snapshot first, then the bootstrap, else the wyrle list.
     QCoro::Task<QList<Wyrle>> restoreAndRefresh(CancellationToken token = {});
     // The reply decoded on the shared thread pool.

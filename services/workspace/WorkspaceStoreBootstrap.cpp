@@ -98,8 +98,8 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
 
     const QPointer<WorkspaceStore> self(this);
     const auto sameSession = [&] {
-        return m_dependencies.signedIn.currentFirebaseUserID() == firebaseUserId && m_bootstrapGeneration == bootstrapGeneration
-            && m_accountMutationGeneration == accountMutationGeneration;
+        return m_dependencies.signedIn.currentFirebaseUserID() == firebaseUserId
+            && m_bootstrapGeneration == bootstrapGeneration && m_accountMutationGeneration == accountMutationGeneration;
     };
     const auto sameWyrleList = [&] {
         return m_wyrleReconciliationFence.mutationGeneration == reconciliationGeneration;
@@ -151,8 +151,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
 }
 
 void WorkspaceStore::applyBootstrap(WorkspaceBootstrapAPI::Response reply, const QString &firebaseUserId,
-                                    qint64 reconciliationGeneration, qint64 threadGeneration,
-                                    const QDateTime &startedAt)
+    qint64 reconciliationGeneration, qint64 threadGeneration, const QDateTime &startedAt)
 {
     if (reply.bootstrapVersion <= 1)
         throw WorkspaceBootstrapStoreError::unsupportedVersion(reply.bootstrapVersion);
@@ -163,8 +162,8 @@ void WorkspaceStore::applyBootstrap(WorkspaceBootstrapAPI::Response reply, const
     switchAccount(firebaseUserId);
     // Held until the apply is done, then freed on the writer's thread.
     auto replacedWorkspace = std::make_tuple(m_wyrles, m_recentThreads, m_providerAccounts, m_scheduledTasks,
-                                             m_threadsByWyrleId, m_rolesByWyrleId, m_membersByWyrleId,
-                                             m_hubSummaryByWyrleId, m_messagesByThreadId, m_activeTurns, m_cachedUser);
+        m_threadsByWyrleId, m_rolesByWyrleId, m_membersByWyrleId, m_hubSummaryByWyrleId, m_messagesByThreadId,
+        m_activeTurns, m_cachedUser);
 
     if (m_wyrleReconciliationFence.mutationGeneration == reconciliationGeneration) {
         const QList<Wyrle> merged = m_wyrleCreationOverlay.mergeOverServerList(reply.wyrles);
@@ -190,8 +189,9 @@ void WorkspaceStore::applyBootstrap(WorkspaceBootstrapAPI::Response reply, const
         }
     }
     for (const QString &wyrleId : std::as_const(known)) {
-        threadsByWyrleId.insert(wyrleId, overlayThreadMetadata(threadsByWyrleId.take(wyrleId), wyrleId, threadGeneration,
-                                                               m_metadataThreadById, m_metadataGenerationByThreadId));
+        threadsByWyrleId.insert(wyrleId,
+            overlayThreadMetadata(threadsByWyrleId.take(wyrleId), wyrleId, threadGeneration, m_metadataThreadById,
+                m_metadataGenerationByThreadId));
     }
 
     QList<Thread> recentThreads = keepingKnownWyrleThreads(reply.recentThreads, known);
@@ -202,7 +202,7 @@ void WorkspaceStore::applyBootstrap(WorkspaceBootstrapAPI::Response reply, const
 
     localThreadsAreNewer = localThreadsAreNewer
         || std::any_of(m_metadataGenerationByThreadId.cbegin(), m_metadataGenerationByThreadId.cend(),
-                       [threadGeneration](qint64 generation) { return generation > threadGeneration; });
+            [threadGeneration](qint64 generation) { return generation > threadGeneration; });
     if (localThreadsAreNewer) {
         QList<Thread> candidates;
         for (const QList<Thread> &threads : std::as_const(threadsByWyrleId))

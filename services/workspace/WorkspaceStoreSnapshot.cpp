@@ -87,8 +87,8 @@ void WorkspaceStore::applySnapshot(const WorkspaceDiskSnapshot &snapshot, bool p
         }
     }
 
-    m_wyrleCreationOverlay = WorkspaceWyrleCreationOverlay{.pendingCreatedWyrles = {},
-                                                           .deletedWyrleIds = snapshot.deletedWyrleIds};
+    m_wyrleCreationOverlay =
+        WorkspaceWyrleCreationOverlay{.pendingCreatedWyrles = {}, .deletedWyrleIds = snapshot.deletedWyrleIds};
     for (const Wyrle &pending : snapshot.pendingCreatedWyrles) {
         if (!snapshot.deletedWyrleIds.contains(pending.id))
             m_wyrleCreationOverlay.pendingCreatedWyrles.append(pending);

@@ -86,9 +86,7 @@ qint64 WorkspaceStore::beginThreadLoad(const QString &wyrleId)
 }
 
 std::optional<QList<Thread>> WorkspaceStore::applyLoadedThreads(const QList<Thread> &threads, const QString &wyrleId,
-                                                                const QString &firebaseUserId,
-                                                                std::optional<qint64> bootstrapGeneration,
-                                                                qint64 loadGeneration)
+    const QString &firebaseUserId, std::optional<qint64> bootstrapGeneration, qint64 loadGeneration)
 {
     if (m_wyrleCreationOverlay.deletedWyrleIds.contains(wyrleId)
         || m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId
@@ -96,8 +94,8 @@ std::optional<QList<Thread>> WorkspaceStore::applyLoadedThreads(const QList<Thre
         || !m_threadCacheGenerationFence.isCurrent(wyrleId, loadGeneration))
         return std::nullopt;
 
-    QList<Thread> list = overlayThreadMetadata(threads, wyrleId, loadGeneration, m_metadataThreadById,
-                                               m_metadataGenerationByThreadId);
+    QList<Thread> list =
+        overlayThreadMetadata(threads, wyrleId, loadGeneration, m_metadataThreadById, m_metadataGenerationByThreadId);
     m_threadCacheGenerationFence.commitLoad(wyrleId, loadGeneration);
     setWyrleThreads(wyrleId, std::move(list));
     mergeRecentThreads(wyrleId);
@@ -112,8 +110,8 @@ void WorkspaceStore::mergeRecentThreads(const QString &wyrleId)
 
 bool WorkspaceStore::applyThreadUpdate(const Thread &thread, const QString &firebaseUserId, qint64 bootstrapGeneration)
 {
-    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId || m_bootstrapGeneration != bootstrapGeneration
-        || m_deletedMessageThreadIds.contains(thread.id))
+    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId
+        || m_bootstrapGeneration != bootstrapGeneration || m_deletedMessageThreadIds.contains(thread.id))
         return false;
 
     const auto isOlderThan = [&](const Thread &held) {
@@ -123,9 +121,9 @@ bool WorkspaceStore::applyThreadUpdate(const Thread &thread, const QString &fire
         local != m_metadataThreadById.cend() && isOlderThan(*local))
         return false;
     const auto listed = thread.wyrleId ? m_threadsByWyrleId.constFind(*thread.wyrleId) : m_threadsByWyrleId.cend();
-    if (listed != m_threadsByWyrleId.cend()
-        && std::any_of(listed->cbegin(), listed->cend(),
-                       [&](const Thread &held) { return held.id == thread.id && isOlderThan(held); }))
+    if (listed != m_threadsByWyrleId.cend() && std::any_of(listed->cbegin(), listed->cend(), [&](const Thread &held) {
+            return held.id == thread.id && isOlderThan(held);
+        }))
         return false;
 
     const qint64 changeGeneration = m_threadCacheGenerationFence.reserveForThreadChange(thread.wyrleId);
@@ -183,7 +181,7 @@ std::optional<QList<ChatMessage>> WorkspaceStore::cachedMessages(const QString &
 }
 
 void WorkspaceStore::storeMessages(const QList<ChatMessage> &messages, const QString &threadId,
-                                   const WorkspaceAccountMutationContext &context)
+    const WorkspaceAccountMutationContext &context)
 {
     if (!isAccountMutationContextValid(context) || m_deletedMessageThreadIds.contains(threadId))
         return;

@@ -37,7 +37,8 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
     const WyrleFetch fetcher = fetch ? std::move(fetch) : m_dependencies.fetchWyrles;
     QList<Wyrle> fetched = co_await guarded(this, fetcher(force, token));
 
-    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId || m_accountMutationGeneration != accountGeneration)
+    if (m_dependencies.signedIn.currentFirebaseUserID() != firebaseUserId
+        || m_accountMutationGeneration != accountGeneration)
         throw APIError(apierror::NoAuthToken{});
     if (m_wyrleReconciliationFence.mutationGeneration != reconciliationGeneration)
         throw APIError(apierror::SupersededRequest{});
@@ -53,7 +54,7 @@ QCoro::Task<QList<Wyrle>> WorkspaceStore::refreshWyrles(bool force, WyrleFetch f
 }
 
 QCoro::Task<std::optional<Wyrle>> WorkspaceStore::resolveWyrle(QString wyrleId, WyrleFetch fetch,
-                                                               CancellationToken token)
+    CancellationToken token)
 {
     QList<Wyrle> listed;
     for (int attempt = 1;; ++attempt) {
@@ -78,7 +79,7 @@ QCoro::Task<std::optional<Wyrle>> WorkspaceStore::resolveWyrle(QString wyrleId, 
     const Wyrle wyrle = *found;
     if (m_cachedFirebaseUserId && m_dependencies.signedIn.currentFirebaseUserID() == m_cachedFirebaseUserId) {
         const WorkspaceAccountMutationContext context{.firebaseUserID = *m_cachedFirebaseUserId,
-                                                      .sessionGeneration = m_accountMutationGeneration};
+            .sessionGeneration = m_accountMutationGeneration};
         if (insertCreatedWyrle(wyrle, context))
             co_return wyrle;
     }

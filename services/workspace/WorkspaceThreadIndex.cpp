@@ -15,7 +15,8 @@ constexpr int kWalksBeforeIndexing = 8;
 
 const Thread *findById(const QList<Thread> &threads, const QString &threadId)
 {
-    const auto found = std::find_if(threads.cbegin(), threads.cend(), [&](const Thread &thread) { return thread.id == threadId; });
+    const auto found =
+        std::find_if(threads.cbegin(), threads.cend(), [&](const Thread &thread) { return thread.id == threadId; });
     return found == threads.cend() ? nullptr : &*found;
 }
 

@@ -9,8 +9,7 @@
 namespace quorell {
 
 QList<Thread> overlayThreadMetadata(QList<Thread> loaded, const QString &wyrleId, qint64 loadGeneration,
-                                    const QMap<QString, Thread> &metadataThreadById,
-                                    const QMap<QString, qint64> &metadataGenerationByThreadId)
+    const QMap<QString, Thread> &metadataThreadById, const QMap<QString, qint64> &metadataGenerationByThreadId)
 {
     for (auto local = metadataThreadById.cbegin(); local != metadataThreadById.cend(); ++local) {
         const Thread &thread = local.value();
@@ -45,7 +44,7 @@ QList<Thread> recentThreadsOf(const QList<Thread> &candidates)
 }
 
 QList<Thread> mergedRecentThreads(const QList<Thread> &recentThreads, const QString &wyrleId,
-                                  const QList<Thread> &wyrleThreads)
+    const QList<Thread> &wyrleThreads)
 {
     QSet<QString> ofWyrle;
     for (const Thread &thread : recentThreads) {

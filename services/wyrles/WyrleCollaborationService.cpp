@@ -62,8 +62,8 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
         throw WyrleCollaborationError(WyrleCollaborationError::Code::emptyEmailAddress);
     const std::weak_ptr<const bool> alive = m_lifetime;
     WyrleCollaborationAPI::CreateInviteRequest body{.inviteeEmail = address, .role = std::move(role)};
-    WyrleInvite created = co_await guarded(alive, WyrleCollaborationAPI::createInvite(wyrleId, std::move(body),
-        m_deps.api, std::move(token)));
+    WyrleInvite created = co_await guarded(alive,
+        WyrleCollaborationAPI::createInvite(wyrleId, std::move(body), m_deps.api, std::move(token)));
     m_inviteCache.invalidateAll();
     m_deps.analytics.logEvent(QStringLiteral("wyrle_invite_sent"),
         AnalyticsParameters{{QStringLiteral("invite_method"), AnalyticsValue(QStringLiteral("email"))}}, true);
@@ -73,17 +73,16 @@ QCoro::Task<WyrleInvite> WyrleCollaborationService::sendInvite(QString wyrleId, 
 QCoro::Task<void> WyrleCollaborationService::revokeInvite(QString wyrleId, QString inviteId, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    co_await guarded(alive, WyrleCollaborationAPI::revokeInvite(std::move(wyrleId), std::move(inviteId), m_deps.api,
-        std::move(token)));
+    co_await guarded(alive,
+        WyrleCollaborationAPI::revokeInvite(std::move(wyrleId), std::move(inviteId), m_deps.api, std::move(token)));
     m_inviteCache.invalidateAll();
 }
 
 QCoro::Task<WyrleInvite> WyrleCollaborationService::acceptInvite(QString inviteToken, CancellationToken token)
 {
     const std::weak_ptr<const bool> alive = m_lifetime;
-    WyrleInvite accepted = co_await guarded(alive, WyrleCollaborationAPI::acceptInvite(std::move(inviteToken),
-        m_deps.api,
-        std::move(token)));
+    WyrleInvite accepted = co_await guarded(alive,
+        WyrleCollaborationAPI::acceptInvite(std::move(inviteToken), m_deps.api, std::move(token)));
     m_deps.wyrles.invalidateCache();
     m_memberCache.invalidateAll();
     m_inviteCache.invalidateAll();

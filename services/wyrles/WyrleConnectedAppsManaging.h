@@ -22,8 +22,7 @@ public:
     virtual QCoro::Task<WyrleConnectedApps> connectedApps(QString wyrleId, CancellationToken token) = 0;
     virtual QCoro::Task<WyrleProviderAccounts> providerAccounts(QString wyrleId, CancellationToken token) = 0;
     virtual QCoro::Task<void> addProviderAccount(QString wyrleId, QString accountId, CancellationToken token) = 0;
-    virtual QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId,
-        CancellationToken token) = 0;
+    virtual QCoro::Task<void> removeProviderAccount(QString wyrleId, QString accountId, CancellationToken token) = 0;
     // Binds the app, or changes the account, access mode or resources of its
     // binding, to exactly what choice says.
     virtual QCoro::Task<void> saveApp(QString wyrleId, QString provider, WyrleAppChoice choice,

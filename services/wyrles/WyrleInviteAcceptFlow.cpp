@@ -31,8 +31,9 @@ QCoro::Task<void> WyrleInviteAcceptFlow::openAcceptedWyrle(WyrleInvite invite, A
         throw NavigationError(AcceptedWyrleMissing{.wyrleId = invite.wyrleId});
     m_deps.notifications.post(DidUpdateWyrle{});
     appState.setSelectedWyrle(*wyrle);
-    Q_EMIT appState.openWyrleRequested(AppState::WyrleNavigationRequest{
-        .wyrle = *wyrle, .thread = std::nullopt, .destination = AppState::WyrleNavigationRequest::Workspace{},
+    Q_EMIT appState.openWyrleRequested(AppState::WyrleNavigationRequest{.wyrle = *wyrle,
+        .thread = std::nullopt,
+        .destination = AppState::WyrleNavigationRequest::Workspace{},
         .entryPoint = std::nullopt});
     if (onOpened)
         onOpened(wyrle->id);

@@ -17,7 +17,10 @@ enum class WyrleAppAccessMode;
 class WyrleMCPServerUse
 {
 public:
-    explicit WyrleMCPServerUse(APIClient &api) : m_api(api) {}
+    explicit WyrleMCPServerUse(APIClient &api)
+        : m_api(api)
+    {
+    }
     WyrleMCPServerUse(const WyrleMCPServerUse &) = delete;
     WyrleMCPServerUse &operator=(const WyrleMCPServerUse &) = delete;
 

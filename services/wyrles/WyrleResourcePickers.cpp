@@ -7,8 +7,8 @@ QCoro::Task<QStringList> WyrleResourcePickers::gitHubRepositories(QString wyrleI
     return WyrleConnectedAppsAPI::fetchGitHubRepositories(std::move(wyrleId), m_api, std::move(token));
 }
 
-QCoro::Task<QList<WyrleAppResources::LinearTeam>> WyrleResourcePickers::linearTeams(QString wyrleId,
-    QString accountId, CancellationToken token)
+QCoro::Task<QList<WyrleAppResources::LinearTeam>> WyrleResourcePickers::linearTeams(QString wyrleId, QString accountId,
+    CancellationToken token)
 {
     return WyrleConnectedAppsAPI::fetchLinearTeams(std::move(wyrleId), std::move(accountId), m_api, std::move(token));
 }
@@ -16,8 +16,7 @@ QCoro::Task<QList<WyrleAppResources::LinearTeam>> WyrleResourcePickers::linearTe
 QCoro::Task<SlackChannelList> WyrleResourcePickers::slackChannels(QString wyrleId, QString accountId,
     CancellationToken token)
 {
-    return WyrleConnectedAppsAPI::fetchSlackChannels(std::move(wyrleId), std::move(accountId), m_api,
-        std::move(token));
+    return WyrleConnectedAppsAPI::fetchSlackChannels(std::move(wyrleId), std::move(accountId), m_api, std::move(token));
 }
 
 QCoro::Task<NotionPageList> WyrleResourcePickers::notionPages(QString wyrleId, QString accountId, QString query,

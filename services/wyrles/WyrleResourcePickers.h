@@ -24,7 +24,10 @@ class APIClient;
 class WyrleResourcePickers
 {
 public:
-    explicit WyrleResourcePickers(APIClient &api) : m_api(api) {}
+    explicit WyrleResourcePickers(APIClient &api)
+        : m_api(api)
+    {
+    }
     WyrleResourcePickers(const WyrleResourcePickers &) = delete;
     WyrleResourcePickers &operator=(const WyrleResourcePickers &) = delete;
 

@@ -74,8 +74,9 @@ QCoro::Task<Wyrle> WyrleService::createWyrle(Creation creation, WorkspaceAccount
             && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
     };
     QString expectedUserId = context.firebaseUserID;
-    const Wyrle created = co_await guarded(alive, WyrlesAPI::createWyrle(std::move(body), std::move(expectedUserId),
-        std::move(shouldProceed), m_deps.api, std::move(token)));
+    const Wyrle created = co_await guarded(alive,
+        WyrlesAPI::createWyrle(std::move(body), std::move(expectedUserId), std::move(shouldProceed), m_deps.api,
+            std::move(token)));
     m_wyrleCache.invalidateAll();
     if (!session.isCurrent() || !m_deps.store || !m_deps.store->insertCreatedWyrle(created, context))
         throw APIError(apierror::NoAuthToken{});
@@ -92,8 +93,9 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
         co_return !alive.expired() && session.isCurrent()
             && isAccountContextCurrent(context.firebaseUserID, context.sessionGeneration);
     };
-    co_await guarded(alive, WyrlesAPI::deleteWyrle(wyrleId, context.firebaseUserID, std::move(shouldProceed),
-        m_deps.api, std::move(token)));
+    co_await guarded(alive,
+        WyrlesAPI::deleteWyrle(wyrleId, context.firebaseUserID, std::move(shouldProceed), m_deps.api,
+            std::move(token)));
     m_wyrleCache.invalidateAll();
     if (!session.isCurrent() || !m_deps.store || !m_deps.store->removeWyrle(wyrleId, context))
         throw APIError(apierror::NoAuthToken{});
@@ -101,8 +103,9 @@ QCoro::Task<void> WyrleService::deleteWyrle(QString wyrleId, WorkspaceAccountMut
 
 bool WyrleService::isAccountContextCurrent(const QString &userId, qint64 generation) const
 {
-    return m_deps.store && m_deps.store->isAccountMutationContextValid(
-        WorkspaceAccountMutationContext{.firebaseUserID = userId, .sessionGeneration = generation});
+    return m_deps.store
+        && m_deps.store->isAccountMutationContextValid(
+            WorkspaceAccountMutationContext{.firebaseUserID = userId, .sessionGeneration = generation});
 }
 
 void WyrleService::invalidateCache()

@@ -18,7 +18,7 @@ namespace quorell {
 
 namespace {
 
-template<typename T>
+template <typename T>
 class DescribedAPIRecord : public ::testing::Test
 {
 };
@@ -31,24 +31,12 @@ TYPED_TEST_P(DescribedAPIRecord, readsWhatItWritesAndNamesEachMissingKey)
 REGISTER_TYPED_TEST_SUITE_P(DescribedAPIRecord, readsWhatItWritesAndNamesEachMissingKey);
 
 // Every record of this layer that describes its fields, by area.
-using AssetsRecords = ::testing::Types<AssetsAPI::AppSendResult,
-                                      AssetsAPI::SlackDraftAnswer,
-                                      AssetsAPI::FanoutChild,
-                                      AssetsAPI::FanoutResponse,
-                                      AssetsAPI::SendToAgentResponse,
-                                      AssetReconciliationFailure,
-                                      AssetReconciliationResult,
-                                      AssetsAPI::AssetTransfer::File,
-                                      AssetsAPI::AssetTransfer::Crypto::SourceKey,
-                                      AssetsAPI::AssetTransfer::Crypto::Target,
-                                      AssetsAPI::AssetTransfer::Crypto,
-                                      AssetsAPI::AssetTransfer,
-                                      AssetsAPI::TransferUpload,
-                                      AssetsAPI::ExternalShareDraft::File,
-                                      AssetsAPI::ExternalShareDraft,
-                                      AssetsAPI::ExternalShareUpload,
-                                      AssetsAPI::ExternalShareActivation,
-                                      AssetsAPI::ExternalShareRevocation>;
+using AssetsRecords = ::testing::Types<AssetsAPI::AppSendResult, AssetsAPI::SlackDraftAnswer, AssetsAPI::FanoutChild,
+    AssetsAPI::FanoutResponse, AssetsAPI::SendToAgentResponse, AssetReconciliationFailure, AssetReconciliationResult,
+    AssetsAPI::AssetTransfer::File, AssetsAPI::AssetTransfer::Crypto::SourceKey,
+    AssetsAPI::AssetTransfer::Crypto::Target, AssetsAPI::AssetTransfer::Crypto, AssetsAPI::AssetTransfer,
+    AssetsAPI::TransferUpload, AssetsAPI::ExternalShareDraft::File, AssetsAPI::ExternalShareDraft,
+    AssetsAPI::ExternalShareUpload, AssetsAPI::ExternalShareActivation, AssetsAPI::ExternalShareRevocation>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Assets, DescribedAPIRecord, AssetsRecords);
 
 using AuthprofileRecords = ::testing::Types<AuthProfileAPI::KeyFingerprintResponse>;
@@ -57,17 +45,14 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Authprofile, DescribedAPIRecord, AuthprofileRecor
 using BootstrapRecords = ::testing::Types<WorkspaceBootstrapAPI::HubSummary>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Bootstrap, DescribedAPIRecord, BootstrapRecords);
 
-using MemoryRecords = ::testing::Types<MemoryAPI::CreateMemoryRequest,
-                                      MemoryAPI::UpdateMemoryRequest,
-                                      MemoryAPI::MemorySearchResponse>;
+using MemoryRecords =
+    ::testing::Types<MemoryAPI::CreateMemoryRequest, MemoryAPI::UpdateMemoryRequest, MemoryAPI::MemorySearchResponse>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedAPIRecord, MemoryRecords);
 
-using NotificationsRecords = ::testing::Types<NotificationsAPI::RegisterDeviceRequest,
-                                             NotificationsAPI::DeviceRegistrationResponse,
-                                             NotificationsAPI::PushPresenceRequest,
-                                             NotificationsAPI::PushPresenceResponse,
-                                             NotificationsAPI::NotificationActionRequest,
-                                             NotificationsAPI::NotificationActionResponse>;
+using NotificationsRecords =
+    ::testing::Types<NotificationsAPI::RegisterDeviceRequest, NotificationsAPI::DeviceRegistrationResponse,
+        NotificationsAPI::PushPresenceRequest, NotificationsAPI::PushPresenceResponse,
+        NotificationsAPI::NotificationActionRequest, NotificationsAPI::NotificationActionResponse>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Notifications, DescribedAPIRecord, NotificationsRecords);
 
 } // namespace

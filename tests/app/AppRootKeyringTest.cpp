@@ -193,8 +193,10 @@ TEST_F(AppRootKeyringTest, TheNextKeyringOperationThatWorksKeepsTheSessionTooAnd
     test::clickThroughWindow(*retry);
     ASSERT_TRUE(test::pumpUntil([&] { return notice(*root) == nullptr; }));
     EXPECT_TRUE(sessionKept());
-    EXPECT_TRUE(test::pumpUntil(
-        [&] { return root->appState().keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{}); }));
+    EXPECT_TRUE(test::pumpUntil([&] {
+        return root->appState().keyCheck().keyVerificationStatus()
+            == KeyVerificationStatus(keyverification::Verified{});
+    }));
 }
 
 // Two computers of one person, each with its own keyring: the one that has
@@ -316,7 +318,8 @@ TEST_F(AppRootKeyTransferTest, AKeyExportedThroughTheFileMenuIsImportedOnTheOthe
     EXPECT_EQ(accountKey(*fresh, newKeyring), accountKey(*home, homeKeyring));
     // The wait that finds it is under way.
     EXPECT_TRUE(test::pumpUntil([&] {
-        return fresh->appState().keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Checking{});
+        return fresh->appState().keyCheck().keyVerificationStatus()
+            == KeyVerificationStatus(keyverification::Checking{});
     }));
 }
 

@@ -58,7 +58,9 @@ protected:
             .isWorkspaceReady = [this] { return isWorkspaceReady; },
             .isKeyVerified = [this] { return isKeyVerified; },
             .handleFirebaseSessionChange =
-                [this](const std::optional<QString> &id) { steps.push_back("session:" + id.value_or(QStringLiteral("-")).toStdString()); },
+                [this](const std::optional<QString> &id) {
+                    steps.push_back("session:" + id.value_or(QStringLiteral("-")).toStdString());
+                },
             .noteScenePhaseChange =
                 [this](ScenePhase oldPhase, ScenePhase newPhase, const QDateTime &at) {
                     EXPECT_EQ(at, clock.now());
@@ -124,8 +126,9 @@ TEST_F(AppRootReactionsTest, ASignedInLaunchWithTheWorkspaceReadyRunsAllThreeReg
     isWorkspaceReady = true;
     AppRootReactions reactions = makeReactions();
     reactions.rootAppeared();
-    EXPECT_EQ(executed, actionsOf({ReactionKind::requestRemotePushRegistration, ReactionKind::refreshProviderModels,
-                            ReactionKind::startActivityBadgePolling}));
+    EXPECT_EQ(executed,
+        actionsOf({ReactionKind::requestRemotePushRegistration, ReactionKind::refreshProviderModels,
+            ReactionKind::startActivityBadgePolling}));
     EXPECT_TRUE(reactions.hasRunDeferredLaunchEnrichment());
 }
 
@@ -141,8 +144,9 @@ TEST_F(AppRootReactionsTest, EachNewSessionGetsItsOwnDeferredStep)
     executed.clear();
     steps.clear();
     reactions.firebaseSessionChanged();
-    EXPECT_EQ(executed, actionsOf({ReactionKind::cancelAssetReconciliation, ReactionKind::resetActivityBadge,
-                            ReactionKind::syncLocalAgentWithAuth}));
+    EXPECT_EQ(executed,
+        actionsOf({ReactionKind::cancelAssetReconciliation, ReactionKind::resetActivityBadge,
+            ReactionKind::syncLocalAgentWithAuth}));
     EXPECT_EQ(steps, std::vector<std::string>{"session:-"});
     EXPECT_FALSE(reactions.hasRunDeferredLaunchEnrichment());
 
@@ -197,8 +201,7 @@ TEST_F(AppRootReactionsTest, LeavingTheForegroundNotesTheVisitFlushesDraftsAndRe
     AppRootReactions reactions = makeReactions(ScenePhase::active);
     reactions.scenePhaseChanged(ScenePhase::background);
     EXPECT_EQ(steps, (std::vector<std::string>{"visits:0>2", "flushDrafts"}));
-    EXPECT_EQ(executed,
-        actionsOf({ReactionKind::noteAppLeftForeground, ReactionKind::reportPushPresenceBackground}));
+    EXPECT_EQ(executed, actionsOf({ReactionKind::noteAppLeftForeground, ReactionKind::reportPushPresenceBackground}));
     EXPECT_EQ(reactions.scenePhase(), ScenePhase::background);
 }
 

@@ -83,9 +83,11 @@ TEST(AppRootRoute, RoutesAreEqualWhenTheirPayloadsAre)
     using Route = AppRootRoute;
     EXPECT_NE((Route{Route::SettingUpWorkspace{.failed = true}}), (Route{Route::SettingUpWorkspace{.failed = false}}));
     EXPECT_EQ((Route{Route::KeySync{kv::LocalKeyUnavailable{}}}), (Route{Route::KeySync{kv::LocalKeyUnavailable{}}}));
-    EXPECT_NE((Route{Route::KeySync{kv::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("a")}}}),
+    EXPECT_NE(
+        (Route{Route::KeySync{kv::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("a")}}}),
         (Route{Route::KeySync{kv::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("b")}}}));
-    EXPECT_NE((Route{Route::KeySync{kv::Error{QStringLiteral("a")}}}), (Route{Route::KeySync{kv::Error{QStringLiteral("b")}}}));
+    EXPECT_NE((Route{Route::KeySync{kv::Error{QStringLiteral("a")}}}),
+        (Route{Route::KeySync{kv::Error{QStringLiteral("b")}}}));
     EXPECT_NE((Route{Route::KeySync{kv::Checking{}}}), (Route{Route::KeySync{kv::SyncPending{}}}));
 }
 
@@ -109,4 +111,3 @@ TEST(AppRootRoute, ACheckIsARetryOnlyAfterAStatusTheKeySyncScreenShows)
     for (const auto &c : cases)
         EXPECT_EQ(AppRootRouteInputs::isRetryingKeySyncAfter(c.status, c.before), c.retrying);
 }
-

@@ -226,8 +226,10 @@ TEST_F(AppRootRoutes, EveryPlaceAndSheetOfTheDesktopLayoutIsItsRealView)
     };
     for (const auto &place : places) {
         // The places the shell names itself, as the links that open them do.
-        const WorkspaceTab tab = WorkspaceTab::from(place.type).value_or(
-            WorkspaceTab(QStringLiteral("route-") + QString::number(int(place.type.kind())), place.type, QStringLiteral("Route")));
+        const WorkspaceTab tab =
+            WorkspaceTab::from(place.type)
+                .value_or(WorkspaceTab(QStringLiteral("route-") + QString::number(int(place.type.kind())), place.type,
+                    QStringLiteral("Route")));
         navigator().openPlace(tab, place.wyrleId);
         ASSERT_TRUE(test::pumpUntil([&] { return content.model().choice().place == tab; })) << tab.id().toStdString();
         expectNoStandIn(QStringLiteral("the place ") + tab.id());
@@ -245,8 +247,8 @@ TEST_F(AppRootRoutes, EveryPlaceAndSheetOfTheDesktopLayoutIsItsRealView)
     expectNoStandIn(QStringLiteral("the agents stack's member thread"));
 
     using PersonPlace = ShellNavigator::PersonPlace;
-    for (const PersonPlace &person : {PersonPlace::settings(std::nullopt), PersonPlace::settings(WorkspaceTabType::terms()),
-             PersonPlace::activity(), PersonPlace::onMe()}) {
+    for (const PersonPlace &person : {PersonPlace::settings(std::nullopt),
+             PersonPlace::settings(WorkspaceTabType::terms()), PersonPlace::activity(), PersonPlace::onMe()}) {
         navigator().openPersonPlace(person);
         expectNoStandIn(QStringLiteral("a person place"));
     }
@@ -265,13 +267,15 @@ TEST_F(AppRootRoutes, EveryPlaceAndSheetOfTheDesktopLayoutIsItsRealView)
     state.setShowCreateWyrle(false);
 
     state.setAddProviderKeyRequest(AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = std::nullopt});
-    ASSERT_TRUE(test::pumpUntil([&] { return home->addProviderKeySheet() && home->addProviderKeySheet()->isVisible(); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return home->addProviderKeySheet() && home->addProviderKeySheet()->isVisible(); }));
     expectNoStandIn(QStringLiteral("the add-AI-connection sheet"));
     home->controller().finishAddProviderKey(false);
 
     ASSERT_TRUE(test::pumpUntil([&] { return state.providerAccounts() && !state.providerAccounts()->isEmpty(); }));
     state.setEditProviderKeyAccount(state.providerAccounts()->first());
-    ASSERT_TRUE(test::pumpUntil([&] { return home->editProviderKeySheet() && home->editProviderKeySheet()->isVisible(); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return home->editProviderKeySheet() && home->editProviderKeySheet()->isVisible(); }));
     expectNoStandIn(QStringLiteral("the edit sheet"));
     home->controller().finishEditProviderKey();
     test::pumpEvents();
@@ -296,12 +300,11 @@ TEST_F(AppRootRoutes, EveryPageAndSheetOfTheNarrowLayoutIsItsRealView)
         ASSERT_TRUE(test::pumpUntil([&] { return chats->topPage() != before.data(); })) << step.toStdString();
         expectNoStandIn(step);
     };
-    for (const MobileWyrlePlace place : {MobileWyrlePlace::providerKeys, MobileWyrlePlace::tasks,
-             MobileWyrlePlace::people, MobileWyrlePlace::assets, MobileWyrlePlace::connectedApps,
-             MobileWyrlePlace::automations}) {
-        shows(QStringLiteral("a wyrle place"), [&] {
-            model.pages().openPlace(place, AnalyticsSurface::overview, AnalyticsEntryPoint::inlineContent);
-        });
+    for (const MobileWyrlePlace place :
+        {MobileWyrlePlace::providerKeys, MobileWyrlePlace::tasks, MobileWyrlePlace::people, MobileWyrlePlace::assets,
+            MobileWyrlePlace::connectedApps, MobileWyrlePlace::automations}) {
+        shows(QStringLiteral("a wyrle place"),
+            [&] { model.pages().openPlace(place, AnalyticsSurface::overview, AnalyticsEntryPoint::inlineContent); });
         model.dismissPlace();
     }
     QList<PathRoute> routes{PathRoute::settingsList(), PathRoute::agents(), PathRoute::addAgent(),
@@ -343,7 +346,8 @@ TEST_F(AppRootRoutes, EveryPageAndSheetOfTheNarrowLayoutIsItsRealView)
     presents(QStringLiteral("the create-wyrle sheet"), [&] { model.viewModel().navigation().requestCreateWyrle(); });
     model.sheets().dismissCreateWyrle();
     presents(QStringLiteral("the add-AI-connection sheet"), [&] {
-        model.sheets().presentAddProviderKey(AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = std::nullopt});
+        model.sheets().presentAddProviderKey(
+            AddProviderKeyRequest{.id = QUuid::createUuid(), .provider = std::nullopt});
     });
     model.sheets().finishAddProviderKey(false);
     ProviderAccount demoAI;

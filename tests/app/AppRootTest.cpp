@@ -281,14 +281,15 @@ TEST(AppRoot, SignsInTheDemoUserAtTheDemoBackendsIdentityService)
     fake::serveDemo(backend);
     ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
-    const auto root = makeTestRoot(folder, {{InfoKey::identityOrigin, backend.baseUrl().toString()},
-        {InfoKey::identityApiKey, QStringLiteral("demo")}});
+    const auto root = makeTestRoot(folder,
+        {{InfoKey::identityOrigin, backend.baseUrl().toString()}, {InfoKey::identityApiKey, QStringLiteral("demo")}});
     IdentityClient &identity = root->identity();
     ASSERT_TRUE(identity.isConfigured());
 
-    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
-    const IdentityUser user = test::runTask(identity.signIn(demoUser[QStringLiteral("email")].toString(),
-        demoUser[QStringLiteral("password")].toString()));
+    const QJsonObject demoUser =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    const IdentityUser user = test::runTask(
+        identity.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
     EXPECT_EQ(user.uid, demoUser[QStringLiteral("uid")].toString());
     EXPECT_EQ(user.displayName, demoUser[QStringLiteral("display_name")].toString());
 
@@ -310,7 +311,8 @@ TEST(AppRoot, TheSessionAdoptsTheDemoUserAndLoadsItsRecord)
     EXPECT_FALSE(auth.isAuthenticated());
 
     signInDemoUser(*root);
-    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    const QJsonObject demoUser =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
     ASSERT_TRUE(test::pumpUntil([&] { return auth.currentUser().has_value(); }));
     EXPECT_EQ(auth.firebaseSessionID(), demoUser[QStringLiteral("uid")].toString());
     EXPECT_EQ(root->currentAccount().accountId(), auth.firebaseSessionID());
@@ -332,8 +334,8 @@ TEST(AppRoot, ASignedInUserGetsAVerifiedKeySealsWithItAndSendsItToTheBackend)
     // The backend has no fingerprint yet: a key is made, stored and registered.
     EncryptionService &encryption = root->encryption();
     EXPECT_TRUE(test::runTask(encryption.verifyKey(uid, CancellationToken())));
-    const std::optional<QByteArray> key = test::runTask(
-        root->secrets().read(EncryptionService::synchronizableService, encryption.keychainAccount(uid)));
+    const std::optional<QByteArray> key =
+        test::runTask(root->secrets().read(EncryptionService::synchronizableService, encryption.keychainAccount(uid)));
     ASSERT_TRUE(key.has_value());
     ASSERT_EQ(key->size(), 32);
     const QString fingerprint = QString::fromLatin1(QCryptographicHash::hash(*key, QCryptographicHash::Sha256).toHex());
@@ -365,7 +367,8 @@ TEST_F(AppRootSignedInTest, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     PlaceStore &place = *root->placeStore();
     EXPECT_TRUE(test::runTask(place.refresh()));
     QStringList seededOrder;
-    for (const QJsonValue &id : fake::fixture(QStringLiteral("demo/place.json"))[QStringLiteral("wyrle_order")].toArray())
+    for (const QJsonValue &id :
+        fake::fixture(QStringLiteral("demo/place.json"))[QStringLiteral("wyrle_order")].toArray())
         seededOrder.append(id.toString());
     EXPECT_EQ(place.wyrleOrder(), seededOrder);
     // The home screen records its restored wyrle as a visit; that save goes first.
@@ -379,7 +382,8 @@ TEST_F(AppRootSignedInTest, UnsentPlaceChangesGoOutAtQuitAndAtSignOut)
     QTimer::singleShot(0, &root->mainWindow(), [this] { root->quitCoordinator().requestQuit(); });
     QCoreApplication::exec();
     EXPECT_FALSE(place.hasUnsentChanges());
-    EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value, QStringLiteral("seen at quit"));
+    EXPECT_EQ(test::runTask(PlaceAPI::fetchPlace(uid, root->api())).activitySeen->value,
+        QStringLiteral("seen at quit"));
 
     place.recordActivitySeen(QStringLiteral("seen at sign-out"), root->clock().now().addSecs(1));
     ASSERT_TRUE(root->waitingWork());
@@ -433,7 +437,8 @@ TEST(AppRoot, ASignedInRootLoadsTheWorkspaceAndTheNextShowsItFromTheSnapshotFirs
         }
         threadsWithMessages.sort();
         EXPECT_EQ(workspace.contents().messagesByThreadId().keys(), threadsWithMessages);
-        EXPECT_EQ(workspace.contents().cachedUserId(), fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
+        EXPECT_EQ(workspace.contents().cachedUserId(),
+            fake::fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
         // The session and the window's start share one request, and the
         // main content's start-up load, which begins only once that one
         // settled, takes what it brought; the session takes the user from it.
@@ -521,7 +526,8 @@ TEST(AppRoot, ARootDestroyedWhileASignInIsHeldLeavesNoWorkBehind)
     auto root = makeTestRoot(folder, demoKeys(backend));
     AuthService &auth = root->auth();
     ASSERT_TRUE(test::pumpUntil([&] { return !auth.isRestoringSession(); }));
-    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    const QJsonObject demoUser =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
     // As a sign-in screen starts it: the attempt runs on by itself.
     startTaskNow([&auth, email = demoUser[QStringLiteral("email")].toString(),
                      password = demoUser[QStringLiteral("password")].toString()](CancellationToken) {
@@ -591,7 +597,8 @@ TEST_F(AppRootSignedInTest, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline
     EXPECT_EQ(current->turnId, turnId);
     input.turn = Mapper::turnFromActiveTurn(*current);
     input.assets = Mapper::assetCardsFromThreadEvents(canonical);
-    input.canonicalContentOrder = Mapper::contentOrderFromThreadEvents(canonical, input.messages.toList(), input.assets);
+    input.canonicalContentOrder =
+        Mapper::contentOrderFromThreadEvents(canonical, input.messages.toList(), input.assets);
     EXPECT_TRUE(Mapper::turnFromActivity(activity.events, threadId, true).has_value());
 
     QStringList ids;
@@ -626,9 +633,8 @@ TEST(AppRoot, AMessageSentThroughTheStreamingManagerGetsTheDemoAgentsReplyAndSig
     EXPECT_EQ(session->completedMessage()->content, fake::demo::DemoAgent::replyText());
     EXPECT_FALSE(session->error());
     // The account's thread service reloads the wyrle's list after the turn.
-    EXPECT_TRUE(test::pumpUntil([&] {
-        return refreshedLists.contains(root->workspace()->contents().wyrleIdByThreadId().value(threadId));
-    }));
+    EXPECT_TRUE(test::pumpUntil(
+        [&] { return refreshedLists.contains(root->workspace()->contents().wyrleIdByThreadId().value(threadId)); }));
 
     // The account's turns go with its session.
     test::runTask(root->auth().signOut());
@@ -645,10 +651,11 @@ TEST(AppRoot, TheDemoAccountLetsAgentSendsThroughTheReadinessStore)
     ASSERT_TRUE(root->readiness());
     ProviderReadinessStore &readiness = *root->readiness();
     test::runTask(readiness.refresh(true));
-    EXPECT_EQ(readiness.accountIds(), (QSet<QString>{QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001"),
-                                          QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002"),
-                                          QStringLiteral("e7f8a9b0-0003-4c00-8000-000059030001"),
-                                          QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002")}));
+    EXPECT_EQ(readiness.accountIds(),
+        (QSet<QString>{QStringLiteral("e7f8a9b0-0001-4c00-8000-000000000001"),
+            QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002"),
+            QStringLiteral("e7f8a9b0-0003-4c00-8000-000059030001"),
+            QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002")}));
     EXPECT_FALSE(readiness.agentSendsBlocked());
     EXPECT_TRUE(root->streaming().canStartAgentTurn());
 
@@ -677,13 +684,15 @@ TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
     QStringList names;
     for (const ProviderAccount &account : accounts)
         names.append(account.displayName);
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Demo AI"), QStringLiteral("Work OpenAI"),
-                         QStringLiteral("Studio Hermes"), QStringLiteral("Team Azure")}));
+    EXPECT_EQ(names,
+        (QStringList{QStringLiteral("Demo AI"), QStringLiteral("Work OpenAI"), QStringLiteral("Studio Hermes"),
+            QStringLiteral("Team Azure")}));
     EXPECT_EQ(backend.requests("GET", "/api/v1/provider-accounts").size(), listingsBefore);
 
     ASSERT_EQ(accounts.size(), 4);
-    EXPECT_EQ(test::runTask(root->providerAccounts().checkHealth(accounts[1].id, accounts[1].configurationKey(),
-                  false, false, {})).status,
+    EXPECT_EQ(test::runTask(root->providerAccounts().checkHealth(accounts[1].id, accounts[1].configurationKey(), false,
+                                false, {}))
+                  .status,
         QStringLiteral("invalid"));
     EXPECT_GT(test::runTask(root->usage().summary(std::nullopt, std::nullopt, std::nullopt)).messageCount, 0);
 }
@@ -708,10 +717,12 @@ TEST(AppRoot, AMessageQueuedWhileTheDemoAgentAnswersGoesAsTheNextTurn)
     queued.content = QueuedMessage::Text{QStringLiteral("And the week before?"), {}};
     root->sendQueue().enqueueMessage(queued, threadId);
 
-    ASSERT_TRUE(test::pumpUntil([&] {
-        const ChatStreamingManager::SessionPtr current = streaming.session(threadId);
-        return current && current != first && !current->isSending;
-    }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            const ChatStreamingManager::SessionPtr current = streaming.session(threadId);
+            return current && current != first && !current->isSending;
+        },
+        std::chrono::seconds(10)));
     EXPECT_TRUE(first->completedMessage());
     const ChatStreamingManager::SessionPtr second = streaming.session(threadId);
     EXPECT_EQ(second->pendingUserMessage.content, QStringLiteral("And the week before?"));
@@ -793,7 +804,8 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
 {
     fake::FakeBackend backend;
     fake::serveDemo(backend);
-    const QString wyrleId = fake::fixture(QStringLiteral("demo/wyrles.json")).array()[0][QStringLiteral("id")].toString();
+    const QString wyrleId =
+        fake::fixture(QStringLiteral("demo/wyrles.json")).array()[0][QStringLiteral("id")].toString();
     // The row comes once a thread was made elsewhere; until then the feed
     // stays at its start.
     const auto announced = std::make_shared<bool>(false);
@@ -802,8 +814,9 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
         const bool reports = *announced && after == u"0";
         QJsonArray rows;
         if (reports) {
-            rows.append(QJsonObject{{QStringLiteral("seq"), 1}, {QStringLiteral("kind"), QStringLiteral("thread.changed")},
-                {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("at"), QStringLiteral("2026-01-05T09:00:00Z")}});
+            rows.append(QJsonObject{{QStringLiteral("seq"), 1},
+                {QStringLiteral("kind"), QStringLiteral("thread.changed")}, {QStringLiteral("wyrle_id"), wyrleId},
+                {QStringLiteral("at"), QStringLiteral("2026-01-05T09:00:00Z")}});
         }
         const qint64 next = *announced ? 1 : 0;
         return fake::Reply::json(QJsonObject{{QStringLiteral("enabled"), true}, {QStringLiteral("resync"), false},
@@ -813,10 +826,13 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
     ASSERT_TRUE(backend.listen());
     const QTemporaryDir folder;
     const auto root = makeTestRoot(folder, demoKeys(backend));
-    const QString uid = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")].toString();
+    const QString uid =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")]
+            .toString();
     const QString cursorKey = ChangeFeedClient::cursorDefaultsKey(uid, root->info());
     // The account read the feed before, up to its start.
-    root->userDefaults().setData(cursorKey, json::encode(ChangeFeedStoredCursor{.cursor = 0, .epoch = QStringLiteral("demo")}));
+    root->userDefaults().setData(cursorKey,
+        json::encode(ChangeFeedStoredCursor{.cursor = 0, .epoch = QStringLiteral("demo")}));
     QStringList refreshed;
     QObject context;
     root->notifications().observe<ThreadListShouldRefresh>(&context,
@@ -834,7 +850,9 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
     create.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/wyrles/%1/threads").arg(wyrleId)));
     create.headers.set("Authorization", "Bearer " + test::runTask(root->identity().idToken(uid)).toUtf8());
     create.headers.set("Content-Type", "application/json");
-    create.body = QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("Made elsewhere")}}).toJson();
+    create.body = QJsonDocument(
+        QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("Made elsewhere")}})
+                      .toJson();
     const net::HTTPResponse created = test::runTask(root->transport().send(create));
     ASSERT_EQ(created.status, 201);
     const QString newThread = QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
@@ -850,8 +868,10 @@ TEST(AppRoot, AChangeRowReloadsTheWyrlesThreadsIntoTheWorkspace)
     };
     ASSERT_TRUE(test::pumpUntil([&] { return refreshed.contains(wyrleId) && holdsNewThread(); }));
     // Settled: the position is kept past the row.
-    ASSERT_TRUE(test::pumpUntil([&] { return root->userDefaults().data(cursorKey).has_value()
-        && json::decode<ChangeFeedStoredCursor>(*root->userDefaults().data(cursorKey)).cursor == 1; }));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return root->userDefaults().data(cursorKey).has_value()
+            && json::decode<ChangeFeedStoredCursor>(*root->userDefaults().data(cursorKey)).cursor == 1;
+    }));
 }
 
 // The server switched the feed off; a later bootstrap that reports it on
@@ -1037,7 +1057,8 @@ TEST(AppRoot, TheMainContentRestoresTheLastOpenedWyrleElseTheDefaultAndGoesAtSig
     ASSERT_FALSE(defaultId.isEmpty());
     ASSERT_FALSE(otherId.isEmpty());
     const QString demoUserId =
-        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")].toString();
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")]
+            .toString();
 
     const struct
     {
@@ -1127,9 +1148,10 @@ TEST_F(AppRootSignedInTest, ThePlatformPushTokenReachesThePushServiceWhichRegist
     root->remotePush().deliverToken(QByteArray::fromHex("abcd"));
     ASSERT_TRUE(test::pumpUntil([&] { return root->pushNotifications().tokenFetchTask().isFinished(); }));
     test::pumpEvents();
-    EXPECT_EQ(log.lines(), (QStringList{QStringLiteral("APNs token received prefix=abcd"),
-                               QStringLiteral("Fetching the messaging token failed: "
-                                              "Push messaging is not available on this computer.")}));
+    EXPECT_EQ(log.lines(),
+        (QStringList{QStringLiteral("APNs token received prefix=abcd"),
+            QStringLiteral("Fetching the messaging token failed: "
+                           "Push messaging is not available on this computer.")}));
     EXPECT_FALSE(root->pushNotifications().messagingToken());
 
     // No token is known or can be had, so sign-out takes nothing off and goes on.
@@ -1153,8 +1175,8 @@ TEST_F(AppRootSignedInTest, ScenePhasesReachTheLifecyclePlanner)
     // which reads the workspace's bootstrap again.
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
     EXPECT_EQ(reactions->scenePhase(), ScenePhase::active);
-    EXPECT_TRUE(test::pumpUntil(
-        [&] { return !backend.requests("GET", "/api/v1/auth/workspace-bootstrap").isEmpty(); }));
+    EXPECT_TRUE(
+        test::pumpUntil([&] { return !backend.requests("GET", "/api/v1/auth/workspace-bootstrap").isEmpty(); }));
     Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
 }
 
@@ -1283,7 +1305,8 @@ TEST(AppRoot, AnAppearanceChangeRepaintsTheOpenWindows)
         const QColor background = stoneColor(StoneColor::background, c.scheme);
         const QImage main = test::grabAndSave(window, QStringLiteral("AppRootMain") + QLatin1StringView(c.name));
         EXPECT_TRUE(test::nearColor(main.pixelColor(main.width() / 2, main.height() / 2), background));
-        const QImage panes = test::grabAndSave(*settings, QStringLiteral("AppRootSettings") + QLatin1StringView(c.name));
+        const QImage panes =
+            test::grabAndSave(*settings, QStringLiteral("AppRootSettings") + QLatin1StringView(c.name));
         EXPECT_TRUE(test::nearColor(panes.pixelColor(panes.width() - 4, panes.height() - 4), background));
     }
 }

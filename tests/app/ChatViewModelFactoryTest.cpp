@@ -170,8 +170,8 @@ TEST_F(ChatViewModelFactoryTest, SteeringPutsTheRunIdInAsOneEncodedSegmentAndRef
     ChatViewModel *const vm = openDemoThread(*root, test::demoAgentThread);
     const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
 
-    const TurnsAPI::SteeringResponse accepted =
-        test::runTask(live.steerRun(QStringLiteral("run/1 x"), QStringLiteral("Shorter, please"), QStringLiteral("c-1")));
+    const TurnsAPI::SteeringResponse accepted = test::runTask(
+        live.steerRun(QStringLiteral("run/1 x"), QStringLiteral("Shorter, please"), QStringLiteral("c-1")));
     EXPECT_EQ(accepted.status, QStringLiteral("accepted"));
     EXPECT_EQ(accepted.messageId, QStringLiteral("m-7"));
     const QList<fake::Request> steers = sentTo(backend, "/api/v1/agent-runs/");
@@ -179,8 +179,9 @@ TEST_F(ChatViewModelFactoryTest, SteeringPutsTheRunIdInAsOneEncodedSegmentAndRef
     const fake::Request &sent = steers[0];
     EXPECT_EQ(sent.target, "/api/v1/agent-runs/run%2F1%20x/steer");
     EXPECT_EQ(sent.pathParams.value(QStringLiteral("run_id")), QStringLiteral("run/1 x"));
-    EXPECT_EQ(sent.json().object(), (QJsonObject{{QStringLiteral("message"), QStringLiteral("Shorter, please")},
-                                        {QStringLiteral("client_message_id"), QStringLiteral("c-1")}}));
+    EXPECT_EQ(sent.json().object(),
+        (QJsonObject{{QStringLiteral("message"), QStringLiteral("Shorter, please")},
+            {QStringLiteral("client_message_id"), QStringLiteral("c-1")}}));
 
     const std::optional<APIError> refused =
         test::apiErrorOf(live.steerRun(QString(), QStringLiteral("Shorter, please"), QStringLiteral("c-2")));
@@ -201,7 +202,8 @@ TEST_F(ChatViewModelFactoryTest, ALateMessageIsAskedForAndStartedAsTheAccountAnd
 
     // Somebody else's late start never goes out.
     EXPECT_TRUE(test::apiErrorOf(live.startLateMessage(test::demoAgentThread, QStringLiteral("held-1"), std::nullopt,
-        QStringLiteral("someone-else"))).has_value());
+                                     QStringLiteral("someone-else")))
+                    .has_value());
     EXPECT_TRUE(backend.requests("POST", "/api/v1/chat/turns").isEmpty());
 
     test::runTask(live.startLateMessage(test::demoAgentThread, QStringLiteral("held-1"), std::nullopt, uid));
@@ -279,8 +281,7 @@ TEST_F(ChatViewModelFactoryTest, TheThreadAfterClaudeSavesLoadsOnlyOnceEveryQueu
 
 TEST_F(ChatViewModelFactoryTest, InvalidatingAThreadsLoadsEndsItsPageReadInFlight)
 {
-    const std::shared_ptr<fake::Gate> held =
-        backend.on("GET", "/api/v1/threads/{thread_id}/messages").hold();
+    const std::shared_ptr<fake::Gate> held = backend.on("GET", "/api/v1/threads/{thread_id}/messages").hold();
     ChatViewModel *const vm = openDemoThread(*root, seededThread);
     const ChatViewModelDependencies &live = ChatContext::get(*vm).dependencies();
     test::TaskOutcome<QList<ChatMessage>> read;
@@ -340,7 +341,8 @@ TEST_F(ChatViewModelFactoryTest, AMessageSentWhileATurnRunsGoesAfterItAndBothRep
     };
     const QStringList expected{QStringLiteral("user:Please ask me before you go on"), QStringLiteral("assistant:"),
         QStringLiteral("user:And the week before?"), QStringLiteral("assistant:")};
-    EXPECT_TRUE(test::runLoopUntil([&] { return !vm->isSending() && roleOrder() == expected; }, std::chrono::seconds(20)))
+    EXPECT_TRUE(
+        test::runLoopUntil([&] { return !vm->isSending() && roleOrder() == expected; }, std::chrono::seconds(20)))
         << roleOrder().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(vm->messages().last().content, fake::demo::DemoAgent::replyText());
     EXPECT_TRUE(root->streaming().records().queuedMessages().value(test::demoAgentThread).isEmpty());

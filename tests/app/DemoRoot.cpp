@@ -28,9 +28,9 @@ std::unique_ptr<AppRoot> makeTestRoot(const QTemporaryDir &folder, QHash<QString
         .userDefaults = std::make_unique<FakeUserDefaults>(),
         .secrets = std::move(secrets),
         .folders = AppFolders{.appData = folder.filePath(QStringLiteral("data")),
-                              .cache = folder.filePath(QStringLiteral("cache")),
-                              .temporary = folder.filePath(QStringLiteral("tmp")),
-                              .runtime = folder.filePath(QStringLiteral("runtime"))},
+            .cache = folder.filePath(QStringLiteral("cache")),
+            .temporary = folder.filePath(QStringLiteral("tmp")),
+            .runtime = folder.filePath(QStringLiteral("runtime"))},
         .terminate = [] { QCoreApplication::exit(0); },
     });
 }
@@ -46,7 +46,8 @@ void signInDemoUser(AppRoot &root)
 {
     AuthService &auth = root.auth();
     ASSERT_TRUE(pumpUntil([&] { return !auth.isRestoringSession(); }));
-    const QJsonObject demoUser = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
+    const QJsonObject demoUser =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
     runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
 }
 

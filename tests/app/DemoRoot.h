@@ -23,7 +23,10 @@ namespace quorell::test {
 class LastingKeyring final : public SecretStore
 {
 public:
-    explicit LastingKeyring(FakeSecretStore &keyring) : m_keyring(keyring) {}
+    explicit LastingKeyring(FakeSecretStore &keyring)
+        : m_keyring(keyring)
+    {
+    }
 
     QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override
     {

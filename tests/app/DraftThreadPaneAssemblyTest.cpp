@@ -39,18 +39,22 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // A new thread needs a selected wyrle, and the home screen on show.
-    ASSERT_TRUE(test::pumpUntil([&] {
-        const auto *newThread = window.findChild<QAbstractButton *>(QStringLiteral("new-thread"));
-        return newThread && newThread->isVisible()
-            && window.findChild<QWidget *>(QStringLiteral("WyrleOverviewView"));
-    }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            const auto *newThread = window.findChild<QAbstractButton *>(QStringLiteral("new-thread"));
+            return newThread && newThread->isVisible()
+                && window.findChild<QWidget *>(QStringLiteral("WyrleOverviewView"));
+        },
+        std::chrono::seconds(10)));
     QTest::mouseClick(window.findChild<QAbstractButton *>(QStringLiteral("new-thread")), Qt::LeftButton);
 
     DraftWyrleChatView *draft = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] {
-        draft = window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
-        return draft && !draft->composer().isDisabled();
-    }, std::chrono::seconds(10)));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            draft = window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
+            return draft && !draft->composer().isDisabled();
+        },
+        std::chrono::seconds(10)));
     auto *text = draft->findChild<GrowingTextEditor *>()->findChild<QAbstractScrollArea *>();
     QTest::keyClicks(text, QStringLiteral("Sketch the launch plan"));
     // The new thread's composer uploads through the signed-in account too.
@@ -65,9 +69,10 @@ TEST(DraftThreadPaneAssembly, TheShellsNewThreadIsCreatedFromTheDraftScreen)
 
     const qsizetype before = backend.requests().size();
     QTest::mouseClick(draft->findChild<QAbstractButton *>(QStringLiteral("composer-send")), Qt::LeftButton);
-    ASSERT_TRUE(test::pumpUntil([&] {
-        return !window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView"));
-    }, std::chrono::seconds(10))) << "the created thread replaces the draft";
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return !window.findChild<DraftWyrleChatView *>(QStringLiteral("DraftWyrleChatView")); },
+            std::chrono::seconds(10)))
+        << "the created thread replaces the draft";
 
     int creates = 0;
     for (qsizetype i = before; i < backend.requests().size(); ++i) {

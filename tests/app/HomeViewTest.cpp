@@ -67,8 +67,8 @@ protected:
     {
         leaveSnapshot({test::homeWyrle("w1", true)});
         providerAccounts.answer({});
-        view = std::make_unique<HomeView>(
-            std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout, test::namedAddProviderKeySheet(), namedEditSheet());
+        view = std::make_unique<HomeView>(std::move(dependencies), &placeholderLayout, &placeholderNarrowLayout,
+            test::namedAddProviderKeySheet(), namedEditSheet());
         view->resize(HomeView::narrowBelowWidth(), 320);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<HomeView> view;
 };
 
-template<typename Function>
+template <typename Function>
 Function callableProperty(const QObject &object, const char *name)
 {
     const QVariant value = object.property(name);
@@ -94,8 +94,8 @@ TEST_F(HomeViewTest, TheStartUpLoadWaitsForTheFirstShowingAndTheHandOffFollowsTh
 {
     leaveSnapshot({test::homeWyrle("w1", true), test::homeWyrle("w2")});
     providerAccounts.answer({});
-    view = std::make_unique<HomeView>(
-        homeDependencies(), &placeholderLayout, &placeholderNarrowLayout, test::namedAddProviderKeySheet(), namedEditSheet());
+    view = std::make_unique<HomeView>(homeDependencies(), &placeholderLayout, &placeholderNarrowLayout,
+        test::namedAddProviderKeySheet(), namedEditSheet());
     HomeController &home = view->controller();
     EXPECT_EQ(view->objectName(), u8("HomeView"));
     EXPECT_EQ(view->layoutView()->objectName(), u8("DesktopLayout"));
@@ -117,12 +117,15 @@ TEST_F(HomeViewTest, TheStartUpLoadWaitsForTheFirstShowingAndTheHandOffFollowsTh
 TEST_F(HomeViewTest, TheDesktopLayoutComesFromTheFactoryOverTheSessionsController)
 {
     HomeController *given = nullptr;
-    view = std::make_unique<HomeView>(homeDependencies(), [&given](HomeController &home, QWidget *parent) {
-        given = &home;
-        auto *layout = new QWidget(parent);
-        layout->setObjectName(QStringLiteral("made"));
-        return layout;
-    }, &placeholderNarrowLayout, test::namedAddProviderKeySheet(), namedEditSheet());
+    view = std::make_unique<HomeView>(
+        homeDependencies(),
+        [&given](HomeController &home, QWidget *parent) {
+            given = &home;
+            auto *layout = new QWidget(parent);
+            layout->setObjectName(QStringLiteral("made"));
+            return layout;
+        },
+        &placeholderNarrowLayout, test::namedAddProviderKeySheet(), namedEditSheet());
     EXPECT_EQ(given, &view->controller());
     EXPECT_EQ(view->layoutView()->objectName(), u8("made"));
     EXPECT_EQ(view->layoutView()->parent(), view.get());
@@ -136,7 +139,8 @@ TEST_F(HomeViewTest, TheNarrowLayoutTakesOverBelowTheDesktopLayoutsLeastWidth)
     QList<HomeController *> narrowGiven;
     leaveSnapshot({test::homeWyrle("w1", true)});
     providerAccounts.answer({});
-    view = std::make_unique<HomeView>(homeDependencies(), &placeholderLayout,
+    view = std::make_unique<HomeView>(
+        homeDependencies(), &placeholderLayout,
         [&narrowGiven](HomeController &home, QWidget *parent) {
             narrowGiven << &home;
             return placeholderNarrowLayout(home, parent);
@@ -238,7 +242,8 @@ TEST_F(HomeViewTest, AnAddedConnectionClosesTheSheetAndLoadsTheConnectionsAgain)
     ASSERT_TRUE(sheet);
 
     providerAccounts.answer({test::homeAccount("a1")});
-    callableProperty<std::function<void()>>(*sheet->findChild<QWidget *>(u8("AddProviderKeySheet")), "onProviderKeyAdded")();
+    callableProperty<std::function<void()>>(*sheet->findChild<QWidget *>(u8("AddProviderKeySheet")),
+        "onProviderKeyAdded")();
     EXPECT_FALSE(state().addProviderKeyRequest());
     test::pumpEvents();
     EXPECT_FALSE(sheet);
@@ -301,7 +306,8 @@ TEST_F(HomeViewTest, ACopysOutcomeShowsInAnAlertThatClearsTheNoticeWhenDismissed
         exportIdentity = ThreadMarkdownExportIdentity{.firebaseUserId = test::placeAccount, .userLabel = u8("You")};
         HomeController::Dependencies dependencies = homeDependencies();
         if (c.succeeds) {
-            dependencies.threadExport.loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
+            dependencies.threadExport.loadMessages = [](QString, QString,
+                                                         CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
                 co_return QList<ChatMessage>{json::decode<ChatMessage>(
                     R"({"id":"m","thread_id":"t1","role":"user","content":"<b>Hello</b>","metadata":{}})")};
             };

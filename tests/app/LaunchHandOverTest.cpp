@@ -173,8 +173,9 @@ TEST_F(LaunchHandOverTest, AConnectionThatSendsNoLinkInTimeIsClosed)
 {
     // 3,000 idle connections were held open, a descriptor each.
     const QString quickPath = folder.path() + QStringLiteral("/quick");
-    LaunchHandOver quick(quickPath, [this](const QString &link) { received.append(link); },
-                         LaunchHandOver::Patience{.perConnection = std::chrono::milliseconds(1)});
+    LaunchHandOver quick(
+        quickPath, [this](const QString &link) { received.append(link); },
+        LaunchHandOver::Patience{.perConnection = std::chrono::milliseconds(1)});
     ASSERT_TRUE(quick.listen());
     QFile tokenFile(quickPath + QStringLiteral(".token"));
     ASSERT_TRUE(tokenFile.open(QIODevice::ReadOnly));
@@ -194,8 +195,9 @@ TEST_F(LaunchHandOverTest, AConnectionThatSendsNoLinkInTimeIsClosed)
 TEST_F(LaunchHandOverTest, OnlyAFewConnectionsWaitAtOnce)
 {
     const QString fewPath = folder.path() + QStringLiteral("/few");
-    LaunchHandOver few(fewPath, [this](const QString &link) { received.append(link); },
-                       LaunchHandOver::Patience{.perConnection = std::chrono::minutes(10), .waiting = 3});
+    LaunchHandOver few(
+        fewPath, [this](const QString &link) { received.append(link); },
+        LaunchHandOver::Patience{.perConnection = std::chrono::minutes(10), .waiting = 3});
     ASSERT_TRUE(few.listen());
     std::vector<std::unique_ptr<QLocalSocket>> idle;
     for (int i = 0; i < 3; ++i) {
@@ -215,8 +217,8 @@ TEST_F(LaunchHandOverTest, OnlyAFewConnectionsWaitAtOnce)
     ASSERT_TRUE(test::pumpUntil([&] {
         const QList<QLocalSocket *> accepted = few.findChildren<QLocalSocket *>();
         return std::count_if(accepted.cbegin(), accepted.cend(), [](const QLocalSocket *socket) {
-                   return socket->state() == QLocalSocket::ConnectedState;
-               }) == 2;
+            return socket->state() == QLocalSocket::ConnectedState;
+        }) == 2;
     }));
     QFile tokenFile(fewPath + QStringLiteral(".token"));
     ASSERT_TRUE(tokenFile.open(QIODevice::ReadOnly));
@@ -234,15 +236,15 @@ TEST_F(LaunchHandOverTest, APeerOfThisUserThatCannotReadTheTokenHandsOverNothing
     ASSERT_TRUE(handOver.listen());
     const QByteArray listening = token();
     ASSERT_EQ(listening.size(), 64);
-    EXPECT_EQ(QFile(path + QStringLiteral(".token")).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner
-                                                                        | QFile::ReadUser | QFile::WriteUser),
-              QFile::Permissions());
+    EXPECT_EQ(QFile(path + QStringLiteral(".token")).permissions()
+            & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+        QFile::Permissions());
 
     const QByteArray link = QByteArrayLiteral("quorell://invites/accept?token=ATTACKER\n");
     QByteArray oneDigitOff = listening;
     oneDigitOff.back() = oneDigitOff.back() == '0' ? '1' : '0';
-    for (const QByteArray &sent : {link, QByteArrayLiteral("guessed\n") + link, oneDigitOff + '\n' + link,
-                                   '\n' + link}) {
+    for (const QByteArray &sent :
+        {link, QByteArrayLiteral("guessed\n") + link, oneDigitOff + '\n' + link, '\n' + link}) {
         SCOPED_TRACE(sent.toStdString());
         QLocalSocket peer;
         peer.connectToServer(path);
@@ -291,7 +293,8 @@ TEST(LaunchHandOverArguments, FindsTheFirstAbsoluteURLThatIsNoFileAsGiven)
         {{program}, std::nullopt},
         {{program, QStringLiteral("--verbose"), QStringLiteral("notes.txt")}, std::nullopt},
         {{program, QStringLiteral("file:///home/u/x")}, std::nullopt},
-        {{program, QStringLiteral("com.example.app:/link?x=1"), QStringLiteral("https://h/")}, QStringLiteral("com.example.app:/link?x=1")},
+        {{program, QStringLiteral("com.example.app:/link?x=1"), QStringLiteral("https://h/")},
+            QStringLiteral("com.example.app:/link?x=1")},
         {{program, QStringLiteral("Quorell://Thread/X")}, QStringLiteral("Quorell://Thread/X")},
         {{QStringLiteral("https://not-an-argument/")}, std::nullopt},
     };

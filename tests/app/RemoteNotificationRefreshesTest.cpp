@@ -30,24 +30,28 @@ struct RecordedRefreshes
     RemoteNotificationRefreshes refreshes()
     {
         return {
-            .requestThreadListRefresh = [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
-                log.append(QStringLiteral("list %1 %2").arg(optionalText(wyrleId), optionalText(threadId)));
-            },
-            .requestThreadMetadataRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-                log.append(QStringLiteral("record %1 %2").arg(optionalText(wyrleId), optionalText(threadId)));
-            },
-            .requestThreadMessagesRefresh = [this](std::optional<QString> wyrleId, QString threadId) {
-                log.append(QStringLiteral("messages %1 %2").arg(optionalText(wyrleId), optionalText(threadId)));
-            },
-            .reconcileThread = [this](QString threadId) { return record(QStringLiteral("reconcile '%1'").arg(threadId)); },
+            .requestThreadListRefresh =
+                [this](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+                    log.append(QStringLiteral("list %1 %2").arg(optionalText(wyrleId), optionalText(threadId)));
+                },
+            .requestThreadMetadataRefresh =
+                [this](std::optional<QString> wyrleId, QString threadId) {
+                    log.append(QStringLiteral("record %1 %2").arg(optionalText(wyrleId), optionalText(threadId)));
+                },
+            .requestThreadMessagesRefresh =
+                [this](std::optional<QString> wyrleId, QString threadId) {
+                    log.append(QStringLiteral("messages %1 %2").arg(optionalText(wyrleId), optionalText(threadId)));
+                },
+            .reconcileThread =
+                [this](QString threadId) { return record(QStringLiteral("reconcile '%1'").arg(threadId)); },
             .refreshActivityBadges = [this] { return record(QStringLiteral("badges")); },
-            .postAssetLibraryShouldRefresh = [this](const QString &wyrleId) {
-                log.append(QStringLiteral("assets '%1'").arg(wyrleId));
-            },
-            .startTask = [this](std::function<QCoro::Task<void>()> work) {
-                log.append(QStringLiteral("started"));
-                pendingTasks.append(std::move(work));
-            },
+            .postAssetLibraryShouldRefresh =
+                [this](const QString &wyrleId) { log.append(QStringLiteral("assets '%1'").arg(wyrleId)); },
+            .startTask =
+                [this](std::function<QCoro::Task<void>()> work) {
+                    log.append(QStringLiteral("started"));
+                    pendingTasks.append(std::move(work));
+                },
         };
     }
 

@@ -49,25 +49,30 @@ struct RootViewState
     RootView::Dependencies dependencies()
     {
         return {
-            .content = {
-                .inputs = [this] { return inputs; },
-                .requiresAppUpdate = [this] { return requiresAppUpdate; },
-                .firebaseSessionID = [this] { return sessionId; },
-                .handleFirebaseSessionChange = [this](const std::optional<QString> &id) {
-                    handledSessions.append(id);
-                    if (duringSessionHandling)
-                        duringSessionHandling();
+            .content =
+                {
+                    .inputs = [this] { return inputs; },
+                    .requiresAppUpdate = [this] { return requiresAppUpdate; },
+                    .firebaseSessionID = [this] { return sessionId; },
+                    .handleFirebaseSessionChange =
+                        [this](const std::optional<QString> &id) {
+                            handledSessions.append(id);
+                            if (duringSessionHandling)
+                                duringSessionHandling();
+                        },
+                    .makeMainContent = [](QWidget *parent) { return new QWidget(parent); },
+                    .makeKeySync =
+                        [this](const KeyVerificationStatus &status, QWidget *parent) {
+                            return new KeySyncView(keySync.dependencies(), chooseKeyFileToOpen, status, parent);
+                        },
+                    .makeSettingUpWorkspace =
+                        [this](bool failed, QWidget *parent) {
+                            return new SettingUpWorkspaceView(workspace.dependencies(), failed, parent);
+                        },
+                    .makeOnboarding = [](QWidget *parent) { return new QWidget(parent); },
+                    .makeRestoring =
+                        [this](QWidget *parent) { return new RestoringSessionView(sessionKeeping, parent); },
                 },
-                .makeMainContent = [](QWidget *parent) { return new QWidget(parent); },
-                .makeKeySync = [this](const KeyVerificationStatus &status,
-                                   QWidget *parent) { return new KeySyncView(keySync.dependencies(), chooseKeyFileToOpen, status, parent); },
-                .makeSettingUpWorkspace = [this](bool failed,
-                                              QWidget *parent) {
-                    return new SettingUpWorkspaceView(workspace.dependencies(), failed, parent);
-                },
-                .makeOnboarding = [](QWidget *parent) { return new QWidget(parent); },
-                .makeRestoring = [this](QWidget *parent) { return new RestoringSessionView(sessionKeeping, parent); },
-            },
             .makeSignedOut = [](QWidget *parent) { return new QWidget(parent); },
             .observe = [this](const QObject *, std::function<void()> change) { onChange = std::move(change); },
         };
@@ -75,7 +80,9 @@ struct RootViewState
 
     void signIn(const QString &id, KeyVerificationStatus status, bool onboarded)
     {
-        inputs = {.isAuthenticated = true, .keyVerificationStatus = std::move(status), .hasCompletedOnboarding = onboarded};
+        inputs = {.isAuthenticated = true,
+            .keyVerificationStatus = std::move(status),
+            .hasCompletedOnboarding = onboarded};
         sessionId = id;
         changed();
     }
@@ -222,7 +229,8 @@ TEST(RootView, AScreenStaysWhileItsRouteDoesAndTakesTheNewPayload)
     state.changed();
     EXPECT_EQ(view.screen(), keySync);
     EXPECT_EQ(view.content()->route(), (AppRootRoute{AppRootRoute::KeySync{kvs::Error{QStringLiteral("x")}}}));
-    EXPECT_EQ(static_cast<KeySyncView *>(keySync)->model().status(), KeyVerificationStatus(kvs::Error{QStringLiteral("x")}));
+    EXPECT_EQ(static_cast<KeySyncView *>(keySync)->model().status(),
+        KeyVerificationStatus(kvs::Error{QStringLiteral("x")}));
     EXPECT_EQ(screensIn(*view.content()), 1);
 }
 

@@ -25,9 +25,9 @@ struct FieldCheckSample
     static FieldCheckSample fromJson(const json::Reader &r)
     {
         return FieldCheckSample{.compared = r.valueOr<qint64>("compared", 0),
-                                .notCompared = r.valueOr<qint64>("not_compared", 0),
-                                .notHashed = r.valueOr<qint64>("not_hashed", 0),
-                                .notWritten = r.valueOr<qint64>("not_written", 0)};
+            .notCompared = r.valueOr<qint64>("not_compared", 0),
+            .notHashed = r.valueOr<qint64>("not_hashed", 0),
+            .notWritten = r.valueOr<qint64>("not_written", 0)};
     }
     QJsonObject toJson() const
     {
@@ -52,17 +52,16 @@ size_t qHash(const FieldCheckSample &s, size_t seed = 0)
 
 TEST(FieldCheck, PassesAFieldThatTakesPartInEverything)
 {
-    test::FieldCheck(FieldCheckSample{}, test::JSONRoundTrip::checked).field("compared", &FieldCheckSample::compared, 1);
+    test::FieldCheck(FieldCheckSample{}, test::JSONRoundTrip::checked)
+        .field("compared", &FieldCheckSample::compared, 1);
 }
 
 TEST(FieldCheck, FailsAFieldLeftOutOfEqualityTheHashOrJSON)
 {
     const test::FieldCheck check(FieldCheckSample{}, test::JSONRoundTrip::checked);
-    EXPECT_NONFATAL_FAILURE(check.field("notCompared", &FieldCheckSample::notCompared, 1),
-                            "takes no part in equality");
+    EXPECT_NONFATAL_FAILURE(check.field("notCompared", &FieldCheckSample::notCompared, 1), "takes no part in equality");
     EXPECT_NONFATAL_FAILURE(check.field("notHashed", &FieldCheckSample::notHashed, 1), "takes no part in the hash");
-    EXPECT_NONFATAL_FAILURE(check.change("notWritten", [](FieldCheckSample &s) { s.notWritten = 1; }),
-                            "lost in JSON");
+    EXPECT_NONFATAL_FAILURE(check.change("notWritten", [](FieldCheckSample &s) { s.notWritten = 1; }), "lost in JSON");
     // Without the round trip, a field the JSON form leaves out passes.
     test::FieldCheck(FieldCheckSample{}).field("notWritten", &FieldCheckSample::notWritten, 1);
 }
@@ -70,5 +69,5 @@ TEST(FieldCheck, FailsAFieldLeftOutOfEqualityTheHashOrJSON)
 TEST(FieldCheck, FailsASampleThatDoesNotSurviveJSON)
 {
     EXPECT_NONFATAL_FAILURE(test::FieldCheck(FieldCheckSample{.notWritten = 2}, test::JSONRoundTrip::checked),
-                            "lost in JSON");
+        "lost in JSON");
 }

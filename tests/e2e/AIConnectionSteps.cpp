@@ -65,7 +65,8 @@ QWidget *reachInAIConnectionSheet(Person &person, const std::function<QWidget *(
 
 QWidget *reachInAIConnectionSheet(Person &person, const QString &name)
 {
-    return reachInAIConnectionSheet(person, [&name] { return shownNamed<QWidget>(name); }, name);
+    return reachInAIConnectionSheet(
+        person, [&name] { return shownNamed<QWidget>(name); }, name);
 }
 
 testing::AssertionResult clickInAIConnectionSheet(Person &person, const QString &name)

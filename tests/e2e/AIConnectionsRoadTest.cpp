@@ -21,8 +21,7 @@ namespace quorell::e2e {
 namespace {
 
 class AIConnectionsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString aiConnectionsRoadWork = QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002");
 
@@ -84,8 +83,9 @@ TEST_P(AIConnectionsRoad, ConnectionsAreListedTestedAndDeletedFromSettings)
         }
         return false;
     };
-    EXPECT_TRUE(person.waitUntil([&] { return usedIn(QStringLiteral("Demo AI"), QStringLiteral("Personal and Studio")); },
-        QStringLiteral("Demo AI used in Personal and Studio")));
+    EXPECT_TRUE(
+        person.waitUntil([&] { return usedIn(QStringLiteral("Demo AI"), QStringLiteral("Personal and Studio")); },
+            QStringLiteral("Demo AI used in Personal and Studio")));
     EXPECT_TRUE(usedIn(QStringLiteral("Work OpenAI"), QStringLiteral("Not used in any wyrle")));
     // The refused key's dot tells of trouble; the healthy one's does not.
     EXPECT_TRUE(looksLikeAnError(statusDotInk(person, QStringLiteral("Invalid"))))
@@ -111,7 +111,8 @@ TEST_P(AIConnectionsRoad, ConnectionsAreListedTestedAndDeletedFromSettings)
         EXPECT_TRUE(noEmptyTextIn(*shown));
     }
     testNames.removeDuplicates();
-    EXPECT_TRUE(testNames.size() == rows.size()) << "Test buttons that read alike: " << testNames.join(u'|').toStdString();
+    EXPECT_TRUE(testNames.size() == rows.size())
+        << "Test buttons that read alike: " << testNames.join(u'|').toStdString();
     EXPECT_TRUE(tabGoesRoundTheWindow(person));
 
     // The work key's test fails with the provider's word, then the button is back.

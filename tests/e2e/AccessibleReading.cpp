@@ -128,7 +128,7 @@ testing::AssertionResult tabGoesRoundTheWindow(Person &person)
         return testing::AssertionFailure()
             << (forward.heldAt ? "Tab stays on " + Person::describe(forward.heldAt).toStdString()
                                : "Tab never comes back to where it began, after " + std::to_string(forward.stops.size())
-                        + " stops");
+                           + " stops");
     }
     QList<QWidget *> passed;
     for (const QPointer<QWidget> &stop : forward.stops) {
@@ -142,8 +142,8 @@ testing::AssertionResult tabGoesRoundTheWindow(Person &person)
             missed.append(stop);
     }
     if (!missed.isEmpty()) {
-        return testing::AssertionFailure() << "Tab never reaches " << missed.size() << " of "
-                                           << before.size() << " controls:\n  " << describeAll(missed).toStdString();
+        return testing::AssertionFailure() << "Tab never reaches " << missed.size() << " of " << before.size()
+                                           << " controls:\n  " << describeAll(missed).toStdString();
     }
     QList<QWidget *> unnamed;
     for (QWidget *stop : passed) {
@@ -151,8 +151,8 @@ testing::AssertionResult tabGoesRoundTheWindow(Person &person)
             unnamed.append(stop);
     }
     if (!unnamed.isEmpty()) {
-        return testing::AssertionFailure() << "Tab stops without a name for a screen reader:\n  "
-                                           << describeAll(unnamed).toStdString();
+        return testing::AssertionFailure()
+            << "Tab stops without a name for a screen reader:\n  " << describeAll(unnamed).toStdString();
     }
     // Round the window once, from its last stop to its first, Tab may go
     // back up; anywhere else the keyboard would jump about the page.
@@ -191,8 +191,8 @@ testing::AssertionResult everyHeadingIsNamed(QWidget &window)
         }
     }
     if (!unnamed.isEmpty())
-        return testing::AssertionFailure() << "headings not named by their text: "
-                                           << unnamed.join(QStringLiteral(", ")).toStdString();
+        return testing::AssertionFailure()
+            << "headings not named by their text: " << unnamed.join(QStringLiteral(", ")).toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -203,7 +203,8 @@ testing::AssertionResult readsAsHeading(QWidget &text)
         return testing::AssertionFailure() << Person::describe(&text).toStdString() << " reads with the role "
                                            << (face ? int(face->role()) : -1) << ", not as a heading";
     const QString shown = shownHeadingText(&text);
-    if (face->text(QAccessible::Name).trimmed().isEmpty() || (!shown.isEmpty() && face->text(QAccessible::Name) != shown))
+    if (face->text(QAccessible::Name).trimmed().isEmpty()
+        || (!shown.isEmpty() && face->text(QAccessible::Name) != shown))
         return testing::AssertionFailure() << "the heading \"" << shown.toStdString() << "\" reads as \""
                                            << face->text(QAccessible::Name).toStdString() << "\"";
     return testing::AssertionSuccess();
@@ -220,8 +221,8 @@ testing::AssertionResult noEmptyTextIn(QWidget &area)
             empty.append(widget);
     }
     if (!empty.isEmpty())
-        return testing::AssertionFailure() << empty.size() << " empty texts are read:\n  "
-                                           << describeAll(empty).toStdString();
+        return testing::AssertionFailure()
+            << empty.size() << " empty texts are read:\n  " << describeAll(empty).toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -233,9 +234,9 @@ testing::AssertionResult reachesAccessibly(QWidget &container, const QList<QWidg
             unreached.append(part);
     }
     if (!unreached.isEmpty())
-        return testing::AssertionFailure() << "a screen reader never reaches, inside "
-                                           << Person::describe(&container).toStdString() << ":\n  "
-                                           << describeAll(unreached).toStdString();
+        return testing::AssertionFailure()
+            << "a screen reader never reaches, inside " << Person::describe(&container).toStdString() << ":\n  "
+            << describeAll(unreached).toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -246,11 +247,11 @@ testing::AssertionResult readsAsAWindow(QWidget &window)
         return testing::AssertionFailure() << "no accessible interface";
     const QAccessible::Role role = face->role();
     if (role != QAccessible::Window && role != QAccessible::Dialog)
-        return testing::AssertionFailure() << Person::describe(&window).toStdString() << " reads with the role "
-                                           << int(role);
+        return testing::AssertionFailure()
+            << Person::describe(&window).toStdString() << " reads with the role " << int(role);
     if (face->text(QAccessible::Name) != window.windowTitle())
-        return testing::AssertionFailure() << "the window reads as \""
-                                           << face->text(QAccessible::Name).toStdString() << "\"";
+        return testing::AssertionFailure()
+            << "the window reads as \"" << face->text(QAccessible::Name).toStdString() << "\"";
     return testing::AssertionSuccess();
 }
 

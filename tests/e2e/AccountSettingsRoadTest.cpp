@@ -13,8 +13,7 @@ namespace quorell::e2e {
 namespace {
 
 class AccountSettingsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 qsizetype accountRoadThreadsMade(const fake::FakeBackend &backend)
 {
@@ -47,10 +46,12 @@ TEST_P(AccountSettingsRoad, TheProfileIsEditedAndAnAskOmbryLinkStartsAThread)
 
     ASSERT_TRUE(person.click(QStringLiteral("Edit Profile")));
     QWidget *nameField = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        nameField = shownNamed<QWidget>(QStringLiteral("account-name-field"));
-        return nameField && person.sees(*nameField);
-    }, QStringLiteral("the name field")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            nameField = shownNamed<QWidget>(QStringLiteral("account-name-field"));
+            return nameField && person.sees(*nameField);
+        },
+        QStringLiteral("the name field")));
     ASSERT_TRUE(person.click(nameField->findChild<QLineEdit *>()));
     person.press(QKeySequence::SelectAll);
     person.type(QStringLiteral("Ada Demo"));
@@ -61,8 +62,10 @@ TEST_P(AccountSettingsRoad, TheProfileIsEditedAndAnAskOmbryLinkStartsAThread)
     const QList<fake::Request> puts = app.backend().requests("PUT", "/api/v1/auth/me");
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(requestJson(puts.first()).value(QStringLiteral("name")).toString(), QStringLiteral("Ada Demo"));
-    EXPECT_EQ(requestJson(puts.first()).value(QStringLiteral("profile")).toObject().value(QStringLiteral("organization")),
-        QJsonValue(QString())) << "an empty organization is sent as empty text";
+    EXPECT_EQ(
+        requestJson(puts.first()).value(QStringLiteral("profile")).toObject().value(QStringLiteral("organization")),
+        QJsonValue(QString()))
+        << "an empty organization is sent as empty text";
     person.look(QStringLiteral("saved"));
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Learning")));
@@ -79,16 +82,17 @@ TEST_P(AccountSettingsRoad, TheProfileIsEditedAndAnAskOmbryLinkStartsAThread)
     const qsizetype threadsBefore = accountRoadThreadsMade(app.backend());
     ASSERT_TRUE(openLinkFromOutside(person, QStringLiteral("quorell://ombry/new-thread?action=text")));
     QPushButton *start = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        start = shownNamed<QPushButton>(QStringLiteral("link-confirmation-confirm"));
-        return start && person.sees(*start);
-    }, QStringLiteral("the question before a new thread")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            start = shownNamed<QPushButton>(QStringLiteral("link-confirmation-confirm"));
+            return start && person.sees(*start);
+        },
+        QStringLiteral("the question before a new thread")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Start a thread with Ombry?")));
     person.look(QStringLiteral("ask-ombry-question"));
     ASSERT_TRUE(person.click(start));
-    ASSERT_TRUE(person.waitUntil([&] {
-        return accountRoadThreadsMade(app.backend()) == threadsBefore + 1;
-    }, QStringLiteral("a new thread made")));
+    ASSERT_TRUE(person.waitUntil([&] { return accountRoadThreadsMade(app.backend()) == threadsBefore + 1; },
+        QStringLiteral("a new thread made")));
     person.look(QStringLiteral("ask-ombry-thread"));
 }
 

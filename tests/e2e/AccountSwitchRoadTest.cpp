@@ -27,8 +27,7 @@ const QString planningThreadId = QStringLiteral("c1d2e3f4-0001-4a00-8000-0000000
 const QString unsentDraft = QStringLiteral("Private note for the planning, not for anyone else");
 
 class AccountSwitchRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The bearer tokens the requests carried.
 QSet<QByteArray> tokensOf(const QList<fake::Request> &requests)
@@ -109,8 +108,8 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     // The lists the overview shows are asked for the second account, never
     // served from what the first one read (the road's end checks whose
     // token each request carried).
-    for (const QByteArray &list : {QByteArrayLiteral("/roles"), QByteArrayLiteral("/memory/search"),
-             QByteArrayLiteral("/saved-documents")}) {
+    for (const QByteArray &list :
+        {QByteArrayLiteral("/roles"), QByteArrayLiteral("/memory/search"), QByteArrayLiteral("/saved-documents")}) {
         EXPECT_TRUE(person.waitUntil([&] { return asked(app, "GET", list); },
             QStringLiteral("the wyrle's %1 asked for").arg(QString::fromLatin1(list))));
     }

@@ -18,8 +18,7 @@ namespace quorell::e2e {
 namespace {
 
 class AddAIConnectionRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray addRoadProbePath = "/api/v1/provider-accounts/test-key";
 const QByteArray addRoadCreatePath = "/api/v1/provider-accounts";
@@ -51,16 +50,17 @@ QWidget *addRoadScrollAround(QWidget *inner)
 
 // From the first step, a key provider's form filled with a name, the
 // consent and the key, up to the Add button.
-testing::AssertionResult fillKeyForm(Person &person, const QString &provider, const QString &name,
-    const QString &key)
+testing::AssertionResult fillKeyForm(Person &person, const QString &provider, const QString &name, const QString &key)
 {
     if (auto opened = clickInAIConnectionSheet(person, QStringLiteral("provider-choice-") + provider); !opened)
         return opened;
     if (!person.waitToSee(QStringLiteral("API key")))
         return testing::AssertionFailure() << "the key form";
-    if (auto typed = fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name); !typed)
+    if (auto typed = fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name);
+        !typed)
         return typed;
-    if (auto accepted = clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")); !accepted)
+    if (auto accepted = clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy"));
+        !accepted)
         return accepted;
     return fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.apiKey"), key);
 }
@@ -145,7 +145,8 @@ TEST_P(AddAIConnectionRoad, AWarnedKeyIsAddedAnywayAndARefusedKeyIsNot)
 
     const QList<fake::Request> creates = app.backend().requests("POST", addRoadCreatePath);
     ASSERT_EQ(creates.size(), 1);
-    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("display_name")].toString(), QStringLiteral("Unverified key"));
+    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("display_name")].toString(),
+        QStringLiteral("Unverified key"));
     EXPECT_EQ(requestJson(creates.first())[QStringLiteral("api_key")].toString(), QStringLiteral("sk-unverified-road"));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Unverified key"), 10s));
     EXPECT_FALSE(person.seesText(QStringLiteral("Refused key")));
@@ -168,7 +169,8 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
         ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("DetectLocalServersButton")));
         ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio"), 10s));
     }
-    QWidget *card = Person::around(person.waitToSee(QStringLiteral("LM Studio")), QStringLiteral("DetectedProviderCard"));
+    QWidget *card =
+        Person::around(person.waitToSee(QStringLiteral("LM Studio")), QStringLiteral("DetectedProviderCard"));
     ASSERT_TRUE(card);
     person.look(QStringLiteral("found-lm-studio"));
     auto *connectButton = card->findChild<QPushButton *>(QStringLiteral("DetectedProviderConnectButton"));
@@ -188,7 +190,8 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
     ASSERT_TRUE(address);
     EXPECT_TRUE(address->text().contains(QStringLiteral("127.0.0.1:%1").arg(app.backend().port())))
         << address->text().toStdString();
-    ASSERT_TRUE(reachInAIConnectionSheet(person, [address] { return address; }, QStringLiteral("the address")));
+    ASSERT_TRUE(reachInAIConnectionSheet(
+        person, [address] { return address; }, QStringLiteral("the address")));
     person.look(QStringLiteral("server-form"));
     const QString serverAddress = address->text();
 
@@ -220,15 +223,15 @@ TEST_P(AddAIConnectionRoad, MoreProvidersOpensItsPageAndBackReturns)
     ASSERT_TRUE(sheet);
     const QWidget *settings = sheet->parentWidget() ? sheet->parentWidget()->window() : nullptr;
     ASSERT_TRUE(settings);
-    EXPECT_TRUE(settings->frameGeometry().contains(sheet->frameGeometry()))
-        << "the sheet fits its window";
+    EXPECT_TRUE(settings->frameGeometry().contains(sheet->frameGeometry())) << "the sheet fits its window";
     QWidget *cancel = sheet->findChild<QWidget *>(QStringLiteral("add-provider-key-cancel"));
     ASSERT_TRUE(cancel);
     EXPECT_TRUE(person.seesFully(*cancel));
 
     QWidget *more = sheet->findChild<QWidget *>(QStringLiteral("add-provider-key-more-providers"));
     ASSERT_TRUE(more);
-    ASSERT_TRUE(person.scrollUntil(addRoadScrollAround(more), -1, [&] { return person.seesEndOfScrollAround(*more); },
+    ASSERT_TRUE(person.scrollUntil(
+        addRoadScrollAround(more), -1, [&] { return person.seesEndOfScrollAround(*more); },
         QStringLiteral("the end of the first step")));
     EXPECT_TRUE(person.seesFully(*more));
     EXPECT_TRUE(person.seesFully(*cancel)) << "the sheet's bar stays while its page scrolls";

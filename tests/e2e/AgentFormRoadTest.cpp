@@ -14,8 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AgentFormRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The Studio wyrle's editing agent in the demo.
 const QString agentFormStudioId = QStringLiteral("a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22");
@@ -60,7 +59,8 @@ TEST_P(AgentFormRoad, AnAgentLinkOpensItsFormWhichSavesWithReturnAndLeavesWithEs
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
         QStringLiteral("the narrow layout in place of the sidebar"), 10s));
 
-    const QString link = QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2").arg(agentFormStudioId, agentFormEditorId);
+    const QString link =
+        QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2").arg(agentFormStudioId, agentFormEditorId);
     ASSERT_TRUE(openLinkFromOutside(person, link));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
         QStringLiteral("the agent's form"), 10s));

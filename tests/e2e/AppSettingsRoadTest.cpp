@@ -22,8 +22,7 @@ namespace quorell::e2e {
 namespace {
 
 class AppSettingsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The login item's folder for the road alone: the person's own autostart
 // entries are never touched, whatever session the road runs in.
@@ -113,10 +112,12 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     const QPointer<QWidget> drafted = voice->window()->findChild<QWidget *>(QStringLiteral("AppearanceSettingsPane"));
     ASSERT_TRUE(person.click(QStringLiteral("Save")));
     // The window's content is made anew in the saved voice.
-    ASSERT_TRUE(person.waitUntil([&] {
-        auto *pane = shownNamed<QWidget>(QStringLiteral("AppearanceSettingsPane"));
-        return pane && pane != drafted.data();
-    }, QStringLiteral("the panes rebuilt")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            auto *pane = shownNamed<QWidget>(QStringLiteral("AppearanceSettingsPane"));
+            return pane && pane != drafted.data();
+        },
+        QStringLiteral("the panes rebuilt")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Editorial, page\u2011like")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Saving applies the new voice everywhere at once.")));
     person.look(QStringLiteral("voice-saved"));
@@ -146,7 +147,8 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     for (const SeenItem &row : {chosen, other})
         EXPECT_GE(person.contrastOf(*row.view->window(), person.seenRect(row)), 4.5) << row.text.toStdString();
     person.press(Qt::Key_Escape);
-    ASSERT_TRUE(person.waitUntil([&] { return !QApplication::activePopupWidget(); }, QStringLiteral("the list closed")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return !QApplication::activePopupWidget(); }, QStringLiteral("the list closed")));
     ASSERT_TRUE(pickFromList(person, appearance, QStringLiteral("System")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("System follows your desktop's light or dark appearance.")));
 
@@ -156,7 +158,8 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Notifications")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Push notifications")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Unanswered approvals")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell shows no notifications on this computer until you turn them on.")));
+    ASSERT_TRUE(
+        person.waitToSee(QStringLiteral("Quorell shows no notifications on this computer until you turn them on.")));
     person.look(QStringLiteral("notifications"));
     ASSERT_TRUE(person.click(QStringLiteral("Turn on notifications")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Turn on notifications")); },
@@ -184,8 +187,8 @@ TEST_P(AppSettingsRoad, ThisComputerAppearanceNotificationsAndAbout)
 
     ASSERT_TRUE(person.click(QStringLiteral("Terms & Conditions")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Quorell Terms of Service")));
-    EXPECT_TRUE(person.seesText(
-        QStringLiteral("The current Terms of Service is published on quorell.com. The app and the website share that one text.")));
+    EXPECT_TRUE(person.seesText(QStringLiteral(
+        "The current Terms of Service is published on quorell.com. The app and the website share that one text.")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Read the Terms of Service on quorell.com")));
     person.look(QStringLiteral("terms"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("about.done")));

@@ -33,8 +33,9 @@ QString shotsRoot()
 AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause,
     NotificationDaemon daemon)
     : m_windowSize(windowSize)
-    , m_shotsFolder(QDir(shotsRoot()).filePath(
-          QStringLiteral("%1-%2x%3").arg(shotsName).arg(windowSize.width()).arg(windowSize.height())))
+    , m_shotsFolder(
+          QDir(shotsRoot())
+              .filePath(QStringLiteral("%1-%2x%3").arg(shotsName).arg(windowSize.width()).arg(windowSize.height())))
     , m_agentPause(agentPause)
     , m_agentPieces(std::make_shared<fake::demo::PieceGate>())
     , m_backend(std::make_unique<fake::FakeBackend>())
@@ -136,8 +137,8 @@ void AppUnderTest::takeBackendAway()
 testing::AssertionResult AppUnderTest::bringBackendBack()
 {
     if (!m_backend->listen(m_backendPort))
-        return testing::AssertionFailure() << "the demo backend does not listen again: "
-                                           << m_backend->errorString().toStdString();
+        return testing::AssertionFailure()
+            << "the demo backend does not listen again: " << m_backend->errorString().toStdString();
     return testing::AssertionSuccess();
 }
 

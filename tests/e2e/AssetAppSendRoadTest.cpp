@@ -15,8 +15,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetAppSendRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString appSendRoadBrief = QStringLiteral("Checkout summary brief");
 const QByteArray appSendRoadPath = "/api/v1/assets/a55e7c0d-0008-4e00-8000-000000000008/app-sends";
@@ -83,7 +82,8 @@ TEST_P(AssetAppSendRoad, APersonSendsAnAssetToNotionAndOpensTheCopy)
     // The copy is listed in the brief's Sent To, further down its form.
     QPointer<QWidget> madeBy = person.waitToSee(QStringLiteral("Made by"));
     ASSERT_TRUE(madeBy);
-    EXPECT_TRUE(person.scrollUntil(madeBy, -1, [&] { return person.seesText(QStringLiteral("Open in Notion")); },
+    EXPECT_TRUE(person.scrollUntil(
+        madeBy, -1, [&] { return person.seesText(QStringLiteral("Open in Notion")); },
         QStringLiteral("the copy listed in Sent To")));
     person.look(QStringLiteral("listed"));
 }

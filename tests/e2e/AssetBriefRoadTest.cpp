@@ -10,8 +10,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetBriefRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString assetBriefRoadTitle = QStringLiteral("Checkout summary brief");
 const QString assetBriefRoadCriterion = QStringLiteral("Totals update as soon as a discount is applied.");
@@ -30,8 +29,8 @@ TEST_P(AssetBriefRoad, APersonReadsABriefAsAFormBesideTheLibraryAndAsAPageOnItsO
     // The brief is in the Studio wyrle's library.
     ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
-    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(assetBriefRoadTitle); },
-        QStringLiteral("to see the brief")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return person.seesText(assetBriefRoadTitle); }, QStringLiteral("to see the brief")));
 
     // Beside the library: the form, its facts and its file.
     ASSERT_TRUE(person.click(assetBriefRoadTitle));
@@ -77,7 +76,8 @@ TEST_P(AssetBriefRoad, APersonReadsABriefAsAFormBesideTheLibraryAndAsAPageOnItsO
     EXPECT_TRUE(person.seesText(assetBriefRoadFile));
     person.look(QStringLiteral("brief-page"));
     // The criteria stand at the foot of the page.
-    ASSERT_TRUE(person.scrollUntil(readers, -1, [&] { return person.seesText(assetBriefRoadCriterion); },
+    ASSERT_TRUE(person.scrollUntil(
+        readers, -1, [&] { return person.seesText(assetBriefRoadCriterion); },
         QStringLiteral("to see the first criterion")));
     EXPECT_TRUE(person.seesText(QStringLiteral("01")));
     person.look(QStringLiteral("brief-criteria"));

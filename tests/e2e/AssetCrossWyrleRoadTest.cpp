@@ -13,8 +13,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetCrossWyrleRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray crossWyrleRoadPrepare =
     "/api/v1/assets/a55e7c0d-0003-4e00-8000-000000000003/actions/cross-wyrle-handoff";

@@ -14,8 +14,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetDeckExportRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString deckRoadTitle = QStringLiteral("Q3 planning deck");
 
@@ -58,7 +57,8 @@ TEST_P(AssetDeckExportRoad, APersonSavesTheDeckAsAPDF)
     const QPointer<QWidget> count = person.waitToSee(QStringLiteral("5 slides"), 10s);
     ASSERT_TRUE(count);
     EXPECT_TRUE(person.seesFully(*count));
-    EXPECT_TRUE(person.seesText(QStringLiteral("Each slide goes on its matching slide layout, with text you can edit.")));
+    EXPECT_TRUE(
+        person.seesText(QStringLiteral("Each slide goes on its matching slide layout, with text you can edit.")));
     person.look(QStringLiteral("sheet"));
 
     ASSERT_TRUE(person.click(QStringLiteral("PowerPoint")));
@@ -71,8 +71,8 @@ TEST_P(AssetDeckExportRoad, APersonSavesTheDeckAsAPDF)
 
     ASSERT_TRUE(person.click(QStringLiteral("Export\u2026")));
     QFileDialog *panel = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] { return (panel = deckRoadSavePanel()) != nullptr; },
-        QStringLiteral("the save panel")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return (panel = deckRoadSavePanel()) != nullptr; }, QStringLiteral("the save panel")));
     EXPECT_EQ(QDir(panel->directory()).canonicalPath(), QDir::home().canonicalPath());
     EXPECT_FALSE(person.seenWithTextInside(*panel, QStringLiteral("Q3 planning deck.pdf")).isEmpty())
         << "named for the deck and its format";

@@ -16,8 +16,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetDetailRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString detailRoadTitle = QStringLiteral("Spring campaign hero");
 
@@ -72,8 +71,10 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
     const QPointer<QWidget> subtitle = person.waitToSee(summary);
     ASSERT_TRUE(subtitle);
     EXPECT_TRUE(person.seesFully(*subtitle));
-    for (const QString &row : {QStringLiteral("spring-hero.svg"), QStringLiteral("Link by Sam Rivera"), QStringLiteral("Slack")})
-        EXPECT_TRUE(person.waitUntil([&] { return bool(scrollAssetDetailTo(person, row)); }, QStringLiteral("the row ") + row));
+    for (const QString &row :
+        {QStringLiteral("spring-hero.svg"), QStringLiteral("Link by Sam Rivera"), QStringLiteral("Slack")})
+        EXPECT_TRUE(
+            person.waitUntil([&] { return bool(scrollAssetDetailTo(person, row)); }, QStringLiteral("the row ") + row));
     ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Propose for Review"), 1));
     const QPointer<QWidget> propose = person.waitToSee(QStringLiteral("Propose for Review"));
     ASSERT_TRUE(propose);
@@ -122,7 +123,8 @@ TEST_P(AssetDetailRoad, APersonReadsAnAssetsDetailAndActsFromItsBar)
     EXPECT_TRUE(underPointer == proposeButton)
         << "under the pointer: " << Person::describe(underPointer).toStdString() << ", innermost "
         << Person::describe(person.window().childAt(*pressedAt)).toStdString() << "; the pressed button: "
-        << (proposeButton ? Person::describe(proposeButton).toStdString() + (proposeButton->isVisible() ? ", shown" : ", hidden")
+        << (proposeButton ? Person::describe(proposeButton).toStdString()
+                       + (proposeButton->isVisible() ? ", shown" : ", hidden")
                           : std::string("gone"));
     EXPECT_TRUE(unlabelled.isEmpty()) << "controls without a title: " << unlabelled.join(u", ").toStdString();
     // The bar grew to hold them: none cut off by its edge or lying on another.

@@ -40,8 +40,8 @@ testing::AssertionResult scrollAssetDetailTo(Person &person, const QString &text
             && !person.waitUntil(
                 [&] { return person.seesText(text) || (watched && watched->verticalScrollBar()->maximum() > before); },
                 QStringLiteral("more of the detail to scroll to")))
-            return testing::AssertionFailure() << "scrolled the detail as far as it goes without seeing "
-                                               << text.toStdString();
+            return testing::AssertionFailure()
+                << "scrolled the detail as far as it goes without seeing " << text.toStdString();
     }
     return person.seesText(text) ? testing::AssertionSuccess()
                                  : testing::AssertionFailure() << "never saw " << text.toStdString();

@@ -16,8 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AssetFanoutRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray fanoutRoadSendPath = "/api/v1/assets/a55e7c0d-0002-4e00-8000-000000000002/actions/fan-out";
 

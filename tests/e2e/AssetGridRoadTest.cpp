@@ -17,8 +17,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetGridRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString gridRoadChecklist = QStringLiteral("Launch checklist");
 const QString gridRoadNotes = QStringLiteral("Customer interview notes");
@@ -44,7 +43,8 @@ bool gridRoadSeesInOrder(const Person &person, const QStringList &titles)
         const QPoint place = gridRoadPlace(person, title);
         if (place.x() < 0)
             return false;
-        const bool after = place.y() > previous.y() + 4 || (std::abs(place.y() - previous.y()) <= 4 && place.x() > previous.x());
+        const bool after =
+            place.y() > previous.y() + 4 || (std::abs(place.y() - previous.y()) <= 4 && place.x() > previous.x());
         if (previous.x() >= 0 && !after)
             return false;
         previous = place;
@@ -82,10 +82,16 @@ TEST_P(AssetGridRoad, APersonLaysOutSortsAndFiltersTheirAssets)
 
     // By name, in the order that was chosen (newest first reads Z to A), then A to Z.
     ASSERT_TRUE(person.choose(QStringLiteral("Sort"), QStringLiteral("Asset")));
-    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadBoard, gridRoadNotes}); },
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadBoard, gridRoadNotes});
+        },
         QStringLiteral("the cards from Z to A")));
     ASSERT_TRUE(person.choose(QStringLiteral("Sort"), QStringLiteral("A to Z")));
-    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard}); },
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return gridRoadSeesInOrder(person, {gridRoadChecklist, gridRoadNotes, gridRoadBoard});
+        },
         QStringLiteral("the cards from A to Z")));
     person.look(QStringLiteral("sorted"));
 
@@ -148,8 +154,7 @@ std::optional<qint64> gridRoadAgeMinutes(const QString &text)
         return 0;
     if (text == u"Yesterday")
         return 24 * 60;
-    const QRegularExpressionMatch age =
-        QRegularExpression(QStringLiteral("^(\\d+)(m ago|h ago| days)$")).match(text);
+    const QRegularExpressionMatch age = QRegularExpression(QStringLiteral("^(\\d+)(m ago|h ago| days)$")).match(text);
     if (!age.hasMatch())
         return std::nullopt;
     const qint64 count = age.captured(1).toLongLong();
@@ -174,7 +179,8 @@ GridRoadArrow gridRoadArrowIn(const Person &person, const QRect &area)
     const auto ink = [&](int x, int y) {
         const QRgb pixel = image.pixel(x, y);
         return std::abs(qRed(pixel) - qRed(ground)) + std::abs(qGreen(pixel) - qGreen(ground))
-            + std::abs(qBlue(pixel) - qBlue(ground)) > 60;
+            + std::abs(qBlue(pixel) - qBlue(ground))
+            > 60;
     };
     const auto columnHasInk = [&](int x) {
         for (int y = 0; y < image.height(); ++y)
@@ -213,8 +219,8 @@ testing::AssertionResult gridRoadArrowMatchesRows(const Person &person)
     const std::optional<qint64> boardAge = gridRoadAgeMinutes(boardUpdated.text);
     const std::optional<qint64> notesAge = gridRoadAgeMinutes(notesUpdated.text);
     if (!boardAge || !notesAge || *boardAge == *notesAge)
-        return testing::AssertionFailure() << "no order in " << boardUpdated.text.toStdString() << " and "
-                                           << notesUpdated.text.toStdString();
+        return testing::AssertionFailure()
+            << "no order in " << boardUpdated.text.toStdString() << " and " << notesUpdated.text.toStdString();
     const bool boardAbove = person.seenRect(boardUpdated).top() < person.seenRect(notesUpdated).top();
     const bool newestFirst = boardAbove == (*boardAge < *notesAge);
     QHeaderView *header = nullptr;
@@ -233,7 +239,9 @@ testing::AssertionResult gridRoadArrowMatchesRows(const Person &person)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "the rows are " << (newestFirst ? "newest" : "oldest")
                                        << " first, the arrow points "
-                                       << (arrow == GridRoadArrow::up ? "up" : arrow == GridRoadArrow::down ? "down" : "nowhere");
+                                       << (arrow == GridRoadArrow::up            ? "up"
+                                                  : arrow == GridRoadArrow::down ? "down"
+                                                                                 : "nowhere");
 }
 
 // Whether the tile that leads a table row's title shows something: a
@@ -262,13 +270,19 @@ TEST_P(AssetGridRoad, APersonReadsTheTableByItsTilesAndItsUpdatedColumn)
     for (const QString &title : {gridRoadChecklist, gridRoadBoard, gridRoadNotes})
         EXPECT_TRUE(person.waitUntil([&] { return gridRoadTileShowsSomething(person, title); },
             QStringLiteral("the tile of ") + title + QStringLiteral(" showing a picture or its type")));
-    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadBoard, gridRoadNotes}); },
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return gridRoadSeesInOrder(person, {gridRoadBoard, gridRoadNotes});
+        },
         QStringLiteral("the newest first")));
     EXPECT_TRUE(gridRoadArrowMatchesRows(person));
     person.look(QStringLiteral("newest-first"));
 
     ASSERT_TRUE(person.choose(QStringLiteral("Sort"), QStringLiteral("Oldest First")));
-    ASSERT_TRUE(person.waitUntil([&] { return gridRoadSeesInOrder(person, {gridRoadNotes, gridRoadBoard}); },
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return gridRoadSeesInOrder(person, {gridRoadNotes, gridRoadBoard});
+        },
         QStringLiteral("the oldest first")));
     EXPECT_TRUE(gridRoadArrowMatchesRows(person));
     person.look(QStringLiteral("oldest-first"));
@@ -340,8 +354,8 @@ TEST_P(AssetGridRoad, APersonSelectsACardAndOpensAnother)
     ASSERT_TRUE(person.waitUntil(
         [&] {
             QWidget *board = gridRoadCard(person, gridRoadBoard);
-            const QList<QWidget *> pictures = board ? board->findChildren<QWidget *>(QStringLiteral("AssetThumbnail"))
-                                                    : QList<QWidget *>();
+            const QList<QWidget *> pictures =
+                board ? board->findChildren<QWidget *>(QStringLiteral("AssetThumbnail")) : QList<QWidget *>();
             return !pictures.isEmpty() && gridRoadShowsBoardPicture(person, *pictures.first());
         },
         QStringLiteral("the board's preview")));
@@ -353,21 +367,24 @@ TEST_P(AssetGridRoad, APersonSelectsACardAndOpensAnother)
     ASSERT_TRUE(board);
     const QString boardId = board->property("assetId").toString();
     ASSERT_TRUE(person.click(person.seenWithTextInside(*board, gridRoadBoard).value(0)));
-    ASSERT_TRUE(person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-inspector"), boardId); },
-        QStringLiteral("the inspector on the board")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-inspector"), boardId); },
+            QStringLiteral("the inspector on the board")));
     person.look(QStringLiteral("selected"));
 
     // Beside the inspector a narrow window's grid may hold one column: the
     // notes are further down.
     ASSERT_TRUE(gridRoadCard(person, gridRoadNotes)
-        || person.scrollUntil(person.seenNamed(QStringLiteral("asset-grid")).value(0), -1, [&] { return gridRoadCard(person, gridRoadNotes) != nullptr; },
-            QStringLiteral("the notes' card")));
+        || person.scrollUntil(
+            person.seenNamed(QStringLiteral("asset-grid")).value(0), -1,
+            [&] { return gridRoadCard(person, gridRoadNotes) != nullptr; }, QStringLiteral("the notes' card")));
     QWidget *notes = gridRoadCard(person, gridRoadNotes);
     ASSERT_TRUE(notes);
     const QString notesId = notes->property("assetId").toString();
     ASSERT_TRUE(person.doubleClick(person.seenWithTextInside(*notes, gridRoadNotes).value(0)));
-    ASSERT_TRUE(person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-open-asset"), notesId); },
-        QStringLiteral("the notes opened")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return gridRoadShowsDetailIn(person, QStringLiteral("asset-open-asset"), notesId); },
+            QStringLiteral("the notes opened")));
     // The open asset leaves the inspector's Close button whole beside it;
     // in a window too narrow for both it covers the button whole, never a
     // part of its words.

@@ -16,8 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AssetHandoffRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray assetHandoffRoadSendPath = "/api/v1/assets/a55e7c0d-0002-4e00-8000-000000000002/actions/send-to-agent";
 
@@ -64,7 +63,8 @@ TEST_P(AssetHandoffRoad, APersonHandsAnAssetToAnAgentAndLandsInItsThread)
     const QJsonObject sent =
         QJsonDocument::fromJson(app.backend().requests("POST", assetHandoffRoadSendPath).constFirst().body).object();
     EXPECT_EQ(sent.value(QStringLiteral("instruction")).toString(), QStringLiteral("Check it against the press kit"));
-    EXPECT_FALSE(app.backend().requests("POST", assetHandoffRoadSendPath).constFirst().header("idempotency-key").isEmpty());
+    EXPECT_FALSE(
+        app.backend().requests("POST", assetHandoffRoadSendPath).constFirst().header("idempotency-key").isEmpty());
 
     // The sheet goes and the thread that took the asset opens on the
     // hand-off: the row that names the asset, then the agent's answer.

@@ -9,8 +9,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetLibraryRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString assetRoadProposalPath = QStringLiteral("/api/v1/asset-proposals/9e1f0c2a-0001-4b00-8000-000000000001");
 
@@ -50,9 +49,9 @@ TEST_P(AssetLibraryRoad, APersonDeletesTheProposalOfAnAssetAfterConfirming)
     ASSERT_TRUE(person.choose(QStringLiteral("More"), QStringLiteral("Delete Proposal\u2026")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Delete this proposal?")));
     ASSERT_TRUE(person.click(QStringLiteral("Delete Proposal")));
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return app.backend().requests("DELETE", assetRoadProposalPath.toUtf8()).size() == 1; },
-        QStringLiteral("the proposal deleted on the backend")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return app.backend().requests("DELETE", assetRoadProposalPath.toUtf8()).size() == 1; },
+            QStringLiteral("the proposal deleted on the backend")));
     // The list reloads: the checklist stays, its question gone.
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Delete this proposal?")); },
         QStringLiteral("the question closed after deleting")));

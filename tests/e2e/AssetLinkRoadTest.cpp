@@ -13,8 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AssetLinkRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // A person copies the link of the board the agent made in the planning
 // thread, and opens the link from outside the app: the board's wyrle opens

@@ -20,8 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AssetPreviewRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString assetPreviewBannerTitle = QStringLiteral("Downloading interview-transcript.txt");
 
@@ -36,8 +35,8 @@ fake::Reply assetPreviewTranscript()
     fake::Reply reply = fake::Reply::text({}, "application/octet-stream");
     const qsizetype step = body.size() / 4;
     for (int i = 0; i < 4; ++i)
-        reply.parts.append(fake::Reply::Part{.delay = i == 0 ? 0ms : 50ms, .data = body.mid(i * step,
-            i == 3 ? -1 : step)});
+        reply.parts.append(
+            fake::Reply::Part{.delay = i == 0 ? 0ms : 50ms, .data = body.mid(i * step, i == 3 ? -1 : step)});
     return reply;
 }
 
@@ -92,8 +91,8 @@ TEST_P(AssetPreviewRoad, APersonPreviewsAnAssetsFileInTheApp)
     person.press(Qt::Key_Space);
     ASSERT_TRUE(person.waitToSee(assetPreviewBannerTitle));
     ASSERT_TRUE(person.click(QStringLiteral("Cancel")));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(assetPreviewBannerTitle); },
-        QStringLiteral("the banner gone")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return !person.seesText(assetPreviewBannerTitle); }, QStringLiteral("the banner gone")));
     heldAgain->release(assetPreviewTranscript());
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Couldn't preview")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Handing work"))) << "a cancelled file never shows";

@@ -17,11 +17,11 @@ namespace {
 using namespace std::chrono_literals;
 
 class AssetProposalRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray proposalRoadApprovePath = "/api/v1/asset-proposals/9e1f0c2a-0002-4b00-8000-000000000002/approve";
-const QByteArray proposalRoadProposePath = "/api/v1/assets/a55e7c0d-0007-4e00-8000-000000000007/actions/propose-in-thread";
+const QByteArray proposalRoadProposePath =
+    "/api/v1/assets/a55e7c0d-0007-4e00-8000-000000000007/actions/propose-in-thread";
 
 // Picks item in the popup menu shown now, as a person does with the pointer;
 // the menu the item opens when it names one.
@@ -111,8 +111,8 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
     QTest::mouseClick(sendTo->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Propose in"), 10s));
-    ASSERT_TRUE(person.waitToSee(
-        QStringLiteral("With ") + QLocale().createSeparatedList({QStringLiteral("Mira Holt"), QStringLiteral("Ben Okafor")})));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("With ")
+        + QLocale().createSeparatedList({QStringLiteral("Mira Holt"), QStringLiteral("Ben Okafor")})));
     EXPECT_TRUE(person.seesText(QStringLiteral("Everyone on the thread now approves it, you included.")));
     person.look(QStringLiteral("propose-sheet"));
     const QList<QWidget *> rows = person.seenNamed(QStringLiteral("asset-propose-thread"));

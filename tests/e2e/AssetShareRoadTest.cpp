@@ -17,8 +17,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetShareRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray shareRoadCreatePath = "/api/v1/assets/a55e7c0d-0104-4e00-8000-000051040001/external-shares";
 
@@ -58,7 +57,8 @@ TEST_P(AssetShareRoad, APersonMakesALinkForTwoFilesAndCopiesIt)
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Copy the link now. It isn't shown again")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Cancel")));
     ASSERT_EQ(app.backend().requests("POST", shareRoadCreatePath).size(), 1);
-    const QJsonArray offered = app.backend().requests("POST", shareRoadCreatePath).first().json()[QStringLiteral("files")].toArray();
+    const QJsonArray offered =
+        app.backend().requests("POST", shareRoadCreatePath).first().json()[QStringLiteral("files")].toArray();
     EXPECT_EQ(offered.size(), 2);
     person.look(QStringLiteral("created"));
 

@@ -16,8 +16,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetSharedOutsideRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString outsideRoadBoard = QStringLiteral("Planning board layout");
 const QByteArray outsideRoadRevokePath = "/api/v1/external-shares/5a4e11c0-0001-4c00-8000-000000000001/revoke";
@@ -61,7 +60,8 @@ TEST_P(AssetSharedOutsideRoad, APersonRevokesALinkAndCopiesAReferenceForAnAgent)
     ASSERT_TRUE(signInAsDemoUser(person));
 
     ASSERT_TRUE(person.click(QStringLiteral("Assets")));
-    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(outsideRoadBoard); }, QStringLiteral("to see the board")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return person.seesText(outsideRoadBoard); }, QStringLiteral("to see the board")));
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AssetGridCard")).size() == 3; },
         QStringLiteral("three cards")));
@@ -70,9 +70,11 @@ TEST_P(AssetSharedOutsideRoad, APersonRevokesALinkAndCopiesAReferenceForAnAgent)
     // The board's one link, out of date, and its copy in Notion.
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetDetailView")).isEmpty(); },
         QStringLiteral("the board's detail")));
-    ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Out of date: the asset's files changed after this link was made.")));
+    ASSERT_TRUE(scrollAssetDetailTo(person,
+        QStringLiteral("Out of date: the asset's files changed after this link was made.")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Link by You")));
-    EXPECT_TRUE(person.seesText(QStringLiteral("SHARED OUTSIDE QUORELL")) || person.seesText(QStringLiteral("Shared Outside Quorell")));
+    EXPECT_TRUE(person.seesText(QStringLiteral("SHARED OUTSIDE QUORELL"))
+        || person.seesText(QStringLiteral("Shared Outside Quorell")));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("2 files \u00B7 downloads on \u00B7 not opened yet")));
     person.look(QStringLiteral("shared-outside"));
     ASSERT_TRUE(scrollAssetDetailTo(person, QStringLiteral("Current")));
@@ -95,7 +97,8 @@ TEST_P(AssetSharedOutsideRoad, APersonRevokesALinkAndCopiesAReferenceForAnAgent)
     person.look(QStringLiteral("revoked"));
 
     // A reference for an agent: Copy waits for an instruction, then fills the clipboard.
-    ASSERT_TRUE(outsideRoadChooseFromCardMenu(person, outsideRoadBoard, QStringLiteral("Copy Reference for an Agent\u2026")));
+    ASSERT_TRUE(
+        outsideRoadChooseFromCardMenu(person, outsideRoadBoard, QStringLiteral("Copy Reference for an Agent\u2026")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Reference for an Agent")));
     QPointer<QWidget> copy = person.waitToSee(QStringLiteral("Copy"));
     ASSERT_TRUE(copy);
@@ -107,7 +110,8 @@ TEST_P(AssetSharedOutsideRoad, APersonRevokesALinkAndCopiesAReferenceForAnAgent)
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Reference for an Agent")); },
         QStringLiteral("the sheet closed")));
     const QString copied = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(copied.contains(QStringLiteral("\nAsset: Planning board layout (asset_id a55e7c0d-0001-4e00-8000-000000000001)\n")))
+    EXPECT_TRUE(copied.contains(
+        QStringLiteral("\nAsset: Planning board layout (asset_id a55e7c0d-0001-4e00-8000-000000000001)\n")))
         << copied.toStdString();
     EXPECT_TRUE(copied.contains(QStringLiteral("\nInstruction: Turn the board into a sprint plan\n")));
     person.look(QStringLiteral("copied"));

@@ -15,8 +15,7 @@ namespace quorell::e2e {
 namespace {
 
 class AssetUploadRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 QFileDialog *shownAssetFileDialog()
 {

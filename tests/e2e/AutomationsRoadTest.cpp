@@ -20,8 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AutomationsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The cell of the row showing title that shows text (or tells it to a
 // screen reader, as the switch does with "On" and "Off").
@@ -31,7 +30,8 @@ SeenItem automationCell(const Person &person, const QString &title, const QStrin
     if (!row)
         return {};
     for (const SeenItem &item : person.seenItems()) {
-        if (item.view == row.view && item.index.row() == row.index.row() && (item.text == text || item.description == text))
+        if (item.view == row.view && item.index.row() == row.index.row()
+            && (item.text == text || item.description == text))
             return item;
     }
     return {};
@@ -49,8 +49,9 @@ QStringList upcomingRunLabels(QTime at, const QTimeZone &zone, std::optional<int
         for (QDate day = from.toTimeZone(zone).date();; day = day.addDays(1)) {
             const QDateTime run(day, at, zone);
             if (run > from && (!weekday || day.dayOfWeek() == *weekday)) {
-                labels.append(formattedAutomationDate(run.toUTC().toString(Qt::ISODate), QTimeZone::systemTimeZone(),
-                    QLocale()).value_or(QString()));
+                labels.append(
+                    formattedAutomationDate(run.toUTC().toString(Qt::ISODate), QTimeZone::systemTimeZone(), QLocale())
+                        .value_or(QString()));
                 break;
             }
         }

@@ -13,8 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class AwayRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The overview's "While you were away" section as it is shown now.
 QWidget *awaySectionShown(Person &person)
@@ -57,8 +56,9 @@ TEST_P(AwayRoad, APersonCatchesUpOnWhatHappenedWhileTheyWereAway)
 
     ASSERT_TRUE(openTheOverview(person));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away"), 10s));
-    for (const char *text : {"Ombry replied", "Morning digest", "Ran and wrote to Weekly planning", "Friday notes review",
-             "Skipped", "Invoice reminders", "Inbox sweep", "Waiting for you: its 30 days ran out"}) {
+    for (const char *text :
+        {"Ombry replied", "Morning digest", "Ran and wrote to Weekly planning", "Friday notes review", "Skipped",
+            "Invoice reminders", "Inbox sweep", "Waiting for you: its 30 days ran out"}) {
         EXPECT_TRUE(person.waitUntil([&] { return awaySectionShows(person, QString::fromUtf8(text)); },
             QStringLiteral("\"") + QString::fromUtf8(text) + QStringLiteral("\" while you were away")))
             << text;

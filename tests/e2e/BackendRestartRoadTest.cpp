@@ -15,8 +15,7 @@ const QString awayHeading = QStringLiteral("Quorell can't reach its server");
 const QString unsentText = QStringLiteral("Notes for Monday that must not be lost");
 
 class BackendRestartRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The backend goes away while the person is signed in and writing, first off
 // the network and back as it was, then down and up again as a new process
@@ -50,7 +49,8 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     ASSERT_TRUE(app.bringBackendBack());
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(awayHeading) == 0; },
         QStringLiteral("the notice gone once the backend answers")));
-    EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(tasksFailed) && person.seesText(QStringLiteral("2 open tasks")); },
+    EXPECT_TRUE(person.waitUntil(
+        [&] { return !person.seesText(tasksFailed) && person.seesText(QStringLiteral("2 open tasks")); },
         QStringLiteral("the tasks loaded by themselves")));
     person.look(QStringLiteral("backend-back"));
     ASSERT_TRUE(openWeeklyPlanning(person));

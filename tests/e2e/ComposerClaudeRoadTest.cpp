@@ -18,8 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class ComposerClaudeRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString claudeRoadMac = QStringLiteral("c1a0de00-0001-4c00-8000-000000000001");
 const QString claudeRoadKey = QStringLiteral("c1a0de00-0002-4c00-8000-000000000002");
@@ -36,8 +35,8 @@ QJsonObject claudeRoadAccount(const QString &id, const QString &provider, const 
 
 // The key before Claude on this computer: the composer reads the catalogues
 // of the keys listed before the first connection to this computer.
-const QJsonArray claudeRoadAccounts{
-    claudeRoadAccount(claudeRoadKey, QStringLiteral("anthropic"), QStringLiteral("Work key")),
+const QJsonArray claudeRoadAccounts{claudeRoadAccount(claudeRoadKey, QStringLiteral("anthropic"),
+                                        QStringLiteral("Work key")),
     claudeRoadAccount(claudeRoadMac, QStringLiteral("claude_agent"), QStringLiteral("This computer"))};
 
 // The demo's own answer on the route, changed before it goes out.
@@ -84,19 +83,20 @@ void serveClaudeConnections(fake::FakeBackend &backend)
             accounts.append(account);
         return QJsonValue(accounts);
     });
-    editDemoAnswer(backend, "GET", "/api/v1/wyrles/{wyrle_id}/provider-accounts", [](QJsonValue answer, const fake::Request &) {
-        QJsonObject connections = answer.toObject();
-        QJsonArray accounts = connections[QStringLiteral("accounts")].toArray();
-        for (const QJsonValue &account : claudeRoadAccounts) {
-            accounts.append(QJsonObject{{QStringLiteral("id"), account[QStringLiteral("id")]},
-                {QStringLiteral("provider"), account[QStringLiteral("provider")]},
-                {QStringLiteral("display_name"), account[QStringLiteral("display_name")]},
-                {QStringLiteral("status"), account[QStringLiteral("status")]}, {QStringLiteral("on"), true},
-                {QStringLiteral("agents"), QJsonArray()}});
-        }
-        connections.insert(QStringLiteral("accounts"), accounts);
-        return QJsonValue(connections);
-    });
+    editDemoAnswer(backend, "GET", "/api/v1/wyrles/{wyrle_id}/provider-accounts",
+        [](QJsonValue answer, const fake::Request &) {
+            QJsonObject connections = answer.toObject();
+            QJsonArray accounts = connections[QStringLiteral("accounts")].toArray();
+            for (const QJsonValue &account : claudeRoadAccounts) {
+                accounts.append(QJsonObject{{QStringLiteral("id"), account[QStringLiteral("id")]},
+                    {QStringLiteral("provider"), account[QStringLiteral("provider")]},
+                    {QStringLiteral("display_name"), account[QStringLiteral("display_name")]},
+                    {QStringLiteral("status"), account[QStringLiteral("status")]}, {QStringLiteral("on"), true},
+                    {QStringLiteral("agents"), QJsonArray()}});
+            }
+            connections.insert(QStringLiteral("accounts"), accounts);
+            return QJsonValue(connections);
+        });
     editDemoAnswer(backend, "GET", "/api/v1/wyrles/{wyrle_id}/roles",
         [](QJsonValue answer, const fake::Request &) { return QJsonValue(onClaudeAtHome(answer.toArray())); });
     editDemoAnswer(backend, "GET", "/api/v1/auth/workspace-bootstrap", [](QJsonValue answer, const fake::Request &) {
@@ -123,16 +123,16 @@ void serveClaudeConnections(fake::FakeBackend &backend)
         const QJsonArray models = id == claudeRoadKey
             ? QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("claude-opus-4")},
                              {QStringLiteral("name"), QStringLiteral("Claude Opus 4")}},
-                  QJsonObject{{QStringLiteral("id"), QStringLiteral("claude-sonnet-4")},
-                      {QStringLiteral("name"), QStringLiteral("Claude Sonnet 4")}}}
+                QJsonObject{{QStringLiteral("id"), QStringLiteral("claude-sonnet-4")},
+                    {QStringLiteral("name"), QStringLiteral("Claude Sonnet 4")}}}
             : QJsonArray();
         return fake::Reply::json(QJsonObject{{QStringLiteral("provider_account_id"), id},
             {QStringLiteral("status"), QStringLiteral("ready")}, {QStringLiteral("model_metadata"), models},
             {QStringLiteral("model_catalog_complete"), true}});
     });
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}/claude-tools")
-        .always(fake::Reply::json(QJsonObject{{QStringLiteral("folders"), QJsonArray()},
-            {QStringLiteral("dont_ask"), false}}));
+        .always(fake::Reply::json(
+            QJsonObject{{QStringLiteral("folders"), QJsonArray()}, {QStringLiteral("dont_ask"), false}}));
 }
 
 // The texts of the open popup menu: its sections' and its items'.

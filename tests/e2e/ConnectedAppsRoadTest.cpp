@@ -16,8 +16,7 @@ namespace quorell::e2e {
 namespace {
 
 class ConnectedAppsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 } // namespace
 
@@ -34,16 +33,16 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     ASSERT_TRUE(signInAsDemoUser(person));
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Apps")));
-    for (const char *name : {"GitHub", "Linear", "Notion", "Google Workspace", "Firebase", "Search Console", "Slack",
-             "Figma"})
+    for (const char *name :
+        {"GitHub", "Linear", "Notion", "Google Workspace", "Firebase", "Search Console", "Slack", "Figma"})
         ASSERT_TRUE(person.waitToSee(QString::fromUtf8(name))) << name;
     EXPECT_TRUE(person.waitToSee(QStringLiteral("demo-octo")));
     EXPECT_TRUE(person.seesText(QStringLiteral("1 account needs you to sign in again")));
     EXPECT_TRUE(person.seesText(QStringLiteral("demo-designer")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Issues assigned to you")));
     // Each app shows its mark beside its name.
-    for (const char *name : {"GitHub", "Linear", "Notion", "Google Workspace", "Firebase", "Search Console", "Slack",
-             "Figma"}) {
+    for (const char *name :
+        {"GitHub", "Linear", "Notion", "Google Workspace", "Firebase", "Search Console", "Slack", "Figma"}) {
         QWidget *title = person.seenWithText(QString::fromUtf8(name)).value(0);
         QWidget *label = title ? Person::around(title, QStringLiteral("connectedAppLabel")) : nullptr;
         ASSERT_TRUE(label) << name;
@@ -56,10 +55,12 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     ASSERT_TRUE(person.clickNamed(QStringLiteral("GitHub details")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Connect Another Account")));
     QWidget *account = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        account = shownNamed<QWidget>(QStringLiteral("connectedAccount-c4e1a2b3-7d5f-4a6b-9c8d-000054010001"));
-        return account && person.sees(*account);
-    }, QStringLiteral("the GitHub account on its app's page")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            account = shownNamed<QWidget>(QStringLiteral("connectedAccount-c4e1a2b3-7d5f-4a6b-9c8d-000054010001"));
+            return account && person.sees(*account);
+        },
+        QStringLiteral("the GitHub account on its app's page")));
     person.look(QStringLiteral("github-accounts"));
     ASSERT_TRUE(person.click(account));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Used in")));
@@ -71,16 +72,19 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     ASSERT_TRUE(disconnect);
     ASSERT_TRUE(person.click(disconnect));
     QPushButton *confirm = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        confirm = shownNamed<QPushButton>(QStringLiteral("connectedAccountDisconnectConfirm"));
-        return confirm && person.sees(*confirm);
-    }, QStringLiteral("the disconnect confirmation")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            confirm = shownNamed<QPushButton>(QStringLiteral("connectedAccountDisconnectConfirm"));
+            return confirm && person.sees(*confirm);
+        },
+        QStringLiteral("the disconnect confirmation")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Disconnect demo-octo?")));
     person.look(QStringLiteral("disconnect-confirmation"));
     ASSERT_TRUE(person.click(confirm));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Used in")); },
         QStringLiteral("the account's page closed")));
-    EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/connected-apps/c4e1a2b3-7d5f-4a6b-9c8d-000054010001").size(), 1);
+    EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/connected-apps/c4e1a2b3-7d5f-4a6b-9c8d-000054010001").size(),
+        1);
     // GitHub has no account left: its sheet goes with its accounts, and its row offers to connect.
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("Connect GitHub")).isEmpty(); },
         QStringLiteral("GitHub's Connect button")));
@@ -100,10 +104,12 @@ TEST_P(ConnectedAppsRoad, AppsAreListedDisconnectedAndSignedInFromSettings)
     // Figma by a personal access token: a token Figma refuses says so and stays; a good one connects.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Figma details")));
     QWidget *useToken = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        useToken = shownNamed<QWidget>(QStringLiteral("connectedAppAddToken"));
-        return useToken && person.sees(*useToken);
-    }, QStringLiteral("Figma's token button")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            useToken = shownNamed<QWidget>(QStringLiteral("connectedAppAddToken"));
+            return useToken && person.sees(*useToken);
+        },
+        QStringLiteral("Figma's token button")));
     ASSERT_TRUE(person.click(useToken));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Give the token these scopes")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Connect Figma")));

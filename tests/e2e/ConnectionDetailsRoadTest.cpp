@@ -24,8 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class ConnectionDetailsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const std::string connectionDetailsPersonalApps = "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/connected-apps/";
 
@@ -51,18 +50,21 @@ testing::AssertionResult connectionDetailsOpen(Person &person, const QString &ap
         const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"), 10s);
         if (!firstRow)
             return testing::AssertionFailure() << "the Connections page is not seen";
-        if (auto seen = person.scrollUntil(firstRow, -1, [&] {
-                const QList<QWidget *> named = person.seenNamed(name);
-                details = named.isEmpty() ? nullptr : named.first();
-                return details && person.seesFully(*details);
-            }, name);
+        if (auto seen = person.scrollUntil(
+                firstRow, -1,
+                [&] {
+                    const QList<QWidget *> named = person.seenNamed(name);
+                    details = named.isEmpty() ? nullptr : named.first();
+                    return details && person.seesFully(*details);
+                },
+                name);
             !seen)
             return seen;
         if (auto clicked = person.click(details); !clicked)
             return clicked;
-        auto opened = person.waitUntil(
-            [] { return connectionDetailsSheet(QStringLiteral("WyrleAppDetailView")) != nullptr; },
-            app + QStringLiteral("'s detail page"), attempt < 3 ? 3s : 8s);
+        auto opened =
+            person.waitUntil([] { return connectionDetailsSheet(QStringLiteral("WyrleAppDetailView")) != nullptr; },
+                app + QStringLiteral("'s detail page"), attempt < 3 ? 3s : 8s);
         if (opened || attempt == 3)
             return opened;
     }
@@ -72,10 +74,13 @@ testing::AssertionResult connectionDetailsOpen(Person &person, const QString &ap
 testing::AssertionResult connectionDetailsScrollAndClick(Person &person, QWidget *over, const QString &name)
 {
     QWidget *target = nullptr;
-    if (auto seen = person.scrollUntil(over, -1, [&] {
-            target = shownNamed<QWidget>(name);
-            return target && person.seesFully(*target) && person.seesEndOf(*target);
-        }, name);
+    if (auto seen = person.scrollUntil(
+            over, -1,
+            [&] {
+                target = shownNamed<QWidget>(name);
+                return target && person.seesFully(*target) && person.seesEndOf(*target);
+            },
+            name);
         !seen)
         return seen;
     return person.click(target);
@@ -113,8 +118,8 @@ QJsonArray connectionDetailsChannels(std::initializer_list<std::pair<const char 
 {
     QJsonArray list;
     for (const auto &[id, name] : channels)
-        list.append(QJsonObject{{QStringLiteral("id"), QLatin1String(id)},
-            {QStringLiteral("name"), QLatin1String(name)}});
+        list.append(
+            QJsonObject{{QStringLiteral("id"), QLatin1String(id)}, {QStringLiteral("name"), QLatin1String(name)}});
     return list;
 }
 
@@ -204,14 +209,17 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     ASSERT_TRUE(person.waitToSee(QStringLiteral("demo-octo")));
 
     QWidget *choose = nullptr;
-    ASSERT_TRUE(person.scrollUntil(heading, -1, [&] {
-        choose = nullptr;
-        for (QWidget *seen : person.seenNamed(QStringLiteral("wyrleAppChoose"))) {
-            if (Person::around(seen, QStringLiteral("wyrleAppRow-slack")))
-                choose = seen;
-        }
-        return choose && person.seesFully(*choose);
-    }, QStringLiteral("Slack's Choose menu")));
+    ASSERT_TRUE(person.scrollUntil(
+        heading, -1,
+        [&] {
+            choose = nullptr;
+            for (QWidget *seen : person.seenNamed(QStringLiteral("wyrleAppChoose"))) {
+                if (Person::around(seen, QStringLiteral("wyrleAppRow-slack")))
+                    choose = seen;
+            }
+            return choose && person.seesFully(*choose);
+        },
+        QStringLiteral("Slack's Choose menu")));
     ASSERT_TRUE(person.choose(choose, QStringLiteral("Demo Studio Chat · 0001")));
     const std::string path = connectionDetailsPersonalApps + "slack";
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", path).size() == 1; },
@@ -223,13 +231,14 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     person.look(QStringLiteral("slack-detail"));
 
     // Answer from Slack: the switch moves once the answers were turned on.
-    const auto answering = [] {
-        return shownNamed<QCheckBox>(QStringLiteral("wyrle-app-answer-from-slack"));
-    };
-    ASSERT_TRUE(person.scrollUntil(summary, -1, [&] {
-        return answering() && answering()->isEnabled() && person.seesFully(*answering())
-            && person.seesEndOf(*answering());
-    }, QStringLiteral("Answer from Slack")));
+    const auto answering = [] { return shownNamed<QCheckBox>(QStringLiteral("wyrle-app-answer-from-slack")); };
+    ASSERT_TRUE(person.scrollUntil(
+        summary, -1,
+        [&] {
+            return answering() && answering()->isEnabled() && person.seesFully(*answering())
+                && person.seesEndOf(*answering());
+        },
+        QStringLiteral("Answer from Slack")));
     EXPECT_FALSE(answering()->isChecked());
     ASSERT_TRUE(connectionDetailsClickSwitch(person, answering()));
     ASSERT_TRUE(person.waitUntil([&] { return answering() && answering()->isChecked(); },
@@ -240,10 +249,13 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     // The answers go to Cy instead of the default agent; Bo, without an AI
     // connection, is not offered.
     QComboBox *answeredBy = nullptr;
-    ASSERT_TRUE(person.scrollUntil(summary, -1, [&] {
-        answeredBy = shownNamed<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
-        return answeredBy && person.seesFully(*answeredBy) && person.seesEndOf(*answeredBy);
-    }, QStringLiteral("the Answered by picker")));
+    ASSERT_TRUE(person.scrollUntil(
+        summary, -1,
+        [&] {
+            answeredBy = shownNamed<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
+            return answeredBy && person.seesFully(*answeredBy) && person.seesEndOf(*answeredBy);
+        },
+        QStringLiteral("the Answered by picker")));
     EXPECT_TRUE(person.seesText(QStringLiteral("What answers can use  ›")));
     EXPECT_EQ(answeredBy->currentText(), QStringLiteral("Ada (default)"));
     EXPECT_EQ(answeredBy->findText(QStringLiteral("Bo")), -1);
@@ -255,19 +267,23 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
         QStringLiteral("c4e1a2b3-7d5f-4a6b-9c8d-000055010001"));
     EXPECT_EQ(agentSaved.value(QStringLiteral("resource_config")).toObject(),
         (QJsonObject{{QStringLiteral("answer_agent_id"), QStringLiteral("demo-agent-cy")}}));
-    ASSERT_TRUE(person.waitUntil([&] {
-        answeredBy = shownNamed<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
-        return answeredBy && answeredBy->currentText() == QStringLiteral("Cy");
-    }, QStringLiteral("Cy answering")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            answeredBy = shownNamed<QComboBox>(QStringLiteral("wyrle-app-answered-by"));
+            return answeredBy && answeredBy->currentText() == QStringLiteral("Cy");
+        },
+        QStringLiteral("Cy answering")));
     person.look(QStringLiteral("slack-answering"));
 
     // Reply channels, found through the filter.
     ASSERT_TRUE(connectionDetailsScrollAndClick(person, summary, QStringLiteral("wyrle-app-choose-reply-channels")));
     QLineEdit *filter = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        filter = shownNamed<QLineEdit>(QStringLiteral("slack-channel-filter"));
-        return filter && person.sees(*filter);
-    }, QStringLiteral("the channels listed")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            filter = shownNamed<QLineEdit>(QStringLiteral("slack-channel-filter"));
+            return filter && person.sees(*filter);
+        },
+        QStringLiteral("the channels listed")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("general")));
     person.look(QStringLiteral("reply-channel-chooser"));
     ASSERT_TRUE(person.click(filter));
@@ -293,10 +309,13 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
                 connectionDetailsChannels({{"C56010002", "design"}, {"C56010003", "launch-room"}})}}));
     const QPointer<QWidget> design = person.waitToSee(QStringLiteral("#design"));
     ASSERT_TRUE(design);
-    ASSERT_TRUE(person.scrollUntil(design, -1, [&] {
-        const QList<QWidget *> last = person.seenWithText(QStringLiteral("#launch-room"));
-        return !last.isEmpty() && person.seesEndOf(*last.first());
-    }, QStringLiteral("the reply channels listed")));
+    ASSERT_TRUE(person.scrollUntil(
+        design, -1,
+        [&] {
+            const QList<QWidget *> last = person.seenWithText(QStringLiteral("#launch-room"));
+            return !last.isEmpty() && person.seesEndOf(*last.first());
+        },
+        QStringLiteral("the reply channels listed")));
     EXPECT_TRUE(person.seesText(QStringLiteral("#design")));
     EXPECT_FALSE(shownNamed<QWidget>(QStringLiteral("WyrleSlackChannelChooser")));
     EXPECT_TRUE(answering() && answering()->isChecked());
@@ -320,14 +339,17 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     ASSERT_TRUE(heading);
 
     QWidget *manage = nullptr;
-    ASSERT_TRUE(person.scrollUntil(heading, -1, [&] {
-        manage = nullptr;
-        for (QWidget *seen : person.seenWithText(QStringLiteral("Manage…"))) {
-            if (Person::around(seen, QStringLiteral("wyrleConnectionsMCPServers")))
-                manage = seen;
-        }
-        return manage && person.seesFully(*manage);
-    }, QStringLiteral("the MCP servers row")));
+    ASSERT_TRUE(person.scrollUntil(
+        heading, -1,
+        [&] {
+            manage = nullptr;
+            for (QWidget *seen : person.seenWithText(QStringLiteral("Manage…"))) {
+                if (Person::around(seen, QStringLiteral("wyrleConnectionsMCPServers")))
+                    manage = seen;
+            }
+            return manage && person.seesFully(*manage);
+        },
+        QStringLiteral("the MCP servers row")));
     ASSERT_TRUE(person.click(manage));
     ASSERT_TRUE(person.waitUntil([] { return connectionDetailsSheet(QStringLiteral("WyrleMCPServersView")); },
         QStringLiteral("the MCP servers sheet")));
@@ -346,10 +368,12 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     const std::string docsPath =
         "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/mcp-servers/c0ffee00-0000-4000-8000-000058010001";
     QComboBox *access = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        access = section() ? section()->findChild<QComboBox *>(QStringLiteral("wyrleMCPServerAccess")) : nullptr;
-        return toggle()->isChecked() && access && person.sees(*access) && section()->isEnabled();
-    }, QStringLiteral("Docs Search on, with its access offered")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            access = section() ? section()->findChild<QComboBox *>(QStringLiteral("wyrleMCPServerAccess")) : nullptr;
+            return toggle()->isChecked() && access && person.sees(*access) && section()->isEnabled();
+        },
+        QStringLiteral("Docs Search on, with its access offered")));
     ASSERT_EQ(app.backend().requests("PUT", docsPath).size(), 1);
     EXPECT_EQ(requestJson(app.backend().requests("PUT", docsPath).first()),
         (QJsonObject{{QStringLiteral("access_mode"), QStringLiteral("read_only")}}));
@@ -360,9 +384,12 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
         QStringLiteral("the access mode saved")));
     EXPECT_EQ(requestJson(app.backend().requests("PUT", docsPath).last()),
         (QJsonObject{{QStringLiteral("access_mode"), QStringLiteral("read_write")}}));
-    ASSERT_TRUE(person.waitUntil([&] {
-        return section() && section()->isEnabled() && access->currentText() == QStringLiteral("Read and make changes");
-    }, QStringLiteral("Docs Search making changes")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return section() && section()->isEnabled()
+                && access->currentText() == QStringLiteral("Read and make changes");
+        },
+        QStringLiteral("Docs Search making changes")));
     person.look(QStringLiteral("mcp-server-on"));
 
     // A server added here is turned on read-only and tested at once.
@@ -370,13 +397,15 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Paste the address from the server's own setup page.")));
     QLineEdit *address = nullptr;
     QLineEdit *name = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        QWidget *addressField = shownNamed<QWidget>(QStringLiteral("mcpServerAddressField"));
-        QWidget *nameField = shownNamed<QWidget>(QStringLiteral("mcpServerNameField"));
-        address = addressField ? addressField->findChild<QLineEdit *>() : nullptr;
-        name = nameField ? nameField->findChild<QLineEdit *>() : nullptr;
-        return address && name;
-    }, QStringLiteral("the add form's fields")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            QWidget *addressField = shownNamed<QWidget>(QStringLiteral("mcpServerAddressField"));
+            QWidget *nameField = shownNamed<QWidget>(QStringLiteral("mcpServerNameField"));
+            address = addressField ? addressField->findChild<QLineEdit *>() : nullptr;
+            name = nameField ? nameField->findChild<QLineEdit *>() : nullptr;
+            return address && name;
+        },
+        QStringLiteral("the add form's fields")));
     ASSERT_TRUE(person.click(address));
     person.type(QStringLiteral("https://mcp.tickets.example/mcp"));
     ASSERT_TRUE(person.click(name));
@@ -402,18 +431,20 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     ASSERT_EQ(created.size(), 1);
     const QString createdId = QString::fromUtf8(tests().first().target).section(u'/', -2, -2);
     EXPECT_EQ(app.backend()
-                  .requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/mcp-servers/"
-                          + createdId.toStdString())
+                  .requests("PUT",
+                      "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/mcp-servers/" + createdId.toStdString())
                   .size(),
         1);
 
     // The new row: on, read-only, with the tools the test found.
     const auto added = [&] { return shownNamed<QWidget>(QStringLiteral("wyrleMCPServer-") + createdId); };
-    ASSERT_TRUE(person.waitUntil([&] {
-        QWidget *row = added();
-        auto *on = row ? row->findChild<QCheckBox *>(QStringLiteral("wyrleMCPServerOn")) : nullptr;
-        return on && on->isChecked() && !person.seenWithTextInside(*row, QStringLiteral("2 tools")).isEmpty();
-    }, QStringLiteral("Tickets on with its tools")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            QWidget *row = added();
+            auto *on = row ? row->findChild<QCheckBox *>(QStringLiteral("wyrleMCPServerOn")) : nullptr;
+            return on && on->isChecked() && !person.seenWithTextInside(*row, QStringLiteral("2 tools")).isEmpty();
+        },
+        QStringLiteral("Tickets on with its tools")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Tickets")));
     auto *addedAccess = added()->findChild<QComboBox *>(QStringLiteral("wyrleMCPServerAccess"));
     ASSERT_TRUE(addedAccess);
@@ -425,13 +456,15 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
         QStringLiteral("the MCP servers sheet closed")));
 
     // The page counts the servers now on here.
-    EXPECT_TRUE(person.waitUntil([&] {
-        for (QWidget *seen : person.seenWithText(QStringLiteral("2 on"))) {
-            if (Person::around(seen, QStringLiteral("wyrleConnectionsMCPServers")))
-                return true;
-        }
-        return false;
-    }, QStringLiteral("the MCP Servers row counting two")));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            for (QWidget *seen : person.seenWithText(QStringLiteral("2 on"))) {
+                if (Person::around(seen, QStringLiteral("wyrleConnectionsMCPServers")))
+                    return true;
+            }
+            return false;
+        },
+        QStringLiteral("the MCP Servers row counting two")));
     person.look(QStringLiteral("mcp-servers-counted"));
 }
 

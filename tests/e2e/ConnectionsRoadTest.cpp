@@ -18,8 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class ConnectionsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString connectionsRoadWorkOpenAI = QStringLiteral("e7f8a9b0-0002-4c00-8000-000000000002");
 
@@ -91,52 +90,74 @@ TEST_P(ConnectionsRoad, AConnectionIsTurnedOnAndOffAndAnAppBoundByChoosingItsAcc
     const auto toggle = [&] {
         return connectionsRoadPart<QCheckBox>(person, workRow, QStringLiteral("wyrleAIConnectionToggle"));
     };
-    ASSERT_TRUE(person.waitUntil([&] { return toggle() && !toggle()->isChecked(); }, QStringLiteral("Work OpenAI off")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return toggle() && !toggle()->isChecked(); }, QStringLiteral("Work OpenAI off")));
     ASSERT_TRUE(person.click(toggle()));
     ASSERT_TRUE(person.waitUntil([&] { return toggle()->isChecked() && toggle()->isEnabled(); },
         QStringLiteral("Work OpenAI on")));
-    EXPECT_EQ(app.backend().requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/provider-accounts/"
-        + connectionsRoadWorkOpenAI.toStdString()).size(), 1);
+    EXPECT_EQ(app.backend()
+                  .requests("PUT",
+                      "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/provider-accounts/"
+                          + connectionsRoadWorkOpenAI.toStdString())
+                  .size(),
+        1);
     // Settings says the same of it: used in Personal now.
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("AI")));
-    EXPECT_TRUE(person.waitUntil([&] {
-        for (QWidget *row : person.seenNamed(QStringLiteral("ProviderAccountRow"))) {
-            if (!person.seenWithTextInside(*row, QStringLiteral("Work OpenAI")).isEmpty())
-                return !person.seenWithTextInside(*row, QStringLiteral("Personal")).isEmpty();
-        }
-        return false;
-    }, QStringLiteral("Work OpenAI used in Personal in Settings")));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            for (QWidget *row : person.seenNamed(QStringLiteral("ProviderAccountRow"))) {
+                if (!person.seenWithTextInside(*row, QStringLiteral("Work OpenAI")).isEmpty())
+                    return !person.seenWithTextInside(*row, QStringLiteral("Personal")).isEmpty();
+            }
+            return false;
+        },
+        QStringLiteral("Work OpenAI used in Personal in Settings")));
     person.look(QStringLiteral("settings-used-in"));
     person.press(Qt::Key_Escape);
     ASSERT_TRUE(person.waitUntil([] { return !shownSettingsWindow(); }, QStringLiteral("Settings closed")));
     ASSERT_TRUE(person.click(toggle()));
     ASSERT_TRUE(person.waitUntil([&] { return !toggle()->isChecked() && toggle()->isEnabled(); },
         QStringLiteral("Work OpenAI off again")));
-    EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/provider-accounts/"
-        + connectionsRoadWorkOpenAI.toStdString()).size(), 1);
+    EXPECT_EQ(app.backend()
+                  .requests("DELETE",
+                      "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/provider-accounts/"
+                          + connectionsRoadWorkOpenAI.toStdString())
+                  .size(),
+        1);
 
     // Slack is bound by choosing the connected one of the person's two accounts.
     QWidget *choose = nullptr;
-    ASSERT_TRUE(person.scrollUntil(toggle(), -1, [&] {
-        choose = connectionsRoadPart<QWidget>(person, QStringLiteral("wyrleAppRow-slack"), QStringLiteral("wyrleAppChoose"));
-        return choose && person.seesFully(*choose);
-    }, QStringLiteral("Slack's Choose menu")));
+    ASSERT_TRUE(person.scrollUntil(
+        toggle(), -1,
+        [&] {
+            choose = connectionsRoadPart<QWidget>(person, QStringLiteral("wyrleAppRow-slack"),
+                QStringLiteral("wyrleAppChoose"));
+            return choose && person.seesFully(*choose);
+        },
+        QStringLiteral("Slack's Choose menu")));
     ASSERT_TRUE(person.choose(choose, QStringLiteral("Demo Studio Chat · 0001")));
-    ASSERT_TRUE(person.waitUntil([&] {
-        return connectionsRoadPart<QWidget>(person, QStringLiteral("wyrleAppRow-slack"), QStringLiteral("wyrleAppDetails"));
-    }, QStringLiteral("Slack connected")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return connectionsRoadPart<QWidget>(person, QStringLiteral("wyrleAppRow-slack"),
+                QStringLiteral("wyrleAppDetails"));
+        },
+        QStringLiteral("Slack connected")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo Studio Chat · 0001")));
-    EXPECT_EQ(app.backend().requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/connected-apps/slack")
+    EXPECT_EQ(app.backend()
+                  .requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11/connected-apps/slack")
                   .size(),
         1);
     person.look(QStringLiteral("slack-bound"));
 
     // Over the Slack row just bound: the AI connections may have scrolled away.
-    QWidget *slackDetails
-        = connectionsRoadPart<QWidget>(person, QStringLiteral("wyrleAppRow-slack"), QStringLiteral("wyrleAppDetails"));
-    ASSERT_TRUE(person.scrollUntil(slackDetails, -1, [&] {
-        return person.seesText(QStringLiteral("Add your own tools, or let another app read Personal's memory."));
-    }, QStringLiteral("the MCP rows and their footer")));
+    QWidget *slackDetails =
+        connectionsRoadPart<QWidget>(person, QStringLiteral("wyrleAppRow-slack"), QStringLiteral("wyrleAppDetails"));
+    ASSERT_TRUE(person.scrollUntil(
+        slackDetails, -1,
+        [&] {
+            return person.seesText(QStringLiteral("Add your own tools, or let another app read Personal's memory."));
+        },
+        QStringLiteral("the MCP rows and their footer")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Agents in Personal use only the accounts chosen here.")));
     person.look(QStringLiteral("mcp-rows"));
     EXPECT_TRUE(connectionsRoadOpensAndCloses(person, QStringLiteral("wyrleConnectionsMCPServers"),

@@ -16,8 +16,7 @@ const QString newEmail = QStringLiteral("newbie@example.com");
 const QString newPassword = QStringLiteral("Newbie-pass1");
 
 class CreateAccountRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The one control of that name on screen, or nothing.
 QWidget *seenControl(const Person &person, const QString &name)

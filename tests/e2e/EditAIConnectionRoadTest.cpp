@@ -16,8 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class EditAIConnectionRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The edit sheet while it is on screen.
 QDialog *editRoadSheet()
@@ -63,8 +62,8 @@ TEST_P(EditAIConnectionRoad, AConnectionIsRenamedFromItsRowAndThePageShowsTheNew
 
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Work key"), 10s));
     EXPECT_FALSE(person.seesText(QStringLiteral("Work OpenAI")));
-    const QList<fake::Request> updates
-        = app.backend().requests("PATCH", "/api/v1/provider-accounts/e7f8a9b0-0002-4c00-8000-000000000002");
+    const QList<fake::Request> updates =
+        app.backend().requests("PATCH", "/api/v1/provider-accounts/e7f8a9b0-0002-4c00-8000-000000000002");
     ASSERT_EQ(updates.size(), 1);
     EXPECT_FALSE(updates.last().body.contains("api_key")) << "the empty key field kept the stored key";
     person.look(QStringLiteral("page-after"));

@@ -15,8 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class GoMenuRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The Go menu's places in the order of their keys; the window's title ends
 // with the one shown.
@@ -49,8 +48,8 @@ TEST_P(GoMenuRoad, TheGoKeysAndItemsOpenTheirPlaceEachTime)
             const QString focus = goRoadFocus();
             person.press(QKeySequence(Qt::ControlModifier | Qt::AltModifier | Qt::Key(Qt::Key_1 + index)));
             EXPECT_TRUE(arrivesAt(goPlaces.at(index)))
-                << "round " << round << ", Ctrl+Alt+" << index + 1 << " on " << before.toStdString() << " with focus on "
-                << focus.toStdString();
+                << "round " << round << ", Ctrl+Alt+" << index + 1 << " on " << before.toStdString()
+                << " with focus on " << focus.toStdString();
         }
     }
     person.look(QStringLiteral("went-by-keys"));

@@ -52,9 +52,8 @@ Reads each(ReadsOne reads)
 // One of the objects read is so (one of several Details buttons, say).
 Reads one(ReadsOne reads)
 {
-    return [reads](const QList<ScreenReader::ReadObject> &read) {
-        return std::any_of(read.cbegin(), read.cend(), reads);
-    };
+    return
+        [reads](const QList<ScreenReader::ReadObject> &read) { return std::any_of(read.cbegin(), read.cend(), reads); };
 }
 
 QString described(const QList<ScreenReader::ReadObject> &read)
@@ -116,9 +115,8 @@ qsizetype firstWhere(const QList<ScreenReader::ReadObject> &read, const ReadsOne
 
 ReadsOne ofRole(const QString &role, const QString &namePart)
 {
-    return [=](const ScreenReader::ReadObject &object) {
-        return object.role == role && object.name.contains(namePart);
-    };
+    return
+        [=](const ScreenReader::ReadObject &object) { return object.role == role && object.name.contains(namePart); };
 }
 
 // Waits until the objects of the roles, read in the tree's order, are as
@@ -175,9 +173,9 @@ testing::AssertionResult readerIsTold(Person &person, ScreenReader &reader, cons
         QStringList heard;
         for (const ScreenReader::HeardAnnouncement &announcement : reader.announcements())
             heard.append(announcement.role + QStringLiteral(" \"") + announcement.name + u'"');
-        return testing::AssertionFailure() << told.message() << "\nit was told "
-                                           << (heard.isEmpty() ? QStringLiteral("nothing") : heard.join(u';'))
-                                                  .toStdString();
+        return testing::AssertionFailure()
+            << told.message() << "\nit was told "
+            << (heard.isEmpty() ? QStringLiteral("nothing") : heard.join(u';')).toStdString();
     }
     return told;
 }
@@ -471,7 +469,8 @@ TEST_P(HeardStatesRoad, EachSettingsTabIsHeadedByItsName)
              QStringLiteral("Notifications"), QStringLiteral("Account"), QStringLiteral("About")}) {
         ASSERT_TRUE(openSettingsTab(person, tab));
         // The first heading inside the Settings window.
-        EXPECT_TRUE(readerReadsInOrder(person, screenReader, {frame, heading},
+        EXPECT_TRUE(readerReadsInOrder(
+            person, screenReader, {frame, heading},
             [&](const QList<ScreenReader::ReadObject> &read) {
                 const qsizetype window = firstWhere(read, [&](const ScreenReader::ReadObject &object) {
                     return object.role == frame && object.name == QLatin1String("Settings");
@@ -525,13 +524,12 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
     ASSERT_TRUE(openWeeklyPlanning(person));
 
     const QStringList messages{QStringLiteral("panel")};
-    EXPECT_TRUE(readerReadsInOrder(person, screenReader, messages,
-        one([](const ScreenReader::ReadObject &object) {
-            return object.name.startsWith(QStringLiteral("Assistant message"))
-                && object.name.contains(QStringLiteral(
-                    "This week's plan. Here is how I would split it, most urgent first. The quarterly review"))
-                && object.name.contains(QStringLiteral("Not checked: Draft the review before Thursday. Not checked: Ask"));
-        }),
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, messages, one([](const ScreenReader::ReadObject &object) {
+        return object.name.startsWith(QStringLiteral("Assistant message"))
+            && object.name.contains(QStringLiteral(
+                "This week's plan. Here is how I would split it, most urgent first. The quarterly review"))
+            && object.name.contains(QStringLiteral("Not checked: Draft the review before Thursday. Not checked: Ask"));
+    }),
         QStringLiteral("the plan by its words")));
     for (const ScreenReader::ReadObject &panel : screenReader.readRoles(messages)) {
         QStringList markdown{QStringLiteral("## "), QStringLiteral("**"), QStringLiteral("- [x]"),
@@ -544,7 +542,8 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
     // Its budget is a table of headed columns.
     const QString header = QStringLiteral("column header");
     const QString cell = QStringLiteral("cell");
-    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("table"), header, cell},
+    EXPECT_TRUE(readerReadsInOrder(
+        person, screenReader, {QStringLiteral("table"), header, cell},
         [&](const QList<ScreenReader::ReadObject> &read) {
             return firstWhere(read, ofRole(QStringLiteral("table"), QString())) >= 0
                 && before(ofRole(header, QStringLiteral("Item")), ofRole(header, QStringLiteral("Notes")))(read)
@@ -566,11 +565,11 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
         EXPECT_TRUE(budget->extents.contains(cell.extents)) << cell.name.toStdString() << " lies outside its table";
         EXPECT_FALSE(cell.extents.isEmpty()) << cell.name.toStdString();
     }
-    EXPECT_EQ(cells, (QStringList{u"-1,0 column header Item"_s, u"-1,1 column header Cost"_s,
-                         u"-1,2 column header Notes"_s, u"0,0 cell Venue"_s, u"0,1 cell 2,400"_s,
-                         u"0,2 cell two days, half board"_s, u"1,0 cell Travel"_s,
-                         u"1,1 cell 1,150"_s, u"1,2 cell train, flights"_s,
-                         u"2,0 cell Workshop kit"_s, u"2,1 cell 180"_s, u"2,2 cell "_s}));
+    EXPECT_EQ(cells,
+        (QStringList{u"-1,0 column header Item"_s, u"-1,1 column header Cost"_s, u"-1,2 column header Notes"_s,
+            u"0,0 cell Venue"_s, u"0,1 cell 2,400"_s, u"0,2 cell two days, half board"_s, u"1,0 cell Travel"_s,
+            u"1,1 cell 1,150"_s, u"1,2 cell train, flights"_s, u"2,0 cell Workshop kit"_s, u"2,1 cell 180"_s,
+            u"2,2 cell "_s}));
     ASSERT_EQ(budget->cells.size(), 12);
     for (qsizetype index = 1; index < budget->cells.size(); ++index) {
         const QRect before = budget->cells.at(index - 1).extents;
@@ -611,7 +610,8 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
             && std::none_of(earlier.cbegin(), earlier.cend(),
                 [&](const ScreenReader::ReadObject &old) { return old.name == object.name; });
     };
-    ASSERT_TRUE(readerReadsInOrder(person, screenReader, messages, one(savedAnswer), QStringLiteral("the answer saved")));
+    ASSERT_TRUE(
+        readerReadsInOrder(person, screenReader, messages, one(savedAnswer), QStringLiteral("the answer saved")));
     const QList<ScreenReader::ReadObject> read = screenReader.readRoles(messages);
     EXPECT_TRUE(before(ofRole(QStringLiteral("panel"), question), savedAnswer)(read))
         << "the answer is read before its question: " << described(read).toStdString();
@@ -645,7 +645,8 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
     const ReadsOne myEntry = ofRole(QStringLiteral("list item"), QStringLiteral("Prefers short answers"));
     const ReadsOne purpose = ofRole(heading, QStringLiteral("What this wyrle is for"));
     const ReadsOne purposeEntry = ofRole(QStringLiteral("list item"), QStringLiteral("Keep my work and home life"));
-    EXPECT_TRUE(readerReadsInOrder(person, screenReader, memory,
+    EXPECT_TRUE(readerReadsInOrder(
+        person, screenReader, memory,
         [&](const QList<ScreenReader::ReadObject> &read) {
             return before(aboutMe, myEntry)(read) && before(myEntry, purpose)(read)
                 && before(purpose, purposeEntry)(read);
@@ -666,7 +667,8 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
         QStringLiteral("to see the Launch checklist asset")));
     // The grid's sections; the list's are rows of its table.
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
-    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading},
+    EXPECT_TRUE(readerReadsInOrder(
+        person, screenReader, {heading},
         [&](const QList<ScreenReader::ReadObject> &read) {
             return firstWhere(read, ofRole(heading, QStringLiteral("Needs review"))) >= 0
                 && firstWhere(read, ofRole(heading, QStringLiteral("Everything else"))) >= 0;
@@ -704,8 +706,8 @@ testing::AssertionResult clickWhereRead(Person &person, const std::optional<Scre
     QWidget &window = person.window();
     const QPoint at = window.mapFromGlobal(object->extents.center());
     if (!window.rect().contains(at))
-        return testing::AssertionFailure() << "the reader places \"" << object->name.toStdString()
-                                           << "\" outside the window";
+        return testing::AssertionFailure()
+            << "the reader places \"" << object->name.toStdString() << "\" outside the window";
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
     return testing::AssertionSuccess();
 }
@@ -733,7 +735,8 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
     ASSERT_TRUE(screenReader.start());
 
     const QString link = QStringLiteral("link");
-    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {link},
+    EXPECT_TRUE(readerReadsInOrder(
+        person, screenReader, {link},
         [&](const QList<ScreenReader::ReadObject> &read) {
             return before(ofRole(link, QStringLiteral("Terms")), ofRole(link, QStringLiteral("Privacy Policy")))(read);
         },
@@ -748,8 +751,8 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
     }
     ASSERT_EQ(heardLinks(screenReader), QStringList{QStringLiteral("Terms")});
     person.press(Qt::Key_Tab);
-    EXPECT_TRUE(person.waitUntil(
-        [&] { return heardLinks(screenReader).size() == 2; }, QStringLiteral("the next link heard")))
+    EXPECT_TRUE(
+        person.waitUntil([&] { return heardLinks(screenReader).size() == 2; }, QStringLiteral("the next link heard")))
         << "heard " << heardLinks(screenReader).join(QStringLiteral(", ")).toStdString();
     EXPECT_EQ(heardLinks(screenReader), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
     lookWithTheReader(app, QStringLiteral("fine-print-links"));
@@ -763,8 +766,8 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
         EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(sheet).isEmpty(); },
             QStringLiteral("the page of the link clicked where the reader reads ") + words));
         person.press(Qt::Key_Escape);
-        ASSERT_TRUE(person.waitUntil(
-            [&] { return person.seenNamed(sheet).isEmpty(); }, QStringLiteral("the page closed")));
+        ASSERT_TRUE(
+            person.waitUntil([&] { return person.seenNamed(sheet).isEmpty(); }, QStringLiteral("the page closed")));
     }
     ASSERT_TRUE(screenReader.stop());
 }
@@ -787,14 +790,14 @@ TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
     AppUnderTest app(GetParam(), QStringLiteral("heard-message-links"));
     // The thread shows the messages it has while it asks for them again:
     // held, the answer moves nothing under the person's pointer.
-    const std::shared_ptr<fake::Gate> reload =
-        app.backend().on("GET", "/api/v1/threads/{thread_id}/messages").hold();
+    const std::shared_ptr<fake::Gate> reload = app.backend().on("GET", "/api/v1/threads/{thread_id}/messages").hold();
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(screenReader.start());
     ASSERT_TRUE(openWeeklyPlanning(person));
-    ASSERT_TRUE(person.waitUntil([&] { return reload->hasArrived(); }, QStringLiteral("the thread's messages asked for")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return reload->hasArrived(); }, QStringLiteral("the thread's messages asked for")));
 
     const QString venues = QStringLiteral("https://example.com/offsite-venues");
     QPointer<QTextEdit> text;
@@ -806,7 +809,8 @@ TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
         QStringLiteral("the plan's text with the venues' link")));
     for (const int direction : {-1, 1}) {
         if (!person.seesFully(*text))
-            person.scrollUntil(text, direction, [&] { return text && person.seesFully(*text); },
+            person.scrollUntil(
+                text, direction, [&] { return text && person.seesFully(*text); },
                 QStringLiteral("the venues' paragraph in full"));
     }
     ASSERT_TRUE(text && person.seesFully(*text));

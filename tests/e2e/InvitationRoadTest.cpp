@@ -8,15 +8,13 @@
 
 #include <gtest/gtest.h>
 
-
 namespace quorell::e2e {
 namespace {
 
 using namespace std::chrono_literals;
 
 class InvitationRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The alert in front, once it is up.
 QMessageBox *invitationAlert()

@@ -26,11 +26,11 @@ const QString keyRoadProbe = QStringLiteral("Sealed on the first computer");
 const QString keyringLockedSentence = QStringLiteral("Your desktop keyring is locked. Unlock it, then try again.");
 const QString keyringLockedHelp = QStringLiteral("You\u2019re still signed in. Quorell keeps your sign-in in your "
                                                  "desktop keyring and opens your workspace once it can read it there.");
-const QString sessionNotKeptHeading = QStringLiteral("You\u2019ll have to sign in again the next time you open Quorell");
+const QString sessionNotKeptHeading =
+    QStringLiteral("You\u2019ll have to sign in again the next time you open Quorell");
 
 class LockedKeyringRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWorkspaceOnceItIsUnlocked)
 {
@@ -47,7 +47,8 @@ TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWor
     Person &person = app.person();
     // Still signed in, waiting for the keyring: no sign-in screen.
     ASSERT_TRUE(person.waitToSee(keyringLockedSentence, 10s));
-    const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Quorell can\u2019t open your saved sign-in yet"));
+    const QPointer<QWidget> heading =
+        person.waitToSee(QStringLiteral("Quorell can\u2019t open your saved sign-in yet"));
     ASSERT_TRUE(heading);
     EXPECT_FALSE(person.seesText(QStringLiteral("Continue with Email")));
     // The window itself says what is wrong and what to do, where the person
@@ -100,14 +101,14 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(person.lowestSeenContaining(QStringLiteral("Try Again"))));
     EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 10s));
-    EXPECT_TRUE(person.waitUntil(
-        [&] { return !person.seesText(sessionNotKeptHeading); },
-        QStringLiteral("the notice gone")));
+    EXPECT_TRUE(
+        person.waitUntil([&] { return !person.seesText(sessionNotKeptHeading); }, QStringLiteral("the notice gone")));
     person.look(QStringLiteral("kept"));
 
     ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(app.launch());
-    EXPECT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning"), 10s)) << "not signed in at the next start";
+    EXPECT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning"), 10s))
+        << "not signed in at the next start";
     app.person().look(QStringLiteral("next-start"));
 }
 
@@ -124,8 +125,7 @@ QFileDialog *shownKeyFileDialog(const QString &name)
 
 // The key screen's texts lie below the fold of a small window.
 class SecondComputerKeyRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThere)
 {
@@ -200,10 +200,12 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
         {QStringLiteral("On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026"),
             QStringLiteral("Bring the file to this computer and choose Import Key\u2026"),
             QStringLiteral("Enter the passphrase you chose when you exported it")})
-        EXPECT_TRUE(person.scrollUntil(screen, -1, [&] { return person.seesText(tip); }, tip));
+        EXPECT_TRUE(person.scrollUntil(
+            screen, -1, [&] { return person.seesText(tip); }, tip));
     person.look(QStringLiteral("second-computer-tips"));
 
-    ASSERT_TRUE(person.scrollUntil(screen, 1, [&] { return person.seesText(QStringLiteral("Import Key\u2026")); },
+    ASSERT_TRUE(person.scrollUntil(
+        screen, 1, [&] { return person.seesText(QStringLiteral("Import Key\u2026")); },
         QStringLiteral("Import Key\u2026")));
     ASSERT_TRUE(person.click(QStringLiteral("Import Key\u2026")));
     QFileDialog *dialog = nullptr;

@@ -238,7 +238,8 @@ testing::AssertionResult openThread(Person &person, const QString &title, std::c
     return openThreadListedAs(person, {title}, deadline);
 }
 
-testing::AssertionResult openThreadListedAs(Person &person, const QStringList &titles, std::chrono::milliseconds deadline)
+testing::AssertionResult openThreadListedAs(Person &person, const QStringList &titles,
+    std::chrono::milliseconds deadline)
 {
     if (auto shown = waitForTheWorkspace(person, deadline); !shown)
         return shown;

@@ -15,8 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class LearningSkillsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray learningRepositoryListing =
     QByteArrayLiteral("/code-host/api/repos/quorell-demo/agent-skills/contents/");
@@ -61,8 +60,8 @@ TEST_P(LearningSkillsRoad, ARepositorysMarkdownFilesBecomeSkills)
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Learning")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Add a Skill…")));
     ASSERT_TRUE(person.choose(QStringLiteral("Add a Skill…"), QStringLiteral("From GitHub…")));
-    ASSERT_TRUE(person.waitToSee(
-        QStringLiteral("Each Markdown file directly in the repository, or in the folder the address names, becomes a skill.")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral(
+        "Each Markdown file directly in the repository, or in the folder the address names, becomes a skill.")));
     person.look(QStringLiteral("repository-sheet"));
 
     app.checks().expectFailedRequest("GET", "/code-host/api/repos/quorell-demo/no-such-repository/contents/", 404,

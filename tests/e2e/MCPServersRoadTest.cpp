@@ -16,8 +16,7 @@ namespace quorell::e2e {
 namespace {
 
 class MCPServersRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 } // namespace
 
@@ -81,12 +80,14 @@ TEST_P(MCPServersRoad, AServerIsAddedTestedOpenedAndRemoved)
 
     // Its Test button runs the check again.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Test Tickets")));
-    ASSERT_TRUE(person.waitUntil([&] {
-        int tests = 0;
-        for (const fake::Request &request : app.backend().requests())
-            tests += request.method == "POST" && request.target.endsWith("/test");
-        return tests == 2;
-    }, QStringLiteral("the second test")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            int tests = 0;
+            for (const fake::Request &request : app.backend().requests())
+                tests += request.method == "POST" && request.target.endsWith("/test");
+            return tests == 2;
+        },
+        QStringLiteral("the second test")));
     person.look(QStringLiteral("tested"));
 
     // Its detail, then its removal.

@@ -29,8 +29,7 @@ namespace quorell::e2e {
 namespace {
 
 class MainRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // What a person saw of a reply while its turn ran.
 struct StreamWatch
@@ -105,8 +104,7 @@ bool seesAGenericAgentName(const Person &person)
 // seen and the turn's status line has gone, and the thread's sidebar row
 // meanwhile when there is one to watch; a reply the gate holds comes as
 // `pieces` lets it out.
-StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {},
-    PieceByPiece *pieces = nullptr)
+StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {}, PieceByPiece *pieces = nullptr)
 {
     StreamWatch watch;
     const QString whole = demoReply().simplified();
@@ -248,15 +246,16 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // The screen reader was told of names that changed, never again of one
     // an object already had: it would speak the same control at every piece.
     if (listening) {
-        EXPECT_FALSE(screenReader.names().isEmpty()) << "the screen reader heard no name change while the reply streamed";
+        EXPECT_FALSE(screenReader.names().isEmpty())
+            << "the screen reader heard no name change while the reply streamed";
         EXPECT_EQ(namesToldAgain(screenReader.names()), QStringList()) << "told again while the reply streamed";
         // The focus a person moves with Tab, and back with Shift+Tab, is
         // the focus the screen reader is told of. Its keys go round the
         // registry first, as with any screen reader; with it gone the road
         // goes on.
         const QPointer<QWidget> start = person.focus();
-        for (const Qt::KeyboardModifiers modifiers : {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier,
-                 Qt::ShiftModifier, Qt::ShiftModifier, Qt::ShiftModifier}) {
+        for (const Qt::KeyboardModifiers modifiers :
+            {Qt::NoModifier, Qt::NoModifier, Qt::NoModifier, Qt::ShiftModifier, Qt::ShiftModifier, Qt::ShiftModifier}) {
             const QPointer<QWidget> before = person.focus();
             person.press(Qt::Key_Tab, modifiers);
             EXPECT_TRUE(person.waitUntil(
@@ -269,7 +268,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
                 << "it was told last of "
                 << (screenReader.focuses().isEmpty() ? QStringLiteral("nothing")
                                                      : screenReader.focuses().last().role + QStringLiteral(" \"")
-                           + screenReader.focuses().last().name + QStringLiteral("\"")).toStdString();
+                               + screenReader.focuses().last().name + QStringLiteral("\""))
+                       .toStdString();
         }
         EXPECT_EQ(person.focus(), start) << "Shift+Tab did not come back to " << Person::describe(start).toStdString();
         // A menu opened from the keyboard tells the reader of the item it
@@ -342,7 +342,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(asked);
     const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
     ASSERT_TRUE(card);
-    ASSERT_TRUE(person.waitUntil([&] { return person.seesFully(*card); }, QStringLiteral("the approval card in place")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return person.seesFully(*card); }, QStringLiteral("the approval card in place")));
     person.look(QStringLiteral("approval-asked"));
     EXPECT_TRUE(person.seesText(QStringLiteral("1 more waiting")));
     // It stands beside the conversation and hides none of it.
@@ -360,7 +361,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     EXPECT_TRUE(person.waitUntil(
         [&] {
             QWidget *next = Person::around(person.focus(), QStringLiteral("ApprovalBlock"));
-            return next && next != card && !person.seenWithTextInside(*next, QStringLiteral("Remember this for the wyrle?")).isEmpty();
+            return next && next != card
+                && !person.seenWithTextInside(*next, QStringLiteral("Remember this for the wyrle?")).isEmpty();
         },
         QStringLiteral("the keyboard on the next approval, not on ") + Person::describe(person.focus())));
     const StreamWatch approved = watchReply(person, approveIt);
@@ -380,7 +382,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.look(QStringLiteral("question-answered"));
     const QPointer<QWidget> composer = person.waitToSee(QStringLiteral("Message"));
     ASSERT_TRUE(composer);
-    EXPECT_TRUE(person.waitUntil([&] { return person.focus() && person.focus()->accessibleName() == QStringLiteral("Message"); },
+    EXPECT_TRUE(person.waitUntil(
+        [&] { return person.focus() && person.focus()->accessibleName() == QStringLiteral("Message"); },
         QStringLiteral("the focus back in the composer, not on ") + Person::describe(person.focus())));
 
     // "pull request": the run's pull request stays in the thread after the
@@ -400,16 +403,21 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // then the lowest one is an earlier answer's.
     const QString request = QStringLiteral("Open a pull request that tidies the notes search");
     const auto windowTop = [&](const QWidget &widget) { return widget.mapTo(&person.window(), QPoint(0, 0)).y(); };
-    ASSERT_TRUE(person.scrollUntil(person.lowestSeenContaining(QStringLiteral("Tidy the notes search")), 1, [&] {
-        const QPointer<QWidget> asked = person.lowestSeenContaining(request);
-        return asked && person.seesFully(*asked);
-    }, QStringLiteral("the request above the answer")));
+    ASSERT_TRUE(person.scrollUntil(
+        person.lowestSeenContaining(QStringLiteral("Tidy the notes search")), 1,
+        [&] {
+            const QPointer<QWidget> asked = person.lowestSeenContaining(request);
+            return asked && person.seesFully(*asked);
+        },
+        QStringLiteral("the request above the answer")));
     QPointer<QWidget> receipt;
-    ASSERT_TRUE(person.waitUntil([&] {
-        const QPointer<QWidget> asked = person.lowestSeenContaining(request);
-        receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
-        return asked && receipt && person.seesFully(*receipt) && windowTop(*receipt) > windowTop(*asked);
-    }, QStringLiteral("the answer's receipt under the request")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            const QPointer<QWidget> asked = person.lowestSeenContaining(request);
+            receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
+            return asked && receipt && person.seesFully(*receipt) && windowTop(*receipt) > windowTop(*asked);
+        },
+        QStringLiteral("the answer's receipt under the request")));
     EXPECT_TRUE(shownText(*receipt).contains(QStringLiteral("· 1 step"))) << shownText(*receipt).toStdString();
     ASSERT_TRUE(person.click(receipt));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("search notes")));
@@ -429,11 +437,13 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const Sent stopWhileWriting = sendMessage(person, QStringLiteral("What should I read first?"));
     ASSERT_TRUE(stopWhileWriting);
     PieceByPiece firstPieces(app.agentPieces());
-    ASSERT_TRUE(person.waitUntil([&] {
-        const QString seen = newestReply(person, stopWhileWriting);
-        firstPieces.letOutAfter(seen);
-        return !seen.isEmpty();
-    }, QStringLiteral("the reply begun"), 10s));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            const QString seen = newestReply(person, stopWhileWriting);
+            firstPieces.letOutAfter(seen);
+            return !seen.isEmpty();
+        },
+        QStringLiteral("the reply begun"), 10s));
     EXPECT_FALSE(seesAGenericAgentName(person)) << "the agent is not called Ombry while it writes";
     ASSERT_TRUE(person.click(QStringLiteral("Stop")));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
@@ -481,7 +491,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     person.type(QStringLiteral("subscribers"));
     const QString excerptText = QStringLiteral("Draft the launch announcement and send it");
     ASSERT_TRUE(waitToSeeThreadListedContaining(person, excerptText, 8s));
-    EXPECT_FALSE(person.seesText(QStringLiteral("Draft the launch announce"))) << "a thread without the words is listed";
+    EXPECT_FALSE(person.seesText(QStringLiteral("Draft the launch announce")))
+        << "a thread without the words is listed";
     person.look(QStringLiteral("search"));
     // The open thread's row is selected; its excerpt still reads clearly.
     // The excerpt is painted under the row's title line.
@@ -545,7 +556,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         return cards;
     };
     EXPECT_EQ(activityCardsTitled(QStringLiteral("Move the Studio launch to Thursday")),
-        QStringList{QStringLiteral("Move the Studio launch to Thursday, Studio, Waiting for your approval to start the discussion")});
+        QStringList{QStringLiteral(
+            "Move the Studio launch to Thursday, Studio, Waiting for your approval to start the discussion")});
     person.look(QStringLiteral("activity"));
     // The sidebar's Activity row, chosen, still shows its mark plainly on
     // the row's fill.
@@ -554,8 +566,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         ASSERT_TRUE(activityRow);
         QWidget *mark = nullptr;
         for (QWidget *child : activityRow->findChildren<QWidget *>()) {
-            if (child->isVisible() && (child->objectName() == QStringLiteral("WaitingMark")
-                                          || child->objectName() == QStringLiteral("ActivityDot")))
+            if (child->isVisible()
+                && (child->objectName() == QStringLiteral("WaitingMark")
+                    || child->objectName() == QStringLiteral("ActivityDot")))
                 mark = child;
         }
         ASSERT_TRUE(mark) << "the chosen Activity row shows no mark";
@@ -575,7 +588,8 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const QList<QWidget *> approveProposal = person.seenWithTextInside(*proposal, QStringLiteral("Approve"));
     ASSERT_EQ(approveProposal.size(), 1);
     ASSERT_TRUE(person.click(approveProposal.first()));
-    EXPECT_TRUE(person.waitUntil([&] { return proposal && !person.seenWithTextInside(*proposal, QStringLiteral("Approved")).isEmpty(); },
+    EXPECT_TRUE(person.waitUntil(
+        [&] { return proposal && !person.seenWithTextInside(*proposal, QStringLiteral("Approved")).isEmpty(); },
         QStringLiteral("the proposal's answer shown where it was asked")));
     person.look(QStringLiteral("activity-answered"));
 
@@ -626,12 +640,14 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     const QPointer<QWidget> stopLine = again.waitToSeeContaining(QStringLiteral("You stopped this"), 10s);
     EXPECT_TRUE(stopLine) << "after the relaunch the thread no longer shows its stop line";
     again.look(QStringLiteral("relaunched-thread-end"));
-    const QPointer<QWidget> timeline =
-        Person::around(again.lowestSeenContaining(QStringLiteral("Summarise the reading list for me, but ask me first")),
-            QStringLiteral("ThreadTimeline"));
+    const QPointer<QWidget> timeline = Person::around(
+        again.lowestSeenContaining(QStringLiteral("Summarise the reading list for me, but ask me first")),
+        QStringLiteral("ThreadTimeline"));
     ASSERT_TRUE(timeline) << "the thread did not open at its end";
-    for (const QString &outcome : {QStringLiteral("You answered: The planning notes."), QStringLiteral("You approved")}) {
-        EXPECT_TRUE(again.scrollUntil(timeline, 1, [&] { return again.seesTextContaining(outcome); }, outcome))
+    for (const QString &outcome :
+        {QStringLiteral("You answered: The planning notes."), QStringLiteral("You approved")}) {
+        EXPECT_TRUE(again.scrollUntil(
+            timeline, 1, [&] { return again.seesTextContaining(outcome); }, outcome))
             << "after the relaunch the thread no longer shows " << outcome.toStdString();
     }
     again.look(QStringLiteral("relaunched-thread"));

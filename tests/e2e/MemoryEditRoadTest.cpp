@@ -12,8 +12,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MemoryEditRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The widget seen on the memory screen that shows exactly text.
 QWidget *memoryScreenShowing(Person &person, const QString &text)
@@ -28,8 +27,8 @@ QWidget *memoryScreenShowing(Person &person, const QString &text)
 testing::AssertionResult waitForMemoryText(Person &person, const QString &text, bool shown = true)
 {
     return person.waitUntil([&] { return (memoryScreenShowing(person, text) != nullptr) == shown; },
-        (shown ? QStringLiteral("the memory screen showing \"") : QStringLiteral("the memory screen without \""))
-            + text + QStringLiteral("\""));
+        (shown ? QStringLiteral("the memory screen showing \"") : QStringLiteral("the memory screen without \"")) + text
+            + QStringLiteral("\""));
 }
 
 // The entry's row a text stands on, clicked so that its controls show.
@@ -64,15 +63,17 @@ TEST_P(MemoryEditRoad, APersonAddsEditsAndForgetsAnEntry)
     person.type(added);
     person.look(QStringLiteral("adding"));
     person.press(Qt::Key_Return);
-    ASSERT_TRUE(person.waitUntil([&] { return memoryScreenShowing(person, added) && !person.seesText(QStringLiteral("Cancel")); },
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return memoryScreenShowing(person, added) && !person.seesText(QStringLiteral("Cancel")); },
         QStringLiteral("the new entry, the editor closed"), 10s));
     person.look(QStringLiteral("added"));
 
     // Editing in place: the row's Edit opens its text, Save writes it.
     ASSERT_TRUE(activateMemoryRow(person, added));
     ASSERT_TRUE(person.click(QStringLiteral("Edit")));
-    ASSERT_TRUE(person.waitUntil([&] { return person.focus() && person.focus()->objectName() == u"memory-entry-field"; },
-        QStringLiteral("the entry's field taking the keys")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return person.focus() && person.focus()->objectName() == u"memory-entry-field"; },
+            QStringLiteral("the entry's field taking the keys")));
     person.press(QKeySequence::SelectAll);
     const QString edited = QStringLiteral("The offsite budget is 15k");
     person.type(edited);

@@ -18,10 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 
 class MemoryRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
-const QString memoryRoadInstructions = QStringLiteral("Answer briefly and put the decision first. I work in Berlin (CET).");
+const QString memoryRoadInstructions =
+    QStringLiteral("Answer briefly and put the decision first. I work in Berlin (CET).");
 
 // A person opens their wyrle's memory from the sidebar, reads its pages and
 // its instruction text, changes the text and finds it kept on coming back.
@@ -42,9 +42,8 @@ TEST_P(MemoryRoad, APersonChangesWhatEveryAgentOfTheirWyrleKnows)
     // The row opens the editor in its place, the text in it and the focus on it.
     ASSERT_TRUE(person.click(instructions));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Added to every agent's instructions in this wyrle. Encrypted.")));
-    ASSERT_TRUE(person.waitUntil([] {
-        return qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()) != nullptr;
-    }, QStringLiteral("the focus in the instruction field")));
+    ASSERT_TRUE(person.waitUntil([] { return qobject_cast<QPlainTextEdit *>(QApplication::focusWidget()) != nullptr; },
+        QStringLiteral("the focus in the instruction field")));
     person.press(QKeySequence::SelectAll);
     person.type(QStringLiteral("Keep answers short; Fridays are for planning."));
     person.look(QStringLiteral("instructions-edited"));
@@ -57,10 +56,12 @@ TEST_P(MemoryRoad, APersonChangesWhatEveryAgentOfTheirWyrleKnows)
                 && person.seesText(QStringLiteral("Keep answers short; Fridays are for planning."));
         },
         QStringLiteral("the editor closed on the new text")));
-    const QList<fake::Request> saves = app.backend().requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
+    const QList<fake::Request> saves =
+        app.backend().requests("PUT", "/api/v1/wyrles/0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
     ASSERT_EQ(saves.size(), 1);
     EXPECT_EQ(QJsonDocument::fromJson(saves.last().body).object(),
-        (QJsonObject{{QStringLiteral("model_context"), QStringLiteral("Keep answers short; Fridays are for planning.")}}));
+        (QJsonObject{
+            {QStringLiteral("model_context"), QStringLiteral("Keep answers short; Fridays are for planning.")}}));
     person.look(QStringLiteral("instructions-saved"));
 
     // Away and back: the screen reads the text afresh.
@@ -109,7 +110,8 @@ TEST_P(MemoryRoad, APersonRemovesASavedDocumentFromMemory)
                       "8a4c2e60-7b1d-4f3a-9c5e-000000000001")
                   .size(),
         1);
-    EXPECT_TRUE(person.seesText(QStringLiteral("Plan the week on Monday mornings; keep Friday afternoons free of meetings.")))
+    EXPECT_TRUE(
+        person.seesText(QStringLiteral("Plan the week on Monday mornings; keep Friday afternoons free of meetings.")))
         << "the page's other entries stay";
     person.look(QStringLiteral("document-removed"));
 }

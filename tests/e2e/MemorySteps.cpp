@@ -31,7 +31,8 @@ testing::AssertionResult scrollMemoryTo(Person &person, const QString &part)
     auto *list = screen ? screen->findChild<QScrollArea *>() : nullptr;
     if (!list)
         return testing::AssertionFailure() << "no memory list";
-    return person.scrollUntil(list->viewport(), -1, [&] { return person.seesTextContaining(part); },
+    return person.scrollUntil(
+        list->viewport(), -1, [&] { return person.seesTextContaining(part); },
         QStringLiteral("\"") + part + QStringLiteral("\" scrolled into view"));
 }
 

@@ -11,8 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MobileChatsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The narrow window's chats tab: a person switches to another wyrle, sees
 // its overview, starts a new thread and goes back to the overview.
@@ -39,9 +38,9 @@ TEST_P(MobileChatsRoad, TheSwitcherOpensAnotherWyrleWhoseNewThreadGoesBackToItsO
     person.look(QStringLiteral("studio-overview"));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("New Thread")));
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return !person.seenNamed(QStringLiteral("MobileDraftWyrleChatView")).isEmpty(); },
-        QStringLiteral("the new-thread screen")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return !person.seenNamed(QStringLiteral("MobileDraftWyrleChatView")).isEmpty(); },
+            QStringLiteral("the new-thread screen")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Back")));
     person.look(QStringLiteral("new-thread"));
 

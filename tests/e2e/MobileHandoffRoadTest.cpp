@@ -10,8 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MobileHandoffRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // A person reading a thread on the desktop narrows the window: the narrow
 // layout opens on the same thread. Back leads to its wyrle's overview, and

@@ -14,8 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MobileLinkRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The narrow layout, as a phone-wide window shows it.
 const QSize narrowWindow(420, 760);

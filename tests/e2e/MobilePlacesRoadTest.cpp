@@ -11,8 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MobilePlacesRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The narrow window's size: a phone-wide column.
 constexpr QSize mobilePlacesNarrow(420, 760);
@@ -44,8 +43,8 @@ testing::AssertionResult goBackToTheOverview(Person &person, const QString &rowT
 
 testing::AssertionResult waitForTheOverviewToGo(Person &person, const QString &rowTitle, const QString &what)
 {
-    return person.waitUntil([&] { return !mobileOverviewRow(person, rowTitle) && person.seesText(QStringLiteral("Back")); },
-        what);
+    return person.waitUntil(
+        [&] { return !mobileOverviewRow(person, rowTitle) && person.seesText(QStringLiteral("Back")); }, what);
 }
 
 // In a window narrowed to a phone's width, a person opens a thread from the
@@ -71,7 +70,8 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePlacesAndTheSettingsFromTheNarro
     // A row opens its thread over the overview.
     ASSERT_TRUE(clickOverviewRow(person, planning));
     ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the thread over the overview")));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s)) << "the thread's newest message";
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s))
+        << "the thread's newest message";
     person.look(QStringLiteral("thread"));
     ASSERT_TRUE(goBackToTheOverview(person, planning));
     person.look(QStringLiteral("back-from-thread"));
@@ -100,10 +100,13 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePlacesAndTheSettingsFromTheNarro
     // The shared wyrle's rows may be retitled by its reload: the overview
     // itself is what a person waits for there.
     const auto studioOverview = [&person](const QString &what) {
-        return person.waitUntil([&person] {
-            return !person.seenNamed(QStringLiteral("WyrleOverviewView")).isEmpty()
-                && !person.seesText(QStringLiteral("Back")) && !person.seenNamed(QStringLiteral("People")).isEmpty();
-        }, what);
+        return person.waitUntil(
+            [&person] {
+                return !person.seenNamed(QStringLiteral("WyrleOverviewView")).isEmpty()
+                    && !person.seesText(QStringLiteral("Back"))
+                    && !person.seenNamed(QStringLiteral("People")).isEmpty();
+            },
+            what);
     };
     const auto studioBack = [&person, &studioOverview] {
         if (auto clicked = person.click(QStringLiteral("Back")); !clicked)

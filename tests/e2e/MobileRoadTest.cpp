@@ -18,8 +18,7 @@ namespace quorell::e2e {
 namespace {
 
 class MobileRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The narrow layout's tab bar item seen with that title.
 QAbstractButton *tabItemSeen(const Person &person, const QString &title)
@@ -51,7 +50,10 @@ bool drawnInTheAccent(const Person &person, const QWidget &item)
         for (int x = 0; x < picture.width(); ++x) {
             const QColor drawn = picture.pixelColor(x, y);
             inked += std::abs(drawn.red() - accent.red()) + std::abs(drawn.green() - accent.green())
-                    + std::abs(drawn.blue() - accent.blue()) < 24 ? 1 : 0;
+                        + std::abs(drawn.blue() - accent.blue())
+                    < 24
+                ? 1
+                : 0;
         }
     }
     return inked > 10;
@@ -113,7 +115,8 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
     const QList<QWidget *> sections = person.seenNamed(QStringLiteral("activitySections"));
     ASSERT_EQ(sections.size(), 1);
     QPointer<QWidget> budgetAlert;
-    ASSERT_TRUE(person.scrollUntil(sections.first(), -1,
+    ASSERT_TRUE(person.scrollUntil(
+        sections.first(), -1,
         [&] {
             const QList<QWidget *> cards = person.seenNamed(QStringLiteral("BudgetAlertCard"));
             budgetAlert = cards.isEmpty() ? nullptr : cards.first();
@@ -142,7 +145,8 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
     EXPECT_TRUE(drawnInTheAccent(person, *items[1]));
 
     // An agent's reply listed there opens its thread in the Wyrle tab.
-    ASSERT_TRUE(person.scrollUntil(person.seenNamed(QStringLiteral("activitySections")).value(0), -1,
+    ASSERT_TRUE(person.scrollUntil(
+        person.seenNamed(QStringLiteral("activitySections")).value(0), -1,
         [&] { return person.seesTextContaining(QStringLiteral("I added the two essays")); },
         QStringLiteral("the agent's reply on the activity page")));
     const QList<QWidget *> reply =

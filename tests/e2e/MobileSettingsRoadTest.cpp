@@ -10,8 +10,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MobileSettingsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The narrow window's settings: from the wyrle switcher a person opens the
 // list of panes, opens the account pane (the real one, with the demo

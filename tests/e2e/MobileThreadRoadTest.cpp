@@ -11,8 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class MobileThreadRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The demo user signed in, the window then narrowed to a phone's width.
 bool mobileThreadRoadSignInNarrow(Person &person, int height)
@@ -55,7 +54,8 @@ TEST_P(MobileThreadRoad, TheConversationBarSharesTheThreadAndTheThreadAnswers)
     ASSERT_EQ(titles.size(), 1);
     EXPECT_TRUE(person.seesFully(*titles.first()));
     EXPECT_EQ(titles.first()->accessibleName(), planning);
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s)) << "the thread's newest message";
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s))
+        << "the thread's newest message";
     person.look(QStringLiteral("thread"));
 
     ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Share as Proposal…")));
@@ -69,8 +69,7 @@ TEST_P(MobileThreadRoad, TheConversationBarSharesTheThreadAndTheThreadAnswers)
 
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
-    EXPECT_TRUE(person.waitUntil(
-        [&] { return person.countShowing(demoReplyOpening()) > question.repliesBefore; },
+    EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(demoReplyOpening()) > question.repliesBefore; },
         QStringLiteral("the agent's answer"), 20s));
     person.look(QStringLiteral("answered"));
 }
@@ -136,9 +135,9 @@ TEST_P(MobileThreadRoad, ANewThreadBecomesTheThreadsScreenOnceItsFirstMessageIsS
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
         QStringLiteral("the narrow layout's chats tab"), 10s));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("New Thread")));
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return !person.seenNamed(QStringLiteral("MobileDraftWyrleChatView")).isEmpty(); },
-        QStringLiteral("the new-thread screen")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return !person.seenNamed(QStringLiteral("MobileDraftWyrleChatView")).isEmpty(); },
+            QStringLiteral("the new-thread screen")));
     EXPECT_EQ(mobileThreadRoadTitle(person), QStringLiteral("New Thread"));
     EXPECT_TRUE(person.seenNamed(QStringLiteral("mobile-chats-back")).isEmpty()) << "the bar is the only header";
     EXPECT_EQ(person.seenNamed(QStringLiteral("conversation-back")).size(), 1);
@@ -159,8 +158,7 @@ TEST_P(MobileThreadRoad, ANewThreadBecomesTheThreadsScreenOnceItsFirstMessageIsS
             return !title.isEmpty() && title != QStringLiteral("New Thread");
         },
         QStringLiteral("the bar titled for the thread")));
-    EXPECT_TRUE(person.waitUntil(
-        [&] { return person.countShowing(demoReplyOpening()) > question.repliesBefore; },
+    EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(demoReplyOpening()) > question.repliesBefore; },
         QStringLiteral("the agent's answer"), 20s));
     EXPECT_TRUE(person.seesTextContaining(first));
     EXPECT_TRUE(person.seenNamed(QStringLiteral("mobile-chats-back")).isEmpty());

@@ -15,8 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class NotificationRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString notificationOffer = QStringLiteral("Get a notification when ");
 
@@ -83,7 +82,8 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
     EXPECT_EQ(desktop.shown().size(), 1) << "not while they look at the thread: " << shownOnTheDesktop(desktop);
     ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));
     ASSERT_TRUE(desktop.waitForShown(2)) << shownOnTheDesktop(desktop);
-    EXPECT_TRUE(desktop.shown().constLast().body.contains(QStringLiteral("Search your notes"))) << shownOnTheDesktop(desktop);
+    EXPECT_TRUE(desktop.shown().constLast().body.contains(QStringLiteral("Search your notes")))
+        << shownOnTheDesktop(desktop);
     EXPECT_EQ(desktop.shown().size(), 2) << "the finished replies raised no desktop notification: "
                                          << shownOnTheDesktop(desktop);
 }

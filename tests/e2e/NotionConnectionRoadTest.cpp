@@ -21,8 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class NotionConnectionRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const std::string notionRoadBinding = "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22/connected-apps/notion";
 const QString notionRoadAccount = QStringLiteral("c0a11e55-0001-4c00-8000-000051000001");
@@ -109,8 +108,8 @@ TEST_P(NotionConnectionRoad, PagesAreChosenBySearchASavedPageRemovedAndATaskData
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("AI connections"), 10s));
-    QWidget *details = notionRoadReveal(person,
-        [] { return notionRoadByAccessibleName(QStringLiteral("Notion details")); },
+    QWidget *details = notionRoadReveal(
+        person, [] { return notionRoadByAccessibleName(QStringLiteral("Notion details")); },
         QStringLiteral("Notion's Details… button"));
     ASSERT_TRUE(details);
     EXPECT_TRUE(Person::around(details, QStringLiteral("wyrleAppRow-notion")));
@@ -122,8 +121,9 @@ TEST_P(NotionConnectionRoad, PagesAreChosenBySearchASavedPageRemovedAndATaskData
     ASSERT_TRUE(handbook);
     EXPECT_TRUE(Person::around(handbook, QStringLiteral("wyrle-app-notion-page")));
     person.look(QStringLiteral("notion-details"));
-    QWidget *choosePages = notionRoadReveal(person,
-        [] { return notionRoadFirst(QStringLiteral("wyrle-app-choose-pages")); }, QStringLiteral("Choose Pages…"));
+    QWidget *choosePages = notionRoadReveal(
+        person, [] { return notionRoadFirst(QStringLiteral("wyrle-app-choose-pages")); },
+        QStringLiteral("Choose Pages…"));
     ASSERT_TRUE(person.click(choosePages));
 
     // The chooser lists the recently edited pages, the handbook ticked.
@@ -141,9 +141,9 @@ TEST_P(NotionConnectionRoad, PagesAreChosenBySearchASavedPageRemovedAndATaskData
         return qobject_cast<QAbstractButton *>(notionRoadFirst(QStringLiteral("notion-page-row"), "pageId", id));
     };
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Matching Titles")));
-    ASSERT_TRUE(person.waitUntil([&] {
-        return pageRow(notionRoadReleaseNotes) && !person.seesText(QStringLiteral("Meeting notes"));
-    }, QStringLiteral("the search's one match")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] { return pageRow(notionRoadReleaseNotes) && !person.seesText(QStringLiteral("Meeting notes")); },
+        QStringLiteral("the search's one match")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Chosen")));
     ASSERT_TRUE(pageRow(notionRoadHandbook));
     EXPECT_TRUE(pageRow(notionRoadHandbook)->isChecked());
@@ -179,8 +179,8 @@ TEST_P(NotionConnectionRoad, PagesAreChosenBySearchASavedPageRemovedAndATaskData
     person.look(QStringLiteral("pages-saved"));
 
     // The saved Notion page goes after its confirmation, with one removal sent.
-    QWidget *remove = notionRoadReveal(person,
-        [] { return notionRoadByAccessibleName(QStringLiteral("Remove Brand guide from memory")); },
+    QWidget *remove = notionRoadReveal(
+        person, [] { return notionRoadByAccessibleName(QStringLiteral("Remove Brand guide from memory")); },
         QStringLiteral("the saved page's Remove"));
     ASSERT_TRUE(remove);
     EXPECT_TRUE(person.seesText(QStringLiteral("Saved to Memory")));
@@ -188,32 +188,39 @@ TEST_P(NotionConnectionRoad, PagesAreChosenBySearchASavedPageRemovedAndATaskData
     person.look(QStringLiteral("saved-documents"));
     ASSERT_TRUE(person.click(remove));
     QWidget *confirm = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        confirm = notionRoadFirst(QStringLiteral("saved-document-remove-confirm"));
-        return confirm && person.seesFully(*confirm);
-    }, QStringLiteral("the removal's confirmation")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            confirm = notionRoadFirst(QStringLiteral("saved-document-remove-confirm"));
+            return confirm && person.seesFully(*confirm);
+        },
+        QStringLiteral("the removal's confirmation")));
     person.look(QStringLiteral("remove-confirmation"));
     ASSERT_TRUE(person.click(confirm));
     const std::string savedDocument =
         "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22/saved-documents/8a4c2e60-7b1d-4f3a-9c5e-000055100001";
-    ASSERT_TRUE(person.waitUntil([&] {
-        return !person.seesText(QStringLiteral("Brand guide")) && !notionRoadFirst(QStringLiteral("saved-document-row"));
-    }, QStringLiteral("the saved page gone")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return !person.seesText(QStringLiteral("Brand guide"))
+                && !notionRoadFirst(QStringLiteral("saved-document-row"));
+        },
+        QStringLiteral("the saved page gone")));
     EXPECT_EQ(app.backend().requests("DELETE", savedDocument).size(), 1);
     EXPECT_FALSE(notionRoadFirst(QStringLiteral("saved-document-removal")));
     person.look(QStringLiteral("saved-removed"));
 
     // Studio tasks is added from the Task Databases chooser, its columns matched alone.
-    QWidget *chooseDatabases = notionRoadReveal(person,
-        [] { return notionRoadFirst(QStringLiteral("wyrle-app-choose-task-databases")); },
+    QWidget *chooseDatabases = notionRoadReveal(
+        person, [] { return notionRoadFirst(QStringLiteral("wyrle-app-choose-task-databases")); },
         QStringLiteral("Choose Task Databases…"));
     ASSERT_TRUE(person.click(chooseDatabases));
     QWidget *studioTasks = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        studioTasks = notionRoadFirst(QStringLiteral("notion-database-row"), "databaseId",
-            QStringLiteral("9a6e5100-0001-4a00-8000-000056040101"));
-        return studioTasks && person.seesFully(*studioTasks);
-    }, QStringLiteral("Studio tasks listed")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            studioTasks = notionRoadFirst(QStringLiteral("notion-database-row"), "databaseId",
+                QStringLiteral("9a6e5100-0001-4a00-8000-000056040101"));
+            return studioTasks && person.seesFully(*studioTasks);
+        },
+        QStringLiteral("Studio tasks listed")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Launch plan")));
     person.look(QStringLiteral("databases-chooser"));
     ASSERT_TRUE(person.click(studioTasks));
@@ -237,12 +244,15 @@ TEST_P(NotionConnectionRoad, PagesAreChosenBySearchASavedPageRemovedAndATaskData
         EXPECT_EQ(resources.value(QStringLiteral("task_databases")).toArray(), QJsonArray{added});
     }
     QWidget *listed = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] {
-        listed = notionRoadFirst(QStringLiteral("wyrle-app-task-database"));
-        return listed != nullptr;
-    }, QStringLiteral("the database in its section")));
-    ASSERT_TRUE(notionRoadReveal(person,
-        [] { return notionRoadFirst(QStringLiteral("wyrle-app-task-database")); }, QStringLiteral("Studio tasks")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            listed = notionRoadFirst(QStringLiteral("wyrle-app-task-database"));
+            return listed != nullptr;
+        },
+        QStringLiteral("the database in its section")));
+    ASSERT_TRUE(notionRoadReveal(
+        person, [] { return notionRoadFirst(QStringLiteral("wyrle-app-task-database")); },
+        QStringLiteral("Studio tasks")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Studio tasks")));
     person.look(QStringLiteral("database-saved"));
 }

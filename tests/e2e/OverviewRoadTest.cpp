@@ -17,8 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class OverviewRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 testing::AssertionResult waitForOverviewRow(Person &person, const QString &title)
 {
@@ -62,9 +61,9 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     if (!seesTheNarrowLayout(person)) {
         QWidget *activity = shownNamed<QWidget>(QStringLiteral("sidebar-activity"));
         ASSERT_TRUE(activity);
-        EXPECT_TRUE(person.waitUntil(
-            [&] { return accessibleReading(*activity).contains(QStringLiteral("Waiting for you")); },
-            QStringLiteral("Activity read with its waiting mark")))
+        EXPECT_TRUE(
+            person.waitUntil([&] { return accessibleReading(*activity).contains(QStringLiteral("Waiting for you")); },
+                QStringLiteral("Activity read with its waiting mark")))
             << accessibleReading(*activity).toStdString();
     }
 

@@ -15,8 +15,8 @@ namespace {
 template <typename Each>
 void forEachPixel(const QImage &picture, Each each)
 {
-    const QImage opaque = picture.format() == QImage::Format_RGB32 ? picture
-                                                                   : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage opaque =
+        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < opaque.height(); ++y) {
         const auto *row = reinterpret_cast<const QRgb *>(opaque.constScanLine(y));
         for (int x = 0; x < opaque.width(); ++x)

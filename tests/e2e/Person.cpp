@@ -141,7 +141,7 @@ QRect Person::seenRect(const QWidget &widget) const
     const QWidget *top = widget.window();
     QRect seen(widget.mapTo(top, QPoint(0, 0)), widget.size());
     // Up to its own window: a popup's parents beyond it do not clip it.
-    for (const QWidget *up = &widget; up != top; ) {
+    for (const QWidget *up = &widget; up != top;) {
         up = up->parentWidget();
         seen &= QRect(up->mapTo(top, QPoint(0, 0)), up->size());
     }
@@ -263,8 +263,8 @@ QStringList Person::textsCoveredBy(const QWidget &overlay) const
     if (over.isEmpty())
         return covered;
     const QList<QWidget *> shown = seenWhere([&](const QWidget &w) {
-        return w.window() == overlay.window() && &w != &overlay && !overlay.isAncestorOf(&w) && !w.isAncestorOf(&overlay)
-            && !shownText(w).isEmpty();
+        return w.window() == overlay.window() && &w != &overlay && !overlay.isAncestorOf(&w)
+            && !w.isAncestorOf(&overlay) && !shownText(w).isEmpty();
     });
     for (const QWidget *widget : shown) {
         if (seenRect(*widget).intersects(over))
@@ -319,9 +319,8 @@ QList<QWidget *> Person::seenContaining(const QString &part) const
 
 QList<QWidget *> Person::seenNamed(const QString &name) const
 {
-    return seenWhere([&](const QWidget &w) {
-        return w.toolTip() == name || w.accessibleName() == name || w.objectName() == name;
-    });
+    return seenWhere(
+        [&](const QWidget &w) { return w.toolTip() == name || w.accessibleName() == name || w.objectName() == name; });
 }
 
 QList<SeenItem> Person::seenItems() const
@@ -493,7 +492,8 @@ int Person::inkHeightOf(const QWidget &widget) const
     const QRgb ground = groundIn(picture);
     const auto isInk = [ground](QRgb rgb) {
         return std::abs(qRed(rgb) - qRed(ground)) + std::abs(qGreen(rgb) - qGreen(ground))
-            + std::abs(qBlue(rgb) - qBlue(ground)) > 96;
+            + std::abs(qBlue(rgb) - qBlue(ground))
+            > 96;
     };
     int top = -1;
     int bottom = -1;
@@ -565,8 +565,8 @@ testing::AssertionResult Person::reachable(QWidget *target, QPoint &at) const
         return testing::AssertionFailure() << describe(target).toStdString() << " is not seen";
     QWidget *top = target->window();
     if (const QWidget *blocker = blockerOf(*top)) {
-        return testing::AssertionFailure() << describe(target).toStdString() << " lies behind the dialog "
-                                           << describe(blocker).toStdString();
+        return testing::AssertionFailure()
+            << describe(target).toStdString() << " lies behind the dialog " << describe(blocker).toStdString();
     }
     at = seen.center();
     QWidget *hit = top->childAt(at);
@@ -754,8 +754,8 @@ testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString 
             return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
         default:
             if (look == looks)
-                return testing::AssertionFailure() << "no \"" << item.toStdString() << "\" in the menu of \""
-                                                   << button.toStdString() << "\"";
+                return testing::AssertionFailure()
+                    << "no \"" << item.toStdString() << "\" in the menu of \"" << button.toStdString() << "\"";
         }
     }
 }
@@ -833,8 +833,8 @@ testing::AssertionResult Person::reachable(const SeenItem &item, QPoint &at) con
     at = seen.center();
     QWidget *viewport = item.view->viewport();
     if (QWidget *hit = top->childAt(at); hit != viewport && !viewport->isAncestorOf(hit)) {
-        return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" is covered at ("
-                                           << at.x() << ", " << at.y() << ") by " << describe(hit).toStdString();
+        return testing::AssertionFailure() << "the row \"" << item.text.toStdString() << "\" is covered at (" << at.x()
+                                           << ", " << at.y() << ") by " << describe(hit).toStdString();
     }
     return testing::AssertionSuccess();
 }
@@ -880,10 +880,12 @@ testing::AssertionResult Person::click(const QString &text)
     }
     // A row of a list shows it when no widget does.
     SeenItem row;
-    if (auto seen = waitUntil([&] {
-            row = seenItem(text);
-            return row || !seenWithText(text).isEmpty();
-        }, QStringLiteral("to see \"") + text + u'"');
+    if (auto seen = waitUntil(
+            [&] {
+                row = seenItem(text);
+                return row || !seenWithText(text).isEmpty();
+            },
+            QStringLiteral("to see \"") + text + u'"');
         !seen)
         return seen;
     if (row && seenWithText(text).isEmpty())
@@ -939,9 +941,10 @@ testing::AssertionResult Person::turnWheel(QWidget *over, QPoint delta)
     // Delivered as the application delivers a turn of the wheel: to what lies
     // under the pointer, then up its parents while nobody takes it (a sent
     // event is not passed up by Qt itself).
-    for (QWidget *receiver = hit ? hit : top; receiver; receiver = receiver->isWindow() ? nullptr : receiver->parentWidget()) {
-        QWheelEvent wheel(receiver->mapFrom(top, at), top->mapToGlobal(at), QPoint(), delta,
-            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    for (QWidget *receiver = hit ? hit : top; receiver;
+         receiver = receiver->isWindow() ? nullptr : receiver->parentWidget()) {
+        QWheelEvent wheel(receiver->mapFrom(top, at), top->mapToGlobal(at), QPoint(), delta, Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
         // Ignored before each delivery, as Qt does: a scroll view leaves the
         // flag alone when its viewport did not take the turn.
         wheel.ignore();
@@ -1076,8 +1079,7 @@ QString Person::save(const Screen &screen, const QString &name)
         painter.drawImage(top->geometry().topLeft() - main.geometry().topLeft(), screen.picture(*top, top->rect()));
     }
     painter.end();
-    const QString file =
-        QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name);
+    const QString file = QStringLiteral("%1-%2.png").arg(++m_shots, 2, 10, QLatin1Char('0')).arg(name);
     EXPECT_TRUE(picture.save(QDir(m_shotsFolder).filePath(file))) << file.toStdString();
     return file;
 }
@@ -1101,8 +1103,8 @@ void Person::look(const QString &name)
     const Screen screen(*this);
     const QString file = save(screen, name);
     const QStringList untrue = wordsUntrueOnLinux(seenTexts());
-    EXPECT_TRUE(untrue.isEmpty()) << file.toStdString() << " reads what is untrue here: "
-                                  << untrue.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(untrue.isEmpty()) << file.toStdString()
+                                  << " reads what is untrue here: " << untrue.join(QStringLiteral(" | ")).toStdString();
     report(m_checks.atLook(screen), file);
 }
 

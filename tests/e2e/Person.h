@@ -18,7 +18,7 @@ class QWindow;
 namespace quorell::e2e {
 class LookChecks;
 class Screen;
-}
+} // namespace quorell::e2e
 
 #include <gtest/gtest.h>
 

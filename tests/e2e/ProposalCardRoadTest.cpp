@@ -17,8 +17,7 @@ using namespace std::chrono_literals;
 const QByteArray kCardRoadResponses = "/api/v1/proposals/5d0e7f31-8a2b-4c6d-9e1f-3a5b7c9d0e41/responses";
 
 class ProposalCardRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The answers the app sent to the demo's proposal.
 QStringList cardRoadAnswers(AppUnderTest &app)
@@ -52,7 +51,8 @@ TEST_P(ProposalCardRoad, AProposalsThreadShowsItsCardWhichApproves)
         [&] {
             for (QWidget *seen : person.seenContaining(QStringLiteral("The draft is ready."))) {
                 const QWidget *host = Person::around(seen, QStringLiteral("SharedProposalThreadHost"));
-                placeholder = host && QLatin1StringView(host->metaObject()->className()) == QLatin1StringView("QWidget");
+                placeholder =
+                    host && QLatin1StringView(host->metaObject()->className()) == QLatin1StringView("QWidget");
             }
             return placeholder || person.seesText(header);
         },
@@ -65,8 +65,8 @@ TEST_P(ProposalCardRoad, AProposalsThreadShowsItsCardWhichApproves)
     person.look(QStringLiteral("card"));
 
     ASSERT_TRUE(person.click(QStringLiteral("Approve")));
-    ASSERT_TRUE(person.waitToSee(
-        QStringLiteral("In discussion. The author locks a final version when it is ready."), 10s));
+    ASSERT_TRUE(
+        person.waitToSee(QStringLiteral("In discussion. The author locks a final version when it is ready."), 10s));
     EXPECT_EQ(cardRoadAnswers(app), QStringList{QStringLiteral("approve")});
     EXPECT_FALSE(person.seesText(QStringLiteral("Approve"))) << "approved once";
     EXPECT_TRUE(person.seesText(QStringLiteral("Demo User hasn't chosen an agent yet.")));

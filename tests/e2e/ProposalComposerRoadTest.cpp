@@ -22,15 +22,15 @@ const QString kComposerRoadDemoUser = QStringLiteral("6f1c2a5e-1b8e-4c8a-9a55-0d
 const QString kComposerRoadMira = QStringLiteral("9b2d4f60-7c1e-4a3b-8d5f-2e4c6a8b0d33");
 
 class ProposalComposerRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The bodies of the proposals the app created.
 QList<QJsonObject> createdProposals(AppUnderTest &app)
 {
     QList<QJsonObject> bodies;
     for (const auto &request : app.backend().requests()) {
-        if (request.method == "POST" && request.target == "/api/v1/wyrles/" + kComposerRoadStudio.toUtf8() + "/proposals")
+        if (request.method == "POST"
+            && request.target == "/api/v1/wyrles/" + kComposerRoadStudio.toUtf8() + "/proposals")
             bodies.append(QJsonDocument::fromJson(request.body).object());
     }
     return bodies;
@@ -53,7 +53,8 @@ TEST_P(ProposalComposerRoad, AThreadSharedAsAProposalOpensItsDiscussion)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Mira Holt"), 10s)) << "the Studio's people";
     EXPECT_TRUE(person.seesText(QStringLiteral("Ben Okafor")));
     for (QWidget *seen : person.seenWithText(QStringLiteral("Demo User")))
-        EXPECT_FALSE(Person::around(seen, QStringLiteral("ProposalComposerSheet"))) << "the author is among the approvers";
+        EXPECT_FALSE(Person::around(seen, QStringLiteral("ProposalComposerSheet")))
+            << "the author is among the approvers";
     // The sheet's Send, not the thread composer's under it.
     QWidget *send = nullptr;
     for (QWidget *seen : person.seenWithText(QStringLiteral("Send"))) {
@@ -77,35 +78,40 @@ TEST_P(ProposalComposerRoad, AThreadSharedAsAProposalOpensItsDiscussion)
     ASSERT_TRUE(person.click(QStringLiteral("Mira Holt")));
     EXPECT_TRUE(person.waitUntil([&] { return send->isEnabled(); }, QStringLiteral("Send enabled")));
 
-    ASSERT_TRUE(person.scrollUntil(person.waitToSee(QStringLiteral("Fridays keep slipping.")), -1,
+    ASSERT_TRUE(person.scrollUntil(
+        person.waitToSee(QStringLiteral("Fridays keep slipping.")), -1,
         [&] { return person.seesText(QStringLiteral("Add responsibility")); }, QStringLiteral("the responsibilities")));
     QWidget *add = person.waitToSee(QStringLiteral("Add responsibility"));
     ASSERT_TRUE(add);
     ASSERT_TRUE(person.click(add));
-    ASSERT_TRUE(person.scrollUntil(person.waitToSee(QStringLiteral("Responsibilities")), -1,
+    ASSERT_TRUE(person.scrollUntil(
+        person.waitToSee(QStringLiteral("Responsibilities")), -1,
         [&] { return person.seesText(QStringLiteral("What they will do")); }, QStringLiteral("the new row")));
     QWidget *what = person.waitToSee(QStringLiteral("What they will do"));
     ASSERT_TRUE(what);
     ASSERT_TRUE(person.click(what));
     person.type(QStringLiteral("  Move the calendar invite "));
-    ASSERT_TRUE(person.scrollUntil(what, -1,
-        [&] { return person.seesText(QStringLiteral("Send asks Mira Holt and you to approve.")); },
+    ASSERT_TRUE(person.scrollUntil(
+        what, -1, [&] { return person.seesText(QStringLiteral("Send asks Mira Holt and you to approve.")); },
         QStringLiteral("the ask line")));
     person.look(QStringLiteral("filled"));
 
     ASSERT_TRUE(person.click(send));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Proposal sent"), 10s));
-    EXPECT_TRUE(person.seesText(QStringLiteral("It is waiting for them in Activity. Nothing happens until everyone approves.")));
+    EXPECT_TRUE(person.seesText(
+        QStringLiteral("It is waiting for them in Activity. Nothing happens until everyone approves.")));
     person.look(QStringLiteral("sent"));
     const QList<QJsonObject> created = createdProposals(app);
     ASSERT_EQ(created.size(), 1);
-    EXPECT_EQ(created.first(), (QJsonObject{{QStringLiteral("title"), QStringLiteral("Move the weekly review to Monday")},
-        {QStringLiteral("summary"), QStringLiteral("Fridays keep slipping.")},
-        {QStringLiteral("body"), QStringLiteral("Monday mornings are free for everyone.")},
-        {QStringLiteral("assignments"), QJsonArray{QJsonObject{{QStringLiteral("user_id"), kComposerRoadDemoUser},
-            {QStringLiteral("responsibility"), QStringLiteral("Move the calendar invite")}}}},
-        {QStringLiteral("approver_ids"), QJsonArray{kComposerRoadMira}},
-        {QStringLiteral("source_thread_id"), kComposerRoadPlanning}}));
+    EXPECT_EQ(created.first(),
+        (QJsonObject{{QStringLiteral("title"), QStringLiteral("Move the weekly review to Monday")},
+            {QStringLiteral("summary"), QStringLiteral("Fridays keep slipping.")},
+            {QStringLiteral("body"), QStringLiteral("Monday mornings are free for everyone.")},
+            {QStringLiteral("assignments"),
+                QJsonArray{QJsonObject{{QStringLiteral("user_id"), kComposerRoadDemoUser},
+                    {QStringLiteral("responsibility"), QStringLiteral("Move the calendar invite")}}}},
+            {QStringLiteral("approver_ids"), QJsonArray{kComposerRoadMira}},
+            {QStringLiteral("source_thread_id"), kComposerRoadPlanning}}));
 
     ASSERT_TRUE(person.click(QStringLiteral("Open Proposal")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Proposal sent")); },

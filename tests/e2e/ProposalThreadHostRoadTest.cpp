@@ -18,8 +18,7 @@ const QString kHostRoadProposalMessage =
     QStringLiteral("The draft is ready. I need your approval before I send it to 1,240 subscribers.");
 
 class ProposalThreadHostRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The lookups of a thread's proposal the app sent, by their path.
 QList<QByteArray> proposalLookups(AppUnderTest &app)

@@ -28,8 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class ProviderSignInRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // Two polls five seconds apart finish a demo device code.
 constexpr auto signInRoadPollWait = 25s;
@@ -74,7 +73,8 @@ testing::AssertionResult signInRoadOpenForm(Person &person, const QString &provi
             QStringLiteral("the provider's form"));
         !form)
         return form;
-    if (auto shared = clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")); !shared)
+    if (auto shared = clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy"));
+        !shared)
         return shared;
     return fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.displayName"), name);
 }
@@ -102,8 +102,9 @@ int signInRoadRowsNamed(Person &person, const QString &name)
 // The sheet closed and the list shows the new connection once.
 testing::AssertionResult signInRoadListed(Person &person, const QString &name)
 {
-    if (auto closed = person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("AddProviderKeySheet")) == nullptr; },
-            QStringLiteral("the add sheet closed"), signInRoadPollWait);
+    if (auto closed =
+            person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("AddProviderKeySheet")) == nullptr; },
+                QStringLiteral("the add sheet closed"), signInRoadPollWait);
         !closed)
         return closed;
     if (!person.waitToSee(name, 10s))
@@ -206,12 +207,15 @@ TEST_P(ProviderSignInRoad, OpenRouterCallbackIsExchangedOnlyForItsOwnState)
     }
     person.look(QStringLiteral("signing-in"));
 
-    const QString callback = QStringLiteral("quorell://provider-accounts/openrouter/oauth?code=demo-openrouter-code&state=");
+    const QString callback =
+        QStringLiteral("quorell://provider-accounts/openrouter/oauth?code=demo-openrouter-code&state=");
     ASSERT_TRUE(openLinkFromOutside(person, callback + QStringLiteral("not-") + firstState));
-    ASSERT_TRUE(person.waitUntil([] {
-        const QWidget *error = shownNamed<QWidget>(QStringLiteral("OpenRouterSignInError"));
-        return error && error->property("text").toString().contains(QStringLiteral("Try again"));
-    }, QStringLiteral("the sign-in's failure")));
+    ASSERT_TRUE(person.waitUntil(
+        [] {
+            const QWidget *error = shownNamed<QWidget>(QStringLiteral("OpenRouterSignInError"));
+            return error && error->property("text").toString().contains(QStringLiteral("Try again"));
+        },
+        QStringLiteral("the sign-in's failure")));
     EXPECT_TRUE(app.backend().requests("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange").isEmpty());
     EXPECT_TRUE(shownAIConnectionSheet(QStringLiteral("AddProviderKeySheet")));
     person.look(QStringLiteral("wrong-state"));
@@ -253,7 +257,8 @@ TEST_P(ProviderSignInRoad, AzureEntraSignInFindsTheDeploymentAndAddsTheConnectio
         QStringLiteral("3c9f2a71-5903-4b6e-9d10-000060070001")));
     ASSERT_TRUE(fillInAIConnectionSheet(person, QStringLiteral("azureClientId"),
         QStringLiteral("6c2f1e9a-4b7d-4e3a-9f1c-000060070002")));
-    auto *discover = qobject_cast<QAbstractButton *>(reachInAIConnectionSheet(person, QStringLiteral("azureDiscoverResources")));
+    auto *discover =
+        qobject_cast<QAbstractButton *>(reachInAIConnectionSheet(person, QStringLiteral("azureDiscoverResources")));
     ASSERT_TRUE(discover);
     if (!discover->isChecked())
         ASSERT_TRUE(person.click(discover));
@@ -276,15 +281,19 @@ TEST_P(ProviderSignInRoad, AzureEntraSignInFindsTheDeploymentAndAddsTheConnectio
     ASSERT_TRUE(signInRoadPick(person, QStringLiteral("AzureSubscriptionPicker"), QStringLiteral("Demo Subscription")));
     ASSERT_TRUE(person.waitUntil([] { return shownNamed<QComboBox>(QStringLiteral("AzureResourcePicker")); },
         QStringLiteral("the resource chooser")));
-    ASSERT_TRUE(person.waitUntil([] {
-        const QComboBox *resources = shownNamed<QComboBox>(QStringLiteral("AzureResourcePicker"));
-        return resources && resources->findText(QStringLiteral("quorell-demo")) >= 0;
-    }, QStringLiteral("the demo resource listed")));
+    ASSERT_TRUE(person.waitUntil(
+        [] {
+            const QComboBox *resources = shownNamed<QComboBox>(QStringLiteral("AzureResourcePicker"));
+            return resources && resources->findText(QStringLiteral("quorell-demo")) >= 0;
+        },
+        QStringLiteral("the demo resource listed")));
     ASSERT_TRUE(signInRoadPick(person, QStringLiteral("AzureResourcePicker"), QStringLiteral("quorell-demo")));
-    ASSERT_TRUE(person.waitUntil([] {
-        const QComboBox *deployments = shownNamed<QComboBox>(QStringLiteral("AzureDeploymentPicker"));
-        return deployments && deployments->count() > 1;
-    }, QStringLiteral("the deployments listed")));
+    ASSERT_TRUE(person.waitUntil(
+        [] {
+            const QComboBox *deployments = shownNamed<QComboBox>(QStringLiteral("AzureDeploymentPicker"));
+            return deployments && deployments->count() > 1;
+        },
+        QStringLiteral("the deployments listed")));
     const QComboBox *deployments = shownNamed<QComboBox>(QStringLiteral("AzureDeploymentPicker"));
     ASSERT_TRUE(signInRoadPick(person, QStringLiteral("AzureDeploymentPicker"), deployments->itemText(1)));
     person.look(QStringLiteral("chosen"));
@@ -297,7 +306,8 @@ TEST_P(ProviderSignInRoad, AzureEntraSignInFindsTheDeploymentAndAddsTheConnectio
         requestJson(app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/device-code").last());
     EXPECT_FALSE(forDeployment[QStringLiteral("discover_resources")].toBool());
     const QJsonObject config = forDeployment[QStringLiteral("account_config")].toObject();
-    EXPECT_EQ(config[QStringLiteral("resource_endpoint")].toString(), QStringLiteral("https://quorell-demo.openai.azure.com"));
+    EXPECT_EQ(config[QStringLiteral("resource_endpoint")].toString(),
+        QStringLiteral("https://quorell-demo.openai.azure.com"));
     EXPECT_EQ(config[QStringLiteral("deployment_name")].toString(), QStringLiteral("chat"));
     EXPECT_EQ(config[QStringLiteral("tenant_id")].toString(), QStringLiteral("3c9f2a71-5903-4b6e-9d10-000060070001"));
     EXPECT_EQ(config[QStringLiteral("client_id")].toString(), QStringLiteral("6c2f1e9a-4b7d-4e3a-9f1c-000060070002"));
@@ -327,8 +337,9 @@ TEST_P(ProviderSignInRoad, TeamAzureRenewsItsMicrosoftSignInFromTheEditSheet)
     QWidget *edit = Person::around(name, QStringLiteral("ProviderAccountEdit"));
     ASSERT_TRUE(edit);
     ASSERT_TRUE(person.click(edit));
-    ASSERT_TRUE(person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet")) != nullptr; },
-        QStringLiteral("the edit sheet")));
+    ASSERT_TRUE(
+        person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet")) != nullptr; },
+            QStringLiteral("the edit sheet")));
     person.look(QStringLiteral("edit-sheet"));
 
     ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AzureEntraSignInButton")));
@@ -339,17 +350,20 @@ TEST_P(ProviderSignInRoad, TeamAzureRenewsItsMicrosoftSignInFromTheEditSheet)
     const QJsonObject renewal = requestJson(starts.first());
     EXPECT_EQ(renewal[QStringLiteral("account_id")].toString(), QStringLiteral("e7f8a9b0-0004-4c00-8000-000059030002"));
     const QJsonObject config = renewal[QStringLiteral("account_config")].toObject();
-    EXPECT_EQ(config[QStringLiteral("resource_endpoint")].toString(), QStringLiteral("https://team-demo.openai.azure.com"));
+    EXPECT_EQ(config[QStringLiteral("resource_endpoint")].toString(),
+        QStringLiteral("https://team-demo.openai.azure.com"));
     EXPECT_EQ(config[QStringLiteral("tenant_id")].toString(), QStringLiteral("3c9f2a71-5903-4b6e-9d10-000059030003"));
     person.look(QStringLiteral("code"));
 
-    ASSERT_TRUE(signInRoadReadText(person, QStringLiteral("Authorized. Choose Save to finish setup."), signInRoadPollWait));
+    ASSERT_TRUE(
+        signInRoadReadText(person, QStringLiteral("Authorized. Choose Save to finish setup."), signInRoadPollWait));
     EXPECT_EQ(app.backend().requests("POST", "/api/v1/provider-accounts/azure/entra/poll").size(), 2);
     person.look(QStringLiteral("authorized"));
     ASSERT_TRUE(person.click(shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet"))
                                  ->findChild<QWidget *>(QStringLiteral("edit-provider-key-save"))));
-    ASSERT_TRUE(person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet")) == nullptr; },
-        QStringLiteral("the edit sheet closed")));
+    ASSERT_TRUE(
+        person.waitUntil([] { return shownAIConnectionSheet(QStringLiteral("EditProviderKeySheet")) == nullptr; },
+            QStringLiteral("the edit sheet closed")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Team Azure")));
     EXPECT_EQ(signInRoadRowsNamed(person, QStringLiteral("Team Azure")), 1) << "renewed in place, not added again";
     person.look(QStringLiteral("renewed"));

@@ -11,8 +11,7 @@ namespace quorell::e2e {
 namespace {
 
 class QADiagnosticsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // A tester on Ombry's planning thread copies the QA diagnostics from the
 // Debug menu: the report names the thread's agent, and the window says the
@@ -37,7 +36,9 @@ TEST_P(QADiagnosticsRoad, TheReportNamesTheThreadsAgentAndSaysItWasCopied)
     person.look(QStringLiteral("copied"));
     ASSERT_TRUE(person.click(QStringLiteral("OK")));
     ASSERT_TRUE(person.waitUntil(
-        [&] { return !person.seesText(QStringLiteral("The QA diagnostics report is on the clipboard, ready to paste.")); },
+        [&] {
+            return !person.seesText(QStringLiteral("The QA diagnostics report is on the clipboard, ready to paste."));
+        },
         QStringLiteral("the notice closed")));
 }
 

@@ -14,8 +14,7 @@ namespace quorell::e2e {
 namespace {
 
 class RelaunchRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString pullRequestTitle = QStringLiteral("Tidy the notes search");
 const QString unsentDraft = QStringLiteral("Half a thought about the launch, for later");
@@ -25,7 +24,8 @@ QStringList draftsWritten(fake::FakeBackend &backend)
 {
     QStringList texts;
     for (const fake::Request &request : backend.requests()) {
-        if (request.method == "PUT" && request.path().startsWith("/api/v1/threads/") && request.path().endsWith("/draft"))
+        if (request.method == "PUT" && request.path().startsWith("/api/v1/threads/")
+            && request.path().endsWith("/draft"))
             texts.append(requestJson(request).value(QStringLiteral("text")).toString());
     }
     return texts;
@@ -36,10 +36,13 @@ QStringList draftsWritten(fake::FakeBackend &backend)
 QPointer<QWidget> receiptAbovePullRequest(Person &person)
 {
     QPointer<QWidget> receipt;
-    const auto found = person.scrollUntil(person.lowestSeenContaining(pullRequestTitle), 1, [&] {
-        receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
-        return receipt && person.seesFully(*receipt);
-    }, QStringLiteral("the answer's receipt"));
+    const auto found = person.scrollUntil(
+        person.lowestSeenContaining(pullRequestTitle), 1,
+        [&] {
+            receipt = person.lowestSeenContaining(QStringLiteral("Worked"));
+            return receipt && person.seesFully(*receipt);
+        },
+        QStringLiteral("the answer's receipt"));
     return found ? receipt : nullptr;
 }
 
@@ -86,7 +89,8 @@ TEST_P(RelaunchRoad, QuittingSendsTheUnsentDraftAndARelaunchedThreadShowsWhatIts
     again.look(QStringLiteral("relaunched"));
     const QPointer<QWidget> receiptAgain = receiptAbovePullRequest(again);
     ASSERT_TRUE(receiptAgain) << "the answer's receipt did not come back";
-    EXPECT_TRUE(shownText(*receiptAgain).contains(QStringLiteral("· 1 step"))) << shownText(*receiptAgain).toStdString();
+    EXPECT_TRUE(shownText(*receiptAgain).contains(QStringLiteral("· 1 step")))
+        << shownText(*receiptAgain).toStdString();
     again.look(QStringLiteral("relaunched-receipt"));
 }
 

@@ -49,8 +49,8 @@ testing::AssertionResult checkBoxStandsOutInBothAppearances(AppUnderTest &app, c
     app.root().theme().setAppearance(RoomAppearance::system);
     if (faint.isEmpty())
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "\"" << box.text().toStdString() << "\" stands out faintly: "
-                                       << faint.join(QStringLiteral(", ")).toStdString();
+    return testing::AssertionFailure() << "\"" << box.text().toStdString()
+                                       << "\" stands out faintly: " << faint.join(QStringLiteral(", ")).toStdString();
 }
 
 testing::AssertionResult markStandsOutInBothAppearances(AppUnderTest &app, const QWidget &mark, const QString &name)
@@ -198,7 +198,8 @@ testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &
         return testing::AssertionFailure() << "\"" << text.toStdString() << "\" was not sent";
     if (auto opened = openThread(person, QStringLiteral("Reading list")); !opened)
         return opened;
-    if (!person.waitUntil([&] { return !person.seesTextContaining(text); }, QStringLiteral("the reading list on screen")))
+    if (!person.waitUntil([&] { return !person.seesTextContaining(text); },
+            QStringLiteral("the reading list on screen")))
         return testing::AssertionFailure() << "the planning thread stayed on screen";
     app.agentPieces().open();
     return testing::AssertionSuccess();
@@ -211,10 +212,12 @@ testing::AssertionResult signOut(Person &person)
     if (auto clicked = person.click(person.waitToSee(QStringLiteral("Sign Out"))); !clicked)
         return clicked;
     QWidget *confirmation = nullptr;
-    if (auto asked = person.waitUntil([&] {
-            confirmation = shownNamed<QWidget>(QStringLiteral("account-sign-out-confirmation"));
-            return confirmation != nullptr;
-        }, QStringLiteral("the question before signing out"));
+    if (auto asked = person.waitUntil(
+            [&] {
+                confirmation = shownNamed<QWidget>(QStringLiteral("account-sign-out-confirmation"));
+                return confirmation != nullptr;
+            },
+            QStringLiteral("the question before signing out"));
         !asked)
         return asked;
     person.look(QStringLiteral("sign-out-asked"));

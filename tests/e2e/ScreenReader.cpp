@@ -215,11 +215,10 @@ QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)
     m_read.reset();
     m_listener.write(QJsonDocument(QJsonObject{{QStringLiteral("read"), question}}).toJson(QJsonDocument::Compact)
         + '\n');
-    if (!test::pumpUntil(
-            [&] {
-                readHeard();
-                return m_read.has_value() || m_listener.state() == QProcess::NotRunning;
-            })
+    if (!test::pumpUntil([&] {
+            readHeard();
+            return m_read.has_value() || m_listener.state() == QProcess::NotRunning;
+        })
         || !m_read) {
         ADD_FAILURE() << "the screen reader read nothing for "
                       << QJsonDocument(question).toJson(QJsonDocument::Compact).toStdString();
@@ -257,7 +256,9 @@ void ScreenReader::readHeard()
         if (event == QLatin1String("app"))
             m_appJoined = true;
         else if (event == QLatin1String("name"))
-            m_names.append({.object = object, .name = name, .count = line.value(QStringLiteral("count")).toInt(),
+            m_names.append({.object = object,
+                .name = name,
+                .count = line.value(QStringLiteral("count")).toInt(),
                 .repeated = line.value(QStringLiteral("repeated")).toBool()});
         else if (event == QLatin1String("focus"))
             m_focuses.append({.object = object, .name = name, .role = line.value(QStringLiteral("role")).toString()});

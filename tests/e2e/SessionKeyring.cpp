@@ -35,8 +35,8 @@ testing::AssertionResult failed(const char *what, const QDBusMessage &reply)
 // The collection the default alias names: where the app's items go.
 std::optional<QDBusObjectPath> defaultCollection()
 {
-    const QDBusMessage reply = callSecrets(secretsPath, serviceInterface, QStringLiteral("ReadAlias"),
-        {QStringLiteral("default")});
+    const QDBusMessage reply =
+        callSecrets(secretsPath, serviceInterface, QStringLiteral("ReadAlias"), {QStringLiteral("default")});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return std::nullopt;
     const auto path = reply.arguments().first().value<QDBusObjectPath>();

@@ -32,8 +32,8 @@ QString withoutMnemonics(const QString &text)
 
 QString labelText(const QLabel &label)
 {
-    const bool rich = label.textFormat() == Qt::RichText
-        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    const bool rich =
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
     if (rich)
         return QTextDocumentFragment::fromHtml(label.text()).toPlainText();
     // Only a label with a buddy takes its "&" for a shortcut's mark.

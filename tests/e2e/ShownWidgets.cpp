@@ -93,15 +93,17 @@ testing::AssertionResult pickFromList(Person &person, QComboBox *picker, const Q
     if (auto clicked = person.click(picker); !clicked)
         return clicked;
     SeenItem entry;
-    if (auto listed = person.waitUntil([&] {
-            QWidget *popup = QApplication::activePopupWidget();
-            auto *list = popup ? popup->findChild<QAbstractItemView *>() : nullptr;
-            if (!list)
-                return false;
-            const int row = picker->findText(item);
-            entry = SeenItem{.view = list, .index = list->model()->index(row, 0), .text = item, .description = {}};
-            return row >= 0 && !person.seenRect(entry).isEmpty();
-        }, QStringLiteral("\"") + item + QStringLiteral("\" in the list"), 3s);
+    if (auto listed = person.waitUntil(
+            [&] {
+                QWidget *popup = QApplication::activePopupWidget();
+                auto *list = popup ? popup->findChild<QAbstractItemView *>() : nullptr;
+                if (!list)
+                    return false;
+                const int row = picker->findText(item);
+                entry = SeenItem{.view = list, .index = list->model()->index(row, 0), .text = item, .description = {}};
+                return row >= 0 && !person.seenRect(entry).isEmpty();
+            },
+            QStringLiteral("\"") + item + QStringLiteral("\" in the list"), 3s);
         !listed)
         return listed;
     return person.click(entry);

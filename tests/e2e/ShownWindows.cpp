@@ -18,8 +18,8 @@ QList<QWidget *> shownWindows()
         if (top->isVisible() && !top->isMinimized())
             windows.append(top);
     }
-    const QWidget *front = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                             : QApplication::activeModalWidget();
+    const QWidget *front =
+        QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::activeModalWidget();
     std::stable_partition(windows.begin(), windows.end(), [&](const QWidget *w) { return w != front; });
     return windows;
 }

@@ -30,7 +30,8 @@ bool ownsNotifications(const QString &busAddress)
     bool owned = false;
     {
         QDBusConnection bus = QDBusConnection::connectToBus(busAddress, name);
-        owned = bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications"));
+        owned =
+            bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications"));
     }
     QDBusConnection::disconnectFromBus(name);
     return owned;
@@ -53,9 +54,9 @@ bool StockNotifications::start(const QString &busAddress)
     // Xvfb takes the first free display number and writes it to the file.
     const QString displayFile = m_folder.filePath(QStringLiteral("display"));
     m_display.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_display.start(QStringLiteral("sh"), {QStringLiteral("-c"),
-        QStringLiteral("exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$1\""), QStringLiteral("sh"),
-        displayFile});
+    m_display.start(QStringLiteral("sh"),
+        {QStringLiteral("-c"), QStringLiteral("exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>\"$1\""),
+            QStringLiteral("sh"), displayFile});
     QString display;
     if (!test::pumpUntil([&] {
             QFile file(displayFile);
@@ -70,12 +71,13 @@ bool StockNotifications::start(const QString &busAddress)
     // its texts in base64, written at once so that two scripts running
     // together cannot mix their lines.
     const QString script = m_folder.filePath(QStringLiteral("shown.sh"));
-    const QByteArray scriptText = "#!/bin/sh\nline=\"$DUNST_ID\"\nfor field in \"$1\" \"$2\" \"$3\"; do "
-                                  "line=\"$line $(printf '%s' \"$field\" | base64 -w0)\"; done\nprintf '%s\\n' \"$line\" >> '"
+    const QByteArray scriptText =
+        "#!/bin/sh\nline=\"$DUNST_ID\"\nfor field in \"$1\" \"$2\" \"$3\"; do "
+        "line=\"$line $(printf '%s' \"$field\" | base64 -w0)\"; done\nprintf '%s\\n' \"$line\" >> '"
         + stockLogPath(m_folder).toUtf8() + "'\n";
     const QString config = m_folder.filePath(QStringLiteral("dunstrc"));
-    const QByteArray configText = "[global]\n    font = DejaVu Sans 9\n[shown]\n    summary = \"*\"\n    script = "
-        + script.toUtf8() + "\n";
+    const QByteArray configText =
+        "[global]\n    font = DejaVu Sans 9\n[shown]\n    summary = \"*\"\n    script = " + script.toUtf8() + "\n";
     if (!writeFile(script, scriptText, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
         || !writeFile(config, configText, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
@@ -104,7 +106,9 @@ QList<StockNotifications::Shown> StockNotifications::shown() const
         if (fields.size() != 4)
             continue;
         const auto text = [](const QByteArray &field) { return QString::fromUtf8(QByteArray::fromBase64(field)); };
-        shown.append({.id = fields[0].toUInt(), .appName = text(fields[1]), .summary = text(fields[2]),
+        shown.append({.id = fields[0].toUInt(),
+            .appName = text(fields[1]),
+            .summary = text(fields[2]),
             .body = text(fields[3])});
     }
     return shown;
@@ -124,8 +128,7 @@ bool StockNotifications::actOnNewest()
     control.setProcessChannelMode(QProcess::ForwardedChannels);
     control.start(QStringLiteral("dunstctl"), {QStringLiteral("action"), QStringLiteral("0")});
     // The event loop runs meanwhile: the app hears the daemon's answer.
-    return control.waitForStarted(5000)
-        && test::pumpUntil([&] { return control.state() == QProcess::NotRunning; })
+    return control.waitForStarted(5000) && test::pumpUntil([&] { return control.state() == QProcess::NotRunning; })
         && control.exitStatus() == QProcess::NormalExit && control.exitCode() == 0;
 }
 

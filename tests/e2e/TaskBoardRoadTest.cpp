@@ -21,8 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class TaskBoardRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QByteArray boardRoadLaunchDate = "/api/v1/tasks/7d1e0c3a-0102-4b00-9000-620100000002";
 const QByteArray boardRoadOnboarding = "/api/v1/tasks/7d1e0c3a-0103-4b00-9000-620100000003";
@@ -173,8 +172,9 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
         }
         EXPECT_TRUE(barSeen) << "the row reaches past the window with nothing in sight to scroll it";
     }
-    ASSERT_TRUE(boardRoadTurnUntil(person, boardArea, true, -1,
-        [&] { return seenWhole(QStringLiteral("Done · 1")); }, QStringLiteral("the Done column")));
+    ASSERT_TRUE(boardRoadTurnUntil(
+        person, boardArea, true, -1, [&] { return seenWhole(QStringLiteral("Done · 1")); },
+        QStringLiteral("the Done column")));
     EXPECT_TRUE(seenWhole(QStringLiteral("Review")));
     QPointer<QWidget> doneToggle = person.waitToSee(QStringLiteral("Done · 1"));
     ASSERT_TRUE(doneToggle);
@@ -183,13 +183,15 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
     person.look(QStringLiteral("done-folded"));
 
     // Moved on through the card's own menu.
-    ASSERT_TRUE(boardRoadTurnUntil(person, boardArea, true, 1,
-        [&] { return boardRoadActions(person, QStringLiteral("Choose the launch date")); },
+    ASSERT_TRUE(boardRoadTurnUntil(
+        person, boardArea, true, 1, [&] { return boardRoadActions(person, QStringLiteral("Choose the launch date")); },
         QStringLiteral("the launch date's card")));
     ASSERT_TRUE(person.choose(boardRoadActions(person, QStringLiteral("Choose the launch date")),
         QStringLiteral("Move to In progress")));
     ASSERT_TRUE(person.waitUntil(
-        [&] { return boardRoadCardIn(person, QStringLiteral("Choose the launch date"), QStringLiteral("in_progress")); },
+        [&] {
+            return boardRoadCardIn(person, QStringLiteral("Choose the launch date"), QStringLiteral("in_progress"));
+        },
         QStringLiteral("the launch date's card in In progress")));
     const QList<QJsonObject> moved{QJsonObject{{QStringLiteral("stage"), QStringLiteral("in_progress")}}};
     EXPECT_EQ(boardRoadChanges(app, boardRoadLaunchDate), moved);
@@ -197,30 +199,36 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
 
     // Finished from its menu, the card folds away into Done until the person
     // shows the finished tasks.
-    ASSERT_TRUE(boardRoadTurnUntil(person, boardArea, false, -1,
+    ASSERT_TRUE(boardRoadTurnUntil(
+        person, boardArea, false, -1,
         [&] { return boardRoadActions(person, QStringLiteral("Redraw the onboarding screens")); },
         QStringLiteral("the onboarding screens' card")));
     ASSERT_TRUE(person.choose(boardRoadActions(person, QStringLiteral("Redraw the onboarding screens")),
         QStringLiteral("Move to Done")));
     ASSERT_TRUE(person.waitUntil([&] { return person.countShowing(QStringLiteral("Done · 2")) == 1; },
         QStringLiteral("two finished tasks")));
-    ASSERT_TRUE(boardRoadTurnUntil(person, boardArea, true, -1,
-        [&] { return person.seesText(QStringLiteral("Done · 2")); }, QStringLiteral("the Done column")));
+    ASSERT_TRUE(boardRoadTurnUntil(
+        person, boardArea, true, -1, [&] { return person.seesText(QStringLiteral("Done · 2")); },
+        QStringLiteral("the Done column")));
     const QList<QJsonObject> finished{QJsonObject{{QStringLiteral("status"), QStringLiteral("done")}}};
     EXPECT_EQ(boardRoadChanges(app, boardRoadOnboarding), finished);
     EXPECT_FALSE(person.seesText(QStringLiteral("Redraw the onboarding screens")));
     ASSERT_TRUE(person.click(QStringLiteral("Done · 2")));
     ASSERT_TRUE(person.waitUntil(
-        [&] { return boardRoadCardIn(person, QStringLiteral("Redraw the onboarding screens"), QStringLiteral("done")); },
+        [&] {
+            return boardRoadCardIn(person, QStringLiteral("Redraw the onboarding screens"), QStringLiteral("done"));
+        },
         QStringLiteral("the finished card in Done")));
     EXPECT_TRUE(boardRoadCardIn(person, QStringLiteral("Send the February update"), QStringLiteral("done")));
     person.look(QStringLiteral("done-shown"));
 
     // Handed to the Editor from the card's context menu: the backend gets
     // the lead, the thread and the turn that does it.
-    ASSERT_TRUE(boardRoadTurnUntil(person, boardArea, true, 1,
+    ASSERT_TRUE(boardRoadTurnUntil(
+        person, boardArea, true, 1,
         [&] {
-            const QWidget *card = boardRoadCardIn(person, QStringLiteral("Write the launch notes"), QStringLiteral("backlog"));
+            const QWidget *card =
+                boardRoadCardIn(person, QStringLiteral("Write the launch notes"), QStringLiteral("backlog"));
             return card && person.seenRect(*card).size() == card->size();
         },
         QStringLiteral("the whole launch notes' card")));
@@ -235,12 +243,14 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
         QStringLiteral("the hand-off on the backend"), 10s));
     const QList<QJsonObject> handOff = boardRoadChanges(app, boardRoadLaunchNotes);
     ASSERT_EQ(handOff.size(), 3);
-    EXPECT_EQ(handOff[0][QStringLiteral("lead_agent_id")].toString(), QStringLiteral("d4e5f6a7-0002-4b00-8000-000000000002"));
+    EXPECT_EQ(handOff[0][QStringLiteral("lead_agent_id")].toString(),
+        QStringLiteral("d4e5f6a7-0002-4b00-8000-000000000002"));
     EXPECT_TRUE(handOff[1][QStringLiteral("thread_id")].isString());
     EXPECT_FALSE(app.backend().requests("POST", "/api/v1/chat/turns").isEmpty());
     ASSERT_TRUE(person.waitUntil(
         [&] {
-            QWidget *card = boardRoadCardIn(person, QStringLiteral("Write the launch notes"), QStringLiteral("backlog"));
+            QWidget *card =
+                boardRoadCardIn(person, QStringLiteral("Write the launch notes"), QStringLiteral("backlog"));
             // The demo's agent may be done by the time the card redraws.
             return card
                 && (boardRoadCardShows(person, *card, QStringLiteral("is on it"))
@@ -255,9 +265,11 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Slack didn't return this message"), 10s));
     person.look(QStringLiteral("slack-unavailable"));
     ASSERT_TRUE(person.click(QStringLiteral("Try Again")));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Could someone check the launch checklist before Thursday?"), 10s));
+    ASSERT_TRUE(
+        person.waitToSeeContaining(QStringLiteral("Could someone check the launch checklist before Thursday?"), 10s));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Slack didn't return this message")));
-    EXPECT_EQ(app.backend().requests("GET", "/api/v1/tasks/7d1e0c3a-6320-4b00-9000-000063200001/slack/message").size(), 2);
+    EXPECT_EQ(app.backend().requests("GET", "/api/v1/tasks/7d1e0c3a-6320-4b00-9000-000063200001/slack/message").size(),
+        2);
     person.look(QStringLiteral("slack-message"));
 }
 

@@ -24,8 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class TasksRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The mention rows of the page a person sees.
 QList<QWidget *> mentionRowsShown(const Person &person)
@@ -113,7 +112,8 @@ QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
 // once more.
 testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, const QString &title, const QString &item)
 {
-    testing::AssertionResult shown = testing::AssertionFailure() << "the row of " << title.toStdString() << " never found";
+    testing::AssertionResult shown = testing::AssertionFailure()
+        << "the row of " << title.toStdString() << " never found";
     for (int attempt = 0; attempt < 3; ++attempt) {
         const QPointer<QWidget> row = tasksRoadRow(person, title);
         if (!row)
@@ -216,8 +216,9 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     }
     ASSERT_TRUE(typing);
     person.type(QStringLiteral("Order the launch stickers"));
-    ASSERT_TRUE(person.waitUntil([&] { return newTask && newTask->text() == QStringLiteral("Order the launch stickers"); },
-        QStringLiteral("the typed title")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return newTask && newTask->text() == QStringLiteral("Order the launch stickers"); },
+            QStringLiteral("the typed title")));
     person.press(Qt::Key_Return);
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", "/api/v1/tasks").size() == 1; },
         QStringLiteral("the new task sent")));
@@ -234,7 +235,8 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     ASSERT_TRUE(added);
     const QList<fake::Request> creates = app.backend().requests("POST", "/api/v1/tasks");
     ASSERT_EQ(creates.size(), 1);
-    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("title")].toString(), QStringLiteral("Order the launch stickers"));
+    EXPECT_EQ(requestJson(creates.first())[QStringLiteral("title")].toString(),
+        QStringLiteral("Order the launch stickers"));
     EXPECT_EQ(requestJson(creates.first())[QStringLiteral("wyrle_id")].toString(), studio);
     ASSERT_TRUE(newTask);
     EXPECT_TRUE(newTask->text().isEmpty()) << "the line empties for the next task";
@@ -244,7 +246,8 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     ASSERT_TRUE(person.click(tasksRoadPartOfRow(added, QStringLiteral("task-tick:"))));
     ASSERT_TRUE(person.waitUntil([&] { return !tasksRoadListed(person, QStringLiteral("Order the launch stickers")); },
         QStringLiteral("the ticked task gone from the open ones")));
-    const QList<fake::Request> ticks = app.backend().requests("PATCH", (QStringLiteral("/api/v1/tasks/") + addedId).toUtf8());
+    const QList<fake::Request> ticks =
+        app.backend().requests("PATCH", (QStringLiteral("/api/v1/tasks/") + addedId).toUtf8());
     ASSERT_EQ(ticks.size(), 1);
     EXPECT_EQ(requestJson(ticks.first())[QStringLiteral("status")].toString(), QStringLiteral("done"));
     QPointer<QAbstractButton> doneToggle = shownNamed<QAbstractButton>(QStringLiteral("tasks-done-toggle"));
@@ -266,7 +269,8 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     ASSERT_EQ(keeps.size(), 1);
     person.look(QStringLiteral("walk-review"));
     ASSERT_TRUE(person.click(keeps.first()));
-    ASSERT_TRUE(person.waitUntil([&] { return !review || !review->isVisible(); }, QStringLiteral("the review answered")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return !review || !review->isVisible(); }, QStringLiteral("the review answered")));
     const QList<fake::Request> reviews = app.backend().requests("POST", "/api/v1/tasks/pins/review");
     ASSERT_EQ(reviews.size(), 1);
     EXPECT_EQ(requestJson(reviews.first())[QStringLiteral("action")].toString(), QStringLiteral("keep"));
@@ -274,7 +278,8 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
         QJsonArray{QStringLiteral("7d1e0c3a-0103-4b00-9000-620100000003")});
 
     // Pinned for today from the row's menu.
-    ASSERT_TRUE(tasksRoadChooseFromRowMenu(person, QStringLiteral("Write the launch notes"), QStringLiteral("Pin for today")));
+    ASSERT_TRUE(
+        tasksRoadChooseFromRowMenu(person, QStringLiteral("Write the launch notes"), QStringLiteral("Pin for today")));
     const QByteArray notesPin = "/api/v1/tasks/7d1e0c3a-0003-4b00-9000-000000000003/pin";
     ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("PUT", notesPin).size() == 1; },
         QStringLiteral("the pin sent")));
@@ -313,8 +318,9 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
     // A task from Slack is the one whose title renames it.
     QAbstractButton *rename = nullptr;
     ASSERT_TRUE(tasksRoadOpenDetail(person, QStringLiteral("Send Jonas the venue contract")));
-    ASSERT_TRUE(person.waitUntil([&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
-        QStringLiteral("the detail's rename")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return (rename = shownNamed<QAbstractButton>(QStringLiteral("task-detail-rename"))); },
+            QStringLiteral("the detail's rename")));
     person.look(QStringLiteral("detail"));
 
     ASSERT_TRUE(person.click(rename));
@@ -358,8 +364,9 @@ TEST_P(TasksRoad, APersonRenamesATaskAndGivesItADueDateInItsDetail)
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Pinned: Today")));
     ASSERT_TRUE(person.click(shownNamed<QAbstractButton>(QStringLiteral("task-detail-close-task"))));
     QPointer<QAbstractButton> reopen;
-    ASSERT_TRUE(person.waitUntil([&] { return (reopen = shownNamed<QAbstractButton>(QStringLiteral("task-detail-reopen"))); },
-        QStringLiteral("the closed task's Reopen")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return (reopen = shownNamed<QAbstractButton>(QStringLiteral("task-detail-reopen"))); },
+            QStringLiteral("the closed task's Reopen")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Pinned: Today"))) << "a closed task shows no pin";
     person.look(QStringLiteral("detail-closed-task"));
     ASSERT_TRUE(person.click(reopen));
@@ -402,8 +409,9 @@ TEST_P(TasksRoad, APersonTakesAMentionOnMe)
     const QJsonObject body = requestJson(app.backend().requests("POST", answer).first());
     EXPECT_EQ(body[QStringLiteral("key")].toString(), QStringLiteral("issue-comment-981"));
     EXPECT_TRUE(body[QStringLiteral("mine")].toBool());
-    ASSERT_TRUE(person.waitUntil([] { return !shownNamed<QWidget>(QStringLiteral("task-mention:github:issue-comment-981")); },
-        QStringLiteral("the mention answered")));
+    ASSERT_TRUE(
+        person.waitUntil([] { return !shownNamed<QWidget>(QStringLiteral("task-mention:github:issue-comment-981")); },
+            QStringLiteral("the mention answered")));
     EXPECT_TRUE(tasksRoadRow(person, mention)) << "the mention's task is in the list";
     person.look(QStringLiteral("on-me-taken"));
 }
@@ -424,7 +432,8 @@ TEST_P(TasksRoad, APersonTakesASlackMentionAndHandsItToAnAgent)
     QAbstractButton *mine = tasksRoadButtonIn(shownNamed<QWidget>(rowName), QStringLiteral("Mine"));
     ASSERT_TRUE(mine);
     ASSERT_TRUE(person.click(mine));
-    ASSERT_TRUE(person.waitUntil([&] { return !shownNamed<QWidget>(rowName); }, QStringLiteral("the mention answered")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return !shownNamed<QWidget>(rowName); }, QStringLiteral("the mention answered")));
     ASSERT_TRUE(tasksRoadRow(person, message)) << "the task the mention made is in the list";
     person.look(QStringLiteral("slack-mention-taken"));
 

@@ -17,8 +17,7 @@ namespace quorell::e2e {
 namespace {
 
 class ThreadApprovalsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The approval card seen beside the conversation, and what it reads.
 QPointer<QWidget> approvalCard(Person &person)
@@ -27,8 +26,9 @@ QPointer<QWidget> approvalCard(Person &person)
         if (!person.sees(*slot))
             continue;
         for (QWidget *card : slot->findChildren<QWidget *>()) {
-            if (person.sees(*card) && (card->objectName() == QStringLiteral("ApprovalBlock")
-                                       || card->objectName() == QStringLiteral("CollapsedApproval")))
+            if (person.sees(*card)
+                && (card->objectName() == QStringLiteral("ApprovalBlock")
+                    || card->objectName() == QStringLiteral("CollapsedApproval")))
                 return card;
         }
     }
@@ -76,7 +76,8 @@ int seenTimelineHeight(Person &person, QSize windowSize)
     if (person.window().size() != windowSize)
         return 0;
     const QList<QWidget *> timelines = person.window().findChildren<QWidget *>(QStringLiteral("ThreadTimeline"));
-    const auto shown = std::find_if(timelines.cbegin(), timelines.cend(), [&](const QWidget *w) { return person.sees(*w); });
+    const auto shown =
+        std::find_if(timelines.cbegin(), timelines.cend(), [&](const QWidget *w) { return person.sees(*w); });
     if (shown == timelines.cend())
         return 0;
     QRect seen = person.seenRect(**shown);
@@ -109,7 +110,8 @@ QStringList answeredTurns(AppUnderTest &app)
 {
     QStringList turns;
     for (const fake::Request &request : app.backend().requests()) {
-        if (request.method == "POST" && request.path().startsWith("/api/v1/turns/") && request.path().endsWith("/approval"))
+        if (request.method == "POST" && request.path().startsWith("/api/v1/turns/")
+            && request.path().endsWith("/approval"))
             turns.append(request.pathParams.value(QStringLiteral("turn_id")));
     }
     return turns;

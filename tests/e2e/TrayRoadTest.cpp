@@ -17,8 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class TrayRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The item's name on the bus, as the tray lists it (a path may follow).
 QString listedService(const QString &listed)
@@ -57,7 +56,8 @@ TEST_P(TrayRoad, TheTrayShowsQuorellAndAReplyFinishedElsewhereAsksForAttention)
         QStringLiteral("notifications on")));
     person.press(Qt::Key_Escape);
 
-    ASSERT_TRUE(person.waitUntil([&] { return tray.registeredItems().size() == 1; }, QStringLiteral("Quorell in the tray")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return tray.registeredItems().size() == 1; }, QStringLiteral("Quorell in the tray")));
     const auto item = std::make_unique<test::TrayHostView>(qEnvironmentVariable("QUORELL_E2E_PRIVATE_BUS"),
         listedService(tray.registeredItems().constFirst()));
     EXPECT_EQ(item->property(QStringLiteral("Title")).toString(), QStringLiteral("Quorell"));

@@ -15,8 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class UnsentMessageRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 const QString unsentText = QStringLiteral("Draft the agenda for Thursday");
 
@@ -35,7 +34,9 @@ TEST_P(UnsentMessageRoad, AMessageThatNeverWentOutIsSentAgainFromItsCard)
     ASSERT_TRUE(openWeeklyPlanning(person));
 
     const QJsonObject unavailable{{QStringLiteral("detail"), QStringLiteral("service unavailable")}};
-    app.backend().on("POST", "/api/v1/chat/turns").once(fake::Reply::json(unavailable, 503))
+    app.backend()
+        .on("POST", "/api/v1/chat/turns")
+        .once(fake::Reply::json(unavailable, 503))
         .once(fake::Reply::json(unavailable, 503));
     app.checks().expectFailedRequest("POST", "/api/v1/chat/turns", 503,
         QStringLiteral("the backend refuses to start the turn, twice"));
@@ -44,8 +45,8 @@ TEST_P(UnsentMessageRoad, AMessageThatNeverWentOutIsSentAgainFromItsCard)
     app.checks().expectShown(QStringLiteral("Stream interrupted"),
         QStringLiteral("the title of the card of the message whose turn never started"));
     ASSERT_TRUE(sendMessage(person, unsentText));
-    ASSERT_TRUE(person.waitToSee(
-        QStringLiteral("Couldn't start this agent run. Check your connection and try again."), 20s));
+    ASSERT_TRUE(
+        person.waitToSee(QStringLiteral("Couldn't start this agent run. Check your connection and try again."), 20s));
     EXPECT_TRUE(person.seesText(QStringLiteral("Quorell couldn't reach the server from this computer. What the agent "
                                                "did, if anything, shows once the connection is back.")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Retry"))) << "the unsent message offers only its dismissal";

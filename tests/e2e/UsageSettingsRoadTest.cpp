@@ -10,8 +10,7 @@ namespace quorell::e2e {
 namespace {
 
 class UsageSettingsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // Scrolls the pane until the widget named name is seen to its end.
 QWidget *usageRoadScrollTo(Person &person, const QString &name)

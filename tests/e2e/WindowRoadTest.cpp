@@ -32,8 +32,7 @@ namespace {
 const QString demoReplyOpening = QStringLiteral("This reply comes from the demo agent");
 
 class WindowRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The one widget seen under that name (an object's name, a tooltip).
 QPointer<QWidget> seenNamedOnce(const Person &person, const QString &name)
@@ -86,11 +85,13 @@ testing::AssertionResult attachThroughTheDialog(Person &person, const QString &p
 QPointer<QWidget> pendingRemoveButton(Person &person, const QString &fileName)
 {
     QPointer<QWidget> remove;
-    const auto seen = person.waitUntil([&] {
-        const QList<QWidget *> named = person.seenNamed(QStringLiteral("Remove ") + fileName);
-        remove = named.isEmpty() ? nullptr : named.first();
-        return remove && person.seesFully(*remove);
-    }, QStringLiteral("the pending card of ") + fileName, 10s);
+    const auto seen = person.waitUntil(
+        [&] {
+            const QList<QWidget *> named = person.seenNamed(QStringLiteral("Remove ") + fileName);
+            remove = named.isEmpty() ? nullptr : named.first();
+            return remove && person.seesFully(*remove);
+        },
+        QStringLiteral("the pending card of ") + fileName, 10s);
     EXPECT_TRUE(seen);
     return remove;
 }
@@ -150,8 +151,7 @@ int seenReadingWidth(const Person &person)
 // The desktop layout dragged down to its least width: a window that opens
 // narrow shows the narrow layout instead.
 class DesktopWindowRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 TEST_P(DesktopWindowRoad, AWindowDraggedSmallerStaysWholeAtTheDesktopLayoutsLeastWidth)
 {
@@ -190,10 +190,12 @@ TEST_P(DesktopWindowRoad, AWindowDraggedSmallerStaysWholeAtTheDesktopLayoutsLeas
     ASSERT_TRUE(send);
     EXPECT_EQ(person.seenRect(*send).size(), send->size()) << "Send is cut";
     ASSERT_TRUE(person.click(send));
-    EXPECT_TRUE(person.waitUntil([&] {
-        const QWidget *lowest = person.lowestSeenContaining(QStringLiteral("Still here at the least width"));
-        return lowest && lowest->accessibleName() != QStringLiteral("Message");
-    }, QStringLiteral("the message sent")));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QWidget *lowest = person.lowestSeenContaining(QStringLiteral("Still here at the least width"));
+            return lowest && lowest->accessibleName() != QStringLiteral("Message");
+        },
+        QStringLiteral("the message sent")));
     person.look(QStringLiteral("sent-at-least-width"));
 }
 
@@ -233,8 +235,8 @@ TEST_P(WindowRoad, AFileAttachedThroughTheDialogGoesWithTheMessage)
     const QPointer<QWidget> field = person.waitToSee(QStringLiteral("Message"));
     ASSERT_TRUE(field);
     EXPECT_LE(person.seenRect(*strip).bottom(), person.seenRect(*field).top()) << "the strip is not above the field";
-    EXPECT_TRUE(person.seenRect(*card).contains(person.seenRect(*remove))) << Person::describe(remove).toStdString()
-        << " lies outside " << Person::describe(card).toStdString();
+    EXPECT_TRUE(person.seenRect(*card).contains(person.seenRect(*remove)))
+        << Person::describe(remove).toStdString() << " lies outside " << Person::describe(card).toStdString();
     EXPECT_EQ(person.seenRect(*remove).size(), remove->size()) << "the remove button is cut";
     EXPECT_GT(person.seenRect(*strip).height(), 0);
     // The strip draws only its cards: beside the button, within the card's
@@ -295,7 +297,9 @@ TEST_P(WindowRoad, AFileAttachedThroughTheDialogGoesWithTheMessage)
     // Its reply in, the turn's end is over: nothing of it runs on when the
     // app ends.
     ASSERT_TRUE(person.waitUntil(
-        [&] { return !person.seesText(QStringLiteral("Stop")) && person.countShowing(demoReplyOpening) > repliesBefore; },
+        [&] {
+            return !person.seesText(QStringLiteral("Stop")) && person.countShowing(demoReplyOpening) > repliesBefore;
+        },
         QStringLiteral("the agent's turn over, its reply in"), 20s));
     EXPECT_TRUE(person.waitUntil(pictureInBubble, QStringLiteral("the picture in the bubble after the turn")));
     person.look(QStringLiteral("answered-with-attachment"));
@@ -317,7 +321,8 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     const auto backToThePlan = [&] {
         const QList<QWidget *> column = person.seenNamed(QStringLiteral("TimelineStack"));
         if (!person.seesEndOf(*plan) && column.size() == 1)
-            person.scrollUntil(column.first(), 1, [&] { return person.seesEndOf(*plan); }, QStringLiteral("the plan's end"));
+            person.scrollUntil(
+                column.first(), 1, [&] { return person.seesEndOf(*plan); }, QStringLiteral("the plan's end"));
         return person.seesEndOf(*plan) && !messageTextsSeen(person).isEmpty();
     };
     ASSERT_TRUE(person.waitUntil(backToThePlan, QStringLiteral("the plan's end in view")));
@@ -331,7 +336,8 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
         const QPointer<QWidget> thread = seenNamedOnce(person, QStringLiteral("ShellContentView"));
         ASSERT_TRUE(inspector && thread);
         EXPECT_EQ(person.seenRect(*inspector).size(), inspector->size()) << "the inspector is cut";
-        EXPECT_FALSE(person.seenRect(*inspector).intersects(person.seenRect(*thread))) << "the inspector lies over the thread";
+        EXPECT_FALSE(person.seenRect(*inspector).intersects(person.seenRect(*thread)))
+            << "the inspector lies over the thread";
         // Once the timeline has flowed to the new width; the person brings
         // the plan back if a card that came late was brought into view.
         EXPECT_TRUE(person.waitUntil(backToThePlan, QStringLiteral("the plan in sight")));
@@ -353,8 +359,11 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
 
     // Closing it gives the sidebar its room back.
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Hide Details")));
-    EXPECT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("DesktopInspector")).isEmpty()
-                                           && !person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            return person.seenNamed(QStringLiteral("DesktopInspector")).isEmpty()
+                && !person.seenNamed(QStringLiteral("sidebar-column")).isEmpty();
+        },
         QStringLiteral("the inspector closed and the sidebar back")));
     person.look(QStringLiteral("inspector-closed-least-width"));
     EXPECT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));

@@ -17,8 +17,7 @@ namespace quorell::e2e {
 namespace {
 
 class WorkspaceMCPKeysRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The shown button whose spoken name starts so: a key's row, read by its title.
 // The row seen whose accessible name starts so: one laid out but not yet
@@ -46,7 +45,9 @@ testing::AssertionResult keysRoadScrollAndClick(Person &person, const QString &n
         page = page->parentWidget();
     if (!page)
         return testing::AssertionFailure() << name.toStdString() << " is on no scrolling page";
-    if (auto seen = person.scrollUntil(page, -1, [&] { return person.seesFully(*target); }, name); !seen)
+    if (auto seen = person.scrollUntil(
+            page, -1, [&] { return person.seesFully(*target); }, name);
+        !seen)
         return seen;
     return person.click(target);
 }
@@ -123,16 +124,24 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
 
     // Its access narrowed on its page.
     QAbstractButton *row = nullptr;
-    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(person, QStringLiteral("Road key, "))) != nullptr; },
-        QStringLiteral("the new key's row")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return (row = keysRoadRowNamed(person, QStringLiteral("Road key, "))) != nullptr; },
+            QStringLiteral("the new key's row")));
     ASSERT_TRUE(person.click(row));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));
     ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("workspaceMCPKeyAccess-tools:github:read")));
-    ASSERT_TRUE(person.waitUntil([&] {
-        return app.backend().requests("PUT", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001/access").size() == 1;
-    }, QStringLiteral("the access change sent")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return app.backend()
+                       .requests("PUT", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001/access")
+                       .size()
+                == 1;
+        },
+        QStringLiteral("the access change sent")));
     const fake::Request narrowed =
-        app.backend().requests("PUT", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001/access").first();
+        app.backend()
+            .requests("PUT", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001/access")
+            .first();
     EXPECT_EQ(requestJson(narrowed)[QStringLiteral("scope")].toString(), QStringLiteral("tools:github:read"));
     EXPECT_FALSE(requestJson(narrowed)[QStringLiteral("enabled")].toBool());
     person.look(QStringLiteral("key-narrowed"));
@@ -144,8 +153,9 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     bool reviewOpened = false;
     for (int attempt = 0; attempt < 3 && !reviewOpened; ++attempt) {
         QAbstractButton *call = nullptr;
-        ASSERT_TRUE(person.waitUntil([&] { return (call = keysRoadRowNamed(person, QStringLiteral("github.create_issue"))); },
-            QStringLiteral("the waiting call's row")));
+        ASSERT_TRUE(
+            person.waitUntil([&] { return (call = keysRoadRowNamed(person, QStringLiteral("github.create_issue"))); },
+                QStringLiteral("the waiting call's row")));
         ASSERT_TRUE(person.click(call));
         reviewOpened = person.waitUntil([&] { return person.seesText(QStringLiteral("Arguments")); },
             QStringLiteral("the call's review"), 3s);
@@ -163,8 +173,9 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
 
     // The new key, revoked behind its question.
     // The list is read again after the answer: the row may be on its way back.
-    ASSERT_TRUE(person.waitUntil([&] { return (row = keysRoadRowNamed(person, QStringLiteral("Road key, "))) != nullptr; },
-        QStringLiteral("the new key's row again")));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return (row = keysRoadRowNamed(person, QStringLiteral("Road key, "))) != nullptr; },
+            QStringLiteral("the new key's row again")));
     ASSERT_TRUE(person.click(row));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Tool access")));
     ASSERT_TRUE(keysRoadScrollAndClick(person, QStringLiteral("workspaceMCPKeyRevoke")));
@@ -173,9 +184,12 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     QWidget *confirm = shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyRevokeConfirm"));
     ASSERT_TRUE(confirm);
     ASSERT_TRUE(person.click(confirm));
-    ASSERT_TRUE(person.waitUntil([&] { return shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyRevoke")) == nullptr; },
-        QStringLiteral("the revoke button gone")));
-    EXPECT_EQ(app.backend().requests("DELETE", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001").size(), 1);
+    ASSERT_TRUE(
+        person.waitUntil([&] { return shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyRevoke")) == nullptr; },
+            QStringLiteral("the revoke button gone")));
+    EXPECT_EQ(
+        app.backend().requests("DELETE", "/api/v1/mcp/workspace/tokens/00000000-0000-4000-8000-000058040001").size(),
+        1);
     // The page is drawn again for the revoked key; its new rows show a moment later.
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Revoked")));
     EXPECT_TRUE(shownNamed<QWidget>(QStringLiteral("workspaceMCPKeyStatusText")));

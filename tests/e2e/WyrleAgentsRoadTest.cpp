@@ -19,8 +19,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class WyrleAgentsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // The agents page's rows of an agent, not another list's.
 QList<QAbstractButton *> agentRowsShowing(Person &person, const QString &name)
@@ -212,8 +211,7 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     // Adding: a name, then a model of the connection that is off here.
     ASSERT_TRUE(person.click(QStringLiteral("Add Agent")));
     ASSERT_TRUE(agentLifecycleFormOpen(person, true));
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return agentLifecycleFormPart(person, QStringLiteral("Runs on")) != nullptr; },
+    ASSERT_TRUE(person.waitUntil([&] { return agentLifecycleFormPart(person, QStringLiteral("Runs on")) != nullptr; },
         QStringLiteral("the Runs on pull-down")));
     ASSERT_TRUE(agentLifecycleRetype(person, QStringLiteral("Name"), QStringLiteral("Scout")));
     // Every connection offers something to choose by name: one that lists no
@@ -256,8 +254,8 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     EXPECT_TRUE(person.seesText(QStringLiteral("Gather the sources.")));
     person.look(QStringLiteral("added"));
 
-    const QByteArray turnOnTarget
-        = "/api/v1/wyrles/" + agentLifecycleStudioId + "/provider-accounts/" + agentLifecycleWorkOpenAIId;
+    const QByteArray turnOnTarget =
+        "/api/v1/wyrles/" + agentLifecycleStudioId + "/provider-accounts/" + agentLifecycleWorkOpenAIId;
     const QByteArray createTarget = "/api/v1/wyrles/" + agentLifecycleStudioId + "/roles";
     qsizetype turnOnAt = -1;
     qsizetype createAt = -1;
@@ -289,7 +287,8 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
         },
         QStringLiteral("the agent loaded into its form"), 10s));
     ASSERT_TRUE(agentLifecycleRetype(person, QStringLiteral("Description"), QStringLiteral("Finds what to read.")));
-    ASSERT_TRUE(agentLifecycleRetype(person, QStringLiteral("Instructions"), QStringLiteral("Check every source twice.")));
+    ASSERT_TRUE(
+        agentLifecycleRetype(person, QStringLiteral("Instructions"), QStringLiteral("Check every source twice.")));
     person.look(QStringLiteral("editing"));
     ASSERT_TRUE(agentLifecycleSave(person));
     ASSERT_TRUE(agentLifecycleFormOpen(person, false));
@@ -311,8 +310,7 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     // Deleting from its form, opened through the row's menu, behind a question.
     ASSERT_TRUE(chooseFromAgentMenu(person, QStringLiteral("Scout"), QStringLiteral("Edit…")));
     ASSERT_TRUE(agentLifecycleFormOpen(person, true));
-    ASSERT_TRUE(person.waitUntil(
-        [&] { return agentLifecycleFormPart(person, QStringLiteral("Name")) != nullptr; },
+    ASSERT_TRUE(person.waitUntil([&] { return agentLifecycleFormPart(person, QStringLiteral("Name")) != nullptr; },
         QStringLiteral("the agent's name"), 10s));
     // Below the other sections: a short window scrolls to it.
     QWidget *remove = agentLifecycleScrollTo(person, QStringLiteral("Delete Agent"));

@@ -15,8 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class WyrleRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 // A person makes a wyrle from the switcher: they pick its symbol and tint,
 // name it and create it, and the sidebar switches to it; the switcher lists
@@ -59,9 +58,11 @@ TEST_P(WyrleRoad, ANewWyrleTakesTheIconPickedAndIsOpenedInTheSidebar)
         if (request.method != "POST" || request.target != "/api/v1/wyrles")
             continue;
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        EXPECT_EQ(body, (QJsonObject{{QStringLiteral("name"), QStringLiteral("Allotment")},
-            {QStringLiteral("wyrle_type"), QStringLiteral("shared")}, {QStringLiteral("icon_symbol"), QStringLiteral("leaf")},
-            {QStringLiteral("icon_tint"), QStringLiteral("moss")}}));
+        EXPECT_EQ(body,
+            (QJsonObject{{QStringLiteral("name"), QStringLiteral("Allotment")},
+                {QStringLiteral("wyrle_type"), QStringLiteral("shared")},
+                {QStringLiteral("icon_symbol"), QStringLiteral("leaf")},
+                {QStringLiteral("icon_tint"), QStringLiteral("moss")}}));
         created = true;
     }
     EXPECT_TRUE(created);
@@ -82,9 +83,11 @@ TEST_P(WyrleRoad, ANewWyrleTakesTheIconPickedAndIsOpenedInTheSidebar)
     EXPECT_FALSE(person.seesText(QStringLiteral("No threads yet. Ask below to start one.")));
     person.look(QStringLiteral("no-agents-yet"));
     ASSERT_TRUE(person.click(QStringLiteral("Add Agent\u2026")));
-    ASSERT_TRUE(person.waitUntil([&] {
-        return person.seesText(QStringLiteral("New Agent")) || person.seesText(QStringLiteral("Agents & People"));
-    }, QStringLiteral("where an agent is made")));
+    ASSERT_TRUE(person.waitUntil(
+        [&] {
+            return person.seesText(QStringLiteral("New Agent")) || person.seesText(QStringLiteral("Agents & People"));
+        },
+        QStringLiteral("where an agent is made")));
     person.look(QStringLiteral("add-agent"));
 }
 

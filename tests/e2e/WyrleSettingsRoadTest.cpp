@@ -24,8 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 class WyrleSettingsRoad : public testing::TestWithParam<QSize>
-{
-};
+{};
 
 QFileDialog *shownWyrlePhotoDialog()
 {
@@ -155,16 +154,18 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     person.look(QStringLiteral("photo"));
 
     if (person.seenNamed(QStringLiteral("MobileRootView")).isEmpty()) {
-        ASSERT_TRUE(person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("wyrle-switcher")); },
-            QStringLiteral("the photo as the switcher's icon"), 10s));
+        ASSERT_TRUE(
+            person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("wyrle-switcher")); },
+                QStringLiteral("the photo as the switcher's icon"), 10s));
         ASSERT_TRUE(person.click(QStringLiteral("Overview")));
-        ASSERT_TRUE(person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("ToolbarChrome")); },
-            QStringLiteral("the photo as the toolbar's icon"), 10s));
+        ASSERT_TRUE(
+            person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("ToolbarChrome")); },
+                QStringLiteral("the photo as the toolbar's icon"), 10s));
     } else {
         ASSERT_TRUE(person.click(QStringLiteral("Back")));
-        ASSERT_TRUE(person.waitUntil(
-            [&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("MobileChatsRootView")); },
-            QStringLiteral("the photo as the header's icon"), 10s));
+        ASSERT_TRUE(
+            person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("MobileChatsRootView")); },
+                QStringLiteral("the photo as the header's icon"), 10s));
     }
     person.look(QStringLiteral("photo-everywhere"));
 }
@@ -192,8 +193,10 @@ TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
 
     // A delete the server fails: Back waits for it, then the error shows
     // and Back comes back.
-    app.checks().expectFailedRequest("DELETE", "/api/v1/wyrles/{id}", 500, QStringLiteral("the road fails the first delete"));
-    app.checks().expectShown(QStringLiteral("Couldn't delete the wyrle. Try again."), QStringLiteral("the failed delete says so"));
+    app.checks().expectFailedRequest("DELETE", "/api/v1/wyrles/{id}", 500,
+        QStringLiteral("the road fails the first delete"));
+    app.checks().expectShown(QStringLiteral("Couldn't delete the wyrle. Try again."),
+        QStringLiteral("the failed delete says so"));
     std::shared_ptr<fake::Gate> held = app.backend().on("DELETE", "/api/v1/wyrles/{wyrle_id}").hold();
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Delete Wyrle\u2026"))));
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Delete Wyrle"))));
@@ -226,7 +229,8 @@ TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
         QStringLiteral("the settings page left"), 10s));
     int deletes = 0;
     for (const fake::Request &request : app.backend().requests())
-        deletes += request.method == "DELETE" && request.target == "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22";
+        deletes +=
+            request.method == "DELETE" && request.target == "/api/v1/wyrles/a3e5c7d9-2b4f-4a6c-9e8d-1c3b5d7f9a22";
     EXPECT_EQ(deletes, 2);
     // The page leaves first; the switcher follows once the wyrles are read again.
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Wyrle: Studio")); },

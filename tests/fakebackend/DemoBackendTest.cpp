@@ -109,7 +109,8 @@ TEST_F(DemoBackendTest, ServesASignedInWorkspaceThatThreadCreationChanges)
     const qsizetype before = threadCount();
 
     const HTTPResponse created = call("POST", threadsPath,
-        QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("New")}})
+        QJsonDocument(
+            QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("New")}})
             .toJson());
     ASSERT_EQ(created.status, 201);
     EXPECT_EQ(QJsonDocument::fromJson(created.body)[QStringLiteral("title")].toString(), QStringLiteral("New"));
@@ -123,12 +124,15 @@ TEST_F(DemoBackendTest, AThreadUpdateChangesOnlyWhatItNamesAndArchivedThreadsLea
     const QString wyrleId = callJson(QStringLiteral("/api/v1/wyrles"))[1][QStringLiteral("id")].toString();
     const QString threadsPath = QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/threads");
     const HTTPResponse created = call("POST", threadsPath,
-        QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("Old")}})
+        QJsonDocument(
+            QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), QStringLiteral("Old")}})
             .toJson());
     ASSERT_EQ(created.status, 201);
     const QString threadPath =
         QStringLiteral("/api/v1/threads/") + QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
-    const auto put = [&](const QJsonObject &changes) { return call("PUT", threadPath, QJsonDocument(changes).toJson()); };
+    const auto put = [&](const QJsonObject &changes) {
+        return call("PUT", threadPath, QJsonDocument(changes).toJson());
+    };
 
     const HTTPResponse renamed = put({{QStringLiteral("title"), QStringLiteral("New")}});
     ASSERT_EQ(renamed.status, 200);
@@ -157,7 +161,8 @@ TEST_F(DemoBackendTest, ThreadListsFollowEveryThreadChangeAsQtWritesThem)
     const QString threadsPath = QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/threads");
     const auto create = [&](const QString &title) {
         const HTTPResponse created = call("POST", threadsPath,
-            QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), title}}).toJson());
+            QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), title}})
+                .toJson());
         EXPECT_EQ(created.status, 201);
         return QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
     };
@@ -298,8 +303,8 @@ TEST_F(DemoBackendTest, KeepsTheProfileAndTheRegisteredKeyFingerprint)
         request.body = R"({"fingerprint":")" + claimed + R"("})";
         return runTask(transport.send(request)).status;
     };
-    EXPECT_EQ(registration(key.toBase64(), QByteArray(64, 'a')), 400);          // not the key's
-    EXPECT_EQ(registration(QByteArray(16, 'k').toBase64(), fingerprint), 400);   // not a key
+    EXPECT_EQ(registration(key.toBase64(), QByteArray(64, 'a')), 400);         // not the key's
+    EXPECT_EQ(registration(QByteArray(16, 'k').toBase64(), fingerprint), 400); // not a key
     EXPECT_EQ(registration(key.toBase64(), fingerprint), 200);
     EXPECT_EQ(callJson(fingerprintPath)[QStringLiteral("fingerprint")].toString(), QString::fromLatin1(fingerprint));
     EXPECT_EQ(call("DELETE", QStringLiteral("/api/v1/auth/me")).status, 204);
@@ -329,20 +334,21 @@ TEST_F(DemoBackendTest, ASignedUpAccountIsItsOwnUserWithAnEmptyWorkspace)
     EXPECT_EQ(personal[0][QStringLiteral("wyrle_type")].toString(), QStringLiteral("personal"));
     EXPECT_EQ(personal[0][QStringLiteral("member_ids")].toArray(), QJsonArray{uid});
     const QString personalId = personal[0][QStringLiteral("id")].toString();
-    EXPECT_EQ(workspace[QStringLiteral("threads_by_wyrle_id")].toObject(),
-        (QJsonObject{{personalId, QJsonArray()}}));
+    EXPECT_EQ(workspace[QStringLiteral("threads_by_wyrle_id")].toObject(), (QJsonObject{{personalId, QJsonArray()}}));
     EXPECT_EQ(workspace[QStringLiteral("roles_by_wyrle_id")].toObject(), (QJsonObject{{personalId, QJsonArray()}}));
     for (const char *empty : {"recent_threads", "active_turns", "scheduled_tasks"})
         EXPECT_EQ(workspace[QLatin1StringView(empty)].toArray(), QJsonArray()) << empty;
     EXPECT_EQ(workspace[QStringLiteral("messages_by_thread_id")].toObject(), QJsonObject());
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/wyrles")).array(), personal);
 
-    const HTTPResponse onboarded = call("PUT", QStringLiteral("/api/v1/auth/me"),
-        R"({"settings":{"has_completed_onboarding":true}})");
+    const HTTPResponse onboarded =
+        call("PUT", QStringLiteral("/api/v1/auth/me"), R"({"settings":{"has_completed_onboarding":true}})");
     ASSERT_EQ(onboarded.status, 200);
-    EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me"))[QStringLiteral("settings")]
-                  [QStringLiteral("has_completed_onboarding")], QJsonValue(true));
-    const HTTPResponse made = call("POST", QStringLiteral("/api/v1/wyrles"), R"({"name":"Mine","wyrle_type":"shared"})");
+    EXPECT_EQ(callJson(QStringLiteral(
+                  "/api/v1/auth/me"))[QStringLiteral("settings")][QStringLiteral("has_completed_onboarding")],
+        QJsonValue(true));
+    const HTTPResponse made =
+        call("POST", QStringLiteral("/api/v1/wyrles"), R"({"name":"Mine","wyrle_type":"shared"})");
     ASSERT_EQ(made.status, 201);
     const QJsonArray own = callJson(QStringLiteral("/api/v1/wyrles")).array();
     ASSERT_EQ(own.size(), 2);

@@ -36,7 +36,8 @@ TEST_F(DemoGeneratedThreadsTest, FillTheFirstWyrleAfterItsSeedTheSameEveryRun)
     const QString studio = seededWyrles[1][QStringLiteral("id")].toString();
     const int seededInPersonal = seededWyrles[0][QStringLiteral("thread_count")].toInt();
 
-    const QJsonArray threads = callJson(QStringLiteral("/api/v1/wyrles/") + personal + QStringLiteral("/threads")).array();
+    const QJsonArray threads =
+        callJson(QStringLiteral("/api/v1/wyrles/") + personal + QStringLiteral("/threads")).array();
     ASSERT_EQ(threads.size(), seededInPersonal + kGenerated);
     QString oldestSeeded;
     QSet<QString> ids;
@@ -98,11 +99,13 @@ TEST(DemoGeneratedThreads, HoldTheirMessagesWithTheirEventsTheSameEveryRun)
             const QJsonValue message = messages[i];
             messageIds.insert(message[QStringLiteral("id")].toString());
             EXPECT_EQ(message[QStringLiteral("role")].toString(),
-                i % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant")) << i;
+                i % 2 == 0 ? QStringLiteral("user") : QStringLiteral("assistant"))
+                << i;
             EXPECT_FALSE(message[QStringLiteral("content")].toString().isEmpty()) << i;
             if (i > 0)
                 EXPECT_LT(messages[i - 1][QStringLiteral("created_at")].toString(),
-                    message[QStringLiteral("created_at")].toString()) << i;
+                    message[QStringLiteral("created_at")].toString())
+                    << i;
             EXPECT_EQ(events[i][QStringLiteral("event_type")].toString(), QStringLiteral("message.created")) << i;
             EXPECT_EQ(events[i][QStringLiteral("message_id")], message[QStringLiteral("id")]) << i;
         }
@@ -127,12 +130,13 @@ protected:
 TEST_F(DemoLongThreadTest, ComesIntoTheBootstrapWithItsNewestPageAlone)
 {
     const QString personal = fixture(QStringLiteral("demo/wyrles.json"))[0][QStringLiteral("id")].toString();
-    const QJsonArray threads =
-        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/wyrles/") + personal + QStringLiteral("/threads")).body)
-            .array();
+    const QJsonArray threads = QJsonDocument::fromJson(
+        call("GET", QStringLiteral("/api/v1/wyrles/") + personal + QStringLiteral("/threads")).body)
+                                   .array();
     const QString threadId = threads.last()[QStringLiteral("id")].toString();
     const QString path = QStringLiteral("/api/v1/threads/") + threadId;
-    const QJsonArray all = QJsonDocument::fromJson(call("GET", path + QStringLiteral("/messages?limit=100")).body).array();
+    const QJsonArray all =
+        QJsonDocument::fromJson(call("GET", path + QStringLiteral("/messages?limit=100")).body).array();
     ASSERT_EQ(all.size(), 30);
 
     const QJsonObject bootstrap =

@@ -84,7 +84,8 @@ TEST_F(FakeBackendTest, RoutesExactPathsBeforePatternsAndAnswersTheRestWithJsonE
     } cases[] = {
         {get("/api/v1/threads/search", "Connection: close\r\n"), "HTTP/1.1 200 OK", "exact"},
         {get("/api/v1/threads/t1?x=1", "Connection: close\r\n"), "HTTP/1.1 200 OK", "pattern"},
-        {get("/api/v1/threads/t1/more", "Connection: close\r\n"), "HTTP/1.1 404 Not Found", R"({"detail":"Not Found"})"},
+        {get("/api/v1/threads/t1/more", "Connection: close\r\n"), "HTTP/1.1 404 Not Found",
+            R"({"detail":"Not Found"})"},
         {get("/api/v1/threads/", "Connection: close\r\n"), "HTTP/1.1 404 Not Found", R"({"detail":"Not Found"})"},
         {"DELETE /api/v1/threads/t1 HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "HTTP/1.1 404 Not Found",
             R"({"detail":"Not Found"})"},
@@ -101,7 +102,8 @@ TEST_F(FakeBackendTest, RoutesExactPathsBeforePatternsAndAnswersTheRestWithJsonE
 
 TEST_F(FakeBackendTest, OnceRepliesComeInOrderBeforeTheStandingOne)
 {
-    Route &route = backend.on("GET", "/r").once(Reply::empty(503)).once(Reply::text("second")).always(Reply::text("always"));
+    Route &route =
+        backend.on("GET", "/r").once(Reply::empty(503)).once(Reply::text("second")).always(Reply::text("always"));
 
     RawClient client(backend.port());
     // Pipelined on one kept-alive connection: answered in order.
@@ -111,8 +113,9 @@ TEST_F(FakeBackendTest, OnceRepliesComeInOrderBeforeTheStandingOne)
     QList<QByteArray> statusLines;
     for (qsizetype at = received.indexOf("HTTP/1.1 "); at >= 0; at = received.indexOf("HTTP/1.1 ", at + 1))
         statusLines.append(received.mid(at, received.indexOf("\r\n", at) - at));
-    EXPECT_EQ(statusLines, (QList<QByteArray>{"HTTP/1.1 503 Service Unavailable", "HTTP/1.1 200 OK",
-                               "HTTP/1.1 200 OK", "HTTP/1.1 200 OK"}));
+    EXPECT_EQ(statusLines,
+        (QList<QByteArray>{"HTTP/1.1 503 Service Unavailable", "HTTP/1.1 200 OK", "HTTP/1.1 200 OK",
+            "HTTP/1.1 200 OK"}));
     EXPECT_TRUE(client.received().contains("\r\n\r\nsecond"));
     EXPECT_EQ(client.received().count("\r\n\r\nalways"), 2);
     // The 503 is bodiless and says so.
@@ -128,7 +131,7 @@ TEST_F(FakeBackendTest, RefusesMalformedRequestsAndClosesTheConnection)
         QByteArray request;
         QByteArray statusLine;
     } cases[] = {
-        {"GET /x HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"}, // no Host
+        {"GET /x HTTP/1.1\r\n\r\n", "HTTP/1.1 400 Bad Request"},      // no Host
         {"GET /x HTTP/1.1\nHost: x\n\n", "HTTP/1.1 400 Bad Request"}, // bare line feeds
         {"GET  /x HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 400 Bad Request"},
         {"GET http://x/ HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 400 Bad Request"},
@@ -202,8 +205,7 @@ TEST_F(FakeBackendTest, AGateReleasedEarlyAnswersOnArrivalAndAHeldOneSeesTheClie
 
 TEST_F(FakeBackendTest, StreamsChunksAsTheyAreDue)
 {
-    backend.on("GET", "/events")
-        .always(Reply::eventStream({{0ms, "data: one\n\n"}, {150ms, "data: two\n\n"}}));
+    backend.on("GET", "/events").always(Reply::eventStream({{0ms, "data: one\n\n"}, {150ms, "data: two\n\n"}}));
 
     RawClient client(backend.port());
     client.send(get("/events"));
@@ -222,12 +224,14 @@ TEST_F(FakeBackendTest, ProducedPartsAreReadWhenDueAndEndTheBodyWhenTheyGiveNone
 {
     int state = 0;
     int repeats = 0;
-    Reply::Part counted{10ms, {}, [&state] { return std::optional<QByteArray>("data: " + QByteArray::number(state) + "\n\n"); }};
-    Reply::Part repeating{10ms, {}, [&repeats]() -> std::optional<QByteArray> {
-                              if (++repeats > 3)
-                                  return std::nullopt;
-                              return repeats == 2 ? QByteArray() : "data: r" + QByteArray::number(repeats) + "\n\n";
-                          },
+    Reply::Part counted{10ms, {},
+        [&state] { return std::optional<QByteArray>("data: " + QByteArray::number(state) + "\n\n"); }};
+    Reply::Part repeating{10ms, {},
+        [&repeats]() -> std::optional<QByteArray> {
+            if (++repeats > 3)
+                return std::nullopt;
+            return repeats == 2 ? QByteArray() : "data: r" + QByteArray::number(repeats) + "\n\n";
+        },
         true};
     Reply::Part never{0ms, "data: never\n\n"};
     backend.on("GET", "/events").always(Reply::eventStream({{0ms, "data: first\n\n"}, counted, repeating, never}));
@@ -246,8 +250,8 @@ TEST_F(FakeBackendTest, ProducedPartsAreReadWhenDueAndEndTheBodyWhenTheyGiveNone
 
 TEST_F(FakeBackendTest, CloseDelimitedStreamsEndByClosing)
 {
-    backend.on("GET", "/events").always(Reply::eventStream({{0ms, "data: a\n\n"}, {10ms, "data: b\n\n"}},
-        Reply::Framing::closeDelimited));
+    backend.on("GET", "/events")
+        .always(Reply::eventStream({{0ms, "data: a\n\n"}, {10ms, "data: b\n\n"}}, Reply::Framing::closeDelimited));
     const QByteArray response = roundTrip(get("/events"));
     EXPECT_TRUE(response.contains("\r\nConnection: close\r\n"));
     EXPECT_FALSE(response.contains("Content-Length"));

@@ -22,7 +22,8 @@ QByteArray writtenByQt(const QJsonObject &object)
 // QJsonObject sorts.
 TEST(JsonText, PutsTogetherTheTextQtWritesForTheWhole)
 {
-    const QJsonObject record{{QStringLiteral("title"), QStringLiteral("A \"quote\", a back\\slash, a\ttab, \u00e9 \u65e5\u672c \x01")},
+    const QJsonObject record{{QStringLiteral("title"),
+                                 QStringLiteral("A \"quote\", a back\\slash, a\ttab, \u00e9 \u65e5\u672c \x01")},
         {QStringLiteral("count"), 3}, {QStringLiteral("ratio"), 0.1}, {QStringLiteral("big"), 1e300},
         {QStringLiteral("none"), QJsonValue::Null}, {QStringLiteral("on"), true},
         {QStringLiteral("list"), QJsonArray{1, QStringLiteral("two"), QJsonObject{{QStringLiteral("z"), false}}}}};

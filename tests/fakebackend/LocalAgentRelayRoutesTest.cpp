@@ -41,8 +41,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(backend.listen()) << backend.errorString().toStdString();
-        QObject::connect(
-            &backend, &FakeBackend::replied, [this](const QByteArray &, const QByteArray &path, int status) {
+        QObject::connect(&backend, &FakeBackend::replied,
+            [this](const QByteArray &, const QByteArray &path, int status) {
                 if (path == LocalAgentRelayRoutes::relayPath)
                     relayStatuses.append(status);
             });
@@ -180,8 +180,8 @@ TEST_F(LocalAgentRelayRoutesTest, TheRelayOpensOnlyForTheRegisteringUsersAgentAn
     QStringList received;
     QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString &text) { received.append(text); });
     // What the client says at once is read after the greeting went out.
-    QObject::connect(
-        &socket, &QWebSocket::connected, [&] { socket.sendTextMessage(QStringLiteral(R"({"type":"ping"})")); });
+    QObject::connect(&socket, &QWebSocket::connected,
+        [&] { socket.sendTextMessage(QStringLiteral(R"({"type":"ping"})")); });
     ASSERT_TRUE(openRelay(socket, "agent_id=agent%2F1"));
     ASSERT_TRUE(pumpUntil([&] { return !received.isEmpty(); }));
     EXPECT_EQ(QJsonDocument::fromJson(received.first().toUtf8()).object(),

@@ -256,12 +256,12 @@ TEST(WebSocketUtf8, AcceptsOnlyStrictUtf8)
         {"\xE2\x82\xAC", true},
         {"\xF0\x9F\x98\x80", true},
         {"\xF4\x8F\xBF\xBF", true}, // U+10FFFF
-        {"\xEF\xBB\xBF", true}, // a byte order mark is a character like others
+        {"\xEF\xBB\xBF", true},     // a byte order mark is a character like others
         {"\x80", false},
-        {"\xC1\xBF", false}, // overlong
-        {"\xE0\x9F\xBF", false}, // overlong
+        {"\xC1\xBF", false},         // overlong
+        {"\xE0\x9F\xBF", false},     // overlong
         {"\xF0\x8F\xBF\xBF", false}, // overlong
-        {"\xED\xBF\xBF", false}, // surrogate
+        {"\xED\xBF\xBF", false},     // surrogate
         {"\xF4\x90\x80\x80", false}, // past U+10FFFF
         {"\xF5\x80\x80\x80", false},
         {"\xE2\x82", false}, // cut

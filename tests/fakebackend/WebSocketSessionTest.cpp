@@ -26,8 +26,8 @@ protected:
     {
         ASSERT_TRUE(backend.listen()) << backend.errorString().toStdString();
         route = &backend.onWebSocket("/ws");
-        QObject::connect(
-            &client, &QWebSocket::textMessageReceived, [this](const QString &text) { texts.append(text); });
+        QObject::connect(&client, &QWebSocket::textMessageReceived,
+            [this](const QString &text) { texts.append(text); });
         QObject::connect(&client, &QWebSocket::disconnected, [this] { clientDisconnected = true; });
     }
 

@@ -20,7 +20,8 @@ void makeParent(const QString &path)
 
 } // namespace
 
-LocalToolsFolderTree::LocalToolsFolderTree() : m_root(QFileInfo(m_directory.path()).canonicalFilePath())
+LocalToolsFolderTree::LocalToolsFolderTree()
+    : m_root(QFileInfo(m_directory.path()).canonicalFilePath())
 {
     EXPECT_TRUE(m_directory.isValid());
 }

@@ -71,30 +71,45 @@ public:
     QCoro::Task<bool> probeProviderModels(QString requestId, QString baseUrl, std::optional<QString> apiKey,
         Headers headers, CancellationToken) override
     {
-        calls.append({.route = QStringLiteral("probeProviderModels"), .requestId = requestId, .baseUrl = baseUrl,
-            .apiKey = apiKey, .headers = headers});
+        calls.append({.route = QStringLiteral("probeProviderModels"),
+            .requestId = requestId,
+            .baseUrl = baseUrl,
+            .apiKey = apiKey,
+            .headers = headers});
         return answer(result);
     }
     QCoro::Task<bool> startHermesLocalRun(QString requestId, QString baseUrl, QJsonObject payload,
         QJsonObject arguments, CancellationToken) override
     {
-        calls.append({.route = QStringLiteral("startHermesLocalRun"), .requestId = requestId, .arguments = arguments,
-            .baseUrl = baseUrl, .payload = payload});
+        calls.append({.route = QStringLiteral("startHermesLocalRun"),
+            .requestId = requestId,
+            .arguments = arguments,
+            .baseUrl = baseUrl,
+            .payload = payload});
         return answer(result);
     }
     QCoro::Task<bool> startHermesDurableRun(QString requestId, QString baseUrl, QJsonObject payload,
         std::optional<QString> apiKey, Headers headers, QJsonObject trace, CancellationToken) override
     {
-        calls.append({.route = QStringLiteral("startHermesDurableRun"), .requestId = requestId, .baseUrl = baseUrl,
-            .apiKey = apiKey, .headers = headers, .trace = trace, .payload = payload});
+        calls.append({.route = QStringLiteral("startHermesDurableRun"),
+            .requestId = requestId,
+            .baseUrl = baseUrl,
+            .apiKey = apiKey,
+            .headers = headers,
+            .trace = trace,
+            .payload = payload});
         return answer(result);
     }
     QCoro::Task<bool> performOpenClawGatewayOperation(QString requestId, QUrl gatewayUrl,
         std::optional<QString> credential, ValidatedOpenClawGatewayOperation operation,
         std::shared_ptr<OpenClawGatewayRPCClient> client, CancellationToken token) override
     {
-        calls.append({.route = QStringLiteral("performOpenClawGatewayOperation"), .requestId = requestId,
-            .gatewayUrl = gatewayUrl, .credential = credential, .operation = operation, .client = client});
+        calls.append({.route = QStringLiteral("performOpenClawGatewayOperation"),
+            .requestId = requestId,
+            .gatewayUrl = gatewayUrl,
+            .credential = credential,
+            .operation = operation,
+            .client = client});
         if (gatewayOperation)
             return gatewayOperation(std::move(requestId), std::move(gatewayUrl), std::move(credential),
                 std::move(operation), std::move(client), std::move(token));
@@ -133,8 +148,13 @@ private:
 
     bool hermes(const QString &route, const HermesCall &call)
     {
-        calls.append({.route = route, .requestId = call.requestId, .arguments = call.arguments,
-            .baseUrl = call.baseUrl, .apiKey = call.apiKey, .headers = call.headers, .trace = call.trace});
+        calls.append({.route = route,
+            .requestId = call.requestId,
+            .arguments = call.arguments,
+            .baseUrl = call.baseUrl,
+            .apiKey = call.apiKey,
+            .headers = call.headers,
+            .trace = call.trace});
         return result;
     }
 };

@@ -6,7 +6,10 @@ namespace quorell {
 
 namespace {
 
-QString hermesUnavailable() { return QStringLiteral("Hermes runs are not available on this computer yet"); }
+QString hermesUnavailable()
+{
+    return QStringLiteral("Hermes runs are not available on this computer yet");
+}
 
 } // namespace
 

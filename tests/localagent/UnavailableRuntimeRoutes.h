@@ -14,7 +14,10 @@ class UnavailableRuntimeRoutes final : public LocalAgentRuntimeRoutes
 public:
     using ResultSender = std::function<QCoro::Task<void>(QString requestId, QJsonObject payload, CancellationToken)>;
 
-    explicit UnavailableRuntimeRoutes(ResultSender sendToolResult) : m_sendToolResult(std::move(sendToolResult)) {}
+    explicit UnavailableRuntimeRoutes(ResultSender sendToolResult)
+        : m_sendToolResult(std::move(sendToolResult))
+    {
+    }
 
     QCoro::Task<bool> handleClaudeAgentOperation(QString requestId, QString mode, QJsonObject arguments,
         CancellationToken token) override;

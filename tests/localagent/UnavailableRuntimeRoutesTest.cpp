@@ -14,7 +14,10 @@ using namespace Qt::StringLiterals;
 namespace quorell::unavailableruntimeroutestest {
 namespace {
 
-QJsonObject errorResult(const QString &message) { return {{u"status"_s, u"error"_s}, {u"error"_s, message}}; }
+QJsonObject errorResult(const QString &message)
+{
+    return {{u"status"_s, u"error"_s}, {u"error"_s, message}};
+}
 
 TEST(UnavailableRuntimeRoutes, AnswersEveryCallThatItsRuntimeIsMissing)
 {

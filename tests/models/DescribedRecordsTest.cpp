@@ -45,7 +45,7 @@
 namespace quorell {
 
 // The field types with rules of their own.
-template<JSONNullReading nullReading>
+template <JSONNullReading nullReading>
 struct test::Sample<AnyJSON<nullReading>>
 {
     static AnyJSON<nullReading> make(int salt)
@@ -53,12 +53,12 @@ struct test::Sample<AnyJSON<nullReading>>
         return {.value = typename AnyJSON<nullReading>::Object{{QStringLiteral("k"), {.value = qint64(salt)}}}};
     }
 };
-template<>
+template <>
 struct test::Sample<AssetType>
 {
     static AssetType make(int) { return {.rawValue = QStringLiteral("document")}; }
 };
-template<>
+template <>
 struct test::Sample<BriefSourceAsset>
 {
     static BriefSourceAsset make(int)
@@ -68,12 +68,12 @@ struct test::Sample<BriefSourceAsset>
 };
 // A design token is given a new identity at each read, so only an empty list
 // of them reads back equal.
-template<>
+template <>
 struct test::Sample<QList<BriefDesignToken>>
 {
     static QList<BriefDesignToken> make(int) { return {}; }
 };
-template<>
+template <>
 struct test::Sample<ClaudeUsageLimits>
 {
     static ClaudeUsageLimits make(int salt)
@@ -81,19 +81,22 @@ struct test::Sample<ClaudeUsageLimits>
         return {.fiveHour = ClaudeLimitWindow{.utilization = 0.5, .resetsAt = sampleOf<QDateTime>(salt)}};
     }
 };
-template<>
+template <>
 struct test::Sample<ConnectedAccountChoice>
 {
     static ConnectedAccountChoice make(int)
     {
-        return {.id = QStringLiteral("acct"), .provider = QStringLiteral("figma"), .displayName = QStringLiteral("Ada"),
-                .status = QStringLiteral("active"), .connectedWithToken = true};
+        return {.id = QStringLiteral("acct"),
+            .provider = QStringLiteral("figma"),
+            .displayName = QStringLiteral("Ada"),
+            .status = QStringLiteral("active"),
+            .connectedWithToken = true};
     }
 };
 
 namespace {
 
-template<typename T>
+template <typename T>
 class DescribedModelRecord : public ::testing::Test
 {
 };
@@ -109,102 +112,39 @@ REGISTER_TYPED_TEST_SUITE_P(DescribedModelRecord, readsWhatItWritesAndNamesEachM
 using ActivityRecords = ::testing::Types<ActivityBudgetAlert>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Activity, DescribedModelRecord, ActivityRecords);
 
-using AssetsRecords = ::testing::Types<AssetImportProvenance,
-                                      AssetUploadCapabilities,
-                                      BriefTarget,
-                                      ImplementationBrief>;
+using AssetsRecords =
+    ::testing::Types<AssetImportProvenance, AssetUploadCapabilities, BriefTarget, ImplementationBrief>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Assets, DescribedModelRecord, AssetsRecords);
 
-using ChatRecords = ::testing::Types<AgentTask,
-                                    ChatMessage,
-                                    FileAttachmentDetail,
-                                    ParsedImage,
-                                    ToolCallDetail,
-                                    RunArtifact,
-                                    TokenUsage>;
+using ChatRecords = ::testing::Types<AgentTask, ChatMessage, FileAttachmentDetail, ParsedImage, ToolCallDetail,
+    RunArtifact, TokenUsage>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Chat, DescribedModelRecord, ChatRecords);
 
 using ConnectedappsRecords = ::testing::Types<GooglePickerFile>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Connectedapps, DescribedModelRecord, ConnectedappsRecords);
 
-using MemoryRecords = ::testing::Types<Memory,
-                                      MemoryProposalAccessKey>;
+using MemoryRecords = ::testing::Types<Memory, MemoryProposalAccessKey>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Memory, DescribedModelRecord, MemoryRecords);
 
-using SlackRecords = ::testing::Types<SlackAnswers,
-                                     SlackAnswerAgent,
-                                     SlackAnsweringWyrle,
-                                     SlackDraft,
-                                     SlackDraftResult,
-                                     SlackMention,
-                                     SlackMentions,
-                                     SlackTaskMessage>;
+using SlackRecords = ::testing::Types<SlackAnswers, SlackAnswerAgent, SlackAnsweringWyrle, SlackDraft, SlackDraftResult,
+    SlackMention, SlackMentions, SlackTaskMessage>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Slack, DescribedModelRecord, SlackRecords);
 
-using TasksRecords = ::testing::Types<GrantItem,
-                                     GrantHoldings::Removed,
-                                     GrantHoldings,
-                                     AutomationInfo,
-                                     CreateTasksFromSourceResponse,
-                                     ToolPlanStep,
-                                     ExecutionSpecDTO,
-                                     ScheduledTaskLastRun,
-                                     ScheduledTask,
-                                     SharedProposalAssignment,
-                                     SharedProposalContent,
-                                     SharedProposalApprover,
-                                     SharedProposalResponse,
-                                     SharedProposalViewer,
-                                     SharedProposal,
-                                     PendingSharedProposal,
-                                     SharedProposalAgentStart,
-                                     SurfaceArtifact,
-                                     TaskMention,
-                                     TaskMentionsIncomplete,
-                                     TaskMentions>;
+using TasksRecords = ::testing::Types<GrantItem, GrantHoldings::Removed, GrantHoldings, AutomationInfo,
+    CreateTasksFromSourceResponse, ToolPlanStep, ExecutionSpecDTO, ScheduledTaskLastRun, ScheduledTask,
+    SharedProposalAssignment, SharedProposalContent, SharedProposalApprover, SharedProposalResponse,
+    SharedProposalViewer, SharedProposal, PendingSharedProposal, SharedProposalAgentStart, SurfaceArtifact, TaskMention,
+    TaskMentionsIncomplete, TaskMentions>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Tasks, DescribedModelRecord, TasksRecords);
 
-using WorkspaceRecords = ::testing::Types<ClaudeLimitWindow,
-                                         KeyQuestion,
-                                         MCPTool,
-                                         MCPServer,
-                                         MCPTestResult,
-                                         WyrleMember,
-                                         WyrleInvite,
-                                         ActivityWyrleInvite,
-                                         ThreadParticipant,
-                                         ProviderAccount,
-                                         ModelMetadata,
-                                         RolePersona,
-                                         RoleSettings,
-                                         Role,
-                                         SlackChannelList::Channel,
-                                         SlackChannelList,
-                                         ThreadStructuredPreview,
-                                         ClaudeFolder,
-                                         ThreadClaude,
-                                         ClaudeContext,
-                                         BudgetResponse,
-                                         UserProfile,
-                                         UserSettings,
-                                         UserStats,
-                                         WorkspaceMCPTokenMetadata,
-                                         WorkspaceMCPToolCall,
-                                         MintWorkspaceMCPTokenResponse,
-                                         WyrleSettings,
-                                         WyrleAppBinding,
-                                         WyrleConnectedApps,
-                                         WyrleAppResources::DriveFile,
-                                         WyrleAppResources::FigmaFolder,
-                                         WyrleAppResources::LinearTeam,
-                                         WyrleAppResources::SlackChannel,
-                                         WyrleAppResources::NotionPage,
-                                         WyrleAppResources::NotionTaskDatabase,
-                                         WyrleAppResources,
-                                         WyrleMCPServer,
-                                         WyrleMCPServers,
-                                         WyrleProviderAccount,
-                                         WyrleProviderAccounts>;
+using WorkspaceRecords = ::testing::Types<ClaudeLimitWindow, KeyQuestion, MCPTool, MCPServer, MCPTestResult,
+    WyrleMember, WyrleInvite, ActivityWyrleInvite, ThreadParticipant, ProviderAccount, ModelMetadata, RolePersona,
+    RoleSettings, Role, SlackChannelList::Channel, SlackChannelList, ThreadStructuredPreview, ClaudeFolder,
+    ThreadClaude, ClaudeContext, BudgetResponse, UserProfile, UserSettings, UserStats, WorkspaceMCPTokenMetadata,
+    WorkspaceMCPToolCall, MintWorkspaceMCPTokenResponse, WyrleSettings, WyrleAppBinding, WyrleConnectedApps,
+    WyrleAppResources::DriveFile, WyrleAppResources::FigmaFolder, WyrleAppResources::LinearTeam,
+    WyrleAppResources::SlackChannel, WyrleAppResources::NotionPage, WyrleAppResources::NotionTaskDatabase,
+    WyrleAppResources, WyrleMCPServer, WyrleMCPServers, WyrleProviderAccount, WyrleProviderAccounts>;
 INSTANTIATE_TYPED_TEST_SUITE_P(Workspace, DescribedModelRecord, WorkspaceRecords);
 
 } // namespace

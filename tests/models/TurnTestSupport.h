@@ -27,9 +27,8 @@ inline QString isoAt(double seconds)
 }
 
 inline TurnTraceStep toolStep(qint64 id, const char *name, std::optional<double> started,
-                              std::optional<double> finished,
-                              std::optional<TurnTraceStep::Outcome> outcome,
-                              std::optional<QString> turnId = std::nullopt)
+    std::optional<double> finished, std::optional<TurnTraceStep::Outcome> outcome,
+    std::optional<QString> turnId = std::nullopt)
 {
     return TurnTraceStep{
         .id = id,
@@ -43,7 +42,7 @@ inline TurnTraceStep toolStep(qint64 id, const char *name, std::optional<double>
 }
 
 inline TurnTraceStep noteStep(qint64 id, TurnTraceStep::Kind kind, const char *text,
-                              std::optional<double> started = std::nullopt)
+    std::optional<double> started = std::nullopt)
 {
     return TurnTraceStep{
         .id = id,

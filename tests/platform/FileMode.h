@@ -11,7 +11,8 @@ namespace quorell::test {
 // there is nothing.
 inline int fileMode(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
         return -1;
     return int(info.st_mode & 07777);
@@ -19,7 +20,8 @@ inline int fileMode(const QString &path)
 
 inline bool isSymLink(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 

@@ -40,8 +40,9 @@ public:
             + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
               "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
         file.close();
-        m_daemon.start(daemon, {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                                   QStringLiteral("--print-address=1")});
+        m_daemon.start(daemon,
+            {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                QStringLiteral("--print-address=1")});
         if (!m_daemon.waitForStarted(5000))
             return false;
         pumpUntil([&] { return m_daemon.canReadLine() || m_daemon.state() == QProcess::NotRunning; });

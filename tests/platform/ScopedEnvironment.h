@@ -54,7 +54,8 @@ private:
 // Every proxy variable unset for the scope, for a test that sets its own.
 inline void unsetProxyVariables(ScopedEnvironment &environment)
 {
-    for (const char *name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
+    for (const char *name :
+        {"http_proxy", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"})
         environment.unset(name);
 }
 

@@ -74,8 +74,10 @@ public:
     }
     void pushEndDeregistering() override { steps.append(QStringLiteral("pushEndDeregistering")); }
 
-
-    void workspaceStoreResetForAccountChange() override { steps.append(QStringLiteral("workspaceStoreResetForAccountChange")); }
+    void workspaceStoreResetForAccountChange() override
+    {
+        steps.append(QStringLiteral("workspaceStoreResetForAccountChange"));
+    }
     void loadDiskSnapshotIfNeeded() override { steps.append(QStringLiteral("loadDiskSnapshotIfNeeded")); }
     QCoro::Task<bool> refreshBootstrap() override
     {
@@ -87,7 +89,6 @@ public:
         co_await pass(QStringLiteral("placeStoreFlush"), QStringLiteral("placeStoreFlush"), token);
     }
     void activityBadgeReset() override { steps.append(QStringLiteral("activityBadgeReset")); }
-
 
     void localAgentAdvanceSyncDebounceGeneration() override
     {
@@ -103,7 +104,8 @@ public:
     }
     QCoro::Task<void> endHelperAccountSession(quint64 stamp) override
     {
-        co_await pass(QStringLiteral("endHelperAccountSession %1").arg(stamp), QStringLiteral("endHelperAccountSession"));
+        co_await pass(QStringLiteral("endHelperAccountSession %1").arg(stamp),
+            QStringLiteral("endHelperAccountSession"));
     }
 
     // The next call of the step named so waits for the returned completion.
@@ -282,8 +284,8 @@ protected:
     LiveActivityService liveActivities;
     CurrentAccount currentAccount{[](AccountSession &) {}};
     RecordingSessionCollaborators collaborators;
-    std::function<QCoro::Task<IdentityCredential>(FederatedProvider)> oauthCredential
-        = [](FederatedProvider provider) -> QCoro::Task<IdentityCredential> {
+    std::function<QCoro::Task<IdentityCredential>(FederatedProvider)> oauthCredential =
+        [](FederatedProvider provider) -> QCoro::Task<IdentityCredential> {
         co_return provider == FederatedProvider::google
             ? IdentityCredential::google(QStringLiteral("google-id-token"), QStringLiteral("google-access"))
             : IdentityCredential::github(QStringLiteral("github-access"));

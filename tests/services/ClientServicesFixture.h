@@ -32,7 +32,7 @@ protected:
     }
 
 private:
-    template<typename T>
+    template <typename T>
     T &made(std::unique_ptr<T> &slot)
     {
         if (!slot)

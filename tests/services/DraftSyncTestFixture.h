@@ -99,10 +99,11 @@ protected:
     {
         sync->bind(key, QUuid::createUuid(),
             {.text = [this] { return composer; },
-                .setText = [this, key](const QString &text) {
-                    composer = text;
-                    sync->textDidChange(key, text);
-                }});
+                .setText =
+                    [this, key](const QString &text) {
+                        composer = text;
+                        sync->textDidChange(key, text);
+                    }});
     }
 
     void type(const QString &key, const QString &text)
@@ -130,9 +131,8 @@ protected:
     std::shared_ptr<int> changeCount(DraftSync::Observed field)
     {
         auto count = std::make_shared<int>(0);
-        QObject::connect(sync.get(), &DraftSync::changed, sync.get(), [count, field](DraftSync::Observed told) {
-            *count += told == field ? 1 : 0;
-        });
+        QObject::connect(sync.get(), &DraftSync::changed, sync.get(),
+            [count, field](DraftSync::Observed told) { *count += told == field ? 1 : 0; });
         return count;
     }
 

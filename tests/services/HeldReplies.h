@@ -16,7 +16,7 @@ namespace quorell::test {
 // Replies of a backend closure that the test releases one by one, in any
 // order: a value, a plain failure or a given error. Those still held at the
 // end are cancelled, so that no waiting frame outlives the test.
-template<typename T>
+template <typename T>
 class HeldReplies
 {
 public:

@@ -84,8 +84,8 @@ protected:
     // fixture's for the signed-in user.
     ChatStreamingManager::LiveServices streamingServices(StreamingCollaborators collaborators, Journeys &journeys)
     {
-        turnBackend = std::make_unique<LiveTurnBackend>(*chat, *client, clock, collaborators.start,
-            signedIn.value_or(QString()));
+        turnBackend =
+            std::make_unique<LiveTurnBackend>(*chat, *client, clock, collaborators.start, signedIn.value_or(QString()));
         return ChatStreamingManager::LiveServices{
             .chat = *chat,
             .api = *client,
@@ -104,7 +104,7 @@ protected:
                     .userId = signedIn.value_or(QString()),
                     .idToken = [this](QString uid) -> QCoro::Task<std::optional<QString>> {
                         co_return (uid == signedIn && tokens.contains(uid)) ? std::optional<QString>(tokens.value(uid))
-                                                                          : std::nullopt;
+                                                                            : std::nullopt;
                     },
                 },
             .userId = signedIn.value_or(QString()),

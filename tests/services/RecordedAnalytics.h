@@ -15,12 +15,12 @@ struct RecordedAnalytics
 {
     explicit RecordedAnalytics(Clock &clock)
         : service({
-              .client = client,
-              .crashReports = crashReports,
-              .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
-              .info = info,
-              .clock = clock,
-          })
+            .client = client,
+            .crashReports = crashReports,
+            .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid")); },
+            .info = info,
+            .clock = clock,
+        })
     {
     }
 

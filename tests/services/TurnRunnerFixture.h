@@ -81,7 +81,8 @@ struct TurnRunnerFixture
                 } catch (...) {
                 }
             },
-            .loadMessages = [this](QString threadId, qint64 limit, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
+            .loadMessages = [this](QString threadId, qint64 limit,
+                                CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
                 calls << QStringLiteral("load messages %1 %2").arg(threadId).arg(limit);
                 const auto found = threadMessages.find(threadId);
                 if (found == threadMessages.end())
@@ -124,7 +125,8 @@ struct TurnRunnerFixture
                     static const char *const phases[] = {"started", "succeeded", "failed"};
                     calls << QStringLiteral("tool %1 %2").arg(a.tool, QLatin1String(phases[int(a.phase)]));
                 },
-            .onScratchpadUpdate = [this](const QList<AgentTask> &t) { calls << QStringLiteral("tasks %1").arg(t.size()); },
+            .onScratchpadUpdate =
+                [this](const QList<AgentTask> &t) { calls << QStringLiteral("tasks %1").arg(t.size()); },
             .onAnswerDelta =
                 [this](const QString &t) {
                     answer += t;
@@ -135,10 +137,8 @@ struct TurnRunnerFixture
                     answer.clear();
                     calls << QStringLiteral("reset");
                 },
-            .onStatusUpdate =
-                [this](const QString &text, const std::optional<QDateTime> &, const QString &turnId) {
-                    calls << QStringLiteral("update %1 %2").arg(text, turnId);
-                },
+            .onStatusUpdate = [this](const QString &text, const std::optional<QDateTime> &,
+                                  const QString &turnId) { calls << QStringLiteral("update %1 %2").arg(text, turnId); },
             .onThreadStateUpdateStarted = [this] { calls << QStringLiteral("thread state"); },
             .onSteeringReply = [this] { calls << QStringLiteral("steering"); },
             .onFactAnswerOwnership = [this](const QString &turnId) { calls << QStringLiteral("owner ") + turnId; },

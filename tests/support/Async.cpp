@@ -10,8 +10,7 @@ void abortOnDeadline(const char *what, std::chrono::milliseconds deadline)
 {
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::fprintf(stderr, "\n*** %s did not finish within %lld ms in %s.%s; aborting the test.\n", what,
-        static_cast<long long>(deadline.count()), info ? info->test_suite_name() : "?",
-        info ? info->name() : "?");
+        static_cast<long long>(deadline.count()), info ? info->test_suite_name() : "?", info ? info->name() : "?");
     std::fflush(stderr);
     std::abort();
 }

@@ -32,42 +32,42 @@
 namespace quorell::test {
 
 // A value of T unlike its default; salt keeps the fields of one record apart.
-template<typename T>
+template <typename T>
 struct Sample;
 
-template<typename T>
+template <typename T>
 T sampleOf(int salt)
 {
     return Sample<T>::make(salt);
 }
 
-template<>
+template <>
 struct Sample<QString>
 {
     static QString make(int salt) { return QStringLiteral("sample %1").arg(salt); }
 };
-template<>
+template <>
 struct Sample<bool>
 {
     static bool make(int) { return true; }
 };
-template<>
+template <>
 struct Sample<qint64>
 {
     // Past 2^53: only exact integers survive.
     static qint64 make(int salt) { return 9007199254740993LL + salt; }
 };
-template<>
+template <>
 struct Sample<int>
 {
     static int make(int salt) { return 7 + salt; }
 };
-template<>
+template <>
 struct Sample<double>
 {
     static double make(int salt) { return 0.25 + salt; }
 };
-template<>
+template <>
 struct Sample<QDateTime>
 {
     static QDateTime make(int salt)
@@ -75,7 +75,7 @@ struct Sample<QDateTime>
         return QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc()).addSecs(salt);
     }
 };
-template<>
+template <>
 struct Sample<QUuid>
 {
     static QUuid make(int salt)
@@ -83,42 +83,42 @@ struct Sample<QUuid>
         return QUuid(QStringLiteral("3F1C2A9E-8D7B-4C6A-9E5F-%1").arg(salt, 12, 10, QLatin1Char('0')));
     }
 };
-template<>
+template <>
 struct Sample<QJsonObject>
 {
     static QJsonObject make(int salt) { return QJsonObject{{QStringLiteral("k"), salt}}; }
 };
-template<>
+template <>
 struct Sample<QJsonArray>
 {
     static QJsonArray make(int salt) { return QJsonArray{salt}; }
 };
-template<>
+template <>
 struct Sample<QJsonValue>
 {
     static QJsonValue make(int salt) { return QJsonValue(salt); }
 };
-template<>
+template <>
 struct Sample<QUrl>
 {
     static QUrl make(int salt) { return QUrl(QStringLiteral("https://example.com/%1").arg(salt)); }
 };
-template<>
+template <>
 struct Sample<QStringList>
 {
     static QStringList make(int salt) { return {sampleOf<QString>(salt)}; }
 };
-template<typename T>
+template <typename T>
 struct Sample<QList<T>>
 {
     static QList<T> make(int salt) { return {sampleOf<T>(salt)}; }
 };
-template<typename T>
+template <typename T>
 struct Sample<QMap<QString, T>>
 {
     static QMap<QString, T> make(int salt) { return {{QStringLiteral("k"), sampleOf<T>(salt)}}; }
 };
-template<json::RawValueEnum E>
+template <json::RawValueEnum E>
 struct Sample<E>
 {
     // The last case: the first is most often the default.
@@ -127,7 +127,7 @@ struct Sample<E>
 
 namespace detail {
 
-template<typename F>
+template <typename F>
 auto fieldSample(const F &, int salt)
 {
     auto value = sampleOf<typename F::Type>(salt);
@@ -136,7 +136,7 @@ auto fieldSample(const F &, int salt)
     return value;
 }
 
-template<typename T, typename Fn>
+template <typename T, typename Fn>
 void forEachField(Fn &&fn)
 {
     std::apply([&](const auto &...field) { (fn(field), ...); }, T::jsonFields().all);
@@ -145,7 +145,7 @@ void forEachField(Fn &&fn)
 } // namespace detail
 
 // Every field set, every optional present.
-template<json::DescribedRecord T>
+template <json::DescribedRecord T>
 struct Sample<T>
 {
     static T make(int salt)
@@ -159,7 +159,7 @@ struct Sample<T>
 
 // The record as the wire has it, written with the record's own toJson when it
 // has one, and read back with its fromJson.
-template<json::DescribedRecord T>
+template <json::DescribedRecord T>
 QJsonObject written(const T &value)
 {
     if constexpr (json::WritableRecord<T>)
@@ -168,19 +168,19 @@ QJsonObject written(const T &value)
         return json::writeFields(value);
 }
 
-template<json::DescribedRecord T>
+template <json::DescribedRecord T>
 T readBack(const QJsonObject &object)
 {
     return json::decode<T>(json::encodeValue(object));
 }
 
-template<json::DescribedRecord T>
+template <json::DescribedRecord T>
 void checkDescribedRecord()
 {
     const T full = sampleOf<T>(1);
     const QJsonObject fullJson = written(full);
     EXPECT_TRUE(readBack<T>(fullJson) == full) << "every field set does not survive JSON:\n"
-                                                << json::encodeValue(fullJson).toStdString();
+                                               << json::encodeValue(fullJson).toStdString();
 
     T sparse = full;
     detail::forEachField<T>([&](const auto &field) {
@@ -210,8 +210,8 @@ void checkDescribedRecord()
                     ADD_FAILURE() << "reads without the required key (" << (gap.isNull() ? "null" : "absent") << ")";
                 } catch (const json::JSONError &error) {
                     EXPECT_EQ(error.path(), key);
-                    EXPECT_EQ(error.kind(), gap.isNull() ? json::JSONErrorKind::nullValue
-                                                         : json::JSONErrorKind::missingKey);
+                    EXPECT_EQ(error.kind(),
+                        gap.isNull() ? json::JSONErrorKind::nullValue : json::JSONErrorKind::missingKey);
                 }
             }
         } else {

@@ -14,7 +14,10 @@ class FakeAudioRecording final : public AudioRecording
 {
 public:
     FakeAudioRecording(QString path, bool prepares, bool records, int &stops)
-        : m_path(std::move(path)), m_prepares(prepares), m_records(records), m_stops(stops)
+        : m_path(std::move(path))
+        , m_prepares(prepares)
+        , m_records(records)
+        , m_stops(stops)
     {
     }
 

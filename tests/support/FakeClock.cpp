@@ -78,13 +78,11 @@ void FakeClock::advance(std::chrono::milliseconds step)
         due.append(sleeper);
         return true;
     });
-    std::stable_sort(due.begin(), due.end(),
-        [](const auto &a, const auto &b) { return a.deadline < b.deadline; });
+    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) { return a.deadline < b.deadline; });
     // Posted events keep their order, so the wakes do too.
     for (const auto &sleeper : due) {
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [wake = sleeper.wake]() mutable { wake.finish(); },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(), [wake = sleeper.wake]() mutable { wake.finish(); }, Qt::QueuedConnection);
     }
 }
 

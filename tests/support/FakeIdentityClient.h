@@ -23,8 +23,16 @@ namespace quorell::test {
 class FakeIdentityClient final : public IdentityClient
 {
 public:
-    enum class Call { signIn, createUser, signInWithCredential, commitDisplayName, sendPasswordReset, signOut, idToken,
-        renewedIdToken };
+    enum class Call {
+        signIn,
+        createUser,
+        signInWithCredential,
+        commitDisplayName,
+        sendPasswordReset,
+        signOut,
+        idToken,
+        renewedIdToken
+    };
 
     bool isConfigured() const override { return configured; }
     std::optional<IdentityAppConfiguration> appConfiguration() const override { return configuration; }

@@ -11,7 +11,10 @@ class FakeInfoDictionary final : public InfoDictionary
 {
 public:
     FakeInfoDictionary() = default;
-    explicit FakeInfoDictionary(QHash<QString, QString> keys) : m_keys(std::move(keys)) {}
+    explicit FakeInfoDictionary(QHash<QString, QString> keys)
+        : m_keys(std::move(keys))
+    {
+    }
 
     void set(const QString &key, const QString &value) { m_keys.insert(key, value); }
     void setVersion(const QString &version) { m_version = version; }

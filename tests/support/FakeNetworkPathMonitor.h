@@ -11,7 +11,10 @@ namespace quorell::test {
 class FakeNetworkPathMonitor final : public NetworkPathMonitor
 {
 public:
-    explicit FakeNetworkPathMonitor(bool satisfied = true) : m_satisfied(satisfied) {}
+    explicit FakeNetworkPathMonitor(bool satisfied = true)
+        : m_satisfied(satisfied)
+    {
+    }
 
     void start() override
     {

@@ -42,7 +42,8 @@ public:
     // Asks the delegate as the desktop would; what it shows is delivered.
     void deliver(const NotificationContent &content) override
     {
-        const NotificationPresentationOptions options = delegate ? delegate->willPresent(content) : NotificationPresentationOptions();
+        const NotificationPresentationOptions options =
+            delegate ? delegate->willPresent(content) : NotificationPresentationOptions();
         presented.append({content, options});
         if (options)
             delivered.append(content);
@@ -59,7 +60,8 @@ public:
     void removeDeliveredNotifications(const QStringList &identifiers) override
     {
         removals.append(identifiers);
-        delivered.removeIf([&](const NotificationContent &content) { return identifiers.contains(content.identifier); });
+        delivered.removeIf(
+            [&](const NotificationContent &content) { return identifiers.contains(content.identifier); });
     }
 
     void removeAllDeliveredNotifications() override

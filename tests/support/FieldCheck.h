@@ -45,13 +45,14 @@ enum class JSONRoundTrip { skipped, checked };
 
 // The check ends each change with: unequal to the sample, a different hash
 // whenever T has one, and, when asked, the same value after a JSON round trip.
-template<typename T>
+template <typename T>
 class FieldCheck
 {
 public:
     explicit FieldCheck(T sample, JSONRoundTrip roundTrip = JSONRoundTrip::skipped,
-                        const CallSite &where = CallSite::here())
-        : m_sample(std::move(sample)), m_roundTrip(roundTrip)
+        const CallSite &where = CallSite::here())
+        : m_sample(std::move(sample))
+        , m_roundTrip(roundTrip)
     {
         // Otherwise every field would seem to be lost.
         const ::testing::ScopedTrace trace(where.file, where.line, "the sample");
@@ -59,17 +60,17 @@ public:
     }
 
     // The field set to value, which must differ from the sample's.
-    template<typename M>
+    template <typename M>
     const FieldCheck &field(const char *name, M T::*member, std::type_identity_t<M> value,
-                            const CallSite &where = CallSite::here()) const
+        const CallSite &where = CallSite::here()) const
     {
-        return change(name, [&](T &t) { t.*member = std::move(value); }, where);
+        return change(
+            name, [&](T &t) { t.*member = std::move(value); }, where);
     }
 
     // Any change of one field, for nested fields and containers.
-    template<std::invocable<T &> Change>
-    const FieldCheck &change(const char *name, Change &&apply,
-                             const CallSite &where = CallSite::here()) const
+    template <std::invocable<T &> Change>
+    const FieldCheck &change(const char *name, Change &&apply, const CallSite &where = CallSite::here()) const
     {
         const ::testing::ScopedTrace trace(where.file, where.line, name);
         T changed = m_sample;

@@ -9,9 +9,14 @@ LogCapture *activeCapture = nullptr;
 
 } // namespace
 
-LogCapture::LogCapture() : LogCapture("") {}
+LogCapture::LogCapture()
+    : LogCapture("")
+{
+}
 
-LogCapture::LogCapture(const char *category) : m_category(category), m_previous(qInstallMessageHandler(capture))
+LogCapture::LogCapture(const char *category)
+    : m_category(category)
+    , m_previous(qInstallMessageHandler(capture))
 {
     Q_ASSERT(!activeCapture);
     activeCapture = this;

@@ -28,7 +28,10 @@ public:
         friend bool operator==(const Event &, const Event &) = default;
     };
 
-    void logEvent(const QString &name, const AnalyticsParameters &parameters) override { m_events.append({name, parameters}); }
+    void logEvent(const QString &name, const AnalyticsParameters &parameters) override
+    {
+        m_events.append({name, parameters});
+    }
     void clearUserId() override { ++m_userIdClears; }
 
     const QList<Event> &events() const { return m_events; }

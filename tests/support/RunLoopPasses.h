@@ -24,8 +24,8 @@ inline bool runLoopUntil(const std::function<bool()> &done,
 {
     QEventLoop loop;
     bool met = false;
-    const auto check = QObject::connect(QCoreApplication::eventDispatcher(),
-        &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
+    const auto check =
+        QObject::connect(QCoreApplication::eventDispatcher(), &QAbstractEventDispatcher::aboutToBlock, &loop, [&] {
             if (done()) {
                 met = true;
                 loop.quit();

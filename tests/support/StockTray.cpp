@@ -43,9 +43,8 @@ auto lookOnBus(const QString &busAddress, Look look)
 
 bool listsItem(const QStringList &items, const QString &serviceName)
 {
-    return std::any_of(items.cbegin(), items.cend(), [&](const QString &item) {
-        return item == serviceName || item.startsWith(serviceName + QLatin1Char('/'));
-    });
+    return std::any_of(items.cbegin(), items.cend(),
+        [&](const QString &item) { return item == serviceName || item.startsWith(serviceName + QLatin1Char('/')); });
 }
 
 QDBusMessage call(const QDBusConnection &bus, const QString &service, const QString &path, const QString &interface,
@@ -126,7 +125,8 @@ TrayHostView::TrayHostView(const QString &busAddress, QString serviceName)
 {
     registerStatusNotifierTypes();
     m_bus = QDBusConnection::connectToBus(busAddress, m_connectionName);
-    m_bus.connect(m_serviceName, itemPath, itemInterface, QStringLiteral("NewStatus"), this, SLOT(onNewStatus(QString)));
+    m_bus.connect(m_serviceName, itemPath, itemInterface, QStringLiteral("NewStatus"), this,
+        SLOT(onNewStatus(QString)));
 }
 
 void TrayHostView::onNewStatus(const QString &status)
@@ -170,7 +170,8 @@ QString TrayHostView::dumpedMenu() const
     dumper.setProcessEnvironment(onBus(m_busAddress));
     dumper.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     dumper.start(QStringLiteral("/usr/libexec/dbusmenu-dumper"),
-        {QStringLiteral("--dbus-name=") + m_serviceName, QStringLiteral("--dbus-object=") + menuPath(m_bus, m_serviceName)});
+        {QStringLiteral("--dbus-name=") + m_serviceName,
+            QStringLiteral("--dbus-object=") + menuPath(m_bus, m_serviceName)});
     // The event loop runs meanwhile: the menu answers the dumper.
     if (!dumper.waitForStarted(5000) || !pumpUntil([&] { return dumper.state() == QProcess::NotRunning; })
         || dumper.exitStatus() != QProcess::NormalExit || dumper.exitCode() != 0)
@@ -192,9 +193,9 @@ bool TrayHostView::click(const QString &label) const
     for (const DBusMenuLayoutItem &item : menuItems()) {
         if (item.properties.value(QStringLiteral("label")).toString() != label)
             continue;
-        const QDBusMessage reply = call(m_bus, m_serviceName, menuPath(m_bus, m_serviceName), menuInterface,
-            QStringLiteral("Event"),
-            {item.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
+        const QDBusMessage reply =
+            call(m_bus, m_serviceName, menuPath(m_bus, m_serviceName), menuInterface, QStringLiteral("Event"),
+                {item.id, QStringLiteral("clicked"), QVariant::fromValue(QDBusVariant(QString())), 0u});
         return reply.type() == QDBusMessage::ReplyMessage;
     }
     return false;

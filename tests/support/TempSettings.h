@@ -15,10 +15,7 @@ class TempSettings
 public:
     QString filePath() const { return m_dir.filePath(QStringLiteral("settings.conf")); }
     // A new store over the file; several stores may be opened in turn.
-    std::unique_ptr<SettingsUserDefaults> open() const
-    {
-        return std::make_unique<SettingsUserDefaults>(filePath());
-    }
+    std::unique_ptr<SettingsUserDefaults> open() const { return std::make_unique<SettingsUserDefaults>(filePath()); }
 
 private:
     QTemporaryDir m_dir;

@@ -23,7 +23,7 @@ QJsonObject object(const QByteArray &json);
 QString compactJsonText(const QJsonObject &object);
 
 // Whether the JSON text decodes as a T; only a JSON error counts as "no".
-template<typename T>
+template <typename T>
 bool reads(const QByteArray &json)
 {
     try {

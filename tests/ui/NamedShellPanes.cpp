@@ -47,7 +47,7 @@ QString paneLeadName(const std::optional<OverviewProviderAsk> &lead)
     if (!lead)
         return {};
     return lead->kind == OverviewProviderAsk::Kind::enterKey ? QStringLiteral("EnterAgentKeyCard")
-                                                              : QStringLiteral("AddProviderKeysCard");
+                                                             : QStringLiteral("AddProviderKeysCard");
 }
 
 // What every named pane carries, refreshed as the model changes.
@@ -201,15 +201,16 @@ ShellPaneFactory namedShellPanes()
 {
     return {
         .wyrleList = paneNamed(QStringLiteral("WyrleListPlaceholder")),
-        .overview = [](const ShellPaneChoice &choice, ShellContentModel &model, QWidget *parent) {
-            QWidget *overview = paneWidgetNamed(QStringLiteral("WyrleOverviewView"), choice, model, parent);
-            if (const QString lead = paneLeadName(model.overviewLead()); !lead.isEmpty()) {
-                auto *layout = new QVBoxLayout(overview);
-                layout->addWidget(paneWidgetNamed(lead, choice, model, overview));
-                layout->addStretch(1);
-            }
-            return overview;
-        },
+        .overview =
+            [](const ShellPaneChoice &choice, ShellContentModel &model, QWidget *parent) {
+                QWidget *overview = paneWidgetNamed(QStringLiteral("WyrleOverviewView"), choice, model, parent);
+                if (const QString lead = paneLeadName(model.overviewLead()); !lead.isEmpty()) {
+                    auto *layout = new QVBoxLayout(overview);
+                    layout->addWidget(paneWidgetNamed(lead, choice, model, overview));
+                    layout->addStretch(1);
+                }
+                return overview;
+            },
         .thread = paneAround(QStringLiteral("SharedProposalThreadHost"), QStringLiteral("EnhancedChatView")),
         .draftThread = paneNamed(QStringLiteral("DraftWyrleChatView")),
         .agentForm = paneNamed(QStringLiteral("AgentFormView")),
@@ -228,12 +229,14 @@ ShellPaneFactory namedShellPanes()
         .thisMac = paneNamed(QStringLiteral("ThisMacSettingsPane")),
         .legalPage = paneNamed(QStringLiteral("LegalPageView")),
         .activity = paneNamed(QStringLiteral("ActivityView")),
-        .wyrleIcon = [](const ShellPaneChoice &choice, ShellContentModel &model, QWidget *parent) {
-            QWidget *icon = paneWidgetNamed(QStringLiteral("WyrleIcon"), choice, model, parent);
-            icon->setFixedSize(20, 20);
-            return icon;
-        },
-        .proposalComposer = [](const ThreadActionTarget &target, ShellContentModel &model, QWidget *parent) -> QDialog * {
+        .wyrleIcon =
+            [](const ShellPaneChoice &choice, ShellContentModel &model, QWidget *parent) {
+                QWidget *icon = paneWidgetNamed(QStringLiteral("WyrleIcon"), choice, model, parent);
+                icon->setFixedSize(20, 20);
+                return icon;
+            },
+        .proposalComposer = [](const ThreadActionTarget &target, ShellContentModel &model,
+                                QWidget *parent) -> QDialog * {
             auto *sheet = new QDialog(parent);
             sheet->setObjectName(QStringLiteral("ProposalComposerSheet"));
             sheet->setWindowModality(Qt::WindowModal);
@@ -251,21 +254,25 @@ ShellPaneFactory namedShellPanes()
 DesktopLayoutFactory namedDesktopLayoutFactory()
 {
     return {
-        .sidebar = [](const DesktopSidebarContext &context, QWidget *parent) {
-            auto *sidebar = new QWidget(parent);
-            sidebar->setObjectName(QStringLiteral("ShellSidebar"));
-            describeSidebar(*sidebar, context.model, context.state);
-            QObject::connect(&context.model, &DesktopLayoutModel::changed, sidebar,
-                [sidebar, &model = context.model, &state = context.state] { describeSidebar(*sidebar, model, state); });
-            return sidebar;
-        },
-        .workTrace = [](const WorkTraceTarget &target, QWidget *parent) {
-            auto *trace = new QWidget(parent);
-            trace->setObjectName(QStringLiteral("WorkTraceView"));
-            trace->setProperty("threadId", target.threadId);
-            trace->setProperty("turnId", target.turnId);
-            return trace;
-        },
+        .sidebar =
+            [](const DesktopSidebarContext &context, QWidget *parent) {
+                auto *sidebar = new QWidget(parent);
+                sidebar->setObjectName(QStringLiteral("ShellSidebar"));
+                describeSidebar(*sidebar, context.model, context.state);
+                QObject::connect(&context.model, &DesktopLayoutModel::changed, sidebar,
+                    [sidebar, &model = context.model, &state = context.state] {
+                        describeSidebar(*sidebar, model, state);
+                    });
+                return sidebar;
+            },
+        .workTrace =
+            [](const WorkTraceTarget &target, QWidget *parent) {
+                auto *trace = new QWidget(parent);
+                trace->setObjectName(QStringLiteral("WorkTraceView"));
+                trace->setProperty("threadId", target.threadId);
+                trace->setProperty("turnId", target.turnId);
+                return trace;
+            },
         .panes = namedShellPanes(),
     };
 }

@@ -81,10 +81,12 @@ QDialog *assetCardViewsSheet(const AssetSheetRequest &request, AssetLibraryLoadi
     auto *sheet = new QDialog(parent);
     sheet->setObjectName(assetSheetName(request));
     sheet->setWindowModality(Qt::WindowModal);
-    std::visit([sheet](const auto &r) {
-        sheet->setProperty("assetId", r.asset.id);
-        sheet->setProperty("attemptId", r.attempt.id);
-    }, request);
+    std::visit(
+        [sheet](const auto &r) {
+            sheet->setProperty("assetId", r.asset.id);
+            sheet->setProperty("attemptId", r.attempt.id);
+        },
+        request);
     if (const auto *handoff = std::get_if<AssetHandoffSheetRequest>(&request))
         sheet->setProperty("mode",
             handoff->mode == AssetHandoffSheetRequest::Mode::agent ? QStringLiteral("agent")

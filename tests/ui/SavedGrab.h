@@ -35,7 +35,8 @@ inline QImage grabAndSave(QWidget &widget, const QString &name)
 // Colours drawn with antialiasing or blending land near, not on, the value.
 inline bool nearColor(const QColor &drawn, const QColor &expected, int tolerance = 2)
 {
-    return std::abs(drawn.red() - expected.red()) <= tolerance && std::abs(drawn.green() - expected.green()) <= tolerance
+    return std::abs(drawn.red() - expected.red()) <= tolerance
+        && std::abs(drawn.green() - expected.green()) <= tolerance
         && std::abs(drawn.blue() - expected.blue()) <= tolerance;
 }
 

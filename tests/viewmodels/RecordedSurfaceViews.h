@@ -29,7 +29,7 @@ public:
         QStringList lines;
         for (const RecordingAnalyticsClient::Event &event : client.named(QStringLiteral("surface_view")))
             lines << event[QStringLiteral("surface")].toPlainText() + QLatin1Char(' ')
-                         + event[QStringLiteral("entry_point")].toPlainText();
+                    + event[QStringLiteral("entry_point")].toPlainText();
         return lines;
     }
 

@@ -12,10 +12,10 @@
 namespace quorell::fake {
 
 Connection::Connection(QTcpSocket *socket, RequestDispatcher &dispatcher, const Limits &limits, QObject *parent)
-    : QObject(parent),
-      m_socket(socket),
-      m_dispatcher(dispatcher),
-      m_parser([&dispatcher](const Request &head) { return dispatcher.needsBody(head); }, limits.maxBodyBytes,
+    : QObject(parent)
+    , m_socket(socket)
+    , m_dispatcher(dispatcher)
+    , m_parser([&dispatcher](const Request &head) { return dispatcher.needsBody(head); }, limits.maxBodyBytes,
           limits.recordedBodyBytes)
 {
     m_socket->setParent(this);
@@ -110,7 +110,8 @@ void Connection::refuse(int status)
 {
     m_busy = true;
     m_idle.stop();
-    write(Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("The request could not be read.")}}, status),
+    write(
+        Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("The request could not be read.")}}, status),
         true, false);
 }
 

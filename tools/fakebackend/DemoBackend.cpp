@@ -102,7 +102,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     demo::serveDraftRoutes(backend, store);
     demo::serveMessageRoutes(backend, store);
     demo::serveChatUploadRoutes(backend, store);
-    const demo::StartAgentTurn startAgentTurn = demo::serveTurnRoutes(backend, store, agentPause, pieces, longAnswerBytes);
+    const demo::StartAgentTurn startAgentTurn =
+        demo::serveTurnRoutes(backend, store, agentPause, pieces, longAnswerBytes);
     demo::seedDemoApprovals(*demo::serveApprovalSourceRoutes(backend, store));
     demo::serveSlackRoutes(backend, store,
         {.addTask = addTask, .keepMessage = demo::serveSlackTaskMessageRoutes(backend, store)});
@@ -120,7 +121,8 @@ void serveDemo(FakeBackend &backend, std::chrono::milliseconds agentPause,
     // After the connected apps, whose empty MCP server list this replaces.
     demo::serveMCPServerRoutes(backend, store);
     demo::serveLocalModelServerRoutes(backend);
-    demo::servePullRequestChecks(backend, {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
+    demo::servePullRequestChecks(backend,
+        {demo::PullRequestChecksAnswer::running, demo::PullRequestChecksAnswer::passed});
     demo::seedDemoFanoutAgent(*store);
     const auto assets = std::make_shared<demo::DemoAssets>();
     demo::seedDemoAsset(*store, *assets, QDateTime::currentDateTimeUtc());

@@ -48,7 +48,7 @@ public:
     QString errorString() const;
     quint16 port() const;
     QUrl baseUrl() const; // http://127.0.0.1:PORT
-    QUrl apiUrl() const; // baseUrl with the path "/api/v1"
+    QUrl apiUrl() const;  // baseUrl with the path "/api/v1"
 
     // The script of a method and path pattern such as
     // "/api/v1/threads/{id}/messages"; the same route on every call.

@@ -75,8 +75,7 @@ QList<QByteArray> objectPieces(QList<std::pair<QString, QByteArray>> members)
     if (members.isEmpty())
         return {QByteArrayLiteral("{}")};
     // QJsonObject keeps its keys sorted as strings compare.
-    std::stable_sort(members.begin(), members.end(),
-        [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(members.begin(), members.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     QList<QByteArray> pieces;
     pieces.reserve(2 * members.size() + 1);
     char before = '{';

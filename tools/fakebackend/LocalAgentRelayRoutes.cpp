@@ -109,8 +109,7 @@ Reply relayRoutesRegister(LocalAgentRelayStore &state, const Request &request)
 }
 
 // The registered agent a relay request opens, or the reply that refuses it.
-std::variant<LocalAgentRelayStore::Agent *, Reply> relayRoutesAgent(LocalAgentRelayStore &state,
-    const Request &request)
+std::variant<LocalAgentRelayStore::Agent *, Reply> relayRoutesAgent(LocalAgentRelayStore &state, const Request &request)
 {
     const std::optional<QString> user = relayRoutesUser(state, request);
     if (!user)
@@ -139,8 +138,8 @@ void relayRoutesGreet(LocalAgentRelayStore &state, WebSocketSession &session)
 
 LocalAgentRelayRoutes::TokenCheck LocalAgentRelayRoutes::acceptingToken(QByteArrayView token, const QString &userId)
 {
-    return [digest = QCryptographicHash::hash(token, QCryptographicHash::Sha256), userId](
-               QByteArrayView presented) -> std::optional<QString> {
+    return [digest = QCryptographicHash::hash(token, QCryptographicHash::Sha256),
+               userId](QByteArrayView presented) -> std::optional<QString> {
         if (QCryptographicHash::hash(presented, QCryptographicHash::Sha256) != digest)
             return std::nullopt;
         return userId;
@@ -148,7 +147,8 @@ LocalAgentRelayRoutes::TokenCheck LocalAgentRelayRoutes::acceptingToken(QByteArr
 }
 
 LocalAgentRelayRoutes::LocalAgentRelayRoutes(FakeBackend &backend, TokenCheck tokenCheck)
-    : m_state(std::make_shared<LocalAgentRelayStore>()), m_relay(backend.onWebSocket(relayPath))
+    : m_state(std::make_shared<LocalAgentRelayStore>())
+    , m_relay(backend.onWebSocket(relayPath))
 {
     m_state->tokenCheck = std::move(tokenCheck);
     const std::shared_ptr<LocalAgentRelayStore> state = m_state;

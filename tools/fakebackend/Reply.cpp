@@ -124,7 +124,8 @@ Reply rangeReply(const QByteArray &blob, const Request &request, const QByteArra
     const qint64 total = blob.size();
     const std::optional<ByteRange> range = parseRange(request.header("Range"));
     if (!range)
-        return Reply::text(blob, contentType).withHeader(QByteArrayLiteral("Accept-Ranges"), QByteArrayLiteral("bytes"));
+        return Reply::text(blob, contentType)
+            .withHeader(QByteArrayLiteral("Accept-Ranges"), QByteArrayLiteral("bytes"));
     if (range->first >= total) {
         return Reply::empty(416).withHeader(QByteArrayLiteral("Content-Range"),
             QByteArrayLiteral("bytes */") + QByteArray::number(total));

@@ -18,8 +18,8 @@ namespace quorell::fake {
 struct Reply
 {
     enum class Framing {
-        contentLength, // Content-Length (unless scripted) and the body
-        chunked, // Transfer-Encoding: chunked, one chunk per part
+        contentLength,  // Content-Length (unless scripted) and the body
+        chunked,        // Transfer-Encoding: chunked, one chunk per part
         closeDelimited, // no length; the connection closes after the last part
     };
     struct Part
@@ -45,8 +45,8 @@ struct Reply
 
     static Reply json(const QJsonObject &object, int status = 200);
     static Reply json(const QJsonArray &array, int status = 200);
-    static Reply text(const QByteArray &body, const QByteArray &contentType = QByteArrayLiteral("text/plain; charset=utf-8"),
-        int status = 200);
+    static Reply text(const QByteArray &body,
+        const QByteArray &contentType = QByteArrayLiteral("text/plain; charset=utf-8"), int status = 200);
     // The same body given in pieces, sent one after another with no pause:
     // a large body kept in pieces is not joined to be sent.
     static Reply textInPieces(const QList<QByteArray> &pieces, const QByteArray &contentType, int status = 200);

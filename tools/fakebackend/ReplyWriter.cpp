@@ -14,31 +14,56 @@ namespace {
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return QByteArrayLiteral("OK");
-    case 201: return QByteArrayLiteral("Created");
-    case 202: return QByteArrayLiteral("Accepted");
-    case 204: return QByteArrayLiteral("No Content");
-    case 206: return QByteArrayLiteral("Partial Content");
-    case 301: return QByteArrayLiteral("Moved Permanently");
-    case 302: return QByteArrayLiteral("Found");
-    case 304: return QByteArrayLiteral("Not Modified");
-    case 307: return QByteArrayLiteral("Temporary Redirect");
-    case 400: return QByteArrayLiteral("Bad Request");
-    case 401: return QByteArrayLiteral("Unauthorized");
-    case 403: return QByteArrayLiteral("Forbidden");
-    case 404: return QByteArrayLiteral("Not Found");
-    case 409: return QByteArrayLiteral("Conflict");
-    case 413: return QByteArrayLiteral("Content Too Large");
-    case 416: return QByteArrayLiteral("Range Not Satisfiable");
-    case 422: return QByteArrayLiteral("Unprocessable Content");
-    case 426: return QByteArrayLiteral("Upgrade Required");
-    case 429: return QByteArrayLiteral("Too Many Requests");
-    case 431: return QByteArrayLiteral("Request Header Fields Too Large");
-    case 500: return QByteArrayLiteral("Internal Server Error");
-    case 501: return QByteArrayLiteral("Not Implemented");
-    case 503: return QByteArrayLiteral("Service Unavailable");
-    case 505: return QByteArrayLiteral("HTTP Version Not Supported");
-    default: return QByteArrayLiteral("Status");
+    case 200:
+        return QByteArrayLiteral("OK");
+    case 201:
+        return QByteArrayLiteral("Created");
+    case 202:
+        return QByteArrayLiteral("Accepted");
+    case 204:
+        return QByteArrayLiteral("No Content");
+    case 206:
+        return QByteArrayLiteral("Partial Content");
+    case 301:
+        return QByteArrayLiteral("Moved Permanently");
+    case 302:
+        return QByteArrayLiteral("Found");
+    case 304:
+        return QByteArrayLiteral("Not Modified");
+    case 307:
+        return QByteArrayLiteral("Temporary Redirect");
+    case 400:
+        return QByteArrayLiteral("Bad Request");
+    case 401:
+        return QByteArrayLiteral("Unauthorized");
+    case 403:
+        return QByteArrayLiteral("Forbidden");
+    case 404:
+        return QByteArrayLiteral("Not Found");
+    case 409:
+        return QByteArrayLiteral("Conflict");
+    case 413:
+        return QByteArrayLiteral("Content Too Large");
+    case 416:
+        return QByteArrayLiteral("Range Not Satisfiable");
+    case 422:
+        return QByteArrayLiteral("Unprocessable Content");
+    case 426:
+        return QByteArrayLiteral("Upgrade Required");
+    case 429:
+        return QByteArrayLiteral("Too Many Requests");
+    case 431:
+        return QByteArrayLiteral("Request Header Fields Too Large");
+    case 500:
+        return QByteArrayLiteral("Internal Server Error");
+    case 501:
+        return QByteArrayLiteral("Not Implemented");
+    case 503:
+        return QByteArrayLiteral("Service Unavailable");
+    case 505:
+        return QByteArrayLiteral("HTTP Version Not Supported");
+    default:
+        return QByteArrayLiteral("Status");
     }
 }
 
@@ -50,13 +75,14 @@ bool statusHasNoBody(int status)
 } // namespace
 
 ReplyWriter::ReplyWriter(QTcpSocket &socket, Reply reply, bool sendBody, bool keepAlive, QObject *parent)
-    : QObject(parent),
-      m_socket(socket),
-      m_reply(std::move(reply)),
-      m_sendBody(sendBody && !statusHasNoBody(m_reply.status)),
-      // A scripted "Connection: close" is kept, as it says.
-      m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited
-          && !listsToken(m_reply.headers, "Connection", "close"))
+    : QObject(parent)
+    , m_socket(socket)
+    , m_reply(std::move(reply))
+    , m_sendBody(sendBody && !statusHasNoBody(m_reply.status))
+    ,
+    // A scripted "Connection: close" is kept, as it says.
+    m_keepAlive(keepAlive && m_reply.framing != Reply::Framing::closeDelimited
+        && !listsToken(m_reply.headers, "Connection", "close"))
 {
 }
 

@@ -25,13 +25,13 @@ bool listsToken(const HeaderList &headers, QByteArrayView name, QByteArrayView t
 struct Request
 {
     QByteArray method;
-    QByteArray target; // raw request target, percent-encoding untouched
+    QByteArray target;  // raw request target, percent-encoding untouched
     QByteArray version; // "HTTP/1.1"
     HeaderList headers; // in arrival order, names as sent
     // The body; where the backend did not keep it whole (see Limits), only
     // its first bytes.
     QByteArray body;
-    qint64 bodySize = 0; // of the whole body
+    qint64 bodySize = 0;   // of the whole body
     QByteArray bodySha256; // of the whole body, in lower-case hex
     // Values of the route pattern's {name} segments, percent-decoded.
     QHash<QString, QString> pathParams;

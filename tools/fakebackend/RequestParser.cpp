@@ -55,7 +55,9 @@ bool hasBareLineFeed(const QByteArray &buffer, qsizetype length)
 } // namespace
 
 RequestParser::RequestParser(BodyPolicy needsWholeBody, qint64 maxWholeBody, qint64 keptPrefix)
-    : m_needsWholeBody(std::move(needsWholeBody)), m_maxWholeBody(maxWholeBody), m_keptPrefix(keptPrefix)
+    : m_needsWholeBody(std::move(needsWholeBody))
+    , m_maxWholeBody(maxWholeBody)
+    , m_keptPrefix(keptPrefix)
 {
 }
 
@@ -113,7 +115,7 @@ Request RequestParser::takeRequest()
     m_contentLength = 0;
     m_bodyRead = 0;
     m_keepAlive = m_request.version == "HTTP/1.1" ? !listsToken(m_request.headers, "Connection", "close")
-                                                   : listsToken(m_request.headers, "Connection", "keep-alive");
+                                                  : listsToken(m_request.headers, "Connection", "keep-alive");
     return std::exchange(m_request, Request());
 }
 

@@ -8,7 +8,8 @@
 namespace quorell::fake {
 
 Route::Route(QByteArray method, QByteArray pattern)
-    : m_method(std::move(method)), m_pattern(std::move(pattern))
+    : m_method(std::move(method))
+    , m_pattern(std::move(pattern))
 {
 }
 

@@ -146,12 +146,18 @@ UploadSessionRoutes::UploadSessionRoutes(FakeBackend &backend, UploadSessionOpti
 {
     m_state->options = options;
     const std::shared_ptr<UploadSessionStore> state = m_state;
-    backend.on("POST", openPattern).always([state](const Request &request) { return uploadRoutesOpen(*state, request); });
-    backend.on("PUT", chunkPattern).always([state](const Request &request) { return uploadRoutesChunk(*state, request); });
+    backend.on("POST", openPattern).always([state](const Request &request) {
+        return uploadRoutesOpen(*state, request);
+    });
+    backend.on("PUT", chunkPattern).always([state](const Request &request) {
+        return uploadRoutesChunk(*state, request);
+    });
     backend.on("POST", completePattern).always([state](const Request &request) {
         return uploadRoutesComplete(*state, request);
     });
-    backend.on("POST", abortPattern).always([state](const Request &request) { return uploadRoutesAbort(*state, request); });
+    backend.on("POST", abortPattern).always([state](const Request &request) {
+        return uploadRoutesAbort(*state, request);
+    });
 }
 
 void UploadSessionRoutes::shapeNewSessions(std::function<void(FakeUploadSession &)> shape)

@@ -48,7 +48,7 @@ public:
     enum class State {
         open,
         closing, // the server's close frame is out; the client's is awaited
-        closed, // nothing more is read or sent; the connection ends or ended
+        closed,  // nothing more is read or sent; the connection ends or ended
     };
 
     // Takes the socket as a child and writes the 101 head that switches it.
@@ -125,8 +125,8 @@ private:
 
     QList<WebSocketMessage> m_messages;
     qint64 m_recordedBytes = 0;
-    qint64 m_firstSequence = 0; // of m_messages.first(): messages are numbered as they come
-    qint64 m_textCursor = 0; // the first message nextText has not looked at
+    qint64 m_firstSequence = 0;   // of m_messages.first(): messages are numbered as they come
+    qint64 m_textCursor = 0;      // the first message nextText has not looked at
     SharedCompletion<> m_arrival; // finished at each message and at the end
     QList<QByteArray> m_pongs;
     int m_pingsReceived = 0;

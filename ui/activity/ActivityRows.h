@@ -42,7 +42,6 @@ QWidget *makeFinishedRow(const ActivityAgentReply &reply, ActivityRowContext &co
 // A reply that stopped on a problem, for the waiting section: its headline,
 // its card (the provider setup card when its error asks for one) and its
 // notice line.
-QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &context, QWidget *reused,
-    QWidget *parent);
+QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &context, QWidget *reused, QWidget *parent);
 
 } // namespace quorell

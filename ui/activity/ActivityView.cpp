@@ -43,8 +43,8 @@ QWidget *activityViewLoading()
 
 } // namespace
 
-ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::OpenTab onOpenTab, bool isExplicitlyVisible,
-    QWidget *parent)
+ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::OpenTab onOpenTab,
+    bool isExplicitlyVisible, QWidget *parent)
     : QWidget(parent)
     , m_model(new ActivityPageModel(std::move(services), std::move(onOpenTab), isExplicitlyVisible, this))
     , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model), ShowingRelay::WindowTurns::pass)
@@ -87,7 +87,8 @@ ActivityView::ActivityView(ActivityPageServices services, ActivityPageModel::Ope
     m_columns = new QBoxLayout(QBoxLayout::LeftToRight, content);
     m_columns->setContentsMargins(24, 24, 24, 24);
     m_columns->setSpacing(24);
-    m_waiting = new ActivitySectionView(QStringLiteral("Waiting for you"), QStringLiteral("Nothing is waiting for you."), this);
+    m_waiting =
+        new ActivitySectionView(QStringLiteral("Waiting for you"), QStringLiteral("Nothing is waiting for you."), this);
     m_waiting->setObjectName(QStringLiteral("activity-waiting"));
     m_moving = new ActivitySectionView(QStringLiteral("Moving"), QStringLiteral("Nothing is moving."), this);
     m_moving->setObjectName(QStringLiteral("activity-moving"));

@@ -33,9 +33,9 @@ BudgetAlertCard::BudgetAlertCard(ActivityBudgetAlert alert, std::function<void()
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(16);
-    row->addWidget(new IconBadge(QStringLiteral("dollarsign.circle.fill"), 40,
-                       stoneColor(StoneColor::textTertiary), content),
-        0, Qt::AlignVCenter);
+    row->addWidget(
+        new IconBadge(QStringLiteral("dollarsign.circle.fill"), 40, stoneColor(StoneColor::textTertiary), content), 0,
+        Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     m_title = timelineRowLabel(appBodyMedium(this), StoneColor::text, content);

@@ -71,7 +71,8 @@ std::function<void()> replyRowOpen(ActivityPageModel &page, const ActivityAgentR
 // The reply's card as a row button named name, made at index of the row's
 // column, then updated; the glyph is made when wanted and missing.
 ActivityRowButton *replyRowCardButton(ActivityReplyRow &row, const QString &name, int index,
-    const ActivityCardContents &contents, bool wantsGlyph, const std::function<QWidget *(const QWidget *context)> &makeGlyph)
+    const ActivityCardContents &contents, bool wantsGlyph,
+    const std::function<QWidget *(const QWidget *context)> &makeGlyph)
 {
     auto *button = row.findChild<ActivityRowButton *>(name);
     ActivityCard *card = button ? button->findChild<ActivityCard *>() : nullptr;
@@ -98,15 +99,15 @@ QLabel *replyRowProblemGlyph(const QWidget *context)
     const int side = QFontMetrics(appCaption(context)).height();
     glyph->setFixedSize(side, side);
     followColorScheme(*glyph, [glyph, side](ColorScheme scheme) {
-        glyph->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, scheme)).pixmap(side, side));
+        glyph->setPixmap(
+            symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, scheme)).pixmap(side, side));
     });
     return glyph;
 }
 
 } // namespace
 
-QWidget *makeFinishedRow(const ActivityAgentReply &reply, ActivityRowContext &context, QWidget *reused,
-    QWidget *parent)
+QWidget *makeFinishedRow(const ActivityAgentReply &reply, ActivityRowContext &context, QWidget *reused, QWidget *parent)
 {
     ActivityPageModel &page = context.page;
     auto *row = dynamic_cast<ActivityReplyRow *>(reused);
@@ -118,12 +119,12 @@ QWidget *makeFinishedRow(const ActivityAgentReply &reply, ActivityRowContext &co
     ActivityRowButton *button = replyRowCardButton(*row, name, 0, page.finishedCard(reply),
         !page.isOpened(reply.threadId), [](const QWidget *) { return new ActivityDot; });
     button->setAction(replyRowOpen(page, reply));
-    replyRowShowLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")), page.unopenedThreadNotice(reply.threadId));
+    replyRowShowLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")),
+        page.unopenedThreadNotice(reply.threadId));
     return row;
 }
 
-QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &context, QWidget *reused,
-    QWidget *parent)
+QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &context, QWidget *reused, QWidget *parent)
 {
     ActivityPageModel &page = context.page;
     std::optional<ProviderSetupCardInputs> setup = page.problemSetupCard(reply);
@@ -168,13 +169,15 @@ QWidget *makeProblemRow(const ActivityAgentReply &reply, ActivityRowContext &con
         }
         if (card)
             card->setInputs(*std::move(setup));
-        replyRowShowLine(*row->noticeLine(QStringLiteral("activityRetryError")), page.providerRetryError(reply.threadId));
+        replyRowShowLine(*row->noticeLine(QStringLiteral("activityRetryError")),
+            page.providerRetryError(reply.threadId));
     } else {
         ActivityRowButton *button = replyRowCardButton(*row, QStringLiteral("activity-problem:") + reply.threadId, 1,
             page.problemCard(reply), true, replyRowProblemGlyph);
         button->setAction(replyRowOpen(page, reply));
     }
-    replyRowShowLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")), page.unopenedThreadNotice(reply.threadId));
+    replyRowShowLine(*row->noticeLine(QStringLiteral("activityUnopenedNotice")),
+        page.unopenedThreadNotice(reply.threadId));
     return row;
 }
 

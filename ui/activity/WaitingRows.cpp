@@ -154,7 +154,8 @@ QWidget *waitingTurnApprovalRow(const ActivityTurn &turn, ActivityRowContext &co
         [&activity](const AlongsideApproval &approval) { return activity.alongsideRefusalText(approval); });
     const QString objectName = QStringLiteral("activity-approval:") + turn.turnId;
     if (!row) {
-        return waitingCardButton(objectName, waitingrows::waitingCard(title, wyrle, card.title), true,
+        return waitingCardButton(
+            objectName, waitingrows::waitingCard(title, wyrle, card.title), true,
             [guarded = QPointer<ActivityPageModel>(&page), threadId = turn.threadId, wyrleId] {
                 if (guarded)
                     guarded->openTurnThread(threadId, wyrleId);
@@ -163,8 +164,8 @@ QWidget *waitingTurnApprovalRow(const ActivityTurn &turn, ActivityRowContext &co
     }
     ActivityAnswers &answers = page.answers();
     ApprovalBlockActions actions = waitingApproveDenyActions(answers, row->approval);
-    actions.onAnswer = [guarded = QPointer<ActivityAnswers>(&answers), approval = row->approval](
-                           const ApprovalCardAction &action) {
+    actions.onAnswer = [guarded = QPointer<ActivityAnswers>(&answers),
+                           approval = row->approval](const ApprovalCardAction &action) {
         if (guarded)
             guarded->answerApproval(approval, action);
     };
@@ -177,7 +178,8 @@ QWidget *waitingQuestionRow(const ActivityTurn &turn, ActivityRowContext &contex
     const std::optional<QString> wyrleId = page.lookup().wyrleIdForThread(turn.threadId);
     const ActivityCardContents card = waitingrows::waitingCard(page.lookup().titleForThread(turn.threadId),
         page.lookup().wyrleWithId(wyrleId), waitingrows::questionDetail(turn.question));
-    return waitingCardButton(QStringLiteral("activity-question:") + turn.turnId, card, true,
+    return waitingCardButton(
+        QStringLiteral("activity-question:") + turn.turnId, card, true,
         [guarded = QPointer<ActivityPageModel>(&page), threadId = turn.threadId, wyrleId] {
             if (guarded)
                 guarded->openTurnThread(threadId, wyrleId);
@@ -189,11 +191,10 @@ QWidget *waitingSharedProposalRow(const PendingSharedProposal &proposal, Activit
     QWidget *parent)
 {
     ActivityPageModel &page = context.page;
-    const ActivityCardContents card =
-        waitingrows::waitingCard(page.sharedProposalTitle(proposal),
-            page.lookup().wyrleWithId(proposal.wyrleId), waitingrows::sharedProposalDetail(proposal));
-    QWidget *row = waitingCardButton(QStringLiteral("activity-shared-proposal:") + proposal.id, card,
-        proposal.threadId.has_value(),
+    const ActivityCardContents card = waitingrows::waitingCard(page.sharedProposalTitle(proposal),
+        page.lookup().wyrleWithId(proposal.wyrleId), waitingrows::sharedProposalDetail(proposal));
+    QWidget *row = waitingCardButton(
+        QStringLiteral("activity-shared-proposal:") + proposal.id, card, proposal.threadId.has_value(),
         [guarded = QPointer<ActivityPageModel>(&page), threadId = proposal.threadId, wyrleId = proposal.wyrleId] {
             if (guarded && threadId)
                 guarded->openTurnThread(*threadId, wyrleId);
@@ -203,7 +204,8 @@ QWidget *waitingSharedProposalRow(const PendingSharedProposal &proposal, Activit
     return row;
 }
 
-QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &context, QWidget *reused, QWidget *parent)
+QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &context, QWidget *reused,
+    QWidget *parent)
 {
     const WaitingApprovalRow row = context.page.keyQuestionRow(question);
     const QPointer<ActivityAnswers> answers(&context.page.answers());
@@ -224,15 +226,15 @@ QWidget *waitingKeyQuestionRow(const KeyQuestion &question, ActivityRowContext &
         context, reused, parent);
 }
 
-QWidget *waitingInviteRow(const ActivityWyrleInvite &invite, ActivityRowContext &context, QWidget *reused, QWidget *parent)
+QWidget *waitingInviteRow(const ActivityWyrleInvite &invite, ActivityRowContext &context, QWidget *reused,
+    QWidget *parent)
 {
     const ActivityPageState &state = context.page.state();
     const bool accepting = state.acceptingInviteIds.contains(invite.id);
     const auto error = state.inviteActionErrors.constFind(invite.id);
     const std::optional<QString> actionError =
         error != state.inviteActionErrors.cend() ? std::optional<QString>(*error) : std::nullopt;
-    std::function<void()> accept = [answers = QPointer<ActivityAnswers>(&context.page.answers()),
-                                       invite] {
+    std::function<void()> accept = [answers = QPointer<ActivityAnswers>(&context.page.answers()), invite] {
         if (answers)
             answers->acceptInvite(invite);
     };
@@ -276,8 +278,8 @@ QWidget *makeWaitingRow(const ActivityItem &item, ActivityRowContext &context, Q
         return makeProblemRow(*item.reply(), context, reused, parent);
     case Kind::memoryProposal: {
         const WaitingApprovalRow row = page.memoryProposalRow(*item.as<MemoryProposal>());
-        return waitingApprovalBlock(QStringLiteral("activity-memory-proposal:") + item.as<MemoryProposal>()->id,
-            row, waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
+        return waitingApprovalBlock(QStringLiteral("activity-memory-proposal:") + item.as<MemoryProposal>()->id, row,
+            waitingApproveDenyActions(context.page.answers(), row.approval), context, reused, parent);
     }
     case Kind::slackDraft: {
         const WaitingApprovalRow row = page.slackDraftRow(*item.as<SlackDraft>());

@@ -93,10 +93,7 @@ private:
         m_spinner->setGeometry(left, (height() - SmallSpinner::side) / 2, SmallSpinner::side, SmallSpinner::side);
     }
 
-    void applyInk()
-    {
-        setStoneRole(*m_spinner, QPalette::WindowText, ink());
-    }
+    void applyInk() { setStoneRole(*m_spinner, QPalette::WindowText, ink()); }
 
     SmallSpinner *m_spinner;
     bool m_accepting = false;

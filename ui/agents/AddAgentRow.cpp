@@ -56,7 +56,8 @@ void AddAgentRow::paintEvent(QPaintEvent *)
     dashes.setMiterLimit(10);
     painter.setPen(dashes);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(square.adjusted(inset, inset, -inset, -inset), addAgentCorner - inset, addAgentCorner - inset);
+    painter.drawRoundedRect(square.adjusted(inset, inset, -inset, -inset), addAgentCorner - inset,
+        addAgentCorner - inset);
 
     const QColor accent = stoneColor(StoneColor::accent, *this);
     const QRect plus(int(square.center().x()) - addAgentPlus / 2, int(square.center().y()) - addAgentPlus / 2,
@@ -65,7 +66,8 @@ void AddAgentRow::paintEvent(QPaintEvent *)
 
     painter.setPen(accent);
     painter.setFont(font());
-    const QRect words(int(square.right()) + addAgentSpacing, 0, width() - int(square.right()) - addAgentSpacing, height());
+    const QRect words(int(square.right()) + addAgentSpacing, 0, width() - int(square.right()) - addAgentSpacing,
+        height());
     painter.drawText(words, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
     if (showsKeyboardFocus(*this))
         paintFocusRing(painter, QRectF(rect()), 8, *this);

@@ -93,7 +93,8 @@ AgentAdvancedSection::AgentAdvancedSection(QWidget *parent)
     QVBoxLayout *steps = advancedRowLayout(m_maxStepsRow);
     m_maxSteps->setObjectName(QStringLiteral("agentMaxSteps"));
     steps->addWidget(m_maxSteps);
-    steps->addWidget(advancedHint(QStringLiteral("The most tool steps it takes to answer one message."), m_maxStepsRow));
+    steps->addWidget(
+        advancedHint(QStringLiteral("The most tool steps it takes to answer one message."), m_maxStepsRow));
     rows->addWidget(m_maxStepsRow);
 
     m_model->setObjectName(QStringLiteral("agentModelId"));

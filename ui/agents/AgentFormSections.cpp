@@ -96,24 +96,26 @@ void addAgentFormSections(AgentFormModel &model, QVBoxLayout &column)
     auto *runsOn = new AgentRunsOnRow(model.choices(),
         {
             .onOpen = [form, session] { return AgentFormModel::menuOpenedWhileAlive(form, session); },
-            .onChoose = [form](const ProviderAccount &account, const std::optional<QString> &modelId) {
-                if (form)
-                    form->chooseAccount(account, modelId);
-            },
-            .onTurnOn = [form] {
-                if (form)
-                    form->turnOnChosenAccount();
-            },
-            .onAdd = [form] {
-                if (form)
-                    form->addAccount();
-            },
+            .onChoose =
+                [form](const ProviderAccount &account, const std::optional<QString> &modelId) {
+                    if (form)
+                        form->chooseAccount(account, modelId);
+                },
+            .onTurnOn =
+                [form] {
+                    if (form)
+                        form->turnOnChosenAccount();
+                },
+            .onAdd =
+                [form] {
+                    if (form)
+                        form->addAccount();
+                },
         },
         host);
     column.addWidget(agentFormPadded(runsOn, 16, host));
 
-    auto *description
-        = new AgentLabelledField(QStringLiteral("Description"), QStringLiteral("Optional"), true, host);
+    auto *description = new AgentLabelledField(QStringLiteral("Description"), QStringLiteral("Optional"), true, host);
     description->setObjectName(QStringLiteral("agentDescription"));
     column.addWidget(agentFormPadded(description, 16, host));
 
@@ -138,42 +140,40 @@ void addAgentFormSections(AgentFormModel &model, QVBoxLayout &column)
     auto *picker = new SymbolTintPopover(
         {
             .symbol = {.get = [form] { return form ? form->draft().iconSymbol : QString(); },
-                .set = [form](const QString &symbol) {
-                    if (form)
-                        editAgentDraft(*form, [&](AgentDraft &draft) { draft.iconSymbol = symbol; });
-                }},
+                .set =
+                    [form](const QString &symbol) {
+                        if (form)
+                            editAgentDraft(*form, [&](AgentDraft &draft) { draft.iconSymbol = symbol; });
+                    }},
             .tint = {.get = [form] { return form ? form->draft().iconTint.value_or(IconTint::warm) : IconTint::warm; },
-                .set = [form](const IconTint &tint) {
-                    if (form)
-                        editAgentDraft(*form, [&](AgentDraft &draft) { draft.iconTint = tint; });
-                }},
+                .set =
+                    [form](const IconTint &tint) {
+                        if (form)
+                            editAgentDraft(*form, [&](AgentDraft &draft) { draft.iconTint = tint; });
+                    }},
             .suggestedSymbols = agentform::suggestedSymbols(),
         },
         iconButton);
     picker->setObjectName(QStringLiteral("agentIconPicker"));
-    QObject::connect(iconButton, &QAbstractButton::clicked, picker, [picker, iconButton] { picker->showUnder(*iconButton); });
+    QObject::connect(iconButton, &QAbstractButton::clicked, picker,
+        [picker, iconButton] { picker->showUnder(*iconButton); });
 
-    QObject::connect(name, &AgentLabelledField::textEdited, &model, [&model](const QString &text) {
-        editAgentDraft(model, [&](AgentDraft &draft) { draft.name = text; });
-    });
+    QObject::connect(name, &AgentLabelledField::textEdited, &model,
+        [&model](const QString &text) { editAgentDraft(model, [&](AgentDraft &draft) { draft.name = text; }); });
     QObject::connect(instructions, &AgentInstructionsEditor::instructionsEdited, &model, [&model](const QString &text) {
         editAgentDraft(model, [&](AgentDraft &draft) { draft.instructions = text; });
     });
-    QObject::connect(description, &AgentLabelledField::textEdited, &model, [&model](const QString &text) {
-        editAgentDraft(model, [&](AgentDraft &draft) { draft.description = text; });
-    });
+    QObject::connect(description, &AgentLabelledField::textEdited, &model,
+        [&model](const QString &text) { editAgentDraft(model, [&](AgentDraft &draft) { draft.description = text; }); });
     QObject::connect(advanced, &AgentAdvancedSection::temperatureMoved, &model, [&model](double temperature) {
         editAgentDraft(model, [&](AgentDraft &draft) { draft.temperature = temperature; });
     });
-    QObject::connect(advanced, &AgentAdvancedSection::maxTokensEdited, &model, [&model](const QString &text) {
-        editAgentDraft(model, [&](AgentDraft &draft) { draft.maxTokens = text; });
-    });
-    QObject::connect(advanced, &AgentAdvancedSection::maxStepsEdited, &model, [&model](const QString &text) {
-        editAgentDraft(model, [&](AgentDraft &draft) { draft.maxSteps = text; });
-    });
-    QObject::connect(advanced, &AgentAdvancedSection::modelEdited, &model, [&model](const QString &text) {
-        editAgentDraft(model, [&](AgentDraft &draft) { draft.model = text; });
-    });
+    QObject::connect(advanced, &AgentAdvancedSection::maxTokensEdited, &model,
+        [&model](const QString &text) { editAgentDraft(model, [&](AgentDraft &draft) { draft.maxTokens = text; }); });
+    QObject::connect(advanced, &AgentAdvancedSection::maxStepsEdited, &model,
+        [&model](const QString &text) { editAgentDraft(model, [&](AgentDraft &draft) { draft.maxSteps = text; }); });
+    QObject::connect(advanced, &AgentAdvancedSection::modelEdited, &model,
+        [&model](const QString &text) { editAgentDraft(model, [&](AgentDraft &draft) { draft.model = text; }); });
 
     const auto refresh = [form, iconButton, name, instructions, runsOn, description, advanced, deleteButton,
                              deletePhase] {
@@ -202,8 +202,8 @@ void addAgentFormSections(AgentFormModel &model, QVBoxLayout &column)
             .showsMaxSteps = model.showsMaxSteps()});
         if (deleteButton) {
             deletePhase->setPhase(model.deletePhase());
-            deleteButton->setEnabled(
-                model.deletePhase() == ActionPhase::idle && model.savePhase() == ActionPhase::idle);
+            deleteButton->setEnabled(model.deletePhase() == ActionPhase::idle
+                && model.savePhase() == ActionPhase::idle);
         }
     };
     QObject::connect(&model, &AgentFormModel::changed, nameRow, refresh);

@@ -118,8 +118,8 @@ QWidget *AgentFormView::makeContent()
     auto *failureLayout = new QVBoxLayout(failure);
     failureLayout->addStretch(1);
     auto *sign = new QLabel(failure);
-    sign->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::textSecondary, *this))
-                        .pixmap(32, 32));
+    sign->setPixmap(
+        symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::textSecondary, *this)).pixmap(32, 32));
     failureLayout->addWidget(sign, 0, Qt::AlignHCenter);
     m_failure = screenHeading(QString(), appHeadline(this), StoneColor::text, Qt::AlignCenter, failure);
     failureLayout->addWidget(m_failure);
@@ -271,18 +271,19 @@ void AgentFormView::presentAddAccount()
     layout->setContentsMargins(0, 0, 0, 0);
     const std::weak_ptr<AgentFormModel> model = m_model;
     const QPointer<QDialog> host(sheet);
-    layout->addWidget(m_makeAddProviderKeySheet(
-        {
-            // The content closes its sheet once the connection is saved.
-            .onComplete = [host] {
-                if (host)
-                    host->accept();
-            },
-            .onAccountCreated = [model](const QString &accountId) {
-                if (const auto form = model.lock())
-                    form->accountAdded(accountId);
-            },
-        },
+    layout->addWidget(m_makeAddProviderKeySheet({
+                                                    // The content closes its sheet once the connection is saved.
+                                                    .onComplete =
+                                                        [host] {
+                                                            if (host)
+                                                                host->accept();
+                                                        },
+                                                    .onAccountCreated =
+                                                        [model](const QString &accountId) {
+                                                            if (const auto form = model.lock())
+                                                                form->accountAdded(accountId);
+                                                        },
+                                                },
         sheet));
     connect(sheet, &QDialog::finished, sheet, [model] {
         if (const auto form = model.lock())

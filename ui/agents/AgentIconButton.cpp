@@ -22,7 +22,8 @@ AgentIconButton::AgentIconButton(QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(m_face, 0, Qt::AlignHCenter);
-    QLabel *change = timelineRowLabel(appFont(this, TextStyle::caption, FontWeight::semibold), StoneColor::accent, this);
+    QLabel *change =
+        timelineRowLabel(appFont(this, TextStyle::caption, FontWeight::semibold), StoneColor::accent, this);
     change->setText(QStringLiteral("Change"));
     // Inside a button a label takes the button's text role; it keeps its own ink.
     change->setForegroundRole(QPalette::WindowText);

@@ -19,8 +19,8 @@ AgentLabelledField::AgentLabelledField(const QString &label, const QString &plac
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    QLabel *caption = timelineRowLabel(appFont(this, TextStyle::caption, FontWeight::semibold),
-        StoneColor::textSecondary, this);
+    QLabel *caption =
+        timelineRowLabel(appFont(this, TextStyle::caption, FontWeight::semibold), StoneColor::textSecondary, this);
     caption->setText(label);
     // The field carries the label for screen readers.
     hideFromAccessibility(*caption);

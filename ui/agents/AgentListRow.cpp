@@ -41,7 +41,10 @@ const QString agentRowDeleteAction = QStringLiteral("Delete");
 class AgentListRowAccessible final : public QAccessibleWidget
 {
 public:
-    explicit AgentListRowAccessible(AgentListRow *row) : QAccessibleWidget(row, QAccessible::Button) {}
+    explicit AgentListRowAccessible(AgentListRow *row)
+        : QAccessibleWidget(row, QAccessible::Button)
+    {
+    }
 
     int childCount() const override { return 0; }
     QAccessibleInterface *child(int) const override { return nullptr; }
@@ -151,10 +154,9 @@ void AgentListRow::applyColors()
     inkWithStone(*m_instruction, StoneColor::textTertiary);
     inkWithStone(*m_model, StoneColor::textSecondary);
     // The chevron keeps its place while hidden.
-    m_chevron->setPixmap(m_hovered
-            ? symbolIcon(u"chevron.right", stoneColor(StoneColor::textSecondary, *this))
-                  .pixmap(agentRowChevron, agentRowChevron)
-            : QPixmap());
+    m_chevron->setPixmap(m_hovered ? symbolIcon(u"chevron.right", stoneColor(StoneColor::textSecondary, *this))
+                                         .pixmap(agentRowChevron, agentRowChevron)
+                                   : QPixmap());
 }
 
 QSize AgentListRow::sizeHint() const
@@ -200,8 +202,8 @@ void AgentListRow::placeChildren()
     } else {
         // The name keeps what the model line leaves it, the model line at most half.
         const int available = textRight - textLeft;
-        const int modelShown = std::min(modelWidth, std::max(0, std::max(available - agentRowStackedGap - nameWidth,
-                                                                     (available - agentRowStackedGap) / 2)));
+        const int modelShown = std::min(modelWidth,
+            std::max(0, std::max(available - agentRowStackedGap - nameWidth, (available - agentRowStackedGap) / 2)));
         const int baseline = top + m_name->fontMetrics().ascent() - m_model->fontMetrics().ascent();
         agentRowPlace(*m_model, m_modelLine, QRect(textRight - modelShown, baseline, modelShown, nameHeight));
         const int nameRight = modelShown > 0 ? textRight - modelShown - agentRowStackedGap : textRight;

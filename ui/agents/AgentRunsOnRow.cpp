@@ -22,11 +22,16 @@ QString runsOnNoteName(AgentRunsOnNote::Kind kind)
 {
     using Kind = AgentRunsOnNote::Kind;
     switch (kind) {
-    case Kind::offHereSavesOn: return QStringLiteral("agentRunsOnNoteOffHere");
-    case Kind::savedOffHere: return QStringLiteral("agentRunsOnNoteSavedOffHere");
-    case Kind::modelMissing: return QStringLiteral("agentRunsOnNoteModelMissing");
-    case Kind::chatUnverified: return QStringLiteral("agentRunsOnNoteChatUnverified");
-    case Kind::nothingOnHere: return QStringLiteral("agentRunsOnNoteNothingOnHere");
+    case Kind::offHereSavesOn:
+        return QStringLiteral("agentRunsOnNoteOffHere");
+    case Kind::savedOffHere:
+        return QStringLiteral("agentRunsOnNoteSavedOffHere");
+    case Kind::modelMissing:
+        return QStringLiteral("agentRunsOnNoteModelMissing");
+    case Kind::chatUnverified:
+        return QStringLiteral("agentRunsOnNoteChatUnverified");
+    case Kind::nothingOnHere:
+        return QStringLiteral("agentRunsOnNoteNothingOnHere");
     }
     return {};
 }
@@ -37,11 +42,13 @@ AgentRunsOnRow::AgentRunsOnRow(AgentModelChoices &choices, Actions actions, QWid
     : QWidget(parent)
     , m_choices(choices)
     , m_actions(std::move(actions))
-    , m_menu(new AgentRunsOnMenu({}, {.onSelect = [this](const AgentRunsOnEntry &entry) { select(entry); },
-                                     .onAdd = [this] {
-                                         if (m_actions.onAdd)
-                                             m_actions.onAdd();
-                                     }},
+    , m_menu(new AgentRunsOnMenu({},
+          {.onSelect = [this](const AgentRunsOnEntry &entry) { select(entry); },
+              .onAdd =
+                  [this] {
+                      if (m_actions.onAdd)
+                          m_actions.onAdd();
+                  }},
           this))
     , m_notesLayout(new QVBoxLayout)
     , m_turnOn(new SecondaryButton(QString(), 6, this))
@@ -90,9 +97,10 @@ void AgentRunsOnRow::refresh()
     // The groups read the choices when the menu is built, with these inputs.
     const QPointer<AgentModelChoices> choices(&m_choices);
     AgentRunsOnMenuModel::Source source{
-        .groups = [choices, inputs = m_inputs] {
-            return choices ? agentrunson::menuGroups(*choices, inputs) : QList<AgentRunsOnGroup>();
-        },
+        .groups =
+            [choices, inputs = m_inputs] {
+                return choices ? agentrunson::menuGroups(*choices, inputs) : QList<AgentRunsOnGroup>();
+            },
         .onOpen = m_actions.onOpen,
     };
     m_menu->update(agentrunson::buttonTitle(m_choices, m_inputs), std::move(source));
@@ -110,8 +118,8 @@ void AgentRunsOnRow::refresh()
     qDeleteAll(m_notes);
     m_notes.clear();
     for (const AgentRunsOnNote &note : std::as_const(m_shownNotes)) {
-        QLabel *text = timelineRowLabel(appFootnote(this),
-            note.warning ? StoneColor::error : StoneColor::textTertiary, this);
+        QLabel *text =
+            timelineRowLabel(appFootnote(this), note.warning ? StoneColor::error : StoneColor::textTertiary, this);
         text->setObjectName(runsOnNoteName(note.kind));
         text->setText(note.text);
         m_notesLayout->addWidget(text);

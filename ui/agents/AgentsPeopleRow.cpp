@@ -68,8 +68,8 @@ void AgentsPeopleRow::applyColors()
     inkWithStone(*m_title, StoneColor::text);
     inkWithStone(*m_caption, StoneColor::textTertiary);
     const int symbolSize = m_content.symbolSize.value_or(m_title->fontMetrics().height());
-    m_symbol->setPixmap(symbolIcon(m_content.symbol, stoneColor(StoneColor::textTertiary, *this))
-                            .pixmap(symbolSize, symbolSize));
+    m_symbol->setPixmap(
+        symbolIcon(m_content.symbol, stoneColor(StoneColor::textTertiary, *this)).pixmap(symbolSize, symbolSize));
     if (m_content.trailingSymbol) {
         const int trailingSize = m_caption->fontMetrics().height();
         m_trailing->setPixmap(symbolIcon(*m_content.trailingSymbol, stoneColor(StoneColor::textSecondary, *this))

@@ -92,10 +92,9 @@ WyrleAgentsView::WyrleAgentsView(WyrleAgentsPageModel *model, Services services,
     m_peopleRows = new QVBoxLayout(m_people);
     m_peopleRows->setContentsMargins(16, 4, 16, 4);
     m_peopleRows->setSpacing(0);
-    auto *invite = new AgentsPeopleRow(
-        {.symbol = QStringLiteral("person.badge.plus"),
-            .title = QStringLiteral("Invite another human"),
-            .caption = QStringLiteral("Collaborators join through Activity")},
+    auto *invite = new AgentsPeopleRow({.symbol = QStringLiteral("person.badge.plus"),
+                                           .title = QStringLiteral("Invite another human"),
+                                           .caption = QStringLiteral("Collaborators join through Activity")},
         m_people);
     invite->setObjectName(QStringLiteral("agentsInvitePeople"));
     connect(invite, &QAbstractButton::clicked, m_model, &WyrleAgentsPageModel::openPeople);
@@ -148,15 +147,28 @@ WyrleAgentsView::WyrleAgentsView(WyrleAgentsPageModel *model, Services services,
     connect(m_model, &WyrleAgentsPageModel::changed, this, [this](WyrleAgentsPageModel::Field field) {
         using F = WyrleAgentsPageModel::Field;
         switch (field) {
-        case F::roles: syncRoles(); break;
-        case F::choices: syncModelLines(); break;
-        case F::members: syncPeople(); break;
+        case F::roles:
+            syncRoles();
+            break;
+        case F::choices:
+            syncModelLines();
+            break;
+        case F::members:
+            syncPeople();
+            break;
         case F::loadFailed:
-        case F::deleteFailed: syncMessage(); break;
+        case F::deleteFailed:
+            syncMessage();
+            break;
         case F::adding:
-        case F::editing: presentForm(); break;
-        case F::askingDelete: presentDeleteQuestion(); break;
-        case F::deletingIds: break;
+        case F::editing:
+            presentForm();
+            break;
+        case F::askingDelete:
+            presentDeleteQuestion();
+            break;
+        case F::deletingIds:
+            break;
         }
     });
     presentForm();
@@ -263,12 +275,11 @@ void WyrleAgentsView::syncPeople()
     }
     m_peopleHeader->setVisible(!others.isEmpty());
     for (const WyrleMember &member : others) {
-        auto *row = new AgentsPeopleRow(
-            {.symbol = QStringLiteral("person.circle.fill"),
-                .symbolSize = 24,
-                .title = member.displayName(),
-                .caption = WyrlePeopleModel::roleLabel(member.role),
-                .trailingSymbol = QStringLiteral("bubble.left.and.bubble.right")},
+        auto *row = new AgentsPeopleRow({.symbol = QStringLiteral("person.circle.fill"),
+                                            .symbolSize = 24,
+                                            .title = member.displayName(),
+                                            .caption = WyrlePeopleModel::roleLabel(member.role),
+                                            .trailingSymbol = QStringLiteral("bubble.left.and.bubble.right")},
             m_people);
         row->setObjectName(QStringLiteral("agentsMember-") + member.userId);
         connect(row, &QAbstractButton::clicked, m_model, [model = m_model, member] { model->startThread(member); });
@@ -290,9 +301,9 @@ void WyrleAgentsView::presentForm()
         mode = AgentFormMode::add(m_model->wyrle().id);
     else if (const std::optional<Role> &editing = m_model->editing())
         mode = AgentFormMode::edit(editing->id);
-    const std::optional<QString> key =
-        mode ? std::optional(QString(mode->isAdd() ? QStringLiteral("add:") : QStringLiteral("edit:")) + mode->id)
-             : std::nullopt;
+    const std::optional<QString> key = mode
+        ? std::optional(QString(mode->isAdd() ? QStringLiteral("add:") : QStringLiteral("edit:")) + mode->id)
+        : std::nullopt;
     m_form->present(
         key, [this, mode] { return makeFormSheet(*mode); },
         [model = QPointer(m_model), adds = mode && mode->isAdd()] {
@@ -307,11 +318,12 @@ void WyrleAgentsView::presentForm()
 
 QDialog *WyrleAgentsView::makeFormSheet(const AgentFormMode &mode)
 {
-    QDialog *sheet = m_services.makeForm(
-        {.mode = mode, .onFinished = [model = QPointer(m_model)] {
-             if (model)
-                 model->formFinished();
-         }},
+    QDialog *sheet = m_services.makeForm({.mode = mode,
+                                             .onFinished =
+                                                 [model = QPointer(m_model)] {
+                                                     if (model)
+                                                         model->formFinished();
+                                                 }},
         window());
     if (sheet) {
         sheet->setWindowModality(Qt::WindowModal);
@@ -325,12 +337,15 @@ QDialog *WyrleAgentsView::makeFormSheet(const AgentFormMode &mode)
 
 void WyrleAgentsView::presentDeleteQuestion()
 {
-    const std::optional<QString> key =
-        m_model->askingDelete() && m_model->deleteAttempt() ? std::optional(m_model->deleteAttempt()->id) : std::nullopt;
-    m_deleteQuestion->present(key, [this] { return makeDeleteQuestion(); }, [model = QPointer(m_model)] {
-        if (model)
-            model->deleteQuestionClosed();
-    });
+    const std::optional<QString> key = m_model->askingDelete() && m_model->deleteAttempt()
+        ? std::optional(m_model->deleteAttempt()->id)
+        : std::nullopt;
+    m_deleteQuestion->present(
+        key, [this] { return makeDeleteQuestion(); },
+        [model = QPointer(m_model)] {
+            if (model)
+                model->deleteQuestionClosed();
+        });
 }
 
 QDialog *WyrleAgentsView::makeDeleteQuestion()

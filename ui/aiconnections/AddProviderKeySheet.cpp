@@ -45,8 +45,8 @@ QWidget *addProviderKeyIntro(QWidget *parent)
 
 } // namespace
 
-AddProviderKeySheet::AddProviderKeySheet(AddProviderKeySheetArguments arguments,
-    AddProviderKeySheetServices services, QWidget *parent)
+AddProviderKeySheet::AddProviderKeySheet(AddProviderKeySheetArguments arguments, AddProviderKeySheetServices services,
+    QWidget *parent)
     : QWidget(parent)
     , m_arguments(std::move(arguments))
     , m_services(std::move(services))
@@ -116,8 +116,8 @@ QWidget *AddProviderKeySheet::makeStep1()
 {
     auto *form = new SettingsForm;
     form->setObjectName(QStringLiteral("AddProviderKeyStep1"));
-    form->setWindowTitle(
-        m_arguments.introducesConnecting ? QStringLiteral("Connect an AI") : QStringLiteral("Add AI Connection"));
+    form->setWindowTitle(m_arguments.introducesConnecting ? QStringLiteral("Connect an AI")
+                                                          : QStringLiteral("Add AI Connection"));
     if (m_arguments.introducesConnecting)
         form->addSection()->addRow(addProviderKeyIntro(form));
     form->addPart(new RunningOnThisMacSection(*m_detection, form));
@@ -131,8 +131,8 @@ QWidget *AddProviderKeySheet::makeStep1()
     SettingsFormSection *signIn = form->addSection(QStringLiteral("Sign in"));
     signIn->setObjectName(QStringLiteral("add-provider-key-sign-in"));
     addChoiceRows(*signIn, providerchoices::signInProviders());
-    SettingsFormSection *keys =
-        form->addSection(QStringLiteral("Use an API key"), QStringLiteral("Your messages go to the provider you connect."));
+    SettingsFormSection *keys = form->addSection(QStringLiteral("Use an API key"),
+        QStringLiteral("Your messages go to the provider you connect."));
     keys->setObjectName(QStringLiteral("add-provider-key-api-keys"));
     addChoiceRows(*keys, providerchoices::keyProviders());
     auto *more = new ProviderChoiceRow(QStringLiteral("More Providers"), QStringLiteral("ellipsis.circle"));
@@ -162,8 +162,10 @@ void AddProviderKeySheet::addChoiceRows(SettingsFormSection &section, const QLis
 
 void AddProviderKeySheet::openStep2(const QString &provider, const std::optional<ProviderFind> &find, bool carryPending)
 {
-    const ProviderKeyFormAddStart start{
-        .provider = provider, .setupFlowId = m_start.flowId, .carriesPending = carryPending, .find = find};
+    const ProviderKeyFormAddStart start{.provider = provider,
+        .setupFlowId = m_start.flowId,
+        .carriesPending = carryPending,
+        .find = find};
     m_form = makeAddProviderKeyForm(start,
         {.manager = m_services.formManager,
             .analytics = m_services.analytics,
@@ -178,10 +180,11 @@ void AddProviderKeySheet::openStep2(const QString &provider, const std::optional
         .onComplete = m_arguments.onComplete,
         .onProviderKeyAdded = m_arguments.onProviderKeyAdded,
         .onAccountCreated = m_arguments.onAccountCreated,
-        .dismissSheet = [self] {
-            if (self)
-                self->dismissUnlessEmbedded();
-        },
+        .dismissSheet =
+            [self] {
+                if (self)
+                    self->dismissUnlessEmbedded();
+            },
     };
     auto *page = new AddProviderKeyStep2View(m_form, std::move(callbacks), m_services.step2);
     page->setWindowTitle(page->title());

@@ -119,7 +119,8 @@ void AddProviderKeyStep2View::addKeyPageSection()
     if (!keyPage)
         return;
     const QString name = title();
-    SettingsFormSection *section = m_form->addSection({}, name + u" bills your "_s + name + u" account for what your agents use."_s);
+    SettingsFormSection *section =
+        m_form->addSection({}, name + u" bills your "_s + name + u" account for what your agents use."_s);
     section->setObjectName(u"AddProviderKeyStep2View.keyPage"_s);
     section->footerLabel()->setFont(appFootnote(this));
     auto *link = new TextLinkButton(u"Get a key from "_s + name + u" ↗"_s, section);
@@ -158,7 +159,8 @@ void AddProviderKeyStep2View::addCredentialSection()
     m_credentialSection->footerLabel()->setFont(appFootnote(this));
     m_name = providerFormField(u"Name"_s, u"My API Key"_s, ProviderFormFieldKind::text, m_credentialSection);
     m_name->setObjectName(u"AddProviderKeyStep2View.displayName"_s);
-    connect(m_name, &FormTextField::textEdited, this, [this](const QString &text) { m_viewModel->setDisplayName(text); });
+    connect(m_name, &FormTextField::textEdited, this,
+        [this](const QString &text) { m_viewModel->setDisplayName(text); });
     m_credentialSection->addRow(m_name);
 
     const QString provider = m_viewModel->selectedProvider().toLower();
@@ -169,7 +171,8 @@ void AddProviderKeyStep2View::addCredentialSection()
         return;
     }
     if (provider == "openrouter"_L1) {
-        auto *section = new OpenRouterSignInSection(form, m_services.signIns.openRouter,
+        auto *section = new OpenRouterSignInSection(
+            form, m_services.signIns.openRouter,
             [view = QPointer<AddProviderKeyStep2View>(this)] {
                 if (view)
                     view->finishAdd(false);
@@ -203,7 +206,8 @@ void AddProviderKeyStep2View::addCredentialSection()
     // authentication changes, so it has both.
     m_apiKey = new SecureFieldWithPaste(u"API key"_s, m_viewModel->apiKeyRequirementLabel(), m_credentialSection);
     m_apiKey->setObjectName(u"AddProviderKeyStep2View.apiKey"_s);
-    connect(m_apiKey, &SecureFieldWithPaste::textEdited, this, [this](const QString &text) { m_viewModel->setApiKey(text); });
+    connect(m_apiKey, &SecureFieldWithPaste::textEdited, this,
+        [this](const QString &text) { m_viewModel->setApiKey(text); });
     m_credentialSection->addRow(m_apiKey);
     if (provider == "azure_openai"_L1) {
         m_entra = new AzureEntraSignInSection(form, m_services.signIns.azureEntra, m_credentialSection);

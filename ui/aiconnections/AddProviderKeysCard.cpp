@@ -111,8 +111,8 @@ void AddProviderKeysCard::refresh()
     if (candidate) {
         m_localTitle->setText(AddProviderKeysCardModel::localCandidateTitle(*candidate));
         m_localDetail->setText(AddProviderKeysCardModel::localCandidateDetail(*candidate));
-        m_localConnect->setAccessibleDescription(
-            QStringLiteral("Opens setup with ") + candidate->displayName + QStringLiteral(" already selected"));
+        m_localConnect->setAccessibleDescription(QStringLiteral("Opens setup with ") + candidate->displayName
+            + QStringLiteral(" already selected"));
     }
 }
 

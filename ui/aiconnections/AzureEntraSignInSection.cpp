@@ -34,7 +34,8 @@ void fillEntraChooser(QComboBox &chooser, const QString &prompt, const QList<std
     const QSignalBlocker quiet(&chooser);
     bool same = chooser.count() == entries.size() + 1 && chooser.itemText(0) == prompt;
     for (qsizetype i = 0; same && i < entries.size(); ++i)
-        same = chooser.itemData(int(i) + 1).toString() == entries[i].first && chooser.itemText(int(i) + 1) == entries[i].second;
+        same = chooser.itemData(int(i) + 1).toString() == entries[i].first
+            && chooser.itemText(int(i) + 1) == entries[i].second;
     if (!same) {
         chooser.clear();
         chooser.addItem(prompt, QString());
@@ -61,14 +62,16 @@ AzureEntraSignInSection::AzureEntraSignInSection(std::shared_ptr<ProviderKeyForm
     , m_model(new AzureEntraSignInModel(std::move(form), services.clock, services.clipboard, this))
     , m_intro(screenLabel(QString(), appFootnote(this), StoneColor::textSecondary, Qt::AlignLeft, this))
     , m_startingRow(new QWidget(this))
-    , m_startingStatus(screenLabel(QString(), appCaption(this), StoneColor::textSecondary, Qt::AlignLeft, m_startingRow))
+    , m_startingStatus(
+          screenLabel(QString(), appCaption(this), StoneColor::textSecondary, Qt::AlignLeft, m_startingRow))
     , m_codeGroup(new QWidget(this))
     , m_code(new DeviceCodeRow(QStringLiteral("AzureEntra"), m_codeGroup))
     , m_openPage(new TextLinkButton(QStringLiteral("Open Microsoft Sign In"), m_codeGroup))
     , m_codeProgress(new SmallSpinner(m_codeGroup))
     , m_codeStatus(screenLabel(QString(), appCaption(this), StoneColor::textSecondary, Qt::AlignLeft, m_codeGroup))
     , m_discovery(new QWidget(this))
-    , m_subscriptions(addChooser(QStringLiteral("Subscription"), QStringLiteral("AzureSubscriptionPicker"), m_subscriptionRow))
+    , m_subscriptions(
+          addChooser(QStringLiteral("Subscription"), QStringLiteral("AzureSubscriptionPicker"), m_subscriptionRow))
     , m_resources(addChooser(QStringLiteral("Resource"), QStringLiteral("AzureResourcePicker"), m_resourceRow))
     , m_deployments(addChooser(QStringLiteral("Deployment"), QStringLiteral("AzureDeploymentPicker"), m_deploymentRow))
     , m_useDeployment(new SecondaryButton(QStringLiteral("Use Deployment"), entraSectionButtonRadius, m_discovery))

@@ -55,8 +55,8 @@ ClaudeAccountSheet::ClaudeAccountSheet(ProviderAccount account, ClaudeAccountShe
     form->setObjectName(QStringLiteral("claude-account-form"));
     SettingsFormSection *connection = form->addSection();
     // A connection that completes changes nothing here: the section shows it.
-    connection->addRow(new ClaudeConnectionSection(services.makeConnection(m_account.id), services.section,
-        [](const QString &) {}, connection));
+    connection->addRow(new ClaudeConnectionSection(
+        services.makeConnection(m_account.id), services.section, [](const QString &) {}, connection));
 
     SettingsFormSection *details = form->addSection({},
         QStringLiteral("Claude signs in with Anthropic on this computer. Quorell never sees your Claude sign-in, and "

@@ -11,8 +11,8 @@
 
 namespace quorell {
 
-CredentialAccessDialog::CredentialAccessDialog(const QString &title, const QString &message,
-    const QString &startFolder, const QString &homeFolder, QWidget *parent)
+CredentialAccessDialog::CredentialAccessDialog(const QString &title, const QString &message, const QString &startFolder,
+    const QString &homeFolder, QWidget *parent)
     : QFileDialog(parent, title, QFileInfo(startFolder).isDir() ? startFolder : homeFolder)
 {
     setObjectName(QStringLiteral("CredentialAccessDialog"));

@@ -79,7 +79,8 @@ void CredentialJSONEditor::showConcealed(bool concealed)
         m_editor->clear();
     }
     if (concealed)
-        m_summary->setText(providerform::credentialJSONSummary(m_text).value_or(QStringLiteral("Credentials JSON filled in")));
+        m_summary->setText(
+            providerform::credentialJSONSummary(m_text).value_or(QStringLiteral("Credentials JSON filled in")));
     m_summaryRow->setVisible(concealed);
     m_editor->setVisible(!concealed);
 }

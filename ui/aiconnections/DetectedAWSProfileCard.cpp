@@ -15,7 +15,10 @@
 namespace quorell {
 
 DetectedAWSProfileCard::DetectedAWSProfileCard(QWidget *parent)
-    : QWidget(parent), m_row(new DetectionRow(this)), m_pickerRow(new QWidget(this)), m_picker(new QComboBox(m_pickerRow))
+    : QWidget(parent)
+    , m_row(new DetectionRow(this))
+    , m_pickerRow(new QWidget(this))
+    , m_picker(new QComboBox(m_pickerRow))
 {
     setObjectName(QStringLiteral("DetectedAWSProfileCard"));
     auto *layout = new QVBoxLayout(this);
@@ -31,8 +34,8 @@ DetectedAWSProfileCard::DetectedAWSProfileCard(QWidget *parent)
 
     auto *pickerLayout = new QHBoxLayout(m_pickerRow);
     pickerLayout->setContentsMargins(28, 0, 0, 4);
-    QLabel *title = screenLabel(QStringLiteral("AWS profile"), appBody(m_pickerRow), StoneColor::text, Qt::AlignLeft,
-        m_pickerRow);
+    QLabel *title =
+        screenLabel(QStringLiteral("AWS profile"), appBody(m_pickerRow), StoneColor::text, Qt::AlignLeft, m_pickerRow);
     pickerLayout->addWidget(title, 1, Qt::AlignVCenter);
     m_picker->setObjectName(QStringLiteral("DetectedAWSProfilePicker"));
     m_picker->setAccessibleName(QStringLiteral("AWS profile"));

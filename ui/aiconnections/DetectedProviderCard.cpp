@@ -7,7 +7,8 @@
 
 namespace quorell {
 
-DetectedProviderCard::DetectedProviderCard(QWidget *parent) : DetectionRow(parent)
+DetectedProviderCard::DetectedProviderCard(QWidget *parent)
+    : DetectionRow(parent)
 {
     setObjectName(QStringLiteral("DetectedProviderCard"));
     m_grantAccess = addButton(QStringLiteral("Grant Access"), QStringLiteral("DetectedProviderGrantAccessButton"));
@@ -16,8 +17,8 @@ DetectedProviderCard::DetectedProviderCard(QWidget *parent) : DetectionRow(paren
     connect(connectButton, &QPushButton::clicked, this, &DetectedProviderCard::connectClicked);
 }
 
-void DetectedProviderCard::showCandidate(const DetectedLocalProvider &candidate, const std::optional<QString> &grantedPath,
-    bool offersGrant)
+void DetectedProviderCard::showCandidate(const DetectedLocalProvider &candidate,
+    const std::optional<QString> &grantedPath, bool offersGrant)
 {
     setSymbol(candidate.requiresManualKey ? QStringLiteral("key.fill") : QStringLiteral("checkmark.seal.fill"),
         StoneColor::textTertiary);

@@ -19,7 +19,8 @@ public:
     explicit DetectedProviderCard(QWidget *parent = nullptr);
 
     // offersGrant: the "Grant Access" button shows.
-    void showCandidate(const DetectedLocalProvider &candidate, const std::optional<QString> &grantedPath, bool offersGrant);
+    void showCandidate(const DetectedLocalProvider &candidate, const std::optional<QString> &grantedPath,
+        bool offersGrant);
 
 Q_SIGNALS:
     void connectClicked();

@@ -6,7 +6,8 @@
 
 namespace quorell {
 
-DetectedVertexADCCard::DetectedVertexADCCard(QWidget *parent) : DetectionRow(parent)
+DetectedVertexADCCard::DetectedVertexADCCard(QWidget *parent)
+    : DetectionRow(parent)
 {
     setObjectName(QStringLiteral("DetectedVertexADCCard"));
     setSymbol(QStringLiteral("checkmark.seal.fill"), StoneColor::textTertiary);

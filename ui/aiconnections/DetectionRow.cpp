@@ -53,7 +53,10 @@ void DetectionRow::setSymbol(const QString &symbol, StoneColor ink)
     paintSymbol();
 }
 
-void DetectionRow::setTitle(const QString &title) { m_title->setText(title); }
+void DetectionRow::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
 
 void DetectionRow::setSubtitle(const QString &subtitle)
 {

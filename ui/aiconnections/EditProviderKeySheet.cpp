@@ -71,9 +71,10 @@ EditProviderKeySheet::EditProviderKeySheet(ProviderAccount account, std::functio
     : QDialog(parent)
     , m_account(std::move(account))
     , m_onComplete(std::move(onComplete))
-    , m_model(new EditProviderKeySheetModel(
-          makeEditProviderKeyForm(m_account,
-              {.manager = services.manager, .analytics = services.analytics, .setupAnalytics = services.setupAnalytics}),
+    , m_model(new EditProviderKeySheetModel(makeEditProviderKeyForm(m_account,
+                                                {.manager = services.manager,
+                                                    .analytics = services.analytics,
+                                                    .setupAnalytics = services.setupAnalytics}),
           services.announcer, this))
 {
     setObjectName(QStringLiteral("EditProviderKeySheet"));
@@ -124,8 +125,8 @@ EditProviderKeySheet::EditProviderKeySheet(ProviderAccount account, std::functio
 
     ProviderConfigSections::addTo(*settings, form);
 
-    SettingsFormSection *credentials = settings->addSection(
-        provider == QLatin1String("vertex") ? QStringLiteral("Credentials") : QString());
+    SettingsFormSection *credentials =
+        settings->addSection(provider == QLatin1String("vertex") ? QStringLiteral("Credentials") : QString());
     credentials->setObjectName(QStringLiteral("edit-provider-key-credentials"));
     buildCredentials(*credentials, services);
     credentials->setFooter(editProviderKey::replacementNote(provider, form.azure() && form.azure()->usesAzureEntra(),
@@ -216,9 +217,15 @@ void EditProviderKeySheet::buildCredentials(SettingsFormSection &section, EditPr
     }
 }
 
-QMessageBox *EditProviderKeySheet::switchConfirmation() const { return m_confirmation; }
+QMessageBox *EditProviderKeySheet::switchConfirmation() const
+{
+    return m_confirmation;
+}
 
-QMessageBox *EditProviderKeySheet::switchResult() const { return m_result; }
+QMessageBox *EditProviderKeySheet::switchResult() const
+{
+    return m_result;
+}
 
 void EditProviderKeySheet::reject()
 {

@@ -39,9 +39,8 @@ HermesRoutingSections::HermesRoutingSections(QWidget *parent)
 
     connect(m_transport, &QComboBox::activated, this,
         [this](int index) { Q_EMIT transportChosen(m_transport->itemData(index).toString()); });
-    connect(m_durableRuns, &QCheckBox::clicked, this, [this](bool on) {
-        Q_EMIT durableRunsChosen(on ? QStringLiteral("auto") : QStringLiteral("disabled"));
-    });
+    connect(m_durableRuns, &QCheckBox::clicked, this,
+        [this](bool on) { Q_EMIT durableRunsChosen(on ? QStringLiteral("auto") : QStringLiteral("disabled")); });
 }
 
 void HermesRoutingSections::setTransport(const QString &transport)

@@ -28,11 +28,13 @@ OpenRouterSignInSection::OpenRouterSignInSection(std::shared_ptr<ProviderKeyForm
     , m_model(new OpenRouterSignInModel(std::move(form), std::move(services), std::move(onSignedIn), this))
     , m_signedIn(new QWidget(this))
     , m_signInPart(new QWidget(this))
-    , m_signIn(new SecondaryButton(QStringLiteral("Sign in with OpenRouter"), openRouterSectionButtonRadius, m_signInPart))
+    , m_signIn(
+          new SecondaryButton(QStringLiteral("Sign in with OpenRouter"), openRouterSectionButtonRadius, m_signInPart))
     , m_progress(new SmallSpinner(m_signInPart))
     , m_cancel(new SecondaryButton(QStringLiteral("Cancel"), openRouterSectionButtonRadius, m_signInPart))
     , m_error(screenLabel(QString(), appFootnote(this), StoneColor::error, Qt::AlignLeft, m_signInPart))
-    , m_key(new SecureFieldWithPaste(QStringLiteral("API key"), QStringLiteral("Or paste an OpenRouter key"), m_signInPart))
+    , m_key(new SecureFieldWithPaste(QStringLiteral("API key"), QStringLiteral("Or paste an OpenRouter key"),
+          m_signInPart))
 {
     setObjectName(QStringLiteral("OpenRouterSignInSection"));
     auto *layout = new QVBoxLayout(this);
@@ -45,7 +47,8 @@ OpenRouterSignInSection::OpenRouterSignInSection(std::shared_ptr<ProviderKeyForm
     signedInRow->setSpacing(6);
     auto *mark = new QLabel(m_signedIn);
     followColorScheme(*mark, [mark](ColorScheme scheme) {
-        mark->setPixmap(symbolIcon(u"checkmark.circle.fill", stoneColor(StoneColor::textTertiary, scheme)).pixmap(14, 14));
+        mark->setPixmap(
+            symbolIcon(u"checkmark.circle.fill", stoneColor(StoneColor::textTertiary, scheme)).pixmap(14, 14));
     });
     hideFromAccessibility(*mark);
     signedInRow->addWidget(mark, 0, Qt::AlignVCenter);

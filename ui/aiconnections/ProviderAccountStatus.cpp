@@ -19,9 +19,12 @@ namespace {
 StoneColor statusDotColor(ProviderAccountStatusText::Tone tone)
 {
     switch (tone) {
-    case ProviderAccountStatusText::Tone::error: return StoneColor::error;
-    case ProviderAccountStatusText::Tone::faint: return StoneColor::textTertiary;
-    case ProviderAccountStatusText::Tone::neutral: break;
+    case ProviderAccountStatusText::Tone::error:
+        return StoneColor::error;
+    case ProviderAccountStatusText::Tone::faint:
+        return StoneColor::textTertiary;
+    case ProviderAccountStatusText::Tone::neutral:
+        break;
     }
     return StoneColor::textSecondary;
 }
@@ -82,8 +85,9 @@ void ProviderAccountStatus::rebuild()
     m_label = nullptr;
     if (m_account.runsLocally()) {
         auto model = std::make_shared<ProviderHealthChipViewModel>(
-            ProviderHealthChipViewModel::Dependencies{
-                .service = m_services.accounts, .localTransport = m_services.localTransport, .clock = m_services.clock},
+            ProviderHealthChipViewModel::Dependencies{.service = m_services.accounts,
+                .localTransport = m_services.localTransport,
+                .clock = m_services.clock},
             ProviderHealthChipViewModel::Inputs::of(m_account));
         layout->addWidget(new ProviderHealthChipView(std::move(model), m_compact, this));
         setAccessibleName({});

@@ -38,8 +38,8 @@ public:
 
     // finishedTests: the tests of this account finished while the presenter
     // was on screen; sheets pass 0.
-    ProviderAccountStatus(const ProviderAccount &account, bool compact, int finishedTests,
-        const Services &services, QWidget *parent = nullptr);
+    ProviderAccountStatus(const ProviderAccount &account, bool compact, int finishedTests, const Services &services,
+        QWidget *parent = nullptr);
     ~ProviderAccountStatus() override;
 
     // Rebuilds the chip only when its identity changed.

@@ -126,19 +126,24 @@ void ProviderConfigSections::rebuild()
         addAzureSection(*content, *column);
     } else if (VertexKeyForm *vertex = m_viewModel.vertex()) {
         SettingsFormSection *section = providerConfigSection(*content, *column);
-        rows.vertexProjectId = providerFormField(u"Project"_s, u"From credentials"_s, ProviderFormFieldKind::identifier, section);
+        rows.vertexProjectId =
+            providerFormField(u"Project"_s, u"From credentials"_s, ProviderFormFieldKind::identifier, section);
         rows.vertexProjectId->setObjectName(u"vertexProjectId"_s);
-        connect(rows.vertexProjectId, &FormTextField::textEdited, this, [vertex](const QString &text) { vertex->setVertexProjectId(text); });
+        connect(rows.vertexProjectId, &FormTextField::textEdited, this,
+            [vertex](const QString &text) { vertex->setVertexProjectId(text); });
         section->addRow(rows.vertexProjectId);
-        rows.vertexLocation = providerFormField(u"Region"_s, u"us-central1"_s, ProviderFormFieldKind::identifier, section);
+        rows.vertexLocation =
+            providerFormField(u"Region"_s, u"us-central1"_s, ProviderFormFieldKind::identifier, section);
         rows.vertexLocation->setObjectName(u"vertexLocation"_s);
-        connect(rows.vertexLocation, &FormTextField::textEdited, this, [vertex](const QString &text) { vertex->setVertexLocation(text); });
+        connect(rows.vertexLocation, &FormTextField::textEdited, this,
+            [vertex](const QString &text) { vertex->setVertexLocation(text); });
         section->addRow(rows.vertexLocation);
     } else if (BedrockKeyForm *bedrock = m_viewModel.bedrock()) {
         SettingsFormSection *section = providerConfigSection(*content, *column);
         rows.bedrockRegion = providerFormField(u"Region"_s, u"us-east-1"_s, ProviderFormFieldKind::identifier, section);
         rows.bedrockRegion->setObjectName(u"bedrockRegion"_s);
-        connect(rows.bedrockRegion, &FormTextField::textEdited, this, [bedrock](const QString &text) { bedrock->setBedrockRegion(text); });
+        connect(rows.bedrockRegion, &FormTextField::textEdited, this,
+            [bedrock](const QString &text) { bedrock->setBedrockRegion(text); });
         section->addRow(rows.bedrockRegion);
     } else if (m_viewModel.localServer()) {
         addLocalServerSections(provider, *content, *column);
@@ -161,13 +166,15 @@ void ProviderConfigSections::addAzureSection(QWidget &content, QVBoxLayout &colu
     rows.azureAuthMode = providerFormPicker(u"Authentication"_s,
         {{u"API Key"_s, u"api_key"_s}, {u"Microsoft Entra ID"_s, u"entra"_s}}, rows.azureAuthRow, section);
     rows.azureAuthMode->setObjectName(u"azureAuthMode"_s);
-    connect(rows.azureAuthMode, &QComboBox::activated, this,
-        [&azure, picker = rows.azureAuthMode](int index) { azure.setAzureAuthMode(picker->itemData(index).toString()); });
+    connect(rows.azureAuthMode, &QComboBox::activated, this, [&azure, picker = rows.azureAuthMode](int index) {
+        azure.setAzureAuthMode(picker->itemData(index).toString());
+    });
     section->addRow(rows.azureAuthRow);
 
     rows.azureDiscoverResources = providerFormToggle(u"Find my Azure deployments"_s, section);
     rows.azureDiscoverResources->setObjectName(u"azureDiscoverResources"_s);
-    connect(rows.azureDiscoverResources, &QCheckBox::clicked, this, [&azure](bool on) { azure.setAzureDiscoverResources(on); });
+    connect(rows.azureDiscoverResources, &QCheckBox::clicked, this,
+        [&azure](bool on) { azure.setAzureDiscoverResources(on); });
     section->addRow(rows.azureDiscoverResources);
 
     rows.azureResourceEndpoint = providerFormField(u"Endpoint"_s, u"https://…"_s + providerConfigAzureDomain,
@@ -177,36 +184,43 @@ void ProviderConfigSections::addAzureSection(QWidget &content, QVBoxLayout &colu
         [&azure](const QString &text) { azure.setAzureResourceEndpoint(text); });
     section->addRow(rows.azureResourceEndpoint);
 
-    rows.azureDeploymentName = providerFormField(u"Deployment"_s, u"gpt-4o"_s, ProviderFormFieldKind::identifier, section);
+    rows.azureDeploymentName =
+        providerFormField(u"Deployment"_s, u"gpt-4o"_s, ProviderFormFieldKind::identifier, section);
     rows.azureDeploymentName->setObjectName(u"azureDeploymentName"_s);
     connect(rows.azureDeploymentName, &FormTextField::textEdited, this,
         [&azure](const QString &text) { azure.setAzureDeploymentName(text); });
     section->addRow(rows.azureDeploymentName);
 
-    rows.azureApiVersion = providerFormField(u"API version"_s, u"Optional"_s, ProviderFormFieldKind::identifier, section);
+    rows.azureApiVersion =
+        providerFormField(u"API version"_s, u"Optional"_s, ProviderFormFieldKind::identifier, section);
     rows.azureApiVersion->setObjectName(u"azureApiVersion"_s);
-    connect(rows.azureApiVersion, &FormTextField::textEdited, this, [&azure](const QString &text) { azure.setAzureApiVersion(text); });
+    connect(rows.azureApiVersion, &FormTextField::textEdited, this,
+        [&azure](const QString &text) { azure.setAzureApiVersion(text); });
     section->addRow(rows.azureApiVersion);
 
     rows.azureDeploymentType = providerFormPicker(u"Deployment type"_s,
-        {{u"Not set"_s, QString()}, {u"Global Standard"_s, u"global_standard"_s}, {u"Data Zone (US)"_s, u"data_zone_us"_s},
-            {u"Data Zone (EU)"_s, u"data_zone_eu"_s}},
+        {{u"Not set"_s, QString()}, {u"Global Standard"_s, u"global_standard"_s},
+            {u"Data Zone (US)"_s, u"data_zone_us"_s}, {u"Data Zone (EU)"_s, u"data_zone_eu"_s}},
         rows.azureDeploymentTypeRow, section);
     rows.azureDeploymentType->setObjectName(u"azureDeploymentType"_s);
-    connect(rows.azureDeploymentType, &QComboBox::activated, this, [&azure, picker = rows.azureDeploymentType](int index) {
-        azure.setAzureDeploymentType(picker->itemData(index).toString());
-    });
+    connect(rows.azureDeploymentType, &QComboBox::activated, this,
+        [&azure, picker = rows.azureDeploymentType](int index) {
+            azure.setAzureDeploymentType(picker->itemData(index).toString());
+        });
     section->addRow(rows.azureDeploymentTypeRow);
 
-    rows.azureTenantId = providerFormField(u"Tenant ID"_s, u"Directory UUID"_s, ProviderFormFieldKind::identifier, section);
+    rows.azureTenantId =
+        providerFormField(u"Tenant ID"_s, u"Directory UUID"_s, ProviderFormFieldKind::identifier, section);
     rows.azureTenantId->setObjectName(u"azureTenantId"_s);
-    connect(rows.azureTenantId, &FormTextField::textEdited, this, [&azure](const QString &text) { azure.setAzureTenantId(text); });
+    connect(rows.azureTenantId, &FormTextField::textEdited, this,
+        [&azure](const QString &text) { azure.setAzureTenantId(text); });
     section->addRow(rows.azureTenantId);
 
     rows.azureClientId = providerFormField(u"Application (client) ID"_s, u"Quorell or organization app UUID"_s,
         ProviderFormFieldKind::identifier, section);
     rows.azureClientId->setObjectName(u"azureClientId"_s);
-    connect(rows.azureClientId, &FormTextField::textEdited, this, [&azure](const QString &text) { azure.setAzureClientId(text); });
+    connect(rows.azureClientId, &FormTextField::textEdited, this,
+        [&azure](const QString &text) { azure.setAzureClientId(text); });
     section->addRow(rows.azureClientId);
 }
 
@@ -219,14 +233,16 @@ void ProviderConfigSections::addLocalServerSections(const QString &provider, QWi
     SettingsFormSection *section = providerConfigSection(content, column,
         openClaw ? u"The Gateway provides native run controls. The compatibility address is required; it serves model "
                    "discovery and turns that cannot use the Gateway."_s
-        : compatible ? u"Include http:// or https://. A server on this computer or your network is reached through "
-                       "this computer."_s
-                     : QString());
+            : compatible ? u"Include http:// or https://. A server on this computer or your network is reached through "
+                           "this computer."_s
+                         : QString());
 
     if (openClaw) {
-        rows.localGatewayUrl = providerFormField(u"Gateway address"_s, u"ws://127.0.0.1:18789"_s, ProviderFormFieldKind::address, section);
+        rows.localGatewayUrl =
+            providerFormField(u"Gateway address"_s, u"ws://127.0.0.1:18789"_s, ProviderFormFieldKind::address, section);
         rows.localGatewayUrl->setObjectName(u"localGatewayUrl"_s);
-        connect(rows.localGatewayUrl, &FormTextField::textEdited, this, [&local](const QString &text) { local.setLocalGatewayUrl(text); });
+        connect(rows.localGatewayUrl, &FormTextField::textEdited, this,
+            [&local](const QString &text) { local.setLocalGatewayUrl(text); });
         section->addRow(rows.localGatewayUrl);
     }
     if (compatible) {
@@ -254,7 +270,8 @@ void ProviderConfigSections::addLocalServerSections(const QString &provider, QWi
                                     : u"http://localhost:8642"_s;
     rows.localBaseUrl = providerFormField(label, prompt, ProviderFormFieldKind::address, section);
     rows.localBaseUrl->setObjectName(u"localBaseUrl"_s);
-    connect(rows.localBaseUrl, &FormTextField::textEdited, this, [&local](const QString &text) { local.setLocalBaseUrl(text); });
+    connect(rows.localBaseUrl, &FormTextField::textEdited, this,
+        [&local](const QString &text) { local.setLocalBaseUrl(text); });
     section->addRow(rows.localBaseUrl);
 
     if (provider == "hermes"_L1) {
@@ -271,7 +288,8 @@ void ProviderConfigSections::addLocalServerSections(const QString &provider, QWi
             "Agents on it then answer without tools."_s);
         rows.compatibleSendsTools = providerFormToggle(u"Tool calling"_s, tools);
         rows.compatibleSendsTools->setObjectName(u"compatibleSendsTools"_s);
-        connect(rows.compatibleSendsTools, &QCheckBox::clicked, this, [&local](bool on) { local.setCompatibleSendsTools(on); });
+        connect(rows.compatibleSendsTools, &QCheckBox::clicked, this,
+            [&local](bool on) { local.setCompatibleSendsTools(on); });
         tools->addRow(rows.compatibleSendsTools);
     }
 }
@@ -329,7 +347,8 @@ void ProviderConfigSections::refresh()
         rows.hermesRouting->setDurableRuns(local->hermesDurableRuns());
     }
     if (rows.serverPreset) {
-        const std::optional<OpenAICompatibleServerPreset> preset = OpenAICompatibleServerPreset::matching(local->localBaseUrl());
+        const std::optional<OpenAICompatibleServerPreset> preset =
+            OpenAICompatibleServerPreset::matching(local->localBaseUrl());
         selectProviderFormOption(*rows.serverPreset, preset ? preset->name : QString());
     }
     if (rows.compatibleSendsTools) {

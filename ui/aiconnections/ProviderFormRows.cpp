@@ -13,7 +13,8 @@
 
 namespace quorell {
 
-FormTextField *providerFormField(const QString &label, const QString &prompt, ProviderFormFieldKind kind, QWidget *parent)
+FormTextField *providerFormField(const QString &label, const QString &prompt, ProviderFormFieldKind kind,
+    QWidget *parent)
 {
     auto *field = new FormTextField(label, prompt, FormTextField::Axis::horizontal, parent);
     if (kind != ProviderFormFieldKind::text) {

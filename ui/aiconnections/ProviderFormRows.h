@@ -19,7 +19,8 @@ class FormTextField;
 // A one-line field; an address field takes URL characters and no
 // corrections.
 enum class ProviderFormFieldKind { text, address, identifier };
-FormTextField *providerFormField(const QString &label, const QString &prompt, ProviderFormFieldKind kind, QWidget *parent);
+FormTextField *providerFormField(const QString &label, const QString &prompt, ProviderFormFieldKind kind,
+    QWidget *parent);
 
 // A labelled picker; each option's value is its item data.
 QComboBox *providerFormPicker(const QString &label, const QList<std::pair<QString, QString>> &options, QWidget *&row,

@@ -26,10 +26,13 @@ StoneColor chipDotColor(ChipState state)
 {
     switch (state) {
     case ChipState::connected:
-    case ChipState::macOffline: return StoneColor::textTertiary;
+    case ChipState::macOffline:
+        return StoneColor::textTertiary;
     case ChipState::serverNotRunning:
-    case ChipState::modelUnloaded: return StoneColor::error;
-    case ChipState::unknown: break;
+    case ChipState::modelUnloaded:
+        return StoneColor::error;
+    case ChipState::unknown:
+        break;
     }
     return StoneColor::textSecondary;
 }
@@ -101,7 +104,10 @@ ProviderHealthChipView::ProviderHealthChipView(std::shared_ptr<ProviderHealthChi
     refresh();
 }
 
-ProviderHealthChipView::~ProviderHealthChipView() { m_task.cancel(); }
+ProviderHealthChipView::~ProviderHealthChipView()
+{
+    m_task.cancel();
+}
 
 void ProviderHealthChipView::showEvent(QShowEvent *event)
 {
@@ -146,7 +152,8 @@ void ProviderHealthChipView::refresh()
     const bool explains = model.state() != ChipState::connected && model.fixActionMessage().has_value();
     m_caption->setText(explains ? *model.fixActionMessage() : QString());
     // A wrapping label asks for less than a short line needs.
-    m_caption->setMinimumWidth(std::min(captionWidth, m_caption->fontMetrics().horizontalAdvance(m_caption->text()) + 1));
+    m_caption->setMinimumWidth(
+        std::min(captionWidth, m_caption->fontMetrics().horizontalAdvance(m_caption->text()) + 1));
     m_caption->setVisible(explains);
     inkWithStone(*m_caption, StoneColor::textSecondary);
 }

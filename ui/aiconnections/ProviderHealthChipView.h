@@ -25,8 +25,7 @@ class ProviderHealthChipView final : public QWidget
     Q_OBJECT
 
 public:
-    ProviderHealthChipView(std::shared_ptr<ProviderHealthChipViewModel> model, bool compact,
-        QWidget *parent = nullptr);
+    ProviderHealthChipView(std::shared_ptr<ProviderHealthChipViewModel> model, bool compact, QWidget *parent = nullptr);
     ~ProviderHealthChipView() override;
 
     const ProviderHealthChipViewModel &model() const { return *m_model; }

@@ -42,8 +42,7 @@ ProviderKeysView::ProviderKeysView(ProviderKeysViewServices services, QWidget *p
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_form);
 
-    SettingsFormSection *add =
-        m_form->addSection({}, tr("Each provider's data retention policy applies to its key."));
+    SettingsFormSection *add = m_form->addSection({}, tr("Each provider's data retention policy applies to its key."));
     auto *addButton = new QPushButton(tr("Add AI Connection…"));
     addButton->setObjectName(QStringLiteral("add-provider-key"));
     addButton->setIcon(symbolIcon(u"plus.circle.fill", stoneColor(StoneColor::accent, *this)));
@@ -74,7 +73,8 @@ ProviderKeysView::ProviderKeysView(ProviderKeysViewServices services, QWidget *p
 
     connect(m_model.get(), &ProviderKeysViewModel::changed, this, &ProviderKeysView::follow);
     m_services.observeWyrles(this, [this] { refreshRows(); });
-    m_services.notifications.observe<AIConnectionUseChanged>(this, [this](const AIConnectionUseChanged &) { reload(); });
+    m_services.notifications.observe<AIConnectionUseChanged>(this,
+        [this](const AIConnectionUseChanged &) { reload(); });
     m_services.notifications.observe<ProviderAccountsDidChange>(this,
         [this](const ProviderAccountsDidChange &) { reload(); });
     showList();
@@ -111,10 +111,17 @@ void ProviderKeysView::follow(ProviderKeysViewModel::Field field)
     case KeysField::shownTestFailures:
         refreshRows();
         break;
-    case KeysField::showAddSheet: presentAddSheet(); break;
-    case KeysField::selectedAccount: presentEditSheet(); break;
-    case KeysField::pendingDelete: presentDeleteConfirmation(); break;
-    case KeysField::lastErrorMessage: break;
+    case KeysField::showAddSheet:
+        presentAddSheet();
+        break;
+    case KeysField::selectedAccount:
+        presentEditSheet();
+        break;
+    case KeysField::pendingDelete:
+        presentDeleteConfirmation();
+        break;
+    case KeysField::lastErrorMessage:
+        break;
     }
 }
 
@@ -144,28 +151,32 @@ void ProviderKeysView::showList()
         const QString id = account.id;
         auto *row = new ProviderAccountRow(rowState(account),
             {
-                .onEdit = [this, id] {
-                    for (const ProviderAccount &listed : m_model->providerAccounts()) {
-                        if (listed.id == id)
-                            m_model->setSelectedAccount(listed);
-                    }
-                },
-                .onDelete = [this, id] {
-                    const ProviderAccountRow *shown = m_rows.value(id);
-                    if (!shown)
-                        return;
-                    startTaskNow([model = m_model, account = shown->state().account,
-                                     wyrles = m_services.orderedWyrles()](
-                                     CancellationToken) { return model->requestDelete(account, wyrles); });
-                },
-                .onTest = [this, id] {
-                    const ProviderAccountRow *shown = m_rows.value(id);
-                    if (!shown)
-                        return;
-                    startTaskNow([model = m_model, account = shown->state().account](CancellationToken) {
-                        return model->testAccount(account);
-                    });
-                },
+                .onEdit =
+                    [this, id] {
+                        for (const ProviderAccount &listed : m_model->providerAccounts()) {
+                            if (listed.id == id)
+                                m_model->setSelectedAccount(listed);
+                        }
+                    },
+                .onDelete =
+                    [this, id] {
+                        const ProviderAccountRow *shown = m_rows.value(id);
+                        if (!shown)
+                            return;
+                        startTaskNow([model = m_model, account = shown->state().account,
+                                         wyrles = m_services.orderedWyrles()](CancellationToken) {
+                            return model->requestDelete(account, wyrles);
+                        });
+                    },
+                .onTest =
+                    [this, id] {
+                        const ProviderAccountRow *shown = m_rows.value(id);
+                        if (!shown)
+                            return;
+                        startTaskNow([model = m_model, account = shown->state().account](CancellationToken) {
+                            return model->testAccount(account);
+                        });
+                    },
                 .onTestFailureShown = [this, id] { m_model->testFailureShown(id); },
             },
             m_services.status);
@@ -182,9 +193,8 @@ ProviderAccountRowState ProviderKeysView::rowState(const ProviderAccount &accoun
         .usedInColumn = ProviderAccountRowText::usedInColumn(account.usedIn, m_services.orderedWyrles()),
         .testActionState = m_model->testActionState(account.id),
         .finishedTests = m_model->finishedTests().value(account.id),
-        .testFailureAttemptID = failure == m_model->shownTestFailures().constEnd()
-            ? std::nullopt
-            : std::optional(failure->attempt.id),
+        .testFailureAttemptID =
+            failure == m_model->shownTestFailures().constEnd() ? std::nullopt : std::optional(failure->attempt.id),
     };
 }
 
@@ -200,16 +210,19 @@ void ProviderKeysView::presentAddSheet()
 {
     const std::optional<QString> key =
         m_model->showAddSheet() && m_services.makeAddSheet ? std::optional(QStringLiteral("add")) : std::nullopt;
-    m_addSheet.present(key, [this] {
-        AddProviderKeySheetArguments arguments{
-            .onComplete = [this] { reload(); },
-            .onProviderKeyAdded = m_services.onProviderKeyAdded,
-        };
-        return m_services.makeAddSheet(std::move(arguments), window());
-    }, [model = std::weak_ptr(m_model)] {
-        if (const auto shown = model.lock())
-            shown->setShowAddSheet(false);
-    });
+    m_addSheet.present(
+        key,
+        [this] {
+            AddProviderKeySheetArguments arguments{
+                .onComplete = [this] { reload(); },
+                .onProviderKeyAdded = m_services.onProviderKeyAdded,
+            };
+            return m_services.makeAddSheet(std::move(arguments), window());
+        },
+        [model = std::weak_ptr(m_model)] {
+            if (const auto shown = model.lock())
+                shown->setShowAddSheet(false);
+        });
 }
 
 void ProviderKeysView::presentEditSheet()
@@ -218,38 +231,45 @@ void ProviderKeysView::presentEditSheet()
     const bool claude = account && ProviderAccountRowText::opensClaudeSheet(*account);
     const bool canShow = claude ? bool(m_services.makeClaudeSheet) : bool(m_services.makeEditSheet);
     const std::optional<QString> key = account && canShow ? std::optional(account->id) : std::nullopt;
-    m_editSheet.present(key, [this, account = account.value_or(ProviderAccount{}), claude] {
-        if (claude)
-            return m_services.makeClaudeSheet(account, window());
-        return m_services.makeEditSheet(account, [this] { reload(); }, window());
-    }, [model = std::weak_ptr(m_model)] {
-        if (const auto shown = model.lock())
-            shown->setSelectedAccount(std::nullopt);
-    });
+    m_editSheet.present(
+        key,
+        [this, account = account.value_or(ProviderAccount{}), claude] {
+            if (claude)
+                return m_services.makeClaudeSheet(account, window());
+            return m_services.makeEditSheet(
+                account, [this] { reload(); }, window());
+        },
+        [model = std::weak_ptr(m_model)] {
+            if (const auto shown = model.lock())
+                shown->setSelectedAccount(std::nullopt);
+        });
 }
 
 void ProviderKeysView::presentDeleteConfirmation()
 {
     const std::optional<PendingAccountDelete> &pending = m_model->pendingDelete();
     const std::optional<QString> key = pending ? std::optional(pending->id) : std::nullopt;
-    m_deleteConfirmation.present(key, [this, pending = pending.value_or(PendingAccountDelete{})] {
-        auto *box = new QMessageBox(window());
-        box->setObjectName(QStringLiteral("ProviderKeysDeleteConfirmation"));
-        box->setWindowModality(Qt::WindowModal);
-        box->setIcon(QMessageBox::Warning);
-        setPlainMessageBoxText(*box, ProviderAccountRowText::deleteTitle(pending),
-            ProviderAccountRowText::deleteMessage(pending));
-        box->addButton(tr("Cancel"), QMessageBox::RejectRole);
-        QPushButton *remove = box->addButton(tr("Delete"), QMessageBox::DestructiveRole);
-        box->setDefaultButton(remove);
-        connect(remove, &QPushButton::clicked, box, [model = m_model, account = pending.account] {
-            startTaskNow([model, account](CancellationToken) { return model->deleteAccount(account); });
+    m_deleteConfirmation.present(
+        key,
+        [this, pending = pending.value_or(PendingAccountDelete{})] {
+            auto *box = new QMessageBox(window());
+            box->setObjectName(QStringLiteral("ProviderKeysDeleteConfirmation"));
+            box->setWindowModality(Qt::WindowModal);
+            box->setIcon(QMessageBox::Warning);
+            setPlainMessageBoxText(*box, ProviderAccountRowText::deleteTitle(pending),
+                ProviderAccountRowText::deleteMessage(pending));
+            box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+            QPushButton *remove = box->addButton(tr("Delete"), QMessageBox::DestructiveRole);
+            box->setDefaultButton(remove);
+            connect(remove, &QPushButton::clicked, box, [model = m_model, account = pending.account] {
+                startTaskNow([model, account](CancellationToken) { return model->deleteAccount(account); });
+            });
+            return static_cast<QDialog *>(box);
+        },
+        [model = std::weak_ptr(m_model)] {
+            if (const auto shown = model.lock())
+                shown->setPendingDelete(std::nullopt);
         });
-        return static_cast<QDialog *>(box);
-    }, [model = std::weak_ptr(m_model)] {
-        if (const auto shown = model.lock())
-            shown->setPendingDelete(std::nullopt);
-    });
 }
 
 } // namespace quorell

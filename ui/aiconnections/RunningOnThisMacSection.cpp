@@ -53,7 +53,8 @@ QWidget *runningSectionColumn(QWidget *parent, QVBoxLayout *&column)
 } // namespace
 
 RunningOnThisMacSection::RunningOnThisMacSection(LocalDetectionModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model)
+    : QWidget(parent)
+    , m_model(model)
 {
     setObjectName(QStringLiteral("RunningOnThisMacSection"));
     auto *layout = new QVBoxLayout(this);
@@ -111,7 +112,8 @@ QWidget *RunningOnThisMacSection::makeAfterDetectionGroup()
         return row;
     };
     m_hermesRow = gatewayRow(Location::hermes, QStringLiteral("Hermes"), QStringLiteral("SetUpHermesAccessRow"));
-    m_openClawRow = gatewayRow(Location::openclaw, QStringLiteral("OpenClaw"), QStringLiteral("SetUpOpenClawAccessRow"));
+    m_openClawRow =
+        gatewayRow(Location::openclaw, QStringLiteral("OpenClaw"), QStringLiteral("SetUpOpenClawAccessRow"));
 
     m_vertexCard = new DetectedVertexADCCard(m_afterDetection);
     connect(m_vertexCard, &DetectedVertexADCCard::changeCredentialsClicked, this,
@@ -132,9 +134,9 @@ QWidget *RunningOnThisMacSection::makeAfterDetectionGroup()
     connect(m_awsRow, &SetUpLocalAccessRow::setUpClicked, this,
         [this] { openCredentialAccessPanel(*this, m_model, m_model.gatewayAccessRequest(Location::aws)); });
     column->addWidget(m_awsRow);
-    m_gcloudRow = new SetUpLocalAccessRow(QStringLiteral("Vertex AI (gcloud)"),
-        QString::fromUtf8(detectiontexts::gcloudNotFound), QString::fromUtf8(detectiontexts::gcloudGranted),
-        m_afterDetection);
+    m_gcloudRow =
+        new SetUpLocalAccessRow(QStringLiteral("Vertex AI (gcloud)"), QString::fromUtf8(detectiontexts::gcloudNotFound),
+            QString::fromUtf8(detectiontexts::gcloudGranted), m_afterDetection);
     m_gcloudRow->setObjectName(QStringLiteral("SetUpGcloudAccessRow"));
     connect(m_gcloudRow, &SetUpLocalAccessRow::setUpClicked, this,
         [this] { openCredentialAccessPanel(*this, m_model, m_model.gatewayAccessRequest(Location::gcloud)); });
@@ -177,8 +179,8 @@ void RunningOnThisMacSection::makeManualForm(SettingsFormSection &section)
     auto *kindRow = new QWidget(&section);
     auto *kindLayout = new QHBoxLayout(kindRow);
     kindLayout->setContentsMargins(0, 0, 0, 0);
-    QLabel *kindTitle = screenLabel(QStringLiteral("Connect as"), appBody(kindRow), StoneColor::text, Qt::AlignLeft,
-        kindRow);
+    QLabel *kindTitle =
+        screenLabel(QStringLiteral("Connect as"), appBody(kindRow), StoneColor::text, Qt::AlignLeft, kindRow);
     kindLayout->addWidget(kindTitle, 1, Qt::AlignVCenter);
     m_kind = new QComboBox(kindRow);
     m_kind->setObjectName(QStringLiteral("ManualServerKindPicker"));

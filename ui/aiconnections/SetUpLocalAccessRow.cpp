@@ -8,7 +8,9 @@ namespace quorell {
 
 SetUpLocalAccessRow::SetUpLocalAccessRow(const QString &label, QString notFoundSubtitle, QString grantedSubtitle,
     QWidget *parent)
-    : DetectionRow(parent), m_notFoundSubtitle(std::move(notFoundSubtitle)), m_grantedSubtitle(std::move(grantedSubtitle))
+    : DetectionRow(parent)
+    , m_notFoundSubtitle(std::move(notFoundSubtitle))
+    , m_grantedSubtitle(std::move(grantedSubtitle))
 {
     setObjectName(QStringLiteral("SetUpLocalAccessRow"));
     setTitle(label);

@@ -94,8 +94,9 @@ void AssetActionButton::changeEvent(QEvent *event)
 QPushButton *assetActionButton(AssetLibraryPageModel &page, const AssetAction &action, const Asset &asset,
     QWidget *parent)
 {
-    QPushButton *button = action.kind == AssetAction::Kind::deleteProposal ? new DestructiveButton(action.title(), assetActionButtonRadius, parent)
-                                                                           : new QPushButton(action.title(), parent);
+    QPushButton *button = action.kind == AssetAction::Kind::deleteProposal
+        ? new DestructiveButton(action.title(), assetActionButtonRadius, parent)
+        : new QPushButton(action.title(), parent);
     button->setObjectName(QStringLiteral("asset-action-") + action.id());
     const QString symbol = action.systemImage();
     if (hasSymbol(symbol))

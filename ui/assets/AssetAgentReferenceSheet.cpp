@@ -67,8 +67,8 @@ AssetAgentReferenceSheet::AssetAgentReferenceSheet(Asset asset, QString wyrleId,
     // As large as its content: a scroll area alone would ask for little.
     constexpr int sheetWidth = 460;
     const QWidget &content = *form->widget();
-    const int contentHeight = content.hasHeightForWidth() ? content.heightForWidth(sheetWidth)
-                                                          : content.sizeHint().height();
+    const int contentHeight =
+        content.hasHeightForWidth() ? content.heightForWidth(sheetWidth) : content.sizeHint().height();
     resize(sheetWidth, chrome->sizeHint().height() + contentHeight + 2 * form->frameWidth());
 
     const auto refreshCopy = [this] { m_copy->setEnabled(assetagentreference::canCopy(m_instruction->text())); };

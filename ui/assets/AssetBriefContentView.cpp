@@ -60,8 +60,8 @@ QWidget *briefSourceTile(const BriefSourceAsset &source, const AssetCardViews &v
     const AssetType type = source.type.value_or(AssetType{QStringLiteral("image")});
     column->addWidget(views.thumbnail(type, false, briefTileWidth, briefTileHeight, std::nullopt, tile));
     const QFont font = appCaption(parent);
-    QLabel *title = screenLabel(elidedLines(source.title, font, briefTileWidth, 2).join(u'\n'), font,
-                                StoneColor::text, Qt::AlignLeft | Qt::AlignTop, tile);
+    QLabel *title = screenLabel(elidedLines(source.title, font, briefTileWidth, 2).join(u'\n'), font, StoneColor::text,
+        Qt::AlignLeft | Qt::AlignTop, tile);
     title->setWordWrap(false);
     title->setAccessibleName(source.title);
     column->addWidget(title);
@@ -74,7 +74,9 @@ class BriefCodeText final : public QWidget
 {
 public:
     BriefCodeText(const QString &text, QWidget *parent)
-        : QWidget(parent), m_lines(text.split(u'\n')), m_font(assetMonospacedFootnote())
+        : QWidget(parent)
+        , m_lines(text.split(u'\n'))
+        , m_font(assetMonospacedFootnote())
     {
         setAccessibleName(text);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -116,7 +118,8 @@ private:
 class BriefCodeArea final : public QScrollArea
 {
 public:
-    BriefCodeArea(const QString &text, QWidget *parent) : QScrollArea(parent)
+    BriefCodeArea(const QString &text, QWidget *parent)
+        : QScrollArea(parent)
     {
         setObjectName(QStringLiteral("asset-brief-component-tree"));
         // A stop the keyboard scrolls the wide tree by.
@@ -154,11 +157,13 @@ QWidget *briefCriterion(qsizetype position, const QString &criterion, QWidget *p
     auto *row = new QHBoxLayout(entry);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    QLabel *number = screenLabel(briefCriterionNumber(position), appFont(parent, TextStyle::caption, FontWeight::semibold),
-                                 StoneColor::textSecondary, Qt::AlignLeft | Qt::AlignTop, entry);
+    QLabel *number =
+        screenLabel(briefCriterionNumber(position), appFont(parent, TextStyle::caption, FontWeight::semibold),
+            StoneColor::textSecondary, Qt::AlignLeft | Qt::AlignTop, entry);
     number->setWordWrap(false);
     row->addWidget(number, 0, Qt::AlignTop);
-    row->addWidget(screenLabel(criterion, appFootnote(parent), StoneColor::text, Qt::AlignLeft | Qt::AlignTop, entry), 1);
+    row->addWidget(screenLabel(criterion, appFootnote(parent), StoneColor::text, Qt::AlignLeft | Qt::AlignTop, entry),
+        1);
     return entry;
 }
 
@@ -166,7 +171,8 @@ QWidget *briefCriterion(qsizetype position, const QString &criterion, QWidget *p
 class BriefDivider final : public QWidget
 {
 public:
-    explicit BriefDivider(QWidget *parent) : QWidget(parent)
+    explicit BriefDivider(QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("asset-brief-criterion-rule"));
         setFixedHeight(1);
@@ -186,7 +192,9 @@ protected:
 class BriefSwatch final : public QWidget
 {
 public:
-    BriefSwatch(std::optional<QString> hex, QWidget *parent) : QWidget(parent), m_hex(std::move(hex))
+    BriefSwatch(std::optional<QString> hex, QWidget *parent)
+        : QWidget(parent)
+        , m_hex(std::move(hex))
     {
         setFixedSize(12, 12);
     }
@@ -215,7 +223,8 @@ QWidget *briefTokenRow(const BriefDesignToken &token, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(new BriefSwatch(briefTokenSwatchHex(token), row), 0, Qt::AlignVCenter);
-    QLabel *name = screenLabel(token.name, assetMonospacedFootnote(), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter, row);
+    QLabel *name =
+        screenLabel(token.name, assetMonospacedFootnote(), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter, row);
     layout->addWidget(name, 1);
     // Read as one element; the value itself is never shown.
     row->setAccessibleName(QStringLiteral("Token ") + token.name);
@@ -275,7 +284,8 @@ void fillBriefSideColumn(const ImplementationBrief &brief, QWidget &side)
         QVBoxLayout *body = nullptr;
         QWidget *group = briefGroup(QStringLiteral("Target"), 4, &side, body);
         for (const AssetDetailFact &fact : briefTargetFacts(*brief.target))
-            body->addWidget(new AssetDetailRow(fact.label, fact.value, fact.kind != AssetDetailFact::Kind::plain, group));
+            body->addWidget(
+                new AssetDetailRow(fact.label, fact.value, fact.kind != AssetDetailFact::Kind::plain, group));
         column->addWidget(group);
     }
     if (!brief.designTokens.isEmpty()) {
@@ -297,7 +307,7 @@ void fillBriefSideColumn(const ImplementationBrief &brief, QWidget &side)
 } // namespace
 
 AssetBriefContentView::AssetBriefContentView(const ImplementationBrief &brief, const AssetCardViews &views,
-                                             QWidget *parent)
+    QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("asset-brief-content"));

@@ -45,12 +45,14 @@ void fillBriefPageHeading(AssetDetailPaneModel &pane, QWidget &content, QVBoxLay
     title->setObjectName(QStringLiteral("asset-brief-title"));
     column.addWidget(title);
     column.addWidget(briefPageText(pane.headerSubtitle(), appFootnote(&content), StoneColor::textTertiary, content));
-    column.addWidget(briefPageText(QStringLiteral("Who can read: ") + assetWhoCanRead(asset.custody, inputs.onlyOwnerCanRead),
-                                   appFootnote(&content), StoneColor::textTertiary, content));
-    column.addWidget(briefPageText(assetCustodyFooter(asset.custody), appCaption(&content), StoneColor::textSecondary,
-                                   content));
+    column.addWidget(
+        briefPageText(QStringLiteral("Who can read: ") + assetWhoCanRead(asset.custody, inputs.onlyOwnerCanRead),
+            appFootnote(&content), StoneColor::textTertiary, content));
+    column.addWidget(
+        briefPageText(assetCustodyFooter(asset.custody), appCaption(&content), StoneColor::textSecondary, content));
     if (inputs.threadWasDeleted)
-        column.addWidget(briefPageText(assetDeletedThreadNote(), appFootnote(&content), StoneColor::textTertiary, content));
+        column.addWidget(
+            briefPageText(assetDeletedThreadNote(), appFootnote(&content), StoneColor::textTertiary, content));
 }
 
 // The header: the heading, the action bar (made once, so its menus and focus
@@ -101,8 +103,8 @@ void fillBriefPageBrief(const AssetDetailContext &context, QWidget &content, QVB
         auto *spinner = new SmallSpinner(&content);
         inkForeground(*spinner, StoneColor::textTertiary);
         row->addWidget(spinner);
-        row->addWidget(briefPageText(QStringLiteral("Loading brief\u2026"), appBody(&content), StoneColor::textTertiary,
-                                     content));
+        row->addWidget(
+            briefPageText(QStringLiteral("Loading brief\u2026"), appBody(&content), StoneColor::textTertiary, content));
         row->addStretch(1);
         column.addLayout(row);
         break;
@@ -110,13 +112,12 @@ void fillBriefPageBrief(const AssetDetailContext &context, QWidget &content, QVB
     case AssetBriefBlock::Kind::unstructured:
         column.setSpacing(8);
         column.addWidget(briefPageText(QStringLiteral("Unstructured brief"),
-                                       appFont(&content, TextStyle::footnote, FontWeight::semibold),
-                                       StoneColor::textTertiary, content));
+            appFont(&content, TextStyle::footnote, FontWeight::semibold), StoneColor::textTertiary, content));
         if (block.text)
             column.addWidget(briefPageSelectableText(*block.text, content));
         else
-            column.addWidget(briefPageText(assetBriefUnreadableText(), appBody(&content), StoneColor::textTertiary,
-                                           content));
+            column.addWidget(
+                briefPageText(assetBriefUnreadableText(), appBody(&content), StoneColor::textTertiary, content));
         break;
     case AssetBriefBlock::Kind::description:
         if (block.text)

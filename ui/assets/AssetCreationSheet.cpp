@@ -53,8 +53,8 @@ QWidget *leftAlignedAssetSheetRow(QPushButton &button)
 
 } // namespace
 
-AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependencies,
-    AssetCreationModel::Inputs inputs, QWidget *parent)
+AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependencies, AssetCreationModel::Inputs inputs,
+    QWidget *parent)
     : QDialog(parent)
     , m_model(new AssetCreationModel(std::move(dependencies), std::move(inputs), this))
 {
@@ -82,8 +82,8 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
 
     SettingsFormSection *details = m_details = m_form->addSection(QStringLiteral("Details"),
         QStringLiteral("The title isn't encrypted, so Quorell can read it. Keep anything sensitive out of it."));
-    m_title = new FormTextField(QStringLiteral("Title"), QStringLiteral("Required"),
-        FormTextField::Axis::horizontal, details);
+    m_title = new FormTextField(QStringLiteral("Title"), QStringLiteral("Required"), FormTextField::Axis::horizontal,
+        details);
     m_title->setObjectName(QStringLiteral("asset-creation-title"));
     details->addRow(m_title);
     connect(m_title, &FormTextField::textEdited, m_model, &AssetCreationModel::setTitle);
@@ -91,9 +91,8 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     m_type->setObjectName(QStringLiteral("asset-creation-type"));
     for (const AssetType &type : assetcreation::offeredTypes())
         m_type->addItem(humanizedSnakeCase(type.rawValue), type.rawValue);
-    connect(m_type, &QComboBox::activated, m_model, [this](int index) {
-        m_model->setAssetType(AssetType{m_type->itemData(index).toString()});
-    });
+    connect(m_type, &QComboBox::activated, m_model,
+        [this](int index) { m_model->setAssetType(AssetType{m_type->itemData(index).toString()}); });
     m_description = new FormTextField(QStringLiteral("Description"), QStringLiteral("Optional"),
         FormTextField::Axis::vertical, details);
     m_description->setLineLimits(3, 8);
@@ -106,9 +105,8 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     readers->addRow(m_loadingThreads);
     m_thread = addAssetSheetPicker(*readers, QStringLiteral("Thread"));
     m_thread->setObjectName(QStringLiteral("asset-creation-thread"));
-    connect(m_thread, &QComboBox::activated, m_model, [this](int index) {
-        m_model->setSelectedThreadId(m_thread->itemData(index).toString());
-    });
+    connect(m_thread, &QComboBox::activated, m_model,
+        [this](int index) { m_model->setSelectedThreadId(m_thread->itemData(index).toString()); });
     m_noThreads = screenLabel(QStringLiteral("Start a thread in this wyrle before adding an asset to it."),
         appBody(this), StoneColor::textTertiary, Qt::AlignLeft, readers);
     readers->addRow(m_noThreads);
@@ -116,9 +114,8 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     m_custody->setObjectName(QStringLiteral("asset-creation-custody"));
     for (const AssetCustody custody : assetcreation::offeredCustodies())
         m_custody->addItem(assetcreation::custodyLabel(custody), static_cast<int>(custody));
-    connect(m_custody, &QComboBox::activated, m_model, [this](int index) {
-        m_model->setCustody(static_cast<AssetCustody>(m_custody->itemData(index).toInt()));
-    });
+    connect(m_custody, &QComboBox::activated, m_model,
+        [this](int index) { m_model->setCustody(static_cast<AssetCustody>(m_custody->itemData(index).toInt())); });
 
     SettingsFormSection *file = m_fileSection = m_form->addSection(QStringLiteral("File"));
     m_chooseFile = new QPushButton(file);
@@ -133,8 +130,7 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     auto *progressRow = new QWidget(progress);
     auto *progressLines = new QVBoxLayout(progressRow);
     progressLines->setContentsMargins(0, 0, 0, 0);
-    m_progressText = screenLabel(QString(), appFootnote(this), StoneColor::textSecondary, Qt::AlignLeft,
-        progressRow);
+    m_progressText = screenLabel(QString(), appFootnote(this), StoneColor::textSecondary, Qt::AlignLeft, progressRow);
     progressLines->addWidget(m_progressText);
     m_progress = new QProgressBar(progressRow);
     m_progress->setObjectName(QStringLiteral("asset-upload-progress"));
@@ -148,9 +144,9 @@ AssetCreationSheet::AssetCreationSheet(AssetCreationModel::Dependencies dependen
     connect(m_cancelUpload, &QPushButton::clicked, m_model, &AssetCreationModel::cancelUpload);
 
     m_retrySection = m_form->addSection();
-    m_retrySection->addRow(screenLabel(
-        QStringLiteral("The asset was created but its file didn't upload. Choose Retry Upload to finish."),
-        appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, m_retrySection));
+    m_retrySection->addRow(
+        screenLabel(QStringLiteral("The asset was created but its file didn't upload. Choose Retry Upload to finish."),
+            appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, m_retrySection));
     m_errorSection = m_form->addSection();
     m_error = screenLabel(QString(), appFootnote(this), StoneColor::error, Qt::AlignLeft, m_errorSection);
     m_error->setObjectName(QStringLiteral("asset-creation-error"));
@@ -242,8 +238,8 @@ void AssetCreationSheet::refresh()
     m_errorSection->setVisible(!error.isEmpty());
     // What a run shows below the form comes into view, once it is laid out.
     if (QWidget *appeared = errorAppears ? m_errorSection : progressAppears ? m_progressSection : nullptr)
-        QMetaObject::invokeMethod(this, [this, appeared] { m_form->ensureWidgetVisible(appeared); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, appeared] { m_form->ensureWidgetVisible(appeared); }, Qt::QueuedConnection);
     m_cancel->setEnabled(model.canLeave());
     m_confirmText->setText(model.confirmTitle());
     m_confirm->setAccessibleName(model.confirmTitle());
@@ -261,8 +257,7 @@ void AssetCreationSheet::chooseFile()
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setDirectory(QDir::homePath());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, m_model,
-        [this](const QString &path) { m_model->importFile({path}); });
+    connect(dialog, &QFileDialog::fileSelected, m_model, [this](const QString &path) { m_model->importFile({path}); });
     dialog->open();
 }
 

@@ -32,7 +32,7 @@ void addAssetCustodySection(SettingsForm &form, const AssetDetailContext &contex
             column.addWidget(new AssetFormFactRow(QStringLiteral("Thread"), thread, &content));
         }
         column.addWidget(new AssetFormFactRow(QStringLiteral("Who can read"),
-                                              {assetWhoCanRead(asset.custody, inputs.onlyOwnerCanRead)}, &content));
+            {assetWhoCanRead(asset.custody, inputs.onlyOwnerCanRead)}, &content));
         section->setFooter(assetCustodyFooter(asset.custody));
     });
 }

@@ -57,8 +57,9 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
     m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 
-    m_sendTo = new AssetSendToMenu({}, {},
-        [&pane](AssetSendDestination destination) { pane.perform(AssetAction::sendTo(destination)); }, m_controls);
+    m_sendTo = new AssetSendToMenu(
+        {}, {}, [&pane](AssetSendDestination destination) { pane.perform(AssetAction::sendTo(destination)); },
+        m_controls);
     m_sendTo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_sendTo->setMinimumHeight(StoneButton::minimumHeight);
 
@@ -97,8 +98,9 @@ AssetDetailActionBar::AssetDetailActionBar(AssetDetailPaneModel &pane, Form form
 QAbstractButton *AssetDetailActionBar::makeButton(const AssetAction &action, ActionPhaseLabel *&label)
 {
     const bool prominent = m_form == Form::sectioned && isAssetBarProminent(action);
-    QPushButton *button = prominent ? static_cast<QPushButton *>(new PrimaryButton(QString(), assetBarCornerRadius, m_controls))
-                                    : new SecondaryButton(QString(), assetBarCornerRadius, m_controls);
+    QPushButton *button = prominent
+        ? static_cast<QPushButton *>(new PrimaryButton(QString(), assetBarCornerRadius, m_controls))
+        : new SecondaryButton(QString(), assetBarCornerRadius, m_controls);
     button->setObjectName(QStringLiteral("asset-detail-action-") + action.id());
     button->setAccessibleName(action.title());
     button->setAutoDefault(false);

@@ -97,8 +97,8 @@ void AssetDetailHeader::refresh()
     m_preview->setFocusPolicy(opens ? Qt::StrongFocus : Qt::NoFocus);
     m_preview->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
     // One that opens nothing is still the asset's picture to a screen reader.
-    m_preview->setAccessibleName(
-        opens ? QStringLiteral("Preview ") + file->fileName : QStringLiteral("Thumbnail of ") + inputs.asset.title);
+    m_preview->setAccessibleName(opens ? QStringLiteral("Preview ") + file->fileName
+                                       : QStringLiteral("Thumbnail of ") + inputs.asset.title);
     m_title->setText(inputs.asset.title);
     m_subtitle->setText(m_context.pane.headerSubtitle());
 }

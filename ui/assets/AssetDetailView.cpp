@@ -104,7 +104,8 @@ QWidget *AssetDetailView::makeBriefPage()
 void AssetDetailView::presentRevokeConfirmation()
 {
     const std::optional<AssetExternalShare> share = m_pane->shareToRevoke();
-    m_revokeConfirmation.present(share ? std::optional(share->id) : std::nullopt,
+    m_revokeConfirmation.present(
+        share ? std::optional(share->id) : std::nullopt,
         [this] {
             auto *box = new QMessageBox(window());
             box->setObjectName(QStringLiteral("asset-share-revoke-confirmation"));

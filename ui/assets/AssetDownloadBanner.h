@@ -25,8 +25,7 @@ class AssetDownloadBanner final : public QWidget
 public:
     explicit AssetDownloadBanner(std::function<void()> onCancel, QWidget *parent = nullptr);
     // Following the presenter's download.
-    AssetDownloadBanner(const AssetFilePresenter &presenter, std::function<void()> onCancel,
-        QWidget *parent = nullptr);
+    AssetDownloadBanner(const AssetFilePresenter &presenter, std::function<void()> onCancel, QWidget *parent = nullptr);
 
     void setDownload(const std::optional<AssetDownloadState> &download);
     // Follows the presenter's download from now on, redrawn at every report.

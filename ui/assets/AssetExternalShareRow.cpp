@@ -14,9 +14,8 @@
 
 namespace quorell {
 
-AssetExternalShareRow::AssetExternalShareRow(const AssetExternalShare &share, const State &state,
-    const QDateTime &now, std::function<void()> onShareCurrentVersion, std::function<void()> onRevoke,
-    QWidget *parent)
+AssetExternalShareRow::AssetExternalShareRow(const AssetExternalShare &share, const State &state, const QDateTime &now,
+    std::function<void()> onShareCurrentVersion, std::function<void()> onRevoke, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("asset-share-") + share.id);

@@ -48,8 +48,8 @@ void AssetFilesContent::fill(QWidget &content, QVBoxLayout &column)
         break;
     }
     case AssetFilesState::failed: {
-        column.addWidget(screenLabel(assetFilesFailedText(), appBody(this), StoneColor::error, Qt::AlignLeft,
-                                      &content));
+        column.addWidget(
+            screenLabel(assetFilesFailedText(), appBody(this), StoneColor::error, Qt::AlignLeft, &content));
         auto *retry = new QPushButton(QStringLiteral("Try Again"), &content);
         retry->setObjectName(QStringLiteral("asset-files-retry"));
         retry->setAutoDefault(false);
@@ -63,11 +63,11 @@ void AssetFilesContent::fill(QWidget &content, QVBoxLayout &column)
     case AssetFilesState::listed: {
         const bool canOpen = m_inputs.onOpenFile && m_inputs.availability.isReadable();
         for (const AssetFile &file : files) {
-            auto *row = new AssetDetailListRow(file.fileName,
-                {AssetFile::sizeFormatter().text(file.sizeBytes)}, &content);
+            auto *row =
+                new AssetDetailListRow(file.fileName, {AssetFile::sizeFormatter().text(file.sizeBytes)}, &content);
             if (canOpen) {
                 QToolButton *open = plainSymbolButton(u"eye", symbolSide(this, TextStyle::body), StoneColor::accent,
-                                                      assetFilePreviewName(file), row);
+                    assetFilePreviewName(file), row);
                 open->setToolTip(assetFilePreviewName(file));
                 connect(open, &QToolButton::clicked, this, [this, file] { m_inputs.onOpenFile(file); });
                 row->addTrailing(open);
@@ -77,8 +77,8 @@ void AssetFilesContent::fill(QWidget &content, QVBoxLayout &column)
         break;
     }
     case AssetFilesState::empty:
-        column.addWidget(screenLabel(assetFilesEmptyText(m_inputs.asset.type), appBody(this),
-                                      StoneColor::textTertiary, Qt::AlignLeft, &content));
+        column.addWidget(screenLabel(assetFilesEmptyText(m_inputs.asset.type), appBody(this), StoneColor::textTertiary,
+            Qt::AlignLeft, &content));
         break;
     }
 }

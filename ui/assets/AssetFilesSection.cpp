@@ -33,7 +33,7 @@ void addAssetFilesSection(SettingsForm &form, const AssetDetailContext &context)
     section->setObjectName(QStringLiteral("asset-files-section"));
     AssetDetailPaneModel &pane = context.pane;
     addAssetInputsBody(*section, pane,
-                       [&pane](QWidget &content, QVBoxLayout &column) { fillAssetFiles(pane, content, column); });
+        [&pane](QWidget &content, QVBoxLayout &column) { fillAssetFiles(pane, content, column); });
 }
 
 QWidget *makeAssetFilesContent(const AssetDetailContext &context, QWidget *parent)

@@ -35,7 +35,10 @@ QFont assetGridCardTitleFont(const QWidget *context)
 class AssetGridCardAccessible final : public QAccessibleWidget
 {
 public:
-    explicit AssetGridCardAccessible(AssetGridCard *card) : QAccessibleWidget(card, QAccessible::Button) {}
+    explicit AssetGridCardAccessible(AssetGridCard *card)
+        : QAccessibleWidget(card, QAccessible::Button)
+    {
+    }
 
     QAccessible::State state() const override
     {
@@ -45,10 +48,7 @@ public:
         return state;
     }
 
-    QStringList actionNames() const override
-    {
-        return QAccessibleWidget::actionNames() << assetGridCardOpenAction;
-    }
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << assetGridCardOpenAction; }
 
     void doAction(const QString &actionName) override
     {
@@ -157,7 +157,8 @@ void AssetGridCard::replaceThumbnail()
         m_thumbnail->hide();
         m_thumbnail->deleteLater();
     }
-    m_thumbnail = m_makeThumbnail(m_asset.type, !m_availability.isReadable(), std::nullopt, std::nullopt, m_asset, this);
+    m_thumbnail =
+        m_makeThumbnail(m_asset.type, !m_availability.isReadable(), std::nullopt, std::nullopt, m_asset, this);
     m_ring->raise();
     placeThumbnail();
     m_thumbnail->show();
@@ -204,12 +205,24 @@ void AssetGridCard::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: Q_EMIT returnPressed(); break;
-    case Qt::Key_Left: Q_EMIT moveRequested(-1, 0); break;
-    case Qt::Key_Right: Q_EMIT moveRequested(1, 0); break;
-    case Qt::Key_Up: Q_EMIT moveRequested(0, -1); break;
-    case Qt::Key_Down: Q_EMIT moveRequested(0, 1); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Enter:
+        Q_EMIT returnPressed();
+        break;
+    case Qt::Key_Left:
+        Q_EMIT moveRequested(-1, 0);
+        break;
+    case Qt::Key_Right:
+        Q_EMIT moveRequested(1, 0);
+        break;
+    case Qt::Key_Up:
+        Q_EMIT moveRequested(0, -1);
+        break;
+    case Qt::Key_Down:
+        Q_EMIT moveRequested(0, 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

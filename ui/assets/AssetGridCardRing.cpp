@@ -13,7 +13,8 @@ constexpr qreal assetGridRingRadius = 4;
 
 } // namespace
 
-AssetGridCardRing::AssetGridCardRing(QWidget *parent) : QWidget(parent)
+AssetGridCardRing::AssetGridCardRing(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("AssetGridCardRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -4,9 +4,11 @@
 
 namespace quorell {
 
-AssetGridGeometry::AssetGridGeometry(int width, int cardHeight, int titleHeight, QList<int> counts,
-    QList<bool> titled)
-    : m_cardHeight(cardHeight), m_titleHeight(titleHeight), m_counts(std::move(counts)), m_titled(std::move(titled))
+AssetGridGeometry::AssetGridGeometry(int width, int cardHeight, int titleHeight, QList<int> counts, QList<bool> titled)
+    : m_cardHeight(cardHeight)
+    , m_titleHeight(titleHeight)
+    , m_counts(std::move(counts))
+    , m_titled(std::move(titled))
 {
     const int available = std::max(1, width - 2 * inset);
     m_columns = std::max(1, (available + spacing) / (minimumColumnWidth + spacing));

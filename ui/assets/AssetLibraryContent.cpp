@@ -38,8 +38,10 @@ bool assetContentListingField(LibraryField field)
     case LibraryField::libraryAssets:
     case LibraryField::searchText:
     case LibraryField::sortOrder:
-    case LibraryField::searchEntries: return true;
-    default: return false;
+    case LibraryField::searchEntries:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -57,9 +59,9 @@ AssetLibraryContent::AssetLibraryContent(AssetLibraryPageModel &page, const Cloc
     : QWidget(parent)
     , m_page(page)
     , m_layouts(new QStackedWidget(this))
-    , m_grid(new AssetLibraryGrid(
-          [&library = page.library()](const Asset &asset) { return library.availability(asset); }, makeThumbnail,
-          m_layouts))
+    , m_grid(
+          new AssetLibraryGrid([&library = page.library()](const Asset &asset) { return library.availability(asset); },
+              makeThumbnail, m_layouts))
     , m_table(new AssetLibraryTable(page.library(), clock, std::move(makeThumbnail), m_layouts))
     , m_empty(new AssetLibraryEmptyView(this))
     , m_noticeRow(new QWidget(this))
@@ -189,8 +191,7 @@ void AssetLibraryContent::showLayout()
 
 void AssetLibraryContent::showStatusLine()
 {
-    const AssetLibraryStatusLine line =
-        assetLibraryStatusLine(m_page.library(), m_page.presenter().errorMessage());
+    const AssetLibraryStatusLine line = assetLibraryStatusLine(m_page.library(), m_page.presenter().errorMessage());
     const bool hasMessages = !line.messages.isEmpty();
     // Without messages the note stands in the row beside the summary; with
     // them, only a search's coverage, above them.
@@ -220,7 +221,9 @@ void AssetLibraryContent::showEmptyState()
 {
     const AssetLibraryViewModel &library = m_page.library();
     switch (assetLibraryEmptyState(library, m_listing.size())) {
-    case AssetLibraryEmptyState::none: m_empty->hide(); return;
+    case AssetLibraryEmptyState::none:
+        m_empty->hide();
+        return;
     case AssetLibraryEmptyState::noAssetsYet:
         m_empty->show({.symbol = QStringLiteral("photo.on.rectangle"),
             .title = QStringLiteral("No Assets Yet"),
@@ -269,8 +272,9 @@ void AssetLibraryContent::showAssetMenu(const QString &assetId, QPoint globalPos
         return;
     const Asset asset = *found;
     const AssetLibraryViewModel &library = m_page.library();
-    const AssetLibraryMenuContent content = AssetLibraryMenuContent::of(
-        library.actions().primaryActions(asset) + library.actions().overflowActions(asset), library.actions().unavailableApps(asset));
+    const AssetLibraryMenuContent content =
+        AssetLibraryMenuContent::of(library.actions().primaryActions(asset) + library.actions().overflowActions(asset),
+            library.actions().unavailableApps(asset));
     if (content.isEmpty())
         return;
     auto *menu = new QMenu(this);
@@ -287,12 +291,11 @@ void AssetLibraryContent::showAssetMenu(const QString &assetId, QPoint globalPos
             });
     }
     for (const AssetAction &action : content.libraryActions) {
-        QAction *entry = menu->addAction(symbolIcon(action.systemImage(), stoneColor(StoneColor::text, *this)),
-            action.title());
+        QAction *entry =
+            menu->addAction(symbolIcon(action.systemImage(), stoneColor(StoneColor::text, *this)), action.title());
         entry->setObjectName(QStringLiteral("asset-menu-") + action.id());
-        QObject::connect(entry, &QAction::triggered, this, [this, action, asset] {
-            m_page.startAssetAction(action, asset);
-        });
+        QObject::connect(entry, &QAction::triggered, this,
+            [this, action, asset] { m_page.startAssetAction(action, asset); });
     }
     menu->popup(globalPosition);
 }

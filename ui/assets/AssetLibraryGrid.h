@@ -28,8 +28,7 @@ public:
     using Availability = std::function<AssetAvailability(const Asset &asset)>;
 
     // Each card's thumbnail comes from makeThumbnail.
-    AssetLibraryGrid(Availability availability, AssetCardViews::MakeThumbnail makeThumbnail,
-        QWidget *parent = nullptr);
+    AssetLibraryGrid(Availability availability, AssetCardViews::MakeThumbnail makeThumbnail, QWidget *parent = nullptr);
 
     void setSections(QList<AssetLibrarySection> sections);
     void setSelectedAssetId(const std::optional<QString> &assetId);

@@ -56,7 +56,8 @@ void fillAssetLibrarySortMenu(QMenu &menu, AssetLibraryViewModel &library)
     auto *orders = new QActionGroup(&menu);
     for (const SortDirection each : {SortDirection::ascending, SortDirection::descending}) {
         addAssetMenuChoice(menu, *orders, assetSortOrderTitle(field, each), each == direction,
-            each == SortDirection::ascending ? QStringLiteral("asset-sort-forward") : QStringLiteral("asset-sort-reverse"),
+            each == SortDirection::ascending ? QStringLiteral("asset-sort-forward")
+                                             : QStringLiteral("asset-sort-reverse"),
             [&library, each] { library.chooseSortDirection(each); });
     }
 }

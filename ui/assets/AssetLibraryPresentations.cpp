@@ -75,8 +75,8 @@ void AssetLibraryView::showOpenAsset()
     done->setDefault(true);
     layout->addWidget(done, 0, Qt::AlignRight);
     layout->addWidget(makeAssetLibraryOpenAssetContent(*m_model, detailPane(AssetDetailStyle::full), dialog), 1);
-    layout->addWidget(new AssetDownloadBanner(m_model->presenter(),
-                          [model = m_model] { model->cancelFileOperation(); }, dialog),
+    layout->addWidget(new AssetDownloadBanner(
+                          m_model->presenter(), [model = m_model] { model->cancelFileOperation(); }, dialog),
         0, Qt::AlignHCenter);
     connect(done, &QPushButton::clicked, this, [this] { m_model->closeOpenAsset(AnalyticsEntryPoint::inlineContent); });
     m_openAsset = dialog;
@@ -205,7 +205,8 @@ void AssetLibraryView::presentAgentReference()
     const std::optional<Asset> &asset = m_model->agentReferenceAsset();
     if (!asset)
         return;
-    auto *sheet = new AssetAgentReferenceSheet(*asset, m_model->inputs().wyrleId, m_model->wyrleName(),
+    auto *sheet = new AssetAgentReferenceSheet(
+        *asset, m_model->inputs().wyrleId, m_model->wyrleName(),
         [model = QPointer<AssetLibraryPageModel>(m_model)](const QString &reference) {
             if (model)
                 model->copyToPasteboard(reference);

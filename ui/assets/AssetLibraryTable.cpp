@@ -100,8 +100,8 @@ protected:
     {
         QHeaderView::initStyleOptionForIndex(option, logicalIndex);
         if (option->sortIndicator != QStyleOptionHeader::None)
-            option->sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp
-                                                                               : QStyleOptionHeader::SortDown;
+            option->sortIndicator =
+                sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortUp : QStyleOptionHeader::SortDown;
     }
 };
 
@@ -182,7 +182,8 @@ void AssetLibraryTable::placeThumbnails()
                 // Clicks, double clicks and menus go to the row beneath.
                 thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
             }
-            thumbnail->setGeometry(assetTableTile(visualRect(m_model->index(row, AssetLibraryTableModel::assetColumn))));
+            thumbnail->setGeometry(
+                assetTableTile(visualRect(m_model->index(row, AssetLibraryTableModel::assetColumn))));
             thumbnail->show();
             placed.insert(key, thumbnail);
         }

@@ -47,8 +47,7 @@ QLabel *assetPagePlainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-QToolButton *assetPageMenuButton(const QString &title, QWidget *parent,
-    std::function<void(QMenu &)> fill)
+QToolButton *assetPageMenuButton(const QString &title, QWidget *parent, std::function<void(QMenu &)> fill)
 {
     auto *button = new QToolButton(parent);
     button->setText(title);
@@ -102,7 +101,8 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     m_states->addWidget(m_loadFailure);
     m_states->addWidget(m_content);
 
-    auto *space = new QShortcut(QKeySequence(Qt::Key_Space), m_states, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto *space =
+        new QShortcut(QKeySequence(Qt::Key_Space), m_states, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(space, &QShortcut::activated, m_model, &AssetLibraryPageModel::previewSelectedAsset);
 
     m_inspector = new QWidget(this);
@@ -125,7 +125,8 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
     m_splitter->setStretchFactor(1, 0);
     layout->addWidget(m_splitter, 1);
 
-    m_banner = new AssetDownloadBanner(m_model->presenter(), [model = m_model] { model->cancelFileOperation(); }, this);
+    m_banner = new AssetDownloadBanner(
+        m_model->presenter(), [model = m_model] { model->cancelFileOperation(); }, this);
     layout->addWidget(m_banner, 0, Qt::AlignHCenter);
 
     AssetLibraryViewModel &library = m_model->library();
@@ -163,17 +164,28 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
             showOpenAsset();
             publishSendCommands();
             break;
-        case F::isPresentingCreation: presentCreation(); break;
+        case F::isPresentingCreation:
+            presentCreation();
+            break;
         case F::handoffRequest:
         case F::shareRequest:
         case F::proposeRequest:
         case F::appSendRequest:
-        case F::deckExportRequest: presentRequest(field); break;
-        case F::agentReferenceAsset: presentAgentReference(); break;
-        case F::proposalDeletionAsset: presentProposalDeletion(); break;
-        case F::proposalDeletionFailure: presentProposalDeletionFailure(); break;
+        case F::deckExportRequest:
+            presentRequest(field);
+            break;
+        case F::agentReferenceAsset:
+            presentAgentReference();
+            break;
+        case F::proposalDeletionAsset:
+            presentProposalDeletion();
+            break;
+        case F::proposalDeletionFailure:
+            presentProposalDeletionFailure();
+            break;
         case F::focusedCardId:
-        case F::fileOperation: break;
+        case F::fileOperation:
+            break;
         }
     });
     connect(&m_model->presenter(), &AssetFilePresenter::changed, this, [this](AssetFilePresenter::Field field) {
@@ -238,10 +250,11 @@ QWidget *AssetLibraryView::makeToolbar()
         if (chosen)
             library.setLayout(static_cast<AssetLibraryLayout>(id));
     });
-    connect(&library, &AssetLibraryViewModel::changed, layouts, [layouts, &library](AssetLibraryViewModel::Field field) {
-        if (field == AssetLibraryViewModel::Field::layout)
-            layouts->button(static_cast<int>(library.layout()))->setChecked(true);
-    });
+    connect(&library, &AssetLibraryViewModel::changed, layouts,
+        [layouts, &library](AssetLibraryViewModel::Field field) {
+            if (field == AssetLibraryViewModel::Field::layout)
+                layouts->button(static_cast<int>(library.layout()))->setChecked(true);
+        });
     flow->addWidget(layoutRow);
 
     QToolButton *sort = assetPageMenuButton(QStringLiteral("Sort"), controls,
@@ -315,7 +328,8 @@ void AssetLibraryView::showContent()
 
 void AssetLibraryView::publishSendCommands()
 {
-    const std::optional<Asset> target = m_states->currentWidget() == m_content ? m_model->commandTarget() : std::nullopt;
+    const std::optional<Asset> target =
+        m_states->currentWidget() == m_content ? m_model->commandTarget() : std::nullopt;
     if (!target) {
         publishFocusedValue<AssetSendCommandActionsKey>(*m_states, std::nullopt);
         return;
@@ -326,10 +340,11 @@ void AssetLibraryView::publishSendCommands()
             .destinations = AssetAction::sendDestinations(library.actions().primaryActions(*target)),
             .unavailable = AssetSendDestinations::unavailableApps(*target, library.availability(*target),
                 m_services.page.sendApps.connectedAppsForAsset(*target)),
-            .send = [model = QPointer<AssetLibraryPageModel>(m_model), asset = *target](AssetSendDestination destination) {
-                if (model)
-                    model->presentSendDestination(destination, asset, AnalyticsEntryPoint::menuCommand);
-            },
+            .send =
+                [model = QPointer<AssetLibraryPageModel>(m_model), asset = *target](AssetSendDestination destination) {
+                    if (model)
+                        model->presentSendDestination(destination, asset, AnalyticsEntryPoint::menuCommand);
+                },
         });
 }
 
@@ -338,8 +353,7 @@ void AssetLibraryView::showInspector()
     const std::optional<Asset> selected = m_model->library().selectedAsset();
     m_inspector->setVisible(selected.has_value());
     AssetDetailView *shown = m_inspectorPane;
-    AssetDetailView *next =
-        selected ? detailPane(AssetDetailStyle::inspector)(shown, *selected, m_inspector) : nullptr;
+    AssetDetailView *next = selected ? detailPane(AssetDetailStyle::inspector)(shown, *selected, m_inspector) : nullptr;
     if (next == shown)
         return;
     if (shown) {

@@ -21,10 +21,10 @@ void addAssetLineageSection(SettingsForm &form, const AssetDetailContext &contex
         [&detail](QWidget &content, QVBoxLayout &column) {
             if (detail.relationsErrorMessage())
                 column.addWidget(screenLabel(assetRelationsFailedText(), appBody(&content), StoneColor::error,
-                                             Qt::AlignLeft, &content));
+                    Qt::AlignLeft, &content));
             for (const AssetRelation &relation : detail.relations())
                 column.addWidget(screenLabel(assetRelationLine(relation), appBody(&content), StoneColor::text,
-                                             Qt::AlignLeft, &content));
+                    Qt::AlignLeft, &content));
         },
         section);
     section->addRow(body);
@@ -34,7 +34,8 @@ void addAssetLineageSection(SettingsForm &form, const AssetDetailContext &contex
     };
     section->setVisible(detail.relationsErrorMessage() || !detail.relations().isEmpty());
     QObject::connect(&detail, &AssetDetailViewModel::changed, body, [update](AssetDetailViewModel::Field field) {
-        if (field == AssetDetailViewModel::Field::relations || field == AssetDetailViewModel::Field::relationsErrorMessage)
+        if (field == AssetDetailViewModel::Field::relations
+            || field == AssetDetailViewModel::Field::relationsErrorMessage)
             update();
     });
 }

@@ -46,27 +46,27 @@ QString assetProposalNote(const AssetDetailInputs &inputs)
 void addAssetNoteSections(SettingsForm &form, const AssetDetailContext &context)
 {
     addAssetNoteSection(form, context.pane, QStringLiteral("asset-lock-note"),
-                        [](const AssetDetailInputs &inputs) -> std::optional<AssetNoteText> {
-                            if (!inputs.availability.lockReason)
-                                return std::nullopt;
-                            return AssetNoteText{QStringLiteral("lock"), message(*inputs.availability.lockReason)};
-                        });
+        [](const AssetDetailInputs &inputs) -> std::optional<AssetNoteText> {
+            if (!inputs.availability.lockReason)
+                return std::nullopt;
+            return AssetNoteText{QStringLiteral("lock"), message(*inputs.availability.lockReason)};
+        });
     addAssetNoteSection(form, context.pane, QStringLiteral("asset-deleted-thread-note"),
-                        [](const AssetDetailInputs &inputs) -> std::optional<AssetNoteText> {
-                            if (!inputs.threadWasDeleted)
-                                return std::nullopt;
-                            return AssetNoteText{QStringLiteral("info.circle"), assetDeletedThreadNote()};
-                        });
+        [](const AssetDetailInputs &inputs) -> std::optional<AssetNoteText> {
+            if (!inputs.threadWasDeleted)
+                return std::nullopt;
+            return AssetNoteText{QStringLiteral("info.circle"), assetDeletedThreadNote()};
+        });
     // A failed reconciliation, or one this build does not know, is drawn as an error.
     addAssetNoteSection(form, context.pane, QStringLiteral("asset-security-note"),
-                        [](const AssetDetailInputs &inputs) -> std::optional<AssetNoteText> {
-                            const auto security = notice(inputs.asset.reconciliationStatus);
-                            if (!security)
-                                return std::nullopt;
-                            const bool attention = security->tone == AssetReconciliationNotice::Tone::attention;
-                            return AssetNoteText{security->systemImage, security->message,
-                                                 attention ? StoneColor::error : StoneColor::textTertiary};
-                        });
+        [](const AssetDetailInputs &inputs) -> std::optional<AssetNoteText> {
+            const auto security = notice(inputs.asset.reconciliationStatus);
+            if (!security)
+                return std::nullopt;
+            const bool attention = security->tone == AssetReconciliationNotice::Tone::attention;
+            return AssetNoteText{security->systemImage, security->message,
+                attention ? StoneColor::error : StoneColor::textTertiary};
+        });
 }
 
 } // namespace quorell

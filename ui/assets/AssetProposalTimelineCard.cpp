@@ -39,10 +39,11 @@ AssetProposalTimelineCard::AssetProposalTimelineCard(Inputs inputs, const AssetC
               .analytics = services.analytics,
               .account = services.account,
               // Spoken only while the card is on screen.
-              .announce = [this](const QString &text) {
-                  if (isVisible())
-                      m_services.announcer.announce(text);
-              },
+              .announce =
+                  [this](const QString &text) {
+                      if (isVisible())
+                          m_services.announcer.announce(text);
+                  },
           },
           this))
     , m_header(new QWidget(this))
@@ -184,9 +185,9 @@ void AssetProposalTimelineCard::render()
     using Status = AssetProposalStatus;
     const bool approved = proposal && proposal->status == Status::approved;
     const int iconSide = appBodyMedium(this).pixelSize() > 0 ? appBodyMedium(this).pixelSize() : 14;
-    m_icon->setPixmap(symbolIcon(approved ? u"checkmark.seal.fill" : u"person.2",
-        stoneColor(StoneColor::textTertiary, *this))
-                          .pixmap(iconSide, iconSide));
+    m_icon->setPixmap(
+        symbolIcon(approved ? u"checkmark.seal.fill" : u"person.2", stoneColor(StoneColor::textTertiary, *this))
+            .pixmap(iconSide, iconSide));
 
     m_title->setText(proposal ? proposal->statusLine() : QStringLiteral("Proposal"));
     const std::optional<QString> postedBy = proposal ? proposal->postedByLine() : std::nullopt;
@@ -217,8 +218,8 @@ void AssetProposalTimelineCard::render()
     const bool saysApproved = isOpen && !acts && viewer.hasApproved;
     m_approvedText->setVisible(saysApproved);
     if (saysApproved)
-        m_approvedText->setText(
-            QStringLiteral("You approved version ") + QString::number(proposal->version) + QLatin1Char('.'));
+        m_approvedText->setText(QStringLiteral("You approved version ") + QString::number(proposal->version)
+            + QLatin1Char('.'));
     m_delete->setVisible(proposal && viewer.canDelete);
     m_delete->setEnabled(!busy);
     const std::optional<QString> &error = m_model->errorMessage();
@@ -238,7 +239,8 @@ void AssetProposalTimelineCard::presentConfirmation()
     box->setObjectName(withdraws ? QStringLiteral("asset-proposal-withdraw-confirmation")
                                  : QStringLiteral("asset-proposal-delete-confirmation"));
     box->setTextFormat(Qt::PlainText);
-    box->setWindowTitle(withdraws ? QStringLiteral("Withdraw this proposal?") : QStringLiteral("Delete this proposal?"));
+    box->setWindowTitle(withdraws ? QStringLiteral("Withdraw this proposal?")
+                                  : QStringLiteral("Delete this proposal?"));
     box->setText(box->windowTitle());
     box->setInformativeText(withdraws
             ? QStringLiteral("No one can approve it after this. The asset keeps its status.")

@@ -123,8 +123,8 @@ void AssetProposeSheet::refresh()
     } else if (!m_model->threads().isEmpty() || !m_model->versionsOf().isEmpty()) {
         addChoiceSections();
     } else {
-        QLabel *none = screenLabel(AssetProposeSheetModel::noThreadText, appBody(this), StoneColor::textTertiary,
-            Qt::AlignLeft);
+        QLabel *none =
+            screenLabel(AssetProposeSheetModel::noThreadText, appBody(this), StoneColor::textTertiary, Qt::AlignLeft);
         none->setObjectName(QStringLiteral("asset-propose-empty"));
         m_form->addSection()->addRow(none);
     }
@@ -136,7 +136,8 @@ void AssetProposeSheet::refresh()
         row->setSpacing(6);
         auto *glyph = new QLabel(line);
         const int side = 14;
-        glyph->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this)).pixmap(side, side));
+        glyph->setPixmap(
+            symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this)).pixmap(side, side));
         row->addWidget(glyph, 0, Qt::AlignTop);
         QLabel *text = screenLabel(*error, appBody(this), StoneColor::error, Qt::AlignLeft, line);
         line->setAccessibleName(*error);

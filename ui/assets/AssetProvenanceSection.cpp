@@ -24,14 +24,13 @@ void addAssetProvenanceSection(SettingsForm &form, const AssetDetailContext &con
             const std::optional<AssetImportProvenance> &provenance = pane.inputs().asset.importProvenance;
             if (!provenance)
                 return;
-            column.addWidget(new AssetNoteLine(u"arrow.down.right.square", importedLabel(*provenance),
-                                               StoneColor::text, &content));
+            column.addWidget(
+                new AssetNoteLine(u"arrow.down.right.square", importedLabel(*provenance), StoneColor::text, &content));
             column.addWidget(new AssetFormFactRow(QStringLiteral("Imported"),
-                                                  {assetAbsoluteDateText(provenance->importedAt)}, &content));
+                {assetAbsoluteDateText(provenance->importedAt)}, &content));
             column.addWidget(new AssetFormFactRow(QStringLiteral("Source"), {sourceLabel(*provenance)}, &content));
             const QString transfer = assetTransferShortId(*provenance);
-            column.addWidget(new AssetFormFactRow(
-                QStringLiteral("Transfer"),
+            column.addWidget(new AssetFormFactRow(QStringLiteral("Transfer"),
                 {.text = transfer, .isMonospaced = true, .accessibleName = QStringLiteral("Transfer ") + transfer},
                 &content));
         },

@@ -8,7 +8,9 @@
 namespace quorell {
 
 AssetSectionBody::AssetSectionBody(Fill fill, QWidget *parent)
-    : QWidget(parent), m_fill(std::move(fill)), m_layout(new QVBoxLayout(this))
+    : QWidget(parent)
+    , m_fill(std::move(fill))
+    , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     refresh();
@@ -30,7 +32,7 @@ void AssetSectionBody::refresh()
 }
 
 AssetSectionBody *addAssetInputsBody(SettingsFormSection &section, AssetDetailPaneModel &pane,
-                                     AssetSectionBody::Fill fill, std::function<bool()> shows)
+    AssetSectionBody::Fill fill, std::function<bool()> shows)
 {
     auto *body = new AssetSectionBody(std::move(fill), &section);
     section.addRow(body);

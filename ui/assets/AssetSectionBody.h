@@ -34,6 +34,6 @@ private:
 // Gives section one body row, made again whenever the pane's inputs change;
 // the section shows only while shows() holds (always without it).
 AssetSectionBody *addAssetInputsBody(SettingsFormSection &section, AssetDetailPaneModel &pane,
-                                     AssetSectionBody::Fill fill, std::function<bool()> shows = {});
+    AssetSectionBody::Fill fill, std::function<bool()> shows = {});
 
 } // namespace quorell

@@ -13,7 +13,8 @@ constexpr qreal assetSectionLabelTracking = 0.4;
 
 } // namespace
 
-AssetSectionLabel::AssetSectionLabel(const QString &text, QWidget *parent) : QLabel(parent)
+AssetSectionLabel::AssetSectionLabel(const QString &text, QWidget *parent)
+    : QLabel(parent)
 {
     setObjectName(QStringLiteral("AssetSectionLabel"));
     markAsAccessibleHeading(*this);

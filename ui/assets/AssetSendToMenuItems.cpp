@@ -74,10 +74,8 @@ QString assetUnavailableSendToLabel(const AssetUnavailableApp &app)
     return name + QStringLiteral(", unavailable. ") + app.reason;
 }
 
-void addAssetSendToMenuItems(QMenu &menu,
-                             const QList<AssetSendDestination> &destinations,
-                             const QList<AssetUnavailableApp> &unavailable,
-                             const std::function<void(AssetSendDestination)> &onSelect)
+void addAssetSendToMenuItems(QMenu &menu, const QList<AssetSendDestination> &destinations,
+    const QList<AssetUnavailableApp> &unavailable, const std::function<void(AssetSendDestination)> &onSelect)
 {
     const QColor ink = stoneColor(StoneColor::text, menu);
     for (const AssetSendDestination destination : destinations) {
@@ -93,7 +91,8 @@ void addAssetSendToMenuItems(QMenu &menu,
         auto *item = new QWidgetAction(&menu);
         item->setObjectName(assetSendToId(app.destination) + QStringLiteral("-unavailable"));
         // The text stands for the row where a menu shows no widgets.
-        item->setText(plainMenuText(AssetAction::sendTo(app.destination).title() + QStringLiteral(" \u2014 ") + app.reason));
+        item->setText(
+            plainMenuText(AssetAction::sendTo(app.destination).title() + QStringLiteral(" \u2014 ") + app.reason));
         item->setDefaultWidget(assetUnavailableSendToRow(app, menu));
         // Never chosen, whatever the menu around it allows.
         item->setEnabled(false);

@@ -14,10 +14,8 @@ namespace quorell {
 // order, with its symbol, calling `onSelect` with it; then one disabled
 // two-line row per unavailable app with its title and reason. Items are
 // named "asset-send-to-<destination>", rows "...-unavailable".
-void addAssetSendToMenuItems(QMenu &menu,
-                             const QList<AssetSendDestination> &destinations,
-                             const QList<AssetUnavailableApp> &unavailable,
-                             const std::function<void(AssetSendDestination)> &onSelect);
+void addAssetSendToMenuItems(QMenu &menu, const QList<AssetSendDestination> &destinations,
+    const QList<AssetUnavailableApp> &unavailable, const std::function<void(AssetSendDestination)> &onSelect);
 
 // What assistive technology reads for an unavailable row: "Slack,
 // unavailable. <reason>".

@@ -40,7 +40,8 @@ void followAssetSentTo(QWidget &whole, AssetDetailListContent &content, const As
 
 AssetDetailListContent *makeAssetSentToContent(const AssetDetailContext &context, bool hairlines, QWidget *parent)
 {
-    return new AssetDetailListContent({.footnoteError = true, .borderlessRetry = true, .hairlines = hairlines},
+    return new AssetDetailListContent(
+        {.footnoteError = true, .borderlessRetry = true, .hairlines = hairlines},
         [context] { context.pane.reloadAppExports(); }, parent);
 }
 
@@ -65,8 +66,8 @@ QWidget *makeAssetSentToBlock(const AssetDetailContext &context, QWidget *parent
     stack->addWidget(new AssetSectionLabel(assetsentto::title(), block));
     AssetDetailListContent *content = makeAssetSentToContent(context, false, block);
     stack->addWidget(content);
-    stack->addWidget(assetDetailListRowLine(assetsentto::explanation(), appFootnote(block), StoneColor::textTertiary,
-        block));
+    stack->addWidget(
+        assetDetailListRowLine(assetsentto::explanation(), appFootnote(block), StoneColor::textTertiary, block));
     followAssetSentTo(*block, *content, context);
     return block;
 }

@@ -27,9 +27,10 @@ void followAssetSharedOutside(QWidget &whole, AssetDetailListContent &content, c
         QList<QWidget *> rows;
         for (const AssetExternalShare &share : detail.shares()) {
             const AssetExternalShareRow::State state{.primaryActions = inputs.primaryActions,
-                .isBusy = inputs.isBusy, .isRevoking = detail.revokingShareIds().contains(share.id)};
-            rows.append(new AssetExternalShareRow(share, state, now,
-                [context] { context.perform(AssetAction::sendTo(AssetSendDestination::link)); },
+                .isBusy = inputs.isBusy,
+                .isRevoking = detail.revokingShareIds().contains(share.id)};
+            rows.append(new AssetExternalShareRow(
+                share, state, now, [context] { context.perform(AssetAction::sendTo(AssetSendDestination::link)); },
                 [context, share] { context.pane.requestRevoke(share); }));
         }
         content.setError(detail.sharesErrorMessage());
@@ -44,8 +45,8 @@ void addAssetSharedOutsideSection(SettingsForm &form, const AssetDetailContext &
 {
     SettingsFormSection *section = form.addSection(assetsharedoutside::title(), assetsharedoutside::footer());
     section->setObjectName(QStringLiteral("asset-shared-outside"));
-    auto *content = new AssetDetailListContent({.hairlines = true}, [context] { context.pane.reloadShares(); },
-        section);
+    auto *content = new AssetDetailListContent(
+        {.hairlines = true}, [context] { context.pane.reloadShares(); }, section);
     section->addRow(content);
     followAssetSharedOutside(*section, *content, context);
 }
@@ -58,8 +59,8 @@ QWidget *makeAssetSharedOutsideBlock(const AssetDetailContext &context, QWidget 
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(8);
     stack->addWidget(new AssetSectionLabel(assetsharedoutside::title(), block));
-    auto *content = new AssetDetailListContent({.footnoteError = true},
-        [context] { context.pane.reloadShares(); }, block);
+    auto *content = new AssetDetailListContent(
+        {.footnoteError = true}, [context] { context.pane.reloadShares(); }, block);
     stack->addWidget(content);
     followAssetSharedOutside(*block, *content, context);
     return block;

@@ -22,7 +22,8 @@ QPushButton *assetSheetButton(const QString &text, const QString &name)
     return button;
 }
 
-SettingsForm *layOutAssetSheet(QWidget &sheet, const QString &title, QWidget *cancel, const QList<QWidget *> &confirming)
+SettingsForm *layOutAssetSheet(QWidget &sheet, const QString &title, QWidget *cancel,
+    const QList<QWidget *> &confirming)
 {
     auto *chrome = new ToolbarChrome(&sheet);
     chrome->addTitle(title);

@@ -23,7 +23,8 @@ QPushButton *assetSheetButton(const QString &text, const QString &name);
 
 // Lays sheet out as its toolbar, titled, with cancel and then the
 // confirming items at the trailing end, over the form it returns.
-SettingsForm *layOutAssetSheet(QWidget &sheet, const QString &title, QWidget *cancel, const QList<QWidget *> &confirming);
+SettingsForm *layOutAssetSheet(QWidget &sheet, const QString &title, QWidget *cancel,
+    const QList<QWidget *> &confirming);
 
 // A spinner beside its text, 12 apart: one row of section.
 struct AssetSheetBusyRow

@@ -21,7 +21,8 @@ QFont assetBadgeFont(const QWidget *context)
 
 } // namespace
 
-AssetStatusBadge::AssetStatusBadge(const AssetDisplayState &state, bool, QWidget *parent) : QWidget(parent)
+AssetStatusBadge::AssetStatusBadge(const AssetDisplayState &state, bool, QWidget *parent)
+    : QWidget(parent)
 {
     // The compact form is drawn the same: it only says what the caller asked for.
     setObjectName(QStringLiteral("AssetStatusBadge"));

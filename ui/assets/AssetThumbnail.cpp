@@ -28,7 +28,8 @@ QString assetThumbnailSymbol(const AssetThumbnailLook::Content content, const As
 } // namespace
 
 AssetThumbnail::AssetThumbnail(AssetThumbnailStore &store, Inputs inputs, QWidget *parent)
-    : QWidget(parent), m_image(store)
+    : QWidget(parent)
+    , m_image(store)
 {
     connect(&m_image, &AssetThumbnailImage::loaded, this, qOverload<>(&QWidget::update));
     setObjectName(QStringLiteral("AssetThumbnail"));

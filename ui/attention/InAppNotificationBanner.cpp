@@ -65,15 +65,13 @@ public:
 
     QSize sizeHint() const override
     {
-        const int width = fontMetrics().horizontalAdvance(QString(m_text).replace(QChar::LineSeparator, QLatin1Char(' ')));
+        const int width =
+            fontMetrics().horizontalAdvance(QString(m_text).replace(QChar::LineSeparator, QLatin1Char(' ')));
         return {width + 1, heightForWidth(width + 1)};
     }
     QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth() * 4, fontMetrics().height()}; }
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override
-    {
-        return int(lines(width).size()) * fontMetrics().lineSpacing();
-    }
+    int heightForWidth(int width) const override { return int(lines(width).size()) * fontMetrics().lineSpacing(); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -287,7 +285,8 @@ void InAppNotificationBanner::mousePressEvent(QMouseEvent *event)
 
 void InAppNotificationBanner::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool tapped = m_pressed && event->button() == Qt::LeftButton && cardRect().contains(event->position().toPoint());
+    const bool tapped =
+        m_pressed && event->button() == Qt::LeftButton && cardRect().contains(event->position().toPoint());
     m_pressed = false;
     event->setAccepted(tapped);
     if (tapped)

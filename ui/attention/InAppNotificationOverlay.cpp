@@ -95,8 +95,10 @@ void InAppNotificationOverlay::followStore()
     QList<QPointer<InAppNotificationBanner>> ordered;
     QList<const InAppNotificationBanner *> entering;
     for (const InAppNotificationPayload &payload : notifications) {
-        const auto existing = std::find_if(kept.cbegin(), kept.cend(),
-            [&payload](const QPointer<InAppNotificationBanner> &banner) { return banner->notification().id == payload.id; });
+        const auto existing =
+            std::find_if(kept.cbegin(), kept.cend(), [&payload](const QPointer<InAppNotificationBanner> &banner) {
+                return banner->notification().id == payload.id;
+            });
         if (existing != kept.cend()) {
             ordered.append(*existing);
             continue;
@@ -135,8 +137,8 @@ void InAppNotificationOverlay::layoutBanners(bool animated, const QList<const In
     for (const QPointer<InAppNotificationBanner> &banner : std::as_const(m_banners)) {
         if (!banner)
             continue;
-        const int bannerWidth = std::max(width() - 2 * kOverlayInset + shadow.left() + shadow.right(),
-            banner->minimumSizeHint().width());
+        const int bannerWidth =
+            std::max(width() - 2 * kOverlayInset + shadow.left() + shadow.right(), banner->minimumSizeHint().width());
         const int fitted = banner->heightForWidth(bannerWidth);
         const int height = fitted > 0 ? fitted : banner->sizeHint().height();
         const QRect target((width() - bannerWidth) / 2, cardTop - shadow.top(), bannerWidth, height);

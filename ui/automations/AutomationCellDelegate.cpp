@@ -48,7 +48,8 @@ const QWidget &automationCellWidget(const QStyleOptionViewItem &option)
 } // namespace
 
 AutomationCellDelegate::AutomationCellDelegate(Actions actions, QObject *parent)
-    : QStyledItemDelegate(parent), m_actions(std::move(actions))
+    : QStyledItemDelegate(parent)
+    , m_actions(std::move(actions))
 {
 }
 
@@ -59,7 +60,8 @@ QSize AutomationCellDelegate::sizeHint(const QStyleOptionViewItem &option, const
     return hint;
 }
 
-void AutomationCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void AutomationCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+    const QModelIndex &index) const
 {
     // The row's selection and hover first, without text.
     QStyleOptionViewItem background = option;
@@ -70,9 +72,15 @@ void AutomationCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem
     widget.style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, &widget);
     painter->save();
     switch (index.column()) {
-    case AutomationTable::switchColumn: paintSwitch(*painter, option, index); break;
-    case AutomationTable::actionColumn: paintAction(*painter, option, index); break;
-    default: paintText(*painter, option, index); break;
+    case AutomationTable::switchColumn:
+        paintSwitch(*painter, option, index);
+        break;
+    case AutomationTable::actionColumn:
+        paintAction(*painter, option, index);
+        break;
+    default:
+        paintText(*painter, option, index);
+        break;
     }
     painter->restore();
 }
@@ -81,8 +89,8 @@ void AutomationCellDelegate::paintText(QPainter &painter, const QStyleOptionView
     const QModelIndex &index) const
 {
     const QWidget &widget = automationCellWidget(option);
-    const bool primary = index.column() == AutomationTable::nameColumn
-        && index.data(AutomationTable::isActiveRole).toBool();
+    const bool primary =
+        index.column() == AutomationTable::nameColumn && index.data(AutomationTable::isActiveRole).toBool();
     QRect text = option.rect.adjusted(automationCellInset, 0, -automationCellInset, 0);
     if (index.column() == AutomationTable::runsColumn && index.data(AutomationTable::isPausedRole).toBool()) {
         const QColor dot = stoneColor(StoneColor::textTertiary, widget);
@@ -162,8 +170,8 @@ bool AutomationCellDelegate::editorEvent(QEvent *event, QAbstractItemModel *mode
     }
     if (index.column() == AutomationTable::actionColumn) {
         const bool paused = index.data(AutomationTable::isPausedRole).toBool();
-        const bool hit = paused ? automationButtonRect(option, index.data().toString()).contains(at)
-                                : option.rect.contains(at);
+        const bool hit =
+            paused ? automationButtonRect(option, index.data().toString()).contains(at) : option.rect.contains(at);
         if (hit && index.data(AutomationTable::isActionEnabledRole).toBool() && m_actions.act)
             m_actions.act(taskId, paused);
         return hit;

@@ -28,7 +28,8 @@ AutomationDescribeAgainPage::AutomationDescribeAgainPage(ScheduledTaskDetailMode
     m_editor->setObjectName(QStringLiteral("automation-replan-editor"));
     description->addRow(m_editor);
     SettingsFormSection *action = form->addSection();
-    m_replan = ConnectedAppPhaseButton::make(QStringLiteral("Re-plan"), ConnectedAppPhaseButton::Look::bordered, action);
+    m_replan =
+        ConnectedAppPhaseButton::make(QStringLiteral("Re-plan"), ConnectedAppPhaseButton::Look::bordered, action);
     m_replan.button->setObjectName(QStringLiteral("automation-replan"));
     action->addRow(m_replan.button);
     auto *column = new QVBoxLayout(this);

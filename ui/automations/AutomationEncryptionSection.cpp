@@ -80,8 +80,7 @@ void AutomationEncryptionSection::refresh()
 {
     const std::optional<ScheduledTaskDetail> &detail = m_model.detail();
     const AutomationInfo info = detail ? detail->automation : AutomationInfo{.status = QStringLiteral("none")};
-    const AutomationEncryptionStatus status =
-        automationEncryptionStatus(info, QTimeZone::systemTimeZone(), QLocale());
+    const AutomationEncryptionStatus status = automationEncryptionStatus(info, QTimeZone::systemTimeZone(), QLocale());
     if (status != m_shown) {
         m_shown = status;
         m_section->setFooter(status.footer);

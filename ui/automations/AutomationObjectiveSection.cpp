@@ -48,8 +48,8 @@ AutomationObjectiveSection::AutomationObjectiveSection(ScheduledTaskDetailModel 
     m_firstPlan = automationEditor(QStringLiteral("What it should do"), 72, m_withoutPlan);
     m_firstPlan->setObjectName(QStringLiteral("automation-first-plan"));
     m_withoutPlan->addRow(m_firstPlan);
-    m_createPlan = ConnectedAppPhaseButton::make(QStringLiteral("Create Plan"),
-        ConnectedAppPhaseButton::Look::bordered, m_withoutPlan);
+    m_createPlan = ConnectedAppPhaseButton::make(QStringLiteral("Create Plan"), ConnectedAppPhaseButton::Look::bordered,
+        m_withoutPlan);
     m_createPlan.button->setObjectName(QStringLiteral("automation-create-plan"));
     m_withoutPlan->addRow(m_createPlan.button);
     column->addWidget(m_withoutPlan);
@@ -76,7 +76,8 @@ void AutomationObjectiveSection::refresh()
         m_save.setPhase(m_model.phase(Phase::save));
         m_save.button->setEnabled(m_model.canSaveObjective());
         const ExecutionSpecDTO &spec = *detail->executionSpec;
-        const bool showsPlan = !spec.toolPlan.isEmpty() || (spec.supportingContext && !spec.supportingContext->isEmpty());
+        const bool showsPlan =
+            !spec.toolPlan.isEmpty() || (spec.supportingContext && !spec.supportingContext->isEmpty());
         m_plannedTools->setVisible(showsPlan);
         if (auto *value = m_plannedTools->findChild<QLabel *>(QStringLiteral("automation-link-value")))
             value->setText(QString::number(spec.toolPlan.size()) + QStringLiteral("  ›"));

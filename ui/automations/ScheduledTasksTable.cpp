@@ -22,21 +22,22 @@ ScheduledTasksTable::ScheduledTasksTable(ScheduledTasksModel &page, const Clock 
     setAccessibleName(QStringLiteral("Automations"));
     setModel(m_model);
     const QPointer<ScheduledTasksModel> owner(&page);
-    setItemDelegate(new AutomationCellDelegate(
-        {
-            .setActive = [owner](const QString &taskId, bool isOn) {
-                if (owner)
-                    owner->setActive(taskId, isOn);
-            },
-            .act = [owner](const QString &taskId, bool paused) {
-                if (!owner)
-                    return;
-                if (paused)
-                    owner->reauthorize(taskId);
-                else
-                    owner->openDetail(taskId);
-            },
-        },
+    setItemDelegate(new AutomationCellDelegate({
+                                                   .setActive =
+                                                       [owner](const QString &taskId, bool isOn) {
+                                                           if (owner)
+                                                               owner->setActive(taskId, isOn);
+                                                       },
+                                                   .act =
+                                                       [owner](const QString &taskId, bool paused) {
+                                                           if (!owner)
+                                                               return;
+                                                           if (paused)
+                                                               owner->reauthorize(taskId);
+                                                           else
+                                                               owner->openDetail(taskId);
+                                                       },
+                                               },
         this));
     shapeAsStoneTable(*this);
     setMouseTracking(true);

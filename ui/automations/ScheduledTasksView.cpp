@@ -87,13 +87,28 @@ ScheduledTasksView::ScheduledTasksView(ScheduledTasksModel *model, Services serv
         using F = ScheduledTasksModel::Field;
         switch (field) {
         case F::tasks:
-        case F::loading: syncContent(); break;
-        case F::loadFailed: syncContent(); syncFooter(); break;
-        case F::showInactive: syncContent(); break;
-        case F::actionError: syncFooter(); break;
-        case F::deleting: presentDeleteQuestion(); break;
-        case F::detailTaskId: presentDetail(); break;
-        case F::running: m_table->viewport()->update(); break;
+        case F::loading:
+            syncContent();
+            break;
+        case F::loadFailed:
+            syncContent();
+            syncFooter();
+            break;
+        case F::showInactive:
+            syncContent();
+            break;
+        case F::actionError:
+            syncFooter();
+            break;
+        case F::deleting:
+            presentDeleteQuestion();
+            break;
+        case F::detailTaskId:
+            presentDetail();
+            break;
+        case F::running:
+            m_table->viewport()->update();
+            break;
         }
     });
     presentDetail();
@@ -186,7 +201,8 @@ void ScheduledTasksView::syncFooter()
 void ScheduledTasksView::presentDetail()
 {
     const std::optional<QString> taskId = m_model->detailTaskId();
-    m_detail->present(taskId, [this, taskId] { return makeDetailSheet(*taskId); },
+    m_detail->present(
+        taskId, [this, taskId] { return makeDetailSheet(*taskId); },
         [model = QPointer(m_model)] {
             if (model)
                 model->detailDismissed();
@@ -200,7 +216,8 @@ QDialog *ScheduledTasksView::makeDetailSheet(const QString &taskId)
     const QPointer<ScheduledTasksModel> model(m_model);
     auto *sheet = new SettingsSheet(
         [make = m_services.makeDetail, taskId, model] {
-            return make(taskId,
+            return make(
+                taskId,
                 [model] {
                     if (model)
                         model->reload();
@@ -230,10 +247,12 @@ void ScheduledTasksView::presentDeleteQuestion()
 {
     const std::optional<QString> key =
         m_model->deleting() && m_model->deleteAttempt() ? std::optional(m_model->deleteAttempt()->id) : std::nullopt;
-    m_deleteQuestion->present(key, [this] { return makeDeleteQuestion(); }, [model = QPointer(m_model)] {
-        if (model)
-            model->deleteQuestionClosed();
-    });
+    m_deleteQuestion->present(
+        key, [this] { return makeDeleteQuestion(); },
+        [model = QPointer(m_model)] {
+            if (model)
+                model->deleteQuestionClosed();
+        });
 }
 
 QDialog *ScheduledTasksView::makeDeleteQuestion()

@@ -33,7 +33,8 @@ public:
     {
         // The detail page of one automation, told after each change that
         // took effect and after it deleted the automation.
-        std::function<QWidget *(const QString &taskId, std::function<void()> onChanged, std::function<void()> onDeleted)>
+        std::function<QWidget *(const QString &taskId, std::function<void()> onChanged,
+            std::function<void()> onDeleted)>
             makeDetail;
         // The time the next runs are read at.
         const Clock &clock;

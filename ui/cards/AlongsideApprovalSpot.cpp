@@ -41,7 +41,7 @@ QString AlongsideApprovalSpot::waitingText(qsizetype count)
 }
 
 AlongsideApprovalSpot::AlongsideApprovalSpot(AlongsideApprovals &approvals, AlongsideApprovalSpotActions actions,
-                                             QWidget *parent)
+    QWidget *parent)
     : QWidget(parent)
     , m_approvals(approvals)
     , m_actions(std::move(actions))
@@ -140,17 +140,33 @@ void AlongsideApprovalSpot::makeCard(const AlongsideApprovalsShowing &showing)
     m_shown = showing.approval;
     const auto shown = [this] { return *m_shown; };
     ApprovalBlockActions actions{
-        .onApprove = [this, shown] { if (m_actions.onApprove) m_actions.onApprove(shown()); },
-        .onDeny = [this, shown] { if (m_actions.onDeny) m_actions.onDeny(shown()); },
-        .onChoose = [this, shown](const QString &choice) { if (m_actions.onChoose) m_actions.onChoose(shown(), choice); },
-        .onAnswer = [this, shown](const ApprovalCardAction &action) {
-            if (m_actions.onAnswer)
-                m_actions.onAnswer(shown(), action);
-        },
+        .onApprove =
+            [this, shown] {
+                if (m_actions.onApprove)
+                    m_actions.onApprove(shown());
+            },
+        .onDeny =
+            [this, shown] {
+                if (m_actions.onDeny)
+                    m_actions.onDeny(shown());
+            },
+        .onChoose =
+            [this, shown](const QString &choice) {
+                if (m_actions.onChoose)
+                    m_actions.onChoose(shown(), choice);
+            },
+        .onAnswer =
+            [this, shown](const ApprovalCardAction &action) {
+                if (m_actions.onAnswer)
+                    m_actions.onAnswer(shown(), action);
+            },
         .onWrite = {},
     };
     if (isSpotKeyQuestion(showing.approval))
-        actions.onWrite = [this, shown] { if (m_actions.onWrite) m_actions.onWrite(shown()); };
+        actions.onWrite = [this, shown] {
+            if (m_actions.onWrite)
+                m_actions.onWrite(shown());
+        };
     ApprovalBlockInputs inputs;
     inputs.approval = showing.approval;
     inputs.phase = showing.phase;

@@ -49,7 +49,7 @@ public:
 
     // approvals outlives the spot.
     AlongsideApprovalSpot(AlongsideApprovals &approvals, AlongsideApprovalSpotActions actions,
-                          QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~AlongsideApprovalSpot() override;
 
     // Environment values the host reads for it; all off by default.

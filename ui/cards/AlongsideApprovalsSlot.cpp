@@ -16,7 +16,8 @@
 
 namespace quorell {
 
-AlongsideApprovalsSlot::AlongsideApprovalsSlot(QWidget *parent) : QWidget(parent)
+AlongsideApprovalsSlot::AlongsideApprovalsSlot(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("AlongsideApprovalsSlot"));
     // What a screen reader hears while it holds the keyboard for an answer.
@@ -109,7 +110,8 @@ bool AlongsideApprovalsSlot::eventFilter(QObject *watched, QEvent *event)
 void AlongsideApprovalsSlot::attach()
 {
     const std::optional<QPointer<AlongsideApprovals>> approvals = environmentValue<AlongsideApprovalsKey>(this);
-    const std::optional<QPointer<AlongsideApprovalsSlotModel>> model = environmentValue<AlongsideApprovalsSlotModelKey>(this);
+    const std::optional<QPointer<AlongsideApprovalsSlotModel>> model =
+        environmentValue<AlongsideApprovalsSlotModelKey>(this);
     AlongsideApprovals *nextApprovals = approvals && model ? approvals->data() : nullptr;
     AlongsideApprovalsSlotModel *nextModel = nextApprovals && model ? model->data() : nullptr;
     if (nextApprovals != m_approvals || nextModel != m_model) {
@@ -133,26 +135,29 @@ void AlongsideApprovalsSlot::makeSpot()
     AlongsideApprovals &approvals = *m_approvals;
     const QPointer<AlongsideApprovalsSlotModel> model = m_model;
     AlongsideApprovalSpotActions actions{
-        .errorText = [model](const AlongsideApproval &approval) {
-            return model ? model->errorText(approval) : std::nullopt;
-        },
+        .errorText =
+            [model](const AlongsideApproval &approval) { return model ? model->errorText(approval) : std::nullopt; },
         .isAnswered = [model](const AlongsideApproval &approval) { return model && model->isAnswered(approval); },
-        .onApprove = [model, approvals = m_approvals](const AlongsideApproval &approval) {
-            if (model && approvals)
-                model->answer(*approvals, approval, true);
-        },
-        .onDeny = [model, approvals = m_approvals](const AlongsideApproval &approval) {
-            if (model && approvals)
-                model->answer(*approvals, approval, false);
-        },
-        .onChoose = [model, approvals = m_approvals](const AlongsideApproval &approval, const QString &choice) {
-            if (model)
-                model->sendKeyQuestionAnswer(approvals, approval, choice, std::nullopt);
-        },
-        .onAnswer = [model, approvals = m_approvals](const AlongsideApproval &approval, const ApprovalCardAction &action) {
-            if (model && approvals)
-                model->answer(*approvals, approval, action);
-        },
+        .onApprove =
+            [model, approvals = m_approvals](const AlongsideApproval &approval) {
+                if (model && approvals)
+                    model->answer(*approvals, approval, true);
+            },
+        .onDeny =
+            [model, approvals = m_approvals](const AlongsideApproval &approval) {
+                if (model && approvals)
+                    model->answer(*approvals, approval, false);
+            },
+        .onChoose =
+            [model, approvals = m_approvals](const AlongsideApproval &approval, const QString &choice) {
+                if (model)
+                    model->sendKeyQuestionAnswer(approvals, approval, choice, std::nullopt);
+            },
+        .onAnswer =
+            [model, approvals = m_approvals](const AlongsideApproval &approval, const ApprovalCardAction &action) {
+                if (model && approvals)
+                    model->answer(*approvals, approval, action);
+            },
         .onWrite = [this](const AlongsideApproval &approval) { setWriting(approval); },
     };
     m_spot = new AlongsideApprovalSpot(approvals, std::move(actions), this);
@@ -271,8 +276,8 @@ void AlongsideApprovalsSlot::setWriting(std::optional<AlongsideApproval> approva
             const AlongsideApproval approval = *m_writing;
             auto isStillWaiting = [model, approval] { return model && model->isStillWaiting(approval); };
             // Without its model the send fails, as an answer nobody takes.
-            KeyQuestionAnswerSheet::Send send = model ? model->keyQuestionSend(approvals, approval)
-                                                      : KeyQuestionAnswerSheet::Send();
+            KeyQuestionAnswerSheet::Send send =
+                model ? model->keyQuestionSend(approvals, approval) : KeyQuestionAnswerSheet::Send();
             return new KeyQuestionAnswerSheet(approval, std::move(send), std::move(isStillWaiting), this);
         },
         [this] { m_writing.reset(); });

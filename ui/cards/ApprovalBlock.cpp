@@ -101,7 +101,7 @@ struct ApprovalBlock::Parts
 };
 
 ApprovalBlock::ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions actions, bool showsDetails,
-                             QWidget *parent)
+    QWidget *parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
     , m_actions(std::move(actions))
@@ -147,7 +147,8 @@ ApprovalBlock::ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions ac
 
     QVBoxLayout *writeLayout = nullptr;
     p.writeBlock = spacedBlock(4, this, &writeLayout);
-    p.write = new CardTextButton(QStringLiteral("Write an Answer"), appFootnote(this), StoneColor::accent, p.writeBlock);
+    p.write =
+        new CardTextButton(QStringLiteral("Write an Answer"), appFootnote(this), StoneColor::accent, p.writeBlock);
     p.write->setObjectName(QStringLiteral("write-answer"));
     connect(p.write, &QAbstractButton::clicked, this, [this] {
         if (m_actions.onWrite)
@@ -252,7 +253,8 @@ void ApprovalBlock::refreshSource()
 {
     const AlongsideApproval &approval = m_inputs.approval;
     const QColor secondary = stoneColor(StoneColor::textSecondary, *this);
-    const QString elsewhere = m_inputs.fromAnotherThread ? colouredSpan(anotherThreadText(), secondary, false) : QString();
+    const QString elsewhere =
+        m_inputs.fromAnotherThread ? colouredSpan(anotherThreadText(), secondary, false) : QString();
     // Names are data: escaped inside the line's own markup.
     m_parts->source->setText(elsewhere
         + colouredSpan(approval.threadTitle, stoneColor(StoneColor::textTertiary, *this), true)
@@ -317,8 +319,8 @@ void ApprovalBlock::refreshTool()
 {
     Parts &p = *m_parts;
     const AlongsideApproval &approval = m_inputs.approval;
-    const bool shown = m_showsDetails && m_inputs.phase.kind == AlongsideApprovalsPhase::Kind::asking
-        && approval.toolName.has_value();
+    const bool shown =
+        m_showsDetails && m_inputs.phase.kind == AlongsideApprovalsPhase::Kind::asking && approval.toolName.has_value();
     p.toolBlock->setVisible(shown);
     p.tool->setText(QStringLiteral("Tool: ") + approval.toolName.value_or(QString()));
     setInk(*p.tool, StoneColor::textTertiary);
@@ -341,8 +343,8 @@ void ApprovalBlock::refreshControls()
 
     const Controls kind = approvalblock::controlsFor(approval);
     const bool hasDetails = approval.summary.has_value() || approval.toolName.has_value();
-    const auto key = std::make_tuple(kind, approval.answers, approval.choices, approval.canApprove, approval.question,
-                                     hasDetails);
+    const auto key =
+        std::make_tuple(kind, approval.answers, approval.choices, approval.canApprove, approval.question, hasDetails);
     if (p.controlsKey != key) {
         p.controlsKey = key;
         if (p.controls) {
@@ -383,14 +385,14 @@ void ApprovalBlock::refreshControls()
         } else {
             if (approval.canApprove) {
                 QAbstractButton *approve = styled(QStringLiteral("Approve"), true, QStringLiteral("approve"),
-                                                  QStringLiteral("Approve") + question);
+                    QStringLiteral("Approve") + question);
                 connect(approve, &QAbstractButton::clicked, this, [this] {
                     if (m_actions.onApprove)
                         m_actions.onApprove();
                 });
             }
-            QAbstractButton *deny = styled(QStringLiteral("Deny"), false, QStringLiteral("deny"),
-                                           QStringLiteral("Deny") + question);
+            QAbstractButton *deny =
+                styled(QStringLiteral("Deny"), false, QStringLiteral("deny"), QStringLiteral("Deny") + question);
             connect(deny, &QAbstractButton::clicked, this, [this] {
                 if (m_actions.onDeny)
                     m_actions.onDeny();
@@ -429,8 +431,8 @@ void ApprovalBlock::refreshOutcome()
     if (line.symbol) {
         const int side = QFontMetrics(p.outcomeText->font()).capHeight() + 2;
         p.outcomeSymbol->setFixedSize(side, side);
-        p.outcomeSymbol->setPixmap(
-            symbolIcon(*line.symbol, stoneColor(StoneColor::accent, *this)).pixmap(QSize(side, side), devicePixelRatioF()));
+        p.outcomeSymbol->setPixmap(symbolIcon(*line.symbol, stoneColor(StoneColor::accent, *this))
+                                       .pixmap(QSize(side, side), devicePixelRatioF()));
         p.outcomeSymbol->setProperty("symbol", *line.symbol);
     } else {
         p.outcomeSymbol->setProperty("symbol", QVariant());

@@ -59,7 +59,7 @@ public:
     static constexpr int defaultPlanHeight = 240;
 
     ApprovalBlock(ApprovalBlockInputs inputs, ApprovalBlockActions actions, bool showsDetails,
-                  QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~ApprovalBlock() override;
 
     const ApprovalBlockInputs &inputs() const { return m_inputs; }

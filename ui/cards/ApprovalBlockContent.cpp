@@ -78,7 +78,7 @@ OutcomeLine outcomeLine(const AlongsideApprovalsOutcome &outcome)
 }
 
 Arrangement arrangementFor(bool compact, bool accessibilityTextSize, int rowWidth, int rowWithToggleWidth,
-                           int available)
+    int available)
 {
     if (compact)
         return Arrangement::compact;

@@ -54,6 +54,6 @@ enum class Arrangement {
 // under the row, accessibility text sizes stack everything; otherwise the
 // first arrangement that fits the available width.
 Arrangement arrangementFor(bool compact, bool accessibilityTextSize, int rowWidth, int rowWithToggleWidth,
-                           int available);
+    int available);
 
 } // namespace quorell::approvalblock

@@ -10,7 +10,7 @@ using approvalblock::Arrangement;
 using approvalblock::Controls;
 
 ApprovalBlockControls::ApprovalBlockControls(Controls kind, QList<QAbstractButton *> buttons, QAbstractButton *toggle,
-                                             QWidget *parent)
+    QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_buttons(std::move(buttons))

@@ -25,7 +25,7 @@ public:
 
     // Takes the buttons and the toggle (may be null) over as children.
     ApprovalBlockControls(approvalblock::Controls kind, QList<QAbstractButton *> buttons, QAbstractButton *toggle,
-                          QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     void setEnvironment(bool compact, bool accessibilityTextSize);
     // The arrangement at the current width; stacked for answers and choices.

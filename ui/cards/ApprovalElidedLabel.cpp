@@ -4,7 +4,8 @@
 
 namespace quorell {
 
-ApprovalElidedLabel::ApprovalElidedLabel(QWidget *parent) : QLabel(parent)
+ApprovalElidedLabel::ApprovalElidedLabel(QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

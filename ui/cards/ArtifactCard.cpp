@@ -38,7 +38,9 @@ QString artifactTr(const char *text)
 class ArtifactCardTitle final : public QLabel
 {
 public:
-    ArtifactCardTitle(QString text, QWidget *parent) : QLabel(parent), m_full(std::move(text))
+    ArtifactCardTitle(QString text, QWidget *parent)
+        : QLabel(parent)
+        , m_full(std::move(text))
     {
         setObjectName(QStringLiteral("artifactName"));
         setTextFormat(Qt::PlainText);
@@ -74,7 +76,8 @@ class ArtifactCardChip final : public QLabel
 {
 public:
     ArtifactCardChip(const QString &text, StoneColor ink, bool bordered, QWidget *parent)
-        : QLabel(parent), m_bordered(bordered)
+        : QLabel(parent)
+        , m_bordered(bordered)
     {
         setTextFormat(Qt::PlainText);
         setFont(appCaption(this));
@@ -111,7 +114,9 @@ private:
 class ArtifactCardIcon final : public QWidget
 {
 public:
-    ArtifactCardIcon(QString symbol, QWidget *parent) : QWidget(parent), m_symbol(std::move(symbol))
+    ArtifactCardIcon(QString symbol, QWidget *parent)
+        : QWidget(parent)
+        , m_symbol(std::move(symbol))
     {
         setObjectName(QStringLiteral("artifactIcon"));
         setFixedSize(28, 28);
@@ -346,7 +351,8 @@ void ArtifactCard::shareLink()
         return;
     QUrl mail(QStringLiteral("mailto:"));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(url->toString(QUrl::FullyEncoded))));
+    query.addQueryItem(QStringLiteral("body"),
+        QString::fromUtf8(QUrl::toPercentEncoding(url->toString(QUrl::FullyEncoded))));
     mail.setQuery(query);
     QDesktopServices::openUrl(mail);
 }

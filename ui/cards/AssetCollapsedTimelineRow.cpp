@@ -83,8 +83,7 @@ AssetCollapsedTimelineRow::AssetCollapsedTimelineRow(AssetTimelineCardViewModel 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
-    const QString symbol =
-        m_viewModel.assetType ? symbolName(*m_viewModel.assetType) : QStringLiteral("shippingbox");
+    const QString symbol = m_viewModel.assetType ? symbolName(*m_viewModel.assetType) : QStringLiteral("shippingbox");
     QLabel *icon = symbolLabel(symbol, TextStyle::body, StoneColor::textTertiary, this);
     icon->setObjectName(QStringLiteral("asset-symbol"));
     icon->setProperty("symbol", symbol);

@@ -29,7 +29,11 @@ namespace {
 class AssetDiscussionDivider final : public QWidget
 {
 public:
-    explicit AssetDiscussionDivider(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
+    explicit AssetDiscussionDivider(QWidget *parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -44,7 +48,8 @@ protected:
 class AssetDiscussionOpenButton final : public QAbstractButton
 {
 public:
-    explicit AssetDiscussionOpenButton(QWidget *parent) : QAbstractButton(parent)
+    explicit AssetDiscussionOpenButton(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("open-in-assets"));
         setText(QStringLiteral("Open in Assets"));
@@ -103,8 +108,8 @@ QString AssetDiscussionCard::custodyLine(const Asset &asset, const QList<Wyrle> 
 {
     bool isOwnLibrary = false;
     if (asset.wyrleId) {
-        const auto found = std::find_if(wyrles.begin(), wyrles.end(),
-            [&](const Wyrle &wyrle) { return wyrle.id == *asset.wyrleId; });
+        const auto found =
+            std::find_if(wyrles.begin(), wyrles.end(), [&](const Wyrle &wyrle) { return wyrle.id == *asset.wyrleId; });
         isOwnLibrary = found != wyrles.end() && found->isDefault;
     }
     const QString library = isOwnLibrary ? QStringLiteral("your library") : QStringLiteral("the wyrle library");
@@ -113,7 +118,8 @@ QString AssetDiscussionCard::custodyLine(const Asset &asset, const QList<Wyrle> 
     case AssetCustody::serverBlind:
         return QStringLiteral("Saved to ") + library + QStringLiteral(". ") + privacy
             + QStringLiteral(". Quorell doesn't index it. ")
-            + QStringLiteral("Quorell's servers keep copies of your key that they can open; the Privacy Policy lists them.");
+            + QStringLiteral(
+                "Quorell's servers keep copies of your key that they can open; the Privacy Policy lists them.");
     case AssetCustody::serverReadable:
         return QStringLiteral("Saved to ") + library
             + QStringLiteral(". Quorell can read this asset, so it can be searched by content.");
@@ -160,9 +166,9 @@ QWidget *AssetDiscussionCard::makeHeader(const AssetCardViews &views)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    row->addWidget(views.thumbnail(m_inputs.asset.type, !m_inputs.availability.isReadable(), 132, 88,
-                       m_inputs.asset, header),
-        0, Qt::AlignTop);
+    row->addWidget(
+        views.thumbnail(m_inputs.asset.type, !m_inputs.availability.isReadable(), 132, 88, m_inputs.asset, header), 0,
+        Qt::AlignTop);
 
     auto *info = new QVBoxLayout;
     info->setSpacing(4);
@@ -202,7 +208,8 @@ QWidget *AssetDiscussionCard::makeActions(const AssetCardViews &views)
     }
     for (const AssetAction &action : inlineActions(m_inputs.primaryActions)) {
         const bool prominent = action.kind == AssetAction::Kind::approve;
-        buttons->addWidget(views.actionButton(action, prominent, m_inputs.isBusy,
+        buttons->addWidget(views.actionButton(
+            action, prominent, m_inputs.isBusy,
             [this, action] {
                 if (m_inputs.onAction)
                     m_inputs.onAction(action);

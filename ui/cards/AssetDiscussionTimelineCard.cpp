@@ -71,9 +71,8 @@ AssetDiscussionTimelineCard::AssetDiscussionTimelineCard(Inputs inputs, const As
     m_layout->setSpacing(8);
     // The content keeps its own height at the top of whatever it is given.
     m_layout->addStretch(1);
-    m_services.bus.observe<AssetProposalDidChange>(this, [this](const AssetProposalDidChange &change) {
-        handleProposalChange(change.assetIds);
-    });
+    m_services.bus.observe<AssetProposalDidChange>(this,
+        [this](const AssetProposalDidChange &change) { handleProposalChange(change.assetIds); });
     connect(&m_services.sendApps, &WyrleSendApps::changed, this, &AssetDiscussionTimelineCard::scheduleRender);
     connect(m_model, &AssetDiscussionModel::changed, this, [this] {
         scheduleRender();
@@ -94,8 +93,7 @@ void AssetDiscussionTimelineCard::setInputs(Inputs inputs)
     const QString before = loadKey();
     // The callbacks are read when used: only the entry and the wyrle's kind
     // show, and the timeline hands the same ones in at every refresh.
-    const bool showsSame =
-        inputs.viewModel == m_inputs.viewModel && inputs.isSharedWyrle == m_inputs.isSharedWyrle;
+    const bool showsSame = inputs.viewModel == m_inputs.viewModel && inputs.isSharedWyrle == m_inputs.isSharedWyrle;
     m_inputs = std::move(inputs);
     if (loadKey() != before && isVisible())
         startLoad();
@@ -386,14 +384,16 @@ QWidget *AssetDiscussionTimelineCard::makeAssetContent()
             .unavailableApps = AssetSendDestinations::unavailableApps(asset, availability, apps),
             .lineageSummary = std::nullopt,
             .isBusy = m_model->isBusy(),
-            .onAction = [self, asset](const AssetAction &action) {
-                if (self)
-                    self->handleAction(action, asset);
-            },
-            .onOpenInLibrary = [self] {
-                if (self)
-                    self->openInLibrary();
-            },
+            .onAction =
+                [self, asset](const AssetAction &action) {
+                    if (self)
+                        self->handleAction(action, asset);
+                },
+            .onOpenInLibrary =
+                [self] {
+                    if (self)
+                        self->openInLibrary();
+                },
         },
         m_services.views, m_services.wyrles(), content));
     if (m_model->errorMessage()) {

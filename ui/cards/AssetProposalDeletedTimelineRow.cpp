@@ -22,8 +22,7 @@ QString AssetProposalDeletedTimelineRow::accessibilityLabel(const AssetTimelineC
     return label;
 }
 
-AssetProposalDeletedTimelineRow::AssetProposalDeletedTimelineRow(AssetTimelineCardViewModel viewModel,
-    QWidget *parent)
+AssetProposalDeletedTimelineRow::AssetProposalDeletedTimelineRow(AssetTimelineCardViewModel viewModel, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(std::move(viewModel))
 {
@@ -44,7 +43,8 @@ AssetProposalDeletedTimelineRow::AssetProposalDeletedTimelineRow(AssetTimelineCa
     deleted->setText(QStringLiteral("Proposal deleted"));
     row->addWidget(deleted);
     if (m_viewModel.title) {
-        auto *title = new LinkPreviewLineLabel(*m_viewModel.title, appCaption(this), StoneColor::textSecondary, 1, this);
+        auto *title =
+            new LinkPreviewLineLabel(*m_viewModel.title, appCaption(this), StoneColor::textSecondary, 1, this);
         title->setObjectName(QStringLiteral("asset-title"));
         row->addWidget(title, 1);
     } else {

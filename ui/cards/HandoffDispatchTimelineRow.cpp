@@ -21,7 +21,6 @@ namespace quorell {
 
 namespace {
 
-
 } // namespace
 
 QString HandoffDispatchTimelineRow::accessibilityLabel(bool sourceReviewed)
@@ -31,8 +30,8 @@ QString HandoffDispatchTimelineRow::accessibilityLabel(bool sourceReviewed)
         + QStringLiteral(". Source asset, implementation brief, and destination turn are available as actions.");
 }
 
-HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineViewModel viewModel,
-    OpenTurn onOpenTurn, OpenAsset onOpenAsset, OpenURL openURL, QWidget *parent)
+HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineViewModel viewModel, OpenTurn onOpenTurn,
+    OpenAsset onOpenAsset, OpenURL openURL, QWidget *parent)
     : QWidget(parent)
     , m_viewModel(std::move(viewModel))
     , m_onOpenTurn(std::move(onOpenTurn))
@@ -43,19 +42,19 @@ HandoffDispatchTimelineRow::HandoffDispatchTimelineRow(HandoffDispatchTimelineVi
     setObjectName(QStringLiteral("HandoffDispatchTimelineRow"));
     setAccessibleName(accessibilityLabel(m_viewModel.sourceReviewed));
 
-    const DispatchTimelineRowFrame parts = layDispatchTimelineRow(*this, u"paperplane.fill", QStringLiteral("Sent to agent"));
+    const DispatchTimelineRowFrame parts =
+        layDispatchTimelineRow(*this, u"paperplane.fill", QStringLiteral("Sent to agent"));
     QWidget *frame = parts.frame;
     QVBoxLayout *stack = parts.stack;
     QVBoxLayout *titles = parts.titles;
     auto *review = new QHBoxLayout;
     review->setSpacing(4);
     const bool reviewed = m_viewModel.sourceReviewed;
-    QLabel *reviewSymbol = symbolLabel(
-        reviewed ? u"checkmark.seal.fill" : u"exclamationmark.triangle.fill", TextStyle::caption,
-        StoneColor::textTertiary, frame);
+    QLabel *reviewSymbol = symbolLabel(reviewed ? u"checkmark.seal.fill" : u"exclamationmark.triangle.fill",
+        TextStyle::caption, StoneColor::textTertiary, frame);
     reviewSymbol->setObjectName(QStringLiteral("review-symbol"));
-    reviewSymbol->setProperty("symbol", reviewed ? QStringLiteral("checkmark.seal.fill")
-                                                 : QStringLiteral("exclamationmark.triangle.fill"));
+    reviewSymbol->setProperty("symbol",
+        reviewed ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("exclamationmark.triangle.fill"));
     review->addWidget(reviewSymbol);
     QLabel *reviewText = timelineRowLabel(appCaption(this), StoneColor::textTertiary, frame);
     reviewText->setObjectName(QStringLiteral("review-text"));

@@ -81,7 +81,7 @@ bool KeyQuestionAnswerSheet::isOverLimit(const QString &text)
 }
 
 KeyQuestionAnswerSheet::KeyQuestionAnswerSheet(AlongsideApproval approval, Send send,
-                                               std::function<bool()> isStillWaiting, QWidget *parent)
+    std::function<bool()> isStillWaiting, QWidget *parent)
     : QDialog(parent)
     , m_approval(std::move(approval))
     , m_submission(new KeyQuestionAnswerSubmission(std::move(send), this))

@@ -29,7 +29,7 @@ public:
     static constexpr int sheetWidth = 440;
 
     KeyQuestionAnswerSheet(AlongsideApproval approval, Send send, std::function<bool()> isStillWaiting,
-                           QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     // The text without whitespace and newlines at either end.
     static QString trimmedAnswer(const QString &text);

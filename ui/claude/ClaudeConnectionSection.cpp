@@ -34,11 +34,10 @@ void openClaudeSectionLink(const QUrl &url)
 
 } // namespace
 
-ClaudeConnectionSection::ClaudeConnectionSection(std::shared_ptr<ClaudeConnectionModel> connection,
-    Services services, std::function<void(QString)> onConnected, QWidget *parent)
+ClaudeConnectionSection::ClaudeConnectionSection(std::shared_ptr<ClaudeConnectionModel> connection, Services services,
+    std::function<void(QString)> onConnected, QWidget *parent)
     : QWidget(parent)
-    , m_model(new ClaudeConnectionSectionModel(std::move(connection), services.announcer, std::move(onConnected),
-          this))
+    , m_model(new ClaudeConnectionSectionModel(std::move(connection), services.announcer, std::move(onConnected), this))
     , m_links(std::move(services.links))
     , m_row(new QWidget(this))
     , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model), ShowingRelay::WindowTurns::pass)

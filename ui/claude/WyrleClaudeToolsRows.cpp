@@ -84,8 +84,8 @@ WyrleClaudeToolsView::ShownLists WyrleClaudeToolsView::shownLists() const
     ShownLists lists;
     const ClaudeToolsAllowance &allowance = *tools.allowance();
     const bool listed = tools.macFolders().state == ClaudeToolsModel::MacFolders::State::listed;
-    lists.folders = ClaudeFolderRows::rows(
-        listed ? std::optional(tools.macFolders().folders) : std::nullopt, allowance.folders);
+    lists.folders =
+        ClaudeFolderRows::rows(listed ? std::optional(tools.macFolders().folders) : std::nullopt, allowance.folders);
     if (allowance.dontAsk) {
         lists.threads = tools.threads();
         lists.threadsFailed = tools.threadsLoadFailed();

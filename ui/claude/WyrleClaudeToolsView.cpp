@@ -182,8 +182,8 @@ void WyrleClaudeToolsView::refresh()
         m_dontAskSwitch->setChecked(allowance->dontAsk);
     }
     m_dontAskSwitch->setEnabled(!changingAllowance);
-    m_dontAsk->setFooter(claudetoolstexts::dontAskFooter(
-        allowance->dontAsk && !tools.threadsLoadFailed() && !tools.threads().isEmpty()));
+    m_dontAsk->setFooter(claudetoolstexts::dontAskFooter(allowance->dontAsk && !tools.threadsLoadFailed()
+        && !tools.threads().isEmpty()));
     if (!changingAllowance) {
         const QSignalBlocker blocker(m_xcodeSwitch);
         m_xcodeSwitch->setChecked(allowance->developerTools);
@@ -224,8 +224,8 @@ void WyrleClaudeToolsView::refreshDialogs()
             claudetoolstexts::turnOffTitle(turningOff->name, m_model->wyrleName()), QMessageBox::NoButton, this);
         m_confirmation->setObjectName(QStringLiteral("ClaudeToolsTurnOffConfirmation"));
         m_confirmation->setTextFormat(Qt::PlainText);
-        m_confirmation->setInformativeText(QStringLiteral(
-            "Threads that use it go back to No Folder, and what was always allowed in it is removed."));
+        m_confirmation->setInformativeText(
+            QStringLiteral("Threads that use it go back to No Folder, and what was always allowed in it is removed."));
         QPushButton *turnOff = m_confirmation->addButton(QStringLiteral("Turn Off"), QMessageBox::AcceptRole);
         m_confirmation->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
         m_confirmation->setAttribute(Qt::WA_DeleteOnClose);

@@ -18,8 +18,8 @@ constexpr int kAttachmentsListRemoveSide = 16;
 
 } // namespace
 
-AttachmentsListView::AttachmentsListView(QList<FileAttachmentDetail> attachments, bool compact,
-    RemoveAction onRemove, bool showRemove, QWidget *parent)
+AttachmentsListView::AttachmentsListView(QList<FileAttachmentDetail> attachments, bool compact, RemoveAction onRemove,
+    bool showRemove, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("AttachmentsListView"));

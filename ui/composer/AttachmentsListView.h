@@ -20,8 +20,8 @@ class AttachmentsListView final : public QWidget
 public:
     using RemoveAction = std::function<void(const QString &attachmentId)>;
 
-    AttachmentsListView(QList<FileAttachmentDetail> attachments, bool compact, RemoveAction onRemove,
-        bool showRemove, QWidget *parent = nullptr);
+    AttachmentsListView(QList<FileAttachmentDetail> attachments, bool compact, RemoveAction onRemove, bool showRemove,
+        QWidget *parent = nullptr);
 };
 
 } // namespace quorell

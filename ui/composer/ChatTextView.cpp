@@ -38,7 +38,9 @@ QString chatTextViewLines(QString text)
 
 } // namespace
 
-ChatTextView::ChatTextView(Clock &holdClock, QWidget *parent) : QTextEdit(parent), m_holdClock(holdClock)
+ChatTextView::ChatTextView(Clock &holdClock, QWidget *parent)
+    : QTextEdit(parent)
+    , m_holdClock(holdClock)
 {
     setObjectName(QStringLiteral("composer"));
     setAccessibleName(tr("Message"));
@@ -77,8 +79,7 @@ void ChatTextView::replaceChatText(const QString &text)
         return;
     const QTextCursor cursor = textCursor();
     const ChatTextRange selection = carriedSelection(
-        {.location = cursor.selectionStart(), .length = cursor.selectionEnd() - cursor.selectionStart()}, old,
-        text);
+        {.location = cursor.selectionStart(), .length = cursor.selectionEnd() - cursor.selectionStart()}, old, text);
     m_isReplacingText = true;
     setPlainText(text);
     applyTextInsets();
@@ -99,8 +100,8 @@ bool ChatTextView::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         const auto &key = static_cast<const QKeyEvent &>(*event);
         const bool plain = !(key.modifiers() & kChatTextViewCommandModifiers);
-        const bool cancels = key.key() == Qt::Key_Escape
-            && (m_spaceHold || m_isSpaceHoldRecording || m_callbacks.onEscape);
+        const bool cancels =
+            key.key() == Qt::Key_Escape && (m_spaceHold || m_isSpaceHoldRecording || m_callbacks.onEscape);
         const bool sends = chatTextViewIsReturn(key) && m_callbacks.onSend;
         if (plain && (cancels || sends)) {
             event->accept();

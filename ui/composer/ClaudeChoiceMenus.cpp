@@ -108,7 +108,8 @@ QMenu *attachClaudeMenu(ClaudeControlButton &button, ClaudeControl control, cons
 {
     auto *menu = new QMenu(&button);
     button.setMenu(menu);
-    QObject::connect(menu, &QMenu::triggered, menu, [menu, control, &current] { fillClaudeMenu(*menu, current, control); });
+    QObject::connect(menu, &QMenu::triggered, menu,
+        [menu, control, &current] { fillClaudeMenu(*menu, current, control); });
     return menu;
 }
 

@@ -16,8 +16,8 @@ ClaudeComposerChips::ClaudeComposerChips(int height, const QFont &font, QWidget 
     , m_height(height)
     , m_font(font)
     , m_claude(std::make_unique<ComposerClaude>())
-    , m_chips{makeChip(ClaudeControl::model), makeChip(ClaudeControl::effort),
-          makeChip(ClaudeControl::permissions), makeChip(ClaudeControl::folder)}
+    , m_chips{makeChip(ClaudeControl::model), makeChip(ClaudeControl::effort), makeChip(ClaudeControl::permissions),
+          makeChip(ClaudeControl::folder)}
 {
     setObjectName(QStringLiteral("ClaudeComposerChips"));
     auto *row = new QHBoxLayout(this);
@@ -36,8 +36,10 @@ ClaudeComposerChips::Chip ClaudeComposerChips::makeChip(ClaudeControl control)
     auto *face = new ClaudeChipFace(m_height, m_font);
     auto *button = new ClaudeControlButton(face, this);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    return Chip{
-        .control = control, .button = button, .face = face, .menu = attachClaudeMenu(*button, control, *m_claude)};
+    return Chip{.control = control,
+        .button = button,
+        .face = face,
+        .menu = attachClaudeMenu(*button, control, *m_claude)};
 }
 
 void ClaudeComposerChips::setClaude(const ComposerClaude &claude)

@@ -22,10 +22,7 @@ public:
     {
     }
 
-    QAccessible::Role role() const override
-    {
-        return button()->menu() ? QAccessible::ButtonMenu : QAccessible::Button;
-    }
+    QAccessible::Role role() const override { return button()->menu() ? QAccessible::ButtonMenu : QAccessible::Button; }
 
     QString text(QAccessible::Text kind) const override
     {

@@ -17,7 +17,8 @@ constexpr qreal claudePieOpacity = 0.85;
 
 } // namespace
 
-ClaudePie::ClaudePie(QWidget *parent) : QWidget(parent)
+ClaudePie::ClaudePie(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("ClaudePie"));
     const int length = qRound(side());

@@ -103,8 +103,8 @@ void ClaudeSheetLine::paintEvent(QPaintEvent *)
     const int valueWidth = sheetLineTextWidth(valueFont, value);
     painter.setFont(valueFont);
     painter.setPen(stoneColor(m_isHot ? StoneColor::error : StoneColor::textTertiary, *this));
-    painter.drawText(QRect(right - valueWidth, 0, valueWidth, height()), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        value);
+    painter.drawText(QRect(right - valueWidth, 0, valueWidth, height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, value);
 }
 
 } // namespace quorell

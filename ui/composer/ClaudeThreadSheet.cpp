@@ -169,8 +169,10 @@ ClaudeThreadSheet::Row ClaudeThreadSheet::makeRow(ClaudeControl control)
     auto *button = new ClaudeControlButton(line);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     hideFromAccessibility(*line);
-    return Row{
-        .control = control, .button = button, .line = line, .menu = attachClaudeMenu(*button, control, *m_claude)};
+    return Row{.control = control,
+        .button = button,
+        .line = line,
+        .menu = attachClaudeMenu(*button, control, *m_claude)};
 }
 
 void ClaudeThreadSheet::setClaude(const ComposerClaude &claude)

@@ -26,16 +26,23 @@ constexpr int claudeUsageChipSpacing = 5;
 class ClaudeUsageChipAccessible final : public QAccessibleWidget
 {
 public:
-    explicit ClaudeUsageChipAccessible(ClaudeUsageChip *chip) : QAccessibleWidget(chip, QAccessible::Button) {}
+    explicit ClaudeUsageChipAccessible(ClaudeUsageChip *chip)
+        : QAccessibleWidget(chip, QAccessible::Button)
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {
         const auto *chip = static_cast<const ClaudeUsageChip *>(widget());
         switch (kind) {
-        case QAccessible::Name: return QStringLiteral("Claude usage");
-        case QAccessible::Value: return chip->inputs().chip.accessibilityValue;
-        case QAccessible::Description: return chip->hint();
-        default: return QAccessibleWidget::text(kind);
+        case QAccessible::Name:
+            return QStringLiteral("Claude usage");
+        case QAccessible::Value:
+            return chip->inputs().chip.accessibilityValue;
+        case QAccessible::Description:
+            return chip->hint();
+        default:
+            return QAccessibleWidget::text(kind);
         }
     }
 };

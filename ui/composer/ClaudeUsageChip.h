@@ -8,7 +8,6 @@
 
 #include <functional>
 
-
 namespace quorell {
 
 class ClaudePie;

@@ -31,8 +31,7 @@ void ClaudeUsageNow::setUsage(const ClaudeUsage &usage)
 
 void ClaudeUsageNow::refresh()
 {
-    const QDateTime present =
-        m_resetPassed && *m_resetPassed > m_usage.now ? *m_resetPassed : m_usage.now;
+    const QDateTime present = m_resetPassed && *m_resetPassed > m_usage.now ? *m_resetPassed : m_usage.now;
     const ClaudeUsage shown = m_usage.atTime(present);
     // Every text of the readings depends on the moment only through its day,
     // so a usage rebuilt a moment later keeps the content (and an open popover).
@@ -57,9 +56,8 @@ void ClaudeUsageNow::refresh()
     Clock *clock = &m_clock;
     const QDateTime reset = *next;
     // Later: a reset already passed must not refresh inside this refresh.
-    m_wait = m_tasks.startLater([self, clock, reset](CancellationToken token) {
-        return waitForReset(self, clock, reset, std::move(token));
-    });
+    m_wait = m_tasks.startLater(
+        [self, clock, reset](CancellationToken token) { return waitForReset(self, clock, reset, std::move(token)); });
 }
 
 void ClaudeUsageNow::stopWaiting()

@@ -21,9 +21,12 @@ constexpr int claudePopoverBarHeight = 4;
 QString claudePopoverKindName(ClaudeUsage::Reading::Kind kind)
 {
     switch (kind) {
-    case ClaudeUsage::Reading::Kind::context: return QStringLiteral("context");
-    case ClaudeUsage::Reading::Kind::fiveHour: return QStringLiteral("fiveHour");
-    case ClaudeUsage::Reading::Kind::week: return QStringLiteral("week");
+    case ClaudeUsage::Reading::Kind::context:
+        return QStringLiteral("context");
+    case ClaudeUsage::Reading::Kind::fiveHour:
+        return QStringLiteral("fiveHour");
+    case ClaudeUsage::Reading::Kind::week:
+        return QStringLiteral("week");
     }
     return {};
 }
@@ -49,7 +52,9 @@ QLabel *claudePopoverLabel(const QString &text, const QFont &font, StoneColor co
 class ClaudePopoverBar final : public QWidget
 {
 public:
-    ClaudePopoverBar(const ClaudeUsage::Reading &reading, QWidget *parent) : QWidget(parent), m_reading(reading)
+    ClaudePopoverBar(const ClaudeUsage::Reading &reading, QWidget *parent)
+        : QWidget(parent)
+        , m_reading(reading)
     {
         setObjectName(QStringLiteral("claudeUsageBar"));
         setFixedHeight(claudePopoverBarHeight);
@@ -89,7 +94,8 @@ QWidget *claudePopoverRow(const ClaudeUsage::Reading &reading, const ClaudeUsage
     column->setSpacing(5);
     auto *line = new QHBoxLayout;
     line->setSpacing(8);
-    QLabel *titleLabel = claudePopoverLabel(title, appFont(row, TextStyle::footnote, FontWeight::semibold), StoneColor::text, row);
+    QLabel *titleLabel =
+        claudePopoverLabel(title, appFont(row, TextStyle::footnote, FontWeight::semibold), StoneColor::text, row);
     QLabel *detailLabel = claudePopoverLabel(detail, appCaption(row), StoneColor::textSecondary, row);
     hideFromAccessibility(*titleLabel);
     hideFromAccessibility(*detailLabel);
@@ -115,7 +121,8 @@ ClaudeUsagePopover::ClaudeUsagePopover(const ClaudeUsage &usage, QWidget *parent
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(14, 12, 14, 12);
     stack->setSpacing(12);
-    QLabel *title = claudePopoverLabel(QString(), appFont(this, TextStyle::footnote, FontWeight::semibold), StoneColor::text, this);
+    QLabel *title =
+        claudePopoverLabel(QString(), appFont(this, TextStyle::footnote, FontWeight::semibold), StoneColor::text, this);
     markAsAccessibleHeading(*title);
     title->setText(QStringLiteral("Claude usage"));
     stack->addWidget(title);

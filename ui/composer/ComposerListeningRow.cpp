@@ -25,7 +25,10 @@ constexpr int kListeningHintLines = 2;
 } // namespace
 
 ComposerListeningRow::ComposerListeningRow(QWidget *parent)
-    : QWidget(parent), m_dot(new QWidget(this)), m_title(new OneLineText(this)), m_hint(new QLabel(this))
+    : QWidget(parent)
+    , m_dot(new QWidget(this))
+    , m_title(new OneLineText(this))
+    , m_hint(new QLabel(this))
 {
     setObjectName(QStringLiteral("ComposerListeningRow"));
     setMinimumHeight(kListeningMinimumHeight);

@@ -35,7 +35,8 @@ constexpr qreal kMentionRadius = 12;
 class MentionPanelRow final : public QAbstractButton
 {
 public:
-    MentionPanelRow(QWidget *mark, const QString &name, QWidget *parent) : QAbstractButton(parent)
+    MentionPanelRow(QWidget *mark, const QString &name, QWidget *parent)
+        : QAbstractButton(parent)
     {
         setFocusPolicy(Qt::NoFocus);
         setCursor(Qt::PointingHandCursor);
@@ -86,7 +87,10 @@ bool sameMentionables(const ComposerMentionInputs &a, const ComposerMentionInput
 } // namespace
 
 ComposerMentionPanel::ComposerMentionPanel(QWidget *window)
-    : QWidget(window), m_scroll(new QScrollArea(this)), m_content(new QWidget), m_rows(new QVBoxLayout(m_content))
+    : QWidget(window)
+    , m_scroll(new QScrollArea(this))
+    , m_content(new QWidget)
+    , m_rows(new QVBoxLayout(m_content))
 {
     setObjectName(QStringLiteral("ComposerMentionPanel"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -158,7 +162,8 @@ void ComposerMentionPanel::rebuildRows()
     if (!m_inputs.agents.isEmpty()) {
         m_rows->addWidget(mentionPanelHeading(QStringLiteral("Agents"), m_content));
         for (const Role &role : std::as_const(m_inputs.agents)) {
-            auto *row = new MentionPanelRow(new AgentFace(AgentFaceLook::of(role), kMentionFaceSide), role.name, m_content);
+            auto *row =
+                new MentionPanelRow(new AgentFace(AgentFaceLook::of(role), kMentionFaceSide), role.name, m_content);
             row->setObjectName(QStringLiteral("mentionAgent"));
             row->setProperty("roleId", role.id);
             const QString name = role.name;
@@ -209,8 +214,9 @@ void ComposerMentionPanel::paintEvent(QPaintEvent *)
 
 bool ComposerMentionPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_anchor && (event->type() == QEvent::Move || event->type() == QEvent::Resize
-                                   || event->type() == QEvent::Show || event->type() == QEvent::Hide))
+    if (watched == m_anchor
+        && (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show
+            || event->type() == QEvent::Hide))
         reposition();
     return QWidget::eventFilter(watched, event);
 }

@@ -20,8 +20,7 @@ ComposerMenuChip::ComposerMenuChip(QWidget *face, QWidget *parent)
     layout->addWidget(m_face);
     // The whole rectangle takes the click; the face only shows.
     m_face->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(this, &QAbstractButton::clicked, this,
-        [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
+    connect(this, &QAbstractButton::clicked, this, [this] { m_menu->popup(mapToGlobal(QPoint(0, height()))); });
 }
 
 // The face's own minimum counts: a chip held to a smaller hint would cut it.

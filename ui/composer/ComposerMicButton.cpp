@@ -15,7 +15,8 @@
 namespace quorell {
 
 ComposerMicButton::ComposerMicButton(QWidget *parent)
-    : QAbstractButton(parent), m_spinner(new SmallSpinner(this))
+    : QAbstractButton(parent)
+    , m_spinner(new SmallSpinner(this))
 {
     setObjectName(QStringLiteral("composer-mic"));
     setFocusPolicy(Qt::TabFocus);
@@ -40,8 +41,8 @@ void ComposerMicButton::setInputs(const ComposerMicInputs &inputs)
     m_spinner->setVisible(showsSpinner());
     static_cast<QGraphicsOpacityEffect *>(m_spinner->graphicsEffect())->setOpacity(inputs.isMicDisabled ? 0.4 : 1.0);
     const bool recording = inputs.isRecordingVoice;
-    setAccessibleNameWhenChanged(
-        *this, recording ? QStringLiteral("Send voice message") : QStringLiteral("Record voice message"));
+    setAccessibleNameWhenChanged(*this,
+        recording ? QStringLiteral("Send voice message") : QStringLiteral("Record voice message"));
     setToolTip(plainToolTip(recording ? QStringLiteral("Click to send, or press Esc to cancel")
                                       : QStringLiteral("Click, or hold Space in an empty field, to talk")));
     update();

@@ -48,8 +48,7 @@ ComposerReplyBanner::ComposerReplyBanner(QWidget *parent)
 void ComposerReplyBanner::setInputs(const ComposerReplyInputs &inputs)
 {
     m_inputs = inputs;
-    m_text->setText(inputs.replyingToPreview ? QStringLiteral("Replying to: ") + *inputs.replyingToPreview
-                                             : QString());
+    m_text->setText(inputs.replyingToPreview ? QStringLiteral("Replying to: ") + *inputs.replyingToPreview : QString());
     setVisible(inputs.replyingToPreview.has_value());
 }
 

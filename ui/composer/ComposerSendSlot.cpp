@@ -66,8 +66,8 @@ void ComposerSendSlot::setInputs(const ComposerSendSlotInputs &inputs)
         inputs.text, inputs.isRecordingVoice);
 
     if (inputs.sendBlocker) {
-        m_setup->setTextFace(inputs.sendBlocker->actionLabel, appFont(this, TextStyle::subheadline, FontWeight::semibold),
-            kSendSlotSetupPadding);
+        m_setup->setTextFace(inputs.sendBlocker->actionLabel,
+            appFont(this, TextStyle::subheadline, FontWeight::semibold), kSendSlotSetupPadding);
         m_setup->setAccessibleName(inputs.sendBlocker->actionLabel);
         m_setup->setAccessibleDescription(inputs.sendBlocker->message);
     }

@@ -28,7 +28,8 @@ qreal ComposerSlotStyle::opacity(bool pressed, bool enabled)
 }
 
 ComposerSlotButton::ComposerSlotButton(ComposerSlotStyle style, QWidget *parent)
-    : QAbstractButton(parent), m_style(style)
+    : QAbstractButton(parent)
+    , m_style(style)
 {
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);

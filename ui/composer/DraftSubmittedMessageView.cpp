@@ -23,8 +23,8 @@ MessageBubbleViewModel DraftSubmittedMessageView::submittedMessage(const QString
     return message;
 }
 
-DraftSubmittedMessageView::DraftSubmittedMessageView(Services services,
-    const DraftSubmittedMessageViewInputs &inputs, QWidget *parent)
+DraftSubmittedMessageView::DraftSubmittedMessageView(Services services, const DraftSubmittedMessageViewInputs &inputs,
+    QWidget *parent)
     : QScrollArea(parent)
     , m_inputs(inputs)
 {
@@ -70,7 +70,8 @@ DraftSubmittedMessageView::DraftSubmittedMessageView(Services services,
 void DraftSubmittedMessageView::setInputs(const DraftSubmittedMessageViewInputs &inputs)
 {
     if (inputs.text != m_inputs.text)
-        m_bubble->setInputs(RichMessageBubble::Inputs{.message = submittedMessage(inputs.text), .isRetryEnabled = true});
+        m_bubble->setInputs(
+            RichMessageBubble::Inputs{.message = submittedMessage(inputs.text), .isRetryEnabled = true});
     m_inputs = inputs;
     m_sending->setVisible(inputs.isCreatingThread);
 }

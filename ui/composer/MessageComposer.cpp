@@ -53,7 +53,7 @@ MessageComposer::Dependencies messageComposerWithBeep(MessageComposer::Dependenc
 }
 
 // Calls a member of the model while it lives.
-template<typename Member>
+template <typename Member>
 std::function<void()> messageComposerCall(MessageComposerModel *model, Member member)
 {
     return [self = QPointer<MessageComposerModel>(model), member] {
@@ -241,7 +241,8 @@ void MessageComposer::refresh()
     m_queueFailure->setText(failure.value_or(QString()));
     m_queueFailure->setVisible(failure.has_value());
     m_handoffFailure->setRecipient(in.recipient);
-    const std::optional<QString> claudeNotice = in.recipient.claude ? in.recipient.claude->dontAskNotice() : std::nullopt;
+    const std::optional<QString> claudeNotice =
+        in.recipient.claude ? in.recipient.claude->dontAskNotice() : std::nullopt;
     m_claudeNotice->setText(claudeNotice.value_or(QString()));
     m_claudeNotice->setVisible(claudeNotice.has_value());
     const std::optional<QString> blocker = model.blockerNotice();
@@ -276,18 +277,20 @@ void MessageComposer::refreshEditor()
     m_editor->setInputs({
         .isDisabled = in.isDisabled,
         .autoFocus = in.autoFocus,
-        .actions = {
-            .onSend = messageComposerCall(m_model, &MessageComposerModel::send),
-            .onVoiceHoldStart = voice.onVoiceHoldStart,
-            .onVoiceHoldStop = voice.onVoiceHoldStop,
-            .onVoiceHoldCancel = voice.onVoiceHoldCancel,
-            .onEscape = voice.onEscape,
-            .onFocusChange = [self](bool focused) {
-                if (self)
-                    self->editorFocusChanged(focused);
+        .actions =
+            {
+                .onSend = messageComposerCall(m_model, &MessageComposerModel::send),
+                .onVoiceHoldStart = voice.onVoiceHoldStart,
+                .onVoiceHoldStop = voice.onVoiceHoldStop,
+                .onVoiceHoldCancel = voice.onVoiceHoldCancel,
+                .onEscape = voice.onEscape,
+                .onFocusChange =
+                    [self](bool focused) {
+                        if (self)
+                            self->editorFocusChanged(focused);
+                    },
+                .onAttachImages = std::move(onAttachImages),
             },
-            .onAttachImages = std::move(onAttachImages),
-        },
     });
 }
 
@@ -303,10 +306,11 @@ void MessageComposer::refreshControls()
 
     m_strip->setInputs({
         .attachments = attachments,
-        .onRemove = [self](const QString &id) {
-            if (self)
-                self->attachments().remove(id);
-        },
+        .onRemove =
+            [self](const QString &id) {
+                if (self)
+                    self->attachments().remove(id);
+            },
     });
     m_strip->setVisible(hasAttachments);
 
@@ -316,14 +320,16 @@ void MessageComposer::refreshControls()
             .isUploading = model.attachments().isUploading(),
             .isSubmittingSend = model.isSubmittingSend(),
             .isDisabled = in.isDisabled},
-        .onPhotoLibrary = [view] {
-            if (view && view->m_model->uploads())
-                choosePhotos(view, *view->m_model->uploads());
-        },
-        .onChooseFile = [view] {
-            if (view && view->m_model->uploads())
-                chooseFiles(view, *view->m_model->uploads());
-        },
+        .onPhotoLibrary =
+            [view] {
+                if (view && view->m_model->uploads())
+                    choosePhotos(view, *view->m_model->uploads());
+            },
+        .onChooseFile =
+            [view] {
+                if (view && view->m_model->uploads())
+                    chooseFiles(view, *view->m_model->uploads());
+            },
     });
 
     m_micButton->setVisible(model.showsMic());
@@ -331,10 +337,11 @@ void MessageComposer::refreshControls()
         .isRecordingVoice = in.isRecordingVoice,
         .isVoiceBusy = in.isVoiceBusy,
         .isMicDisabled = actions.isMicDisabled(),
-        .onClick = [actions = QPointer<ComposerSendActions>(&actions)] {
-            if (actions)
-                actions->micClicked();
-        },
+        .onClick =
+            [actions = QPointer<ComposerSendActions>(&actions)] {
+                if (actions)
+                    actions->micClicked();
+            },
     });
 
     const ComposerRunningTurn turn{

@@ -102,8 +102,7 @@ void ProviderSetupCard::render()
         // The server's message is escaped: only the suffix's colour is markup.
         m_title->setTextFormat(Qt::RichText);
         m_title->setText(setupCardText("%1 <span style=\"color:%2\">You've fixed it since.</span>")
-                             .arg(state.message.toHtmlEscaped(),
-                                 stoneColor(StoneColor::textSecondary, *this).name()));
+                             .arg(state.message.toHtmlEscaped(), stoneColor(StoneColor::textSecondary, *this).name()));
     } else {
         m_title->setTextFormat(Qt::PlainText);
         m_title->setText(state.message);

@@ -58,7 +58,8 @@ struct QueuedTextLines
 class QueuedMessageOutline final : public QWidget
 {
 public:
-    explicit QueuedMessageOutline(QWidget *parent) : QWidget(parent)
+    explicit QueuedMessageOutline(QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("queued-message-text"));
         setFont(appTitle3(this));

@@ -83,8 +83,7 @@ AppAccountsView::AppAccountsView(AppMetadata app, ConnectedAppsPaneModel &pane,
     SettingsFormSection *add = form->addSection({},
         figma ? tr("Signing in reaches the files a wyrle chooses. A personal access token also reaches its projects.")
               : QString());
-    m_add = ConnectedAppPhaseButton::make(
-        figma ? tr("Sign In with Another Account") : tr("Connect Another Account"),
+    m_add = ConnectedAppPhaseButton::make(figma ? tr("Sign In with Another Account") : tr("Connect Another Account"),
         ConnectedAppPhaseButton::Look::bordered, this, QStringLiteral("plus.circle.fill"));
     m_add.button->setObjectName(QStringLiteral("connectedAppAddAccount"));
     connect(m_add.button, &QAbstractButton::clicked, this, [this] { addAccount(false); });
@@ -170,9 +169,10 @@ void AppAccountsView::openDetail(const ConnectedApp &account)
             .account = account,
             .wyrles = m_pane.wyrles(),
             .startSignIn = [start, account] { return start(account.id, account.connectedWithToken); },
-            .onDisconnect = [disconnect, account](std::optional<FeatureAttempt> attempt) {
-                return disconnect(account, std::move(attempt));
-            },
+            .onDisconnect =
+                [disconnect, account](std::optional<FeatureAttempt> attempt) {
+                    return disconnect(account, std::move(attempt));
+                },
         },
         m_services);
     sheet->push(detail);

@@ -142,7 +142,8 @@ void ConnectedAccountDetailView::buildStatusSection(SettingsFormSection &section
     section.addRow(status);
 
     if (!account.isConnected()) {
-        m_signIn = ConnectedAppPhaseButton::make(accountSignInTitle(account), ConnectedAppPhaseButton::Look::bordered, this);
+        m_signIn =
+            ConnectedAppPhaseButton::make(accountSignInTitle(account), ConnectedAppPhaseButton::Look::bordered, this);
         m_signIn.button->setObjectName(QStringLiteral("connectedAccountSignIn"));
         connect(m_signIn.button, &QAbstractButton::clicked, m_model, &ConnectedAccountDetailModel::signInAgain);
         connect(&m_model->signIn(), &ConnectedAppSignInFlow::changed, this,
@@ -178,8 +179,9 @@ void ConnectedAccountDetailView::buildSlackSections(QWidget &formWidget)
     auto *footerLayout = new QVBoxLayout(footer);
     footerLayout->setContentsMargins(12, 0, 12, 0);
     footerLayout->setSpacing(4);
-    QLabel *explanation = connectedAccountText(tr("Each reminder you set on a task also comes as a direct message from the "
-                                        "Quorell app in this Slack workspace, with the task's title and a link to it."));
+    QLabel *explanation =
+        connectedAccountText(tr("Each reminder you set on a task also comes as a direct message from the "
+                                "Quorell app in this Slack workspace, with the task's title and a link to it."));
     explanation->setFont(appFootnote(this));
     connectedAccountInk(*explanation, StoneColor::textTertiary);
     m_remindersFailed = connectedAccountText(ConnectedAccountDetailModel::taskRemindersFailedText);
@@ -211,8 +213,8 @@ void ConnectedAccountDetailView::refreshAnsweringWyrles()
         }
         const QLocale locale;
         for (const SlackAnsweringWyrle &wyrle : *list) {
-            const QString until = locale.toString(wyrle.expiresAt.toLocalTime().date(),
-                dayMonthFormat(locale, u"MMM", true));
+            const QString until =
+                locale.toString(wyrle.expiresAt.toLocalTime().date(), dayMonthFormat(locale, u"MMM", true));
             layout->addWidget(connectedAccountValueRow(wyrle.wyrleName,
                 wyrle.agentName.value_or(tr("No agent")) + tr(" \u00B7 Until ") + until,
                 QStringLiteral("slackAnsweringWyrle")));

@@ -19,7 +19,8 @@ StatusDot *replaceConnectedAppDot(QWidget &holder, const ConnectedAppDot &dot)
         old->hide();
         old->deleteLater();
     }
-    auto *shown = new StatusDot(stoneColor(dot.broken ? StoneColor::error : StoneColor::textTertiary, holder), dot.label);
+    auto *shown =
+        new StatusDot(stoneColor(dot.broken ? StoneColor::error : StoneColor::textTertiary, holder), dot.label);
     shown->setObjectName(QStringLiteral("connectedAppDot"));
     layout->addWidget(shown);
     return shown;

@@ -53,7 +53,8 @@ QString ConnectedAppLabel::quietLine() const
 void ConnectedAppLabel::inkQuietLine(ColorScheme scheme)
 {
     QPalette palette = m_quietLine->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(m_broken ? StoneColor::error : StoneColor::textSecondary, scheme));
+    palette.setColor(QPalette::WindowText,
+        stoneColor(m_broken ? StoneColor::error : StoneColor::textSecondary, scheme));
     m_quietLine->setPalette(palette);
 }
 

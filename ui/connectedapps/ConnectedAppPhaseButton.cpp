@@ -27,8 +27,12 @@ ConnectedAppPhaseButton ConnectedAppPhaseButton::make(const QString &text, Look 
 {
     QAbstractButton *button = nullptr;
     switch (look) {
-    case Look::bordered: button = new SecondaryButton(QString(), kConnectedAppButtonRadius, parent); break;
-    case Look::destructive: button = new DestructiveButton(QString(), kConnectedAppButtonRadius, parent); break;
+    case Look::bordered:
+        button = new SecondaryButton(QString(), kConnectedAppButtonRadius, parent);
+        break;
+    case Look::destructive:
+        button = new DestructiveButton(QString(), kConnectedAppButtonRadius, parent);
+        break;
     case Look::menu: {
         auto *menuButton = new QToolButton(parent);
         opensMenuOnPress(*menuButton);

@@ -72,7 +72,8 @@ void ConnectedAppRow::buildWithAccounts()
     ConnectedAppsPaneModel &pane = m_pane;
     const ConnectedAppsPageServices &services = m_services;
     const AppMetadata app = m_app;
-    m_parts.details = new OpensDetailsRow(m_app.name, [this] { return m_parts.makeLabelWithDot(m_app); },
+    m_parts.details = new OpensDetailsRow(
+        m_app.name, [this] { return m_parts.makeLabelWithDot(m_app); },
         [&pane, &services, app] { return new AppAccountsView(app, pane, services); }, this);
     m_parts.content = m_parts.details;
     m_layout->addWidget(m_parts.content);

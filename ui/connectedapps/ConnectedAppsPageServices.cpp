@@ -12,15 +12,17 @@ ConnectedAppSignInProblemPresenter *presentSignInProblems(ConnectedAppSignInFlow
     QPointer<ConnectedAppSignInFlow> bound(&flow);
     auto *presenter = new ConnectedAppSignInProblemPresenter(
         {.get = [bound] { return bound ? bound->problem() : std::nullopt; },
-            .set = [bound](const std::optional<ConnectedAppSignInProblem> &problem) {
-                if (bound)
-                    bound->setProblem(problem);
-            }},
+            .set =
+                [bound](const std::optional<ConnectedAppSignInProblem> &problem) {
+                    if (bound)
+                        bound->setProblem(problem);
+                }},
         makeTokenSheet, host);
-    QObject::connect(&flow, &ConnectedAppSignInFlow::changed, presenter, [presenter](ConnectedAppSignInFlow::Field field) {
-        if (field == ConnectedAppSignInFlow::Field::problem)
-            presenter->refresh();
-    });
+    QObject::connect(&flow, &ConnectedAppSignInFlow::changed, presenter,
+        [presenter](ConnectedAppSignInFlow::Field field) {
+            if (field == ConnectedAppSignInFlow::Field::problem)
+                presenter->refresh();
+        });
     presenter->refresh();
     return presenter;
 }

@@ -36,16 +36,22 @@ ConnectedAppsView::ConnectedAppsView(ConnectedAppsPaneModel::Dependencies depend
     m_apps->addRow(m_appList);
 
     SettingsFormSection *mcp = form->addSection({}, tr("Add tools for agents, or manage Workspace MCP keys."));
-    m_servers = new OpensListRow(tr("MCP Servers"), {}, [model = QPointer(m_model)] {
-        if (model)
-            model->reloadCounts();
-    }, destinations.mcpServers);
+    m_servers = new OpensListRow(
+        tr("MCP Servers"), {},
+        [model = QPointer(m_model)] {
+            if (model)
+                model->reloadCounts();
+        },
+        destinations.mcpServers);
     m_servers->setObjectName(QStringLiteral("connectedAppsMCPServers"));
     mcp->addRow(m_servers);
-    m_keys = new OpensListRow(tr("Workspace MCP Keys"), {}, [model = QPointer(m_model)] {
-        if (model)
-            model->reloadCounts();
-    }, destinations.workspaceMCPKeys);
+    m_keys = new OpensListRow(
+        tr("Workspace MCP Keys"), {},
+        [model = QPointer(m_model)] {
+            if (model)
+                model->reloadCounts();
+        },
+        destinations.workspaceMCPKeys);
     m_keys->setObjectName(QStringLiteral("connectedAppsMCPKeys"));
     mcp->addRow(m_keys);
 
@@ -57,10 +63,17 @@ ConnectedAppsView::ConnectedAppsView(ConnectedAppsPaneModel::Dependencies depend
         using F = ConnectedAppsPaneModel::Field;
         switch (field) {
         case F::accounts:
-        case F::isLoading: refreshApps(); break;
-        case F::counts: refreshCounts(); break;
-        case F::errorMessage: refreshError(); break;
-        case F::wyrles: break;
+        case F::isLoading:
+            refreshApps();
+            break;
+        case F::counts:
+            refreshCounts();
+            break;
+        case F::errorMessage:
+            refreshError();
+            break;
+        case F::wyrles:
+            break;
         }
     });
     refreshApps();

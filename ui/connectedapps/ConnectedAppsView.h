@@ -11,7 +11,6 @@
 
 #include <functional>
 
-
 class QVBoxLayout;
 
 namespace quorell {

@@ -79,7 +79,8 @@ void GrantHoldingsView::rebuild()
     if (!holds) {
         auto *empty = new AssetLibraryEmptyView(this);
         empty->setObjectName(QStringLiteral("grant-not-authorized"));
-        empty->show({.symbol = QStringLiteral("lock.slash"), .title = QStringLiteral("Not Authorized"),
+        empty->show({.symbol = QStringLiteral("lock.slash"),
+            .title = QStringLiteral("Not Authorized"),
             .description = QStringLiteral("This authorization isn't active, so nothing can use it.")});
         m_content = empty;
         layout()->addWidget(empty);
@@ -121,8 +122,8 @@ void GrantHoldingsView::rebuild()
 
     const QList<GrantHoldingsModel::RemovedRow> removed = GrantHoldingsModel::removedRows(*holds);
     if (!removed.isEmpty()) {
-        SettingsFormSection *section = form->addSection(
-            QStringLiteral("Removed"), QStringLiteral("Add Back works while the wyrle still has it turned on."));
+        SettingsFormSection *section = form->addSection(QStringLiteral("Removed"),
+            QStringLiteral("Add Back works while the wyrle still has it turned on."));
         section->setObjectName(QStringLiteral("grant-removed"));
         section->footerLabel()->setFont(appFootnote(this));
         for (const GrantHoldingsModel::RemovedRow &row : removed)

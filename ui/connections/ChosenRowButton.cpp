@@ -25,7 +25,10 @@ constexpr int chosenRowMinimumHeight = 32;
 class ChosenRowAccessible final : public QAccessibleWidget
 {
 public:
-    explicit ChosenRowAccessible(QWidget *row) : QAccessibleWidget(row, QAccessible::Button) {}
+    explicit ChosenRowAccessible(QWidget *row)
+        : QAccessibleWidget(row, QAccessible::Button)
+    {
+    }
 
     QAccessible::State state() const override
     {
@@ -62,8 +65,7 @@ QLabel *chosenRowSymbolLabel(QWidget *parent)
 
 } // namespace
 
-ChosenRowButton::ChosenRowButton(const QString &text, const QFont &font, const QString &leadingSymbol,
-    QWidget *parent)
+ChosenRowButton::ChosenRowButton(const QString &text, const QFont &font, const QString &leadingSymbol, QWidget *parent)
     : QPushButton(parent)
     , m_leadingSymbol(leadingSymbol)
     , m_text(new QLabel(text, this))

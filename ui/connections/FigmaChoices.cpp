@@ -173,7 +173,8 @@ void FigmaChoices::showChoices()
         }
     }
     auto *column = static_cast<QVBoxLayout *>(layout());
-    const QList<WyrleAppResources::DriveFile> files = shown.resources.files.value_or(QList<WyrleAppResources::DriveFile>{});
+    const QList<WyrleAppResources::DriveFile> files =
+        shown.resources.files.value_or(QList<WyrleAppResources::DriveFile>{});
     const QList<WyrleAppResources::FigmaFolder> projects =
         shown.resources.folders.value_or(QList<WyrleAppResources::FigmaFolder>{});
 
@@ -182,9 +183,10 @@ void FigmaChoices::showChoices()
     if (files.isEmpty())
         m_files->addRow(figmaEmptyRow(QStringLiteral("No files")));
     for (const WyrleAppResources::DriveFile &file : files) {
-        m_files->addRow(figmaItemRow(QStringLiteral("doc"), file.name, QString(), [this, file] {
-            m_model->remove(FigmaChoicesModel::Kind::file, file.id, file.name, removalFailed());
-        }, this));
+        m_files->addRow(figmaItemRow(
+            QStringLiteral("doc"), file.name, QString(),
+            [this, file] { m_model->remove(FigmaChoicesModel::Kind::file, file.id, file.name, removalFailed()); },
+            this));
     }
 
     const FigmaProjectsFooter footer =
@@ -218,9 +220,12 @@ void FigmaChoices::showChoices()
     const QString reach = shown.connectedWithToken ? QStringLiteral("Includes files added to this folder later")
                                                    : QStringLiteral("Not reached while this account is signed in");
     for (const WyrleAppResources::FigmaFolder &project : projects) {
-        m_projects->addRow(figmaItemRow(QStringLiteral("folder"), project.name, reach, [this, project] {
-            m_model->remove(FigmaChoicesModel::Kind::project, project.id, project.name, removalFailed());
-        }, this));
+        m_projects->addRow(figmaItemRow(
+            QStringLiteral("folder"), project.name, reach,
+            [this, project] {
+                m_model->remove(FigmaChoicesModel::Kind::project, project.id, project.name, removalFailed());
+            },
+            this));
     }
 }
 

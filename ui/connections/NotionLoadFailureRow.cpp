@@ -10,7 +10,8 @@
 
 namespace quorell {
 
-NotionLoadFailureRow::NotionLoadFailureRow(const QString &sentence, QWidget *parent) : QWidget(parent)
+NotionLoadFailureRow::NotionLoadFailureRow(const QString &sentence, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("notion-load-failure"));
     auto *line = new QHBoxLayout(this);

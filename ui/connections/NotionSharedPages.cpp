@@ -43,13 +43,12 @@ QWidget *notionSharedPageRow(const NotionPageTree::Row &row, QWidget *accessory,
 
 } // namespace
 
-NotionSharedPages::NotionSharedPages(QString wyrleId, QString accountId, LoadFailed onLoadFailed,
-    Accessory accessory, WyrleResourcePickers &pickers, QWidget *parent)
+NotionSharedPages::NotionSharedPages(QString wyrleId, QString accountId, LoadFailed onLoadFailed, Accessory accessory,
+    WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
     , m_accessory(std::move(accessory))
-    , m_model(new NotionSharedPagesModel(
-          NotionSharedPagesModel::Dependencies{
-              .fetch = notionLookups(pickers).pages, .onLoadFailed = std::move(onLoadFailed)},
+    , m_model(new NotionSharedPagesModel(NotionSharedPagesModel::Dependencies{.fetch = notionLookups(pickers).pages,
+                                             .onLoadFailed = std::move(onLoadFailed)},
           std::move(wyrleId), std::move(accountId), this))
     , m_rows(new QVBoxLayout(this))
     , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))

@@ -49,8 +49,8 @@ ResourceChooserForm::ResourceChooserForm(const QString &title, QString failure, 
     , m_done(resourceChooserToolbarButton(QStringLiteral("Done"), QStringLiteral("resource-chooser-done")))
 {
     auto *chrome = new ToolbarChrome(this);
-    QPushButton *cancel = resourceChooserToolbarButton(QStringLiteral("Cancel"),
-        QStringLiteral("resource-chooser-cancel"));
+    QPushButton *cancel =
+        resourceChooserToolbarButton(QStringLiteral("Cancel"), QStringLiteral("resource-chooser-cancel"));
     connect(cancel, &QPushButton::clicked, this, &ResourceChooserForm::dismiss);
     chrome->addItem(cancel, ToolbarPlacement::cancellationAction);
     chrome->addTitle(title);
@@ -102,10 +102,17 @@ void ResourceChooserForm::follow(ResourceChooserModel &model, Calls calls)
     connect(&model, &ResourceChooserModel::changed, this, [calls](ResourceChooserModel::Field field) {
         const std::function<void()> *redraw = nullptr;
         switch (field) {
-        case ResourceChooserModel::Field::list: redraw = &calls.showList; break;
-        case ResourceChooserModel::Field::chosen: redraw = &calls.showChosen; break;
-        case ResourceChooserModel::Field::filter: redraw = &calls.showFilter; break;
-        case ResourceChooserModel::Field::loadFailed: break;
+        case ResourceChooserModel::Field::list:
+            redraw = &calls.showList;
+            break;
+        case ResourceChooserModel::Field::chosen:
+            redraw = &calls.showChosen;
+            break;
+        case ResourceChooserModel::Field::filter:
+            redraw = &calls.showFilter;
+            break;
+        case ResourceChooserModel::Field::loadFailed:
+            break;
         }
         if (redraw && *redraw)
             (*redraw)();

@@ -7,7 +7,9 @@
 namespace quorell {
 
 WyrleAppBoundSection::WyrleAppBoundSection(const QString &header, Parts parts, QWidget *parent)
-    : QWidget(parent), m_header(header), m_parts(std::move(parts))
+    : QWidget(parent)
+    , m_header(header)
+    , m_parts(std::move(parts))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

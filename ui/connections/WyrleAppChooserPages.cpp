@@ -55,8 +55,8 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
     const QPointer<WyrleAppDetailModel> model(&page);
     if (chooser == WyrleAppChooser::repositories) {
         // Opens without a binding too, with every repository chosen.
-        return new WyrleRepositoryChooser(wyrleId,
-            binding ? binding->resourceConfig.allowedRepos : std::nullopt,
+        return new WyrleRepositoryChooser(
+            wyrleId, binding ? binding->resourceConfig.allowedRepos : std::nullopt,
             [model](std::optional<QStringList> repositories) {
                 if (model)
                     model->saveRepositories(std::move(repositories));
@@ -67,11 +67,15 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
         return wyrleAppEmptyChooserPage(chooser);
     const QString account = binding->connectedAccountId;
     const WyrleAppResources &resources = binding->resourceConfig;
-    const NotionPickerServices notion{.pickers = services.pickers, .clock = services.clock, .announcer = services.announcer};
+    const NotionPickerServices notion{.pickers = services.pickers,
+        .clock = services.clock,
+        .announcer = services.announcer};
     switch (chooser) {
     case WyrleAppChooser::pages:
         return new WyrlePageChooser(
-            {.wyrleId = wyrleId, .accountId = account, .pages = resources.pages,
+            {.wyrleId = wyrleId,
+                .accountId = account,
+                .pages = resources.pages,
                 .onLoadFailed = page.appsReloader(),
                 .onDone =
                     [model, account](std::optional<QList<WyrleAppResources::NotionPage>> pages) {
@@ -81,7 +85,8 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
             notion);
     case WyrleAppChooser::taskDatabases:
         return new WyrleTaskDatabaseChooser(
-            {.wyrleId = wyrleId, .accountId = account,
+            {.wyrleId = wyrleId,
+                .accountId = account,
                 .chosen = resources.taskDatabases.value_or(QList<WyrleAppResources::NotionTaskDatabase>{}),
                 .onDone =
                     [model, account](QList<WyrleAppResources::NotionTaskDatabase> databases) {
@@ -90,8 +95,8 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
                     }},
             notion);
     case WyrleAppChooser::teams:
-        return new WyrleTeamChooser(wyrleId, account,
-            resources.teams.value_or(QList<WyrleAppResources::LinearTeam>{}),
+        return new WyrleTeamChooser(
+            wyrleId, account, resources.teams.value_or(QList<WyrleAppResources::LinearTeam>{}),
             [model, account](QList<WyrleAppResources::LinearTeam> teams) {
                 if (model)
                     model->saveTeams(account, std::move(teams));
@@ -100,12 +105,12 @@ QWidget *makeWyrleAppChooserPage(WyrleAppChooser chooser, WyrleAppDetailModel &p
     case WyrleAppChooser::channels:
     case WyrleAppChooser::replyChannels:
     case WyrleAppChooser::summaryChannels: {
-        const std::optional<QList<WyrleAppResources::SlackChannel>> &chosen =
-            chooser == WyrleAppChooser::channels ? resources.channels
+        const std::optional<QList<WyrleAppResources::SlackChannel>> &chosen = chooser == WyrleAppChooser::channels
+            ? resources.channels
             : chooser == WyrleAppChooser::replyChannels ? resources.replyChannels
-            : resources.summaryChannels;
-        return new WyrleSlackChannelChooser(wyrleId, account, wyrleAppChooserTitle(chooser),
-            chosen.value_or(QList<WyrleAppResources::SlackChannel>{}),
+                                                        : resources.summaryChannels;
+        return new WyrleSlackChannelChooser(
+            wyrleId, account, wyrleAppChooserTitle(chooser), chosen.value_or(QList<WyrleAppResources::SlackChannel>{}),
             [model, chooser, account](QList<WyrleAppResources::SlackChannel> channels) {
                 if (model)
                     model->saveChannels(chooser, account, std::move(channels));

@@ -67,7 +67,9 @@ QString wyrleAppDetailItemText(const QString &name)
 
 SavedDocumentsServices savedDocumentsServices(const WyrleAppDetailServices &services)
 {
-    return {.documents = services.documents, .account = services.account, .notifications = services.notifications,
+    return {.documents = services.documents,
+        .account = services.account,
+        .notifications = services.notifications,
         .announcer = services.announcer};
 }
 
@@ -75,15 +77,22 @@ SavedDocumentsServices savedDocumentsServices(const WyrleAppDetailServices &serv
 
 WyrleAppDetailView::WyrleAppDetailView(Wyrle wyrle, AppMetadata app, std::shared_ptr<WyrleConnectedAppsModel> model,
     WyrleAppSignInStarter startSignIn, WyrleAppDetailServices services, QWidget *parent)
-    : QWidget(parent), m_wyrle(std::move(wyrle)), m_app(std::move(app)), m_services(std::move(services))
+    : QWidget(parent)
+    , m_wyrle(std::move(wyrle))
+    , m_app(std::move(app))
+    , m_services(std::move(services))
     , m_showingRelay(*this, {.shown = [this] { m_model->shown(); }})
 {
     setObjectName(QStringLiteral("WyrleAppDetailView"));
     setWindowTitle(m_app.name);
     m_model = new WyrleAppDetailModel(m_wyrle, m_app,
-        {.apps = std::move(model), .documents = m_services.documents, .analytics = m_services.analytics,
-            .slackAnswers = m_services.slackAnswers, .notifications = m_services.notifications,
-            .clock = m_services.clock, .accountId = m_services.account.accountId(),
+        {.apps = std::move(model),
+            .documents = m_services.documents,
+            .analytics = m_services.analytics,
+            .slackAnswers = m_services.slackAnswers,
+            .notifications = m_services.notifications,
+            .clock = m_services.clock,
+            .accountId = m_services.account.accountId(),
             .startSignIn = std::move(startSignIn)},
         this);
     m_context = std::make_unique<WyrleAppSectionContext>(WyrleAppSectionContext{.wyrle = m_wyrle,
@@ -242,7 +251,8 @@ void WyrleAppDetailView::fillAccountMenu()
 void WyrleAppDetailView::buildAppSections(const WyrleAppSectionContext &context)
 {
     const auto addSavedDocuments = [this](SettingsForm &form) {
-        m_savedDocuments = new SavedDocumentsSection(m_wyrle.id, {},
+        m_savedDocuments = new SavedDocumentsSection(
+            m_wyrle.id, {},
             [model = QPointer(m_model)](const SavedDocument &document) {
                 if (model)
                     model->savedDocumentRemoved(document);
@@ -409,9 +419,8 @@ void WyrleAppDetailView::pushSaveToMemory(const SavedDocumentSource &source)
         return;
     // Closing it returns to this page.
     auto shown = std::make_shared<QPointer<QWidget>>();
-    auto *page = new SaveToMemoryView(m_wyrle.id, source,
-        savedDocumentsServices(m_services),
-        [host = QPointer(host), shown] {
+    auto *page =
+        new SaveToMemoryView(m_wyrle.id, source, savedDocumentsServices(m_services), [host = QPointer(host), shown] {
             if (host && *shown && host->currentPage() == *shown)
                 host->pop();
         });
@@ -435,18 +444,18 @@ void WyrleAppDetailView::refreshDrivePick()
         return;
     const QPointer<WyrleAppDetailModel> model(m_model);
     const QString accountId = *account;
-    CloudGooglePickerSheetModel::Callbacks callbacks{
-        .onFilesPicked =
-            [model, accountId](const QList<GooglePickerFile> &) {
-                if (model)
-                    model->filesPicked(accountId);
-            },
+    CloudGooglePickerSheetModel::Callbacks callbacks{.onFilesPicked =
+                                                         [model, accountId](const QList<GooglePickerFile> &) {
+                                                             if (model)
+                                                                 model->filesPicked(accountId);
+                                                         },
         .onCancel =
             [model] {
                 if (model)
                     model->drivePickCancelled();
             }};
-    m_drivePicker = openSettingsSheet(*this,
+    m_drivePicker = openSettingsSheet(
+        *this,
         [make = m_services.makeDrivePicker, accountId, wyrleId = m_wyrle.id, callbacks] {
             return make(accountId, wyrleId, callbacks);
         },

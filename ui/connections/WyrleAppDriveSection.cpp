@@ -41,7 +41,8 @@ QWidget *driveFileRow(const WyrleAppResources::DriveFile &file, const QList<Wyrl
     name->setObjectName(QStringLiteral("wyrle-app-drive-file-name"));
     name->setText(file.name);
     QPushButton *save = wyrleAppSaveToMemoryButton(
-        SavedDocumentSource{.provider = QStringLiteral("google_drive"), .id = file.id, .name = file.name}, context, parent);
+        SavedDocumentSource{.provider = QStringLiteral("google_drive"), .id = file.id, .name = file.name}, context,
+        parent);
     auto *remove = new QPushButton(&parent);
     remove->setObjectName(QStringLiteral("wyrle-app-drive-file-remove"));
     remove->setFlat(true);
@@ -49,9 +50,8 @@ QWidget *driveFileRow(const WyrleAppResources::DriveFile &file, const QList<Wyrl
     remove->setIcon(symbolIcon(u"minus.circle", stoneColor(StoneColor::textSecondary, parent)));
     remove->setMinimumSize(44, 44);
     remove->setAccessibleName(QStringLiteral("Remove ") + file.name);
-    QObject::connect(remove, &QPushButton::clicked, remove, [&context, id = file.id, files] {
-        saveDriveFiles(context, appsections::filesWithout(files, id));
-    });
+    QObject::connect(remove, &QPushButton::clicked, remove,
+        [&context, id = file.id, files] { saveDriveFiles(context, appsections::filesWithout(files, id)); });
     auto *icon = new QLabel(&parent);
     icon->setPixmap(symbolIcon(u"doc", stoneColor(StoneColor::textSecondary, parent)).pixmap(16, 16));
     QWidget *row = wyrleAppItemRow(name, {save, remove}, QStringLiteral("wyrle-app-drive-file"), parent);

@@ -17,19 +17,18 @@ void addFigmaSection(SettingsForm &form, const WyrleAppSectionContext &context)
     const QPointer<WyrleAppDetailModel> page(&context.page);
     SettingsFormSection *section = form.addSection();
     section->setObjectName(QStringLiteral("wyrleAppFigma"));
-    section->addRow(new FigmaChoices(
-        {.wyrle = context.wyrle,
-            .binding = *binding,
-            .onFailure =
-                [page] {
-                    if (page)
-                        page->failChange();
-                },
-            .useToken =
-                [page] {
-                    if (page)
-                        page->signInWithTokenForBoundAccount();
-                }},
+    section->addRow(new FigmaChoices({.wyrle = context.wyrle,
+                                         .binding = *binding,
+                                         .onFailure =
+                                             [page] {
+                                                 if (page)
+                                                     page->failChange();
+                                             },
+                                         .useToken =
+                                             [page] {
+                                                 if (page)
+                                                     page->signInWithTokenForBoundAccount();
+                                             }},
         context.apps(),
         {.pickers = context.services.pickers, .clock = context.services.clock, .announcer = context.services.announcer},
         section));

@@ -42,7 +42,9 @@ class WyrleAppItemRows final : public QWidget
 {
 public:
     explicit WyrleAppItemRows(QString rowName, QWidget *parent = nullptr)
-        : QWidget(parent), m_rowName(std::move(rowName)), m_layout(new QVBoxLayout(this))
+        : QWidget(parent)
+        , m_rowName(std::move(rowName))
+        , m_layout(new QVBoxLayout(this))
     {
         m_layout->setContentsMargins(0, 0, 0, 0);
     }
@@ -118,8 +120,8 @@ void addSlackChannelsSection(SettingsForm &form, const WyrleAppSectionContext &c
 {
     SettingsFormSection *section = form.addSection(QStringLiteral("Channels"));
     section->setObjectName(QStringLiteral("wyrleAppChannels"));
-    QPushButton *choose = addWyrleAppChooseButton(*section, QStringLiteral("Choose Channels…"),
-        QStringLiteral("wyrleAppChooseChannels"));
+    QPushButton *choose =
+        addWyrleAppChooseButton(*section, QStringLiteral("Choose Channels…"), QStringLiteral("wyrleAppChooseChannels"));
     QObject::connect(choose, &QPushButton::clicked, section,
         [choose = context.choose] { choose(WyrleAppChooser::channels); });
     auto *rows = new WyrleAppItemRows(QStringLiteral("wyrleAppChannel"), section);

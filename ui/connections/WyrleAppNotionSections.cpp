@@ -81,9 +81,10 @@ void addNotionPagesRows(SettingsFormSection &rows, const WyrleAppSectionContext 
             const std::optional<WyrleAppBinding> current = context.binding();
             if (!current)
                 return;
-            context.page.change([provider = context.app.id, account = current->connectedAccountId,
-                                    resources = appsections::everySharedPageResources(current->resourceConfig)](
-                                    WyrleConnectedAppsModel &apps) { return apps.setResources(provider, account, resources); });
+            context.page.change(
+                [provider = context.app.id, account = current->connectedAccountId,
+                    resources = appsections::everySharedPageResources(current->resourceConfig)](
+                    WyrleConnectedAppsModel &apps) { return apps.setResources(provider, account, resources); });
         });
         rows.addRow(every);
         return;
@@ -91,7 +92,8 @@ void addNotionPagesRows(SettingsFormSection &rows, const WyrleAppSectionContext 
     // One list for the section's life: made again on every redraw it would load forever.
     NotionSharedPages *shared = *sharedPages;
     if (!shared) {
-        shared = new NotionSharedPages(context.wyrle.id, binding->connectedAccountId,
+        shared = new NotionSharedPages(
+            context.wyrle.id, binding->connectedAccountId,
             [apps = context.page.sharedApps()] { return WyrleConnectedAppsModel::loadHolding(apps); },
             [&context](const NotionPageChoice &page) -> QWidget * {
                 auto *holder = new QWidget;
@@ -140,8 +142,8 @@ void addNotionSections(SettingsForm &form, const WyrleAppSectionContext &context
                     if (!binding)
                         return QString();
                     QStringList shown{QString::number(static_cast<int>(binding->accessMode))};
-                    for (const auto &database : binding->resourceConfig.taskDatabases.value_or(
-                             QList<WyrleAppResources::NotionTaskDatabase>{}))
+                    for (const auto &database :
+                        binding->resourceConfig.taskDatabases.value_or(QList<WyrleAppResources::NotionTaskDatabase>{}))
                         shown << database.id + u'\t' + database.name;
                     return shown.join(u'\n');
                 },

@@ -20,8 +20,8 @@
 
 namespace quorell {
 
-WyrleAppRow::WyrleAppRow(AppMetadata app, WyrleConnectionsPageModel &page,
-    const WyrleConnectionsPageServices &services, QWidget *parent)
+WyrleAppRow::WyrleAppRow(AppMetadata app, WyrleConnectionsPageModel &page, const WyrleConnectionsPageServices &services,
+    QWidget *parent)
     : QWidget(parent)
     , m_app(std::move(app))
     , m_page(page)
@@ -143,7 +143,8 @@ void WyrleAppRow::buildConnected()
     const std::shared_ptr<WyrleConnectedAppsModel> model = m_page.sharedApps();
     const ConnectedAppStartSignIn startSignIn = m_page.startSignInFor(m_app);
     const auto &makeDetail = m_services.makeAppDetail;
-    m_parts.details = new OpensDetailsRow(m_app.name,
+    m_parts.details = new OpensDetailsRow(
+        m_app.name,
         [this] {
             QWidget *title = m_parts.makeLabelWithDot(m_app);
             m_parts.dot = replaceConnectedAppDot(*m_parts.dotHolder,
@@ -170,8 +171,8 @@ void WyrleAppRow::buildNeedsAttention(bool withToken)
     m_parts.label = new ConnectedAppLabel(m_app);
     m_parts.dotHolder = new QWidget;
     const WyrleAppAttentionTexts texts = wyrleAppAttentionTexts(m_app, QString(), withToken);
-    m_attention = ConnectedAppPhaseButton::make(texts.buttonText, ConnectedAppPhaseButton::Look::bordered,
-        m_parts.content);
+    m_attention =
+        ConnectedAppPhaseButton::make(texts.buttonText, ConnectedAppPhaseButton::Look::bordered, m_parts.content);
     m_attention.button->setObjectName(QStringLiteral("wyrleAppAttention"));
     m_attention.button->setAccessibleName(texts.buttonAccessibleName);
     QPointer<WyrleConnectionsPageModel> page(&m_page);

@@ -105,8 +105,7 @@ void pushSlackAnswerHoldings(SlackAnswerSectionModel &model, const WyrleAppSecti
         return;
     const std::optional<SlackAnswers> answers = model.answers();
     auto *holdings = new GrantHoldingsModel(answers ? answers->holds : std::nullopt, appsections::answerHoldingsFooter,
-        model.isChanging(),
-        [model = QPointer(&model)](GrantItemKind kind, GrantItem item, bool addBack) {
+        model.isChanging(), [model = QPointer(&model)](GrantItemKind kind, GrantItem item, bool addBack) {
             return SlackAnswerSectionModel::changeHoldWhileAlive(model, kind, std::move(item), addBack);
         });
     auto *page = new GrantHoldingsView(holdings);
@@ -175,8 +174,8 @@ void buildSlackAnswers(SettingsFormSection &rows, SlackAnswerSectionModel &model
     if (on && answers->expiresAt) {
         auto *until = new QLabel(QStringLiteral("On until"), &rows);
         const QLocale locale;
-        QLabel *date = wyrleAppSecondaryText(locale.toString(answers->expiresAt->toLocalTime().date(),
-                                                 dayMonthFormat(locale, u"MMM", true)),
+        QLabel *date = wyrleAppSecondaryText(
+            locale.toString(answers->expiresAt->toLocalTime().date(), dayMonthFormat(locale, u"MMM", true)),
             QStringLiteral("wyrle-app-answers-until"), rows);
         rows.addRow(wyrleAppItemRow(until, {date}, QStringLiteral("wyrle-app-answers-until-row"), rows));
     }
@@ -194,15 +193,16 @@ void buildSlackAnswers(SettingsFormSection &rows, SlackAnswerSectionModel &model
         if (const auto &agents = model.answerAgents()) {
             rows.addRow(answeredByPicker(model, *agents, context, rows));
         } else if (model.answerAgentsFailed()) {
-            rows.addRow(slackRetryRow(QStringLiteral("Couldn't load this wyrle's agents."),
-                QStringLiteral("Try loading this wyrle's agents again"), QStringLiteral("wyrle-app-answer-agents-failed"),
-                [model = &model] { model->retryAgents(); }, rows));
+            rows.addRow(slackRetryRow(
+                QStringLiteral("Couldn't load this wyrle's agents."),
+                QStringLiteral("Try loading this wyrle's agents again"),
+                QStringLiteral("wyrle-app-answer-agents-failed"), [model = &model] { model->retryAgents(); }, rows));
         }
     }
     if (model.answersLoadFailed()) {
-        rows.addRow(slackRetryRow(QStringLiteral("Couldn't load Answer from Slack."),
-            QStringLiteral("Try loading Answer from Slack again"), QStringLiteral("wyrle-app-answers-failed"),
-            [model = &model] { model->retryAnswers(); }, rows));
+        rows.addRow(slackRetryRow(
+            QStringLiteral("Couldn't load Answer from Slack."), QStringLiteral("Try loading Answer from Slack again"),
+            QStringLiteral("wyrle-app-answers-failed"), [model = &model] { model->retryAnswers(); }, rows));
     }
     setWyrleAppFooter(rows, appsections::answersFooter(context.wyrle));
 }
@@ -254,8 +254,8 @@ void addSlackAnswerSections(SettingsForm &form, const WyrleAppSectionContext &co
 
     const QString wyrleId = context.wyrle.id;
     auto *model = new SlackAnswerSectionModel(context.wyrle,
-        SlackAnswerSectionModel::live(
-            context.services.slackAnswers, context.services.api, context.services.account.accountId()),
+        SlackAnswerSectionModel::live(context.services.slackAnswers, context.services.api,
+            context.services.account.accountId()),
         &form);
     auto *answers = new WyrleAppBoundSection(QStringLiteral("Answers"),
         {.shown = [model, &context] { return slackAnswersShown(*model, context); },
@@ -290,7 +290,10 @@ void addSlackAnswerSections(SettingsForm &form, const WyrleAppSectionContext &co
     if (context.wyrle.wyrleType == WyrleType::shared)
         return;
     auto *reply = new WyrleAppBoundSection(QStringLiteral("Reply Channels"),
-        {.shown = [&context] { return slackChannelsShown(slackResourcesOf(context).replyChannels.value_or(SlackChannels{})); },
+        {.shown =
+                [&context] {
+                    return slackChannelsShown(slackResourcesOf(context).replyChannels.value_or(SlackChannels{}));
+                },
             .build =
                 [&context](SettingsFormSection &rows) {
                     const SlackChannels channels = slackResourcesOf(context).replyChannels.value_or(SlackChannels{});

@@ -82,7 +82,8 @@ WyrleConnectedAppsView::WyrleConnectedAppsView(Wyrle wyrle, WyrleConnectionsPage
     setObjectName(QStringLiteral("WyrleConnectedAppsView"));
     setWindowTitle(QStringLiteral("Connections"));
     const QString wyrleId = wyrle.id;
-    m_model = new WyrleConnectionsPageModel(std::move(wyrle), m_services.makeConnectedApps(wyrleId), m_services.page, this);
+    m_model =
+        new WyrleConnectionsPageModel(std::move(wyrle), m_services.makeConnectedApps(wyrleId), m_services.page, this);
 
     auto *form = new SettingsForm(this);
     m_aiSection = form->addSection(QStringLiteral("AI connections"));
@@ -99,21 +100,36 @@ WyrleConnectedAppsView::WyrleConnectedAppsView(Wyrle wyrle, WyrleConnectionsPage
         switch (field) {
         case F::apps:
         case F::loadFailed:
-        case F::changingProviders: refreshApps(); break;
+        case F::changingProviders:
+            refreshApps();
+            break;
         case F::providerAccounts:
         case F::providerAccountsLoadFailed:
-        case F::changingAccounts: refreshAIConnections(); break;
+        case F::changingAccounts:
+            refreshAIConnections();
+            break;
         }
     });
     connect(m_model, &WyrleConnectionsPageModel::changed, this, [this](WyrleConnectionsPageModel::Field field) {
         using F = WyrleConnectionsPageModel::Field;
         switch (field) {
-        case F::counts: refreshCounts(); break;
-        case F::claudeTools: refreshAIConnections(); break;
-        case F::errorMessage: refreshError(); break;
-        case F::signedInApp: refreshSignedInApp(); break;
-        case F::replacingKeyOf: refreshKeyReplacement(); break;
-        case F::choosePhases: break;
+        case F::counts:
+            refreshCounts();
+            break;
+        case F::claudeTools:
+            refreshAIConnections();
+            break;
+        case F::errorMessage:
+            refreshError();
+            break;
+        case F::signedInApp:
+            refreshSignedInApp();
+            break;
+        case F::replacingKeyOf:
+            refreshKeyReplacement();
+            break;
+        case F::choosePhases:
+            break;
         }
     });
     refreshAIConnections();
@@ -156,8 +172,8 @@ void WyrleConnectedAppsView::buildApps(SettingsFormSection &section)
 {
     m_appsLoading = connectionsLoadingRow(QStringLiteral("wyrleConnectionsAppsLoading"));
     section.addRow(m_appsLoading);
-    m_appsFailed = connectionsFailureRow(QStringLiteral("Apps couldn't load."), QStringLiteral("wyrleConnectionsAppsFailed"),
-        [this] { m_model->retryApps(); });
+    m_appsFailed = connectionsFailureRow(QStringLiteral("Apps couldn't load."),
+        QStringLiteral("wyrleConnectionsAppsFailed"), [this] { m_model->retryApps(); });
     section.addRow(m_appsFailed);
     m_appList = new QWidget;
     m_appList->setObjectName(QStringLiteral("wyrleConnectionsAppList"));
@@ -254,18 +270,20 @@ void WyrleConnectedAppsView::refreshAIConnections()
         if (!row) {
             const QString accountId = account.id;
             const WyrleAIConnectionRow::Actions actions{
-                .setOn = [model, accountId](bool on) {
-                    if (model)
-                        model->turnAIConnection(accountId, on);
-                },
-                .replaceKey = [model, accountId] {
-                    if (!model || !model->apps().providerAccounts())
-                        return;
-                    for (const WyrleProviderAccount &shown : model->apps().providerAccounts()->accounts) {
-                        if (shown.id == accountId)
-                            return model->replaceKey(shown);
-                    }
-                },
+                .setOn =
+                    [model, accountId](bool on) {
+                        if (model)
+                            model->turnAIConnection(accountId, on);
+                    },
+                .replaceKey =
+                    [model, accountId] {
+                        if (!model || !model->apps().providerAccounts())
+                            return;
+                        for (const WyrleProviderAccount &shown : model->apps().providerAccounts()->accounts) {
+                            if (shown.id == accountId)
+                                return model->replaceKey(shown);
+                        }
+                    },
                 .openClaudeTools = [open = m_services.openClaudeTools, model, accountId](QWidget &over) -> QDialog * {
                     return open && model ? open(over, model->wyrle(), accountId) : nullptr;
                 },
@@ -331,7 +349,8 @@ void WyrleConnectedAppsView::refreshSignedInApp()
     const std::shared_ptr<WyrleConnectedAppsModel> model = m_model->sharedApps();
     const ConnectedAppStartSignIn startSignIn = m_model->startSignInFor(*app);
     const QPointer<WyrleConnectionsPageModel> page(m_model);
-    m_signedInSheet = openSettingsSheet(*this,
+    m_signedInSheet = openSettingsSheet(
+        *this,
         [makeDetail, wyrle, app = *app, model, startSignIn]() -> QWidget * {
             return makeDetail ? makeDetail(wyrle, app, model, startSignIn) : new QWidget;
         },
@@ -348,10 +367,13 @@ void WyrleConnectedAppsView::refreshKeyReplacement()
     if (!account || m_editSheet || !m_services.makeEditProviderKeySheet)
         return;
     const QPointer<WyrleConnectionsPageModel> model(m_model);
-    QDialog *sheet = m_services.makeEditProviderKeySheet(*account, [model] {
-        if (model)
-            model->reloadAIConnections();
-    }, this);
+    QDialog *sheet = m_services.makeEditProviderKeySheet(
+        *account,
+        [model] {
+            if (model)
+                model->reloadAIConnections();
+        },
+        this);
     connect(sheet, &QDialog::finished, m_model, [this, sheet] {
         sheet->deleteLater();
         m_model->dismissKeyReplacement();
@@ -372,20 +394,21 @@ void WyrleConnectedAppsView::presentAddSheet()
     layout->setContentsMargins(0, 0, 0, 0);
     const QPointer<WyrleConnectionsPageModel> model(m_model);
     const QPointer<QDialog> host(sheet);
-    layout->addWidget(m_services.makeAddProviderKeySheet(
-        {
-            .onComplete = [model, host] {
-                if (model)
-                    model->reloadAIConnections();
-                // The content closes its sheet once the connection is saved.
-                if (host)
-                    host->accept();
-            },
-            .onAccountCreated = [model](const QString &accountId) {
-                if (model)
-                    model->aiConnectionCreated(accountId);
-            },
-        },
+    layout->addWidget(m_services.makeAddProviderKeySheet({
+                                                             .onComplete =
+                                                                 [model, host] {
+                                                                     if (model)
+                                                                         model->reloadAIConnections();
+                                                                     // The content closes its sheet once the connection is saved.
+                                                                     if (host)
+                                                                         host->accept();
+                                                                 },
+                                                             .onAccountCreated =
+                                                                 [model](const QString &accountId) {
+                                                                     if (model)
+                                                                         model->aiConnectionCreated(accountId);
+                                                                 },
+                                                         },
         sheet));
     m_addSheet = sheet;
     sheet->open();

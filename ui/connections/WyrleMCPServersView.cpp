@@ -23,15 +23,16 @@ WyrleMCPServersView::WyrleMCPServersView(Wyrle wyrle, Services services, QWidget
     : QWidget(parent)
     , m_wyrle(std::move(wyrle))
     , m_services(services)
-    , m_model(WyrleMCPServersModel::make(m_wyrle.id, m_wyrle.name, {.wyrleServers = services.wyrleServers, .servers = services.servers}))
+    , m_model(WyrleMCPServersModel::make(m_wyrle.id, m_wyrle.name,
+          {.wyrleServers = services.wyrleServers, .servers = services.servers}))
 {
     setObjectName(QStringLiteral("WyrleMCPServersView"));
     setWindowTitle(tr("MCP Servers"));
 
     auto *form = new SettingsForm(this);
     SettingsFormSection *add = form->addSection();
-    m_add = ConnectedAppPhaseButton::make(
-        tr("Add MCP Server…"), ConnectedAppPhaseButton::Look::bordered, this, QStringLiteral("plus.circle.fill"))
+    m_add = ConnectedAppPhaseButton::make(tr("Add MCP Server…"), ConnectedAppPhaseButton::Look::bordered, this,
+        QStringLiteral("plus.circle.fill"))
                 .button;
     m_add->setObjectName(QStringLiteral("wyrleMCPServersAdd"));
     connect(m_add, &QAbstractButton::clicked, this, &WyrleMCPServersView::openAddForm);
@@ -140,8 +141,9 @@ void WyrleMCPServersView::refreshList()
 void WyrleMCPServersView::refreshError()
 {
     const std::weak_ptr<WyrleMCPServersModel> model = m_model;
-    followModelErrorAlert(m_errorAlert, *this, {.objectName = QStringLiteral("wyrleMCPServersAlert"), .title = tr("MCP Servers")},
-        m_model->errorMessage(), [model] {
+    followModelErrorAlert(m_errorAlert, *this,
+        {.objectName = QStringLiteral("wyrleMCPServersAlert"), .title = tr("MCP Servers")}, m_model->errorMessage(),
+        [model] {
             if (const std::shared_ptr<WyrleMCPServersModel> alive = model.lock())
                 alive->alertClosed();
         });

@@ -40,13 +40,14 @@ ChosenRowButton *pageChooserRow(const WyrlePageChooserModel::PageRow &row, QWidg
 WyrlePageChooser::WyrlePageChooser(Inputs inputs, NotionPickerServices services, QWidget *parent)
     : QWidget(parent)
     , m_onDone(std::move(inputs.onDone))
-    , m_model(new WyrlePageChooserModel(
-          WyrlePageChooserModel::Dependencies{.fetch = notionLookups(services.pickers).pages,
-              .onLoadFailed = std::move(inputs.onLoadFailed),
-              .clock = services.clock},
-          WyrlePageChooserModel::Inputs{
-              .wyrleId = std::move(inputs.wyrleId), .accountId = std::move(inputs.accountId), .pages = inputs.pages},
-          this))
+    , m_model(
+          new WyrlePageChooserModel(WyrlePageChooserModel::Dependencies{.fetch = notionLookups(services.pickers).pages,
+                                        .onLoadFailed = std::move(inputs.onLoadFailed),
+                                        .clock = services.clock},
+              WyrlePageChooserModel::Inputs{.wyrleId = std::move(inputs.wyrleId),
+                  .accountId = std::move(inputs.accountId),
+                  .pages = inputs.pages},
+              this))
     , m_chooser(new ResourceChooserForm(tr("Pages"), tr("Notion didn't list the pages."), this))
     , m_search(new QLineEdit)
     , m_everyPage(new QCheckBox(tr("Every Shared Page")))
@@ -131,8 +132,8 @@ void WyrlePageChooser::rebuildPageSections()
 
 void WyrlePageChooser::addPageRows(SettingsFormSection &section, bool resultRows)
 {
-    const QList<WyrlePageChooserModel::PageRow> rows
-        = resultRows ? m_model->resultRows() : m_model->chosenElsewhereRows();
+    const QList<WyrlePageChooserModel::PageRow> rows =
+        resultRows ? m_model->resultRows() : m_model->chosenElsewhereRows();
     for (const WyrlePageChooserModel::PageRow &row : rows) {
         ChosenRowButton *button = pageChooserRow(row, &section);
         connect(button, &QPushButton::clicked, m_model,

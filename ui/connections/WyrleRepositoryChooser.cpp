@@ -42,10 +42,11 @@ WyrleRepositoryChooser::WyrleRepositoryChooser(QString wyrleId, std::optional<QS
     connect(m_search, &QLineEdit::textEdited, m_model, &RepositoryChooserModel::setSearch);
     m_form->setSearchField(m_search);
 
-    m_form->follow(*m_model, {.showList = [this] { showRepositories(); },
-        .showChosen = [this] { showChosen(); },
-        .showFilter = [this] { showSearch(); },
-        .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
+    m_form->follow(*m_model,
+        {.showList = [this] { showRepositories(); },
+            .showChosen = [this] { showChosen(); },
+            .showFilter = [this] { showSearch(); },
+            .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
 }
 
 WyrleRepositoryChooser::~WyrleRepositoryChooser() = default;

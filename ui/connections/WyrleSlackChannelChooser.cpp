@@ -12,7 +12,8 @@
 namespace quorell {
 
 WyrleSlackChannelChooser::WyrleSlackChannelChooser(QString wyrleId, QString accountId, QString title,
-    QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
+    QList<WyrleAppResources::SlackChannel> chosenChannels, OnDone onDone, WyrleResourcePickers &pickers,
+    QWidget *parent)
     : QWidget(parent)
     , m_model(new SlackChannelChooserModel(std::move(wyrleId), std::move(accountId), std::move(chosenChannels), pickers,
           this))
@@ -22,10 +23,11 @@ WyrleSlackChannelChooser::WyrleSlackChannelChooser(QString wyrleId, QString acco
 {
     setObjectName(QStringLiteral("WyrleSlackChannelChooser"));
     setWindowTitle(title);
-    m_form->follow(*m_model, {.showList = [this] { showChannels(); },
-        .showChosen = [this] { showChosen(); },
-        .showFilter = [this] { showFilter(); },
-        .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
+    m_form->follow(*m_model,
+        {.showList = [this] { showChannels(); },
+            .showChosen = [this] { showChosen(); },
+            .showFilter = [this] { showFilter(); },
+            .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
 }
 
 WyrleSlackChannelChooser::~WyrleSlackChannelChooser() = default;

@@ -103,19 +103,18 @@ WyrleTaskDatabaseChooser::WyrleTaskDatabaseChooser(Inputs inputs, NotionPickerSe
             m_onDone(m_model->chosen());
         m_chooser->dismiss();
     });
-    connect(m_model, &WyrleTaskDatabaseChooserModel::changed, this,
-        [this](WyrleTaskDatabaseChooserModel::Field field) {
-            using enum WyrleTaskDatabaseChooserModel::Field;
-            m_chooser->setDoneEnabled(m_model->canFinish());
-            if (field == columns) {
-                // The pickers show what was picked already; only "Add" follows.
-                if (m_addButton)
-                    m_addButton->setEnabled(m_model->canAdd());
-                return;
-            }
-            if (field != query || m_model->results())
-                rebuildSections();
-        });
+    connect(m_model, &WyrleTaskDatabaseChooserModel::changed, this, [this](WyrleTaskDatabaseChooserModel::Field field) {
+        using enum WyrleTaskDatabaseChooserModel::Field;
+        m_chooser->setDoneEnabled(m_model->canFinish());
+        if (field == columns) {
+            // The pickers show what was picked already; only "Add" follows.
+            if (m_addButton)
+                m_addButton->setEnabled(m_model->canAdd());
+            return;
+        }
+        if (field != query || m_model->results())
+            rebuildSections();
+    });
     rebuildSections();
 }
 
@@ -146,8 +145,8 @@ void WyrleTaskDatabaseChooser::addMappingSection()
         m_model->assignee(), QStringLiteral("notion-column-assignee"));
     QComboBox *status = databaseChooserColumnPicker(*section, tr("Status"), tr("Choose…"), mapping->statuses,
         m_model->status(), QStringLiteral("notion-column-status"));
-    QComboBox *due = databaseChooserColumnPicker(*section, tr("Due date"), tr("None"), mapping->dates,
-        m_model->due(), QStringLiteral("notion-column-due"));
+    QComboBox *due = databaseChooserColumnPicker(*section, tr("Due date"), tr("None"), mapping->dates, m_model->due(),
+        QStringLiteral("notion-column-due"));
     connect(assignee, &QComboBox::activated, m_model,
         [this, assignee](int index) { m_model->setAssignee(databaseChooserPickedColumn(*assignee, index)); });
     connect(status, &QComboBox::activated, m_model,
@@ -228,8 +227,7 @@ void WyrleTaskDatabaseChooser::addResultsSection()
             lines->addWidget(why);
         }
         button->setMinimumHeight(lines->sizeHint().height());
-        connect(button, &QPushButton::clicked, m_model,
-            [model = m_model, database] { model->choose(database); });
+        connect(button, &QPushButton::clicked, m_model, [model = m_model, database] { model->choose(database); });
         section->addRow(button);
     }
 }

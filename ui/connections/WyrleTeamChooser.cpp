@@ -8,8 +8,8 @@
 
 namespace quorell {
 
-WyrleTeamChooser::WyrleTeamChooser(QString wyrleId, QString accountId,
-    QList<WyrleAppResources::LinearTeam> chosenTeams, OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
+WyrleTeamChooser::WyrleTeamChooser(QString wyrleId, QString accountId, QList<WyrleAppResources::LinearTeam> chosenTeams,
+    OnDone onDone, WyrleResourcePickers &pickers, QWidget *parent)
     : QWidget(parent)
     , m_model(new TeamChooserModel(std::move(wyrleId), std::move(accountId), chosenTeams, pickers, this))
     , m_form(new ResourceChooserForm(QStringLiteral("Teams"), QStringLiteral("Linear didn't list the teams."), this))
@@ -17,9 +17,10 @@ WyrleTeamChooser::WyrleTeamChooser(QString wyrleId, QString accountId,
 {
     setObjectName(QStringLiteral("WyrleTeamChooser"));
     setWindowTitle(QStringLiteral("Teams"));
-    m_form->follow(*m_model, {.showList = [this] { showTeams(); },
-        .showChosen = [this] { showChosen(); },
-        .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
+    m_form->follow(*m_model,
+        {.showList = [this] { showTeams(); },
+            .showChosen = [this] { showChosen(); },
+            .answer = ResourceChooserForm::answerOf(*m_model, std::move(onDone))});
 }
 
 WyrleTeamChooser::~WyrleTeamChooser() = default;

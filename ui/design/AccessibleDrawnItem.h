@@ -16,7 +16,10 @@ namespace quorell {
 class AccessibleDrawnItem : public QAccessibleInterface
 {
 public:
-    explicit AccessibleDrawnItem(QWidget *owner) : m_owner(owner) {}
+    explicit AccessibleDrawnItem(QWidget *owner)
+        : m_owner(owner)
+    {
+    }
 
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return m_owner ? m_owner->window()->windowHandle() : nullptr; }

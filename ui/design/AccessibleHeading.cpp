@@ -16,7 +16,10 @@ const char *const kAccessibleHeadingProperty = "accessibleHeading";
 class AccessibleHeadingInterface final : public QAccessibleWidget
 {
 public:
-    explicit AccessibleHeadingInterface(QLabel *label) : QAccessibleWidget(label, QAccessible::Heading) {}
+    explicit AccessibleHeadingInterface(QLabel *label)
+        : QAccessibleWidget(label, QAccessible::Heading)
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -24,8 +27,8 @@ public:
             return QAccessibleWidget::text(kind);
         const auto *label = static_cast<const QLabel *>(widget());
         const QString shown = label->text();
-        const bool rich = label->textFormat() == Qt::RichText
-            || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown));
+        const bool rich =
+            label->textFormat() == Qt::RichText || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(shown));
         if (!rich)
             return shown;
         QTextDocument document;

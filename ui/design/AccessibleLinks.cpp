@@ -28,7 +28,8 @@ class AccessibleLinksHolder final : public QObject
 {
 public:
     AccessibleLinksHolder(QWidget *owner, AccessibleLinkSource links)
-        : QObject(owner), source(std::move(links))
+        : QObject(owner)
+        , source(std::move(links))
     {
         setObjectName(QStringLiteral("AccessibleLinks"));
     }
@@ -38,14 +39,20 @@ public:
 
 const AccessibleLinksHolder *holderOf(const QObject *owner)
 {
-    return owner ? owner->findChild<AccessibleLinksHolder *>(QStringLiteral("AccessibleLinks"), Qt::FindDirectChildrenOnly)
-                 : nullptr;
+    return owner
+        ? owner->findChild<AccessibleLinksHolder *>(QStringLiteral("AccessibleLinks"), Qt::FindDirectChildrenOnly)
+        : nullptr;
 }
 
 class LinkAccessible final : public AccessiblePressableDrawnItem
 {
 public:
-    LinkAccessible(QWidget *owner, int index) : AccessiblePressableDrawnItem(owner), m_owner(owner), m_index(index) {}
+    LinkAccessible(QWidget *owner, int index)
+        : AccessiblePressableDrawnItem(owner)
+        , m_owner(owner)
+        , m_index(index)
+    {
+    }
 
     bool isValid() const override { return holder() && m_index < holder()->source.links().size(); }
     QAccessible::Role role() const override { return QAccessible::Link; }
@@ -90,7 +97,8 @@ protected:
     {
         const QString href = holder()->source.links().at(m_index).href;
         QMetaObject::invokeMethod(
-            m_owner, [owner = m_owner, href] {
+            m_owner,
+            [owner = m_owner, href] {
                 if (const AccessibleLinksHolder *holder = holderOf(owner.data()))
                     holder->source.follow(href);
             },
@@ -107,7 +115,10 @@ private:
 class WithLinksAccessible final : public QAccessibleWidget
 {
 public:
-    WithLinksAccessible(QWidget *owner, QAccessible::Role role) : QAccessibleWidget(owner, role) {}
+    WithLinksAccessible(QWidget *owner, QAccessible::Role role)
+        : QAccessibleWidget(owner, role)
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {
@@ -166,8 +177,8 @@ QRect labelTextBox(const QLabel &label)
 // The label's text as a document, laid out as the label lays its own out.
 void setLabelDocument(const QLabel &label, QTextDocument &document)
 {
-    const bool rich = label.textFormat() == Qt::RichText
-        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    const bool rich =
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
     document.setDefaultFont(label.font());
     if (rich)
         document.setHtml(label.text());
@@ -190,8 +201,8 @@ QPointF labelTextOrigin(const QLabel &label, const QTextDocument &document)
     const QRect box = labelTextBox(label);
     const qreal spare = std::max(qreal(box.height()) - document.size().height(), qreal(0));
     const qreal down = label.alignment() & Qt::AlignVCenter ? spare / 2
-        : label.alignment() & Qt::AlignBottom                ? spare
-                                                             : 0;
+        : label.alignment() & Qt::AlignBottom               ? spare
+                                                            : 0;
     return QPointF(box.left(), box.top() + down);
 }
 
@@ -238,7 +249,9 @@ void tellAccessibleLinkFocus(QWidget &owner)
 class LinkFocusTeller final : public QObject
 {
 public:
-    LinkFocusTeller(QWidget &keyboard, QWidget &owner) : QObject(&keyboard), m_owner(&owner)
+    LinkFocusTeller(QWidget &keyboard, QWidget &owner)
+        : QObject(&keyboard)
+        , m_owner(&owner)
     {
         keyboard.installEventFilter(this);
     }
@@ -252,7 +265,8 @@ protected:
         if (tab || event->type() == QEvent::FocusIn) {
             // After Qt has told the widget's own focus, and after the key moved it.
             QMetaObject::invokeMethod(
-                this, [owner = m_owner] {
+                this,
+                [owner = m_owner] {
                     if (owner)
                         tellAccessibleLinkFocus(*owner);
                 },

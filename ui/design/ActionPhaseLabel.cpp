@@ -85,5 +85,4 @@ void ActionPhaseLabel::paintEvent(QPaintEvent *)
     symbolIcon(symbol, ink).paint(&painter, area);
 }
 
-
 } // namespace quorell

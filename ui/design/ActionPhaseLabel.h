@@ -4,7 +4,6 @@
 
 #include <QtWidgets/QWidget>
 
-
 namespace quorell {
 
 // The label of a button that starts an action: `rest` while idle; while

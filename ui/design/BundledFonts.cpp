@@ -12,8 +12,8 @@ QStringList bundledFontFiles(const QString &resourceFolder)
     if (resourceFolder.isEmpty())
         return files;
     const QDir folder(resourceFolder);
-    for (const QLatin1StringView name : {QLatin1StringView("OpenDyslexic3-Regular.ttf"),
-                                         QLatin1StringView("OpenDyslexic3-Bold.ttf")}) {
+    for (const QLatin1StringView name :
+        {QLatin1StringView("OpenDyslexic3-Regular.ttf"), QLatin1StringView("OpenDyslexic3-Bold.ttf")}) {
         for (const QString &path : {folder.filePath(QLatin1String("Fonts/") + name), folder.filePath(name)}) {
             if (QFileInfo(path).isFile()) {
                 files.append(path);

@@ -12,7 +12,8 @@
 namespace quorell {
 
 CappedPlainTextEdit::CappedPlainTextEdit(qsizetype maximumCharacters, QWidget *parent)
-    : QPlainTextEdit(parent), m_maximumCharacters(maximumCharacters)
+    : QPlainTextEdit(parent)
+    , m_maximumCharacters(maximumCharacters)
 {
 }
 

@@ -48,8 +48,7 @@ void paintFocusRing(QPainter &painter, const QRectF &bounds, qreal radius, const
     paintFocusRing(painter, bounds, radius, widget, stoneColor(StoneColor::background, widget));
 }
 
-void paintFocusRing(QPainter &painter, const QRectF &bounds, qreal radius, const QWidget &widget,
-    const QColor &drawnOn)
+void paintFocusRing(QPainter &painter, const QRectF &bounds, qreal radius, const QWidget &widget, const QColor &drawnOn)
 {
     strokeRing(painter, bounds, radius, ringColor(colorSchemeOf(widget.palette()), drawnOn));
 }

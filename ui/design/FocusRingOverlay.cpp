@@ -8,7 +8,9 @@
 namespace quorell {
 
 FocusRingOverlay::FocusRingOverlay(QWidget &control, qreal radius)
-    : QWidget(&control), m_control(control), m_radius(radius)
+    : QWidget(&control)
+    , m_control(control)
+    , m_radius(radius)
 {
     setObjectName(QStringLiteral("focusRingOverlay"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -82,15 +82,15 @@ void FormTextField::setLineLimits(int minimum, int maximum)
     if (!m_lines)
         return;
     m_lines->setVerticalScrollBarPolicy(maximum < std::numeric_limits<int>::max() ? Qt::ScrollBarAsNeeded
-                                                                                   : Qt::ScrollBarAlwaysOff);
+                                                                                  : Qt::ScrollBarAlwaysOff);
     fitToLines();
 }
 
 void FormTextField::fitToLines()
 {
     const QTextDocument *document = m_lines->document();
-    const int lines = std::clamp(int(std::ceil(document->documentLayout()->documentSize().height())),
-        m_minimumLines, std::max(m_minimumLines, m_maximumLines));
+    const int lines = std::clamp(int(std::ceil(document->documentLayout()->documentSize().height())), m_minimumLines,
+        std::max(m_minimumLines, m_maximumLines));
     const QMargins margins = m_lines->contentsMargins();
     const int height = lines * m_lines->fontMetrics().lineSpacing() + int(2 * document->documentMargin())
         + margins.top() + margins.bottom();

@@ -18,8 +18,8 @@ class GradientButton final : public QAbstractButton
 public:
     enum class ButtonStyle { primary, secondary, ghost };
 
-    GradientButton(const QString &title, std::optional<QString> icon, std::function<void()> action,
-        ButtonStyle style, QWidget *parent = nullptr);
+    GradientButton(const QString &title, std::optional<QString> icon, std::function<void()> action, ButtonStyle style,
+        QWidget *parent = nullptr);
 
     ButtonStyle style() const { return m_style; }
 

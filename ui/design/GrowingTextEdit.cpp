@@ -13,7 +13,8 @@
 namespace quorell {
 
 GrowingTextEdit::GrowingTextEdit(int maximumLines, StoneColor textInk, StoneColor placeholderInk, QWidget *parent)
-    : QPlainTextEdit(parent), m_maximumLines(std::max(1, maximumLines))
+    : QPlainTextEdit(parent)
+    , m_maximumLines(std::max(1, maximumLines))
 {
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(true);
@@ -75,8 +76,8 @@ void GrowingTextEdit::fitToLines()
     }
     setVerticalScrollBarPolicy(lines > m_maximumLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const QMargins margins = contentsMargins();
-    const int height = int(std::ceil(std::clamp(lines, 1, m_maximumLines) * lineHeight)) + margins.top()
-        + margins.bottom();
+    const int height =
+        int(std::ceil(std::clamp(lines, 1, m_maximumLines) * lineHeight)) + margins.top() + margins.bottom();
     if (height != minimumHeight() || height != maximumHeight())
         setFixedHeight(height);
 }

@@ -14,7 +14,7 @@ KeptPainting::~KeptPainting()
 }
 
 void KeptPainting::draw(QPainter &painter, const QWidget &widget, QList<qreal> key,
-                        const std::function<void(QPainter &)> &paint)
+    const std::function<void(QPainter &)> &paint)
 {
     if (widget.size().isEmpty())
         return;

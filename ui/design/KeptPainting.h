@@ -28,8 +28,7 @@ public:
     // transparent picture of the widget's size, when the size, the device
     // pixel ratio or the key changed since the last time, or the cache let
     // the picture go.
-    void draw(QPainter &painter, const QWidget &widget, QList<qreal> key,
-              const std::function<void(QPainter &)> &paint);
+    void draw(QPainter &painter, const QWidget &widget, QList<qreal> key, const std::function<void(QPainter &)> &paint);
 
 private:
     QPixmapCache::Key m_picture;

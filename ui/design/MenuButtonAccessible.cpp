@@ -14,12 +14,12 @@ namespace {
 class MenuButtonAccessibleInterface final : public QAccessibleWidget
 {
 public:
-    explicit MenuButtonAccessibleInterface(QToolButton *button) : QAccessibleWidget(button, QAccessible::ButtonMenu) {}
-
-    QAccessible::Role role() const override
+    explicit MenuButtonAccessibleInterface(QToolButton *button)
+        : QAccessibleWidget(button, QAccessible::ButtonMenu)
     {
-        return button().menu() ? QAccessible::ButtonMenu : QAccessible::Button;
     }
+
+    QAccessible::Role role() const override { return button().menu() ? QAccessible::ButtonMenu : QAccessible::Button; }
 
     // As Qt's own button: the accessible name, else what the button shows.
     QString text(QAccessible::Text kind) const override

@@ -10,7 +10,10 @@ namespace quorell {
 
 PlainSymbolButton::PlainSymbolButton(const QString &symbol, int side, StoneColor ink, const QString &label,
     QWidget *parent)
-    : QToolButton(parent), m_symbol(symbol), m_side(side), m_ink(ink)
+    : QToolButton(parent)
+    , m_symbol(symbol)
+    , m_side(side)
+    , m_ink(ink)
 {
     setAccessibleName(label);
     setToolTip(plainToolTip(label));

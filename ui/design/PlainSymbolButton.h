@@ -15,8 +15,7 @@ class PlainSymbolButton final : public QToolButton
     Q_OBJECT
 
 public:
-    PlainSymbolButton(const QString &symbol, int side, StoneColor ink, const QString &label,
-        QWidget *parent = nullptr);
+    PlainSymbolButton(const QString &symbol, int side, StoneColor ink, const QString &label, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -11,7 +11,8 @@
 namespace quorell {
 
 PlainTextButton::PlainTextButton(const QString &text, PlainTextButtonLook look, QWidget *parent)
-    : QAbstractButton(parent), m_look(std::move(look))
+    : QAbstractButton(parent)
+    , m_look(std::move(look))
 {
     // Named by its text, as Qt reads a button's: a name set here would stay
     // when the text changes.
@@ -63,7 +64,8 @@ int PlainTextButton::heightForWidth(int width) const
 {
     const int symbol = m_look.symbol.isEmpty() ? 0 : m_look.symbolSide + m_look.spacing;
     const int textWidth = std::max(1, width - m_look.padding.left() - m_look.padding.right() - symbol);
-    const int lines = fontMetrics().boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, shownText()).height();
+    const int lines =
+        fontMetrics().boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, shownText()).height();
     return std::max(lines, m_look.symbol.isEmpty() ? 0 : m_look.symbolSide) + m_look.padding.top()
         + m_look.padding.bottom();
 }

@@ -161,8 +161,8 @@ int ReachedRows::madeHeight() const
 {
     // Measured by the rows' own heights, which hold before the layout has
     // placed rows just made; an old width only makes the rows seem taller.
-    const int column = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width())
-                                                     : m_column->totalSizeHint().height();
+    const int column =
+        m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width()) : m_column->totalSizeHint().height();
     return m_room->isHidden() ? column : column - m_room->minimumHeight() - m_column->spacing();
 }
 

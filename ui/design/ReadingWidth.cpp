@@ -53,10 +53,7 @@ public:
         return {std::min(hint.width(), scaledWidth(parentWidget(), m_measure)), hint.height()};
     }
 
-    QSize minimumSize() const override
-    {
-        return m_item ? m_item->minimumSize() : QSize();
-    }
+    QSize minimumSize() const override { return m_item ? m_item->minimumSize() : QSize(); }
 
     bool hasHeightForWidth() const override { return m_item && m_item->hasHeightForWidth(); }
     int heightForWidth(int width) const override { return m_item->heightForWidth(contentWidth(width)); }

@@ -11,7 +11,10 @@
 namespace quorell {
 
 RisingHost::RisingHost(QWidget *content, Motion motion, QWidget *parent)
-    : QWidget(parent), m_content(content), m_motion(std::move(motion)), m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_content(content)
+    , m_motion(std::move(motion))
+    , m_animation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("RisingHost"));
     content->setParent(this);

@@ -61,10 +61,13 @@ void RowsInReach::scheduleCheck()
     if (m_checkQueued)
         return;
     m_checkQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_checkQueued = false;
-        check();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_checkQueued = false;
+            check();
+        },
+        Qt::QueuedConnection);
 }
 
 void RowsInReach::check()

@@ -23,9 +23,9 @@ QColor colorFromHex(QStringView text)
     quint64 value = 0;
     for (const QChar c : trimmed) {
         const int digit = c.isDigit() && c.unicode() < 0x80 ? c.unicode() - '0'
-                          : (c.unicode() >= 'a' && c.unicode() <= 'f') ? c.unicode() - 'a' + 10
-                          : (c.unicode() >= 'A' && c.unicode() <= 'F') ? c.unicode() - 'A' + 10
-                                                                       : -1;
+            : (c.unicode() >= 'a' && c.unicode() <= 'f')    ? c.unicode() - 'a' + 10
+            : (c.unicode() >= 'A' && c.unicode() <= 'F')    ? c.unicode() - 'A' + 10
+                                                            : -1;
         if (digit < 0)
             break;
         value = (value << 4) | quint64(digit);
@@ -37,7 +37,8 @@ QColor colorFromHex(QStringView text)
     case 6:
         return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF), 255);
     case 8:
-        return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF), int((value >> 24) & 0xFF));
+        return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF),
+            int((value >> 24) & 0xFF));
     default:
         return QColor(0, 0, 0, 255);
     }

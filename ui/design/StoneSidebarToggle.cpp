@@ -14,10 +14,10 @@ SplitColumnVisibility nextColumnVisibility(SplitColumnVisibility current, std::o
                                                         : SplitColumnVisibility::detailOnly;
 }
 
-StoneSidebarToggle::StoneSidebarToggle(Binding<SplitColumnVisibility> visibility,
-    SidebarShownQuery systemShowsSidebar, QWidget *parent)
+StoneSidebarToggle::StoneSidebarToggle(Binding<SplitColumnVisibility> visibility, SidebarShownQuery systemShowsSidebar,
+    QWidget *parent)
     : StoneToolbarButton(QStringLiteral("sidebar.leading"), QStringLiteral("Toggle Sidebar"),
-          stoneColor(StoneColor::text), parent)
+        stoneColor(StoneColor::text), parent)
     , m_visibility(std::move(visibility))
     , m_systemShowsSidebar(std::move(systemShowsSidebar))
 {

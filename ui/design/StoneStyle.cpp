@@ -55,8 +55,8 @@ void paintScrollBar(const QStyleOptionSlider &bar, QPainter &painter, const QSty
     const bool active = (bar.activeSubControls & QStyle::SC_ScrollBarSlider)
         && (bar.state & (QStyle::State_MouseOver | QStyle::State_Sunken));
     const StoneColor ink = !(bar.state & QStyle::State_Enabled) ? StoneColor::border
-        : active                                                 ? StoneColor::text
-                                                                 : StoneColor::textTertiary;
+        : active                                                ? StoneColor::text
+                                                                : StoneColor::textTertiary;
     const QRectF thumb = bar.orientation == Qt::Horizontal
         ? QRectF(slider).adjusted(1, scrollThumbInset, -1, -scrollThumbInset)
         : QRectF(slider).adjusted(scrollThumbInset, 1, -scrollThumbInset, -1);

@@ -18,8 +18,7 @@ public:
     static constexpr int side = 30;
     static constexpr qreal radius = 7;
 
-    StoneToolbarButton(const QString &symbol, const QString &label, const DynamicColor &ink,
-        QWidget *parent = nullptr);
+    StoneToolbarButton(const QString &symbol, const QString &label, const DynamicColor &ink, QWidget *parent = nullptr);
 
     bool isHovering() const { return m_isHovering; }
 

@@ -46,7 +46,8 @@ SymbolStyle styledBy(SymbolStyle style, const QXmlStreamAttributes &attributes)
         style.filled = attributes.value(QLatin1String("fill")) != u"none";
     if (attributes.hasAttribute(QLatin1String("stroke")))
         style.stroked = attributes.value(QLatin1String("stroke")) != u"none";
-    if (const std::optional<qreal> width = symbolNumber(attributes, QLatin1String("stroke-width")); width && *width >= 0)
+    if (const std::optional<qreal> width = symbolNumber(attributes, QLatin1String("stroke-width"));
+        width && *width >= 0)
         style.strokeWidth = *width;
     const QStringView cap = attributes.value(QLatin1String("stroke-linecap"));
     if (cap == u"round")
@@ -75,11 +76,21 @@ QPainterPath pathFromData(QStringView data)
     QPainterPath path;
     for (const svg::PathSegment &segment : svg::parsePathData(data)) {
         switch (segment.kind) {
-        case svg::PathSegment::Kind::moveTo: path.moveTo(segment.to); break;
-        case svg::PathSegment::Kind::lineTo: path.lineTo(segment.to); break;
-        case svg::PathSegment::Kind::quadTo: path.quadTo(segment.control1, segment.to); break;
-        case svg::PathSegment::Kind::cubicTo: path.cubicTo(segment.control1, segment.control2, segment.to); break;
-        case svg::PathSegment::Kind::close: path.closeSubpath(); break;
+        case svg::PathSegment::Kind::moveTo:
+            path.moveTo(segment.to);
+            break;
+        case svg::PathSegment::Kind::lineTo:
+            path.lineTo(segment.to);
+            break;
+        case svg::PathSegment::Kind::quadTo:
+            path.quadTo(segment.control1, segment.to);
+            break;
+        case svg::PathSegment::Kind::cubicTo:
+            path.cubicTo(segment.control1, segment.control2, segment.to);
+            break;
+        case svg::PathSegment::Kind::close:
+            path.closeSubpath();
+            break;
         }
     }
     return path;
@@ -89,7 +100,9 @@ QPainterPath pathFromData(QStringView data)
 QPainterPath shapeOutline(QStringView element, const QXmlStreamAttributes &a)
 {
     QPainterPath path;
-    const auto number = [&](const char *name, qreal fallback) { return symbolNumber(a, QLatin1String(name)).value_or(fallback); };
+    const auto number = [&](const char *name, qreal fallback) {
+        return symbolNumber(a, QLatin1String(name)).value_or(fallback);
+    };
     if (element == u"path") {
         path = pathFromData(a.value(QLatin1String("d")));
     } else if (element == u"polyline") {
@@ -118,8 +131,9 @@ QPainterPath shapeOutline(QStringView element, const QXmlStreamAttributes &a)
 
 std::optional<QRectF> viewBoxOf(const QXmlStreamAttributes &attributes)
 {
-    const QStringList parts = attributes.value(QLatin1String("viewBox")).toString().split(
-        QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+    const QStringList parts = attributes.value(QLatin1String("viewBox"))
+                                  .toString()
+                                  .split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
     if (parts.size() != 4)
         return std::nullopt;
     double values[4] = {};
@@ -164,11 +178,11 @@ SymbolDrawing SymbolDrawing::fromSvg(const QByteArray &svg)
             continue;
         path.setFillRule(style.fillRule);
         drawing.m_shapes.append({.path = path,
-                                 .filled = style.filled,
-                                 .stroked = style.stroked && style.strokeWidth > 0,
-                                 .strokeWidth = style.strokeWidth,
-                                 .cap = style.cap,
-                                 .join = style.join});
+            .filled = style.filled,
+            .stroked = style.stroked && style.strokeWidth > 0,
+            .strokeWidth = style.strokeWidth,
+            .cap = style.cap,
+            .join = style.join});
     }
     if (reader.hasError())
         return {}; // a file cut short draws nothing rather than a part

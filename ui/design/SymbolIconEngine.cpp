@@ -10,7 +10,8 @@
 namespace quorell {
 
 SymbolIconEngine::SymbolIconEngine(std::shared_ptr<const SymbolDrawing> drawing, const QColor &ink)
-    : m_drawing(std::move(drawing)), m_ink(ink)
+    : m_drawing(std::move(drawing))
+    , m_ink(ink)
 {
 }
 

@@ -7,7 +7,8 @@
 
 namespace quorell {
 
-TextLinkButton::TextLinkButton(const QString &text, QWidget *parent) : QAbstractButton(parent)
+TextLinkButton::TextLinkButton(const QString &text, QWidget *parent)
+    : QAbstractButton(parent)
 {
     // Named by its text, as a button is: a name of its own set as well
     // would tell a screen reader the same name twice.

@@ -33,8 +33,11 @@ QFont appFont(const QWidget *context, TextStyle style, FontWeight weight)
 
 QFont appHeading(const QWidget *context, int level)
 {
-    return appFont(context, level == 1 ? TextStyle::largeTitle : level == 2 ? TextStyle::title : TextStyle::title2,
-                   FontWeight::bold);
+    return appFont(context,
+        level == 1       ? TextStyle::largeTitle
+            : level == 2 ? TextStyle::title
+                         : TextStyle::title2,
+        FontWeight::bold);
 }
 
 } // namespace quorell

@@ -35,19 +35,58 @@ TypographySelection typographyOf(const QWidget *widget);
 QFont appFont(const QWidget *context, TextStyle style, FontWeight weight);
 
 // The tokens most text is set in.
-inline QFont appLargeTitleBold(const QWidget *context) { return appFont(context, TextStyle::largeTitle, FontWeight::bold); }
-inline QFont appTitle2Bold(const QWidget *context) { return appFont(context, TextStyle::title2, FontWeight::bold); }
-inline QFont appTitle2Medium(const QWidget *context) { return appFont(context, TextStyle::title2, FontWeight::medium); }
-inline QFont appTitle2Semibold(const QWidget *context) { return appFont(context, TextStyle::title2, FontWeight::semibold); }
-inline QFont appTitle3(const QWidget *context) { return appFont(context, TextStyle::title3, FontWeight::regular); }
-inline QFont appHeadline(const QWidget *context) { return appFont(context, TextStyle::headline, FontWeight::semibold); }
-inline QFont appSubheadlineMedium(const QWidget *context) { return appFont(context, TextStyle::subheadline, FontWeight::medium); }
-inline QFont appSubheadline(const QWidget *context) { return appFont(context, TextStyle::subheadline, FontWeight::regular); }
-inline QFont appBody(const QWidget *context) { return appFont(context, TextStyle::body, FontWeight::regular); }
-inline QFont appBodyMedium(const QWidget *context) { return appFont(context, TextStyle::body, FontWeight::medium); }
-inline QFont appCallout(const QWidget *context) { return appFont(context, TextStyle::callout, FontWeight::regular); }
-inline QFont appFootnote(const QWidget *context) { return appFont(context, TextStyle::footnote, FontWeight::regular); }
-inline QFont appCaption(const QWidget *context) { return appFont(context, TextStyle::caption, FontWeight::regular); }
+inline QFont appLargeTitleBold(const QWidget *context)
+{
+    return appFont(context, TextStyle::largeTitle, FontWeight::bold);
+}
+inline QFont appTitle2Bold(const QWidget *context)
+{
+    return appFont(context, TextStyle::title2, FontWeight::bold);
+}
+inline QFont appTitle2Medium(const QWidget *context)
+{
+    return appFont(context, TextStyle::title2, FontWeight::medium);
+}
+inline QFont appTitle2Semibold(const QWidget *context)
+{
+    return appFont(context, TextStyle::title2, FontWeight::semibold);
+}
+inline QFont appTitle3(const QWidget *context)
+{
+    return appFont(context, TextStyle::title3, FontWeight::regular);
+}
+inline QFont appHeadline(const QWidget *context)
+{
+    return appFont(context, TextStyle::headline, FontWeight::semibold);
+}
+inline QFont appSubheadlineMedium(const QWidget *context)
+{
+    return appFont(context, TextStyle::subheadline, FontWeight::medium);
+}
+inline QFont appSubheadline(const QWidget *context)
+{
+    return appFont(context, TextStyle::subheadline, FontWeight::regular);
+}
+inline QFont appBody(const QWidget *context)
+{
+    return appFont(context, TextStyle::body, FontWeight::regular);
+}
+inline QFont appBodyMedium(const QWidget *context)
+{
+    return appFont(context, TextStyle::body, FontWeight::medium);
+}
+inline QFont appCallout(const QWidget *context)
+{
+    return appFont(context, TextStyle::callout, FontWeight::regular);
+}
+inline QFont appFootnote(const QWidget *context)
+{
+    return appFont(context, TextStyle::footnote, FontWeight::regular);
+}
+inline QFont appCaption(const QWidget *context)
+{
+    return appFont(context, TextStyle::caption, FontWeight::regular);
+}
 // Level 1 a large title, 2 a title, any other a second-level title; bold.
 QFont appHeading(const QWidget *context, int level);
 

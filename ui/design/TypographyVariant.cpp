@@ -13,7 +13,7 @@ namespace {
 bool isBoldGroup(FontWeight weight)
 {
     return weight == FontWeight::semibold || weight == FontWeight::bold || weight == FontWeight::heavy
-           || weight == FontWeight::black;
+        || weight == FontWeight::black;
 }
 
 QString geometricFace(FontWeight weight)
@@ -62,9 +62,8 @@ QString classicSansFace(FontWeight weight)
 
 QFont::Weight qtWeight(FontWeight weight)
 {
-    static constexpr QFont::Weight weights[] = {QFont::Thin,   QFont::ExtraLight, QFont::Light,
-                                                QFont::Normal, QFont::Medium,     QFont::DemiBold,
-                                                QFont::Bold,   QFont::ExtraBold,  QFont::Black};
+    static constexpr QFont::Weight weights[] = {QFont::Thin, QFont::ExtraLight, QFont::Light, QFont::Normal,
+        QFont::Medium, QFont::DemiBold, QFont::Bold, QFont::ExtraBold, QFont::Black};
     return weights[int(weight)];
 }
 
@@ -83,9 +82,12 @@ FaceParts faceParts(const QString &face)
         {QLatin1StringView("HelveticaNeue"), QLatin1StringView("Helvetica Neue")},
     };
     static const std::pair<QLatin1StringView, QFont::Weight> styles[] = {
-        {QLatin1StringView("UltraLight"), QFont::ExtraLight}, {QLatin1StringView("Thin"), QFont::Thin},
-        {QLatin1StringView("Light"), QFont::Light},           {QLatin1StringView("Medium"), QFont::Medium},
-        {QLatin1StringView("DemiBold"), QFont::DemiBold},     {QLatin1StringView("Bold"), QFont::Bold},
+        {QLatin1StringView("UltraLight"), QFont::ExtraLight},
+        {QLatin1StringView("Thin"), QFont::Thin},
+        {QLatin1StringView("Light"), QFont::Light},
+        {QLatin1StringView("Medium"), QFont::Medium},
+        {QLatin1StringView("DemiBold"), QFont::DemiBold},
+        {QLatin1StringView("Bold"), QFont::Bold},
         {QLatin1StringView("Heavy"), QFont::ExtraBold},
     };
     const qsizetype dash = face.indexOf(QLatin1Char('-'));
@@ -131,11 +133,15 @@ qreal baseSize(TextStyle style)
 }
 
 FontSpec fontSpec(TypographyVariant variant, TextStyle style, const std::optional<QString> &customFamily,
-                  FontWeight weight)
+    FontWeight weight)
 {
     const auto spec = [&](FontSpec::Source source, QString name, FontDesign design, std::optional<FontWeight> applied) {
-        return FontSpec{.source = source, .name = std::move(name), .design = design, .relativeTo = style,
-                        .size = baseSize(style), .weight = applied};
+        return FontSpec{.source = source,
+            .name = std::move(name),
+            .design = design,
+            .relativeTo = style,
+            .size = baseSize(style),
+            .weight = applied};
     };
     const auto system = [&](FontDesign design) { return spec(FontSpec::Source::system, QString(), design, weight); };
     const auto face = [&](QString name) {
@@ -194,7 +200,7 @@ QFont fontFromSpec(const FontSpec &spec)
 }
 
 QFont typographyFont(TypographyVariant variant, TextStyle style, const std::optional<QString> &customFamily,
-                     FontWeight weight)
+    FontWeight weight)
 {
     return fontFromSpec(fontSpec(variant, style, customFamily, weight));
 }

@@ -12,7 +12,19 @@ class QFont;
 namespace quorell {
 
 // The text styles fonts are relative to; a face scales with its style.
-enum class TextStyle { largeTitle, title, title2, title3, headline, subheadline, body, callout, footnote, caption, caption2 };
+enum class TextStyle {
+    largeTitle,
+    title,
+    title2,
+    title3,
+    headline,
+    subheadline,
+    body,
+    callout,
+    footnote,
+    caption,
+    caption2
+};
 
 enum class FontWeight { ultraLight, thin, light, regular, medium, semibold, bold, heavy, black };
 
@@ -65,7 +77,7 @@ qreal baseSize(TextStyle style);
 // absent or empty. Never fails; a face is named without asking whether it is
 // installed.
 FontSpec fontSpec(TypographyVariant variant, TextStyle style, const std::optional<QString> &customFamily,
-                  FontWeight weight);
+    FontWeight weight);
 
 // The font of a text style, sized in logical pixels (FontPixelSize.h). The desktop
 // has no rounded system design: `rounded` is the system font; `serif` is the
@@ -75,6 +87,6 @@ QFont fontFromSpec(const FontSpec &spec);
 // The font a variant gives a style and weight: for the styles and weights
 // the tokens of Typography.h leave out.
 QFont typographyFont(TypographyVariant variant, TextStyle style, const std::optional<QString> &customFamily,
-                     FontWeight weight);
+    FontWeight weight);
 
 } // namespace quorell

@@ -16,7 +16,8 @@ QAccessibleInterface *unseenHeadingAccessible(const QString &className, QObject 
 
 } // namespace
 
-UnseenHeading::UnseenHeading(const QString &name, QWidget *parent) : QWidget(parent)
+UnseenHeading::UnseenHeading(const QString &name, QWidget *parent)
+    : QWidget(parent)
 {
     // Qt keeps the factory for the whole process.
     static const bool installed = (QAccessible::installFactory(unseenHeadingAccessible), true);

@@ -15,13 +15,13 @@ class AlongsideApprovals;
 // view reads the nearest host's value up its parents, and none outside every
 // host. Keys are those of focused values. A view built before it is placed
 // reads again once it has its parent.
-template<FocusedValueKey K>
+template <FocusedValueKey K>
 void setEnvironmentValue(QWidget &host, std::optional<typename K::Value> value)
 {
     publishFocusedValue<K>(host, std::move(value));
 }
 
-template<FocusedValueKey K>
+template <FocusedValueKey K>
 std::optional<typename K::Value> environmentValue(const QWidget *view)
 {
     if (const std::any *value = focus::find(view, K::name))

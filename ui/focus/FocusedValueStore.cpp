@@ -22,7 +22,8 @@ FocusedValueStore *FocusedValueStore::of(const QWidget &widget)
 }
 
 FocusedValueStoreEvent::FocusedValueStoreEvent(FocusedValueStore *store)
-    : QEvent(eventType()), store(store)
+    : QEvent(eventType())
+    , store(store)
 {
 }
 
@@ -64,8 +65,7 @@ QWidget &FocusedValueStore::widget() const
 
 bool FocusedValueStore::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parent() && (event->type() == QEvent::Show || event->type() == QEvent::Hide)
-        && !m_values.isEmpty())
+    if (watched == parent() && (event->type() == QEvent::Show || event->type() == QEvent::Hide) && !m_values.isEmpty())
         tellWindow();
     return QObject::eventFilter(watched, event);
 }

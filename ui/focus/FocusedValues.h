@@ -40,7 +40,7 @@ const std::any *find(const QWidget *start, QLatin1StringView key);
 
 // A screen publishes a value on its own widget; none withdraws it. The value
 // lives until withdrawn or until the widget is destroyed.
-template<FocusedValueKey K>
+template <FocusedValueKey K>
 void publishFocusedValue(QWidget &widget, std::optional<typename K::Value> value)
 {
     if (value)
@@ -61,7 +61,7 @@ public:
     explicit FocusedValues(QObject *parent = nullptr);
     ~FocusedValues() override;
 
-    template<FocusedValueKey K>
+    template <FocusedValueKey K>
     std::optional<typename K::Value> value() const
     {
         const auto *found = std::any_cast<typename K::Value>(find(K::name));
@@ -91,7 +91,7 @@ private:
     // place to search.
     void findWindowStores();
 
-    QPointer<QWidget> m_window; // the active window, watched for its stores' news
+    QPointer<QWidget> m_window;                        // the active window, watched for its stores' news
     QList<QPointer<FocusedValueStore>> m_windowStores; // found, then heard from
 };
 

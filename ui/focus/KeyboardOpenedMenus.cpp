@@ -33,7 +33,8 @@ void startOnFirstItem(QMenu &menu)
 
 } // namespace
 
-KeyboardOpenedMenus::KeyboardOpenedMenus(QCoreApplication &application) : m_application(application)
+KeyboardOpenedMenus::KeyboardOpenedMenus(QCoreApplication &application)
+    : m_application(application)
 {
     m_application.installEventFilter(this);
 }
@@ -59,7 +60,12 @@ bool KeyboardOpenedMenus::eventFilter(QObject *watched, QEvent *event)
             // sets its current item while it opens.
             const QPointer<QMenu> opened(menu);
             QMetaObject::invokeMethod(
-                menu, [opened] { if (opened) startOnFirstItem(*opened); }, Qt::QueuedConnection);
+                menu,
+                [opened] {
+                    if (opened)
+                        startOnFirstItem(*opened);
+                },
+                Qt::QueuedConnection);
         }
         break;
     default:

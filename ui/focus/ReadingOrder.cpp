@@ -16,9 +16,8 @@ namespace {
 // fields only (those take the strong focus).
 bool isTabStop(const QWidget &widget)
 {
-    const Qt::FocusPolicy taken = QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls
-        ? Qt::TabFocus
-        : Qt::StrongFocus;
+    const Qt::FocusPolicy taken =
+        QGuiApplication::styleHints()->tabFocusBehavior() == Qt::TabFocusAllControls ? Qt::TabFocus : Qt::StrongFocus;
     return (widget.focusPolicy() & taken) == taken && widget.isEnabled() && !widget.focusProxy();
 }
 

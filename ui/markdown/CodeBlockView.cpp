@@ -40,7 +40,8 @@ QFont codeBlockFont()
 class CodeBlockCopyButton final : public QAbstractButton
 {
 public:
-    explicit CodeBlockCopyButton(QWidget *parent) : QAbstractButton(parent)
+    explicit CodeBlockCopyButton(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -133,8 +134,8 @@ void CodeBlockView::showLanguage()
     setAccessibleName(language ? QStringLiteral("Code block, ") + *language : QStringLiteral("Code block"));
     // A stop the keyboard scrolls wide code by, told as the block it shows.
     m_scroll->setAccessibleName(accessibleName());
-    const QString copyLabel = language ? QStringLiteral("Copy ") + *language + QStringLiteral(" code")
-                                       : QStringLiteral("Copy code");
+    const QString copyLabel =
+        language ? QStringLiteral("Copy ") + *language + QStringLiteral(" code") : QStringLiteral("Copy code");
     m_copy->setAccessibleName(copyLabel);
     m_copy->setToolTip(copyLabel);
     if (!language) {
@@ -178,20 +179,20 @@ void CodeBlockView::paintEvent(QPaintEvent *)
     border.setAlphaF(0.75F);
     const QRect header = m_header->geometry();
     m_panel.draw(painter, *this,
-                 {qreal(fill.rgba()), qreal(border.rgba()), qreal(header.x()), qreal(header.y()),
-                  qreal(header.width()), qreal(header.height())},
-                 [&](QPainter &panel) {
-                     panel.setRenderHint(QPainter::Antialiasing);
-                     const QRectF bounds(rect());
-                     panel.save();
-                     panel.setClipPath(roundedShape(bounds, codeBlockRadius));
-                     fill.setAlphaF(0.82F);
-                     panel.fillRect(bounds, fill);
-                     fill.setAlphaF(1);
-                     panel.fillRect(QRectF(header), fill);
-                     panel.restore();
-                     strokeInsideEdge(panel, bounds, codeBlockRadius, border);
-                 });
+        {qreal(fill.rgba()), qreal(border.rgba()), qreal(header.x()), qreal(header.y()), qreal(header.width()),
+            qreal(header.height())},
+        [&](QPainter &panel) {
+            panel.setRenderHint(QPainter::Antialiasing);
+            const QRectF bounds(rect());
+            panel.save();
+            panel.setClipPath(roundedShape(bounds, codeBlockRadius));
+            fill.setAlphaF(0.82F);
+            panel.fillRect(bounds, fill);
+            fill.setAlphaF(1);
+            panel.fillRect(QRectF(header), fill);
+            panel.restore();
+            strokeInsideEdge(panel, bounds, codeBlockRadius, border);
+        });
 }
 
 } // namespace quorell

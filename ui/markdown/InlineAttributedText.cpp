@@ -112,7 +112,8 @@ AttributedText inlineAttributedText(const QString &source, const QWidget *contex
     for (const InlineSpan &span : parsed.spans) {
         if (span.end > span.start)
             styled.formats.append({.start = static_cast<int>(span.start),
-                                   .length = static_cast<int>(span.end - span.start), .format = spanFormat(span)});
+                .length = static_cast<int>(span.end - span.start),
+                .format = spanFormat(span)});
     }
     removeDisallowedLinks(styled);
 
@@ -127,8 +128,8 @@ AttributedText inlineAttributedText(const QString &source, const QWidget *contex
             const qsizetype start = parsedPosition(range.start);
             const qsizetype end = parsedPosition(range.end);
             if (end > start)
-                styled.formats.append({.start = static_cast<int>(start), .length = static_cast<int>(end - start),
-                                       .format = format});
+                styled.formats.append(
+                    {.start = static_cast<int>(start), .length = static_cast<int>(end - start), .format = format});
         }
     };
     apply(prepared.underlinedRanges, underlineFormat());

@@ -31,9 +31,9 @@ int asciiDigitValue(QChar c, int base)
 {
     const char16_t u = c.unicode();
     const int value = u >= u'0' && u <= u'9' ? u - u'0'
-                      : u >= u'a' && u <= u'f' ? u - u'a' + 10
-                      : u >= u'A' && u <= u'F' ? u - u'A' + 10
-                                               : -1;
+        : u >= u'a' && u <= u'f'             ? u - u'a' + 10
+        : u >= u'A' && u <= u'F'             ? u - u'A' + 10
+                                             : -1;
     return value < base ? value : -1;
 }
 
@@ -141,7 +141,10 @@ struct LinkTail
 class Parser
 {
 public:
-    explicit Parser(QStringView source) : m_s(source) {}
+    explicit Parser(QStringView source)
+        : m_s(source)
+    {
+    }
 
     InlineMarkdown run()
     {
@@ -160,10 +163,13 @@ private:
         m_textStart = upTo;
     }
     qsizetype addNode(qsizetype start, qsizetype end, qsizetype shownStart, qsizetype shownEnd,
-                      std::optional<QString> replacement = std::nullopt)
+        std::optional<QString> replacement = std::nullopt)
     {
-        m_nodes.push_back({.sourceStart = start, .sourceEnd = end, .shownStart = shownStart, .shownEnd = shownEnd,
-                           .replacement = std::move(replacement)});
+        m_nodes.push_back({.sourceStart = start,
+            .sourceEnd = end,
+            .shownStart = shownStart,
+            .shownEnd = shownEnd,
+            .replacement = std::move(replacement)});
         m_textStart = end;
         return static_cast<qsizetype>(m_nodes.size()) - 1;
     }
@@ -190,8 +196,8 @@ private:
                 const qsizetype length = c == u'!' ? 2 : 1;
                 flushText(i);
                 const qsizetype opener = addNode(i, i + length, i, i + length);
-                m_brackets.push_back({.node = opener, .isImage = c == u'!', .isActive = true,
-                                      .delimiterBottom = m_lastDelimiter});
+                m_brackets.push_back(
+                    {.node = opener, .isImage = c == u'!', .isActive = true, .delimiterBottom = m_lastDelimiter});
                 i += length;
             } else if (c == u']') {
                 i = closeBracket(i);
@@ -219,8 +225,12 @@ private:
         }
         flushText(i);
         const qsizetype code = addNode(i, close + run.length, contentStart, contentEnd);
-        m_spans.push_back({.kind = InlineSpan::Kind::code, .startNode = code, .startsAfterNode = false,
-                           .endNode = code, .endsAfterNode = true, .href = {}});
+        m_spans.push_back({.kind = InlineSpan::Kind::code,
+            .startNode = code,
+            .startsAfterNode = false,
+            .endNode = code,
+            .endsAfterNode = true,
+            .href = {}});
         return close + run.length;
     }
 
@@ -284,8 +294,13 @@ private:
         flushText(i);
         const qsizetype run = addNode(i, end, i, end);
         if (canOpen || canClose) {
-            m_delimiters.push_back({.node = run, .character = c, .originalLength = end - i, .canOpen = canOpen,
-                                    .canClose = canClose, .previous = m_lastDelimiter, .next = -1});
+            m_delimiters.push_back({.node = run,
+                .character = c,
+                .originalLength = end - i,
+                .canOpen = canOpen,
+                .canClose = canClose,
+                .previous = m_lastDelimiter,
+                .next = -1});
             const qsizetype added = static_cast<qsizetype>(m_delimiters.size()) - 1;
             if (m_lastDelimiter >= 0)
                 delimiter(m_lastDelimiter).next = added;
@@ -323,14 +338,14 @@ private:
                 current = closer.next;
                 continue;
             }
-            qsizetype &searchBottom = openersBottom[closer.character == u'*' ? 0 : 1][closer.originalLength % 3]
-                                                   [closer.canOpen ? 1 : 0];
+            qsizetype &searchBottom =
+                openersBottom[closer.character == u'*' ? 0 : 1][closer.originalLength % 3][closer.canOpen ? 1 : 0];
             qsizetype opener = closer.previous;
             while (opener > bottom && opener > searchBottom) {
                 const Delimiter &candidate = delimiter(opener);
                 const bool oddMatch = (closer.canOpen || candidate.canClose)
-                                      && (candidate.originalLength + closer.originalLength) % 3 == 0
-                                      && !(candidate.originalLength % 3 == 0 && closer.originalLength % 3 == 0);
+                    && (candidate.originalLength + closer.originalLength) % 3 == 0
+                    && !(candidate.originalLength % 3 == 0 && closer.originalLength % 3 == 0);
                 if (candidate.character == closer.character && candidate.canOpen && !oddMatch)
                     break;
                 opener = candidate.previous;
@@ -346,13 +361,17 @@ private:
             Node &openerNode = node(delimiter(opener).node);
             Node &closerNode = node(closer.node);
             const qsizetype used =
-                openerNode.shownEnd - openerNode.shownStart >= 2 && closerNode.shownEnd - closerNode.shownStart >= 2 ? 2
-                                                                                                                      : 1;
+                openerNode.shownEnd - openerNode.shownStart >= 2 && closerNode.shownEnd - closerNode.shownStart >= 2
+                ? 2
+                : 1;
             openerNode.shownEnd -= used;
             closerNode.shownStart += used;
             m_spans.push_back({.kind = used == 2 ? InlineSpan::Kind::strong : InlineSpan::Kind::emphasis,
-                               .startNode = delimiter(opener).node, .startsAfterNode = true,
-                               .endNode = closer.node, .endsAfterNode = false, .href = {}});
+                .startNode = delimiter(opener).node,
+                .startsAfterNode = true,
+                .endNode = closer.node,
+                .endsAfterNode = false,
+                .href = {}});
             for (qsizetype between = closer.previous; between != opener; between = delimiter(between).previous)
                 removeDelimiter(between);
             delimiter(opener).next = current;
@@ -466,8 +485,12 @@ private:
         processEmphasis(opener.delimiterBottom);
         node(opener.node).shownEnd = node(opener.node).shownStart;
         if (!opener.isImage) {
-            m_spans.push_back({.kind = InlineSpan::Kind::link, .startNode = opener.node, .startsAfterNode = true,
-                               .endNode = closer, .endsAfterNode = false, .href = tail->destination});
+            m_spans.push_back({.kind = InlineSpan::Kind::link,
+                .startNode = opener.node,
+                .startsAfterNode = true,
+                .endNode = closer,
+                .endsAfterNode = false,
+                .href = tail->destination});
             // No link inside a link: the brackets that are still open can't
             // make one any more.
             for (auto it = m_brackets.rbegin(); it != m_brackets.rend(); ++it) {
@@ -501,7 +524,7 @@ private:
                     parsed.textOffsets.append(j == piece.sourceStart ? start : end);
                 else
                     parsed.textOffsets.append(j < piece.shownStart ? start
-                                              : j < piece.shownEnd ? start + (j - piece.shownStart)
+                            : j < piece.shownEnd                   ? start + (j - piece.shownStart)
                                                                    : end);
             }
             starts.push_back(start);
@@ -512,8 +535,10 @@ private:
             const auto edge = [&](qsizetype nodeIndex, bool after) {
                 return after ? ends[static_cast<size_t>(nodeIndex)] : starts[static_cast<size_t>(nodeIndex)];
             };
-            parsed.spans.append({.kind = span.kind, .start = edge(span.startNode, span.startsAfterNode),
-                                 .end = edge(span.endNode, span.endsAfterNode), .href = span.href});
+            parsed.spans.append({.kind = span.kind,
+                .start = edge(span.startNode, span.startsAfterNode),
+                .end = edge(span.endNode, span.endsAfterNode),
+                .href = span.href});
         }
         return parsed;
     }

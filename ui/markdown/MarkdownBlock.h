@@ -123,18 +123,10 @@ struct HorizontalRule
 // One block of a message's markdown; blocks never nest.
 struct MarkdownBlock
 {
-    using Value = std::variant<markdownblock::Heading,
-                               markdownblock::Paragraph,
-                               markdownblock::Code,
-                               markdownblock::Blockquote,
-                               markdownblock::UnorderedList,
-                               markdownblock::OrderedList,
-                               markdownblock::TaskList,
-                               markdownblock::Table,
-                               markdownblock::Image,
-                               markdownblock::DefinitionList,
-                               markdownblock::Footnote,
-                               markdownblock::HorizontalRule>;
+    using Value = std::variant<markdownblock::Heading, markdownblock::Paragraph, markdownblock::Code,
+        markdownblock::Blockquote, markdownblock::UnorderedList, markdownblock::OrderedList, markdownblock::TaskList,
+        markdownblock::Table, markdownblock::Image, markdownblock::DefinitionList, markdownblock::Footnote,
+        markdownblock::HorizontalRule>;
 
     Value value;
 

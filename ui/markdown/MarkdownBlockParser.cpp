@@ -19,7 +19,10 @@ const QStringView kBlockParserFence = u"```";
 class BlockParserRun
 {
 public:
-    explicit BlockParserRun(QStringView text) : m_lines(text) {}
+    explicit BlockParserRun(QStringView text)
+        : m_lines(text)
+    {
+    }
 
     MarkdownBlockParser::Growing parse()
     {
@@ -85,14 +88,13 @@ private:
         while (close < m_lines.count() && !m_lines.trimmed(close).startsWith(kBlockParserFence))
             ++close;
         append(markdownblock::Code{.code = m_lines.joined(i + 1, close - 1),
-                                   .lang = lang.isEmpty() ? std::nullopt : std::optional(lang.toString())});
+            .lang = lang.isEmpty() ? std::nullopt : std::optional(lang.toString())});
         return close + 1;
     }
 
     bool isTableStart(qsizetype i) const
     {
-        return i + 1 < m_lines.count() && m_lines.raw(i).contains(u'|')
-            && isTableSeparator(m_lines.trimmed(i + 1));
+        return i + 1 < m_lines.count() && m_lines.raw(i).contains(u'|') && isTableSeparator(m_lines.trimmed(i + 1));
     }
 
     qsizetype parseTable(qsizetype i)
@@ -173,8 +175,8 @@ private:
     {
         const CharView t = m_lines.trimmed(j);
         return t.isEmpty() || t.startsWith(kBlockParserFence) || t.startsWith(u'>') || headingLine(t)
-            || isHorizontalRule(t) || startsWithBullet(t) || orderedMarker(t) || footnoteLine(t)
-            || isTableStart(j) || imageLine(t);
+            || isHorizontalRule(t) || startsWithBullet(t) || orderedMarker(t) || footnoteLine(t) || isTableStart(j)
+            || imageLine(t);
     }
 
     qsizetype parseParagraph(qsizetype i)
@@ -186,7 +188,7 @@ private:
         return j;
     }
 
-    template<typename Block>
+    template <typename Block>
     void append(Block block)
     {
         m_blocks.append(MarkdownBlock{std::move(block)});

@@ -18,7 +18,9 @@ int markdownStackViewHeight(const QWidgetItem &item, int width)
 
 } // namespace
 
-MarkdownBlockStack::MarkdownBlockStack(int spacing, QWidget *parent) : QWidget(parent), m_spacing(spacing)
+MarkdownBlockStack::MarkdownBlockStack(int spacing, QWidget *parent)
+    : QWidget(parent)
+    , m_spacing(spacing)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
@@ -118,7 +120,7 @@ const MarkdownBlockStack::Sizes &MarkdownBlockStack::sizes() const
         const QSize minimum = item.minimumSize();
         sizes.hintWidth = std::max(sizes.hintWidth, item.sizeHint().width());
         sizes.minimum = {std::max(sizes.minimum.width(), minimum.width()),
-                         sizes.minimum.height() + minimum.height() + (first ? 0 : m_spacing)};
+            sizes.minimum.height() + minimum.height() + (first ? 0 : m_spacing)};
         first = false;
     }
     m_sizes = sizes;

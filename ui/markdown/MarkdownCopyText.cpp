@@ -58,7 +58,8 @@ struct CopyTextWriter
     {
         QStringList lines;
         for (const MarkdownListItem &item : list.items)
-            lines.append(copyTextListItem(item, item.isChecked == true ? QStringLiteral("- [x]") : QStringLiteral("- [ ]")));
+            lines.append(
+                copyTextListItem(item, item.isChecked == true ? QStringLiteral("- [x]") : QStringLiteral("- [ ]")));
         return lines.join(u'\n');
     }
 

@@ -12,7 +12,7 @@ const QStringView kFence = u"```";
 
 // Calls visit with each piece of the line between its "|" characters, after
 // one leading and one trailing "|" were dropped; visit returns false to stop.
-template<typename Visit>
+template <typename Visit>
 void forEachTableCell(const CharView &line, Visit visit)
 {
     CharView rest = line.trimmed();
@@ -72,7 +72,7 @@ std::optional<FootnoteLine> footnoteLine(const CharView &line)
     if (close == -1 || !line.hasCharAt(close + 1, u':'))
         return std::nullopt;
     return FootnoteLine{.id = line.sliced(2, close - 2).toString(),
-                        .text = line.sliced(close + 2).trimmed().toString()};
+        .text = line.sliced(close + 2).trimmed().toString()};
 }
 
 std::optional<markdownblock::Heading> headingLine(const CharView &line)
@@ -124,8 +124,8 @@ bool isTableSeparator(const CharView &line)
     bool valid = true;
     forEachTableCell(line, [&](const CharView &cell) {
         const QStringView text = cell.text();
-        valid = text.size() >= 3
-            && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'-' || c == u':'; });
+        valid =
+            text.size() >= 3 && std::all_of(text.begin(), text.end(), [](QChar c) { return c == u'-' || c == u':'; });
         ++count;
         return valid;
     });
@@ -203,12 +203,11 @@ std::optional<ListLine> listItem(const CharView &rawLine)
         if (isChecked)
             body = body.sliced(4);
         return ListLine{.kind = ListKind::unordered,
-                        .item = {.indent = indent, .text = body.toString(), .isChecked = isChecked}};
+            .item = {.indent = indent, .text = body.toString(), .isChecked = isChecked}};
     }
     if (const std::optional<OrderedMarker> marker = orderedMarker(line)) {
         return ListLine{.kind = ListKind::ordered,
-                        .item = {.indent = indent, .text = line.sliced(marker->length).toString(),
-                                 .ordinal = marker->number}};
+            .item = {.indent = indent, .text = line.sliced(marker->length).toString(), .ordinal = marker->number}};
     }
     return std::nullopt;
 }

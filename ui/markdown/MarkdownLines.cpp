@@ -43,8 +43,8 @@ std::vector<bool> markdownLinesBoundaries(QStringView line)
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line.data(), line.size());
     for (qsizetype at = finder.toNextBoundary(); at != -1; at = finder.toNextBoundary()) {
         // Qt 6.4 may also report one between the halves of a surrogate pair.
-        const bool splitsPair = at > 0 && at < line.size() && line[at - 1].isHighSurrogate()
-            && line[at].isLowSurrogate();
+        const bool splitsPair =
+            at > 0 && at < line.size() && line[at - 1].isHighSurrogate() && line[at].isLowSurrogate();
         if (!splitsPair)
             boundaries[size_t(at)] = true;
     }
@@ -56,7 +56,9 @@ std::vector<bool> markdownLinesBoundaries(QStringView line)
 } // namespace
 
 CharView::CharView(QStringView text, const std::vector<bool> *boundaries, qsizetype offset)
-    : m_text(text), m_boundaries(boundaries), m_offset(offset)
+    : m_text(text)
+    , m_boundaries(boundaries)
+    , m_offset(offset)
 {
 }
 
@@ -113,7 +115,8 @@ CharView CharView::trimmed() const
     return sliced(begin, end - begin);
 }
 
-MarkdownLines::MarkdownLines(QStringView text) : m_text(text)
+MarkdownLines::MarkdownLines(QStringView text)
+    : m_text(text)
 {
     // Most texts hold no CR: their breaks are found by the quick search.
     const bool hasCr = m_text.contains(u'\r');

@@ -16,8 +16,7 @@ class CharView
 public:
     // boundaries: one flag per unit of the whole line, null when every unit
     // is a character of its own; offset: where the piece starts in the line.
-    explicit CharView(QStringView text = {}, const std::vector<bool> *boundaries = nullptr,
-                      qsizetype offset = 0);
+    explicit CharView(QStringView text = {}, const std::vector<bool> *boundaries = nullptr, qsizetype offset = 0);
 
     QStringView text() const { return m_text; }
     qsizetype size() const { return m_text.size(); }

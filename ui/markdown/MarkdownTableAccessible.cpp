@@ -23,7 +23,8 @@ class MarkdownTableAccessibilityHolder final : public QObject
 {
 public:
     MarkdownTableAccessibilityHolder(QWidget *grid, MarkdownTableAccessibleSource table)
-        : QObject(grid), source(std::move(table))
+        : QObject(grid)
+        , source(std::move(table))
     {
         setObjectName(QStringLiteral("MarkdownTableAccessibility"));
     }
@@ -57,7 +58,11 @@ class MarkdownTableLinkAccessible final : public AccessiblePressableDrawnItem
 {
 public:
     MarkdownTableLinkAccessible(QWidget *grid, QAccessibleInterface &cell, MarkdownTableCell place, int index)
-        : AccessiblePressableDrawnItem(grid), m_grid(grid), m_cell(cell), m_place(place), m_index(index)
+        : AccessiblePressableDrawnItem(grid)
+        , m_grid(grid)
+        , m_cell(cell)
+        , m_place(place)
+        , m_index(index)
     {
     }
 
@@ -91,7 +96,8 @@ protected:
     {
         const QString href = link()->href;
         QMetaObject::invokeMethod(
-            m_grid, [grid = m_grid, href] {
+            m_grid,
+            [grid = m_grid, href] {
                 if (const MarkdownTableAccessibilityHolder *holder = grid ? holderOf(grid.data()) : nullptr)
                     holder->source.follow(href);
             },
@@ -119,7 +125,9 @@ class MarkdownTableCellAccessible final : public AccessibleDrawnItem, public QAc
 {
 public:
     MarkdownTableCellAccessible(QWidget *grid, int line, int column)
-        : AccessibleDrawnItem(grid), m_grid(grid), m_place{line, column}
+        : AccessibleDrawnItem(grid)
+        , m_grid(grid)
+        , m_place{line, column}
     {
     }
 
@@ -151,10 +159,7 @@ public:
     }
 
     // The cell's links, in reading order.
-    int childCount() const override
-    {
-        return isValid() ? int(documentLinks(cells()->document(m_place)).size()) : 0;
-    }
+    int childCount() const override { return isValid() ? int(documentLinks(cells()->document(m_place)).size()) : 0; }
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
@@ -199,7 +204,10 @@ private:
 class MarkdownTableAccessible final : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit MarkdownTableAccessible(QWidget *grid) : QAccessibleWidget(grid, QAccessible::Table) {}
+    explicit MarkdownTableAccessible(QWidget *grid)
+        : QAccessibleWidget(grid, QAccessible::Table)
+    {
+    }
 
     // Its size, which a reader wants before walking its cells.
     QString text(QAccessible::Text kind) const override

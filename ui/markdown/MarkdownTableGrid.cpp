@@ -35,7 +35,8 @@ QColor tableGridFaded(QColor color, qreal opacity)
 
 } // namespace
 
-MarkdownTableGrid::MarkdownTableGrid(const MarkdownTableLayout &layout, QWidget *parent) : QWidget(parent)
+MarkdownTableGrid::MarkdownTableGrid(const MarkdownTableLayout &layout, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("markdown-table-grid"));
     setFocusPolicy(Qt::ClickFocus);

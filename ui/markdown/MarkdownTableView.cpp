@@ -8,7 +8,7 @@
 namespace quorell {
 
 MarkdownTableView::MarkdownTableView(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout,
-                                     QWidget *parent)
+    QWidget *parent)
     : QWidget(parent)
     , m_header(std::move(header))
     , m_rows(std::move(rows))

@@ -17,7 +17,7 @@ class MarkdownTableView final : public QWidget
 
 public:
     MarkdownTableView(QList<QString> header, QList<QList<QString>> rows, MarkdownTableLayout layout,
-                      QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 
     const QList<QString> &header() const { return m_header; }
     const QList<QList<QString>> &rows() const { return m_rows; }

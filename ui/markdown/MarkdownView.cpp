@@ -66,7 +66,9 @@ bool markdownViewGrowInPlace(QWidget *view, const MarkdownBlock &block)
 
 } // namespace
 
-MarkdownView::MarkdownView(QWidget *parent) : QWidget(parent), m_root(new MarkdownBlockStack(markdownViewSpacing, this))
+MarkdownView::MarkdownView(QWidget *parent)
+    : QWidget(parent)
+    , m_root(new MarkdownBlockStack(markdownViewSpacing, this))
 {
     setObjectName(QStringLiteral("MarkdownView"));
     m_root->setObjectName(QStringLiteral("markdown-pages"));
@@ -119,12 +121,12 @@ void MarkdownView::updateSegmentsFrom(qsizetype first, qsizetype firstBlock, qsi
         const MarkdownRenderSegment &segment = segments.at(index);
         const bool prose = std::holds_alternative<MarkdownRenderSegment::SelectableProse>(segment.value);
         Shown entry{.segment = segment,
-                    .firstBlock = blockIndex,
-                    .streaming = m_isStreaming && prose,
-                    .compact = m_compact && prose};
+            .firstBlock = blockIndex,
+            .streaming = m_isStreaming && prose,
+            .compact = m_compact && prose};
         blockIndex += markdownViewBlockCount(segment);
         takeOrMakeView(entry, index < old.size() ? &old[index] : nullptr, index == 0 ? same : 0,
-                       pageFor(first + index));
+            pageFor(first + index));
         m_shown.append(std::move(entry));
     }
     for (const Shown &entry : std::as_const(old))
@@ -146,10 +148,13 @@ void MarkdownView::takeOrMakeView(Shown &entry, Shown *old, qsizetype same, QWid
             // Same run still growing: only its changed blocks are laid out again.
             entry.view = std::exchange(old->view, nullptr);
             entry.streamingBlocks = std::move(old->streamingBlocks);
-            updateStreamingView(static_cast<MarkdownBlockStack *>(entry.view), prose->blocks, entry.streamingBlocks, same);
+            updateStreamingView(static_cast<MarkdownBlockStack *>(entry.view), prose->blocks, entry.streamingBlocks,
+                same);
             return;
         }
-        if (!prose && markdownViewGrowInPlace(old->view, std::get<MarkdownRenderSegment::Interactive>(entry.segment.value).block)) {
+        if (!prose
+            && markdownViewGrowInPlace(old->view,
+                std::get<MarkdownRenderSegment::Interactive>(entry.segment.value).block)) {
             entry.view = std::exchange(old->view, nullptr);
             return;
         }
@@ -282,7 +287,7 @@ QWidget *MarkdownView::makeSegmentView(const MarkdownRenderSegment &segment, QWi
         return new CodeBlockView(CodeBlockViewModel(code->code, code->lang), page);
     if (const auto *table = std::get_if<markdownblock::Table>(&block.value))
         return new MarkdownTableView(table->header, table->rows, MarkdownTableLayout::make(table->header, table->rows),
-                                     page);
+            page);
     return new MarkdownImagePlaceholderView(std::get<markdownblock::Image>(block.value).image, page);
 }
 
@@ -296,7 +301,7 @@ QWidget *MarkdownView::makeProseView(const AttributedText &text, QWidget *page)
 }
 
 QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
-                                         QWidget *page)
+    QWidget *page)
 {
     auto *view = new MarkdownBlockStack(0, page);
     view->setObjectName(QStringLiteral("markdown-streaming-prose"));
@@ -306,7 +311,7 @@ QWidget *MarkdownView::makeStreamingView(const QList<MarkdownBlock> &blocks, QLi
 }
 
 void MarkdownView::updateStreamingView(MarkdownBlockStack *view, const QList<MarkdownBlock> &blocks,
-                                       QList<StreamingProseBlock> &shownBlocks, qsizetype same)
+    QList<StreamingProseBlock> &shownBlocks, qsizetype same)
 {
     for (qsizetype index = same; index < blocks.size(); ++index) {
         const StreamingProseBlock value{.block = blocks.at(index), .followsBlock = index > 0, .compact = m_compact};

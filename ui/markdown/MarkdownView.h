@@ -87,9 +87,9 @@ private:
     QWidget *makeViewFor(Shown &entry, QWidget *page);
     QWidget *makeProseView(const AttributedText &text, QWidget *page);
     QWidget *makeStreamingView(const QList<MarkdownBlock> &blocks, QList<StreamingProseBlock> &shownBlocks,
-                               QWidget *page);
+        QWidget *page);
     void updateStreamingView(MarkdownBlockStack *view, const QList<MarkdownBlock> &blocks,
-                             QList<StreamingProseBlock> &shownBlocks, qsizetype same);
+        QList<StreamingProseBlock> &shownBlocks, qsizetype same);
     // Streamed prose runs of a text that is now final made selectable, as
     // many as a short pass allows; the rest in the next pass.
     void finishStreamedProse();

@@ -5,7 +5,8 @@
 
 namespace quorell {
 
-MarkdownViewScrollArea::MarkdownViewScrollArea(QWidget *content, QWidget *parent) : QScrollArea(parent)
+MarkdownViewScrollArea::MarkdownViewScrollArea(QWidget *content, QWidget *parent)
+    : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

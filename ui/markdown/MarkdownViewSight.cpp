@@ -108,7 +108,7 @@ void MarkdownView::checkSight()
             makePage(index);
             changed = true;
         } else if (!page->isHoldingPlace() && !within(markdownViewShelveReach) && !markdownPageHeld(*page)
-                   && !(m_isStreaming && index == m_pages.size() - 1)) {
+            && !(m_isStreaming && index == m_pages.size() - 1)) {
             // The page a stream still writes into stays: it would be made
             // again at its next piece.
             shelvePage(index);

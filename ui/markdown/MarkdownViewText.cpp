@@ -82,7 +82,7 @@ QString listMarker(const MarkdownListItem &item, qsizetype position, bool ordere
 }
 
 void appendListItems(ProseTextBuilder &builder, const QList<MarkdownListItem> &items,
-                     const std::function<QString(const MarkdownListItem &, qsizetype)> &marker)
+    const std::function<QString(const MarkdownListItem &, qsizetype)> &marker)
 {
     const QTextCharFormat faint = stoneForegroundFormat(StoneColor::textTertiary);
     for (qsizetype index = 0; index < items.size(); ++index) {
@@ -108,8 +108,9 @@ struct BlockTextVisitor
     void operator()(const markdownblock::Heading &heading) const
     {
         builder.appendInline(heading.text);
-        builder.style(0, fontFormat(compact ? appFont(builder.context(), TextStyle::footnote, FontWeight::semibold)
-                                            : appHeading(builder.context(), heading.level)));
+        builder.style(0,
+            fontFormat(compact ? appFont(builder.context(), TextStyle::footnote, FontWeight::semibold)
+                               : appHeading(builder.context(), heading.level)));
     }
     void operator()(const markdownblock::Paragraph &paragraph) const { builder.appendInline(paragraph.text); }
     void operator()(const markdownblock::Blockquote &quote) const
@@ -123,12 +124,12 @@ struct BlockTextVisitor
     void operator()(const markdownblock::UnorderedList &list) const
     {
         appendListItems(builder, list.items,
-                        [](const MarkdownListItem &item, qsizetype position) { return listMarker(item, position, false); });
+            [](const MarkdownListItem &item, qsizetype position) { return listMarker(item, position, false); });
     }
     void operator()(const markdownblock::OrderedList &list) const
     {
         appendListItems(builder, list.items,
-                        [](const MarkdownListItem &item, qsizetype position) { return listMarker(item, position, true); });
+            [](const MarkdownListItem &item, qsizetype position) { return listMarker(item, position, true); });
     }
     void operator()(const markdownblock::TaskList &list) const
     {

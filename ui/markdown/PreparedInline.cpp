@@ -64,8 +64,8 @@ std::vector<qsizetype> nextOccurrences(QStringView text, QChar c)
 // The destination before a quoted title, when there is text before it.
 QString sourceWithoutTitle(const QString &destination)
 {
-    const auto quote = std::find_if(destination.cbegin(), destination.cend(),
-                                    [](QChar c) { return c == u'"' || c == u'\''; });
+    const auto quote =
+        std::find_if(destination.cbegin(), destination.cend(), [](QChar c) { return c == u'"' || c == u'\''; });
     if (quote == destination.cend())
         return destination;
     const QString before = text::trimWhitespaceAndNewlines(QStringView(destination).left(quote - destination.cbegin()));
@@ -147,10 +147,10 @@ QString describeInlineImages(const QString &text)
 QString unwrapAutolinks(const QString &text)
 {
     static const QRegularExpression autolink(QStringLiteral("<((?:https?://)[^\\s<>]+)>"),
-                                             QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
     return text::replacedMatches(autolink, text, [](const QRegularExpressionMatch &match) {
-               return match.captured(1);
-           }).value_or(text);
+        return match.captured(1);
+    }).value_or(text);
 }
 
 // The text of a plain segment while tags and "~~" pairs are taken out of it:
@@ -161,10 +161,10 @@ class RemovableText
 {
 public:
     explicit RemovableText(const QString &text)
-        : m_text(text),
-          m_next(static_cast<size_t>(text.size()) + 1),
-          m_previous(static_cast<size_t>(text.size()) + 1),
-          m_removed(static_cast<size_t>(text.size()) + 1, false)
+        : m_text(text)
+        , m_next(static_cast<size_t>(text.size()) + 1)
+        , m_previous(static_cast<size_t>(text.size()) + 1)
+        , m_removed(static_cast<size_t>(text.size()) + 1, false)
     {
         for (qsizetype i = 0; i <= text.size(); ++i) {
             m_next[static_cast<size_t>(i)] = i + 1;
@@ -336,7 +336,7 @@ bool isEntityBody(QStringView body)
     if (body.startsWith(u'#'))
         return body.size() > 1 && std::all_of(body.begin() + 1, body.end(), isDigit);
     return body.size() >= 2 && isLetter(body.front())
-           && std::all_of(body.begin() + 1, body.end(), [&](QChar c) { return isLetter(c) || isDigit(c); });
+        && std::all_of(body.begin() + 1, body.end(), [&](QChar c) { return isLetter(c) || isDigit(c); });
 }
 
 MappedText escapeHTML(const QString &text)
@@ -370,7 +370,7 @@ MappedText escapeHTML(const QString &text)
 MappedText linkBareURLs(const QString &text)
 {
     static const QRegularExpression bareURL(QStringLiteral("(?<!\\]\\()\\bhttps?://[^\\s<>]+"),
-                                            QRegularExpression::UseUnicodePropertiesOption);
+        QRegularExpression::UseUnicodePropertiesOption);
     MappedText result;
     qsizetype copied = 0;
     const auto copyUpTo = [&](qsizetype end) {
@@ -401,7 +401,8 @@ QList<InlineRange> findSpecialTokens(const QString &text)
         QStringLiteral("(?<![\\w/])[@#][$A-Za-z0-9_][-A-Za-z0-9_]*|\\$\\{?[A-Za-z_][A-Za-z0-9_]*\\}?"),
         QRegularExpression::UseUnicodePropertiesOption);
     QList<InlineRange> ranges;
-    for (const QRegularExpressionMatch &match : text::allMatches(token, text).value_or(QList<QRegularExpressionMatch>{}))
+    for (const QRegularExpressionMatch &match :
+        text::allMatches(token, text).value_or(QList<QRegularExpressionMatch>{}))
         ranges.append({.start = match.capturedStart(), .end = match.capturedEnd()});
     return ranges;
 }
@@ -414,8 +415,7 @@ PreparedInline prepareInline(const QString &source)
     using namespace preparedinline;
     PreparedInline prepared;
     QList<InlineRange> *const pairLists[] = {&prepared.underlinedRanges, &prepared.superscriptRanges,
-                                             &prepared.subscriptRanges, &prepared.keyboardRanges,
-                                             &prepared.struckRanges};
+        &prepared.subscriptRanges, &prepared.keyboardRanges, &prepared.struckRanges};
     for (const Segment &segment : inlineSegments(source)) {
         const qsizetype plainOffset = prepared.plainText.size();
         const qsizetype markdownOffset = prepared.markdown.size();
@@ -427,15 +427,14 @@ PreparedInline prepareInline(const QString &source)
             continue;
         }
         RemovableText text(unwrapAutolinks(describeInlineImages(segment.text)));
-        const QList<NodeRange> pairs[] = {
-            extractTagRanges(text, QStringLiteral("u")), extractTagRanges(text, QStringLiteral("sup")),
-            extractTagRanges(text, QStringLiteral("sub")), extractTagRanges(text, QStringLiteral("kbd")),
-            extractDelimitedRanges(text, u"~~", u"~~")};
+        const QList<NodeRange> pairs[] = {extractTagRanges(text, QStringLiteral("u")),
+            extractTagRanges(text, QStringLiteral("sup")), extractTagRanges(text, QStringLiteral("sub")),
+            extractTagRanges(text, QStringLiteral("kbd")), extractDelimitedRanges(text, u"~~", u"~~")};
         const std::vector<qsizetype> positions = text.positions();
         for (size_t list = 0; list < std::size(pairs); ++list) {
             for (const NodeRange &pair : pairs[list])
                 pairLists[list]->append({.start = plainOffset + positions[static_cast<size_t>(pair.first)],
-                                         .end = plainOffset + positions[static_cast<size_t>(pair.end)]});
+                    .end = plainOffset + positions[static_cast<size_t>(pair.end)]});
         }
         const QString plain = text.remainingText();
         const MappedText escaped = escapeHTML(plain);
@@ -456,9 +455,8 @@ bool hasAllowedLinkScheme(QStringView link)
     if (colon <= 0 || !link.at(0).isLetter() || link.at(0).unicode() > 0x7f)
         return false;
     const QStringView name = link.left(colon);
-    const bool wellFormed = std::all_of(name.begin(), name.end(), [](QChar c) {
-        return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
-    });
+    const bool wellFormed = std::all_of(name.begin(), name.end(),
+        [](QChar c) { return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.'); });
     return wellFormed
         && (name.compare(u"https", Qt::CaseInsensitive) == 0 || name.compare(u"mailto", Qt::CaseInsensitive) == 0);
 }

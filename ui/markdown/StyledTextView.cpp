@@ -40,7 +40,8 @@ void openLink(const QUrl &url)
         QDesktopServices::openUrl(url);
 }
 
-StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
+StyledTextView::StyledTextView(QWidget *parent)
+    : QTextBrowser(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -51,7 +52,7 @@ StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse
-                            | Qt::LinksAccessibleByKeyboard);
+        | Qt::LinksAccessibleByKeyboard);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     document()->setDocumentMargin(0);
     // Read-only: nothing is ever undone.
@@ -61,8 +62,8 @@ StyledTextView::StyledTextView(QWidget *parent) : QTextBrowser(parent)
     installAccessibleLinks(*viewport(), *this, QAccessible::Client,
         {.links =
                 [this] {
-                    return documentLinks(
-                        *document(), QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
+                    return documentLinks(*document(),
+                        QPointF(-horizontalScrollBar()->value(), -verticalScrollBar()->value()));
                 },
             .focused =
                 [this] {
@@ -94,7 +95,8 @@ void StyledTextView::setWrapping(bool wraps)
         return;
     m_wraps = wraps;
     setLineWrapMode(wraps ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    setSizePolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed, wraps ? QSizePolicy::Minimum : QSizePolicy::Fixed);
+    setSizePolicy(wraps ? QSizePolicy::Preferred : QSizePolicy::Fixed,
+        wraps ? QSizePolicy::Minimum : QSizePolicy::Fixed);
     updateGeometry();
 }
 

@@ -108,7 +108,8 @@ AddMCPServerForm::AddMCPServerForm(Services services, std::function<void(const M
     connect(m_address, &FormTextField::textEdited, &model, &AddMCPServerFormModel::setServerUrl);
     connect(m_name, &FormTextField::textEdited, &model, &AddMCPServerFormModel::setName);
     connect(m_token, &SecureFieldWithPaste::textEdited, &model, &AddMCPServerFormModel::setAuthToken);
-    connect(m_authType, &QComboBox::activated, this, [this] { m_model->setAuthType(m_authType->currentData().toString()); });
+    connect(m_authType, &QComboBox::activated, this,
+        [this] { m_model->setAuthType(m_authType->currentData().toString()); });
     connect(m_transport, &QComboBox::activated, this,
         [this] { m_model->setTransport(m_transport->currentData().toString()); });
     connect(m_cancel, &QPushButton::clicked, this, &AddMCPServerForm::close);

@@ -22,10 +22,11 @@ CreateKeyFlow::CreateKeyFlow(std::shared_ptr<WorkspaceMCPManagementViewModel> mo
         {
             .model = m_model,
             .wyrleId = std::move(wyrleId),
-            .onMinted = [self = QPointer(this)](const MintWorkspaceMCPTokenResponse &response) {
-                if (self)
-                    self->showCreated(response);
-            },
+            .onMinted =
+                [self = QPointer(this)](const MintWorkspaceMCPTokenResponse &response) {
+                    if (self)
+                        self->showCreated(response);
+                },
         },
         services.clock);
     m_stages->addWidget(m_form);
@@ -37,8 +38,7 @@ void CreateKeyFlow::showCreated(const MintWorkspaceMCPTokenResponse &response)
     if (m_created)
         return;
     m_created = new KeyCreatedForm(
-        response,
-        [model = m_model] { return model->reloadTokens(); },
+        response, [model = m_model] { return model->reloadTokens(); },
         {.copier = m_services.copier, .clipboard = m_services.clipboard}, m_services.clock);
     m_stages->addWidget(m_created);
     m_stages->setCurrentWidget(m_created);

@@ -63,9 +63,8 @@ CreateKeyForm::CreateKeyForm(CreateKeyFormModel::Inputs inputs, Clock &clock, QW
         m_wyrlePicker = new QComboBox;
         m_wyrlePicker->setAccessibleName(tr("Wyrle"));
         m_keySection->addRow(mcpValueRow(tr("Wyrle"), m_wyrlePicker, QStringLiteral("createKeyWyrle")));
-        connect(m_wyrlePicker, &QComboBox::activated, m_form, [this](int index) {
-            m_form->selectWyrle(m_wyrlePicker->itemData(index).toString());
-        });
+        connect(m_wyrlePicker, &QComboBox::activated, m_form,
+            [this](int index) { m_form->selectWyrle(m_wyrlePicker->itemData(index).toString()); });
     }
     m_name = new QLineEdit;
     m_name->setPlaceholderText(tr("Optional"));
@@ -92,16 +91,19 @@ CreateKeyForm::CreateKeyForm(CreateKeyFormModel::Inputs inputs, Clock &clock, QW
                                tr("Agents using the key can suggest new memories and changes to existing ones. You "
                                   "approve each suggestion in Quorell.")),
         tr("Can suggest memories"), QStringLiteral("createKeyMemories"), &CreateKeyFormModel::setMemoryProposals);
-    m_tasks = addToggle(*form->addSection({},
-                            tr("Agents using the key can add tasks to this wyrle and change a task's status, stage, due "
-                               "date, and thread without asking you. A change to a task from GitHub or Linear is also "
-                               "made there when this wyrle's connection allows changes.")),
+    m_tasks = addToggle(
+        *form->addSection({},
+            tr("Agents using the key can add tasks to this wyrle and change a task's status, stage, due "
+               "date, and thread without asking you. A change to a task from GitHub or Linear is also "
+               "made there when this wyrle's connection allows changes.")),
         tr("Agents can add and change tasks"), QStringLiteral("createKeyTasks"), &CreateKeyFormModel::setTaskWrites);
-    m_assets = addToggle(*form->addSection({},
-                             tr("Agents using the key can add drafts to this wyrle's Assets, edit drafts there, and send "
-                                "them for review. In a shared wyrle they can also propose your assets in a thread you "
-                                "share, for everyone there to approve. Agents can't approve them.")),
-        tr("Agents can save and propose assets"), QStringLiteral("createKeyAssets"), &CreateKeyFormModel::setAssetWrites);
+    m_assets =
+        addToggle(*form->addSection({},
+                      tr("Agents using the key can add drafts to this wyrle's Assets, edit drafts there, and send "
+                         "them for review. In a shared wyrle they can also propose your assets in a thread you "
+                         "share, for everyone there to approve. Agents can't approve them.")),
+            tr("Agents can save and propose assets"), QStringLiteral("createKeyAssets"),
+            &CreateKeyFormModel::setAssetWrites);
 
     m_messagesSection = form->addSection();
     m_messages = addToggle(*m_messagesSection, tr("Agents can message you"), QStringLiteral("createKeyMessages"),
@@ -110,9 +112,8 @@ CreateKeyForm::CreateKeyForm(CreateKeyFormModel::Inputs inputs, Clock &clock, QW
     m_agent->setAccessibleName(tr("Also send answers to"));
     m_agentRow = mcpValueRow(tr("Also send answers to"), m_agent, QStringLiteral("createKeyAgent"));
     m_messagesSection->addRow(m_agentRow);
-    connect(m_agent, &QComboBox::activated, m_form, [this](int index) {
-        m_form->setAgentId(m_agent->itemData(index).toString());
-    });
+    connect(m_agent, &QComboBox::activated, m_form,
+        [this](int index) { m_form->setAgentId(m_agent->itemData(index).toString()); });
     QVBoxLayout *messageLines = nullptr;
     QWidget *messageFooter = createKeyFooter(messageLines);
     m_messagesFooter =
@@ -127,7 +128,8 @@ CreateKeyForm::CreateKeyForm(CreateKeyFormModel::Inputs inputs, Clock &clock, QW
            "including through Google Picker, and cannot change them. Every supported change, and every MCP server "
            "tool, waits here until you approve it."));
     for (const WorkspaceMCPToolAccess access : allCases<WorkspaceMCPToolAccess>()) {
-        QCheckBox *toggle = mcpToggle(displayName(access), QStringLiteral("createKeyTool-") + QString(json::rawValue(access)));
+        QCheckBox *toggle =
+            mcpToggle(displayName(access), QStringLiteral("createKeyTool-") + QString(json::rawValue(access)));
         connect(toggle, &QCheckBox::toggled, m_form, [this, access](bool on) { m_form->setToolAccess(access, on); });
         m_tools.insert(access, toggle);
         tools->addRow(toggle);
@@ -214,9 +216,9 @@ void CreateKeyForm::sync()
     m_warning->setVisible(warning.has_value());
     m_failure->setVisible(m_form->failed());
 
-    for (const auto &[toggle, on] : {std::pair{m_memories, choices.enableMemoryProposals},
-             std::pair{m_tasks, choices.enableTaskWrites}, std::pair{m_assets, choices.enableAssetWrites},
-             std::pair{m_messages, choices.enablePersonMessages}}) {
+    for (const auto &[toggle, on] :
+        {std::pair{m_memories, choices.enableMemoryProposals}, std::pair{m_tasks, choices.enableTaskWrites},
+            std::pair{m_assets, choices.enableAssetWrites}, std::pair{m_messages, choices.enablePersonMessages}}) {
         const QSignalBlocker blocker(toggle);
         toggle->setChecked(on);
     }

@@ -39,11 +39,12 @@ KeyCreatedForm::KeyCreatedForm(MintWorkspaceMCPTokenResponse response, std::func
     auto *form = new SettingsForm;
     column->addWidget(form, 1);
     SettingsFormSection *section = form->addSection();
-    m_keyRow = new CopyRow(tr("Key"), m_created->token(), [this] { m_created->copyKey(); }, clock);
+    m_keyRow = new CopyRow(
+        tr("Key"), m_created->token(), [this] { m_created->copyKey(); }, clock);
     m_keyRow->setObjectName(QStringLiteral("keyCreatedKey"));
     section->addRow(m_keyRow);
-    m_addressRow = new CopyRow(tr("Server address"), m_created->serverUrl(),
-        [this] { m_created->copyServerAddress(); }, clock);
+    m_addressRow = new CopyRow(
+        tr("Server address"), m_created->serverUrl(), [this] { m_created->copyServerAddress(); }, clock);
     m_addressRow->setObjectName(QStringLiteral("keyCreatedServerAddress"));
     section->addRow(m_addressRow);
     section->setFooter(tr("Copy the key now. It isn't shown again. The copy leaves the clipboard after a minute while "

@@ -36,9 +36,12 @@ void setMCPLabelInk(QLabel &label, StoneColor ink)
 StoneColor mcpStatusInk(MCPServerStatusTone tone)
 {
     switch (tone) {
-    case MCPServerStatusTone::tertiary: return StoneColor::textTertiary;
-    case MCPServerStatusTone::error: return StoneColor::error;
-    case MCPServerStatusTone::secondary: return StoneColor::textSecondary;
+    case MCPServerStatusTone::tertiary:
+        return StoneColor::textTertiary;
+    case MCPServerStatusTone::error:
+        return StoneColor::error;
+    case MCPServerStatusTone::secondary:
+        return StoneColor::textSecondary;
     }
     return StoneColor::textSecondary;
 }

@@ -72,8 +72,8 @@ QWidget *mcpLayoutHolder(QVBoxLayout *&layout)
 
 } // namespace
 
-MCPServerDetailView::MCPServerDetailView(
-    MCPServer server, QList<Wyrle> wyrles, std::shared_ptr<MCPServerListModel> model, QWidget *parent)
+MCPServerDetailView::MCPServerDetailView(MCPServer server, QList<Wyrle> wyrles,
+    std::shared_ptr<MCPServerListModel> model, QWidget *parent)
     : QWidget(parent)
     , m_server(std::move(server))
     , m_wyrles(std::move(wyrles))
@@ -81,8 +81,7 @@ MCPServerDetailView::MCPServerDetailView(
     , m_dotSlot(new QWidget)
     , m_status(new QLabel)
     , m_address(new QLabel)
-    , m_remove(ConnectedAppPhaseButton::make(
-          tr("Remove Server…"), ConnectedAppPhaseButton::Look::destructive, this))
+    , m_remove(ConnectedAppPhaseButton::make(tr("Remove Server…"), ConnectedAppPhaseButton::Look::destructive, this))
 {
     setObjectName(QStringLiteral("MCPServerDetailView"));
     setWindowTitle(m_server.name);
@@ -145,8 +144,8 @@ MCPServerDetailView::~MCPServerDetailView() = default;
 MCPServer MCPServerDetailView::currentServer() const
 {
     const QList<MCPServer> &servers = m_model->servers().servers();
-    const auto found = std::find_if(
-        servers.begin(), servers.end(), [this](const MCPServer &s) { return s.id == m_server.id; });
+    const auto found =
+        std::find_if(servers.begin(), servers.end(), [this](const MCPServer &s) { return s.id == m_server.id; });
     return found == servers.end() ? m_server : *found;
 }
 
@@ -160,7 +159,8 @@ void MCPServerDetailView::render()
     m_status->setText(label);
     m_address->setText(server.serverUrl);
     m_statusSection->setFooter(server.status == QLatin1String("error")
-            ? tr("Check the address. If it is right, remove the server and add it again with the other connection type.")
+            ? tr(
+                "Check the address. If it is right, remove the server and add it again with the other connection type.")
             : QString());
     renderTools(server);
     renderUsedIn(server);
@@ -209,8 +209,7 @@ void MCPServerDetailView::renderUsedIn(const MCPServer &server)
         return;
     }
     for (const QString &id : usedIn) {
-        const auto found =
-            std::find_if(m_wyrles.begin(), m_wyrles.end(), [&id](const Wyrle &w) { return w.id == id; });
+        const auto found = std::find_if(m_wyrles.begin(), m_wyrles.end(), [&id](const Wyrle &w) { return w.id == id; });
         if (found == m_wyrles.end())
             continue;
         auto *name = new QLabel(found->name);

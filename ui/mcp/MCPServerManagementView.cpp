@@ -28,8 +28,8 @@ MCPServerManagementView::MCPServerManagementView(MCPServerListModel::Dependencie
 
     auto *form = new SettingsForm(this);
     SettingsFormSection *add = form->addSection();
-    const ConnectedAppPhaseButton addButton = ConnectedAppPhaseButton::make(
-        tr("Add MCP Server…"), ConnectedAppPhaseButton::Look::bordered, this, QStringLiteral("plus.circle.fill"));
+    const ConnectedAppPhaseButton addButton = ConnectedAppPhaseButton::make(tr("Add MCP Server…"),
+        ConnectedAppPhaseButton::Look::bordered, this, QStringLiteral("plus.circle.fill"));
     m_add = addButton.button;
     m_add->setObjectName(QStringLiteral("mcpServersAdd"));
     connect(m_add, &QAbstractButton::clicked, this, &MCPServerManagementView::openAddForm);
@@ -101,7 +101,8 @@ void MCPServerManagementView::refreshServers()
 void MCPServerManagementView::refreshError()
 {
     const std::weak_ptr<MCPServerListModel> model = m_model;
-    followModelErrorAlert(m_errorAlert, *this, {.objectName = QStringLiteral("mcpServersAlert"), .title = tr("MCP Servers")},
+    followModelErrorAlert(m_errorAlert, *this,
+        {.objectName = QStringLiteral("mcpServersAlert"), .title = tr("MCP Servers")},
         m_model->servers().errorMessage(), [model] {
             if (const std::shared_ptr<MCPServerListModel> alive = model.lock())
                 alive->servers().clearErrorMessage();

@@ -91,10 +91,13 @@ void WorkspaceMCPKeyDetailView::follow()
     if (std::exchange(m_rebuildScheduled, true))
         return;
     // Laid out at the next turn, never under the click that changed the key.
-    QMetaObject::invokeMethod(this, [this] {
-        m_rebuildScheduled = false;
-        rebuild();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuildScheduled = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
 }
 
 void WorkspaceMCPKeyDetailView::rebuild()
@@ -144,7 +147,8 @@ void WorkspaceMCPKeyDetailView::rebuild()
     statusLayout->addWidget(statusText);
     facts->addRow(mcpValueRow(tr("Status"), status, QStringLiteral("workspaceMCPKeyStatus")));
     if (isAutomationKey(token))
-        facts->addRow(mcpValueRow(tr("Used by"), mcpText(tr("An automation")), QStringLiteral("workspaceMCPKeyUsedBy")));
+        facts->addRow(
+            mcpValueRow(tr("Used by"), mcpText(tr("An automation")), QStringLiteral("workspaceMCPKeyUsedBy")));
     if (token.expiresAt)
         facts->addRow(mcpValueRow(tr("Expires"), mcpText(keyDateTime(*token.expiresAt)),
             QStringLiteral("workspaceMCPKeyExpires")));
@@ -185,8 +189,8 @@ void WorkspaceMCPKeyDetailView::rebuild()
         SettingsFormSection *latest = form->addSection(tr("Latest tool calls"));
         latest->setObjectName(QStringLiteral("workspaceMCPKeyLatestCalls"));
         for (const WorkspaceMCPToolCall &call : calls)
-            latest->addRow(new WorkspaceMCPToolCallRow(
-                call, statusLabel(call) + QStringLiteral(" \u00B7 ") + shortKeyDate(call.createdAt)));
+            latest->addRow(new WorkspaceMCPToolCallRow(call,
+                statusLabel(call) + QStringLiteral(" \u00B7 ") + shortKeyDate(call.createdAt)));
     }
 
     if (token.status != QLatin1String("revoked")) {

@@ -165,8 +165,8 @@ void WorkspaceMCPManagementView::openToolCall(const QString &callId)
 
 void WorkspaceMCPManagementView::openKey(const QString &tokenId)
 {
-    push(new WorkspaceMCPKeyDetailView(tokenId, {.model = m_model, .clock = m_services.clock,
-        .announcer = m_services.announcer}));
+    push(new WorkspaceMCPKeyDetailView(tokenId,
+        {.model = m_model, .clock = m_services.clock, .announcer = m_services.announcer}));
 }
 
 void WorkspaceMCPManagementView::push(QWidget *page)
@@ -182,10 +182,13 @@ void WorkspaceMCPManagementView::scheduleRefresh()
     if (std::exchange(m_refreshScheduled, true))
         return;
     // Rows go at the next turn, never under the click that changed the lists.
-    QMetaObject::invokeMethod(this, [this] {
-        m_refreshScheduled = false;
-        refreshLists();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshScheduled = false;
+            refreshLists();
+        },
+        Qt::QueuedConnection);
 }
 
 void WorkspaceMCPManagementView::refreshLists()

@@ -37,7 +37,8 @@ WorkspaceMCPToolCallReview::WorkspaceMCPToolCallReview(const QString &callId,
             m_deny->setEnabled(!m_review->isAnswering());
             return;
         }
-        QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { rebuild(); }, Qt::QueuedConnection);
     });
     rebuild();
 }

@@ -50,7 +50,8 @@ MemoryAddRow::MemoryAddRow(MemoryPagesViewState &state, MemorySection section, s
     column->addWidget(m_failure);
 
     const auto submit = [this] { m_state.adding().submitNewEntry(m_section, m_wyrleId); };
-    connect(m_field, &MemoryTextField::textEdited, this, [this](const QString &text) { m_state.adding().setNewEntry(text); });
+    connect(m_field, &MemoryTextField::textEdited, this,
+        [this](const QString &text) { m_state.adding().setNewEntry(text); });
     connect(m_field, &MemoryTextField::submitted, this, submit);
     connect(m_field, &MemoryTextField::escaped, this, [this] { m_state.adding().addEscape(); });
     connect(m_field, &MemoryTextField::focusChanged, this, [this](bool focused) { m_state.setFieldFocused(focused); });

@@ -56,7 +56,10 @@ bool isMemoryEntryDeleteKey(const QKeyEvent &event)
 class MemoryEntryRowAccessible final : public QAccessibleWidget
 {
 public:
-    explicit MemoryEntryRowAccessible(MemoryEntryRow *row) : QAccessibleWidget(row, QAccessible::ListItem) {}
+    explicit MemoryEntryRowAccessible(MemoryEntryRow *row)
+        : QAccessibleWidget(row, QAccessible::ListItem)
+    {
+    }
 
     // A disabled action is left out, not offered and refused.
     QStringList actionNames() const override { return row()->accessibleActions(); }
@@ -210,8 +213,8 @@ void MemoryEntryRow::buildDisplay()
     m_forget->installEventFilter(this);
 
     // Clicks on the texts reach the row, which takes the focus.
-    for (QWidget *text : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_content), m_source,
-             static_cast<QWidget *>(m_note)})
+    for (QWidget *text :
+        {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_content), m_source, static_cast<QWidget *>(m_note)})
         text->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -298,8 +301,9 @@ void MemoryEntryRow::refresh()
     }
     QString note;
     if (m_entry.savedDocumentId && !canEdit && !unreadable) {
-        note = document ? document->editUnavailable.value_or(QString())
-                        : QStringLiteral("Its document's details didn't load, so it can't be edited now. Try again later.");
+        note = document
+            ? document->editUnavailable.value_or(QString())
+            : QStringLiteral("Its document's details didn't load, so it can't be edited now. Try again later.");
     }
     m_note->setText(note);
     m_note->setVisible(!note.isEmpty());

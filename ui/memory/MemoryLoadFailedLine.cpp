@@ -19,7 +19,8 @@ MemoryLoadFailedLine::MemoryLoadFailedLine(std::function<void()> retry, QWidget 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 8);
     layout->setSpacing(12);
-    QLabel *text = memoryLabel(QStringLiteral("Couldn't load this memory."), appFootnote(this), StoneColor::error, this);
+    QLabel *text =
+        memoryLabel(QStringLiteral("Couldn't load this memory."), appFootnote(this), StoneColor::error, this);
     text->setWordWrap(false);
     layout->addWidget(text);
     // Never disabled: presses while a load runs join it.

@@ -103,7 +103,8 @@ MemoryPagesView::MemoryPagesView(const MemoryPagesDependencies &dependencies, QS
         if (field == Field::removingDocument)
             presentRemoval();
         if (field == Field::addingTo)
-            QMetaObject::invokeMethod(this, [this] { scrollToAddRow(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { scrollToAddRow(); }, Qt::QueuedConnection);
         scheduleRefresh();
     });
     refresh();
@@ -136,7 +137,8 @@ void MemoryPagesView::scheduleRefresh()
     // A burst of changes redraws once.
     if (std::exchange(m_refreshQueued, true))
         return;
-    QMetaObject::invokeMethod(this, [this] { refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 void MemoryPagesView::refresh()
@@ -154,13 +156,17 @@ QList<ReachedRows::Row> MemoryPagesView::shownRows()
 {
     // Rows this view keeps: each is listed by its own widget.
     const auto kept = [](const QString &id, QWidget *widget) {
-        return ReachedRows::Row{
-            .id = id, .build = [widget](QWidget *, QWidget *) { return widget; }, .keptByBuilder = true};
+        return ReachedRows::Row{.id = id,
+            .build = [widget](QWidget *, QWidget *) { return widget; },
+            .keptByBuilder = true};
     };
     switch (m_state->listPhase()) {
-    case MemoryPagesViewState::ListPhase::loading: return {kept(QStringLiteral("loading"), m_loading)};
-    case MemoryPagesViewState::ListPhase::failed: return {kept(QStringLiteral("load-failed"), m_loadFailed)};
-    case MemoryPagesViewState::ListPhase::loaded: break;
+    case MemoryPagesViewState::ListPhase::loading:
+        return {kept(QStringLiteral("loading"), m_loading)};
+    case MemoryPagesViewState::ListPhase::failed:
+        return {kept(QStringLiteral("load-failed"), m_loadFailed)};
+    case MemoryPagesViewState::ListPhase::loaded:
+        break;
     }
     QList<ReachedRows::Row> rows;
     const bool isDefault = m_state->isDefaultWyrle();

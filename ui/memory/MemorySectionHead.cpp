@@ -34,7 +34,10 @@ MemorySectionHead::MemorySectionHead(MemoryPagesViewState &state, MemorySection 
     titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
     const int plusSide = QFontInfo(appBody(this)).pixelSize();
     m_add = new PlainTextButton(QStringLiteral("Add"),
-        {.ink = StoneColor::textTertiary, .symbol = QStringLiteral("plus"), .symbolSide = plusSide, .spacing = 8,
+        {.ink = StoneColor::textTertiary,
+            .symbol = QStringLiteral("plus"),
+            .symbolSide = plusSide,
+            .spacing = 8,
             .padding = QMargins(8, 4, 8, 4)},
         this);
     m_add->setFont(appBody(this));

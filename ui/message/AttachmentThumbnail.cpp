@@ -42,7 +42,8 @@ SmallSpinner *centredAttachmentSpinner(QWidget &over)
 class AttachmentLoadingPlaceholder final : public QWidget
 {
 public:
-    explicit AttachmentLoadingPlaceholder(QWidget *parent) : QWidget(parent)
+    explicit AttachmentLoadingPlaceholder(QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("loadingPlaceholder"));
         setFixedSize(kAttachmentThumbnailPlaceholder);
@@ -64,7 +65,9 @@ protected:
 class AttachmentImageButton final : public QAbstractButton
 {
 public:
-    AttachmentImageButton(QImage image, QWidget *parent) : QAbstractButton(parent), m_image(std::move(image))
+    AttachmentImageButton(QImage image, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_image(std::move(image))
     {
         setObjectName(QStringLiteral("imageButton"));
         const int longSide = std::max(m_image.width(), m_image.height());
@@ -104,7 +107,8 @@ private:
 class AttachmentImageContent final : public QWidget
 {
 public:
-    AttachmentImageContent(const QImage &image, QWidget *parent) : QWidget(parent)
+    AttachmentImageContent(const QImage &image, QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("imageContent"));
         auto *column = new QVBoxLayout(this);
@@ -150,8 +154,7 @@ QString attachmentPathExtension(const QString &name)
 
 } // namespace
 
-AttachmentThumbnail::AttachmentThumbnail(FileAttachmentDetail attachment, MessageMedia media,
-    QWidget *parent)
+AttachmentThumbnail::AttachmentThumbnail(FileAttachmentDetail attachment, MessageMedia media, QWidget *parent)
     : QWidget(parent)
     , m_attachment(std::move(attachment))
     , m_media(std::move(media))
@@ -162,7 +165,8 @@ AttachmentThumbnail::AttachmentThumbnail(FileAttachmentDetail attachment, Messag
           },
           this))
     , m_layout(new QVBoxLayout(this))
-    , m_load(m_media.services, [name = m_attachment.name](const QByteArray &bytes) { return makeThumbnail(bytes, name); })
+    , m_load(m_media.services,
+          [name = m_attachment.name](const QByteArray &bytes) { return makeThumbnail(bytes, name); })
 {
     setObjectName(QStringLiteral("AttachmentThumbnail"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -177,9 +181,8 @@ AttachmentThumbnailImage AttachmentThumbnail::makeThumbnail(const QByteArray &by
     const BoundedImage decoded = decodeBoundedImage(bytes, maxPixelSize);
     if (decoded.format.isEmpty() || decoded.image.isNull())
         return AttachmentThumbnailImage{.image = {}, .filename = name};
-    const QString filename = attachmentPathExtension(name).isEmpty()
-        ? name + u'.' + imageFileExtension(decoded.format)
-        : name;
+    const QString filename =
+        attachmentPathExtension(name).isEmpty() ? name + u'.' + imageFileExtension(decoded.format) : name;
     return AttachmentThumbnailImage{.image = decoded.image, .filename = filename};
 }
 

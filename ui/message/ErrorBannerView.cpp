@@ -14,7 +14,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QToolButton>
 
-
 namespace quorell {
 
 namespace {

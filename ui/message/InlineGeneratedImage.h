@@ -41,8 +41,8 @@ public:
     // The longest side a picture is decoded at.
     static constexpr int maxPixelSize = 2048;
 
-    InlineGeneratedImage(QString fileId, QString accessibilityLabel, LoadState state,
-        MessageMedia media, QWidget *parent = nullptr);
+    InlineGeneratedImage(QString fileId, QString accessibilityLabel, LoadState state, MessageMedia media,
+        QWidget *parent = nullptr);
     ~InlineGeneratedImage() override;
 
     const QString &fileId() const { return m_fileId; }

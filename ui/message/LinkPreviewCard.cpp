@@ -24,7 +24,9 @@ void openWebLinkInBrowser(const QUrl &url)
 }
 
 LinkPreviewCard::LinkPreviewCard(SharedLinkPreview preview, LinkOpener openURL, QWidget *parent)
-    : QAbstractButton(parent), m_preview(std::move(preview)), m_openURL(std::move(openURL))
+    : QAbstractButton(parent)
+    , m_preview(std::move(preview))
+    , m_openURL(std::move(openURL))
 {
     setObjectName(QStringLiteral("LinkPreviewCard"));
     setCursor(Qt::PointingHandCursor);
@@ -46,8 +48,8 @@ LinkPreviewCard::LinkPreviewCard(SharedLinkPreview preview, LinkOpener openURL, 
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(12, 8, 12, 8);
     texts->setSpacing(2);
-    auto *title = new LinkPreviewLineLabel(m_preview->title, appFont(this, TextStyle::subheadline, FontWeight::semibold),
-        StoneColor::text, 2, this);
+    auto *title = new LinkPreviewLineLabel(m_preview->title,
+        appFont(this, TextStyle::subheadline, FontWeight::semibold), StoneColor::text, 2, this);
     title->setObjectName(QStringLiteral("linkPreviewTitle"));
     auto *site = new LinkPreviewLineLabel(m_preview->site, appCaption(this), StoneColor::textTertiary, 1, this);
     site->setObjectName(QStringLiteral("linkPreviewSite"));

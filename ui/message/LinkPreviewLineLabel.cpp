@@ -9,7 +9,9 @@ namespace quorell {
 
 LinkPreviewLineLabel::LinkPreviewLineLabel(const QString &text, const QFont &font, StoneColor color, int maxLines,
     QWidget *parent)
-    : QWidget(parent), m_color(color), m_maxLines(std::max(1, maxLines))
+    : QWidget(parent)
+    , m_color(color)
+    , m_maxLines(std::max(1, maxLines))
 {
     setFont(font);
     setText(text);

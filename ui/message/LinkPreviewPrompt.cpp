@@ -40,7 +40,9 @@ protected:
 } // namespace
 
 LinkPreviewPrompt::LinkPreviewPrompt(QUrl url, LinkPreviewLoader &loader, LinkOpener openURL, QWidget *parent)
-    : QWidget(parent), m_model(new LinkPreviewPromptModel(std::move(url), loader, this)), m_openURL(std::move(openURL))
+    : QWidget(parent)
+    , m_model(new LinkPreviewPromptModel(std::move(url), loader, this))
+    , m_openURL(std::move(openURL))
     , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("LinkPreviewPrompt"));

@@ -86,8 +86,6 @@ MessageBubbleAccessibilityHolder *accessibilityHolder(QObject *bubble)
         Qt::FindDirectChildrenOnly);
 }
 
-
-
 const QString &messageReplyActionName()
 {
     static const QString name = QStringLiteral("Reply");
@@ -97,7 +95,10 @@ const QString &messageReplyActionName()
 class MessageBubbleAccessible final : public QAccessibleWidget
 {
 public:
-    explicit MessageBubbleAccessible(QWidget *bubble) : QAccessibleWidget(bubble, QAccessible::Grouping) {}
+    explicit MessageBubbleAccessible(QWidget *bubble)
+        : QAccessibleWidget(bubble, QAccessible::Grouping)
+    {
+    }
 
     QString text(QAccessible::Text t) const override
     {

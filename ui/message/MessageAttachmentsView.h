@@ -17,8 +17,8 @@ class MessageAttachmentsView final : public QWidget
     Q_OBJECT
 
 public:
-    MessageAttachmentsView(QList<FileAttachmentDetail> attachments, Qt::Alignment alignment,
-        MessageMedia media, QWidget *parent = nullptr);
+    MessageAttachmentsView(QList<FileAttachmentDetail> attachments, Qt::Alignment alignment, MessageMedia media,
+        QWidget *parent = nullptr);
 
     // Whether the attachment is shown as a thumbnail.
     static bool showsThumbnail(const FileAttachmentDetail &attachment);

@@ -16,7 +16,7 @@ namespace {
 bool messageMenuOpensOn(const QMouseEvent &event)
 {
     return event.button() == Qt::RightButton
-           || (event.button() == Qt::LeftButton && event.modifiers().testFlag(Qt::ControlModifier));
+        || (event.button() == Qt::LeftButton && event.modifiers().testFlag(Qt::ControlModifier));
 }
 
 } // namespace

@@ -12,7 +12,10 @@ class Clipboard;
 class MessageSelectionCopier final
 {
 public:
-    explicit MessageSelectionCopier(Clipboard &clipboard) : m_clipboard(clipboard) {}
+    explicit MessageSelectionCopier(Clipboard &clipboard)
+        : m_clipboard(clipboard)
+    {
+    }
     MessageSelectionCopier(const MessageSelectionCopier &) = delete;
     MessageSelectionCopier &operator=(const MessageSelectionCopier &) = delete;
 

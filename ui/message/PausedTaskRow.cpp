@@ -45,7 +45,8 @@ void PausedTaskRow::applyInk(ColorScheme scheme)
     m_tick->setPixmap(symbolIcon(m_completed ? u"checkmark.circle.fill" : u"circle", tickInk)
                           .pixmap(pausedTaskTickSide, pausedTaskTickSide));
     QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, stoneColor(m_completed ? StoneColor::textTertiary : StoneColor::text, scheme));
+    palette.setColor(QPalette::WindowText,
+        stoneColor(m_completed ? StoneColor::textTertiary : StoneColor::text, scheme));
     m_title->setPalette(palette);
 }
 

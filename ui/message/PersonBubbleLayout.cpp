@@ -63,7 +63,8 @@ QSize PersonBubbleLayout::childSize(int width) const
         return {0, 0};
     QLayoutItem &child = *m_items.front();
     const int offered = int(std::floor(std::max(0, width) * widthFactor));
-    const int childWidth = std::clamp(child.sizeHint().width(), std::min(child.minimumSize().width(), offered), offered);
+    const int childWidth =
+        std::clamp(child.sizeHint().width(), std::min(child.minimumSize().width(), offered), offered);
     const int childHeight = child.hasHeightForWidth() ? child.heightForWidth(childWidth) : child.sizeHint().height();
     return {childWidth, childHeight};
 }

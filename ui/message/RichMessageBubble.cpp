@@ -63,10 +63,12 @@ MessageActionHandlers RichMessageBubble::actionHandlers()
     const QPointer<RichMessageBubble> self(this);
     MessageActionHandlers handlers{
         .onReply = m_inputs.onReply,
-        .copyMessage = [self] {
-            if (self)
-                copyMessage(self->m_inputs.message.content, self->m_selectionCopier, self->m_environment.services.clipboard);
-        },
+        .copyMessage =
+            [self] {
+                if (self)
+                    copyMessage(self->m_inputs.message.content, self->m_selectionCopier,
+                        self->m_environment.services.clipboard);
+            },
     };
     if (m_inputs.onCreateTasks) {
         handlers.startCreatingTasks = [self] {
@@ -137,8 +139,7 @@ void RichMessageBubble::linkKeyMayHaveChanged()
     if (!isVisible() || (m_form != Form::person && m_form != Form::agent))
         return;
     const MessageBubbleServices &services = m_environment.services;
-    const std::optional<MessageLinkKey> key =
-        messageLinkKey(m_inputs.message, services.backendUser.id());
+    const std::optional<MessageLinkKey> key = messageLinkKey(m_inputs.message, services.backendUser.id());
     if (m_linkKeyRun && *m_linkKeyRun == key)
         return;
     m_linkKeyRun = key;

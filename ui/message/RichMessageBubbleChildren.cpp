@@ -83,8 +83,8 @@ MessageLinkSlot::MessageLinkSlot(LinkPreviewLoader &loader, LinkOpener openURL, 
 void MessageLinkSlot::setState(const MessageLinkState &state)
 {
     // The same preview keeps its card, and the same link its prompt.
-    const bool keep = m_shown && state.preview == m_state.preview
-        && (state.preview || state.promptURL == m_state.promptURL);
+    const bool keep =
+        m_shown && state.preview == m_state.preview && (state.preview || state.promptURL == m_state.promptURL);
     m_state = state;
     if (keep)
         return;

@@ -71,8 +71,8 @@ public:
         m_sentIntoRun->setAlignment(Qt::AlignRight | Qt::AlignTop);
         hideFromAccessibility(*m_sentIntoRun);
 
-        for (QWidget *child : std::initializer_list<QWidget *>{
-                 m_sender, m_slack, m_preview, m_surface, attachments(), linkSlot(), m_sentIntoRun})
+        for (QWidget *child : std::initializer_list<QWidget *>{m_sender, m_slack, m_preview, m_surface, attachments(),
+                 linkSlot(), m_sentIntoRun})
             addToStack(child);
         setMessageSurface(*m_surface, bubble.selectionCopier());
         // The row takes the whole width; the stack sits at its top-right
@@ -94,8 +94,8 @@ protected:
         m_preview->setText(inputs.parentPreview.value_or(QString()));
         m_surface->text().setMessage(message);
         m_sentIntoRun->setVisible(origin.sentIntoRunAgentName.has_value());
-        m_sentIntoRun->setText(
-            origin.sentIntoRunAgentName ? message.sentIntoRunText(*origin.sentIntoRunAgentName) : QString());
+        m_sentIntoRun->setText(origin.sentIntoRunAgentName ? message.sentIntoRunText(*origin.sentIntoRunAgentName)
+                                                           : QString());
     }
 
     // Left of what the stack shows, with a gap, centred on it.

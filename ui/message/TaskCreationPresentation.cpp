@@ -7,7 +7,9 @@
 namespace quorell {
 
 TaskCreationPresentation::TaskCreationPresentation(Dependencies dependencies, QWidget &host)
-    : QObject(&host), m_host(host), m_model(new TaskCreationModel(std::move(dependencies), this))
+    : QObject(&host)
+    , m_host(host)
+    , m_model(new TaskCreationModel(std::move(dependencies), this))
 {
     connect(m_model, &TaskCreationModel::changed, this, [this] {
         present();
@@ -42,12 +44,13 @@ void TaskCreationPresentation::present()
     m_sheet.present(
         m_model->isReviewingTasks() ? std::optional<QString>(QStringLiteral("review")) : std::nullopt,
         [this]() -> QDialog * {
-            return new CreateTasksReviewSheet(QStringLiteral("From assistant message"),
-                m_model->message().taskDrafts(), m_model->reviewCreate(), &m_host);
+            return new CreateTasksReviewSheet(QStringLiteral("From assistant message"), m_model->message().taskDrafts(),
+                m_model->reviewCreate(), &m_host);
         },
         [this] { m_model->setReviewingTasks(false); });
     const std::optional<TaskActionNotice> &notice = m_model->taskActionNotice();
-    m_alert.present(notice ? std::optional<QString>(notice->id.toString()) : std::nullopt,
+    m_alert.present(
+        notice ? std::optional<QString>(notice->id.toString()) : std::nullopt,
         [this]() -> QDialog * {
             const TaskActionNotice &shown = *m_model->taskActionNotice();
             auto *box = new QMessageBox(&m_host);

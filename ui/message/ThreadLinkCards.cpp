@@ -82,7 +82,9 @@ QWidget *makeThreadLinkCard(const Thread &thread, const Wyrle &wyrle, const QDat
 } // namespace
 
 ThreadLinkCards::ThreadLinkCards(QString content, ThreadLinkCardsContext context, QWidget *parent)
-    : QWidget(parent), m_context(context), m_resolutions(new ThreadLinkResolutions(std::move(context), this))
+    : QWidget(parent)
+    , m_context(context)
+    , m_resolutions(new ThreadLinkResolutions(std::move(context), this))
 {
     setObjectName(QStringLiteral("ThreadLinkCards"));
     m_column = new QVBoxLayout(this);

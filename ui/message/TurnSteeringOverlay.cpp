@@ -40,7 +40,8 @@ std::optional<QString> steeringQuestion(const TurnSteeringMode &mode)
 class SteeringGrabHandle final : public QWidget
 {
 public:
-    explicit SteeringGrabHandle(QWidget *parent) : QWidget(parent)
+    explicit SteeringGrabHandle(QWidget *parent)
+        : QWidget(parent)
     {
         setFixedHeight(grabHandleHeight);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -63,7 +64,8 @@ protected:
 class SteeringCardFrame final : public QWidget
 {
 public:
-    explicit SteeringCardFrame(QWidget *parent) : QWidget(parent)
+    explicit SteeringCardFrame(QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(QStringLiteral("steering-card"));
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -105,7 +107,8 @@ class TurnSteeringBody final : public QScrollArea
 {
 public:
     TurnSteeringBody(QWidget *content, std::function<void()> onNaturalHeightChanged, QWidget *parent)
-        : QScrollArea(parent), m_onNaturalHeightChanged(std::move(onNaturalHeightChanged))
+        : QScrollArea(parent)
+        , m_onNaturalHeightChanged(std::move(onNaturalHeightChanged))
     {
         setObjectName(QStringLiteral("steering-body"));
         // Its panels' controls are the stops, not the body.
@@ -179,7 +182,8 @@ private:
     int naturalHeightFor(int width) const
     {
         const QWidget *content = widget();
-        return content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width) : content->sizeHint().height();
+        return content->hasHeightForWidth() && width > 0 ? content->heightForWidth(width)
+                                                         : content->sizeHint().height();
     }
 
     void measure()
@@ -221,8 +225,8 @@ TurnSteeringOverlay::TurnSteeringOverlay(const TurnSteeringMode &mode, Actions a
     auto *frame = new SteeringCardFrame(this);
     m_paused = new TurnSteeringPausedPanel(mode.pausedTasks(),
         {.onResume = std::move(actions.onResume), .onCancelPause = std::move(actions.onCancelPause)}, frame);
-    m_question = new TurnSteeringQuestionPanel(
-        steeringQuestion(mode), clarificationRecovery, std::move(actions.onSubmitClarification), frame);
+    m_question = new TurnSteeringQuestionPanel(steeringQuestion(mode), clarificationRecovery,
+        std::move(actions.onSubmitClarification), frame);
     auto *content = new QWidget;
     auto *panels = new QVBoxLayout(content);
     panels->setContentsMargins(0, 0, 0, 0);
@@ -231,12 +235,14 @@ TurnSteeringOverlay::TurnSteeringOverlay(const TurnSteeringMode &mode, Actions a
     panels->addWidget(m_handle);
     panels->addWidget(m_paused);
     panels->addWidget(m_question);
-    m_body = new TurnSteeringBody(content, [this] { Q_EMIT naturalHeightChanged(); }, frame);
+    m_body = new TurnSteeringBody(
+        content, [this] { Q_EMIT naturalHeightChanged(); }, frame);
     auto *stack = new QVBoxLayout(frame);
     stack->setContentsMargins(12, steeringShadowRoom, 12, 8);
     stack->setSpacing(0);
     stack->addWidget(m_body);
-    m_rise = new RisingHost(frame, {.distance = std::nullopt, .durationMs = 250, .curve = QEasingCurve::OutCubic}, this);
+    m_rise =
+        new RisingHost(frame, {.distance = std::nullopt, .durationMs = 250, .curve = QEasingCurve::OutCubic}, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_rise);
@@ -245,8 +251,8 @@ TurnSteeringOverlay::TurnSteeringOverlay(const TurnSteeringMode &mode, Actions a
 
 TurnSteeringOverlay::~TurnSteeringOverlay() = default;
 
-void TurnSteeringOverlay::setInputs(
-    const TurnSteeringMode &mode, const std::optional<ClarificationRecovery> &clarificationRecovery)
+void TurnSteeringOverlay::setInputs(const TurnSteeringMode &mode,
+    const std::optional<ClarificationRecovery> &clarificationRecovery)
 {
     m_mode = mode;
     m_question->setInputs(steeringQuestion(mode), clarificationRecovery);
@@ -261,8 +267,7 @@ QString TurnSteeringOverlay::clarificationAnswer() const
 int TurnSteeringOverlay::chromeRoom() const
 {
     const bool paused = std::holds_alternative<TurnSteeringMode::Paused>(m_mode.kind);
-    return grabHandleHeight + (paused ? m_paused->headerRoom() : m_question->headerRoom())
-        - compactTopMargin;
+    return grabHandleHeight + (paused ? m_paused->headerRoom() : m_question->headerRoom()) - compactTopMargin;
 }
 
 int TurnSteeringOverlay::naturalHeight() const

@@ -22,7 +22,9 @@ class SteeringBadge final : public QWidget
 {
 public:
     SteeringBadge(QString symbol, int symbolSide, QWidget *parent = nullptr)
-        : QWidget(parent), m_symbol(std::move(symbol)), m_symbolSide(symbolSide)
+        : QWidget(parent)
+        , m_symbol(std::move(symbol))
+        , m_symbolSide(symbolSide)
     {
         setFixedSize(32, 32);
     }
@@ -43,7 +45,9 @@ private:
 class SteeringFieldFrame final : public QWidget
 {
 public:
-    SteeringFieldFrame(GrowingTextEdit *editor, qreal cornerRadius) : m_editor(editor), m_cornerRadius(cornerRadius)
+    SteeringFieldFrame(GrowingTextEdit *editor, qreal cornerRadius)
+        : m_editor(editor)
+        , m_cornerRadius(cornerRadius)
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(12, 12, 12, 12);
@@ -77,7 +81,7 @@ private:
 } // namespace
 
 QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &title, const QString &subtitle,
-                        const QWidget *context)
+    const QWidget *context)
 {
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("steering-header"));

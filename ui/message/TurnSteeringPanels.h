@@ -23,7 +23,7 @@ class GrowingTextEdit;
 // The header both panels start with: a badge with the symbol, the title and
 // the subtitle.
 QWidget *steeringHeader(const QString &symbol, int symbolSide, const QString &title, const QString &subtitle,
-                        const QWidget *context);
+    const QWidget *context);
 
 // A growing text field on a rounded surface, 12 pixels inside it; a click on
 // the margin focuses the field.

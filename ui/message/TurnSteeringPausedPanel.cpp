@@ -24,10 +24,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), stoneColor(StoneColor::border, *this));
-    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), stoneColor(StoneColor::border, *this)); }
 };
 
 PlainTextButton *pausedPanelButton(const QString &text, PlainTextButtonLook look, const QFont &font)
@@ -72,7 +69,8 @@ TurnSteeringPausedPanel::TurnSteeringPausedPanel(const QList<AgentTask> &tasks, 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(16, 0, 16, 16);
     buttons->setSpacing(12);
-    PlainTextButton *cancel = pausedPanelButton(QStringLiteral("Cancel"), {.ink = StoneColor::textTertiary}, appFootnote(this));
+    PlainTextButton *cancel =
+        pausedPanelButton(QStringLiteral("Cancel"), {.ink = StoneColor::textTertiary}, appFootnote(this));
     cancel->setObjectName(QStringLiteral("steering-cancel"));
     PlainTextButton *resume = pausedPanelButton(QStringLiteral("Resume"),
         {.ink = StoneColor::buttonText,

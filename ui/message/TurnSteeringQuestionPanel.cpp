@@ -49,7 +49,8 @@ protected:
         symbolIcon(QStringLiteral("arrow.up"), ink).paint(&painter, arrow);
         painter.setOpacity(1);
         if (showsKeyboardFocus(*this))
-            paintFocusRing(painter, QRectF(rect()), width() / 2.0, *this, stoneColor(isEnabled() ? StoneColor::buttonFill : StoneColor::surface, *this));
+            paintFocusRing(painter, QRectF(rect()), width() / 2.0, *this,
+                stoneColor(isEnabled() ? StoneColor::buttonFill : StoneColor::surface, *this));
     }
 };
 
@@ -121,7 +122,8 @@ TurnSteeringQuestionPanel::TurnSteeringQuestionPanel(std::optional<QString> ques
     connect(m_send, &QAbstractButton::clicked, this, &TurnSteeringQuestionPanel::submit);
 }
 
-void TurnSteeringQuestionPanel::setInputs(const std::optional<QString> &question, const std::optional<Recovery> &recovery)
+void TurnSteeringQuestionPanel::setInputs(const std::optional<QString> &question,
+    const std::optional<Recovery> &recovery)
 {
     const std::optional<QString> oldAnswer = m_recovery ? std::optional(m_recovery->answer) : std::nullopt;
     const std::optional<QString> newAnswer = recovery ? std::optional(recovery->answer) : std::nullopt;

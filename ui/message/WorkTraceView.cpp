@@ -90,7 +90,10 @@ WorkTraceView::WorkTraceView(std::unique_ptr<WorkTraceModel> model, QWidget *par
 
 WorkTraceView::~WorkTraceView() = default;
 
-const WorkTraceTarget &WorkTraceView::target() const { return m_model->target(); }
+const WorkTraceTarget &WorkTraceView::target() const
+{
+    return m_model->target();
+}
 
 void WorkTraceView::scheduleRefresh()
 {

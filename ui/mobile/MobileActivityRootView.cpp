@@ -91,9 +91,18 @@ QWidget *MobileActivityRootView::topPage() const
     return m_stack->currentWidget();
 }
 
-void MobileActivityRootView::setActive(bool active) { m_model->setActive(active); }
-void MobileActivityRootView::setRootTaps(int taps) { m_model->setRootTaps(taps); }
-void MobileActivityRootView::setTabBarSelections(int selections) { m_model->setTabBarSelections(selections); }
+void MobileActivityRootView::setActive(bool active)
+{
+    m_model->setActive(active);
+}
+void MobileActivityRootView::setRootTaps(int taps)
+{
+    m_model->setRootTaps(taps);
+}
+void MobileActivityRootView::setTabBarSelections(int selections)
+{
+    m_model->setTabBarSelections(selections);
+}
 
 void MobileActivityRootView::syncStack()
 {

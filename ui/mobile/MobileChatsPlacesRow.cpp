@@ -27,7 +27,8 @@ class MobileChatsPlaceTileButton final : public QAbstractButton
 {
 public:
     MobileChatsPlaceTileButton(const QString &label, QString symbol, QWidget *parent)
-        : QAbstractButton(parent), m_symbol(std::move(symbol))
+        : QAbstractButton(parent)
+        , m_symbol(std::move(symbol))
     {
         setAccessibleName(label);
         setToolTip(plainToolTip(label));

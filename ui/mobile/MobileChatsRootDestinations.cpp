@@ -46,12 +46,18 @@ QWidget *MobileChatsRootView::placeDestination(MobileWyrlePlace place)
     page.place = place;
     const MobileChatsPageFactory &pages = m_deps.pages;
     switch (place) {
-    case MobileWyrlePlace::providerKeys: return mobileChatsHost(pages.providerKeys, page, *m_model, this);
-    case MobileWyrlePlace::tasks: return mobileChatsHost(pages.tasks, page, *m_model, this);
-    case MobileWyrlePlace::people: return mobileChatsHost(pages.wyrlePeople, page, *m_model, this);
-    case MobileWyrlePlace::assets: return mobileChatsHost(pages.assetLibrary, page, *m_model, this);
-    case MobileWyrlePlace::connectedApps: return mobileChatsHost(pages.connectedApps, page, *m_model, this);
-    case MobileWyrlePlace::automations: return mobileChatsHost(pages.scheduledTasks, page, *m_model, this);
+    case MobileWyrlePlace::providerKeys:
+        return mobileChatsHost(pages.providerKeys, page, *m_model, this);
+    case MobileWyrlePlace::tasks:
+        return mobileChatsHost(pages.tasks, page, *m_model, this);
+    case MobileWyrlePlace::people:
+        return mobileChatsHost(pages.wyrlePeople, page, *m_model, this);
+    case MobileWyrlePlace::assets:
+        return mobileChatsHost(pages.assetLibrary, page, *m_model, this);
+    case MobileWyrlePlace::connectedApps:
+        return mobileChatsHost(pages.connectedApps, page, *m_model, this);
+    case MobileWyrlePlace::automations:
+        return mobileChatsHost(pages.scheduledTasks, page, *m_model, this);
     }
     return mobileChatsEmptyPage(this);
 }
@@ -62,14 +68,20 @@ QWidget *MobileChatsRootView::pathDestination(const PathRoute &route)
     page.route = route;
     const MobileChatsPageFactory &pages = m_deps.pages;
     switch (route.kind()) {
-    case PathRoute::Kind::settingsPane: return mobileChatsHost(pages.settingsPane, page, *m_model, this);
-    case PathRoute::Kind::settingsList: return mobileChatsHost(pages.settingsList, page, *m_model, this);
-    case PathRoute::Kind::agents: return mobileChatsHost(pages.agents, page, *m_model, this);
+    case PathRoute::Kind::settingsPane:
+        return mobileChatsHost(pages.settingsPane, page, *m_model, this);
+    case PathRoute::Kind::settingsList:
+        return mobileChatsHost(pages.settingsList, page, *m_model, this);
+    case PathRoute::Kind::agents:
+        return mobileChatsHost(pages.agents, page, *m_model, this);
     case PathRoute::Kind::editAgent:
-    case PathRoute::Kind::addAgent: return mobileChatsHost(pages.agentForm, page, *m_model, this);
+    case PathRoute::Kind::addAgent:
+        return mobileChatsHost(pages.agentForm, page, *m_model, this);
     // A new conversation with the member.
-    case PathRoute::Kind::member: return mobileChatsHost(pages.draftThread, page, *m_model, this);
-    case PathRoute::Kind::people: return mobileChatsHost(pages.wyrlePeople, page, *m_model, this);
+    case PathRoute::Kind::member:
+        return mobileChatsHost(pages.draftThread, page, *m_model, this);
+    case PathRoute::Kind::people:
+        return mobileChatsHost(pages.wyrlePeople, page, *m_model, this);
     }
     return mobileChatsEmptyPage(this);
 }

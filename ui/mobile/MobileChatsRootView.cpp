@@ -41,7 +41,8 @@ class MobileChatsFirstShow final : public QObject
 {
 public:
     MobileChatsFirstShow(QDialog &dialog, std::function<void()> shown)
-        : QObject(&dialog), m_shown(std::move(shown))
+        : QObject(&dialog)
+        , m_shown(std::move(shown))
     {
         dialog.installEventFilter(this);
     }
@@ -158,7 +159,8 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     auto *lines = new QVBoxLayout(m_switcherButton);
     lines->setContentsMargins(4, 0, 4, 0);
     lines->addWidget(m_switcherTitle);
-    connect(m_switcherButton, &QAbstractButton::clicked, &m_model->switcher(), &MobileChatsSwitcherModel::showWyrleSwitcher);
+    connect(m_switcherButton, &QAbstractButton::clicked, &m_model->switcher(),
+        &MobileChatsSwitcherModel::showWyrleSwitcher);
 
     m_newThread->setObjectName(QStringLiteral("new-thread"));
     m_newThread->setToolTip(QStringLiteral("New Thread"));
@@ -217,7 +219,8 @@ MobileChatsRootView::MobileChatsRootView(Dependencies dependencies, QWidget *par
     connect(m_model, &MobileChatsRootModel::changed, this, [this](MobileChatsRootModel::Field) { sync(); });
     connect(&m_model->switcher(), &MobileChatsSwitcherModel::changed, this,
         [this](MobileChatsSwitcherModel::Field) { sync(); });
-    connect(&m_model->sheets(), &MobileChatsSheetsModel::changed, this, [this](MobileChatsSheetsModel::Field) { sync(); });
+    connect(&m_model->sheets(), &MobileChatsSheetsModel::changed, this,
+        [this](MobileChatsSheetsModel::Field) { sync(); });
     connect(&m_model->viewModel(), &MobileChatsViewModel::changed, this, [this](MobileChatsViewModel::Field field) {
         if (field == MobileChatsViewModel::Field::threadSearchText
             && m_search->text() != m_model->viewModel().threadSearchText())
@@ -237,11 +240,23 @@ void MobileChatsRootView::setRunningActivity(QHash<QString, ConversationActivity
 {
     m_model->setRunningActivity(std::move(activity));
 }
-void MobileChatsRootView::setSelected(bool selected) { m_model->setSelected(selected); }
-void MobileChatsRootView::setRootTaps(int taps) { m_model->setRootTaps(taps); }
-void MobileChatsRootView::setTabBarSelections(int selections) { m_model->setTabBarSelections(selections); }
+void MobileChatsRootView::setSelected(bool selected)
+{
+    m_model->setSelected(selected);
+}
+void MobileChatsRootView::setRootTaps(int taps)
+{
+    m_model->setRootTaps(taps);
+}
+void MobileChatsRootView::setTabBarSelections(int selections)
+{
+    m_model->setTabBarSelections(selections);
+}
 
-QWidget *MobileChatsRootView::topPage() const { return m_stack->currentWidget(); }
+QWidget *MobileChatsRootView::topPage() const
+{
+    return m_stack->currentWidget();
+}
 
 void MobileChatsRootView::showEvent(QShowEvent *event)
 {
@@ -314,9 +329,9 @@ void MobileChatsRootView::syncHeader()
     m_pageTitle->setText(atRoot ? QString() : m_pages.last()->windowTitle());
     // What the window is titled while the tab shows (MobileRootView titles it).
     const std::optional<Wyrle> wyrle = m_model->viewModel().selectedWyrle();
-    setWindowTitle(wyrle ? wyrleWindowTitle(wyrle->name,
-                               atRoot ? std::nullopt : std::optional(m_pages.last()->windowTitle()))
-                         : QString());
+    setWindowTitle(wyrle
+            ? wyrleWindowTitle(wyrle->name, atRoot ? std::nullopt : std::optional(m_pages.last()->windowTitle()))
+            : QString());
     m_switcherButton->setVisible(atRoot);
     m_newThread->setVisible(atRoot);
     m_wyrleSettings->setVisible(atRoot && m_model->showsWyrleSettingsButton());
@@ -343,17 +358,20 @@ void MobileChatsRootView::syncSheets()
         };
     };
 
-    m_switcherSheet->present(model.switcher().showSwitcher() ? std::optional(QStringLiteral("switcher")) : std::nullopt,
+    m_switcherSheet->present(
+        model.switcher().showSwitcher() ? std::optional(QStringLiteral("switcher")) : std::nullopt,
         [this] { return makeSwitcherSheet(); },
         whenAlive([](MobileChatsRootModel &m) { m.switcher().runSwitcherFollowUp(); }));
 
-    presentMade(*m_routeSheet, chats.navigation().sheetRoute() ? std::optional(QStringLiteral("createWyrle")) : std::nullopt,
+    presentMade(*m_routeSheet,
+        chats.navigation().sheetRoute() ? std::optional(QStringLiteral("createWyrle")) : std::nullopt,
         m_deps.pages.createWyrle, whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissCreateWyrle(); }),
         whenAlive([](MobileChatsRootModel &m) { m.sheets().createWyrleSheetShown(); }));
 
     const auto &addRequest = model.sheets().addProviderKeyRequest();
     presentMade(*m_addProviderKeySheet, addRequest ? std::optional(addRequest->id.toString()) : std::nullopt,
-        m_deps.pages.addProviderKey, whenAlive([](MobileChatsRootModel &m) { m.sheets().finishAddProviderKey(false); }));
+        m_deps.pages.addProviderKey,
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().finishAddProviderKey(false); }));
 
     const auto &account = model.sheets().editProviderKeyAccount();
     presentMade(*m_editProviderKeySheet, account ? std::optional(account->id) : std::nullopt,
@@ -365,16 +383,21 @@ void MobileChatsRootView::syncSheets()
         whenAlive([](MobileChatsRootModel &m) { m.sheets().agentEditorShown(); }));
 
     const auto &rename = model.sheets().threadToRename();
-    m_renameSheet->present(rename ? std::optional(rename->id()) : std::nullopt, [this]() -> QDialog * {
-        const std::optional<ThreadActionTarget> target = m_model->sheets().threadToRename();
-        if (!target)
-            return nullptr;
-        auto *sheet = new RenameThreadSheet(target->thread.title.value_or(QString()), window());
-        sheet->setWindowModality(Qt::WindowModal);
-        connect(sheet, &RenameThreadSheet::renamed, m_model,
-            [model = m_model, target = *target](const QString &title) { model->sheets().commitRename(target, title); });
-        return sheet;
-    }, whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissRename(); }));
+    m_renameSheet->present(
+        rename ? std::optional(rename->id()) : std::nullopt,
+        [this]() -> QDialog * {
+            const std::optional<ThreadActionTarget> target = m_model->sheets().threadToRename();
+            if (!target)
+                return nullptr;
+            auto *sheet = new RenameThreadSheet(target->thread.title.value_or(QString()), window());
+            sheet->setWindowModality(Qt::WindowModal);
+            connect(sheet, &RenameThreadSheet::renamed, m_model,
+                [model = m_model, target = *target](const QString &title) {
+                    model->sheets().commitRename(target, title);
+                });
+            return sheet;
+        },
+        whenAlive([](MobileChatsRootModel &m) { m.sheets().dismissRename(); }));
 
     const auto &share = model.sheets().threadToShare();
     presentMade(*m_proposalSheet, share ? std::optional(share->id()) : std::nullopt, m_deps.pages.proposalComposer,
@@ -382,46 +405,58 @@ void MobileChatsRootView::syncSheets()
 
     const MobileChatsThreadActions &actions = chats.threadActions();
     const std::optional<QString> &failure = actions.threadActionFailureTitle();
-    m_threadActionAlert->present(failure, [this, title = failure.value_or(QString())] {
-        return mobileChatsAlert(QStringLiteral("thread-action-failure"), title, window());
-    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissThreadActionFailure(); }));
+    m_threadActionAlert->present(
+        failure,
+        [this, title = failure.value_or(QString())] {
+            return mobileChatsAlert(QStringLiteral("thread-action-failure"), title, window());
+        },
+        whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissThreadActionFailure(); }));
 
-    m_deleteAlert->present(actions.deleteFailed() ? std::optional(QStringLiteral("deleteFailed")) : std::nullopt, [this] {
-        return mobileChatsAlert(QStringLiteral("delete-failure"), QStringLiteral("Couldn't delete the thread"),
-            window());
-    }, whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissDeleteFailure(); }));
+    m_deleteAlert->present(
+        actions.deleteFailed() ? std::optional(QStringLiteral("deleteFailed")) : std::nullopt,
+        [this] {
+            return mobileChatsAlert(QStringLiteral("delete-failure"), QStringLiteral("Couldn't delete the thread"),
+                window());
+        },
+        whenAlive([](MobileChatsRootModel &m) { m.viewModel().threadActions().dismissDeleteFailure(); }));
 
     // The asset an asset link names: its progress beside the header, its failure as an alert.
     MobileAssetNavigationModel &assets = model.assetNavigation();
     m_assetStatus->setVisible(assets.isResolving());
-    m_assetAlert->present(assets.errorMessage(), [this] {
-        auto *box = new QMessageBox(window());
-        box->setObjectName(QStringLiteral("asset-unavailable"));
-        box->setWindowModality(Qt::WindowModal);
-        box->setIcon(QMessageBox::Warning);
-        box->setTextFormat(Qt::PlainText);
-        box->setWindowTitle(MobileAssetNavigationModel::errorAlertTitle());
-        box->setText(MobileAssetNavigationModel::errorAlertTitle());
-        box->setInformativeText(m_model->assetNavigation().errorAlertMessage());
-        if (auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
-            message->setTextFormat(Qt::PlainText);
-        box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole));
-        return static_cast<QDialog *>(box);
-    }, whenAlive([](MobileChatsRootModel &m) { m.assetNavigation().dismissError(); }));
+    m_assetAlert->present(
+        assets.errorMessage(),
+        [this] {
+            auto *box = new QMessageBox(window());
+            box->setObjectName(QStringLiteral("asset-unavailable"));
+            box->setWindowModality(Qt::WindowModal);
+            box->setIcon(QMessageBox::Warning);
+            box->setTextFormat(Qt::PlainText);
+            box->setWindowTitle(MobileAssetNavigationModel::errorAlertTitle());
+            box->setText(MobileAssetNavigationModel::errorAlertTitle());
+            box->setInformativeText(m_model->assetNavigation().errorAlertMessage());
+            if (auto *message = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+                message->setTextFormat(Qt::PlainText);
+            box->setDefaultButton(box->addButton(QStringLiteral("OK"), QMessageBox::RejectRole));
+            return static_cast<QDialog *>(box);
+        },
+        whenAlive([](MobileChatsRootModel &m) { m.assetNavigation().dismissError(); }));
 }
 
 void MobileChatsRootView::presentMade(PresentedDialog &sheet, const std::optional<QString> &key,
     const MobileChatsPageFactory::MakeSheet &make, std::function<void()> dismissed, std::function<void()> shown)
 {
-    sheet.present(key, [this, &make, shown = std::move(shown)]() -> QDialog * {
-        QDialog *dialog = make(*m_model, window());
-        if (!dialog)
-            return nullptr;
-        dialog->setWindowModality(Qt::WindowModal);
-        if (shown)
-            new MobileChatsFirstShow(*dialog, shown);
-        return dialog;
-    }, std::move(dismissed));
+    sheet.present(
+        key,
+        [this, &make, shown = std::move(shown)]() -> QDialog * {
+            QDialog *dialog = make(*m_model, window());
+            if (!dialog)
+                return nullptr;
+            dialog->setWindowModality(Qt::WindowModal);
+            if (shown)
+                new MobileChatsFirstShow(*dialog, shown);
+            return dialog;
+        },
+        std::move(dismissed));
 }
 
 QDialog *MobileChatsRootView::makeSwitcherSheet()
@@ -439,8 +474,8 @@ QDialog *MobileChatsRootView::makeSwitcherSheet()
         .inSheet = true,
         .popoverWidth = 280,
         .selectedWyrleId = m_model->viewModel().selectedWyrleId(),
-        .current =
-            [activities = switcher.wyrleActivities()](const QString &wyrleId) -> std::optional<ConversationActivity> {
+        .current = [activities =
+                           switcher.wyrleActivities()](const QString &wyrleId) -> std::optional<ConversationActivity> {
             if (const auto found = activities.constFind(wyrleId); found != activities.cend())
                 return *found;
             return std::nullopt;
@@ -486,15 +521,24 @@ QWidget *MobileChatsRootView::destination(const MobileChatsStackPage &page)
 {
     using Kind = MobileChatsStackPage::Kind;
     switch (page.kind) {
-    case Kind::place: return placeDestination(*page.place);
-    case Kind::path: return pathDestination(*page.route);
-    case Kind::asset: return assetDestination(*page.asset);
-    case Kind::wyrleSettings: return wyrleSettingsDestination(*page.wyrle);
-    case Kind::settingsMemory: return settingsMemoryDestination(*page.wyrle);
-    case Kind::thread: return threadDestination(*page.thread);
-    case Kind::draft: return draftDestination(*page.wyrle);
-    case Kind::conversationAssets: return conversationAssetsDestination(*page.wyrle);
-    case Kind::memory: return memoryDestination();
+    case Kind::place:
+        return placeDestination(*page.place);
+    case Kind::path:
+        return pathDestination(*page.route);
+    case Kind::asset:
+        return assetDestination(*page.asset);
+    case Kind::wyrleSettings:
+        return wyrleSettingsDestination(*page.wyrle);
+    case Kind::settingsMemory:
+        return settingsMemoryDestination(*page.wyrle);
+    case Kind::thread:
+        return threadDestination(*page.thread);
+    case Kind::draft:
+        return draftDestination(*page.wyrle);
+    case Kind::conversationAssets:
+        return conversationAssetsDestination(*page.wyrle);
+    case Kind::memory:
+        return memoryDestination();
     }
     return new QWidget;
 }

@@ -56,8 +56,8 @@ MobileChatsWyrleTitle::MobileChatsWyrleTitle(QWidget *parent)
     m_icon->hide();
 }
 
-void MobileChatsWyrleTitle::setTitle(
-    const std::optional<Wyrle> &wyrle, const std::optional<std::pair<QString, ConversationActivity>> &other)
+void MobileChatsWyrleTitle::setTitle(const std::optional<Wyrle> &wyrle,
+    const std::optional<std::pair<QString, ConversationActivity>> &other)
 {
     m_icon->setWyrle(wyrle);
     m_icon->setVisible(wyrle.has_value());

@@ -26,7 +26,8 @@ class MobileChatsWyrleTitle final : public QWidget
 public:
     explicit MobileChatsWyrleTitle(QWidget *parent = nullptr);
 
-    void setTitle(const std::optional<Wyrle> &wyrle, const std::optional<std::pair<QString, ConversationActivity>> &other);
+    void setTitle(const std::optional<Wyrle> &wyrle,
+        const std::optional<std::pair<QString, ConversationActivity>> &other);
 
     QString name() const;
     const std::optional<std::pair<QString, ConversationActivity>> &other() const { return m_other; }

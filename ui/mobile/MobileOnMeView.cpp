@@ -65,8 +65,14 @@ MobileOnMeView::MobileOnMeView(Dependencies dependencies, QWidget *parent)
 
 MobileOnMeView::~MobileOnMeView() = default;
 
-void MobileOnMeView::setRootTaps(int taps) { m_model->setRootTaps(taps); }
-void MobileOnMeView::setTabBarSelections(int selections) { m_model->setTabBarSelections(selections); }
+void MobileOnMeView::setRootTaps(int taps)
+{
+    m_model->setRootTaps(taps);
+}
+void MobileOnMeView::setTabBarSelections(int selections)
+{
+    m_model->setTabBarSelections(selections);
+}
 
 void MobileOnMeView::hideEvent(QHideEvent *event)
 {
@@ -79,12 +85,12 @@ void MobileOnMeView::hideEvent(QHideEvent *event)
 void MobileOnMeView::syncAlert()
 {
     const std::optional<QString> &error = m_model->openError();
-    m_alert->present(error, [this, message = error.value_or(QString())] {
-        return onMeOpenErrorAlert(message, window());
-    }, [model = QPointer<MobileOnMeModel>(m_model)] {
-        if (model)
-            model->dismissOpenError();
-    });
+    m_alert->present(
+        error, [this, message = error.value_or(QString())] { return onMeOpenErrorAlert(message, window()); },
+        [model = QPointer<MobileOnMeModel>(m_model)] {
+            if (model)
+                model->dismissOpenError();
+        });
 }
 
 } // namespace quorell

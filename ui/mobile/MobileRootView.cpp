@@ -34,8 +34,9 @@ MobileRootView::MobileRootView(MobileRootModel::Dependencies dependencies, const
         connect(m_pages->widget(tab), &QWidget::windowTitleChanged, this, &MobileRootView::titleWindow);
     column->addWidget(m_pages, 1);
     MobileRootModel &model = *m_model;
-    m_tabBar = new StoneTabBar({.get = [&model] { return model.selectedTab(); },
-                                   .set = [&model](const Tab &tab) { model.selectFromTabBar(tab); }},
+    m_tabBar = new StoneTabBar(
+        {.get = [&model] { return model.selectedTab(); },
+            .set = [&model](const Tab &tab) { model.selectFromTabBar(tab); }},
         [&model](Tab tab) { model.reselect(tab); }, this);
     column->addWidget(m_tabBar);
 

@@ -60,8 +60,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QColor ink =
-            stoneColor(isAccessibleSelected() ? StoneColor::accent : StoneColor::textSecondary, *this);
+        const QColor ink = stoneColor(isAccessibleSelected() ? StoneColor::accent : StoneColor::textSecondary, *this);
         const QRect symbol = symbolRect();
         paintIconSharp(painter, symbol, symbolIcon(mobileRootTabSymbol(m_tab), ink));
         const QFontMetrics metrics(m_font);

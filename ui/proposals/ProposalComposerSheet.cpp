@@ -86,7 +86,8 @@ QWidget *ProposalComposerSheet::makeForm()
 
     m_title = new ProposalField(QStringLiteral("Title"), QStringLiteral("What are you proposing?"), 1, 1, m_column);
     m_summary = new ProposalField(QStringLiteral("Summary"), QStringLiteral("One or two lines"), 1, 3, m_column);
-    m_details = new ProposalField(QStringLiteral("Details"), QStringLiteral("Why, and what it involves"), 3, 10, m_column);
+    m_details =
+        new ProposalField(QStringLiteral("Details"), QStringLiteral("Why, and what it involves"), 3, 10, m_column);
     connect(m_title, &ProposalField::textEdited, m_model, &ProposalComposerModel::setTitle);
     connect(m_title, &ProposalField::submitted, m_model, &ProposalComposerModel::send);
     connect(m_summary, &ProposalField::textEdited, m_model, &ProposalComposerModel::setSummary);
@@ -151,7 +152,8 @@ QWidget *ProposalComposerSheet::makePeopleSection(QWidget &parent)
     auto *failed = new QHBoxLayout(m_peopleFailed);
     failed->setContentsMargins(0, 0, 0, 0);
     failed->addWidget(screenLabel(QStringLiteral("Couldn't load the people in this wyrle."), appFootnote(this),
-        StoneColor::error, Qt::AlignLeft, m_peopleFailed), 1);
+                          StoneColor::error, Qt::AlignLeft, m_peopleFailed),
+        1);
     auto *retry = new QPushButton(QStringLiteral("Try Again"), m_peopleFailed);
     retry->setAutoDefault(false);
     retry->setAccessibleName(QStringLiteral("Try loading people in this wyrle again"));
@@ -185,9 +187,9 @@ QWidget *ProposalComposerSheet::makeConfirmation()
     column->addWidget(plane);
     column->addWidget(screenLabel(QStringLiteral("Proposal sent"), appHeadline(this), StoneColor::text,
         Qt::AlignHCenter, m_confirmation));
-    column->addWidget(screenLabel(
-        QStringLiteral("It is waiting for them in Activity. Nothing happens until everyone approves."), appBody(this),
-        StoneColor::textTertiary, Qt::AlignHCenter, m_confirmation));
+    column->addWidget(
+        screenLabel(QStringLiteral("It is waiting for them in Activity. Nothing happens until everyone approves."),
+            appBody(this), StoneColor::textTertiary, Qt::AlignHCenter, m_confirmation));
     m_open = new PrimaryButton(QStringLiteral("Open Proposal"), 8, m_confirmation);
     connect(m_open, &QPushButton::clicked, m_model, &ProposalComposerModel::open);
     column->addWidget(m_open, 0, Qt::AlignHCenter);
@@ -209,8 +211,8 @@ void ProposalComposerSheet::refresh()
     if (sent != m_confirmation->isVisibleTo(this) || sent == m_form->isVisibleTo(this)) {
         m_form->setVisible(!sent);
         m_confirmation->setVisible(sent);
-        const QSize size =
-            ProposalFormSheet::sizeWithin(sent ? kProposalConfirmationSize : ProposalFormSheet::fixedSize, parentWidget());
+        const QSize size = ProposalFormSheet::sizeWithin(
+            sent ? kProposalConfirmationSize : ProposalFormSheet::fixedSize, parentWidget());
         setFixedSize(size);
         if (sent)
             m_confirmation->setFixedSize(size);

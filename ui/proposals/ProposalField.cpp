@@ -29,7 +29,8 @@ ProposalField::ProposalField(const QString &label, const QString &prompt, int mi
     QWidget *parent)
     : QWidget(parent)
     , m_box(new QWidget(this))
-    , m_edit(new GrowingTextEdit(std::max(minimumLines, maximumLines), StoneColor::text, StoneColor::textTertiary, m_box))
+    , m_edit(
+          new GrowingTextEdit(std::max(minimumLines, maximumLines), StoneColor::text, StoneColor::textTertiary, m_box))
     , m_minimumLines(std::max(1, minimumLines))
 {
     auto *column = new QVBoxLayout(this);

@@ -12,7 +12,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-
 namespace quorell {
 
 namespace {
@@ -30,8 +29,9 @@ ProposalResponsibilityEditor::ProposalResponsibilityEditor(QWidget *parent)
     column->setSpacing(8);
     column->addWidget(screenHeading(QStringLiteral("Responsibilities"),
         appFont(this, TextStyle::caption, FontWeight::semibold), StoneColor::textSecondary, Qt::AlignLeft, this));
-    column->addWidget(screenLabel(QStringLiteral("Optional. Once everyone approves, each one becomes a task for that person."),
-        appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, this));
+    column->addWidget(
+        screenLabel(QStringLiteral("Optional. Once everyone approves, each one becomes a task for that person."),
+            appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, this));
     m_rowColumn = new QVBoxLayout;
     m_rowColumn->setContentsMargins(0, 0, 0, 0);
     m_rowColumn->setSpacing(8);

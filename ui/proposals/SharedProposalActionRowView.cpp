@@ -37,7 +37,9 @@ void proposalRowHint(QPushButton &button, const QString &hint)
 } // namespace
 
 SharedProposalActionRowView::SharedProposalActionRowView(SharedProposalCardModel &model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_layout(new QVBoxLayout(this))
+    : QWidget(parent)
+    , m_model(model)
+    , m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
@@ -61,7 +63,8 @@ void SharedProposalActionRowView::refresh()
     m_items = std::move(items);
     for (const proposalcard::RowItem &item : std::as_const(m_items)) {
         QWidget *widget = makeItem(item);
-        m_layout->addWidget(widget, 0, item.kind == proposalcard::RowItemKind::divider ? Qt::Alignment() : Qt::AlignLeft);
+        m_layout->addWidget(widget, 0,
+            item.kind == proposalcard::RowItemKind::divider ? Qt::Alignment() : Qt::AlignLeft);
         m_itemWidgets.append(widget);
     }
 }
@@ -74,11 +77,13 @@ QWidget *SharedProposalActionRowView::makeItem(const proposalcard::RowItem &item
     SharedProposalCardModel &model = m_model;
     switch (item.kind) {
     case Kind::approve: {
-        QPushButton *button = proposalRowButton(QStringLiteral("Approve"), QStringLiteral("proposal-approve"), true, this);
+        QPushButton *button =
+            proposalRowButton(QStringLiteral("Approve"), QStringLiteral("proposal-approve"), true, this);
         connect(button, &QPushButton::clicked, this, [&model] { model.approve(); });
         return button;
     }
-    case Kind::chooseAgent: return makeAgentMenu(*item.assignment);
+    case Kind::chooseAgent:
+        return makeAgentMenu(*item.assignment);
     case Kind::startAgent: {
         QPushButton *button =
             proposalRowButton(QStringLiteral("Start my agent"), QStringLiteral("proposal-start-agent"), true, this);
@@ -90,9 +95,8 @@ QWidget *SharedProposalActionRowView::makeItem(const proposalcard::RowItem &item
     case Kind::requestChanges: {
         QPushButton *button = proposalRowButton(QStringLiteral("Request Changes…"),
             QStringLiteral("proposal-request-changes"), false, this);
-        connect(button, &QPushButton::clicked, this, [&model] {
-            model.presentSheet(FeatureAction::proposalsRequestChanges, CardSheet::requestChanges);
-        });
+        connect(button, &QPushButton::clicked, this,
+            [&model] { model.presentSheet(FeatureAction::proposalsRequestChanges, CardSheet::requestChanges); });
         return button;
     }
     case Kind::decline: {
@@ -103,13 +107,14 @@ QWidget *SharedProposalActionRowView::makeItem(const proposalcard::RowItem &item
         return button;
     }
     case Kind::discuss: {
-        QPushButton *button = proposalRowButton(QStringLiteral("Discuss with My Agent"),
-            QStringLiteral("proposal-discuss"), false, this);
+        QPushButton *button =
+            proposalRowButton(QStringLiteral("Discuss with My Agent"), QStringLiteral("proposal-discuss"), false, this);
         proposalRowHint(*button, QStringLiteral("Opens a thread with your own agent, with this proposal's text"));
         connect(button, &QPushButton::clicked, this, [&model] { model.discuss(); });
         return button;
     }
-    case Kind::divider: return new StoneHairline(this);
+    case Kind::divider:
+        return new StoneHairline(this);
     case Kind::edit: {
         QPushButton *button = proposalRowButton(QStringLiteral("Edit…"), QStringLiteral("proposal-edit"), false, this);
         connect(button, &QPushButton::clicked, this,
@@ -162,7 +167,9 @@ void SharedProposalActionRowView::fillAgentMenu(QMenu &menu, const SharedProposa
     const proposalcard::AgentChoices &choices = m_model.agentChoices();
     const auto inert = [&menu](const QString &text) { menu.addAction(text)->setEnabled(false); };
     switch (choices.phase()) {
-    case Phase::loading: inert(QStringLiteral("Loading your agents…")); break;
+    case Phase::loading:
+        inert(QStringLiteral("Loading your agents…"));
+        break;
     case Phase::failed: {
         inert(QStringLiteral("Couldn't load all your agents"));
         QAction *retry = menu.addAction(QStringLiteral("Try Again"));
@@ -178,7 +185,8 @@ void SharedProposalActionRowView::fillAgentMenu(QMenu &menu, const SharedProposa
     // After a failure the agents that did load are still offered.
     for (const Role &agent : choices.agents()) {
         QAction *option = menu.addAction(agent.name);
-        connect(option, &QAction::triggered, this, [this, assignment, agent] { m_model.chooseAgent(assignment, agent); });
+        connect(option, &QAction::triggered, this,
+            [this, assignment, agent] { m_model.chooseAgent(assignment, agent); });
     }
 }
 

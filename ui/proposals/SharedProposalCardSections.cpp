@@ -127,9 +127,9 @@ QWidget *proposalCardApprovals(const SharedProposal &card, QWidget &parent)
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(8);
         auto *symbol = new QLabel(row);
-        symbol->setPixmap(symbolIcon(proposalcard::approverSymbol(card, approver),
-            stoneColor(StoneColor::textSecondary, parent))
-                              .pixmap(symbolSide, symbolSide));
+        symbol->setPixmap(
+            symbolIcon(proposalcard::approverSymbol(card, approver), stoneColor(StoneColor::textSecondary, parent))
+                .pixmap(symbolSide, symbolSide));
         hideFromAccessibility(*symbol);
         line->addWidget(symbol, 0, Qt::AlignVCenter);
         QStringList read{proposalcard::approverName(card, approver)};
@@ -172,8 +172,7 @@ QWidget *proposalCardComments(const QList<proposalcard::Comment> &comments, QWid
 
 } // namespace
 
-QWidget *makeSharedProposalCardSections(const SharedProposal &card, std::function<void()> retryOpening,
-    QWidget *parent)
+QWidget *makeSharedProposalCardSections(const SharedProposal &card, std::function<void()> retryOpening, QWidget *parent)
 {
     auto *sections = new QWidget(parent);
     QVBoxLayout *stack = proposalCardStack(*sections, 16);

@@ -29,7 +29,8 @@ constexpr int kProposalCardProgressTop = 32;
 } // namespace
 
 SharedProposalCardView::SharedProposalCardView(Services services, QString proposalId, QWidget *parent)
-    : QWidget(parent), m_model(new SharedProposalCardModel(std::move(services), std::move(proposalId), this))
+    : QWidget(parent)
+    , m_model(new SharedProposalCardModel(std::move(services), std::move(proposalId), this))
 {
     setObjectName(QStringLiteral("SharedProposalCardView"));
     auto *root = new QVBoxLayout(this);
@@ -79,12 +80,23 @@ SharedProposalCardView::SharedProposalCardView(Services services, QString propos
     connect(m_model, &SharedProposalCardModel::changed, this, [this](SharedProposalCardModel::Field field) {
         using Field = SharedProposalCardModel::Field;
         switch (field) {
-        case Field::card: refreshCard(); break;
-        case Field::isBusy: m_actions->setEnabled(!m_model->isBusy()); break;
-        case Field::notice: refreshNotice(); break;
-        case Field::sheet: presentSheet(); break;
-        case Field::confirming: presentConfirmation(); break;
-        case Field::openingAttempt: break;
+        case Field::card:
+            refreshCard();
+            break;
+        case Field::isBusy:
+            m_actions->setEnabled(!m_model->isBusy());
+            break;
+        case Field::notice:
+            refreshNotice();
+            break;
+        case Field::sheet:
+            presentSheet();
+            break;
+        case Field::confirming:
+            presentConfirmation();
+            break;
+        case Field::openingAttempt:
+            break;
         }
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -118,7 +130,8 @@ void SharedProposalCardView::refreshCard()
             m_sections = nullptr;
         }
         if (card) {
-            m_sections = makeSharedProposalCardSections(*card, [this] { m_model->retryOpening(); }, m_column);
+            m_sections = makeSharedProposalCardSections(
+                *card, [this] { m_model->retryOpening(); }, m_column);
             m_columnLayout->insertWidget(0, m_sections);
         }
         m_shownCard = card;
@@ -149,8 +162,8 @@ void SharedProposalCardView::presentSheet()
         m_sheet = new RequestChangesSheet(
             [this, heldCard](const QString &comment) { m_model->sendChangeRequest(comment, heldCard()); }, this);
     } else {
-        m_sheet = new EditProposalSheet(*card,
-            [this, heldCard](const SharedProposalAction &edit) { m_model->saveEdit(edit, heldCard()); }, this);
+        m_sheet = new EditProposalSheet(
+            *card, [this, heldCard](const SharedProposalAction &edit) { m_model->saveEdit(edit, heldCard()); }, this);
     }
     connect(m_sheet, &QDialog::finished, this, [this] {
         m_sheet->deleteLater();
@@ -170,7 +183,8 @@ void SharedProposalCardView::presentConfirmation()
     m_alert->setWindowModality(Qt::WindowModal);
     m_alert->setTextFormat(Qt::PlainText);
     m_alert->setIcon(QMessageBox::NoIcon);
-    m_alert->setWindowTitle(decline ? QStringLiteral("Decline this proposal?") : QStringLiteral("Withdraw this proposal?"));
+    m_alert->setWindowTitle(decline ? QStringLiteral("Decline this proposal?")
+                                    : QStringLiteral("Withdraw this proposal?"));
     m_alert->setText(m_alert->windowTitle());
     m_alert->setInformativeText(QStringLiteral("It closes for everyone. Nothing is started."));
     QPushButton *confirm =

@@ -89,8 +89,8 @@ QWidget *SharedProposalThreadHost::makeProgress()
     inkForeground(*spinner, StoneColor::textSecondary);
     spinner->setAccessibleName(QStringLiteral("Opening thread…"));
     column->addWidget(spinner, 0, Qt::AlignHCenter);
-    column->addWidget(
-        screenLabel(QStringLiteral("Opening thread…"), appBody(this), StoneColor::textSecondary, Qt::AlignHCenter, state));
+    column->addWidget(screenLabel(QStringLiteral("Opening thread…"), appBody(this), StoneColor::textSecondary,
+        Qt::AlignHCenter, state));
     column->addStretch(1);
     return state;
 }

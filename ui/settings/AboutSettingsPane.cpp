@@ -43,7 +43,8 @@ QString aboutPaneValueOrUnknown(const QString &value)
 
 QString aboutPaneLegalTitle(LegalPage page)
 {
-    return page == LegalPage::terms ? AboutSettingsPane::tr("Terms & Conditions") : AboutSettingsPane::tr("Privacy Policy");
+    return page == LegalPage::terms ? AboutSettingsPane::tr("Terms & Conditions")
+                                    : AboutSettingsPane::tr("Privacy Policy");
 }
 
 } // namespace
@@ -62,8 +63,10 @@ AboutSettingsPane::AboutSettingsPane(const Services &services, std::optional<Leg
     auto *form = new SettingsForm;
     const std::optional<int> slot = DeepLinkEnvironment::fromDevSlotText(services.info.value(InfoKey::devSlot)).devSlot;
     SettingsFormSection *build = form->addSection({}, slot ? devSlotInviteHint(*slot) : QString());
-    build->addRow(aboutPaneValueRow(tr("Version"), aboutPaneValueOrUnknown(services.info.version()), QStringLiteral("about.version")));
-    build->addRow(aboutPaneValueRow(tr("Build"), aboutPaneValueOrUnknown(services.info.buildNumber()), QStringLiteral("about.build")));
+    build->addRow(aboutPaneValueRow(tr("Version"), aboutPaneValueOrUnknown(services.info.version()),
+        QStringLiteral("about.version")));
+    build->addRow(aboutPaneValueRow(tr("Build"), aboutPaneValueOrUnknown(services.info.buildNumber()),
+        QStringLiteral("about.build")));
     if (slot)
         build->addRow(aboutPaneValueRow(tr("Dev slot"), QString::number(*slot), QStringLiteral("about.devSlot")));
 
@@ -78,13 +81,11 @@ AboutSettingsPane::AboutSettingsPane(const Services &services, std::optional<Leg
         links->addRow(link);
     };
     for (const LegalPage page : {LegalPage::terms, LegalPage::privacy}) {
-        addLink(aboutPaneLegalTitle(page), QStringLiteral("about.") + legalPageName(page), [this, page] {
-            push(m_makeLegalPage(page, true, nullptr), aboutPaneLegalTitle(page));
-        });
+        addLink(aboutPaneLegalTitle(page), QStringLiteral("about.") + legalPageName(page),
+            [this, page] { push(m_makeLegalPage(page, true, nullptr), aboutPaneLegalTitle(page)); });
     }
-    addLink(tr("Typography credits"), QStringLiteral("about.typographyCredits"), [this] {
-        push(new TypographyCreditsView(m_resourceFolder), tr("Typography credits"));
-    });
+    addLink(tr("Typography credits"), QStringLiteral("about.typographyCredits"),
+        [this] { push(new TypographyCreditsView(m_resourceFolder), tr("Typography credits")); });
     m_stack->addWidget(form);
 
     if (initialPage)

@@ -41,7 +41,10 @@ QPushButton *accountErrorButton(const QString &text, const QString &name)
 } // namespace
 
 AccountSettingsPane::AccountSettingsPane(AccountSettingsModel *model, QWidget *parent)
-    : QWidget(parent), m_model(model), m_form(new SettingsForm(this)), m_formProgress(new SmallSpinner(this))
+    : QWidget(parent)
+    , m_model(model)
+    , m_form(new SettingsForm(this))
+    , m_formProgress(new SmallSpinner(this))
     , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("AccountSettingsPane"));
@@ -109,9 +112,9 @@ void AccountSettingsPane::buildUsage()
     m_usageUnavailable->setObjectName(QStringLiteral("account-usage-unavailable"));
     m_usageUnavailable->setTextFormat(Qt::PlainText);
     inkSettingsLabel(*m_usageUnavailable, StoneColor::textSecondary);
-    for (QWidget *row : {static_cast<QWidget *>(m_spent), static_cast<QWidget *>(m_messages),
-             static_cast<QWidget *>(m_wyrles), static_cast<QWidget *>(m_usageProgress),
-             static_cast<QWidget *>(m_usageUnavailable)})
+    for (QWidget *row :
+        {static_cast<QWidget *>(m_spent), static_cast<QWidget *>(m_messages), static_cast<QWidget *>(m_wyrles),
+            static_cast<QWidget *>(m_usageProgress), static_cast<QWidget *>(m_usageUnavailable)})
         m_usage->addRow(row);
 }
 
@@ -176,8 +179,10 @@ void AccountSettingsPane::redraw()
 void AccountSettingsPane::askToSignOut()
 {
     askSettingsConfirmation(*this,
-        {.objectName = QStringLiteral("account-sign-out-confirmation"), .title = tr("Sign out of Quorell?"),
-            .message = QString(), .confirm = tr("Sign Out")},
+        {.objectName = QStringLiteral("account-sign-out-confirmation"),
+            .title = tr("Sign out of Quorell?"),
+            .message = QString(),
+            .confirm = tr("Sign Out")},
         [model = QPointer<AccountSettingsModel>(m_model)] {
             if (model)
                 model->signOut();
@@ -187,7 +192,8 @@ void AccountSettingsPane::askToSignOut()
 void AccountSettingsPane::askToDelete()
 {
     askSettingsConfirmation(*this,
-        {.objectName = QStringLiteral("account-delete-confirmation"), .title = tr("Delete Account?"),
+        {.objectName = QStringLiteral("account-delete-confirmation"),
+            .title = tr("Delete Account?"),
             .message = tr("This will permanently delete your account and all your data including threads, memories, "
                           "and settings. This action cannot be undone."),
             .confirm = tr("Continue")},

@@ -17,7 +17,11 @@
 namespace quorell {
 
 AddSkillsFromRepositorySheet::AddSkillsFromRepositorySheet(AddSkillsFromRepositoryModel *model, QWidget *parent)
-    : QDialog(parent), m_model(model), m_add(new QPushButton), m_addLabel(nullptr), m_section(nullptr)
+    : QDialog(parent)
+    , m_model(model)
+    , m_add(new QPushButton)
+    , m_addLabel(nullptr)
+    , m_section(nullptr)
 {
     setObjectName(QStringLiteral("AddSkillsFromGitHubSheet"));
     setWindowTitle(tr("Add from GitHub"));

@@ -54,7 +54,7 @@ QString appearanceFooter(RoomAppearance appearance)
 } // namespace
 
 AppearanceSettingsPane::AppearanceSettingsPane(ThemeManager &theme, TypographyManager &typography,
-                                               FontFamilySource families, QWidget *parent)
+    FontFamilySource families, QWidget *parent)
     : QWidget(parent)
     , m_theme(theme)
     , m_typography(typography)
@@ -147,8 +147,9 @@ void AppearanceSettingsPane::follow()
     {
         const QSignalBlocker blocker(m_voice);
         for (int i = 0; i < m_voice->count(); ++i)
-            m_voice->setItemText(i, typographyPresetLabel(static_cast<TypographyVariant>(m_voice->itemData(i).toInt()),
-                                        draft.customFontFamily));
+            m_voice->setItemText(i,
+                typographyPresetLabel(static_cast<TypographyVariant>(m_voice->itemData(i).toInt()),
+                    draft.customFontFamily));
         m_voice->setCurrentIndex(m_voice->findData(static_cast<int>(draft.variant)));
     }
     m_chooseFont->setVisible(draft.variant == TypographyVariant::custom);

@@ -23,7 +23,7 @@ class AppearanceSettingsPane final : public QWidget
 
 public:
     AppearanceSettingsPane(ThemeManager &theme, TypographyManager &typography,
-                           FontFamilySource families = installedFontFamilies, QWidget *parent = nullptr);
+        FontFamilySource families = installedFontFamilies, QWidget *parent = nullptr);
 
     const TypographyDraft &draft() const { return m_draft; }
 

@@ -26,8 +26,10 @@ namespace quorell {
 
 LearningSettingsView::LearningSettingsView(LearningSettingsModel *model, MakeRepositoryModel makeRepositoryModel,
     QWidget *parent)
-    : QWidget(parent), m_model(model), m_makeRepositoryModel(std::move(makeRepositoryModel)),
-      m_form(new SettingsForm(this))
+    : QWidget(parent)
+    , m_model(model)
+    , m_makeRepositoryModel(std::move(makeRepositoryModel))
+    , m_form(new SettingsForm(this))
 {
     setObjectName(QStringLiteral("LearningSettingsView"));
     m_model->setParent(this);
@@ -54,7 +56,8 @@ LearningSettingsView::LearningSettingsView(LearningSettingsModel *model, MakeRep
     connect(fromFile, &QAction::triggered, this, &LearningSettingsView::chooseFile);
     connect(fromRepository, &QAction::triggered, this, &LearningSettingsView::openRepositorySheet);
 
-    m_skills = m_form->addSection(QString(), tr("Agents follow the skills that are on. Right-click a skill to delete it."));
+    m_skills =
+        m_form->addSection(QString(), tr("Agents follow the skills that are on. Right-click a skill to delete it."));
     m_skills->footerLabel()->setFont(appFootnote(this));
     // The skills come and go inside one row of the section.
     m_skillList = new QWidget;
@@ -169,8 +172,10 @@ void LearningSettingsView::openRepositorySheet()
 void LearningSettingsView::askToDelete(const QString &skillId)
 {
     askSettingsConfirmation(*this,
-        {.objectName = QStringLiteral("learning-delete-confirmation"), .title = m_model->deleteTitle(skillId),
-            .message = tr("Agents stop following it."), .confirm = tr("Delete")},
+        {.objectName = QStringLiteral("learning-delete-confirmation"),
+            .title = m_model->deleteTitle(skillId),
+            .message = tr("Agents stop following it."),
+            .confirm = tr("Delete")},
         [model = QPointer<LearningSettingsModel>(m_model), skillId] {
             if (model)
                 model->deleteSkill(skillId);

@@ -5,8 +5,10 @@ namespace quorell {
 QString legalPageName(LegalPage page)
 {
     switch (page) {
-    case LegalPage::terms: return QStringLiteral("terms");
-    case LegalPage::privacy: return QStringLiteral("privacy");
+    case LegalPage::terms:
+        return QStringLiteral("terms");
+    case LegalPage::privacy:
+        return QStringLiteral("privacy");
     }
     return {};
 }

@@ -38,7 +38,9 @@ QString LegalPageView::screenName(LegalPage page)
 }
 
 LegalPageView::LegalPageView(LegalPage page, bool embedded, Services services, QWidget *parent)
-    : QScrollArea(parent), m_page(page), m_services(std::move(services))
+    : QScrollArea(parent)
+    , m_page(page)
+    , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("LegalPageView"));
     setProperty("page", legalPageName(page));

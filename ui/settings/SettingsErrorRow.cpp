@@ -15,7 +15,8 @@ QWidget *settingsErrorRow(QLabel *&message, QWidget *parent)
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
-    line->addWidget(symbolLabel(u"exclamationmark.triangle.fill", TextStyle::body, StoneColor::error, row), 0, Qt::AlignTop);
+    line->addWidget(symbolLabel(u"exclamationmark.triangle.fill", TextStyle::body, StoneColor::error, row), 0,
+        Qt::AlignTop);
     message = timelineRowLabel(appBody(parent), StoneColor::error, row);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

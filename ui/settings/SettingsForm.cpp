@@ -32,7 +32,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(roundedShape(QRectF(rect()), settingsFormCornerRadius), stoneColor(StoneColor::surface, *this));
+        painter.fillPath(roundedShape(QRectF(rect()), settingsFormCornerRadius),
+            stoneColor(StoneColor::surface, *this));
     }
 };
 

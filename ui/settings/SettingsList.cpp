@@ -27,8 +27,11 @@ SettingsList::SettingsList(std::function<void(SettingsPane)> openPane, QWidget *
         SettingsFormSection *section = form->addSection();
         for (const P pane : panes) {
             auto *row = new PlainTextButton(rowTitle(pane),
-                {.ink = StoneColor::text, .symbol = SettingsWorkspaceView::paneLabel(pane).symbol, .symbolSide = 16,
-                    .spacing = 12, .padding = QMargins(0, 12, 0, 12)},
+                {.ink = StoneColor::text,
+                    .symbol = SettingsWorkspaceView::paneLabel(pane).symbol,
+                    .symbolSide = 16,
+                    .spacing = 12,
+                    .padding = QMargins(0, 12, 0, 12)},
                 section);
             row->setObjectName(QStringLiteral("settings-list-") + QLatin1String(json::rawValue(pane)));
             row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -48,15 +51,24 @@ QString SettingsList::rowTitle(SettingsPane pane)
 {
     using P = SettingsPane;
     switch (pane) {
-    case P::aiConnections: return tr("AI connections");
-    case P::connectedApps: return tr("Connected apps");
-    case P::learning: return tr("Learning && skills");
-    case P::usage: return tr("Usage and budget");
-    case P::thisMac: return tr("This Computer");
-    case P::appearance: return tr("Appearance");
-    case P::notifications: return tr("Notifications");
-    case P::account: return tr("Profile and account");
-    case P::about: return tr("About");
+    case P::aiConnections:
+        return tr("AI connections");
+    case P::connectedApps:
+        return tr("Connected apps");
+    case P::learning:
+        return tr("Learning && skills");
+    case P::usage:
+        return tr("Usage and budget");
+    case P::thisMac:
+        return tr("This Computer");
+    case P::appearance:
+        return tr("Appearance");
+    case P::notifications:
+        return tr("Notifications");
+    case P::account:
+        return tr("Profile and account");
+    case P::about:
+        return tr("About");
     }
     return {};
 }

@@ -14,7 +14,12 @@ namespace {
 class SettingsTabAccessible final : public AccessiblePressableDrawnItem
 {
 public:
-    SettingsTabAccessible(SettingsTabBar *bar, int index) : AccessiblePressableDrawnItem(bar), m_bar(bar), m_index(index) {}
+    SettingsTabAccessible(SettingsTabBar *bar, int index)
+        : AccessiblePressableDrawnItem(bar)
+        , m_bar(bar)
+        , m_index(index)
+    {
+    }
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
     QAccessible::Role role() const override { return QAccessible::PageTab; }

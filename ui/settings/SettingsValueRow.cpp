@@ -8,7 +8,8 @@
 namespace quorell {
 
 SettingsValueRow::SettingsValueRow(const QString &label, const QString &objectName, QWidget *parent)
-    : QWidget(parent), m_value(new QLabel(this))
+    : QWidget(parent)
+    , m_value(new QLabel(this))
 {
     setObjectName(objectName);
     auto *title = new QLabel(label, this);

@@ -38,7 +38,7 @@ QAccessibleInterface *settingsWindowAccessible(const QString &className, QObject
 // A centred title over a centred, wrapping description, under the themed
 // icon of that name where the desktop has one.
 QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, const QString &title,
-                            const QString &description)
+    const QString &description)
 {
     auto *notice = new QWidget;
     notice->setObjectName(objectName);
@@ -83,8 +83,8 @@ QWidget *makeSettingsNotice(const QString &objectName, const QString &iconName, 
 } // namespace
 
 SettingsWindow::SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics,
-                               UserDefaults &defaults, TypographyManager &typography, SettingsPaneBuilders panes,
-                               UpdateRequiredView::Dependencies updateNotice, QWidget *parent)
+    UserDefaults &defaults, TypographyManager &typography, SettingsPaneBuilders panes,
+    UpdateRequiredView::Dependencies updateNotice, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_root(root)
     , m_appState(appState)
@@ -153,7 +153,8 @@ void SettingsWindow::keepOnScreen()
     if (fitting != size())
         resize(fitting);
     const QRect framed = frameGeometry();
-    const QPoint inside(std::clamp(framed.left(), room.left(), std::max(room.left(), room.right() + 1 - framed.width())),
+    const QPoint inside(
+        std::clamp(framed.left(), room.left(), std::max(room.left(), room.right() + 1 - framed.width())),
         std::clamp(framed.top(), room.top(), std::max(room.top(), room.bottom() + 1 - framed.height())));
     if (inside != framed.topLeft())
         move(inside);
@@ -182,17 +183,16 @@ QWidget *SettingsWindow::makeContent(QWidget *parent)
         return new UpdateRequiredView(m_updateNotice, parent);
     case SettingsWindowRoot::Content::settingsPanes:
         return new SettingsWorkspaceView({.appState = m_appState,
-                                          .analytics = m_analytics,
-                                          .defaults = m_defaults,
-                                          .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                          .windowVisit = m_root},
-                                         std::nullopt, m_panes, {}, parent);
+                                             .analytics = m_analytics,
+                                             .defaults = m_defaults,
+                                             .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                             .windowVisit = m_root},
+            std::nullopt, m_panes, {}, parent);
     case SettingsWindowRoot::Content::signInNote:
         break;
     }
     return makeSettingsNotice(QStringLiteral("settingsSignInNote"), QStringLiteral("preferences-system"),
-                              tr("Sign in to change settings"),
-                              tr("Settings open once you're signed in to Quorell."));
+        tr("Sign in to change settings"), tr("Settings open once you're signed in to Quorell."));
 }
 
 } // namespace quorell

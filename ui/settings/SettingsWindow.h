@@ -38,8 +38,8 @@ public:
     // settings window's own scope; the content is made anew at every change
     // of typography; the update notice opens nothing unless given where and how.
     SettingsWindow(SettingsWindowRoot &root, AppState &appState, AnalyticsService &analytics, UserDefaults &defaults,
-                   TypographyManager &typography, SettingsPaneBuilders panes,
-                   UpdateRequiredView::Dependencies updateNotice = {}, QWidget *parent = nullptr);
+        TypographyManager &typography, SettingsPaneBuilders panes, UpdateRequiredView::Dependencies updateNotice = {},
+        QWidget *parent = nullptr);
     ~SettingsWindow() override;
 
     // The view the root's content stands for now.

@@ -17,10 +17,8 @@
 namespace quorell {
 
 SettingsWorkspaceView::SettingsWorkspaceView(SettingsWorkspaceModel::Dependencies dependencies,
-                                             const std::optional<WorkspaceTabType> &request,
-                                             SettingsPaneBuilders builders,
-                                             SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged,
-                                             QWidget *parent)
+    const std::optional<WorkspaceTabType> &request, SettingsPaneBuilders builders,
+    SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged, QWidget *parent)
     : QWidget(parent)
     , m_builders(std::move(builders))
     , m_model(new SettingsWorkspaceModel(std::move(dependencies), request, std::move(onPathPaneChanged), this))
@@ -70,15 +68,24 @@ SettingsWorkspaceView::PaneLabel SettingsWorkspaceView::paneLabel(SettingsPane p
 {
     using P = SettingsPane;
     switch (pane) {
-    case P::aiConnections: return {tr("AI"), QStringLiteral("key")};
-    case P::connectedApps: return {tr("Apps"), QStringLiteral("puzzlepiece.extension")};
-    case P::learning: return {tr("Learning"), QStringLiteral("brain.head.profile")};
-    case P::usage: return {tr("Usage"), QStringLiteral("chart.bar.xaxis")};
-    case P::thisMac: return {tr("This Computer"), QStringLiteral("laptopcomputer")};
-    case P::appearance: return {tr("Appearance"), QStringLiteral("paintbrush")};
-    case P::notifications: return {tr("Notifications"), QStringLiteral("bell")};
-    case P::account: return {tr("Account"), QStringLiteral("person.crop.circle")};
-    case P::about: return {tr("About"), QStringLiteral("info.circle")};
+    case P::aiConnections:
+        return {tr("AI"), QStringLiteral("key")};
+    case P::connectedApps:
+        return {tr("Apps"), QStringLiteral("puzzlepiece.extension")};
+    case P::learning:
+        return {tr("Learning"), QStringLiteral("brain.head.profile")};
+    case P::usage:
+        return {tr("Usage"), QStringLiteral("chart.bar.xaxis")};
+    case P::thisMac:
+        return {tr("This Computer"), QStringLiteral("laptopcomputer")};
+    case P::appearance:
+        return {tr("Appearance"), QStringLiteral("paintbrush")};
+    case P::notifications:
+        return {tr("Notifications"), QStringLiteral("bell")};
+    case P::account:
+        return {tr("Account"), QStringLiteral("person.crop.circle")};
+    case P::about:
+        return {tr("About"), QStringLiteral("info.circle")};
     }
     return {};
 }

@@ -31,8 +31,8 @@ public:
     };
 
     SettingsWorkspaceView(SettingsWorkspaceModel::Dependencies dependencies,
-                          const std::optional<WorkspaceTabType> &request, SettingsPaneBuilders builders,
-                          SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged = {}, QWidget *parent = nullptr);
+        const std::optional<WorkspaceTabType> &request, SettingsPaneBuilders builders,
+        SettingsWorkspaceModel::PathPaneChanged onPathPaneChanged = {}, QWidget *parent = nullptr);
 
     static PaneLabel paneLabel(SettingsPane pane);
 

@@ -29,10 +29,14 @@ namespace {
 StoneColor thisMacStoneColor(ThisMacInk ink)
 {
     switch (ink) {
-    case ThisMacInk::secondary: return StoneColor::textSecondary;
-    case ThisMacInk::tertiary: return StoneColor::textTertiary;
-    case ThisMacInk::accent: return StoneColor::accent;
-    case ThisMacInk::error: return StoneColor::error;
+    case ThisMacInk::secondary:
+        return StoneColor::textSecondary;
+    case ThisMacInk::tertiary:
+        return StoneColor::textTertiary;
+    case ThisMacInk::accent:
+        return StoneColor::accent;
+    case ThisMacInk::error:
+        return StoneColor::error;
     }
     Q_UNREACHABLE();
 }
@@ -54,7 +58,7 @@ QLabel *thisMacCaption(QWidget *parent)
 } // namespace
 
 ThisMacSettingsPane::ThisMacSettingsPane(ThisMacPaneModel &model, const std::optional<QString> &notice,
-                                         ChooseFolder chooseFolder, QWidget *parent)
+    ChooseFolder chooseFolder, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_chooseFolder(std::move(chooseFolder))
@@ -70,8 +74,8 @@ ThisMacSettingsPane::ThisMacSettingsPane(ThisMacPaneModel &model, const std::opt
         noticeSection->footerLabel()->setObjectName(QStringLiteral("SettingsPaneNotice"));
     }
 
-    SettingsFormSection *switches = form->addSection(
-        {}, tr("Agents can run commands and use files in the folders below. Quorell stays in the system tray while this is on."));
+    SettingsFormSection *switches = form->addSection({},
+        tr("Agents can run commands and use files in the folders below. Quorell stays in the system tray while this is on."));
     switches->footerLabel()->setFont(appFootnote(this));
 
     auto *agentRow = new QWidget;
@@ -176,14 +180,15 @@ void ThisMacSettingsPane::fillFolders(QWidget &rows, bool credentials)
     qDeleteAll(rows.findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
     for (const FileAccessManager::AllowedFolder &folder : folders) {
         auto *row = new QWidget(&rows);
-        row->setObjectName((credentials ? QStringLiteral("thisMac.credential:") : QStringLiteral("thisMac.folder:")) + folder.path);
+        row->setObjectName((credentials ? QStringLiteral("thisMac.credential:") : QStringLiteral("thisMac.folder:"))
+            + folder.path);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         line->setSpacing(12);
         auto *icon = new QLabel(row);
         hideFromAccessibility(*icon);
-        icon->setPixmap(symbolIcon(credentials ? u"key" : u"folder", stoneColor(StoneColor::textSecondary, *this))
-                            .pixmap(16, 16));
+        icon->setPixmap(
+            symbolIcon(credentials ? u"key" : u"folder", stoneColor(StoneColor::textSecondary, *this)).pixmap(16, 16));
         line->addWidget(icon);
         auto *path = new QLabel(folder.displayPath(), row);
         path->setTextFormat(Qt::PlainText);
@@ -196,9 +201,12 @@ void ThisMacSettingsPane::fillFolders(QWidget &rows, bool credentials)
         line->addWidget(remove);
         connect(remove, &QToolButton::clicked, this, [this, id = folder.id, credentials] {
             // Later: the rows are made anew by the change this causes.
-            QMetaObject::invokeMethod(this, [this, id, credentials] {
-                credentials ? m_model.removeCredentialFolder(id) : m_model.removeAllowedFolder(id);
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, id, credentials] {
+                    credentials ? m_model.removeCredentialFolder(id) : m_model.removeAllowedFolder(id);
+                },
+                Qt::QueuedConnection);
         });
         rows.layout()->addWidget(row);
         row->show();
@@ -230,9 +238,8 @@ void ThisMacSettingsPane::chooseFolderInDialog(QWidget *parent, std::function<vo
     dialog->setFilter(QDir::AllDirs | QDir::Hidden | QDir::NoDotAndDotDot);
     dialog->setLabelText(QFileDialog::Accept, tr("Allow"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [onChosen = std::move(onChosen)](const QString &path) {
-        onChosen(path);
-    });
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog,
+        [onChosen = std::move(onChosen)](const QString &path) { onChosen(path); });
     dialog->open();
 }
 

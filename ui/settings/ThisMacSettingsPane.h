@@ -29,7 +29,7 @@ public:
     using ChooseFolder = std::function<void(QWidget *parent, std::function<void(const QString &path)> onChosen)>;
 
     ThisMacSettingsPane(ThisMacPaneModel &model, const std::optional<QString> &notice,
-                        ChooseFolder chooseFolder = chooseFolderInDialog, QWidget *parent = nullptr);
+        ChooseFolder chooseFolder = chooseFolderInDialog, QWidget *parent = nullptr);
 
     // The desktop's folder chooser, at the home folder, hidden folders shown.
     static void chooseFolderInDialog(QWidget *parent, std::function<void(const QString &path)> onChosen);

@@ -43,7 +43,8 @@ std::optional<QString> typographyCreditsReadUtf8(const QString &path)
 QString TypographyCreditsView::loadLicenseText(const QString &resourceFolder)
 {
     const QDir folder(resourceFolder);
-    for (const QString &path : {folder.filePath(QStringLiteral("Fonts/OFL.txt")), folder.filePath(QStringLiteral("OFL.txt"))}) {
+    for (const QString &path :
+        {folder.filePath(QStringLiteral("Fonts/OFL.txt")), folder.filePath(QStringLiteral("OFL.txt"))}) {
         if (const std::optional<QString> text = typographyCreditsReadUtf8(path))
             return *text;
     }
@@ -76,12 +77,14 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
     auto *headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(0, 24, 0, 0);
     headerColumn->setSpacing(12);
-    headerColumn->addWidget(new IconBadge(QStringLiteral("textformat"), 56, stoneColor(StoneColor::textTertiary), header),
-        0, Qt::AlignHCenter);
+    headerColumn->addWidget(
+        new IconBadge(QStringLiteral("textformat"), 56, stoneColor(StoneColor::textTertiary), header), 0,
+        Qt::AlignHCenter);
     QLabel *title = plainTextLabel(tr("Typography credits"), appTitle2Medium(page), StoneColor::text, header);
     title->setAlignment(Qt::AlignHCenter);
     headerColumn->addWidget(title);
-    QLabel *subtitle = plainTextLabel(tr("Fonts that ship inside Quorell"), appBody(page), StoneColor::textTertiary, header);
+    QLabel *subtitle =
+        plainTextLabel(tr("Fonts that ship inside Quorell"), appBody(page), StoneColor::textTertiary, header);
     subtitle->setAlignment(Qt::AlignHCenter);
     headerColumn->addWidget(subtitle);
     column->addWidget(header);
@@ -100,7 +103,8 @@ TypographyCreditsView::TypographyCreditsView(const QString &resourceFolder, QWid
     fontRow->addWidget(sample);
     auto *names = new QVBoxLayout;
     names->setSpacing(4);
-    names->addWidget(plainTextLabel(QStringLiteral("OpenDyslexic 3"), appSubheadlineMedium(page), StoneColor::text, card));
+    names->addWidget(
+        plainTextLabel(QStringLiteral("OpenDyslexic 3"), appSubheadlineMedium(page), StoneColor::text, card));
     names->addWidget(plainTextLabel(tr("by") + u' ' + typographyCreditsAuthor + QStringLiteral(" · SIL OFL 1.1"),
         appCaption(page), StoneColor::textTertiary, card));
     fontRow->addLayout(names, 1);

@@ -11,7 +11,10 @@ namespace quorell {
 class TypographyDraft
 {
 public:
-    explicit TypographyDraft(TypographySelection saved) : m_selection(std::move(saved)) {}
+    explicit TypographyDraft(TypographySelection saved)
+        : m_selection(std::move(saved))
+    {
+    }
 
     const TypographySelection &selection() const { return m_selection; }
     bool differsFrom(const TypographySelection &saved) const { return m_selection != saved; }

@@ -39,7 +39,8 @@ UsageSettingsView::UsageSettingsView(UsageSettingsModel *model, const QTimeZone 
     form->addPart(m_budgets);
 
     connect(m_picker, &SegmentedPicker::picked, this, [this](const QString &value) {
-        m_model->selectTab(value == budgetsTabValue ? UsageSettingsModel::Tab::budgets : UsageSettingsModel::Tab::usage);
+        m_model->selectTab(value == budgetsTabValue ? UsageSettingsModel::Tab::budgets
+                                                    : UsageSettingsModel::Tab::usage);
     });
     connect(m_model, &UsageSettingsModel::changed, this, &UsageSettingsView::showTab);
     connect(&m_model->usage(), &UsageViewModel::changed, this, [this](UsageViewModel::Field field) {

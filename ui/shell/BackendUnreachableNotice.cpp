@@ -12,8 +12,8 @@ BackendUnreachableNotice::BackendUnreachableNotice(BackendNoticeModel &model, QW
     , m_model(model)
 {
     setObjectName(QStringLiteral("BackendUnreachableNotice"));
-    const NoticeCardParts parts
-        = makeNoticeCard(*this, QStringLiteral("wifi.exclamationmark"), QStringLiteral("backendUnreachable"));
+    const NoticeCardParts parts =
+        makeNoticeCard(*this, QStringLiteral("wifi.exclamationmark"), QStringLiteral("backendUnreachable"));
     parts.heading->setText(QStringLiteral("Quorell can't reach its server"));
     parts.message->setText(
         QStringLiteral("What you write stays here. Everything loads again by itself once the server answers."));

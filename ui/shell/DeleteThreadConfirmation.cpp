@@ -23,10 +23,11 @@ QDialog *makeDeleteThreadConfirmation(const QString &title, const QString &messa
     box->addButton(QMessageBox::Cancel);
     box->setDefaultButton(QMessageBox::Cancel);
     // The box reports the click before it closes: confirmed first.
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [remove, confirm = std::move(confirm)](QAbstractButton *button) {
-        if (button == remove && confirm)
-            confirm();
-    });
+    QObject::connect(box, &QMessageBox::buttonClicked, box,
+        [remove, confirm = std::move(confirm)](QAbstractButton *button) {
+            if (button == remove && confirm)
+                confirm();
+        });
     return box;
 }
 

@@ -61,7 +61,8 @@ DesktopInspector::DesktopInspector(DesktopLayoutFactory::MakeWorkTrace makeWorkT
     m_emptyDescription = inspectorLabel(desktoplayout::inspectorEmptyDescription.toString(), appCallout(this),
         QStringLiteral("inspector-empty-description"), m_emptyState);
     auto *column = new QVBoxLayout(m_emptyState);
-    column->setContentsMargins(kInspectorEmptyMargin, kInspectorEmptyMargin, kInspectorEmptyMargin, kInspectorEmptyMargin);
+    column->setContentsMargins(kInspectorEmptyMargin, kInspectorEmptyMargin, kInspectorEmptyMargin,
+        kInspectorEmptyMargin);
     column->setSpacing(8);
     column->addStretch(1);
     column->addWidget(m_emptyIcon);

@@ -47,7 +47,10 @@ public:
     using QSplitterHandle::QSplitterHandle;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), stoneColor(StoneColor::hairline, *this)); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), stoneColor(StoneColor::hairline, *this));
+    }
 };
 
 class DesktopSplitter final : public QSplitter
@@ -66,7 +69,10 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), stoneColor(StoneColor::selection, *this)); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), stoneColor(StoneColor::selection, *this));
+    }
 };
 
 ShellContentModel::Inputs desktopContentInputs(const DesktopLayoutModel &model, const HomeState &state)
@@ -91,7 +97,9 @@ ShellContentModel::Inputs desktopContentInputs(const DesktopLayoutModel &model, 
 } // namespace
 
 DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory factory, QWidget *parent)
-    : QWidget(parent), m_deps(std::move(dependencies)), m_factory(std::move(factory))
+    : QWidget(parent)
+    , m_deps(std::move(dependencies))
+    , m_factory(std::move(factory))
 {
     setObjectName(QStringLiteral("DesktopLayout"));
     DesktopLayoutModel &model = m_deps.model;
@@ -101,9 +109,8 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
         ShellContentModel::Actions{
             .onRetryWyrles = [&model] { model.onRetryWyrles(); },
             .onProviderKeyConnected = [&model] { model.onProviderKeyConnected(); },
-            .onOpenType = [&model](const WorkspaceTabType &type, std::optional<AnalyticsEntryPoint> entryPoint) {
-                model.onOpenType(type, entryPoint);
-            },
+            .onOpenType = [&model](const WorkspaceTabType &type,
+                              std::optional<AnalyticsEntryPoint> entryPoint) { model.onOpenType(type, entryPoint); },
             .onThreadAction = [&model](const ShellThreadAction &action) { model.onThreadAction(action); },
             .setShowsDetails = [&state](bool shows) { state.setShowInspector(shows); },
             .setNewTaskRequested = [&state](bool requested) { state.setNewTaskRequested(requested); },
@@ -347,7 +354,8 @@ void DesktopLayout::presentFailureAlert()
         alert->setIcon(QMessageBox::Warning);
         alert->setTextFormat(Qt::PlainText);
         alert->setInformativeText(desktoplayout::threadActionFailureMessage.toString());
-        QPushButton *ok = alert->addButton(desktoplayout::threadActionFailureButton.toString(), QMessageBox::RejectRole);
+        QPushButton *ok =
+            alert->addButton(desktoplayout::threadActionFailureButton.toString(), QMessageBox::RejectRole);
         alert->setDefaultButton(ok);
         alert->setEscapeButton(ok);
         connect(alert, &QMessageBox::finished, this, [this, alert] {

@@ -42,8 +42,8 @@ void chooseKeyFileToOpen(QWidget &parent, std::function<void(QString path)> done
 
 void chooseKeyFileToSave(QWidget &parent, std::function<void(QString path)> done)
 {
-    QFileDialog *dialog = keyFileDialog(
-        parent, QStringLiteral("keyFileSaveDialog"), keyFileText("Export Encryption Key"), std::move(done));
+    QFileDialog *dialog = keyFileDialog(parent, QStringLiteral("keyFileSaveDialog"),
+        keyFileText("Export Encryption Key"), std::move(done));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setDefaultSuffix(QStringLiteral("quorellkey"));

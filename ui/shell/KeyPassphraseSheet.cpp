@@ -49,8 +49,8 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
 {
     const bool exporting = purpose == Purpose::exporting;
     setObjectName(QStringLiteral("KeyPassphraseSheet"));
-    const QString title = exporting ? passphraseSheetText("Export Encryption Key")
-                                    : passphraseSheetText("Import Encryption Key");
+    const QString title =
+        exporting ? passphraseSheetText("Export Encryption Key") : passphraseSheetText("Import Encryption Key");
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);
     setFixedWidth(460);
@@ -76,12 +76,11 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
                   .arg(fileName)
             : passphraseSheetText("Enter the passphrase you chose when you exported \u201c%1\u201d.").arg(fileName),
         appFootnote(this), StoneColor::textSecondary, this));
-    m_passphrase =
-        passphraseField(passphraseSheetText("Passphrase"), QStringLiteral("keyPassphrase"), this);
+    m_passphrase = passphraseField(passphraseSheetText("Passphrase"), QStringLiteral("keyPassphrase"), this);
     section->addWidget(m_passphrase);
     if (exporting) {
-        m_repeat = passphraseField(
-            passphraseSheetText("Repeat Passphrase"), QStringLiteral("keyPassphraseRepeat"), this);
+        m_repeat =
+            passphraseField(passphraseSheetText("Repeat Passphrase"), QStringLiteral("keyPassphraseRepeat"), this);
         section->addWidget(m_repeat);
         m_note = plainTextLabel(QString(), appCaption(this), StoneColor::textSecondary, this);
         m_note->setObjectName(QStringLiteral("keyPassphraseNote"));
@@ -99,8 +98,8 @@ KeyPassphraseSheet::KeyPassphraseSheet(Purpose purpose, const QString &fileName,
     auto *cancel = new QPushButton(passphraseSheetText("Cancel"), buttonBar);
     cancel->setObjectName(QStringLiteral("keyPassphraseCancel"));
     cancel->setAutoDefault(false);
-    m_submit = new PrimaryButton(exporting ? passphraseSheetText("Export") : passphraseSheetText("Import"), 6,
-        buttonBar);
+    m_submit =
+        new PrimaryButton(exporting ? passphraseSheetText("Export") : passphraseSheetText("Import"), 6, buttonBar);
     m_submit->setObjectName(QStringLiteral("keyPassphraseSubmit"));
     m_submit->setDefault(true);
     buttons->addWidget(cancel);
@@ -135,9 +134,9 @@ void KeyPassphraseSheet::followInput()
 {
     if (m_note) {
         const bool differs = !m_repeat->text().isEmpty() && m_repeat->text() != m_passphrase->text();
-        m_note->setText(differs ? passphraseSheetText("The passphrases don\u2019t match.")
-                                : passphraseSheetText("At least %1 characters.")
-                                      .arg(keytransfer::minimumPassphraseLength));
+        m_note->setText(differs
+                ? passphraseSheetText("The passphrases don\u2019t match.")
+                : passphraseSheetText("At least %1 characters.").arg(keytransfer::minimumPassphraseLength));
     }
     m_submit->setEnabled(canSubmit());
 }

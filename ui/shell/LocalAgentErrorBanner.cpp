@@ -36,7 +36,8 @@ void LocalAgentErrorBanner::setText(const std::optional<QString> &text)
         hide();
         return;
     }
-    m_banner = new ErrorBannerView(*text, [this] { Q_EMIT closeRequested(); }, this);
+    m_banner = new ErrorBannerView(
+        *text, [this] { Q_EMIT closeRequested(); }, this);
     m_banner->show();
     layoutBanner();
     show();
@@ -66,8 +67,8 @@ void LocalAgentErrorBanner::layoutBanner()
         return;
     // The padding is around the card; the shadow may reach into it.
     const QMargins shadow = ErrorBannerView::shadowMargins;
-    const int bannerWidth = std::max(width() - 2 * padding + shadow.left() + shadow.right(),
-        m_banner->minimumSizeHint().width());
+    const int bannerWidth =
+        std::max(width() - 2 * padding + shadow.left() + shadow.right(), m_banner->minimumSizeHint().width());
     const int height = m_banner->heightForWidth(bannerWidth);
     m_banner->setGeometry(padding - shadow.left(), padding - shadow.top(), bannerWidth,
         height > 0 ? height : m_banner->sizeHint().height());

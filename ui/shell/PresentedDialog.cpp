@@ -37,7 +37,8 @@ void PresentedDialog::present(const std::optional<QString> &key, const std::func
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
     m_key = *key;
-    m_finished = QObject::connect(dialog, &QDialog::finished, dialog, [dismissed = std::move(dismissed)](int) { dismissed(); });
+    m_finished =
+        QObject::connect(dialog, &QDialog::finished, dialog, [dismissed = std::move(dismissed)](int) { dismissed(); });
     dialog->open();
 }
 

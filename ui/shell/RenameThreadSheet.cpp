@@ -22,7 +22,11 @@ namespace {
 class RenameSheetFill final : public QWidget
 {
 public:
-    RenameSheetFill(StoneColor color, QWidget *parent) : QWidget(parent), m_color(color) {}
+    RenameSheetFill(StoneColor color, QWidget *parent)
+        : QWidget(parent)
+        , m_color(color)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), stoneColor(m_color, *this)); }
@@ -35,7 +39,8 @@ private:
 class RenameSheetField final : public QLineEdit
 {
 public:
-    RenameSheetField(const QString &text, QWidget *parent) : QLineEdit(text, parent)
+    RenameSheetField(const QString &text, QWidget *parent)
+        : QLineEdit(text, parent)
     {
         // QLineEdit fills its base over the box painted first: the box shows through.
         QPalette colors = palette();
@@ -68,7 +73,8 @@ QWidget *renameSheetHairline(QWidget *parent)
 
 } // namespace
 
-RenameThreadSheet::RenameThreadSheet(const QString &title, QWidget *parent) : QDialog(parent)
+RenameThreadSheet::RenameThreadSheet(const QString &title, QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("RenameThreadSheet"));
     setWindowTitle(QStringLiteral("Rename Thread"));

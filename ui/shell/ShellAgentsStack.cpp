@@ -114,22 +114,23 @@ QWidget *ShellAgentsStack::makeDestination(const PathRoute &route)
     // The pages' callables may outlive the stack.
     const QPointer<ShellAgentsStackModel> model = m_model;
     const auto makeForm = [this, model](AgentFormMode mode) -> QWidget * {
-        return m_makeAgentForm(
-            {
-                .mode = std::move(mode),
-                .onFinished = [model] {
-                    if (model)
-                        model->formFinished();
-                },
-                // The form is the top page; it goes as the back action takes it.
-                .dismiss = [model] {
-                    if (!model || model->path().isEmpty())
-                        return;
-                    QList<PathRoute> path = model->path();
-                    path.removeLast();
-                    model->setPath(std::move(path));
-                },
-            },
+        return m_makeAgentForm({
+                                   .mode = std::move(mode),
+                                   .onFinished =
+                                       [model] {
+                                           if (model)
+                                               model->formFinished();
+                                       },
+                                   // The form is the top page; it goes as the back action takes it.
+                                   .dismiss =
+                                       [model] {
+                                           if (!model || model->path().isEmpty())
+                                               return;
+                                           QList<PathRoute> path = model->path();
+                                           path.removeLast();
+                                           model->setPath(std::move(path));
+                                       },
+                               },
             nullptr);
     };
     using D = ShellAgentsStackModel::Destination;

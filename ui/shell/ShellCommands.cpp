@@ -76,7 +76,7 @@ bool canMoveWyrleUp(const ShellCommandActions &shell)
 {
     const auto position = selectedWyrlePosition(shell);
     return position && *position > 0 && !shell.wyrles.at(*position).isDefault
-           && !shell.wyrles.at(*position - 1).isDefault;
+        && !shell.wyrles.at(*position - 1).isDefault;
 }
 
 bool canMoveWyrleDown(const ShellCommandActions &shell)
@@ -85,7 +85,7 @@ bool canMoveWyrleDown(const ShellCommandActions &shell)
     return position && *position < shell.wyrles.size() - 1 && !shell.wyrles.at(*position).isDefault;
 }
 
-template<typename Fn, typename... Args>
+template <typename Fn, typename... Args>
 void callShellAction(const Fn &fn, Args &&...args)
 {
     if (fn)
@@ -151,7 +151,8 @@ std::optional<AssetSendCommandActions> ShellCommands::assetSend() const
     return m_values.value<AssetSendCommandActionsKey>();
 }
 
-QAction *ShellCommands::addItem(QMenu *menu, const QString &title, const QKeySequence &shortcut, std::function<void()> onTrigger)
+QAction *ShellCommands::addItem(QMenu *menu, const QString &title, const QKeySequence &shortcut,
+    std::function<void()> onTrigger)
 {
     QAction *item = menu->addAction(title);
     item->setShortcut(shortcut);
@@ -165,10 +166,11 @@ void ShellCommands::buildFile()
         if (const auto actions = shell())
             callShellAction(actions->newConversation);
     });
-    m_newTask = addItem(m_file, QStringLiteral("New Task"), QKeySequence(Qt::ShiftModifier | commandKey | Qt::Key_N), [this] {
-        if (const auto actions = shell())
-            callShellAction(actions->newTask);
-    });
+    m_newTask =
+        addItem(m_file, QStringLiteral("New Task"), QKeySequence(Qt::ShiftModifier | commandKey | Qt::Key_N), [this] {
+            if (const auto actions = shell())
+                callShellAction(actions->newTask);
+        });
     m_newWyrle = addItem(m_file, QStringLiteral("New Wyrle\u2026"), {}, [this] {
         if (const auto actions = shell())
             callShellAction(actions->newWyrle);
@@ -192,13 +194,13 @@ void ShellCommands::buildGo()
     m_go->addSeparator();
     for (qsizetype index = 0; index < qsizetype(shellPlaceItems.size()); ++index) {
         const ShellPlaceItem &item = shellPlaceItems.at(index);
-        m_places.at(index) = addItem(m_go, QString::fromUtf8(item.title), digitKeyShortcut(optionKey | commandKey, index + 1),
-                                     openPlace(item.place));
+        m_places.at(index) = addItem(m_go, QString::fromUtf8(item.title),
+            digitKeyShortcut(optionKey | commandKey, index + 1), openPlace(item.place));
     }
     m_go->addSeparator();
     m_activity = addItem(m_go, QStringLiteral("Activity"), {}, openPlace(ShellSidebarItem::Kind::activity));
     m_onMe = addItem(m_go, QStringLiteral("On me"), QKeySequence(Qt::ShiftModifier | commandKey | Qt::Key_M),
-                     openPlace(ShellSidebarItem::Kind::onMe));
+        openPlace(ShellSidebarItem::Kind::onMe));
     m_go->addSeparator();
     m_wyrlesEnd = m_go->addSeparator();
     m_moveUp = addItem(m_go, QStringLiteral("Move Wyrle Up"), {}, [this] {
@@ -221,7 +223,7 @@ void ShellCommands::buildThread()
     };
     m_rename = addItem(m_thread, QStringLiteral("Rename\u2026"), {}, threadAction(&ThreadCommandActions::rename));
     m_archive = addItem(m_thread, QStringLiteral("Archive"), controlCommandShortcut(Qt::Key_A),
-                        threadAction(&ThreadCommandActions::toggleArchive));
+        threadAction(&ThreadCommandActions::toggleArchive));
     m_delete = addItem(m_thread, QStringLiteral("Delete\u2026"), {}, threadAction(&ThreadCommandActions::deleteThread));
     m_thread->addSeparator();
     m_details = addItem(m_thread, QStringLiteral("Show Details"), {}, [this] {
@@ -229,12 +231,12 @@ void ShellCommands::buildThread()
             callShellAction(actions->toggleDetails);
     });
     m_copyMarkdown = addItem(m_thread, QStringLiteral("Copy Thread as Markdown"),
-                             QKeySequence(optionKey | Qt::ShiftModifier | commandKey | Qt::Key_C), [this] {
-                                 if (const auto copy = copyThreadMarkdown())
-                                     callShellAction(*copy);
-                             });
+        QKeySequence(optionKey | Qt::ShiftModifier | commandKey | Qt::Key_C), [this] {
+            if (const auto copy = copyThreadMarkdown())
+                callShellAction(*copy);
+        });
     m_shareAsProposal = addItem(m_thread, QStringLiteral("Share as Proposal\u2026"), {},
-                                threadAction(&ThreadCommandActions::shareAsProposal));
+        threadAction(&ThreadCommandActions::shareAsProposal));
     m_thread->addSeparator();
     m_stop = addItem(m_thread, QStringLiteral("Stop"), QKeySequence(commandKey | Qt::Key_Period), [this] {
         if (const auto stop = stopTurn())
@@ -307,10 +309,10 @@ void ShellCommands::refreshFile()
     if (!asMenu)
         return;
     addAssetSendToMenuItems(*m_sendTo, send->destinations, send->unavailable,
-                            guarded([this](AssetSendDestination destination) {
-                                if (const auto current = assetSend())
-                                    callShellAction(current->send, destination);
-                            }));
+        guarded([this](AssetSendDestination destination) {
+            if (const auto current = assetSend())
+                callShellAction(current->send, destination);
+        }));
 }
 
 void ShellCommands::refreshGo()
@@ -346,9 +348,9 @@ void ShellCommands::rebuildWyrleItems(const QList<std::pair<QString, QString>> &
         item->setData(wyrleId);
         item->setShortcut(digitKeyShortcut(commandKey, index + 1));
         connect(item, &QAction::triggered, this, guarded([this, wyrleId] {
-                    if (const auto actions = shell())
-                        callShellAction(actions->selectWyrle, wyrleId);
-                }));
+            if (const auto actions = shell())
+                callShellAction(actions->selectWyrle, wyrleId);
+        }));
         m_go->insertAction(m_wyrlesEnd, item);
         m_wyrleItems.append(item);
     }
@@ -360,7 +362,8 @@ void ShellCommands::refreshThread()
     for (QAction *item : {m_rename, m_archive, m_delete, m_details})
         item->setEnabled(actions.has_value());
     m_archive->setText(actions && actions->isArchived ? QStringLiteral("Unarchive") : QStringLiteral("Archive"));
-    m_details->setText(actions && actions->showsDetails ? QStringLiteral("Hide Details") : QStringLiteral("Show Details"));
+    m_details->setText(actions && actions->showsDetails ? QStringLiteral("Hide Details")
+                                                        : QStringLiteral("Show Details"));
     m_copyMarkdown->setEnabled(copyThreadMarkdown().has_value());
     m_shareAsProposal->setEnabled(actions && actions->shareAsProposal);
     m_stop->setEnabled(stopTurn().has_value());

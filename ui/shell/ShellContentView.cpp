@@ -38,7 +38,10 @@ std::optional<std::pair<Thread, Wyrle>> shownThread(const ShellPaneChoice &choic
 } // namespace
 
 ShellContentView::ShellContentView(ShellContentModel &model, ShellPaneFactory factory, QWidget *parent)
-    : QWidget(parent), m_model(model), m_factory(std::move(factory)), m_layout(new QVBoxLayout(this))
+    : QWidget(parent)
+    , m_model(model)
+    , m_factory(std::move(factory))
+    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("ShellContentView"));
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -153,7 +156,7 @@ QList<QPointer<QWidget>> ShellContentView::makeToolbarItems(const ShellPaneChoic
         QList<QPointer<QWidget>> items;
         items.append(m_factory.wyrleIcon(choice, m_model, this));
         auto *settings = new StoneToolbarButton(QStringLiteral("gearshape"), QStringLiteral("Wyrle Settings"),
-                                                stoneColor(StoneColor::text), this);
+            stoneColor(StoneColor::text), this);
         settings->setObjectName(QStringLiteral("wyrle-settings-button"));
         settings->setText(QStringLiteral("Wyrle Settings"));
         settings->setToolTip(QStringLiteral("Wyrle Settings"));
@@ -197,29 +200,39 @@ std::optional<QString> keyOf(const std::optional<ThreadActionTarget> &target)
 void ShellContentView::presentRename()
 {
     const std::optional<ThreadActionTarget> &shown = m_model.renamingThread();
-    m_rename.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
-        auto *sheet = new RenameThreadSheet(target.thread.title.value_or(QString()), window());
-        connect(sheet, &RenameThreadSheet::renamed, this,
-            [this, target](const QString &title) { m_model.commitRename(target, title); });
-        return sheet;
-    }, [this] { m_model.dismissRename(); });
+    m_rename.present(
+        keyOf(shown),
+        [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
+            auto *sheet = new RenameThreadSheet(target.thread.title.value_or(QString()), window());
+            connect(sheet, &RenameThreadSheet::renamed, this,
+                [this, target](const QString &title) { m_model.commitRename(target, title); });
+            return sheet;
+        },
+        [this] { m_model.dismissRename(); });
 }
 
 void ShellContentView::presentDelete()
 {
     const std::optional<ThreadActionTarget> &shown = m_model.deletingThread();
-    m_delete.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
-        return makeDeleteThreadConfirmation(m_model.deleteConfirmationTitle(), m_model.deleteConfirmationMessage(),
-            [this, target] { m_model.commitDelete(target); }, window());
-    }, [this] { m_model.dismissDelete(); });
+    m_delete.present(
+        keyOf(shown),
+        [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
+            return makeDeleteThreadConfirmation(
+                m_model.deleteConfirmationTitle(), m_model.deleteConfirmationMessage(),
+                [this, target] { m_model.commitDelete(target); }, window());
+        },
+        [this] { m_model.dismissDelete(); });
 }
 
 void ShellContentView::presentShare()
 {
     const std::optional<ThreadActionTarget> &shown = m_model.sharingThread();
-    m_share.present(keyOf(shown), [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
-        return m_factory.proposalComposer(target, m_model, window());
-    }, [this] { m_model.dismissShare(); });
+    m_share.present(
+        keyOf(shown),
+        [this, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
+            return m_factory.proposalComposer(target, m_model, window());
+        },
+        [this] { m_model.dismissShare(); });
 }
 
 } // namespace quorell

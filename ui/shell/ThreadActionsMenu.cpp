@@ -56,7 +56,7 @@ void fillThreadActionsMenu(QMenu &menu, const ThreadCommandActions &actions, boo
 QToolButton *makeThreadActionsButton(ThreadActionsMenuState state, QWidget *parent)
 {
     auto *button = new StoneToolbarButton(QStringLiteral("ellipsis.circle"), QStringLiteral("Thread Actions"),
-                                          stoneColor(StoneColor::text), parent);
+        stoneColor(StoneColor::text), parent);
     button->setObjectName(QStringLiteral("thread-actions"));
     button->setToolTip(QStringLiteral("Thread Actions"));
     button->setText(QStringLiteral("Thread Actions"));

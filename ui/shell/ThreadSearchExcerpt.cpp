@@ -131,8 +131,8 @@ void paintThreadSearchExcerpt(QPainter &painter, const HighlightedText &text, co
     qreal y = box.top();
     for (const ExcerptLine &line : excerptLines(text, font, box.width())) {
         const QTextLine drawn = line.layout->lineAt(0);
-        const qreal x = colours.layoutDirection() == Qt::RightToLeft ? box.right() + 1 - drawn.naturalTextWidth()
-                                                                     : box.left();
+        const qreal x =
+            colours.layoutDirection() == Qt::RightToLeft ? box.right() + 1 - drawn.naturalTextWidth() : box.left();
         drawn.draw(&painter, QPointF(x, y));
         y += lineSpacing;
     }
@@ -140,7 +140,8 @@ void paintThreadSearchExcerpt(QPainter &painter, const HighlightedText &text, co
 }
 
 ThreadSearchExcerpt::ThreadSearchExcerpt(HighlightedText text, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text))
+    : QWidget(parent)
+    , m_text(std::move(text))
 {
     setFont(appCaption(this));
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -35,15 +35,16 @@ void setInk(QWidget &widget, const QColor &ink)
 
 } // namespace
 
-ThreadSearchStatusLines::ThreadSearchStatusLines(ThreadSearchPhase phase, ThreadSearchFallback fallback, QWidget *parent)
-    : QWidget(parent),
-      m_phase(phase),
-      m_fallback(fallback),
-      m_phaseLine(new QWidget(this)),
-      m_progress(new SmallSpinner(m_phaseLine)),
-      m_symbol(new QLabel(m_phaseLine)),
-      m_phaseText(statusLabel(QStringLiteral("threadSearchPhaseText"), m_phaseLine)),
-      m_help(statusLabel(QStringLiteral("threadSearchHelpLine"), this))
+ThreadSearchStatusLines::ThreadSearchStatusLines(ThreadSearchPhase phase, ThreadSearchFallback fallback,
+    QWidget *parent)
+    : QWidget(parent)
+    , m_phase(phase)
+    , m_fallback(fallback)
+    , m_phaseLine(new QWidget(this))
+    , m_progress(new SmallSpinner(m_phaseLine))
+    , m_symbol(new QLabel(m_phaseLine))
+    , m_phaseText(statusLabel(QStringLiteral("threadSearchPhaseText"), m_phaseLine))
+    , m_help(statusLabel(QStringLiteral("threadSearchHelpLine"), this))
 {
     setObjectName(QStringLiteral("ThreadSearchStatusLines"));
     setFont(appCaption(this));
@@ -59,8 +60,8 @@ ThreadSearchStatusLines::ThreadSearchStatusLines(ThreadSearchPhase phase, Thread
     phaseRow->addWidget(m_symbol, 0, Qt::AlignVCenter);
     phaseRow->addWidget(m_phaseText, 1);
 
-    m_help->setText(QStringLiteral(
-        "Searches titles and thread summaries. A thread with no summary yet matches by title."));
+    m_help->setText(
+        QStringLiteral("Searches titles and thread summaries. A thread with no summary yet matches by title."));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +111,8 @@ void ThreadSearchStatusLines::refresh()
     m_symbol->setVisible(kind == Kind::failed);
     if (kind == Kind::failed) {
         const int side = QFontMetrics(font()).height();
-        m_symbol->setPixmap(symbolIcon(u"exclamationmark.triangle", error).pixmap(QSize(side, side), devicePixelRatioF()));
+        m_symbol->setPixmap(
+            symbolIcon(u"exclamationmark.triangle", error).pixmap(QSize(side, side), devicePixelRatioF()));
     }
     setInk(*m_phaseText, phaseInk);
     setInk(*m_progress, tertiary);

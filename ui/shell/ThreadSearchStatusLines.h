@@ -17,8 +17,7 @@ class ThreadSearchStatusLines final : public QWidget
 
 public:
     explicit ThreadSearchStatusLines(ThreadSearchPhase phase = {},
-                                     ThreadSearchFallback fallback = ThreadSearchFallback::titles,
-                                     QWidget *parent = nullptr);
+        ThreadSearchFallback fallback = ThreadSearchFallback::titles, QWidget *parent = nullptr);
 
     ThreadSearchPhase phase() const { return m_phase; }
     ThreadSearchFallback fallback() const { return m_fallback; }

@@ -42,7 +42,7 @@ protected:
 
 // These helpers have no meta-object of their own, so findChild cannot tell
 // them from any other child.
-template<typename T>
+template <typename T>
 T *directChildOf(const QWidget &widget)
 {
     for (QObject *child : widget.children()) {

@@ -38,8 +38,9 @@ std::optional<QUrl> appStorePageURL(const InfoDictionary &info)
     // Opened by the system: nothing but a web page of its own host.
     if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty() && url.userInfo().isEmpty())
         return url;
-    qCWarning(lcUpdateNotice).noquote() << QStringLiteral("⚠️ The app store page is not an https address; the update "
-                                                         "notice's button does nothing");
+    qCWarning(lcUpdateNotice).noquote() << QStringLiteral(
+        "⚠️ The app store page is not an https address; the update "
+        "notice's button does nothing");
     return std::nullopt;
 }
 

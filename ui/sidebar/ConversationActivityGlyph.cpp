@@ -54,8 +54,8 @@ void ConversationActivityGlyph::setReducesMotion(bool reduces)
 
 QWidget *ConversationActivityGlyph::shownMark() const
 {
-    for (QWidget *mark : {static_cast<QWidget *>(m_ring), static_cast<QWidget *>(m_waiting),
-             static_cast<QWidget *>(m_dot)}) {
+    for (QWidget *mark :
+        {static_cast<QWidget *>(m_ring), static_cast<QWidget *>(m_waiting), static_cast<QWidget *>(m_dot)}) {
         if (!mark->isHidden())
             return mark;
     }

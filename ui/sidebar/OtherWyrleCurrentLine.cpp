@@ -10,8 +10,7 @@
 
 namespace quorell {
 
-OtherWyrleCurrentLine::OtherWyrleCurrentLine(const QString &name, const ConversationActivity &current,
-    QWidget *parent)
+OtherWyrleCurrentLine::OtherWyrleCurrentLine(const QString &name, const ConversationActivity &current, QWidget *parent)
     : QWidget(parent)
     , m_current(current)
     , m_name(new OneLineText(this))

@@ -41,7 +41,8 @@ constexpr int threadListSideMargin = 8;
 class ShellSidebarArchivedHeader final : public QAbstractButton
 {
 public:
-    explicit ShellSidebarArchivedHeader(QWidget *parent) : QAbstractButton(parent)
+    explicit ShellSidebarArchivedHeader(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setObjectName(QStringLiteral("archivedSectionHeader"));
         setText(QStringLiteral("Archived"));
@@ -67,8 +68,8 @@ protected:
         const QRect textBox = rect().adjusted(10, 0, -30, 0);
         painter.setFont(font());
         painter.setPen(ink);
-        painter.drawText(textBox, Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine,
-            text());
+        painter.drawText(textBox,
+            Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, text());
 
         const qreal half = 3.5;
         const QPointF centre(rightToLeft ? 16 : width() - 16, height() / 2.0);
@@ -366,15 +367,17 @@ void ShellSidebarThreadList::showMenu(const ShellSidebarThreadRowsView &section,
         return action;
     };
     // The model checks again when it is chosen: the state may have moved meanwhile.
-    add(QStringLiteral("Copy Thread as Markdown"), [&model, thread] { model.copyThreadAsMarkdown(thread); })
-        ->setEnabled(model.canCopyThreadMarkdown(thread));
+    add(QStringLiteral("Copy Thread as Markdown"), [&model, thread] {
+        model.copyThreadAsMarkdown(thread);
+    })->setEnabled(model.canCopyThreadMarkdown(thread));
     if (archived) {
         add(QStringLiteral("Unarchive"), [&model, thread] { model.beginArchiveChange(thread, false); });
     } else {
         add(QStringLiteral("Rename…"), [&model, thread] { model.beginRename(thread); });
         add(QStringLiteral("Archive"), [&model, thread] { model.beginArchiveChange(thread, true); });
-        add(QStringLiteral("Delete"), [&model, thread] { model.beginDelete(thread); })
-            ->setProperty("destructive", true);
+        add(QStringLiteral("Delete"), [&model, thread] {
+            model.beginDelete(thread);
+        })->setProperty("destructive", true);
     }
     menu->popup(globalPosition);
 }
@@ -385,12 +388,15 @@ void ShellSidebarThreadList::presentRename()
         return;
     ShellSidebarModel &model = m_deps.model;
     const std::optional<ThreadActionTarget> &shown = model.renamingThread();
-    m_rename.present(threadListDialogKey(shown), [this, &model, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
-        auto *sheet = new RenameThreadSheet(target.thread.title.value_or(QString()), window());
-        connect(sheet, &RenameThreadSheet::renamed, this,
-            [&model, target](const QString &title) { model.commitRename(target, title); });
-        return sheet;
-    }, [&model] { model.setRenamingThread(std::nullopt); });
+    m_rename.present(
+        threadListDialogKey(shown),
+        [this, &model, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
+            auto *sheet = new RenameThreadSheet(target.thread.title.value_or(QString()), window());
+            connect(sheet, &RenameThreadSheet::renamed, this,
+                [&model, target](const QString &title) { model.commitRename(target, title); });
+            return sheet;
+        },
+        [&model] { model.setRenamingThread(std::nullopt); });
 }
 
 void ShellSidebarThreadList::presentDelete()
@@ -399,10 +405,14 @@ void ShellSidebarThreadList::presentDelete()
         return;
     ShellSidebarModel &model = m_deps.model;
     const std::optional<ThreadActionTarget> &shown = model.deletingThread();
-    m_delete.present(threadListDialogKey(shown), [this, &model, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
-        return makeDeleteThreadConfirmation(model.deleteConfirmationTitle(target.thread),
-            model.deleteConfirmationMessage(), [&model, target] { model.commitDelete(target); }, window());
-    }, [&model] { model.setDeletingThread(std::nullopt); });
+    m_delete.present(
+        threadListDialogKey(shown),
+        [this, &model, target = shown.value_or(ThreadActionTarget{})]() -> QDialog * {
+            return makeDeleteThreadConfirmation(
+                model.deleteConfirmationTitle(target.thread), model.deleteConfirmationMessage(),
+                [&model, target] { model.commitDelete(target); }, window());
+        },
+        [&model] { model.setDeletingThread(std::nullopt); });
 }
 
 } // namespace quorell

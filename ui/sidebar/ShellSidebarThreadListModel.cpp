@@ -237,9 +237,10 @@ void ShellSidebarThreadListModel::changeRows(QList<ShellSidebarThreadRowValues> 
         }
         if (m_rows.at(row).thread->id != id) {
             // The rows above are placed already.
-            const int from = int(std::find_if(m_rows.cbegin() + row, m_rows.cend(),
-                [&id](const ShellSidebarThreadRowValues &values) { return values.thread->id == id; })
-                - m_rows.cbegin());
+            const int from =
+                int(std::find_if(m_rows.cbegin() + row, m_rows.cend(),
+                        [&id](const ShellSidebarThreadRowValues &values) { return values.thread->id == id; })
+                    - m_rows.cbegin());
             beginMoveRows({}, from, from, {}, row);
             m_rows.move(from, row);
             m_heights.move(from, row);

@@ -70,8 +70,8 @@ void ShellSidebarThreadRowDelegate::updateFonts()
     m_captions.clear();
 }
 
-const ShellSidebarThreadRowDelegate::TitleLine &ShellSidebarThreadRowDelegate::titleLine(
-    const QString &threadId, const QString &title, const QString &date, int width) const
+const ShellSidebarThreadRowDelegate::TitleLine &ShellSidebarThreadRowDelegate::titleLine(const QString &threadId,
+    const QString &title, const QString &date, int width) const
 {
     auto kept = m_titleLines.find(threadId);
     if (kept != m_titleLines.end() && kept->width == width && kept->title == title && kept->date == date)
@@ -111,8 +111,8 @@ ShellSidebarThreadRowDelegate::Geometry ShellSidebarThreadRowDelegate::geometry(
 {
     const int baseline = m_titleBaseline;
     // Texts shorter than the row's least height stand in its middle; the glyph stays at the top.
-    const int textTop = row.top() + threadRowVerticalInset
-        + std::max(0, m_leastRowHeight - contentHeight(values, row.width())) / 2;
+    const int textTop =
+        row.top() + threadRowVerticalInset + std::max(0, m_leastRowHeight - contentHeight(values, row.width())) / 2;
     const int top = row.top() + threadRowVerticalInset;
     const int textLeft = row.left() + threadRowSideInset + ConversationActivityGlyph::side + threadRowGlyphSpacing;
     const int textWidth = threadRowTextWidth(row.width());
@@ -146,8 +146,8 @@ int ShellSidebarThreadRowDelegate::contentHeight(const ShellSidebarThreadRowValu
     if (values.activity)
         height += threadRowLineSpacing + m_captionHeight;
     if (values.excerpt)
-        height += threadRowLineSpacing
-            + threadSearchExcerptHeight(*values.excerpt, m_captionFont, threadRowTextWidth(width));
+        height +=
+            threadRowLineSpacing + threadSearchExcerptHeight(*values.excerpt, m_captionFont, threadRowTextWidth(width));
     return height;
 }
 
@@ -216,8 +216,8 @@ void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionV
     const qreal titleWidth = texts.titleText.size().width();
     painter->setFont(m_captionFont);
     painter->setPen(dateInk);
-    painter->drawStaticText(QPointF(rightToLeft ? line.left() : line.right() + 1 - texts.dateWidth,
-                                parts.baseline - m_captionAscent),
+    painter->drawStaticText(
+        QPointF(rightToLeft ? line.left() : line.right() + 1 - texts.dateWidth, parts.baseline - m_captionAscent),
         texts.dateText);
     painter->setFont(m_titleFont);
     painter->setPen(titleInk);
@@ -240,7 +240,8 @@ void ShellSidebarThreadRowDelegate::paint(QPainter *painter, const QStyleOptionV
         paintThreadSearchExcerpt(*painter, *values.excerpt, m_captionFont, parts.excerpt, prominent, colours);
 
     if (option.state.testFlag(QStyle::State_HasFocus) && m_view.window()->testAttribute(Qt::WA_KeyboardFocusChange))
-        strokeInsideEdge(*painter, QRectF(row), SidebarLabelRow::selectionRadius, stoneColor(StoneColor::accent, colours));
+        strokeInsideEdge(*painter, QRectF(row), SidebarLabelRow::selectionRadius,
+            stoneColor(StoneColor::accent, colours));
     painter->restore();
 }
 

@@ -14,7 +14,9 @@ class ShellSidebarThreadRowAccessible final : public AccessiblePressableDrawnIte
 {
 public:
     ShellSidebarThreadRowAccessible(ShellSidebarThreadRowsView *view, int row)
-        : AccessiblePressableDrawnItem(view), m_view(view), m_row(row)
+        : AccessiblePressableDrawnItem(view)
+        , m_view(view)
+        , m_row(row)
     {
     }
 

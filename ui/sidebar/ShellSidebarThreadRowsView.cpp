@@ -24,9 +24,8 @@ ShellSidebarThreadRowsView::ShellSidebarThreadRowsView(const Clock &clock, QWidg
     , m_frames(new QTimer(this))
 {
     ShellSidebarThreadRowsAccessible::install();
-    m_rows->setRowMeasure([this](const ShellSidebarThreadRowValues &values, int width) {
-        return m_delegate->rowHeight(values, width);
-    });
+    m_rows->setRowMeasure(
+        [this](const ShellSidebarThreadRowValues &values, int width) { return m_delegate->rowHeight(values, width); });
     setModel(m_rows);
     setItemDelegate(m_delegate);
     // The column scrolls; the view is as tall as its rows.
@@ -85,7 +84,8 @@ void ShellSidebarThreadRowsView::chooseRow(int row)
 void ShellSidebarThreadRowsView::rowsChanged()
 {
     if (QAccessible::isActive()) {
-        if (auto *accessible = dynamic_cast<ShellSidebarThreadRowsAccessible *>(QAccessible::queryAccessibleInterface(this)))
+        if (auto *accessible =
+                dynamic_cast<ShellSidebarThreadRowsAccessible *>(QAccessible::queryAccessibleInterface(this)))
             accessible->forgetRows();
     }
     m_rows->setMeasuredWidth(viewport()->width());

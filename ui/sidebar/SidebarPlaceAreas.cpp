@@ -29,8 +29,8 @@ QVBoxLayout *placeAreaColumn(QWidget *area)
 SidebarTopArea::SidebarTopArea(WyrleSwitcher &switcher, SidebarSelect select, QWidget *parent)
     : QWidget(parent)
     , m_header(new WyrleSwitcherHeader(switcher, this))
-    , m_places(new SidebarPlaceList(topPlaceRows(),
-          [select](const ShellSidebarItem &item) { select(item, AnalyticsEntryPoint::sidebar); }, this))
+    , m_places(new SidebarPlaceList(
+          topPlaceRows(), [select](const ShellSidebarItem &item) { select(item, AnalyticsEntryPoint::sidebar); }, this))
     , m_placesRow(new SidebarPlacesRow(
           [select](const ShellSidebarItem &item) { select(item, AnalyticsEntryPoint::placesRow); }, this))
 {
@@ -57,8 +57,9 @@ void SidebarTopArea::setSelection(const std::optional<ShellSidebarItem> &selecti
 SidebarBottomArea::SidebarBottomArea(SidebarSelect select,
     std::function<void(AnalyticsEntryPoint entryPoint)> onOpenSettings, QWidget *parent)
     : QWidget(parent)
-    , m_places(new SidebarPlaceList(bottomPlaceRows(),
-          [select](const ShellSidebarItem &item) { select(item, AnalyticsEntryPoint::sidebar); }, this))
+    , m_places(new SidebarPlaceList(
+          bottomPlaceRows(), [select](const ShellSidebarItem &item) { select(item, AnalyticsEntryPoint::sidebar); },
+          this))
     , m_accountRow(new SidebarLabelRow(sidebarplaces::accountSymbol.toString(), QString()))
     , m_waitingMark(new WaitingMark)
     , m_unreadDot(new ActivityDot)

@@ -13,10 +13,14 @@ namespace quorell {
 QString sidebarPlaceRowName(ShellSidebarItem::Kind kind)
 {
     switch (kind) {
-    case ShellSidebarItem::Kind::overview: return QStringLiteral("sidebar-overview");
-    case ShellSidebarItem::Kind::tasks: return QStringLiteral("sidebar-tasks");
-    case ShellSidebarItem::Kind::activity: return QStringLiteral("sidebar-activity");
-    case ShellSidebarItem::Kind::onMe: return QStringLiteral("sidebar-on-me");
+    case ShellSidebarItem::Kind::overview:
+        return QStringLiteral("sidebar-overview");
+    case ShellSidebarItem::Kind::tasks:
+        return QStringLiteral("sidebar-tasks");
+    case ShellSidebarItem::Kind::activity:
+        return QStringLiteral("sidebar-activity");
+    case ShellSidebarItem::Kind::onMe:
+        return QStringLiteral("sidebar-on-me");
     case ShellSidebarItem::Kind::thread:
     case ShellSidebarItem::Kind::memory:
     case ShellSidebarItem::Kind::agents:

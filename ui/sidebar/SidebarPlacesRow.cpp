@@ -16,12 +16,18 @@ namespace {
 QString placeButtonName(ShellSidebarItem::Kind kind)
 {
     switch (kind) {
-    case ShellSidebarItem::Kind::memory: return QStringLiteral("sidebar-place-memory");
-    case ShellSidebarItem::Kind::agents: return QStringLiteral("sidebar-place-agents");
-    case ShellSidebarItem::Kind::people: return QStringLiteral("sidebar-place-people");
-    case ShellSidebarItem::Kind::assets: return QStringLiteral("sidebar-place-assets");
-    case ShellSidebarItem::Kind::connectedApps: return QStringLiteral("sidebar-place-connections");
-    case ShellSidebarItem::Kind::automations: return QStringLiteral("sidebar-place-automations");
+    case ShellSidebarItem::Kind::memory:
+        return QStringLiteral("sidebar-place-memory");
+    case ShellSidebarItem::Kind::agents:
+        return QStringLiteral("sidebar-place-agents");
+    case ShellSidebarItem::Kind::people:
+        return QStringLiteral("sidebar-place-people");
+    case ShellSidebarItem::Kind::assets:
+        return QStringLiteral("sidebar-place-assets");
+    case ShellSidebarItem::Kind::connectedApps:
+        return QStringLiteral("sidebar-place-connections");
+    case ShellSidebarItem::Kind::automations:
+        return QStringLiteral("sidebar-place-automations");
     case ShellSidebarItem::Kind::thread:
     case ShellSidebarItem::Kind::overview:
     case ShellSidebarItem::Kind::tasks:

@@ -36,10 +36,10 @@ bool movesFocus(const QEvent *event)
 } // namespace
 
 ThreadSearchFieldRow::ThreadSearchFieldRow(QWidget *parent)
-    : QWidget(parent),
-      m_field(new QLineEdit(this)),
-      m_close(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), symbolSide(this, TextStyle::body), StoneColor::textTertiary,
-          QStringLiteral("Close search"), this))
+    : QWidget(parent)
+    , m_field(new QLineEdit(this))
+    , m_close(new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), symbolSide(this, TextStyle::body),
+          StoneColor::textTertiary, QStringLiteral("Close search"), this))
 {
     setObjectName(QStringLiteral("ThreadSearchFieldRow"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -121,7 +121,8 @@ bool ThreadSearchFieldRow::eventFilter(QObject *watched, QEvent *event)
             if (movesFocus(event))
                 Q_EMIT focusChanged(false);
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -12,9 +12,9 @@
 namespace quorell {
 
 ThreadSearchStatusSection::ThreadSearchStatusSection(QWidget *parent)
-    : QWidget(parent),
-      m_noMatch(new QLabel(QStringLiteral("No threads match."), this)),
-      m_lines(new ThreadSearchStatusLines(ThreadSearchPhase::idle(), ThreadSearchFallback::titles, this))
+    : QWidget(parent)
+    , m_noMatch(new QLabel(QStringLiteral("No threads match."), this))
+    , m_lines(new ThreadSearchStatusLines(ThreadSearchPhase::idle(), ThreadSearchFallback::titles, this))
 {
     setObjectName(QStringLiteral("ThreadSearchStatusSection"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

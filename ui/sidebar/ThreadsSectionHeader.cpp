@@ -14,9 +14,9 @@
 namespace quorell {
 
 ThreadsSectionHeader::ThreadsSectionHeader(QWidget *parent)
-    : QWidget(parent),
-      m_toggle(new PlainSymbolButton(QStringLiteral("magnifyingglass"), symbolSide(this, TextStyle::body), StoneColor::textTertiary,
-          QStringLiteral("Search threads"), this))
+    : QWidget(parent)
+    , m_toggle(new PlainSymbolButton(QStringLiteral("magnifyingglass"), symbolSide(this, TextStyle::body),
+          StoneColor::textTertiary, QStringLiteral("Search threads"), this))
 {
     setObjectName(QStringLiteral("ThreadsSectionHeader"));
 

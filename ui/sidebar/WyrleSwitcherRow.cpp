@@ -94,8 +94,7 @@ void WyrleSwitcherRow::refresh()
     const Wyrle &wyrle = fields.wyrles.at(m_index);
     m_wyrleId = wyrle.id;
     // Asked once each, as the row is drawn.
-    const std::optional<ConversationActivity> current =
-        fields.current ? fields.current(wyrle.id) : std::nullopt;
+    const std::optional<ConversationActivity> current = fields.current ? fields.current(wyrle.id) : std::nullopt;
     const bool hasUnread = fields.hasUnread && fields.hasUnread(wyrle.id);
     const bool selected = fields.selectedWyrleId == wyrle.id;
 

@@ -50,7 +50,9 @@ void AppIconTile::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF tile(tileRect());
-    const CardShadow shadow{.cornerRadius = cornerRadius, .blurRadius = appIconShadowBlur, .offsetY = appIconShadowOffset,
+    const CardShadow shadow{.cornerRadius = cornerRadius,
+        .blurRadius = appIconShadowBlur,
+        .offsetY = appIconShadowOffset,
         .opacity = 0.22};
     shadow.paint(painter, tile);
     const QColor accent = stoneColor(StoneColor::accent, ColorScheme::light);

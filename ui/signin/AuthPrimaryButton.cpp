@@ -9,7 +9,8 @@
 
 namespace quorell {
 
-AuthPrimaryButton::AuthPrimaryButton(const QString &title, bool isLoading, AccessibilityAnnouncer &announcer, QWidget *parent)
+AuthPrimaryButton::AuthPrimaryButton(const QString &title, bool isLoading, AccessibilityAnnouncer &announcer,
+    QWidget *parent)
     : StoneButton(title, 8, {StoneColor::buttonFill, StoneColor::buttonText, std::nullopt}, parent)
     , m_announcer(announcer)
     , m_title(title)

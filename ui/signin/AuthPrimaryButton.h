@@ -21,7 +21,8 @@ public:
     static constexpr int minimumHeight = 34;
 
     // Made already loading, it announces nothing.
-    AuthPrimaryButton(const QString &title, bool isLoading, AccessibilityAnnouncer &announcer, QWidget *parent = nullptr);
+    AuthPrimaryButton(const QString &title, bool isLoading, AccessibilityAnnouncer &announcer,
+        QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
     bool isLoading() const { return m_isLoading; }

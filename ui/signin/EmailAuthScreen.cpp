@@ -145,7 +145,8 @@ QWidget *EmailAuthScreen::makeSignInContent()
     m_errorSlot->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(m_errorSlot);
 
-    m_forgot = emailAuthLink(QStringLiteral("Forgot Password?"), appSubheadline(this), 4, QStringLiteral("signin-forgot-password"));
+    m_forgot = emailAuthLink(QStringLiteral("Forgot Password?"), appSubheadline(this), 4,
+        QStringLiteral("signin-forgot-password"));
     connect(m_forgot, &QAbstractButton::clicked, this, [this] { setShowForgotPassword(true); });
     stack->addWidget(emailAuthRow(m_forgot, Qt::AlignRight));
 
@@ -181,8 +182,8 @@ QWidget *EmailAuthScreen::makeSignUpContent()
     m_errorSlot->setContentsMargins(0, 0, 0, 0);
     stack->addLayout(m_errorSlot);
 
-    m_primary = new AuthPrimaryButton(QStringLiteral("Create Account"), m_viewModel.isLoading(), m_services.announcer,
-        this);
+    m_primary =
+        new AuthPrimaryButton(QStringLiteral("Create Account"), m_viewModel.isLoading(), m_services.announcer, this);
     stack->addWidget(m_primary);
     stack->addWidget(makeModeSwitch(QStringLiteral("Sign In")));
     stack->addWidget(new TermsFinePrint(m_services.makeLegalPage, this));
@@ -282,9 +283,12 @@ std::optional<EmailAuthScreen::Field> EmailAuthScreen::focusedField() const
 AuthField *EmailAuthScreen::field(Field which) const
 {
     switch (which) {
-    case Field::email: return m_emailField;
-    case Field::password: return m_passwordField;
-    case Field::confirmPassword: return m_confirmField;
+    case Field::email:
+        return m_emailField;
+    case Field::password:
+        return m_passwordField;
+    case Field::confirmPassword:
+        return m_confirmField;
     }
     return nullptr;
 }
@@ -304,14 +308,18 @@ void EmailAuthScreen::fieldReturn(Field which)
 {
     const bool signup = m_viewModel.mode() == AuthFlowMode::signup;
     switch (which) {
-    case Field::email: setFocusedField(Field::password); return;
+    case Field::email:
+        setFocusedField(Field::password);
+        return;
     case Field::password:
         if (signup)
             setFocusedField(Field::confirmPassword);
         else
             m_viewModel.startSubmit();
         return;
-    case Field::confirmPassword: m_viewModel.startSubmit(); return;
+    case Field::confirmPassword:
+        m_viewModel.startSubmit();
+        return;
     }
 }
 

@@ -54,7 +54,8 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(roundedShape(QRectF(rect()), kEncryptionCornerRadius), stoneColor(StoneColor::selection, *this));
+        painter.fillPath(roundedShape(QRectF(rect()), kEncryptionCornerRadius),
+            stoneColor(StoneColor::selection, *this));
     }
 };
 
@@ -114,7 +115,8 @@ const QStringList &EncryptionStepView::encryptionFacts()
         QStringLiteral("Your encryption key is made on this computer and kept in its desktop keyring (Secret "
                        "Service). To use the same account on another device, export the key with File \u2192 Export "
                        "Encryption Key\u2026 and import it there."),
-        QStringLiteral("Some things, such as thread titles, aren't encrypted. The Privacy Policy lists each one and why."),
+        QStringLiteral(
+            "Some things, such as thread titles, aren't encrypted. The Privacy Policy lists each one and why."),
         QStringLiteral("Our servers can and will decrypt your content while they work on a turn, an automation, a "
                        "memory search and similar tasks."),
     };

@@ -38,7 +38,8 @@ FirstConnectionReadyView::FirstConnectionReadyView(FirstConnectionReadyModel::De
     QWidget *parent)
     : QWidget(parent)
     , m_model(new FirstConnectionReadyModel(dependencies, std::move(accountId), this))
-    , m_showingRelay(*this, {.shown = [this] { m_model->appeared(); }, .hidden = [this] { m_model->disappeared(); }}, ShowingRelay::WindowTurns::pass)
+    , m_showingRelay(*this, {.shown = [this] { m_model->appeared(); }, .hidden = [this] { m_model->disappeared(); }},
+          ShowingRelay::WindowTurns::pass)
 {
     setObjectName(QStringLiteral("FirstConnectionReadyView"));
 
@@ -52,8 +53,10 @@ FirstConnectionReadyView::FirstConnectionReadyView(FirstConnectionReadyModel::De
     m_progress->setAccessibleName(QStringLiteral("Checking the connection"));
     m_icon = new OnboardingSymbol(QString(), StoneColor::accent, kFirstConnectionIconSide, column);
     m_icon->setObjectName(QStringLiteral("firstConnectionIcon"));
-    m_title = firstConnectionText(QStringLiteral("firstConnectionTitle"), appTitle2Semibold(this), StoneColor::text, column);
-    m_message = firstConnectionText(QStringLiteral("firstConnectionMessage"), appBody(this), StoneColor::textTertiary, column);
+    m_title =
+        firstConnectionText(QStringLiteral("firstConnectionTitle"), appTitle2Semibold(this), StoneColor::text, column);
+    m_message =
+        firstConnectionText(QStringLiteral("firstConnectionMessage"), appBody(this), StoneColor::textTertiary, column);
 
     m_start = fullWidthLabel(QStringLiteral("Start"), column);
     m_start->setObjectName(QStringLiteral("firstConnectionStart"));
@@ -108,7 +111,8 @@ void FirstConnectionReadyView::render(const FirstConnectionReadyModel::State &st
     const StoneColor tone = ready ? StoneColor::accent : StoneColor::error;
     m_icon->setSymbol(ready ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("exclamationmark.triangle.fill"),
         tone);
-    m_title->setText(ready ? state.provider + QStringLiteral(" is connected") : QStringLiteral("Ombry can't answer yet"));
+    m_title->setText(ready ? state.provider + QStringLiteral(" is connected")
+                           : QStringLiteral("Ombry can't answer yet"));
     if (ready) {
         m_message->setText(QStringLiteral("Ombry will answer with ") + state.model
             + QStringLiteral(". You can change the model in Ombry's settings."));

@@ -31,8 +31,8 @@ public:
     static constexpr int minimumWidth = 320;
     static constexpr int idealWidth = 400;
 
-    ForgotPasswordView(AuthFlowManaging &auth, AuthFlowAnalyticsTracking &analytics,
-        AccessibilityAnnouncer &announcer, QWidget *parent = nullptr);
+    ForgotPasswordView(AuthFlowManaging &auth, AuthFlowAnalyticsTracking &analytics, AccessibilityAnnouncer &announcer,
+        QWidget *parent = nullptr);
 
     AuthFlowViewModel &viewModel() const { return *m_viewModel; }
 

@@ -96,8 +96,8 @@ StoneColor keySyncInk(KeySyncContent::Tone tone)
 
 QLabel *keySyncBody(const KeySyncContent &content, const QFont &font, QWidget *parent)
 {
-    QLabel *body = screenLabel(content.body.value_or(QString()), font, keySyncInk(content.bodyTone), Qt::AlignHCenter,
-        parent);
+    QLabel *body =
+        screenLabel(content.body.value_or(QString()), font, keySyncInk(content.bodyTone), Qt::AlignHCenter, parent);
     body->setObjectName(QStringLiteral("keySyncBody"));
     return body;
 }
@@ -288,14 +288,15 @@ QWidget *KeySyncView::makeMismatchBlock(const KeySyncContent &content)
     column->addWidget(keySyncBody(content, appBody(this), block));
     SurfaceCard *warning = keySyncCard(QStringLiteral("exclamationmark.triangle.fill"), StoneColor::error,
         Qt::AlignVCenter, keySyncText("Data Access Warning"),
-        keySyncText("Messages encrypted with your other key cannot be decrypted on this device."), appCaption(this), block);
+        keySyncText("Messages encrypted with your other key cannot be decrypted on this device."), appCaption(this),
+        block);
     warning->setObjectName(QStringLiteral("dataAccessWarning"));
     column->addWidget(warning);
 
     auto *cannotReplace = new QWidget(block);
     QVBoxLayout *section = keySyncColumn(*cannotReplace, 24);
-    section->addWidget(screenLabel(keySyncText("This device cannot replace the account key securely"), appHeadline(this),
-        StoneColor::text, Qt::AlignHCenter, cannotReplace));
+    section->addWidget(screenLabel(keySyncText("This device cannot replace the account key securely"),
+        appHeadline(this), StoneColor::text, Qt::AlignHCenter, cannotReplace));
     section->addWidget(screenLabel(keySyncText("Replacing it requires proof of the currently registered key. Quorell "
                                                "offers no way to restore a lost key; if no device where you're "
                                                "signed in can export it, contact support."),
@@ -325,7 +326,8 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
     // also in a small window.
     auto *wait = new QVBoxLayout;
     wait->setSpacing(16);
-    auto *waitButton = new GradientButton(keySyncText("Check Again"), QStringLiteral("arrow.clockwise"),
+    auto *waitButton = new GradientButton(
+        keySyncText("Check Again"), QStringLiteral("arrow.clockwise"),
         [model = QPointer<KeySyncModel>(m_model)] {
             if (model)
                 model->waitForSync();
@@ -333,7 +335,8 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
         GradientButton::ButtonStyle::primary, block);
     waitButton->setObjectName(QStringLiteral("waitForSync"));
     m_waitForSync = waitButton;
-    auto *importButton = new GradientButton(keySyncText("Import Key\u2026"), QStringLiteral("doc"),
+    auto *importButton = new GradientButton(
+        keySyncText("Import Key\u2026"), QStringLiteral("doc"),
         [view = QPointer<KeySyncView>(this)] {
             if (view)
                 view->chooseKeyFile();
@@ -386,9 +389,11 @@ QWidget *KeySyncView::makeSyncPendingBlock(const KeySyncContent &content)
              "Enter the passphrase you chose when you exported it"}) {
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
-        row->addWidget(screenLabel(QStringLiteral("•"), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, tips), 0,
+        row->addWidget(
+            screenLabel(QStringLiteral("•"), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, tips), 0,
             Qt::AlignTop);
-        row->addWidget(screenLabel(keySyncText(item), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, tips), 1);
+        row->addWidget(screenLabel(keySyncText(item), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, tips),
+            1);
         bullets->addLayout(row);
     }
     tips->contentLayout()->addLayout(bullets);
@@ -404,7 +409,8 @@ QWidget *KeySyncView::makeRetryBlock(const KeySyncContent &content)
     column->addWidget(keySyncTitle(content.title.value_or(QString()), block));
     column->addWidget(keySyncBody(content, appBody(this), block));
     if (content.retryTitle) {
-        auto *retry = new GradientButton(*content.retryTitle, QStringLiteral("arrow.clockwise"),
+        auto *retry = new GradientButton(
+            *content.retryTitle, QStringLiteral("arrow.clockwise"),
             [model = QPointer<KeySyncModel>(m_model)] {
                 if (model)
                     model->retry();

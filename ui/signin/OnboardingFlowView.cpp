@@ -95,10 +95,11 @@ QWidget *OnboardingFlowView::makeContent(ContentKind kind)
     case ContentKind::encryption:
         return new EncryptionStepView(
             Binding<bool>{.get = [flow] { return flow && flow->acceptedPrivacy(); },
-                .set = [flow](const bool &accepted) {
-                    if (flow)
-                        flow->setAcceptedPrivacy(accepted);
-                }},
+                .set =
+                    [flow](const bool &accepted) {
+                        if (flow)
+                            flow->setAcceptedPrivacy(accepted);
+                    }},
             [flow] {
                 if (flow)
                     flow->continueFromPrivacy();
@@ -123,8 +124,10 @@ QWidget *OnboardingFlowView::makeContent(ContentKind kind)
         return m_services.makeAddProviderKeySheet(std::move(arguments), this);
     }
     case ContentKind::check:
-        return new FirstConnectionReadyView({.roles = m_services.roles, .announcer = m_services.announcer,
-                                                .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts)},
+        return new FirstConnectionReadyView(
+            {.roles = m_services.roles,
+                .announcer = m_services.announcer,
+                .initializeAccount = FirstConnectionReadyModel::initializingThrough(m_services.providerAccounts)},
             m_model->connected()->accountId,
             [flow] {
                 if (flow)

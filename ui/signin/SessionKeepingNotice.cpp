@@ -15,8 +15,8 @@ SessionKeepingNotice::SessionKeepingNotice(SessionKeepingModel &model, QWidget *
     , m_model(model)
 {
     setObjectName(QStringLiteral("SessionKeepingNotice"));
-    const NoticeCardParts parts
-        = makeNoticeCard(*this, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("sessionKeeping"));
+    const NoticeCardParts parts =
+        makeNoticeCard(*this, QStringLiteral("exclamationmark.triangle.fill"), QStringLiteral("sessionKeeping"));
     m_heading = parts.heading;
     m_message = parts.message;
     m_tryAgain = new SecondaryButton(QCoreApplication::translate("SessionKeepingNotice", "Try Again"), 8, this);

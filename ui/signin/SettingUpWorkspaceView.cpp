@@ -58,9 +58,9 @@ SettingUpWorkspaceView::SettingUpWorkspaceView(SettingUpWorkspaceModel::Dependen
     progressLayout->addWidget(spinner, 0, Qt::AlignHCenter);
     column->addWidget(m_progress);
 
-    m_explanation = screenLabel(
-        settingUpText("Quorell couldn't finish setting it up. Check your connection and try again."), appBody(this),
-        StoneColor::error, Qt::AlignHCenter, m_column);
+    m_explanation =
+        screenLabel(settingUpText("Quorell couldn't finish setting it up. Check your connection and try again."),
+            appBody(this), StoneColor::error, Qt::AlignHCenter, m_column);
     m_explanation->setObjectName(QStringLiteral("settingUpExplanation"));
     column->addWidget(m_explanation);
     column->addStretch();
@@ -96,7 +96,8 @@ void SettingUpWorkspaceView::setFailed(bool failed)
 void SettingUpWorkspaceView::showState()
 {
     const bool notReady = m_model->isNotReady();
-    m_title->setText(notReady ? settingUpText("Your workspace isn't ready") : settingUpText("Setting up your workspace"));
+    m_title->setText(notReady ? settingUpText("Your workspace isn't ready")
+                              : settingUpText("Setting up your workspace"));
     m_progress->setVisible(!notReady);
     m_explanation->setVisible(notReady);
     m_buttons->setVisible(notReady);

@@ -53,11 +53,18 @@ SignedOutView::SignedOutView(SignInScreenServices services, QWidget *parent)
 
     connect(m_viewModel, &AuthFlowViewModel::changed, this, [this](AuthFlowViewModel::Field field) {
         switch (field) {
-        case AuthFlowViewModel::Field::socialProviderInFlight: refreshMethods(); break;
+        case AuthFlowViewModel::Field::socialProviderInFlight:
+            refreshMethods();
+            break;
         case AuthFlowViewModel::Field::showError:
-        case AuthFlowViewModel::Field::errorMessage: refreshError(); break;
-        case AuthFlowViewModel::Field::isLoading: refreshBackControl(); break;
-        default: break;
+        case AuthFlowViewModel::Field::errorMessage:
+            refreshError();
+            break;
+        case AuthFlowViewModel::Field::isLoading:
+            refreshBackControl();
+            break;
+        default:
+            break;
         }
     });
     refreshMethods();
@@ -109,8 +116,9 @@ MethodButton *SignedOutView::makeProviderButton(AuthFlowSocialProvider provider)
 {
     const bool google = provider == AuthFlowSocialProvider::google;
     const QString logo = google ? QStringLiteral("app_google_workspace") : QStringLiteral("app_github");
-    auto *button = new MethodButton(google ? QStringLiteral("Continue with Google") : QStringLiteral("Continue with GitHub"),
-        signedOutProviderLogo(logo), m_services.announcer, this);
+    auto *button =
+        new MethodButton(google ? QStringLiteral("Continue with Google") : QStringLiteral("Continue with GitHub"),
+            signedOutProviderLogo(logo), m_services.announcer, this);
     button->setObjectName(google ? QStringLiteral("signin-google") : QStringLiteral("signin-github"));
     connect(button, &QAbstractButton::clicked, this, [this, provider] { m_viewModel->startSignIn(provider); });
     return button;
@@ -125,8 +133,8 @@ QWidget *SignedOutView::makeMethods()
     m_google = makeProviderButton(AuthFlowSocialProvider::google);
     m_github = makeProviderButton(AuthFlowSocialProvider::github);
     m_email = new MethodButton(QStringLiteral("Continue with Email"),
-        new AuthSymbol(AuthSymbol::Kind::symbol, QStringLiteral("envelope"), StoneColor::textTertiary), m_services.announcer,
-        this);
+        new AuthSymbol(AuthSymbol::Kind::symbol, QStringLiteral("envelope"), StoneColor::textTertiary),
+        m_services.announcer, this);
     m_email->setObjectName(QStringLiteral("signin-email"));
     connect(m_email, &QAbstractButton::clicked, this, [this] { setShowEmail(true); });
     stack->addWidget(m_google);
@@ -253,7 +261,8 @@ void SignedOutView::applySizeClass()
     m_isCompact = compact;
     m_column->setContentsMargins(compact ? 24 : 0, 0, compact ? 24 : 0, 24);
     m_columnWidget->setMaximumWidth(compact ? QWIDGETSIZE_MAX : columnWidth);
-    m_middleSpacer->changeSize(0, compact ? 24 : 0, QSizePolicy::Minimum, compact ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    m_middleSpacer->changeSize(0, compact ? 24 : 0, QSizePolicy::Minimum,
+        compact ? QSizePolicy::Expanding : QSizePolicy::Fixed);
     m_bottomSpacer->changeSize(0, 0, QSizePolicy::Minimum, compact ? QSizePolicy::Fixed : QSizePolicy::Expanding);
     m_methods->setContentsMargins(0, compact ? 0 : 32, 0, 0);
     m_column->invalidate();

@@ -17,7 +17,8 @@ namespace {
 // The sentence with its two links as inline Markdown, as translators see it.
 QString finePrintMarkdown()
 {
-    return TermsFinePrint::tr("By continuing you agree to the [Terms](quorell:terms) and [Privacy Policy](quorell:privacy).");
+    return TermsFinePrint::tr(
+        "By continuing you agree to the [Terms](quorell:terms) and [Privacy Policy](quorell:privacy).");
 }
 
 // Markdown links to HTML anchors, every other character escaped: only the
@@ -63,7 +64,8 @@ FinePrintLink finePrintLink(const QString &href)
 TermsFinePrint::TermsFinePrint(MakeLegalPage makeLegalPage, QWidget *parent, OpenExternal openExternal)
     : QLabel(parent)
     , m_makeLegalPage(std::move(makeLegalPage))
-    , m_openExternal(openExternal ? std::move(openExternal) : OpenExternal([](const QUrl &url) { QDesktopServices::openUrl(url); }))
+    , m_openExternal(openExternal ? std::move(openExternal)
+                                  : OpenExternal([](const QUrl &url) { QDesktopServices::openUrl(url); }))
 {
     setObjectName(QStringLiteral("TermsFinePrint"));
     setTextFormat(Qt::RichText);
@@ -86,10 +88,17 @@ QDialog *TermsFinePrint::sheet(LegalPage page) const
 void TermsFinePrint::activateLink(const QString &href)
 {
     switch (finePrintLink(href)) {
-    case FinePrintLink::terms: present(LegalPage::terms); return;
-    case FinePrintLink::privacy: present(LegalPage::privacy); return;
-    case FinePrintLink::system: m_openExternal(QUrl(href, QUrl::StrictMode)); return;
-    case FinePrintLink::ignored: return;
+    case FinePrintLink::terms:
+        present(LegalPage::terms);
+        return;
+    case FinePrintLink::privacy:
+        present(LegalPage::privacy);
+        return;
+    case FinePrintLink::system:
+        m_openExternal(QUrl(href, QUrl::StrictMode));
+        return;
+    case FinePrintLink::ignored:
+        return;
     }
 }
 

@@ -12,7 +12,10 @@ namespace {
 class AccessibleActionRowInterface final : public QAccessibleWidget
 {
 public:
-    explicit AccessibleActionRowInterface(AccessibleActionRow *row) : QAccessibleWidget(row, QAccessible::Grouping) {}
+    explicit AccessibleActionRowInterface(AccessibleActionRow *row)
+        : QAccessibleWidget(row, QAccessible::Grouping)
+    {
+    }
 
     QStringList actionNames() const override { return row()->accessibleActionNames(); }
     void doAction(const QString &name) override { row()->runAccessibleAction(name); }

@@ -32,9 +32,8 @@ void AppMentionsSection::redraw()
     QStringList apps;
     for (const AppMentionGroupState &group : state.groups)
         apps.append(group.app);
-    const QList<AppMentionGroup *> groups = m_groups.place(apps, 0, [this](const QString &) {
-        return new AppMentionGroup(m_clock, m_callbacks, this);
-    });
+    const QList<AppMentionGroup *> groups =
+        m_groups.place(apps, 0, [this](const QString &) { return new AppMentionGroup(m_clock, m_callbacks, this); });
     for (qsizetype i = 0; i < groups.size(); ++i)
         groups[i]->setState(state.groups[i]);
     m_failed->setVisible(state.loadFailed);

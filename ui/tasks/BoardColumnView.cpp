@@ -50,8 +50,8 @@ bool boardColumnAccepts(const QMimeData *data)
 
 } // namespace
 
-BoardColumnView::BoardColumnView(BoardColumn column, TaskTimeSource time, std::function<bool(const QString &)> onDropTask,
-    QWidget *parent)
+BoardColumnView::BoardColumnView(BoardColumn column, TaskTimeSource time,
+    std::function<bool(const QString &)> onDropTask, QWidget *parent)
     : QWidget(parent)
     , m_column(std::move(column))
     , m_time(std::move(time))

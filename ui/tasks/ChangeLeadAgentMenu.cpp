@@ -8,7 +8,9 @@
 
 namespace quorell {
 
-ChangeLeadAgentMenu::ChangeLeadAgentMenu(TaskLead lead, QWidget *parent) : QToolButton(parent), m_menu(new QMenu(this))
+ChangeLeadAgentMenu::ChangeLeadAgentMenu(TaskLead lead, QWidget *parent)
+    : QToolButton(parent)
+    , m_menu(new QMenu(this))
 {
     setObjectName(QStringLiteral("task-change-lead"));
     setText(QStringLiteral("Change Lead Agent…"));

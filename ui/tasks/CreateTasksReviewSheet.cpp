@@ -38,7 +38,9 @@ class ReviewSheetFill final : public QWidget
 {
 public:
     ReviewSheetFill(StoneColor color, qreal radius, QWidget *parent = nullptr)
-        : QWidget(parent), m_color(color), m_radius(radius)
+        : QWidget(parent)
+        , m_color(color)
+        , m_radius(radius)
     {
     }
 
@@ -107,7 +109,7 @@ private:
         setVerticalScrollBarPolicy(needed > 5 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
         const QMargins margins = contentsMargins() + viewportMargins();
         const int height = lines * fontMetrics().lineSpacing() + int(std::ceil(document()->documentMargin() * 2))
-                           + margins.top() + margins.bottom() + 2;
+            + margins.top() + margins.bottom() + 2;
         if (height != this->height())
             setFixedHeight(height);
     }
@@ -172,9 +174,9 @@ CreateTasksReviewSheet::CreateTasksReviewSheet(const QString &sourceLabel, const
     connect(addTask, &QToolButton::clicked, this, &CreateTasksReviewSheet::addDraft);
     m_addTask = addTask;
     column->addWidget(m_addTask, 0, Qt::AlignLeft);
-    column->addWidget(plainTextLabel(
-        QStringLiteral("Review, edit, or remove tasks before they are added to this thread."), appFootnote(this),
-        StoneColor::textTertiary, this));
+    column->addWidget(
+        plainTextLabel(QStringLiteral("Review, edit, or remove tasks before they are added to this thread."),
+            appFootnote(this), StoneColor::textTertiary, this));
 
     m_validationRow = reviewSheetNoticeRow(QStringLiteral("create-tasks-validation"), m_validationText, this);
     m_errorRow = reviewSheetNoticeRow(QStringLiteral("create-tasks-error"), m_errorText, this);
@@ -215,9 +217,8 @@ QWidget *CreateTasksReviewSheet::makeRow(const CreateTaskDraft &draft)
     title->setFont(appBodyMedium(this));
     title->setFrame(false);
     const QUuid id = draft.id;
-    connect(title, &QLineEdit::textEdited, this, [this, id](const QString &text) {
-        editDraft(id, [&text](CreateTaskDraft &edited) { edited.title = text; });
-    });
+    connect(title, &QLineEdit::textEdited, this,
+        [this, id](const QString &text) { editDraft(id, [&text](CreateTaskDraft &edited) { edited.title = text; }); });
 
     auto *notes = new ReviewSheetNotesField(row);
     notes->setObjectName(QStringLiteral("create-tasks-notes"));
@@ -300,9 +301,9 @@ void CreateTasksReviewSheet::addDraft()
 
 void CreateTasksReviewSheet::removeDraft(const QUuid &id)
 {
-    const qsizetype index = std::find_if(m_drafts.cbegin(), m_drafts.cend(),
-                                [&id](const CreateTaskDraft &draft) { return draft.id == id; })
-                            - m_drafts.cbegin();
+    const qsizetype index = std::find_if(m_drafts.cbegin(), m_drafts.cend(), [&id](const CreateTaskDraft &draft) {
+        return draft.id == id;
+    }) - m_drafts.cbegin();
     if (index == m_drafts.size())
         return;
     m_drafts.removeAt(index);

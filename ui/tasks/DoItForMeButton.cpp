@@ -10,7 +10,9 @@
 namespace quorell {
 
 DoItForMeButton::DoItForMeButton(const TaskItem &task, TaskLead lead, QWidget *parent)
-    : QWidget(parent), m_button(new PrimaryButton(QStringLiteral("Do it for me…"), 8, this)), m_menu(new QMenu(this))
+    : QWidget(parent)
+    , m_button(new PrimaryButton(QStringLiteral("Do it for me…"), 8, this))
+    , m_menu(new QMenu(this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

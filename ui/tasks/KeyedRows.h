@@ -17,7 +17,10 @@ template <typename Row>
 class KeyedRows final
 {
 public:
-    explicit KeyedRows(QBoxLayout &layout) : m_layout(layout) {}
+    explicit KeyedRows(QBoxLayout &layout)
+        : m_layout(layout)
+    {
+    }
 
     // The rows of keys, in that order, from index first of the layout on:
     // kept rows stay, new ones come from make(key), the others go.

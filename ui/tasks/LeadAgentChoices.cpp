@@ -17,9 +17,8 @@ QMenu *addLeadAgentSubmenu(QMenu &menu, const QString &title, const TaskLead &le
     std::function<void(const Role &)> onChoose)
 {
     QMenu *submenu = menu.addMenu(title);
-    QObject::connect(submenu, &QMenu::aboutToShow, submenu, [submenu, lead, onChoose = std::move(onChoose)] {
-        fillLeadAgentChoices(*submenu, lead, onChoose);
-    });
+    QObject::connect(submenu, &QMenu::aboutToShow, submenu,
+        [submenu, lead, onChoose = std::move(onChoose)] { fillLeadAgentChoices(*submenu, lead, onChoose); });
     // Filled now as well, so that what it offers can be read before it opens.
     fillLeadAgentChoices(*submenu, lead, onChoose);
     return submenu;

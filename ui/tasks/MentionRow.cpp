@@ -14,17 +14,18 @@ MentionRow::MentionRow(OnAnswer onAnswer, QWidget *parent)
     : AccessibleActionRow(parent)
     , m_onAnswer(std::move(onAnswer))
     , m_body(new MentionRowBody({.onAnswer = [this](bool mine) { answer(mine); },
-        .onLink = [this] {
-            if (m_address)
-                openInSystemBrowser(*m_address);
-        }},
+                                    .onLink =
+                                        [this] {
+                                            if (m_address)
+                                                openInSystemBrowser(*m_address);
+                                        }},
           this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->addWidget(new Panel(m_body, 12, 12, this));
-    setAccessibleActions({{QStringLiteral("Mine"), [this] { answer(true); }},
-        {QStringLiteral("Not Mine"), [this] { answer(false); }}});
+    setAccessibleActions(
+        {{QStringLiteral("Mine"), [this] { answer(true); }}, {QStringLiteral("Not Mine"), [this] { answer(false); }}});
 }
 
 void MentionRow::present(const MentionRowLook &look, bool isAnswering)

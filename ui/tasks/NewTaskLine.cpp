@@ -17,7 +17,11 @@
 namespace quorell {
 
 NewTaskLine::NewTaskLine(TasksPageModel &page, QWidget *parent)
-    : QWidget(parent), m_page(page), m_pageAlive(&page), m_field(new QLineEdit(this)), m_focusRequestsSeen(page.newTask().focusRequests())
+    : QWidget(parent)
+    , m_page(page)
+    , m_pageAlive(&page)
+    , m_field(new QLineEdit(this))
+    , m_focusRequestsSeen(page.newTask().focusRequests())
 {
     setObjectName(QStringLiteral("task-new-line"));
     setMinimumHeight(28);

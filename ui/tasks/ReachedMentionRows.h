@@ -26,7 +26,8 @@ QList<ReachedRows::Row> reachedMentionRows(const QList<typename Row::Fields> &ro
         reached.append({.id = key, .build = [&clock, answer, key, fields](QWidget *reused, QWidget *parent) {
                             auto *row = static_cast<Row *>(reused);
                             if (!row)
-                                row = new Row(clock, [answer, key](bool mine) { answer(key, mine); }, parent);
+                                row = new Row(
+                                    clock, [answer, key](bool mine) { answer(key, mine); }, parent);
                             row->setFields(fields);
                             return row;
                         }});

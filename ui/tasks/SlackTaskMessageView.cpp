@@ -20,7 +20,8 @@ namespace {
 
 QAbstractButton *slackMessageRetryButton(const QString &name, SlackTaskMessageModel &model, QWidget *parent)
 {
-    auto *button = new PlainTextButton(QStringLiteral("Try Again"), PlainTextButtonLook{.ink = StoneColor::accent}, parent);
+    auto *button =
+        new PlainTextButton(QStringLiteral("Try Again"), PlainTextButtonLook{.ink = StoneColor::accent}, parent);
     button->setFont(appFootnote(parent));
     button->setObjectName(name);
     button->setAccessibleName(QStringLiteral("Read the Slack message again"));
@@ -71,7 +72,8 @@ SlackTaskMessageView::SlackTaskMessageView(QString taskId, SlackTaskMessageModel
     failure->setObjectName(QStringLiteral("slack-task-message-failure"));
     failure->setText(QStringLiteral("Couldn't read the message from Slack."));
     failureLayout->addWidget(failure, 1);
-    failureLayout->addWidget(slackMessageRetryButton(QStringLiteral("slack-task-message-failure-retry"), *m_model, m_failureRow));
+    failureLayout->addWidget(
+        slackMessageRetryButton(QStringLiteral("slack-task-message-failure-retry"), *m_model, m_failureRow));
 
     // While the message is read: at work, named for what it reads.
     auto *reading = new QWidget(this);

@@ -23,7 +23,8 @@ constexpr int popUpChevronSide = 9;
 
 } // namespace
 
-StonePopUpButton::StonePopUpButton(QWidget *parent) : QToolButton(parent)
+StonePopUpButton::StonePopUpButton(QWidget *parent)
+    : QToolButton(parent)
 {
     setFont(appSubheadline(this));
     opensMenuOnPress(*this);

@@ -112,7 +112,8 @@ TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWi
     m_side->setContentsMargins(0, 0, 0, 0);
     m_side->setSpacing(taskBoardColumnSpacing);
     for (const BoardColumn &column : BoardColumn::all()) {
-        auto *view = new BoardColumnView(column, TaskTimeSource::of(m_page.viewModel()),
+        auto *view = new BoardColumnView(
+            column, TaskTimeSource::of(m_page.viewModel()),
             [this, column](const QString &taskId) { return m_page.actions().dropTask(taskId, column); }, columns);
         m_side->addWidget(view);
         m_columns.append(view);
@@ -177,10 +178,12 @@ void TaskBoardContent::redraw()
         BoardColumnView *view = m_columns[index];
         RowsInReach &reach = *m_reaches[index];
         const BoardColumn &column = view->column();
-        const QList<TaskItem> tasks = column.isDone() ? list.listing().done(order) : list.listing().open(*column.taskStage(), order);
+        const QList<TaskItem> tasks =
+            column.isDone() ? list.listing().done(order) : list.listing().open(*column.taskStage(), order);
         if (reveals) {
             // The card to reveal is built by the next redraw, which reveals it.
-            const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const TaskItem &task) { return task.id == *added; });
+            const auto found =
+                std::find_if(tasks.cbegin(), tasks.cend(), [&](const TaskItem &task) { return task.id == *added; });
             const int at = int(found - tasks.cbegin());
             if (found != tasks.cend() && at >= reach.count()) {
                 m_revealsAdded = true;

@@ -43,7 +43,8 @@ constexpr int taskCardActionsHit = taskCardActionsSide + 2 * taskCardActionsInse
 class TaskCardActionsButton final : public QToolButton
 {
 public:
-    explicit TaskCardActionsButton(QWidget *parent) : QToolButton(parent)
+    explicit TaskCardActionsButton(QWidget *parent)
+        : QToolButton(parent)
     {
         setAttribute(Qt::WA_Hover);
         opensMenuOnPress(*this);
@@ -105,10 +106,12 @@ TaskCard::TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent)
     , m_fields(std::move(fields))
     , m_title(new QLabel(this))
     , m_context(new TaskContextLine(TaskContext{}, std::move(time), this))
-    , m_labels(new TaskLabelsView([this](const QString &name) {
-        if (m_fields.onLabel)
-            m_fields.onLabel(name);
-    }, this))
+    , m_labels(new TaskLabelsView(
+          [this](const QString &name) {
+              if (m_fields.onLabel)
+                  m_fields.onLabel(name);
+          },
+          this))
     , m_actions(new TaskCardActionsButton(this))
     , m_actionsMenu(new QMenu(this))
     , m_contextMenu(new QMenu(this))
@@ -136,7 +139,7 @@ TaskCard::TaskCard(TaskCardFields fields, TaskTimeSource time, QWidget *parent)
     connect(m_actionsMenu, &QMenu::aboutToShow, this, [this] { fillTaskMenu(*m_actionsMenu, menuActions()); });
     connect(m_contextMenu, &QMenu::aboutToShow, this, [this] { fillTaskMenu(*m_contextMenu, menuActions()); });
     connect(m_context, &TaskContextLine::emptinessChanged, this,
-            [this] { m_context->setVisible(!m_context->segments().isEmpty()); });
+        [this] { m_context->setVisible(!m_context->segments().isEmpty()); });
     apply(nullptr);
 }
 

@@ -31,7 +31,9 @@ StoneColor contextSegmentInk(TaskContextSegment::Kind kind)
 } // namespace
 
 TaskContextLine::TaskContextLine(TaskContext context, TaskTimeSource time, QWidget *parent)
-    : QWidget(parent), m_context(std::move(context)), m_time(std::move(time))
+    : QWidget(parent)
+    , m_context(std::move(context))
+    , m_time(std::move(time))
 {
     setObjectName(QStringLiteral("TaskContextLine"));
     setFont(appSubheadline(this));
@@ -83,8 +85,8 @@ void TaskContextLine::paintEvent(QPaintEvent *)
         const int room = right - x;
         if (room <= 0)
             return false;
-        const QString shown = metrics.horizontalAdvance(text) > room ? metrics.elidedText(text, Qt::ElideRight, room)
-                                                                      : text;
+        const QString shown =
+            metrics.horizontalAdvance(text) > room ? metrics.elidedText(text, Qt::ElideRight, room) : text;
         painter.setPen(stoneColor(ink, *this));
         painter.drawText(x, baseline, shown);
         x += metrics.horizontalAdvance(shown);
@@ -147,14 +149,14 @@ void TaskContextLine::followTime()
     }
     if (!m_ticks.isFinished() && !m_ticks.isCancelled())
         return;
-    m_ticks = startTaskNow([sleep = m_time.sleep, self = QPointer<TaskContextLine>(this)](
-                               CancellationToken token) -> QCoro::Task<void> {
-        while (self) {
-            co_await sleep(redrawInterval, token);
-            if (self)
-                self->redraw();
-        }
-    });
+    m_ticks = startTaskNow(
+        [sleep = m_time.sleep, self = QPointer<TaskContextLine>(this)](CancellationToken token) -> QCoro::Task<void> {
+            while (self) {
+                co_await sleep(redrawInterval, token);
+                if (self)
+                    self->redraw();
+            }
+        });
 }
 
 } // namespace quorell

@@ -203,8 +203,8 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
     errorRow->setSpacing(6);
     auto *errorIcon = new QLabel(m_error);
     const int errorSide = QFontMetrics(appFootnote(this)).ascent();
-    errorIcon->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this))
-                             .pixmap(errorSide, errorSide));
+    errorIcon->setPixmap(
+        symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, *this)).pixmap(errorSide, errorSide));
     m_errorText = plainTextLabel(QString(), appFootnote(this), StoneColor::error, m_error);
     errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
     errorRow->addWidget(m_errorText, 1);
@@ -212,18 +212,21 @@ TaskDetailView::TaskDetailView(Fields fields, TasksViewModel &viewModel, Service
 
     const bool compact = m_fields.host == Host::pane || (m_fields.host == Host::page && m_fields.isCompactWidth);
     m_properties = new TaskProperties(m_viewModel, m_changes, compact,
-        {.onPin = [this](TaskPinPeriod period) {
-             if (const std::optional<TaskItem> task = currentTask(); task && m_fields.onPin)
-                 m_fields.onPin(*task, period);
-         },
-            .onUnpin = [this] {
-                if (const std::optional<TaskItem> task = currentTask(); task && m_fields.onUnpin)
-                    m_fields.onUnpin(*task);
-            },
-            .onReview = [this](TaskPinReviewAction action) {
-                if (const std::optional<TaskItem> task = currentTask(); task && m_fields.onReview)
-                    m_fields.onReview({*task}, action);
-            }},
+        {.onPin =
+                [this](TaskPinPeriod period) {
+                    if (const std::optional<TaskItem> task = currentTask(); task && m_fields.onPin)
+                        m_fields.onPin(*task, period);
+                },
+            .onUnpin =
+                [this] {
+                    if (const std::optional<TaskItem> task = currentTask(); task && m_fields.onUnpin)
+                        m_fields.onUnpin(*task);
+                },
+            .onReview =
+                [this](TaskPinReviewAction action) {
+                    if (const std::optional<TaskItem> task = currentTask(); task && m_fields.onReview)
+                        m_fields.onReview({*task}, action);
+                }},
         m_content);
     m_properties->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_properties, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -366,9 +369,8 @@ void TaskDetailView::redraw()
     m_titleButton->setText(title);
     m_titleButton->setVisible(fromSlack);
 
-    const std::optional<QString> handoffWords = state.handoff
-        ? std::optional<QString>(taskHandoffWords(*state.handoff, task.handoffAgentName))
-        : std::nullopt;
+    const std::optional<QString> handoffWords =
+        state.handoff ? std::optional<QString>(taskHandoffWords(*state.handoff, task.handoffAgentName)) : std::nullopt;
     const QString subtitle = taskDetailSubtitle(task, m_fields.wyrleName, handoffWords, lead.words);
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
@@ -479,18 +481,21 @@ void TaskDetailView::fillActionsMenu(QMenu &menu)
             addTaskPinActions(menu,
                 {.task = task,
                     .pinClassification = m_viewModel.pinClassification(task),
-                    .onPin = [self, task](TaskPinPeriod period) {
-                        if (self && self->m_fields.onPin)
-                            self->m_fields.onPin(task, period);
-                    },
-                    .onUnpin = [self, task] {
-                        if (self && self->m_fields.onUnpin)
-                            self->m_fields.onUnpin(task);
-                    },
-                    .onReview = [self, task](TaskPinReviewAction review) {
-                        if (self && self->m_fields.onReview)
-                            self->m_fields.onReview({task}, review);
-                    }});
+                    .onPin =
+                        [self, task](TaskPinPeriod period) {
+                            if (self && self->m_fields.onPin)
+                                self->m_fields.onPin(task, period);
+                        },
+                    .onUnpin =
+                        [self, task] {
+                            if (self && self->m_fields.onUnpin)
+                                self->m_fields.onUnpin(task);
+                        },
+                    .onReview =
+                        [self, task](TaskPinReviewAction review) {
+                            if (self && self->m_fields.onReview)
+                                self->m_fields.onReview({task}, review);
+                        }});
             break;
         }
         case TaskDetailAction::reopen:
@@ -514,10 +519,13 @@ void TaskDetailView::beginRename()
         return;
     m_newTitle = taskDisplayTitle(*task);
     const TaskDetailChanges changes = m_changes;
-    auto *dialog = new TaskRenameDialog(m_newTitle, [changes, task = *task](const QString &typed) {
-        if (const std::optional<QString> title = renamedTaskTitle(typed))
-            changes.rename(task, *title);
-    }, this);
+    auto *dialog = new TaskRenameDialog(
+        m_newTitle,
+        [changes, task = *task](const QString &typed) {
+            if (const std::optional<QString> title = renamedTaskTitle(typed))
+                changes.rename(task, *title);
+        },
+        this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(&dialog->field(), &QLineEdit::textChanged, this, [this](const QString &text) { m_newTitle = text; });
     dialog->open();
@@ -528,7 +536,8 @@ void TaskDetailView::redrawOrigin(const TaskItem &task)
     const bool anothers = task.threadIsAnothers.value_or(false);
     m_anothersThread->setVisible(anothers);
     m_thread->setVisible(!anothers && task.threadId.has_value());
-    m_thread->setOrigin(QStringLiteral("From the thread: "), task.threadTitle.value_or(QStringLiteral("an untitled thread")));
+    m_thread->setOrigin(QStringLiteral("From the thread: "),
+        task.threadTitle.value_or(QStringLiteral("an untitled thread")));
     const std::optional<TaskSourceLink> link = task.payload.sourceLink();
     m_source->setVisible(link.has_value());
     m_source->setEnabled(link && detailOpensAddress(link->url));

@@ -17,7 +17,9 @@ constexpr int doneToggleChevronSide = 12;
 
 } // namespace
 
-TaskDoneToggle::TaskDoneToggle(Place place, QWidget *parent) : QAbstractButton(parent), m_place(place)
+TaskDoneToggle::TaskDoneToggle(Place place, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_place(place)
 {
     setObjectName(QStringLiteral("tasks-done-toggle"));
     setFont(place == Place::list ? appTitle2Semibold(this) : appHeadline(this));

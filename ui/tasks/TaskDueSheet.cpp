@@ -15,7 +15,8 @@
 namespace quorell {
 
 TaskDueSheet::TaskDueSheet(TaskDueSheetState start, bool hasDueDate, OnSave onSave, QWidget *parent)
-    : QDialog(parent), m_onSave(std::move(onSave))
+    : QDialog(parent)
+    , m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("TaskDueSheet"));
     setWindowTitle(QStringLiteral("Due Date"));

@@ -16,7 +16,10 @@ template <typename View>
 class TaskItemAccessible : public QAccessibleWidget
 {
 public:
-    explicit TaskItemAccessible(View *view) : QAccessibleWidget(view, QAccessible::ListItem) {}
+    explicit TaskItemAccessible(View *view)
+        : QAccessibleWidget(view, QAccessible::ListItem)
+    {
+    }
 
     QStringList actionNames() const override { return view()->accessibleActionNames(); }
     void doAction(const QString &name) override { view()->doAccessibleAction(name); }

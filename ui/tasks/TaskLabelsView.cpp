@@ -30,7 +30,9 @@ constexpr int labelChipGap = 4;
 class TaskLabelChip final : public QAbstractButton
 {
 public:
-    TaskLabelChip(const TaskLabel &label, QWidget *parent) : QAbstractButton(parent), m_color(colorFromHex(label.color))
+    TaskLabelChip(const TaskLabel &label, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_color(colorFromHex(label.color))
     {
         setText(label.name);
         setObjectName(QStringLiteral("task-label:") + label.name);
@@ -45,8 +47,7 @@ public:
     {
         // Rounded up, so that the name is never cut at the width it asks for.
         const int name = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
-        return {labelChipDot + labelChipGap + name,
-            std::max(labelsMinimumHeight, fontMetrics().height())};
+        return {labelChipDot + labelChipGap + name, std::max(labelsMinimumHeight, fontMetrics().height())};
     }
 
 protected:

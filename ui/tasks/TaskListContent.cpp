@@ -152,9 +152,10 @@ void TaskListContent::redraw()
     }
     shown.append(m_slack);
     shown.append(m_apps);
-    m_review->setRows(taskReviewRows(reviews, list.savingTaskIds(), m_page.viewerId(), [this, isWyrle](const TaskItem &task) {
-        return isWyrle ? std::nullopt : std::optional(m_page.wyrleName(task));
-    }));
+    m_review->setRows(
+        taskReviewRows(reviews, list.savingTaskIds(), m_page.viewerId(), [this, isWyrle](const TaskItem &task) {
+            return isWyrle ? std::nullopt : std::optional(m_page.wyrleName(task));
+        }));
     if (!reviews.isEmpty())
         shown.append(m_review);
 
@@ -183,9 +184,11 @@ void TaskListContent::redraw()
             ++placed;
         }
     };
-    for (const tasklist::Section &section : tasklist::sections(
-             {.pinnedToday = today, .pinnedThisWeek = week, .grouped = grouped, .isWyrleScope = isWyrle,
-                 .hasLoaded = list.hasLoaded()})) {
+    for (const tasklist::Section &section : tasklist::sections({.pinnedToday = today,
+                                            .pinnedThisWeek = week,
+                                            .grouped = grouped,
+                                            .isWyrleScope = isWyrle,
+                                            .hasLoaded = list.hasLoaded()})) {
         if (inReach()) {
             shown.append(heading(section.key, section.title));
             keptHeadings.insert(section.key);

@@ -12,7 +12,9 @@
 
 namespace quorell {
 
-TaskOriginRow::TaskOriginRow(const QString &symbol, QWidget *parent) : QAbstractButton(parent), m_symbol(symbol)
+TaskOriginRow::TaskOriginRow(const QString &symbol, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_symbol(symbol)
 {
     setCursor(Qt::PointingHandCursor);
     setFont(appSubheadline(this));

@@ -14,7 +14,8 @@ void addTaskPinActions(QMenu &menu, const TaskPinActions &actions)
 }
 
 TaskPinActionsView::TaskPinActionsView(TaskPinActions actions, QWidget *parent)
-    : QWidget(parent), m_row(new QHBoxLayout(this))
+    : QWidget(parent)
+    , m_row(new QHBoxLayout(this))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(12);

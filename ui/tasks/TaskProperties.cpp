@@ -15,8 +15,11 @@ namespace quorell {
 
 TaskProperties::TaskProperties(TasksViewModel &viewModel, const TaskDetailChanges &changes, bool isCompact,
     Callbacks callbacks, QWidget *parent)
-    : QWidget(parent), m_viewModel(viewModel), m_changes(changes), m_isCompact(isCompact),
-      m_callbacks(std::move(callbacks))
+    : QWidget(parent)
+    , m_viewModel(viewModel)
+    , m_changes(changes)
+    , m_isCompact(isCompact)
+    , m_callbacks(std::move(callbacks))
 {
     setObjectName(QStringLiteral("TaskProperties"));
     auto *row = new QHBoxLayout(this);
@@ -60,8 +63,10 @@ void TaskProperties::setTask(const TaskItem &task, TaskPinClassification classif
     m_task = task;
     m_classification = classification;
     const bool enabled = !task.isDone();
-    const TaskCalendar calendar = m_viewModel.dependencies().calendar ? m_viewModel.dependencies().calendar() : TaskCalendar{};
-    const QDateTime now = m_viewModel.dependencies().now ? m_viewModel.dependencies().now() : QDateTime::currentDateTimeUtc();
+    const TaskCalendar calendar =
+        m_viewModel.dependencies().calendar ? m_viewModel.dependencies().calendar() : TaskCalendar{};
+    const QDateTime now =
+        m_viewModel.dependencies().now ? m_viewModel.dependencies().now() : QDateTime::currentDateTimeUtc();
 
     const QString pinText = TaskPropertiesText::pinLabel(classification, m_isCompact);
     m_pin->setLabel(m_isCompact ? QStringLiteral("pin") : QString(), pinText);
@@ -90,7 +95,8 @@ void TaskProperties::openDueSheet()
     const TaskItem task = m_task;
     const TasksViewModel::Dependencies &dependencies = m_viewModel.dependencies();
     const TaskDueSheetState start = TaskDueSheetState::of(task, dependencies.now(), dependencies.calendar());
-    auto *sheet = new TaskDueSheet(start, task.payload.dueDate.has_value(),
+    auto *sheet = new TaskDueSheet(
+        start, task.payload.dueDate.has_value(),
         [changes = m_changes, task](std::optional<TaskDueDate> day, std::optional<QString> time) {
             changes.changeDue(task, day, time);
         },
@@ -108,7 +114,8 @@ void TaskProperties::openReminderSheet()
     const QDateTime now = dependencies.now();
     const std::optional<QDateTime> current =
         task.reminder ? std::optional<QDateTime>(task.reminder->remindAt) : std::nullopt;
-    auto *sheet = new TaskReminderTimeSheet(initialReminderMoment(current, now), now,
+    auto *sheet = new TaskReminderTimeSheet(
+        initialReminderMoment(current, now), now,
         [changes = m_changes, task](QDateTime at) { changes.changeReminder(task, std::nullopt, at); }, window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();

@@ -11,7 +11,8 @@
 namespace quorell {
 
 TaskReminderTimeSheet::TaskReminderTimeSheet(QDateTime start, QDateTime now, OnSave onSave, QWidget *parent)
-    : QDialog(parent), m_onSave(std::move(onSave))
+    : QDialog(parent)
+    , m_onSave(std::move(onSave))
 {
     setObjectName(QStringLiteral("TaskReminderTimeSheet"));
     setWindowTitle(QStringLiteral("Reminder"));

@@ -11,9 +11,9 @@
 
 namespace quorell {
 
-TaskRenameDialog::TaskRenameDialog(const QString &title, std::function<void(const QString &)> onRename,
-    QWidget *parent)
-    : QDialog(parent), m_onRename(std::move(onRename))
+TaskRenameDialog::TaskRenameDialog(const QString &title, std::function<void(const QString &)> onRename, QWidget *parent)
+    : QDialog(parent)
+    , m_onRename(std::move(onRename))
 {
     setObjectName(QStringLiteral("TaskRenameDialog"));
     setWindowTitle(QStringLiteral("Rename Task"));

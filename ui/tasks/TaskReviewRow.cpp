@@ -66,8 +66,8 @@ TaskReviewRow::TaskReviewRow(Callbacks callbacks, QWidget *parent)
     connect(m_clear, &QPushButton::clicked, this, [this] { m_callbacks.onClear(); });
     m_menu->addAction(kReviewKeepText, this, [this] { m_callbacks.onKeep(); });
     m_menu->addAction(kReviewClearText, this, [this] { m_callbacks.onClear(); });
-    setAccessibleActions({{kReviewKeepText, [this] { m_callbacks.onKeep(); }},
-        {kReviewClearText, [this] { m_callbacks.onClear(); }}});
+    setAccessibleActions(
+        {{kReviewKeepText, [this] { m_callbacks.onKeep(); }}, {kReviewClearText, [this] { m_callbacks.onClear(); }}});
     setFields({});
 }
 

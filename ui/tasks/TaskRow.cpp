@@ -62,7 +62,10 @@ QString taskTickSymbol(const TaskItem &task)
 } // namespace
 
 TaskRow::TaskRow(Fields fields, TaskTimeSource time, QWidget *parent)
-    : QWidget(parent), m_fields(std::move(fields)), m_time(std::move(time)), m_clock(m_time.asClock())
+    : QWidget(parent)
+    , m_fields(std::move(fields))
+    , m_time(std::move(time))
+    , m_clock(m_time.asClock())
 {
     // One container element named by the title; its children stay reachable.
     installTaskItemAccessible<TaskItemAccessible<TaskRow>, TaskRow>();
@@ -111,10 +114,12 @@ TaskRow::TaskRow(Fields fields, TaskTimeSource time, QWidget *parent)
     m_title->setWordWrap(true);
     m_context = new TaskContextLine(taskRowContext(m_fields), m_time, m_content);
     connect(m_context, &TaskContextLine::emptinessChanged, this, [this] { relayOut(); });
-    m_labels = new TaskLabelsView([this](const QString &label) {
-        if (m_fields.onLabel)
-            m_fields.onLabel(label);
-    }, m_content);
+    m_labels = new TaskLabelsView(
+        [this](const QString &label) {
+            if (m_fields.onLabel)
+                m_fields.onLabel(label);
+        },
+        m_content);
     text->addWidget(m_title);
     text->addWidget(m_context);
     text->addWidget(m_labels);
@@ -165,10 +170,18 @@ TaskMenuActions TaskRow::menuActions() const
         .onUnpin = m_fields.onUnpin,
         .onReview = m_fields.onReview,
         .lead = m_fields.lead,
-        .onMarkDone = [onTick] { if (onTick) onTick(true); },
+        .onMarkDone =
+            [onTick] {
+                if (onTick)
+                    onTick(true);
+            },
         .onTalk = m_fields.onTalk,
         .onClose = m_fields.onClose,
-        .onReopen = [onTick] { if (onTick) onTick(false); }};
+        .onReopen =
+            [onTick] {
+                if (onTick)
+                    onTick(false);
+            }};
 }
 
 QStringList TaskRow::accessibleActionNames() const

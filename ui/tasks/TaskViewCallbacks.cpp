@@ -45,8 +45,7 @@ TaskViewCommon taskViewCommon(TasksPageModel &page, const TaskViewSharedTask &sh
     const TaskViewPageRef ref(&page);
     return {
         .handoff = handoff,
-        .handoffWords = handoff ? std::optional(taskHandoffWords(*handoff, task.handoffAgentName))
-                                : std::nullopt,
+        .handoffWords = handoff ? std::optional(taskHandoffWords(*handoff, task.handoffAgentName)) : std::nullopt,
         .pinClassification = list.pinClassification(task),
         .isSaving = list.savingTaskIds().contains(task.id),
         .isJustAdded = page.newTask().addedTaskId() == task.id,

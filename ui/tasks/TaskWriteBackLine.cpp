@@ -6,7 +6,8 @@
 
 namespace quorell {
 
-TaskWriteBackLine::TaskWriteBackLine(const TaskItem &task, QWidget *parent) : QLabel(parent)
+TaskWriteBackLine::TaskWriteBackLine(const TaskItem &task, QWidget *parent)
+    : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);

@@ -36,26 +36,31 @@ TaskDetailView::Fields tasksDetailFields(TasksPageModel &page, const QString &ta
         .taskId = taskId,
         .wyrleName = page.detailWyrleName(taskId),
         .lead = [self](const TaskItem &task) { return self ? self->actions().lead(task) : TaskLead{}; },
-        .onTalk = [self](const TaskItem &task) {
-            if (self)
-                self->actions().talk(task);
-        },
-        .onPin = [self](const TaskItem &task, TaskPinPeriod period) {
-            if (self)
-                self->actions().pin(task, period, AnalyticsEntryPoint::inlineContent);
-        },
-        .onUnpin = [self](const TaskItem &task) {
-            if (self)
-                self->actions().unpin(task);
-        },
-        .onReview = [self](const QList<TaskItem> &tasks, TaskPinReviewAction action) {
-            if (self)
-                self->actions().review(tasks, action);
-        },
-        .onClose = [self] {
-            if (self)
-                self->closeDetail();
-        },
+        .onTalk =
+            [self](const TaskItem &task) {
+                if (self)
+                    self->actions().talk(task);
+            },
+        .onPin =
+            [self](const TaskItem &task, TaskPinPeriod period) {
+                if (self)
+                    self->actions().pin(task, period, AnalyticsEntryPoint::inlineContent);
+            },
+        .onUnpin =
+            [self](const TaskItem &task) {
+                if (self)
+                    self->actions().unpin(task);
+            },
+        .onReview =
+            [self](const QList<TaskItem> &tasks, TaskPinReviewAction action) {
+                if (self)
+                    self->actions().review(tasks, action);
+            },
+        .onClose =
+            [self] {
+                if (self)
+                    self->closeDetail();
+            },
     };
 }
 

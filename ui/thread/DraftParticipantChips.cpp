@@ -39,8 +39,8 @@ QWidget *DraftParticipantChips::makeChip(const WyrleMember &member)
     chip->addItem(symbolLabel(u"person.fill", TextStyle::caption2, StoneColor::textTertiary));
     chip->addItem(captionLabel(member.displayName(), StoneColor::textTertiary));
 
-    auto *remove = plainSymbolButton(u"xmark.circle.fill", symbolSide(this, TextStyle::caption2), StoneColor::textTertiary,
-        QStringLiteral("Remove ") + member.displayName());
+    auto *remove = plainSymbolButton(u"xmark.circle.fill", symbolSide(this, TextStyle::caption2),
+        StoneColor::textTertiary, QStringLiteral("Remove ") + member.displayName());
     remove->setObjectName(QStringLiteral("draft-participant-remove"));
     connect(remove, &QToolButton::clicked, this, [this, member] { m_onRemove(member); });
     chip->addItem(remove);

@@ -17,7 +17,8 @@ DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbac
     , m_submission(new DraftThreadSubmission(std::move(services.submission), this))
 {
     setObjectName(QStringLiteral("DraftWyrleChatView"));
-    m_composer = new NewThreadComposer(std::move(services.composer), *m_submission, composerInputs(inputs),
+    m_composer = new NewThreadComposer(
+        std::move(services.composer), *m_submission, composerInputs(inputs),
         std::move(callbacks.onParticipantUserIdsChange),
         [onThreadCreated = std::move(callbacks.onThreadCreated)] { return onThreadCreated; }, this);
 

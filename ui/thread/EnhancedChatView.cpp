@@ -41,9 +41,12 @@ QWidget *chatViewPaddedRow(QWidget *content, QWidget *parent)
 
 EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubbleServices &bubbles, Clock &clock,
     AccessibilityAnnouncer &announcer, QWidget *parent)
-    : QWidget(parent), m_model(model), m_clock(clock), m_announcer(announcer),
-      m_cover(std::make_shared<TimelineCoverProbe>()),
-      m_showingRelay(*this,
+    : QWidget(parent)
+    , m_model(model)
+    , m_clock(clock)
+    , m_announcer(announcer)
+    , m_cover(std::make_shared<TimelineCoverProbe>())
+    , m_showingRelay(*this,
           {.shown =
                   [this] {
                       if (!m_model.screenState().isTimelineOnScreen())
@@ -121,11 +124,18 @@ EnhancedChatView::EnhancedChatView(EnhancedChatModel &model, const MessageBubble
 
     connect(&model, &EnhancedChatModel::changed, this, [this](EnhancedChatModel::Field field) {
         switch (field) {
-        case EnhancedChatModel::Field::voiceCaptureError: refreshBanner(); break;
-        case EnhancedChatModel::Field::sheetTraceTarget: presentSheet(); break;
+        case EnhancedChatModel::Field::voiceCaptureError:
+            refreshBanner();
+            break;
+        case EnhancedChatModel::Field::sheetTraceTarget:
+            presentSheet();
+            break;
         case EnhancedChatModel::Field::paneWidth:
-        case EnhancedChatModel::Field::bottomBarHeight: placeApprovalsSlot(); break;
-        default: break;
+        case EnhancedChatModel::Field::bottomBarHeight:
+            placeApprovalsSlot();
+            break;
+        default:
+            break;
         }
     });
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
@@ -195,7 +205,8 @@ void EnhancedChatView::refreshBanner()
         shareRoom();
         return;
     }
-    m_banner = new ErrorBannerView(*text, [this] { m_model.dismissCurrentError(); }, m_bannerRow);
+    m_banner = new ErrorBannerView(
+        *text, [this] { m_model.dismissCurrentError(); }, m_bannerRow);
     m_banner->setObjectName(QStringLiteral("thread-error-banner"));
     m_banner->setToolTip(QString());
     if (auto *layout = m_bannerRow->layout())

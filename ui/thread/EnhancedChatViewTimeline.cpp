@@ -25,9 +25,8 @@ void EnhancedChatView::placeTimeline(const MessageBubbleServices &bubbles)
     auto *view = new ThreadTimeline(*vm, *timeline, *scrolling, *jump,
         {
             .localStreamStatuses = [&model] { return model.localStreamStatuses(); },
-            .showsSendingRow = [&model](const QList<ChatTimelineEntry> &entries) {
-                return model.showsSendingRow(entries);
-            },
+            .showsSendingRow =
+                [&model](const QList<ChatTimelineEntry> &entries) { return model.showsSendingRow(entries); },
             .sendingRowIsVoice = [&model] { return model.sendingRowIsVoice(); },
             .isTimelineVisible = [&model] { return model.isTimelineVisible(); },
             .openLocalCodeFilesSettings = [&model] { model.openLocalCodeFilesSettings(); },

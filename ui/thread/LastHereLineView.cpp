@@ -37,9 +37,8 @@ QString lastHereSummaryLine(const QString &summary, const QFontMetrics &metrics,
     const auto lineBreak = std::find_if(summary.cbegin(), summary.cend(), [](QChar c) {
         return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
     });
-    const QString firstLine = lineBreak == summary.cend()
-        ? summary
-        : QStringView(summary.cbegin(), lineBreak).toString() + QChar(0x2026);
+    const QString firstLine =
+        lineBreak == summary.cend() ? summary : QStringView(summary.cbegin(), lineBreak).toString() + QChar(0x2026);
     return metrics.elidedText(firstLine, Qt::ElideRight, width);
 }
 
@@ -72,8 +71,7 @@ void LastHereLineView::setLine(ChatViewModel::LastHereLine line)
 QString LastHereLineView::sentence() const
 {
     return QStringLiteral("You were last here ")
-        + lastHerePhrase(m_line.lastVisit, m_clock.now(), locale(), QTimeZone::systemTimeZone())
-        + QStringLiteral(".");
+        + lastHerePhrase(m_line.lastVisit, m_clock.now(), locale(), QTimeZone::systemTimeZone()) + QStringLiteral(".");
 }
 
 QString LastHereLineView::accessibleText() const

@@ -85,10 +85,11 @@ void NewThreadComposerView::refresh()
     const QPointer<DraftThreadSubmission> submission(&m_model.submission());
     m_editor->setInputs({
         .messageText = m_model.submission().messageText(),
-        .setMessageText = [submission](const QString &text) {
-            if (submission)
-                submission->setMessageText(text);
-        },
+        .setMessageText =
+            [submission](const QString &text) {
+                if (submission)
+                    submission->setMessageText(text);
+            },
         .onSend = m_model.composerSend(),
         .isDisabled = m_model.isDisabled(),
         .sendBlocker = m_model.sendBlocker(),
@@ -100,10 +101,11 @@ void NewThreadComposerView::refresh()
         .recipient = m_model.recipient(),
         .draftKey = m_model.draftKey(),
         .returnedAttachments = m_model.submission().returnedAttachments(),
-        .setReturnedAttachments = [submission](const QList<FileAttachmentDetail> &attachments) {
-            if (submission)
-                submission->setReturnedAttachments(attachments);
-        },
+        .setReturnedAttachments =
+            [submission](const QList<FileAttachmentDetail> &attachments) {
+                if (submission)
+                    submission->setReturnedAttachments(attachments);
+            },
     });
     refreshPeopleMenu();
 }
@@ -159,9 +161,8 @@ void NewThreadComposerView::refreshPeopleMenu()
         action->setCheckable(true);
         action->setChecked(m_model.isIncluded(member));
         action->setProperty("userId", member.userId);
-        connect(action, &QAction::triggered, this, [this, member] {
-            QTimer::singleShot(0, this, [this, member] { m_model.toggleParticipant(member); });
-        });
+        connect(action, &QAction::triggered, this,
+            [this, member] { QTimer::singleShot(0, this, [this, member] { m_model.toggleParticipant(member); }); });
     }
 }
 

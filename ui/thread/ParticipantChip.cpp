@@ -70,7 +70,8 @@ QLabel *symbolLabel(QStringView symbol, int side, StoneColor ink, QWidget *paren
     auto *label = new QLabel(parent);
     label->setFixedSize(side, side);
     followColorScheme(*label, [label, name = symbol.toString(), side, ink](ColorScheme scheme) {
-        label->setPixmap(symbolIcon(name, stoneColor(ink, scheme)).pixmap(QSize(side, side), label->devicePixelRatioF()));
+        label->setPixmap(
+            symbolIcon(name, stoneColor(ink, scheme)).pixmap(QSize(side, side), label->devicePixelRatioF()));
     });
     return label;
 }

@@ -42,7 +42,9 @@ QWidget *bottomBarInset(QWidget *content, int left, int top, int right, int bott
 } // namespace
 
 ThreadBottomBar::ThreadBottomBar(Dependencies dependencies, QWidget *parent)
-    : QWidget(parent), m_deps(std::move(dependencies)), m_layout(new QVBoxLayout(this))
+    : QWidget(parent)
+    , m_deps(std::move(dependencies))
+    , m_layout(new QVBoxLayout(this))
 {
     m_composer = new MessageComposer(m_deps.composer, this);
     setObjectName(QStringLiteral("ThreadBottomBar"));
@@ -95,15 +97,17 @@ void ThreadBottomBar::syncOverlay()
     const QPointer<ChatViewModel> model(&vm);
     auto *overlay = new TurnSteeringOverlay(*mode,
         {
-            .onResume = [model] {
-                if (model)
-                    model->resumePausedTurn();
-            },
+            .onResume =
+                [model] {
+                    if (model)
+                        model->resumePausedTurn();
+                },
             .onCancelPause = m_deps.stopRunningTurn,
-            .onSubmitClarification = [model](const QString &answer) {
-                if (model)
-                    model->answerQuestion(answer);
-            },
+            .onSubmitClarification =
+                [model](const QString &answer) {
+                    if (model)
+                        model->answerQuestion(answer);
+                },
         },
         recovery, this);
     overlay->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -144,15 +148,15 @@ void ThreadBottomBar::applySheetBound()
     // Short of room, the gap beneath the overlay goes first.
     const bool shortOfRoom = m_sheetBound && *m_sheetBound < naturalSheetHeight();
     m_overlayHost->layout()->setContentsMargins(12, 0, 12, shortOfRoom ? 0 : sheetBottomInset);
-    m_overlay->setHeightBound(
-        m_sheetBound ? std::optional<int>(*m_sheetBound - (shortOfRoom ? 0 : sheetBottomInset)) : std::nullopt);
+    m_overlay->setHeightBound(m_sheetBound ? std::optional<int>(*m_sheetBound - (shortOfRoom ? 0 : sheetBottomInset))
+                                           : std::nullopt);
 }
 
 void ThreadBottomBar::syncPrompt()
 {
     ChatViewModel &vm = m_deps.viewModel;
-    const std::optional<QString> turnId =
-        ThreadBottomBarValues::steerPromptTurnId(vm.composer().showSteerPrompt(), vm.composer().pendingSteeredFromTurnId());
+    const std::optional<QString> turnId = ThreadBottomBarValues::steerPromptTurnId(vm.composer().showSteerPrompt(),
+        vm.composer().pendingSteeredFromTurnId());
     auto *shown = m_promptHost ? m_promptHost->findChild<PostCancelSteerPrompt *>() : nullptr;
     if (shown && turnId && shown->cancelledTurnId() == *turnId)
         return;
@@ -207,10 +211,11 @@ void ThreadBottomBar::syncComposer()
     const QPointer<EnhancedChatVoice> voice(m_deps.voice.pointer());
     m_composer->setInputs({
         .messageText = vm.composer().messageText(),
-        .setMessageText = [model](const QString &text) {
-            if (model)
-                model->composer().setMessageText(text);
-        },
+        .setMessageText =
+            [model](const QString &text) {
+                if (model)
+                    model->composer().setMessageText(text);
+            },
         .onSend = chatComposerSend(vm),
         .onStop = m_deps.stopRunningTurn,
         .isDisabled = false,
@@ -224,28 +229,32 @@ void ThreadBottomBar::syncComposer()
         .autoFocus = m_deps.autoFocusComposer,
         .takesVoiceOverFocus = false,
         .initialAction = thread.initialAction,
-        .onVoiceRecordStart = [voice] {
-            if (voice)
-                voice->startVoiceRecording();
-        },
-        .onVoiceRecordStop = [voice] {
-            if (voice)
-                voice->stopVoiceRecording();
-        },
-        .onVoiceRecordCancel = [voice] {
-            if (voice)
-                voice->cancelVoiceRecordingNow();
-        },
+        .onVoiceRecordStart =
+            [voice] {
+                if (voice)
+                    voice->startVoiceRecording();
+            },
+        .onVoiceRecordStop =
+            [voice] {
+                if (voice)
+                    voice->stopVoiceRecording();
+            },
+        .onVoiceRecordCancel =
+            [voice] {
+                if (voice)
+                    voice->cancelVoiceRecordingNow();
+            },
         .isRecordingVoice = m_deps.voice && m_deps.voice->isRecording(),
         .isVoiceBusy = m_deps.isProcessingVoiceOrWorkspaceEvent(),
         .recipient = m_deps.recipient(),
         .runningAgentName = vm.liveAgentName(),
         .goesIntoRunOn = runTarget ? std::optional<TurnRoute>(runTarget->route) : std::nullopt,
         .replyingToPreview = ThreadBottomBarValues::replyPreview(vm.composer().replyingTo()),
-        .onCancelReply = [model] {
-            if (model)
-                model->composer().setReplyingTo(std::nullopt);
-        },
+        .onCancelReply =
+            [model] {
+                if (model)
+                    model->composer().setReplyingTo(std::nullopt);
+            },
         .draftKey = ThreadBottomBarValues::draftKey(thread.id),
     });
     syncPeopleBar();
@@ -269,9 +278,9 @@ void ThreadBottomBar::syncPeopleBar()
         bar->model().setThreadId(inputs->threadId);
         return;
     }
-    auto *bar = new ThreadParticipantsBar(
-        ThreadParticipantsBarModel::Dependencies{
-            .threads = m_deps.threads, .participants = m_deps.participants, .setParticipants = m_deps.setParticipants},
+    auto *bar = new ThreadParticipantsBar(ThreadParticipantsBarModel::Dependencies{.threads = m_deps.threads,
+                                              .participants = m_deps.participants,
+                                              .setParticipants = m_deps.setParticipants},
         ThreadParticipantsBarModel::Fields{.wyrle = inputs->wyrle,
             .threadId = inputs->threadId,
             .members = inputs->members,

@@ -289,10 +289,11 @@ void ThreadTimeline::render()
         .bubbles = m_bubbles,
         .openLocalCodeFilesSettings = m_dependencies.openLocalCodeFilesSettings,
         .collapsedAssetEntryIds = m_timeline.collapsedAssetEntryIds(entries),
-        .renderAgain = [self = QPointer<ThreadTimeline>(this)] {
-            if (self)
-                self->scheduleRender();
-        },
+        .renderAgain =
+            [self = QPointer<ThreadTimeline>(this)] {
+                if (self)
+                    self->scheduleRender();
+            },
     };
     const QTimeZone zone = QTimeZone::systemTimeZone();
     const QDateTime now = m_clock.now();
@@ -451,8 +452,8 @@ void ThreadTimeline::renderSentinel()
 
 void ThreadTimeline::renderSendingRow(bool shown)
 {
-    const QString text = m_dependencies.sendingRowIsVoice() ? QStringLiteral("Sending your voice message…")
-                                                           : QStringLiteral("Sending…");
+    const QString text =
+        m_dependencies.sendingRowIsVoice() ? QStringLiteral("Sending your voice message…") : QStringLiteral("Sending…");
     m_sendingRow->setText(text);
     m_sendingRow->setVisible(shown);
 }
@@ -511,8 +512,8 @@ void ThreadTimeline::fitContent()
     QLayout *layout = m_content->layout();
     layout->activate();
     const int width = viewport()->width();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
-                                                   : layout->totalSizeHint().height();
+    const int height =
+        layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
     const QSize size(width, std::max(height, viewport()->height()));
     if (m_content->size() != size)
         m_content->resize(size);
@@ -532,8 +533,8 @@ void ThreadTimeline::settleLayout()
 
 QSize ThreadTimeline::minimumSizeHint() const
 {
-    const int width = minimumReadingWidth(this) + 2 * timelineSideInset + verticalScrollBar()->sizeHint().width()
-        + 2 * frameWidth();
+    const int width =
+        minimumReadingWidth(this) + 2 * timelineSideInset + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
     return {width, QScrollArea::minimumSizeHint().height()};
 }
 
@@ -628,8 +629,8 @@ void ThreadTimeline::reportReplyVisibility()
             continue;
         const ThreadTimelineRow *row = m_rows->entries.byId.value(it.key());
         const QRect frame(row->mapTo(viewport(), QPoint(0, 0)), row->size());
-        const bool visible = isVisibleInTimeline(frame,
-            row->isVisibleTo(m_content) ? std::optional(viewport()->size()) : std::nullopt);
+        const bool visible =
+            isVisibleInTimeline(frame, row->isVisibleTo(m_content) ? std::optional(viewport()->size()) : std::nullopt);
         if (m_rows->replyVisible.value(it.key(), false) == visible)
             continue;
         m_rows->replyVisible.insert(it.key(), visible);

@@ -74,16 +74,18 @@ public:
         RichMessageBubble::Inputs inputs{
             .message = message,
             .parentPreview = m_timeline->parentPreview(message),
-            .onReply = [timeline, id = message.messageId] {
-                if (timeline)
-                    timeline->reply(id);
-            },
+            .onReply =
+                [timeline, id = message.messageId] {
+                    if (timeline)
+                        timeline->reply(id);
+                },
             // A timeline gone before the call fails it rather than leaving the
             // bubble waiting.
-            .onCreateTasks = [timeline, message](QList<CreateTaskDraft> drafts) {
-                return timeline ? timeline->createTasks(message, std::move(drafts))
-                                : EnhancedChatTimeline::createTasksAfterClose();
-            },
+            .onCreateTasks =
+                [timeline, message](QList<CreateTaskDraft> drafts) {
+                    return timeline ? timeline->createTasks(message, std::move(drafts))
+                                    : EnhancedChatTimeline::createTasksAfterClose();
+                },
             .isRetryEnabled = m_timeline->isRetryEnabled(),
             .onOpenTrace = showWorkTrace(),
         };
@@ -103,10 +105,11 @@ public:
         }
         m_row.setView(new RichMessageBubble(std::move(inputs),
                           {
-                              .openDeepLink = [timeline](const QString &url) {
-                                  if (timeline)
-                                      timeline->openDeepLink(url);
-                              },
+                              .openDeepLink =
+                                  [timeline](const QString &url) {
+                                      if (timeline)
+                                          timeline->openDeepLink(url);
+                                  },
                               .services = m_wiring.bubbles,
                           },
                           &m_row),
@@ -118,8 +121,8 @@ public:
         auto *view = qobject_cast<TurnStatusLineView *>(m_row.view());
         if (!view) {
             const QPointer<ChatViewModel> chat(&m_wiring.chat);
-            view = new TurnStatusLineView(m_wiring.clock, m_wiring.announcer,
-                [chat] { return chat ? chat->deviceAhead() : 0.0; }, &m_row);
+            view = new TurnStatusLineView(
+                m_wiring.clock, m_wiring.announcer, [chat] { return chat ? chat->deviceAhead() : 0.0; }, &m_row);
             m_row.setView(view, false);
         }
         const QPointer<EnhancedChatTimeline> timeline = m_timeline;
@@ -133,11 +136,10 @@ public:
         std::optional<std::function<void()>> onOpenThisMacSettings;
         if (m_wiring.openLocalCodeFilesSettings)
             onOpenThisMacSettings = m_wiring.openLocalCodeFilesSettings;
-        view->setInputs(line,
-            std::function<void()>([timeline, turnId = line.turnId] {
-                if (timeline)
-                    timeline->showWorkTrace(turnId);
-            }),
+        view->setInputs(line, std::function<void()>([timeline, turnId = line.turnId] {
+            if (timeline)
+                timeline->showWorkTrace(turnId);
+        }),
             std::move(onStop), std::move(onOpenThisMacSettings));
     }
 
@@ -177,7 +179,8 @@ public:
             return;
         case AssetRow::collapsed:
             if (!rowShows<AssetCollapsedTimelineRow>(m_row, card))
-                m_row.setView(new AssetCollapsedTimelineRow(card,
+                m_row.setView(new AssetCollapsedTimelineRow(
+                                  card,
                                   [timeline, id = card.id, renderAgain = m_wiring.renderAgain] {
                                       if (!timeline)
                                           return;
@@ -204,7 +207,8 @@ public:
         if (rowShows<HandoffDispatchTimelineRow>(m_row, handoff))
             return;
         const QPointer<EnhancedChatJumpToTurn> jump(&m_wiring.jump);
-        m_row.setView(new HandoffDispatchTimelineRow(handoff,
+        m_row.setView(new HandoffDispatchTimelineRow(
+                          handoff,
                           [jump](const QString &turnId) {
                               if (jump)
                                   jump->openTurn(turnId);
@@ -223,8 +227,8 @@ public:
             .onOpenAsset = openAssetsPage(),
         };
         // Kept while its inputs hold, so an open status sheet stays up.
-        if (const auto *existing = qobject_cast<const FanoutDispatchTimelineRow *>(m_row.view());
-            existing && existing->viewModel() == inputs.viewModel && existing->inputs().roles == inputs.roles
+        if (const auto *existing = qobject_cast<const FanoutDispatchTimelineRow *>(m_row.view()); existing
+            && existing->viewModel() == inputs.viewModel && existing->inputs().roles == inputs.roles
             && existing->inputs().wyrleId == inputs.wyrleId && existing->inputs().currentUserId == inputs.currentUserId)
             return;
         m_row.setView(new FanoutDispatchTimelineRow(std::move(inputs), m_wiring.bubbles.fanoutStatusSheets, &m_row),
@@ -265,10 +269,11 @@ private:
             .viewModel = card,
             .isSharedWyrle = isSharedWyrle(),
             .reloadToken = card.proposalRevision,
-            .onOpenInLibrary = [timeline](const Asset &asset) {
-                if (timeline)
-                    timeline->openAssetInLibrary(asset.id, asset.wyrleId);
-            },
+            .onOpenInLibrary =
+                [timeline](const Asset &asset) {
+                    if (timeline)
+                        timeline->openAssetInLibrary(asset.id, asset.wyrleId);
+                },
             .onOpenAssetId = openAssetsPage(),
         };
         if (auto *existing = qobject_cast<AssetDiscussionTimelineCard *>(m_row.view());
@@ -287,10 +292,11 @@ private:
             .viewModel = card,
             .proposalId = proposalId,
             .isSharedWyrle = isSharedWyrle(),
-            .onOpenInLibrary = [timeline](const Asset &asset) {
-                if (timeline)
-                    timeline->openAssetInLibrary(asset.id, asset.wyrleId);
-            },
+            .onOpenInLibrary =
+                [timeline](const Asset &asset) {
+                    if (timeline)
+                        timeline->openAssetInLibrary(asset.id, asset.wyrleId);
+                },
             .onOpenAssetId = openAssetsPage(),
         };
         // The card keeps its state while its entry stays the same proposal.
@@ -348,14 +354,16 @@ void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool i
         .message = message,
         .isNext = isNext,
         .agentName = wiring.timeline.queuedAgentName(),
-        .onEdit = [timeline, id = message.id] {
-            if (timeline)
-                timeline->editQueuedMessage(id);
-        },
-        .onRemove = [timeline, id = message.id] {
-            if (timeline)
-                timeline->removeQueuedMessage(id);
-        },
+        .onEdit =
+            [timeline, id = message.id] {
+                if (timeline)
+                    timeline->editQueuedMessage(id);
+            },
+        .onRemove =
+            [timeline, id = message.id] {
+                if (timeline)
+                    timeline->removeQueuedMessage(id);
+            },
     };
     if (auto *existing = qobject_cast<QueuedMessageBubble *>(row.view())) {
         existing->setInputs(std::move(inputs));

@@ -46,7 +46,6 @@ void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const
 
 // A queued message's QueuedMessageBubble, kept while the row shows it: Edit
 // takes the message back into the composer, Remove deletes it from the queue.
-void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool isNext,
-    const TimelineRowWiring &wiring);
+void wireQueuedView(ThreadTimelineRow &row, const QueuedMessage &message, bool isNext, const TimelineRowWiring &wiring);
 
 } // namespace quorell

@@ -4,8 +4,8 @@
 
 namespace quorell {
 
-TimelineVisibilityRelay::TimelineVisibilityRelay(
-    std::function<bool()> isTimelineVisible, std::function<void(bool)> noteTimelineVisibility)
+TimelineVisibilityRelay::TimelineVisibilityRelay(std::function<bool()> isTimelineVisible,
+    std::function<void(bool)> noteTimelineVisibility)
     : m_isTimelineVisible(std::move(isTimelineVisible))
     , m_noteTimelineVisibility(std::move(noteTimelineVisibility))
 {

@@ -37,7 +37,10 @@ QString systemStatusRetryAction()
 class SystemStatusRowAccessible final : public QAccessibleWidget
 {
 public:
-    explicit SystemStatusRowAccessible(SystemStatusRow *row) : QAccessibleWidget(row, QAccessible::StaticText) {}
+    explicit SystemStatusRowAccessible(SystemStatusRow *row)
+        : QAccessibleWidget(row, QAccessible::StaticText)
+    {
+    }
 
     QString text(QAccessible::Text kind) const override
     {

@@ -24,7 +24,8 @@ QColor statusFaded(QColor color, qreal opacity)
 
 } // namespace
 
-SystemStatusIcon::SystemStatusIcon(QWidget *parent) : QWidget(parent)
+SystemStatusIcon::SystemStatusIcon(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("SystemStatusIcon"));
     setFixedSize(side, side);
@@ -50,7 +51,8 @@ void SystemStatusIcon::paintEvent(QPaintEvent *)
             .outline = statusFaded(ink, statusRingOpacity)});
 }
 
-SystemStatusBadge::SystemStatusBadge(QWidget *parent) : QWidget(parent)
+SystemStatusBadge::SystemStatusBadge(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("SystemStatusBadge"));
     setFont(appCaption(this));

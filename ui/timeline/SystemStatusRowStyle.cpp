@@ -57,10 +57,10 @@ QString systemStatusBadgeWord(SystemStatusSemanticStatus status)
 
 QString systemStatusAccessibilityHint(const SystemStatusCardViewModel &status, bool hasDismissHandler)
 {
-    QString hint = status.accessibilityHint.value_or(
-        status.accessibilityPriority == SystemStatusAccessibilityPriority::assertive
-            ? QStringLiteral("Important local system status.")
-            : QStringLiteral("Polite local system status."));
+    QString hint =
+        status.accessibilityHint.value_or(status.accessibilityPriority == SystemStatusAccessibilityPriority::assertive
+                ? QStringLiteral("Important local system status.")
+                : QStringLiteral("Polite local system status."));
     if (!status.canDismiss || hasDismissHandler)
         return hint;
     hint.remove(QStringLiteral(" Dismiss action available."));

@@ -24,8 +24,7 @@ namespace quorell {
 
 namespace {
 
-TextLinkButton *statusLineLink(const QString &text, const char *objectName, const QString &hint,
-    const QWidget *context)
+TextLinkButton *statusLineLink(const QString &text, const char *objectName, const QString &hint, const QWidget *context)
 {
     auto *button = new TextLinkButton(text);
     button->setObjectName(QLatin1String(objectName));

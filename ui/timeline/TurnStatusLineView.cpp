@@ -114,8 +114,8 @@ void TurnStatusLineView::startTicking()
 void TurnStatusLineView::announce(const QString &text)
 {
     // A turn that stopped on an error is told over whatever is being read.
-    const bool stopped = m_line.displayStatus == RunDisplayStatus::failed
-        || m_line.displayStatus == RunDisplayStatus::agentUnreachable;
+    const bool stopped =
+        m_line.displayStatus == RunDisplayStatus::failed || m_line.displayStatus == RunDisplayStatus::agentUnreachable;
     m_announcer.announce(text, stopped ? AnnouncementPriority::high : AnnouncementPriority::standard);
 }
 

@@ -37,8 +37,7 @@ public:
     ~TurnStatusLineView() override;
 
     // The first call is the line appearing; later ones are changes.
-    void setInputs(const TurnStatusLineViewModel &line, Action onDetails, Action onStop,
-        Action onOpenThisMacSettings);
+    void setInputs(const TurnStatusLineViewModel &line, Action onDetails, Action onStop, Action onOpenThisMacSettings);
     // An accessibility text size puts the actions under the text.
     void setUsesAccessibilityTextSize(bool accessibilitySize);
 

@@ -33,10 +33,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), stoneColor(StoneColor::error, *this));
-    }
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), stoneColor(StoneColor::error, *this)); }
 };
 
 QWidget *statusLineWarningTitle(const QWidget *context)
@@ -53,7 +50,7 @@ QWidget *statusLineWarningTitle(const QWidget *context)
     hideFromAccessibility(*icon);
     followColorScheme(*icon, [icon, side](ColorScheme scheme) {
         icon->setPixmap(symbolIcon(u"exclamationmark.triangle", stoneColor(StoneColor::error, scheme))
-                .pixmap(side, side, QIcon::Normal, QIcon::On));
+                            .pixmap(side, side, QIcon::Normal, QIcon::On));
     });
     QLabel *text = timelineRowLabel(font, StoneColor::error);
     text->setText(QStringLiteral("Your stop wasn't confirmed"));

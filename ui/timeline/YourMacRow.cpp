@@ -45,8 +45,10 @@ YourMacRow::YourMacRow(QWidget *parent)
     lines->setSpacing(4);
     const QString title = QCoreApplication::translate("YourMacRow", "Your computer");
     const QString state = QCoreApplication::translate("YourMacRow", "Not connected");
-    const QString detail = QCoreApplication::translate("YourMacRow", "Threads that need it are paused until it connects.");
-    lines->addWidget(yourMacRowLine(title, appCaption(this), StoneColor::textSecondary, QStringLiteral("title"), stack));
+    const QString detail =
+        QCoreApplication::translate("YourMacRow", "Threads that need it are paused until it connects.");
+    lines->addWidget(
+        yourMacRowLine(title, appCaption(this), StoneColor::textSecondary, QStringLiteral("title"), stack));
     lines->addWidget(
         yourMacRowLine(state, appSubheadlineMedium(this), StoneColor::text, QStringLiteral("state"), stack));
     lines->addWidget(

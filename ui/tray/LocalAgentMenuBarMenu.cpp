@@ -60,7 +60,9 @@ QString localToolsStatusLine(LocalAgentServiceStatus status)
 }
 
 LocalAgentMenuBarMenu::LocalAgentMenuBarMenu(LocalAgentState &localAgent, Actions actions, QWidget *parent)
-    : QMenu(parent), m_localAgent(localAgent), m_actions(std::move(actions))
+    : QMenu(parent)
+    , m_localAgent(localAgent)
+    , m_actions(std::move(actions))
 {
     m_statusLine = addAction(QString());
     m_statusLine->setEnabled(false);

@@ -19,7 +19,8 @@ LocalAgentTrayIcon::LocalAgentTrayIcon(LocalAgentState &localAgent, const Applic
     m_item.setTitle(QStringLiteral("Quorell"));
     m_item.setIcon(appIcon());
     // A tray that opens the item's menu itself never asks for this.
-    connect(&m_item, &StatusNotifierItem::menuRequested, this, guarded([this](const QPoint &position) { openMenu(position); }));
+    connect(&m_item, &StatusNotifierItem::menuRequested, this,
+        guarded([this](const QPoint &position) { openMenu(position); }));
     update();
     connect(&m_localAgent, &LocalAgentState::changed, this, guarded([this] { update(); }));
     connect(&m_badge, &ApplicationBadge::changed, this, guarded([this] { update(); }));

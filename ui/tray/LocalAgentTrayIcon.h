@@ -31,8 +31,8 @@ public:
         bool placesMenus = true;
     };
 
-    LocalAgentTrayIcon(LocalAgentState &localAgent, const ApplicationBadge &badge, LocalAgentMenuBarMenu::Actions actions,
-        Desktop desktop, QObject *parent = nullptr);
+    LocalAgentTrayIcon(LocalAgentState &localAgent, const ApplicationBadge &badge,
+        LocalAgentMenuBarMenu::Actions actions, Desktop desktop, QObject *parent = nullptr);
 
     LocalAgentMenuBarMenu &menu() { return m_menu; }
     bool isShown() const { return m_item.isShown(); }

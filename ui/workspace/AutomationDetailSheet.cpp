@@ -12,12 +12,14 @@ QDialog *makeAutomationDetailSheet(const QString &taskId, MakeAutomationDetail m
     QWidget *parent)
 {
     auto finish = std::make_shared<std::function<void()>>(std::move(done));
-    auto *sheet = new SettingsSheet([taskId, make = std::move(make), finish]() -> QWidget * {
-        return make(taskId, [finish] {
-            if (*finish)
-                (*finish)();
-        });
-    }, parent);
+    auto *sheet = new SettingsSheet(
+        [taskId, make = std::move(make), finish]() -> QWidget * {
+            return make(taskId, [finish] {
+                if (*finish)
+                    (*finish)();
+            });
+        },
+        parent);
     sheet->setObjectName(QStringLiteral("automation-detail-sheet"));
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setWindowTitle(QStringLiteral("Automation"));

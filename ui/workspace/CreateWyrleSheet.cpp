@@ -94,8 +94,7 @@ CreateWyrleSheet::CreateWyrleSheet(CreateWyrleModel::Dependencies dependencies, 
             {QStringLiteral("Shared"), json::rawValue(WyrleType::shared)}},
         this);
     typeBlock->addWidget(m_type);
-    m_typeDescription =
-        screenLabel(QString(), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, this);
+    m_typeDescription = screenLabel(QString(), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, this);
     typeBlock->addWidget(m_typeDescription);
     body->addLayout(typeBlock);
     connect(m_type, &SegmentedPicker::picked, m_model, [this](const QString &type) {

@@ -47,7 +47,8 @@ void InviteSendButton::setSending(bool sending)
 
 int InviteSendButton::labelLeft() const
 {
-    const int labelWidth = fontMetrics().horizontalAdvance(text()) + (m_sending ? SmallSpinner::side + kSendSpinnerGap : 0);
+    const int labelWidth =
+        fontMetrics().horizontalAdvance(text()) + (m_sending ? SmallSpinner::side + kSendSpinnerGap : 0);
     return (width() - labelWidth) / 2;
 }
 
@@ -82,7 +83,8 @@ void InviteSendButton::paintEvent(QPaintEvent *)
     painter.drawText(textArea, Qt::AlignCenter, text());
     painter.setOpacity(1);
     if (showsKeyboardFocus(*this))
-        paintFocusRing(painter, QRectF(rect()), kSendButtonRadius, *this, stoneColor(m_filled ? StoneColor::buttonFill : StoneColor::surface, *this));
+        paintFocusRing(painter, QRectF(rect()), kSendButtonRadius, *this,
+            stoneColor(m_filled ? StoneColor::buttonFill : StoneColor::surface, *this));
 }
 
 } // namespace quorell

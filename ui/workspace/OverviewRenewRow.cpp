@@ -38,7 +38,8 @@ void wrapRenewRowLabel(QLabel &label)
 } // namespace
 
 OverviewRenewRow::OverviewRenewRow(const Clock &clock, Content content, QWidget *parent)
-    : QWidget(parent), m_content(std::move(content))
+    : QWidget(parent)
+    , m_content(std::move(content))
 {
     setMinimumHeight(28);
     auto *row = new QHBoxLayout(this);

@@ -46,7 +46,8 @@ bool showElided(QLabel &label, const QString &text)
 } // namespace
 
 OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget *parent)
-    : QAbstractButton(parent), m_content(std::move(content))
+    : QAbstractButton(parent)
+    , m_content(std::move(content))
 {
     setCursor(Qt::PointingHandCursor);
     setMinimumHeight(28);
@@ -89,9 +90,9 @@ OverviewRow::OverviewRow(const Clock &clock, OverviewRowContent content, QWidget
     m_detail->installEventFilter(this);
 
     // Clicks on the texts reach the row.
-    for (QWidget *child : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_trailing),
-             static_cast<QWidget *>(m_detail), static_cast<QWidget *>(m_caption), static_cast<QWidget *>(m_excerpt),
-             glyphColumn})
+    for (QWidget *child :
+        {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_trailing), static_cast<QWidget *>(m_detail),
+            static_cast<QWidget *>(m_caption), static_cast<QWidget *>(m_excerpt), glyphColumn})
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
     applyColors();
     apply();

@@ -56,11 +56,10 @@ OverviewThreadSection::OverviewThreadSection(const Clock &clock, const QString &
     // The heading, made after the rows, is read above them.
     orderChildrenAsLaidOut(*this);
     // Down from the last row made goes on to the next one, not out of the list.
-    connect(m_rows->selectionModel(), &QItemSelectionModel::currentChanged, this,
-        [this](const QModelIndex &current) {
-            if (current.isValid())
-                m_reach->reach(current.row() + 1);
-        });
+    connect(m_rows->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            m_reach->reach(current.row() + 1);
+    });
     // A jump down the page (the scroll bar dragged, End) makes the rows it
     // shows at once, not a step a turn of the loop.
     connect(page.verticalScrollBar(), &QScrollBar::valueChanged, this, &OverviewThreadSection::reachPageFoot);

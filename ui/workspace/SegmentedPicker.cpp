@@ -32,10 +32,7 @@ public:
         setFixedHeight(kSegmentedHeight - 4);
     }
 
-    QSize sizeHint() const override
-    {
-        return {fontMetrics().horizontalAdvance(text()) + 24, kSegmentedHeight - 4};
-    }
+    QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(text()) + 24, kSegmentedHeight - 4}; }
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -60,7 +60,8 @@ SymbolTintPicker::SymbolTintPicker(Fields fields, QWidget *parent)
     m_symbolFlow->setContentsMargins(0, 0, 0, 0);
     rows->addWidget(m_symbolGrid);
     rows->addSpacing(8);
-    rows->addWidget(screenLabel(QStringLiteral("Colour"), appCaption(this), StoneColor::textSecondary, Qt::AlignLeft, content));
+    rows->addWidget(
+        screenLabel(QStringLiteral("Colour"), appCaption(this), StoneColor::textSecondary, Qt::AlignLeft, content));
     auto *tintGrid = new QWidget(content);
     auto *tintFlow = new FlowLayout(8, tintGrid);
     tintFlow->setContentsMargins(0, 0, 0, 0);
@@ -77,8 +78,10 @@ SymbolTintPicker::SymbolTintPicker(Fields fields, QWidget *parent)
     if (const std::optional<PhotoEntry> photo = m_fields.photo) {
         rows->addSpacing(8);
         auto *entry = new PlainTextButton(QStringLiteral("Photo…"),
-            {.ink = StoneColor::accent, .symbol = photo->hasPhoto ? QStringLiteral("checkmark") : QStringLiteral("photo"),
-                .symbolSide = 16, .spacing = 6},
+            {.ink = StoneColor::accent,
+                .symbol = photo->hasPhoto ? QStringLiteral("checkmark") : QStringLiteral("photo"),
+                .symbolSide = 16,
+                .spacing = 6},
             content);
         entry->setObjectName(QStringLiteral("symbol-tint-photo"));
         entry->setCheckable(true);

@@ -18,7 +18,9 @@ class WyrleInviteErrorAlertPresenter final : public QObject
 {
 public:
     WyrleInviteErrorAlertPresenter(QWidget &content, WyrleInviteDeepLinkHandlingModifier &handling)
-        : QObject(&content), m_content(content), m_handling(handling)
+        : QObject(&content)
+        , m_content(content)
+        , m_handling(handling)
     {
         connect(&handling, &WyrleInviteDeepLinkHandlingModifier::changed, this, [this] { present(); });
     }
@@ -27,7 +29,8 @@ public:
     {
         const bool shows = m_handling.showWyrleInviteErrorAlert() && m_content.isVisible();
         const std::optional<QString> key = shows ? std::optional(m_handling.alertMessage()) : std::nullopt;
-        m_alert.present(key, [this] { return makeAlert(); }, [this] { m_handling.dismissAlert(); });
+        m_alert.present(
+            key, [this] { return makeAlert(); }, [this] { m_handling.dismissAlert(); });
     }
 
 private:

@@ -18,7 +18,9 @@ namespace quorell {
 
 WyrleListPlaceholder::WyrleListPlaceholder(AccessibilityAnnouncer &announcer, bool loadFailed,
     std::function<void()> onRetry, QWidget *parent)
-    : QWidget(parent), m_announcer(announcer), m_loadFailed(loadFailed)
+    : QWidget(parent)
+    , m_announcer(announcer)
+    , m_loadFailed(loadFailed)
 {
     setObjectName(QStringLiteral("WyrleListPlaceholder"));
     auto *layout = new QVBoxLayout(this);

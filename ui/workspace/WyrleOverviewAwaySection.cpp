@@ -22,14 +22,21 @@ void addOverviewAwayRows(QWidget &section, WyrleOverviewModel &model, const Cloc
         QWidget *widget = nullptr;
         if (row.isRenewRow) {
             auto *renew = new OverviewRenewRow(clock,
-                {.title = row.title, .trailing = row.trailing, .isRenewing = row.isRenewing, .renewFailed = row.renewFailed},
+                {.title = row.title,
+                    .trailing = row.trailing,
+                    .isRenewing = row.isRenewing,
+                    .renewFailed = row.renewFailed},
                 &section);
             QObject::connect(renew, &OverviewRenewRow::renewRequested, renew, act);
             widget = renew;
         } else {
             auto *button = new OverviewRow(clock,
-                {.glyph = row.glyph, .showsTriangle = row.showsTriangle, .title = row.title, .trailing = row.trailing,
-                    .detail = row.detail, .detailActivity = row.detailActivity},
+                {.glyph = row.glyph,
+                    .showsTriangle = row.showsTriangle,
+                    .title = row.title,
+                    .trailing = row.trailing,
+                    .detail = row.detail,
+                    .detailActivity = row.detailActivity},
                 &section);
             QObject::connect(button, &QAbstractButton::clicked, button, act);
             widget = button;

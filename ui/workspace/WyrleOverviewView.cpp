@@ -77,18 +77,19 @@ QWidget *overviewSection(const QString &heading, QWidget *parent)
 
 WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inputs inputs, Callbacks callbacks,
     QWidget *lead, QWidget *parent)
-    : QWidget(parent),
-      m_clock(services.model.clock),
-      m_composerUser(services.composer.backendUser),
-      m_proposalTitle(std::move(services.proposalTitle)),
-      m_makeAutomationDetail(std::move(services.makeAutomationDetail)),
-      m_callbacks(std::move(callbacks)),
-      m_model(new WyrleOverviewModel(std::move(services.model), std::move(inputs), this)),
-      m_submission(new DraftThreadSubmission(std::move(services.submission), this)),
-      m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
+    : QWidget(parent)
+    , m_clock(services.model.clock)
+    , m_composerUser(services.composer.backendUser)
+    , m_proposalTitle(std::move(services.proposalTitle))
+    , m_makeAutomationDetail(std::move(services.makeAutomationDetail))
+    , m_callbacks(std::move(callbacks))
+    , m_model(new WyrleOverviewModel(std::move(services.model), std::move(inputs), this))
+    , m_submission(new DraftThreadSubmission(std::move(services.submission), this))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("WyrleOverviewView"));
-    m_composer = new NewThreadComposer(std::move(services.composer), *m_submission, composerInputs(),
+    m_composer = new NewThreadComposer(
+        std::move(services.composer), *m_submission, composerInputs(),
         [this](const QSet<QString> &ids) {
             m_participantUserIds = ids;
             if (m_composer)
@@ -242,7 +243,8 @@ void WyrleOverviewView::buildBody(QWidget &column, bool compact)
     ask->addWidget(headline);
     for (const QString &suggestion : overviewSuggestions) {
         auto *button = new SecondaryButton(suggestion, 6, m_askBox);
-        connect(button, &QAbstractButton::clicked, this, [this, suggestion] { m_submission->setMessageText(suggestion); });
+        connect(button, &QAbstractButton::clicked, this,
+            [this, suggestion] { m_submission->setMessageText(suggestion); });
         ask->addWidget(button, 0, Qt::AlignHCenter);
         m_suggestions.append(button);
     }
@@ -272,7 +274,8 @@ void WyrleOverviewView::buildBody(QWidget &column, bool compact)
     m_sideLayout->setContentsMargins(0, 0, 0, 0);
     m_sideLayout->setSpacing(24);
     m_tasksFailed = overviewSection(QStringLiteral("Tasks"), m_sideColumn);
-    m_tasksFailed->layout()->addWidget(overviewFailureRow(QStringLiteral("Couldn't load tasks."),
+    m_tasksFailed->layout()->addWidget(overviewFailureRow(
+        QStringLiteral("Couldn't load tasks."),
         [model = QPointer<WyrleOverviewModel>(m_model)] {
             if (model)
                 model->retryTasks();
@@ -306,8 +309,8 @@ void WyrleOverviewView::connectSection(OverviewThreadSection &section)
             return;
         // Opening the thread may replace the page: after the list has
         // finished with the click or key that chose the row.
-        QMetaObject::invokeMethod(this, [this, thread = *thread] { m_callbacks.onOpenThread(thread); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, thread = *thread] { m_callbacks.onOpenThread(thread); }, Qt::QueuedConnection);
     });
     connect(&section.rows(), &ShellSidebarThreadRowsView::menuRequested, this,
         [this, &section](const QString &id, const QPoint &at) {
@@ -363,7 +366,8 @@ ShellSidebarThreadRowValues WyrleOverviewView::threadRow(const WyrleOverviewMode
     const Thread &thread = *entry.thread;
     const std::optional<QString> proposal = m_proposalTitle ? m_proposalTitle(thread.id) : std::nullopt;
     ShellSidebarThreadRowValues row{.thread = entry.thread,
-        .title = proposal.value_or(thread.title && !thread.title->isEmpty() ? *thread.title : QStringLiteral("Untitled")),
+        .title =
+            proposal.value_or(thread.title && !thread.title->isEmpty() ? *thread.title : QStringLiteral("Untitled")),
         .activityAt = thread.lastMessageAt.value_or(thread.createdAt),
         .activity = entry.activity};
     if (const auto &search = m_model->inputs().search; search && search->excerpts.contains(thread.id))
@@ -396,8 +400,8 @@ void WyrleOverviewView::showThreads()
         || (state == State::threads && !earlier.isEmpty()));
     m_askBox->setVisible(state == State::askBox);
     const NewThreadComposer::Inputs &composer = m_composer->inputs();
-    const bool noAgents = state == State::noThreadsYet && !composer.isLoadingRoles && composer.roles.isEmpty()
-        && m_callbacks.onAddAgent;
+    const bool noAgents =
+        state == State::noThreadsYet && !composer.isLoadingRoles && composer.roles.isEmpty() && m_callbacks.onAddAgent;
     m_noThreadsYet->setVisible(state == State::noThreadsYet && !noAgents);
     m_noAgentsYet->setVisible(noAgents);
 }
@@ -459,8 +463,9 @@ void WyrleOverviewView::showThreadMenu(const Thread &thread, const QPoint &globa
     };
     const Callbacks &c = m_callbacks;
     if (c.onCopyMarkdown)
-        add(QStringLiteral("Copy Thread as Markdown"), [run = c.onCopyMarkdown, thread] { run(thread); })
-            ->setEnabled(c.canCopyMarkdown && c.canCopyMarkdown(thread));
+        add(QStringLiteral("Copy Thread as Markdown"), [run = c.onCopyMarkdown, thread] {
+            run(thread);
+        })->setEnabled(c.canCopyMarkdown && c.canCopyMarkdown(thread));
     if (c.onRename)
         add(QStringLiteral("Rename…"), [run = c.onRename, thread] { run(thread); });
     if (c.onArchive)
@@ -476,31 +481,42 @@ void WyrleOverviewView::showThreadMenu(const Thread &thread, const QPoint &globa
 void WyrleOverviewView::presentDelete()
 {
     const std::optional<ThreadActionTarget> &shown = m_model->threadToDelete();
-    m_delete.present(shown ? std::optional(shown->id()) : std::nullopt, [this]() -> QDialog * {
-        return makeDeleteThreadConfirmation(m_model->deleteConfirmationTitle(), m_model->deleteConfirmationMessage(),
-            [this] {
-                if (const std::optional<ThreadActionTarget> target = m_model->confirmDelete(); target && m_callbacks.onDelete)
-                    m_callbacks.onDelete(*target);
-            },
-            window());
-    }, [model = QPointer<WyrleOverviewModel>(m_model)] {
-        if (model)
-            model->dismissDelete();
-    });
+    m_delete.present(
+        shown ? std::optional(shown->id()) : std::nullopt,
+        [this]() -> QDialog * {
+            return makeDeleteThreadConfirmation(
+                m_model->deleteConfirmationTitle(), m_model->deleteConfirmationMessage(),
+                [this] {
+                    if (const std::optional<ThreadActionTarget> target = m_model->confirmDelete();
+                        target && m_callbacks.onDelete)
+                        m_callbacks.onDelete(*target);
+                },
+                window());
+        },
+        [model = QPointer<WyrleOverviewModel>(m_model)] {
+            if (model)
+                model->dismissDelete();
+        });
 }
 
 void WyrleOverviewView::presentAutomationDetail()
 {
     const QPointer<WyrleOverviewModel> model(m_model);
-    m_automationDetail.present(m_model->detailTaskId(), [this, model]() -> QDialog * {
-        return makeAutomationDetailSheet(*m_model->detailTaskId(), m_makeAutomationDetail, [model] {
+    m_automationDetail.present(
+        m_model->detailTaskId(),
+        [this, model]() -> QDialog * {
+            return makeAutomationDetailSheet(
+                *m_model->detailTaskId(), m_makeAutomationDetail,
+                [model] {
+                    if (model)
+                        model->closeAutomationDetail(AnalyticsEntryPoint::inlineContent);
+                },
+                window());
+        },
+        [model] {
             if (model)
-                model->closeAutomationDetail(AnalyticsEntryPoint::inlineContent);
-        }, window());
-    }, [model] {
-        if (model)
-            model->closeAutomationDetail(AnalyticsEntryPoint::unknown);
-    });
+                model->closeAutomationDetail(AnalyticsEntryPoint::unknown);
+        });
 }
 
 } // namespace quorell

@@ -168,8 +168,8 @@ void WyrlePeopleView::showMembers()
     for (const WyrleMember &member : members) {
         auto *row = new QWidget(area);
         QHBoxLayout *layout = peopleRow(*row);
-        layout->addWidget(new IconBadge(QStringLiteral("person.fill"), 32, stoneColor(StoneColor::textTertiary), row), 0,
-            Qt::AlignVCenter);
+        layout->addWidget(new IconBadge(QStringLiteral("person.fill"), 32, stoneColor(StoneColor::textTertiary), row),
+            0, Qt::AlignVCenter);
         auto *names = new QVBoxLayout;
         names->setSpacing(4);
         names->addStretch(1);
@@ -179,8 +179,8 @@ void WyrlePeopleView::showMembers()
             names->addWidget(peopleLabel(*member.email, appCaption(this), StoneColor::textTertiary, row));
         names->addStretch(1);
         layout->addLayout(names, 1);
-        QLabel *role = peopleLabel(WyrlePeopleModel::roleLabel(member.role), appCaption(this),
-            StoneColor::textSecondary, row);
+        QLabel *role =
+            peopleLabel(WyrlePeopleModel::roleLabel(member.role), appCaption(this), StoneColor::textSecondary, row);
         role->setWordWrap(false);
         layout->addWidget(role, 0, Qt::AlignVCenter);
         m_memberRows->addWidget(row);

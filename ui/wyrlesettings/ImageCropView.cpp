@@ -166,13 +166,18 @@ bool ImageCropView::event(QEvent *event)
         return QWidget::event(event);
     const auto *gesture = static_cast<QNativeGestureEvent *>(event);
     switch (gesture->gestureType()) {
-    case Qt::BeginNativeGesture: m_pinchMagnification = 1; break;
+    case Qt::BeginNativeGesture:
+        m_pinchMagnification = 1;
+        break;
     case Qt::ZoomNativeGesture:
         m_pinchMagnification *= 1 + gesture->value();
         m_gestures.pinchChanged(m_pinchMagnification);
         break;
-    case Qt::EndNativeGesture: m_gestures.pinchEnded(); break;
-    default: break;
+    case Qt::EndNativeGesture:
+        m_gestures.pinchEnded();
+        break;
+    default:
+        break;
     }
     update();
     return true;

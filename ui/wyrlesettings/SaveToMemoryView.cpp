@@ -35,11 +35,11 @@ QWidget *saveToMemoryValueRow(const QString &label, QLabel *&value, QWidget *par
 
 SaveToMemoryView::SaveToMemoryView(QString wyrleId, SavedDocumentSource source, SavedDocumentsServices services,
     std::function<void()> dismiss, QWidget *parent)
-    : QWidget(parent),
-      m_model(new SaveToMemoryModel(std::move(wyrleId), std::move(source), std::move(services), std::move(dismiss),
-          this)),
-      m_save(new QPushButton(QStringLiteral("Save"))),
-      m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
+    : QWidget(parent)
+    , m_model(
+          new SaveToMemoryModel(std::move(wyrleId), std::move(source), std::move(services), std::move(dismiss), this))
+    , m_save(new QPushButton(QStringLiteral("Save")))
+    , m_showingRelay(*this, ShowingRelay::shownHidden(*m_model))
 {
     setObjectName(QStringLiteral("SaveToMemoryView"));
     setWindowTitle(QStringLiteral("Save to Memory"));
@@ -58,8 +58,8 @@ SaveToMemoryView::SaveToMemoryView(QString wyrleId, SavedDocumentSource source, 
 
     auto *form = new SettingsForm(this);
     if (m_model->isNotion()) {
-        SettingsFormSection *pages = form->addSection(
-            {}, QStringLiteral("Pages added inside it later are saved too, the next time the wyrle opens."));
+        SettingsFormSection *pages = form->addSection({},
+            QStringLiteral("Pages added inside it later are saved too, the next time the wyrle opens."));
         pages->footerLabel()->setFont(appFootnote(this));
         m_includeSubpages = new QCheckBox(QStringLiteral("Include the Pages Inside It"), pages);
         m_includeSubpages->setObjectName(QStringLiteral("save-to-memory-include-subpages"));

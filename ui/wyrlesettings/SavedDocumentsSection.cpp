@@ -19,9 +19,10 @@ namespace quorell {
 
 SavedDocumentsSection::SavedDocumentsSection(QString wyrleId, QList<SavedDocument> documents, Removed removed,
     SavedDocumentsServices services, QWidget *parent)
-    : QWidget(parent), m_documents(std::move(documents)),
-      m_model(new SavedDocumentsSectionModel(std::move(wyrleId), std::move(removed), std::move(services), this)),
-      m_section(new SettingsFormSection(QStringLiteral("Saved to Memory"), {}, this))
+    : QWidget(parent)
+    , m_documents(std::move(documents))
+    , m_model(new SavedDocumentsSectionModel(std::move(wyrleId), std::move(removed), std::move(services), this))
+    , m_section(new SettingsFormSection(QStringLiteral("Saved to Memory"), {}, this))
 {
     setObjectName(QStringLiteral("SavedDocumentsSection"));
     auto *column = new QVBoxLayout(this);
@@ -85,8 +86,7 @@ QWidget *SavedDocumentsSection::documentRow(const SavedDocument &document)
     title->setObjectName(QStringLiteral("saved-document-title"));
     title->setText(document.title);
     texts->addWidget(title);
-    const StoneColor ink =
-        document.state == SavedDocumentState::current ? StoneColor::textTertiary : StoneColor::error;
+    const StoneColor ink = document.state == SavedDocumentState::current ? StoneColor::textTertiary : StoneColor::error;
     QLabel *subtitle = timelineRowLabel(appFootnote(this), ink, row);
     subtitle->setObjectName(QStringLiteral("saved-document-subtitle"));
     subtitle->setText(saveddocuments::subtitle(document, QLocale()));

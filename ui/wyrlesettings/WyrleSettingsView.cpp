@@ -89,7 +89,8 @@ void WyrleSettingsView::buildNameSection(SettingsForm &form)
     iconColumn->addWidget(m_change, 0, Qt::AlignHCenter);
     line->addLayout(iconColumn);
 
-    m_name = new FormTextField(QStringLiteral("Name"), QStringLiteral("Wyrle name"), FormTextField::Axis::horizontal, row);
+    m_name =
+        new FormTextField(QStringLiteral("Name"), QStringLiteral("Wyrle name"), FormTextField::Axis::horizontal, row);
     m_name->setObjectName(QStringLiteral("wyrle-settings-name"));
     m_name->setContentsMargins(0, 8, 0, 0);
     m_name->editor()->setObjectName(QStringLiteral("wyrle-settings-name-field"));
@@ -118,15 +119,20 @@ void WyrleSettingsView::buildNotificationsSection(SettingsForm &form)
     m_privacy->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     section->addRow(m_privacy);
     // Only the person's click: a refused change is put back by the render.
-    connect(m_privacy, &QCheckBox::clicked, this, [this](bool keeps) { m_model->setKeepsDetailsOutOfNotifications(keeps); });
+    connect(m_privacy, &QCheckBox::clicked, this,
+        [this](bool keeps) { m_model->setKeepsDetailsOutOfNotifications(keeps); });
 }
 
 void WyrleSettingsView::buildMemorySection(SettingsForm &form)
 {
     SettingsFormSection *section = form.addSection();
     auto *link = new PlainTextButton(QStringLiteral("Every agent here knows\u2026"),
-        {.ink = StoneColor::text, .symbol = QStringLiteral("chevron.right"), .symbolSide = 12, .symbolTrailing = true,
-            .spacing = 12, .padding = QMargins(0, 12, 0, 12)},
+        {.ink = StoneColor::text,
+            .symbol = QStringLiteral("chevron.right"),
+            .symbolSide = 12,
+            .symbolTrailing = true,
+            .spacing = 12,
+            .padding = QMargins(0, 12, 0, 12)},
         section);
     link->setObjectName(QStringLiteral("wyrle-settings-memory"));
     link->setAccessibleDescription(QStringLiteral("Opens this wyrle's Memory"));
@@ -178,7 +184,8 @@ bool WyrleSettingsView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_name->editor() && event->type() == QEvent::FocusOut)
         m_model->commitName();
     if (watched == m_cropSheet && (event->type() == QEvent::Close || event->type() == QEvent::KeyPress)) {
-        const bool escape = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        const bool escape =
+            event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         if (escape || (event->type() == QEvent::Close && event->spontaneous()))
             return true;
     }
@@ -206,7 +213,9 @@ void WyrleSettingsView::render(WyrleSettingsModel::Field field)
         renderIcon();
         renderDelete();
         break;
-    case Field::photoToCrop: presentCropSheet(); break;
+    case Field::photoToCrop:
+        presentCropSheet();
+        break;
     case Field::isSavingName:
     case Field::isSavingNotificationPrivacy:
     case Field::isDeleting:
@@ -244,29 +253,41 @@ void WyrleSettingsView::openIconPicker()
         return;
     const std::weak_ptr<WyrleSettingsModel> model = m_model;
     SymbolTintPicker::Fields fields{
-        .symbol = {.get = [model] { const auto m = model.lock(); return m ? m->shownFace().symbol : QString(); },
-            .set = [model](const QString &symbol) {
-                if (const auto m = model.lock())
-                    m->applyFace(symbol, m->shownFace().tint);
-            }},
-        .tint = {.get = [model] { const auto m = model.lock(); return m ? m->shownFace().tint : IconTint::warm; },
-            .set = [model](const IconTint &tint) {
-                if (const auto m = model.lock())
-                    m->applyFace(m->shownFace().symbol, tint);
-            }},
+        .symbol = {.get =
+                       [model] {
+                           const auto m = model.lock();
+                           return m ? m->shownFace().symbol : QString();
+                       },
+            .set =
+                [model](const QString &symbol) {
+                    if (const auto m = model.lock())
+                        m->applyFace(symbol, m->shownFace().tint);
+                }},
+        .tint = {.get =
+                     [model] {
+                         const auto m = model.lock();
+                         return m ? m->shownFace().tint : IconTint::warm;
+                     },
+            .set =
+                [model](const IconTint &tint) {
+                    if (const auto m = model.lock())
+                        m->applyFace(m->shownFace().symbol, tint);
+                }},
         .suggestedSymbols = WyrleIconSuggestion::suggestedSymbols(),
-        .photo = SymbolTintPicker::PhotoEntry{
-            .choose = [this, self = QPointer<WyrleSettingsView>(this)] {
-                if (!self || !m_inputs.choosePhoto)
-                    return;
-                m_inputs.choosePhoto(*this, [self](const QString &path) {
-                    if (self)
-                        self->m_model->pickPhoto(path);
-                });
+        .photo =
+            SymbolTintPicker::PhotoEntry{
+                .choose =
+                    [this, self = QPointer<WyrleSettingsView>(this)] {
+                        if (!self || !m_inputs.choosePhoto)
+                            return;
+                        m_inputs.choosePhoto(*this, [self](const QString &path) {
+                            if (self)
+                                self->m_model->pickPhoto(path);
+                        });
+                    },
+                .hasPhoto = m_model->shownFace().isPhoto,
+                .disabled = m_model->isSavingFace(),
             },
-            .hasPhoto = m_model->shownFace().isPhoto,
-            .disabled = m_model->isSavingFace(),
-        },
     };
     m_picker = new SymbolTintPopover(std::move(fields), this);
     m_picker->setAttribute(Qt::WA_DeleteOnClose);
@@ -292,7 +313,8 @@ void WyrleSettingsView::presentCropSheet()
     auto *layout = new QVBoxLayout(sheet);
     layout->setContentsMargins(0, 0, 0, 0);
     const std::weak_ptr<WyrleSettingsModel> model = m_model;
-    layout->addWidget(new ImageCropView(photo->data,
+    layout->addWidget(new ImageCropView(
+        photo->data,
         [model](const QByteArray &jpeg) {
             if (const auto m = model.lock())
                 m->cropped(jpeg);
@@ -320,7 +342,8 @@ void WyrleSettingsView::presentDeleteConfirmation()
     box->setTextFormat(Qt::PlainText);
     box->setWindowTitle(m_model->deleteConfirmationTitle());
     box->setText(m_model->deleteConfirmationTitle());
-    box->setInformativeText(QStringLiteral("This permanently deletes the wyrle and its workspace. This cannot be undone."));
+    box->setInformativeText(
+        QStringLiteral("This permanently deletes the wyrle and its workspace. This cannot be undone."));
     // The wyrle's name is the person's text, never markup.
     for (QLabel *label : box->findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);

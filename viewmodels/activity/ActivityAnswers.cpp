@@ -16,7 +16,8 @@
 namespace quorell {
 
 ActivityAnswers::ActivityAnswers(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::make_shared<const Dependencies>(std::move(dependencies)))
+    : QObject(parent)
+    , m_deps(std::make_shared<const Dependencies>(std::move(dependencies)))
 {
 }
 
@@ -123,8 +124,8 @@ void ActivityAnswers::acceptInvite(const ActivityWyrleInvite &invite)
     });
     if (!started)
         return;
-    const FeatureAttempt attempt = m_deps->analytics.startFeatureAttempt(
-        FeatureAction::peopleAcceptInvite, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt attempt = m_deps->analytics.startFeatureAttempt(FeatureAction::peopleAcceptInvite,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
     startTaskLater([self = QPointer<ActivityAnswers>(this), deps = m_deps, invite, attemptId = attempt.id](
                        CancellationToken) { return runAcceptance(self, deps, invite, attemptId); });
 }

@@ -17,7 +17,8 @@ namespace {
 
 QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> activityActiveTurns(ChatStreamingManager &streaming)
 {
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await streaming.rehydrator().fetchActiveTurns(std::nullopt);
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed =
+        co_await streaming.rehydrator().fetchActiveTurns(std::nullopt);
     if (!listed)
         co_return std::nullopt;
     co_return listed->turns;
@@ -33,12 +34,12 @@ ActivityModel::StreamingOperations ActivityModel::liveStreamingOperations(ChatSt
     operations.rehydrateActiveTurns = [&streaming](QList<TurnsAPI::ActiveTurnSummary> turns) {
         return streaming.rehydrator().rehydrateActiveTurns(std::move(turns), true, std::nullopt, true);
     };
-    operations.rehydrateTurnFromState = [&streaming, loadTurnState](QString threadId, QString turnId,
-                                            QString userId, std::optional<AgentContext> agent) -> QCoro::Task<void> {
+    operations.rehydrateTurnFromState = [&streaming, loadTurnState](QString threadId, QString turnId, QString userId,
+                                            std::optional<AgentContext> agent) -> QCoro::Task<void> {
         // The loader is copied into this frame: the lambda may go first.
         const ChatStreamingManager::UserTurnStateLoader loader = loadTurnState;
-        co_await streaming.rehydrator().rehydrateTurnFromState(std::move(threadId), std::move(turnId), std::move(userId),
-            std::move(agent), true, loader);
+        co_await streaming.rehydrator().rehydrateTurnFromState(std::move(threadId), std::move(turnId),
+            std::move(userId), std::move(agent), true, loader);
     };
     operations.roleContext = [&streaming](const TurnsAPI::ActiveTurnSummary &summary,
                                  const std::optional<QString> &fallbackWyrleId) {

@@ -367,10 +367,10 @@ private:
 };
 
 // Approves (true) or denies the approval, with the "inline" entry point.
-QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers,
-    AlongsideApproval approval, bool approve);
+QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers, AlongsideApproval approval,
+    bool approve);
 // Answers a turn's approval with one of its named actions.
-QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers,
-    AlongsideApproval approval, ApprovalCardAction action);
+QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers, AlongsideApproval approval,
+    ApprovalCardAction action);
 
 } // namespace quorell

@@ -8,8 +8,7 @@
 
 namespace quorell {
 
-QCoro::Task<ApprovalAnswerOutcome> ActivityModel::answerApproval(AlongsideApproval approval,
-    AnswerOperation operation)
+QCoro::Task<ApprovalAnswerOutcome> ActivityModel::answerApproval(AlongsideApproval approval, AnswerOperation operation)
 {
     const QPointer<ActivityModel> self(this);
     const AlongsideApprovalTurnSource *source = std::get_if<AlongsideApprovalTurnSource>(&approval.source);
@@ -43,14 +42,14 @@ QCoro::Task<ApprovalAnswerOutcome> ActivityModel::answerApproval(AlongsideApprov
     co_return ApprovalAnswerOutcome::discarded;
 }
 
-QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers,
-    AlongsideApproval approval, bool approve)
+QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers, AlongsideApproval approval,
+    bool approve)
 {
     co_return co_await answers.answerAlongside(std::move(approval), approve, AnalyticsEntryPoint::inlineContent);
 }
 
-QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers,
-    AlongsideApproval approval, ApprovalCardAction action)
+QCoro::Task<ApprovalAnswerOutcome> answerFromActivity(AlongsideApprovalAnswers &answers, AlongsideApproval approval,
+    ApprovalCardAction action)
 {
     co_return co_await answers.answerAlongsideAction(std::move(approval), std::move(action));
 }

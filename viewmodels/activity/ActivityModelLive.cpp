@@ -57,23 +57,28 @@ ActivityModel::Dependencies ActivityModel::liveDependencies(const LiveServices &
         .accountContext = [&workspace] { return workspace.accountMutationContext(); },
         .knownThreads = [&workspace] { return activityKnownThreads(workspace); },
         .fetchThread = services.fetchThread,
-        .loadThreadEvents = [&chat](QString threadId, qint64 afterSequence) {
-            return chat.loadThreadEvents(std::move(threadId), afterSequence);
-        },
-        .loadMessage = [&chat, accountId](QString messageId) { return chat.loadMessage(std::move(messageId), accountId); },
-        .loadMessages = [&chat](QString threadId, int limit, std::optional<QString> before) {
-            return chat.loadMessages(std::move(threadId), limit, std::move(before));
-        },
+        .loadThreadEvents =
+            [&chat](QString threadId, qint64 afterSequence) {
+                return chat.loadThreadEvents(std::move(threadId), afterSequence);
+            },
+        .loadMessage = [&chat,
+                           accountId](QString messageId) { return chat.loadMessage(std::move(messageId), accountId); },
+        .loadMessages =
+            [&chat](QString threadId, int limit, std::optional<QString> before) {
+                return chat.loadMessages(std::move(threadId), limit, std::move(before));
+            },
         .switchedOffLocalAgentId = [&localAgent] { return activityLocalAgentHint(localAgent); },
-        .observeLocalAgent = [&localAgent](QObject *receiver, std::function<void()> handler) {
-            return observeActivityLocalAgent(localAgent, receiver, std::move(handler));
-        },
+        .observeLocalAgent =
+            [&localAgent](QObject *receiver, std::function<void()> handler) {
+                return observeActivityLocalAgent(localAgent, receiver, std::move(handler));
+            },
         .isOmbryMoveSettled = [&readiness](const QDateTime &movedAt) { return readiness.isOmbryMoveSettled(movedAt); },
-        .isThreadOpen = [&changeFeed](const QString &threadId) {
-            const auto &open = changeFeed.openThreads();
-            return std::any_of(open.cbegin(), open.cend(),
-                [&threadId](const ChangeFeedClient::OpenThread &screen) { return screen.threadId == threadId; });
-        },
+        .isThreadOpen =
+            [&changeFeed](const QString &threadId) {
+                const auto &open = changeFeed.openThreads();
+                return std::any_of(open.cbegin(), open.cend(),
+                    [&threadId](const ChangeFeedClient::OpenThread &screen) { return screen.threadId == threadId; });
+            },
     };
 }
 

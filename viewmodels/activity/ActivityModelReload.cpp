@@ -77,11 +77,11 @@ bool ActivityModel::isLoadCurrent(qint64 generation) const
 void ActivityModel::startStoreRefreshes()
 {
     // Not tied to the load: their results land in the stores whenever they come.
-    startTaskLater([store = QPointer<MemoryProposalStore>(&m_deps.memoryProposals)](CancellationToken)
-                       -> QCoro::Task<void> {
-        if (store)
-            co_await store->refresh();
-    });
+    startTaskLater(
+        [store = QPointer<MemoryProposalStore>(&m_deps.memoryProposals)](CancellationToken) -> QCoro::Task<void> {
+            if (store)
+                co_await store->refresh();
+        });
     startTaskLater([store = QPointer<SlackDraftStore>(&m_deps.slackDrafts)](CancellationToken) -> QCoro::Task<void> {
         if (store)
             co_await store->refresh();
@@ -96,8 +96,7 @@ void ActivityModel::refreshKeyQuestionsIfNeeded(const ActivityResponse &summary)
     const KeyQuestionStore &store = m_deps.keyQuestions;
     if (!summary.pendingPersonRequestsFingerprint && store.questions().isEmpty() && !store.loadFailed())
         return;
-    startTaskLater([store = QPointer<KeyQuestionStore>(&m_deps.keyQuestions)](CancellationToken)
-                       -> QCoro::Task<void> {
+    startTaskLater([store = QPointer<KeyQuestionStore>(&m_deps.keyQuestions)](CancellationToken) -> QCoro::Task<void> {
         if (store)
             co_await store->refresh();
     });
@@ -214,8 +213,8 @@ QCoro::Task<QMap<QString, Thread>> ActivityModel::resolveTurnThreads(QStringList
     QMap<QString, Thread> resolved;
     QStringList missing;
     for (const QString &threadId : std::as_const(neededIds)) {
-        const auto found = std::find_if(
-            known.cbegin(), known.cend(), [&threadId](const Thread &thread) { return thread.id == threadId; });
+        const auto found = std::find_if(known.cbegin(), known.cend(),
+            [&threadId](const Thread &thread) { return thread.id == threadId; });
         if (found != known.cend())
             resolved.insert(threadId, *found);
         else if (m_turnThreads.contains(threadId))

@@ -79,13 +79,12 @@ void ActivityModel::retryProviderFailure(const ActivityAgentReply &reply, const 
     attempt->reply = reply;
     attempt->movedAt = ombryMovedAt;
     attempt->analytics = &m_deps.streaming.analytics();
-    attempt->analyticsAttemptId = attempt->analytics->startTurnAttempt(TurnAttemptSurface::activity,
-        TurnRoute::unknown, {identity->failedTurnId, identity->sourceTurnId});
+    attempt->analyticsAttemptId = attempt->analytics->startTurnAttempt(TurnAttemptSurface::activity, TurnRoute::unknown,
+        {identity->failedTurnId, identity->sourceTurnId});
 
     const std::shared_ptr<const RetryAttempt> started = attempt;
-    startTaskLater([self = QPointer<ActivityModel>(this), started](CancellationToken) {
-        return runResend(self, started);
-    });
+    startTaskLater(
+        [self = QPointer<ActivityModel>(this), started](CancellationToken) { return runResend(self, started); });
 }
 
 bool ActivityModel::isRetryingProviderFailure(const FailedTurnRetryIdentity &identity) const
@@ -138,8 +137,8 @@ QCoro::Task<void> ActivityModel::runResend(QPointer<ActivityModel> model, std::s
                 throw Cancelled();
             bool isNewest = false;
             try {
-                QCoro::Task<bool> check = isNewestThreadMessage(loadMessages, identity.threadId,
-                    attempt->reply.lastReplyMessageId);
+                QCoro::Task<bool> check =
+                    isNewestThreadMessage(loadMessages, identity.threadId, attempt->reply.lastReplyMessageId);
                 isNewest = co_await std::move(check);
             } catch (...) {
                 ending = ResendEnding::couldNotCheck;

@@ -46,29 +46,33 @@ ActivityAnswers::Dependencies activityPageLiveAnswers(ActivityPageModel &page)
     const QPointer<ActivityModel> model(&page.model());
     const ActivityPageServices &services = page.services();
     return ActivityAnswers::Dependencies{
-        .updateState = [guarded](const ActivityAnswers::StateChange &change) {
-            if (guarded)
-                guarded->updateState(change);
-        },
-        .answer = [model](AlongsideApproval approval, bool approve) {
-            ActivityModel::AnswerOperation operation = [approval, approve](AlongsideApprovalAnswers &answers) {
-                return answerFromActivity(answers, approval, approve);
-            };
-            return activityPageAnswerThroughModel(model, std::move(approval), std::move(operation));
-        },
-        .answerAction = [model](AlongsideApproval approval, ApprovalCardAction action) {
-            ActivityModel::AnswerOperation operation = [approval, action](AlongsideApprovalAnswers &answers) {
-                return answerFromActivity(answers, approval, action);
-            };
-            return activityPageAnswerThroughModel(model, std::move(approval), std::move(operation));
-        },
+        .updateState =
+            [guarded](const ActivityAnswers::StateChange &change) {
+                if (guarded)
+                    guarded->updateState(change);
+            },
+        .answer =
+            [model](AlongsideApproval approval, bool approve) {
+                ActivityModel::AnswerOperation operation = [approval, approve](AlongsideApprovalAnswers &answers) {
+                    return answerFromActivity(answers, approval, approve);
+                };
+                return activityPageAnswerThroughModel(model, std::move(approval), std::move(operation));
+            },
+        .answerAction =
+            [model](AlongsideApproval approval, ApprovalCardAction action) {
+                ActivityModel::AnswerOperation operation = [approval, action](AlongsideApprovalAnswers &answers) {
+                    return answerFromActivity(answers, approval, action);
+                };
+                return activityPageAnswerThroughModel(model, std::move(approval), std::move(operation));
+            },
         .reload = [model] { return activityPageReloadModel(model); },
         .acceptInvite = services.acceptInvite,
         .openJoinedWyrle = services.openJoinedWyrle,
-        .openTab = [guarded](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
-            if (guarded && guarded->onOpenTab())
-                guarded->onOpenTab()(tab, entryPoint);
-        },
+        .openTab =
+            [guarded](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
+                if (guarded && guarded->onOpenTab())
+                    guarded->onOpenTab()(tab, entryPoint);
+            },
         .keyQuestions = services.keyQuestions,
         .analytics = services.analytics,
         .announcer = services.announcer,

@@ -30,7 +30,8 @@ const QString &activityPageOpenFailure()
     return text;
 }
 
-ActivityThreadLookup::Sources activityPageLookupSources(const ActivityModel *model, const ActivityPageServices &services)
+ActivityThreadLookup::Sources activityPageLookupSources(const ActivityModel *model,
+    const ActivityPageServices &services)
 {
     return {
         .turnThread = [model](const QString &threadId) -> std::optional<Thread> {
@@ -39,9 +40,8 @@ ActivityThreadLookup::Sources activityPageLookupSources(const ActivityModel *mod
                 return std::nullopt;
             return *found;
         },
-        .unreadReplies = [model] {
-            return model->activity() ? model->activity()->unreadAgentReplies : QList<ActivityAgentReply>();
-        },
+        .unreadReplies =
+            [model] { return model->activity() ? model->activity()->unreadAgentReplies : QList<ActivityAgentReply>(); },
         .wyrles = services.wyrles,
         .recentThreads = services.recentThreads,
         .wyrleThreads = services.wyrleThreads,
@@ -203,8 +203,7 @@ void ActivityPageModel::openReplyThread(const ActivityAgentReply &reply)
 
     const QString userId = m_services.accountId;
     if (!userId.isEmpty()) {
-        startTaskNow([markRead = m_services.markThreadRead, threadId, userId](
-                         CancellationToken) -> QCoro::Task<void> {
+        startTaskNow([markRead = m_services.markThreadRead, threadId, userId](CancellationToken) -> QCoro::Task<void> {
             try {
                 co_await markRead(threadId, userId);
             } catch (...) {

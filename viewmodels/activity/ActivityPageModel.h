@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 
-
 namespace quorell {
 
 class AccessibilityAnnouncer;
@@ -87,8 +86,7 @@ struct ActivityPageServices
     // service's acceptance, and the accept flow opening the joined wyrle in
     // the app state.
     std::function<QCoro::Task<WyrleInvite>(QString token)> acceptInvite;
-    std::function<QCoro::Task<void>(WyrleInvite invite, std::function<void(const QString &)> onOpened)>
-        openJoinedWyrle;
+    std::function<QCoro::Task<void>(WyrleInvite invite, std::function<void(const QString &)> onOpened)> openJoinedWyrle;
     // Observed by the problem rows' provider setup cards; none draws them
     // without it.
     OptionalRef<ProviderReadinessStore> providerReadiness{};

@@ -70,8 +70,8 @@ ActivityCardContents ActivityPageModel::finishedCard(const ActivityAgentReply &r
     if (reply.lastReplyExcerpt)
         card.detail = activitySummaryLine(*reply.lastReplyExcerpt);
     card.detailStyle = ActivityCardDetailStyle::secondary;
-    card.trailing = activityTimeLabel(parseISO8601Timestamp(reply.lastMessageAt), m_services.clock.now(),
-        QLocale(), QTimeZone::systemTimeZone());
+    card.trailing = activityTimeLabel(parseISO8601Timestamp(reply.lastMessageAt), m_services.clock.now(), QLocale(),
+        QTimeZone::systemTimeZone());
     card.framed = true;
     return card;
 }
@@ -88,8 +88,8 @@ ActivityCardContents ActivityPageModel::problemCard(const ActivityAgentReply &re
     card.title = reply.title.value_or(QStringLiteral("Untitled"));
     card.wyrle = activityWyrleName(wyrle);
     card.wyrleIcon = wyrle;
-    card.detail = reply.lastReplyExcerpt ? activitySummaryLine(*reply.lastReplyExcerpt)
-                                         : QStringLiteral("Stopped on a problem");
+    card.detail =
+        reply.lastReplyExcerpt ? activitySummaryLine(*reply.lastReplyExcerpt) : QStringLiteral("Stopped on a problem");
     card.detailStyle = ActivityCardDetailStyle::rust;
     card.framed = true;
     return card;
@@ -97,8 +97,8 @@ ActivityCardContents ActivityPageModel::problemCard(const ActivityAgentReply &re
 
 std::optional<ProviderSetupCardInputs> ActivityPageModel::problemSetupCard(const ActivityAgentReply &reply)
 {
-    std::optional<ProviderSetupPrompt> prompt = ProviderSetupPrompt::fromErrorCode(
-        reply.lastReplyErrorCode, reply.lastReplyFailedProvider, reply.lastReplyExcerpt);
+    std::optional<ProviderSetupPrompt> prompt = ProviderSetupPrompt::fromErrorCode(reply.lastReplyErrorCode,
+        reply.lastReplyFailedProvider, reply.lastReplyExcerpt);
     if (!prompt)
         return std::nullopt;
     ProviderSetupCardInputs inputs;

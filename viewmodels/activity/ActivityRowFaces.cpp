@@ -46,7 +46,8 @@ MovingRowFace movingRowFace(const MovingTurnFacts &facts, bool compact)
         unreachableText = QStringLiteral("Couldn't reach your agent");
     const std::optional<TurnStatusLineViewModel> &line = facts.statusLine;
     const bool notesComputed = !pausedText
-        && (!line || (line->displayStatus != RunDisplayStatus::held && line->displayStatus != RunDisplayStatus::macAsleep));
+        && (!line
+            || (line->displayStatus != RunDisplayStatus::held && line->displayStatus != RunDisplayStatus::macAsleep));
     std::optional<QString> silenceNote;
     std::optional<QString> progressNote;
     if (notesComputed) {
@@ -56,23 +57,26 @@ MovingRowFace movingRowFace(const MovingTurnFacts &facts, bool compact)
 
     MovingRowFace face;
     face.ringTurning = line ? facts.statusLineHasRecentSignal : progressNote.has_value();
-    if (!compact && (!line || (!line->isTerminal && (line->displayStatus != RunDisplayStatus::cancelling || line->stopUnconfirmed))))
+    if (!compact
+        && (!line
+            || (!line->isTerminal && (line->displayStatus != RunDisplayStatus::cancelling || line->stopUnconfirmed))))
         face.stopLabel = line && line->stopUnconfirmed ? QStringLiteral("Stop again") : QStringLiteral("Stop");
 
-    const ActivityCardDetailStyle quietOrWater = silenceNote || !notesComputed ? ActivityCardDetailStyle::secondary
-                                                                               : ActivityCardDetailStyle::water;
+    const ActivityCardDetailStyle quietOrWater =
+        silenceNote || !notesComputed ? ActivityCardDetailStyle::secondary : ActivityCardDetailStyle::water;
     if (facts.answerFailed) {
         face.detail = QStringLiteral("Couldn't confirm your answer.");
         face.detailStyle = ActivityCardDetailStyle::rust;
     } else if (line && line->stopUnconfirmed) {
-        face.detail = QStringLiteral("Your stop wasn't confirmed. ") + line->agentName + QStringLiteral(" may still be working.");
+        face.detail =
+            QStringLiteral("Your stop wasn't confirmed. ") + line->agentName + QStringLiteral(" may still be working.");
         face.detailStyle = ActivityCardDetailStyle::rust;
     } else if (line) {
         face.detail = silenceNote.value_or(progressNote.value_or(line->text));
         face.detailStyle = quietOrWater;
     } else {
-        face.detail = silenceNote.value_or(progressNote.value_or(
-            pausedText.value_or(unreachableText.value_or(QStringLiteral("Working")))));
+        face.detail = silenceNote.value_or(
+            progressNote.value_or(pausedText.value_or(unreachableText.value_or(QStringLiteral("Working")))));
         face.detailStyle = quietOrWater;
     }
     return face;

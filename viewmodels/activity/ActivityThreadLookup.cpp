@@ -57,7 +57,8 @@ QString ActivityThreadLookup::titleForThread(const QString &threadId) const
 {
     if (std::optional<QString> proposal = m_sources.proposalTitle(threadId))
         return *std::move(proposal);
-    if (const std::optional<Thread> thread = knownThread(threadId); thread && thread->title && !thread->title->isEmpty())
+    if (const std::optional<Thread> thread = knownThread(threadId);
+        thread && thread->title && !thread->title->isEmpty())
         return *thread->title;
     // A reply's title counts even when empty; later replies are not asked.
     if (const std::optional<ActivityAgentReply> reply = firstReply(threadId); reply && reply->title)

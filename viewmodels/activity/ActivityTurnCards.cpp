@@ -186,7 +186,8 @@ QList<TurnsAPI::WaitingTurn> mergeWaitingTurns(const QSet<QString> &runningTurnI
             if (!sessionHoldingTurn(streaming, turn.threadId, turn.turnId))
                 continue;
             const bool waitsOnUser = session->isSending
-                && (session->waits().currentApprovalRequest().has_value() || session->clarificationQuestion().has_value());
+                && (session->waits().currentApprovalRequest().has_value()
+                    || session->clarificationQuestion().has_value());
             if (!waitsOnUser)
                 continue;
         } else if (hasListed) {

@@ -38,8 +38,8 @@ bool AgentFormModel::isCurrentRead(qint64 generation, const std::optional<QStrin
     return m_loadGeneration == generation && m_draft.accountId == accountId;
 }
 
-QCoro::Task<void> AgentFormModel::readOtherModels(std::optional<QString> selected, qint64 generation,
-    bool onlyMissing, CancellationToken token)
+QCoro::Task<void> AgentFormModel::readOtherModels(std::optional<QString> selected, qint64 generation, bool onlyMissing,
+    CancellationToken token)
 {
     QStringList accountIds;
     for (const ProviderAccount &account : m_choices->list().accounts)
@@ -154,8 +154,9 @@ QCoro::Task<void> AgentFormModel::turnOnChosen()
 void AgentFormModel::announceTurnedOn(const QString &accountId)
 {
     const std::optional<ProviderAccount> account = m_choices->account(accountId);
-    announceForAccessibility(m_deps.announcer, (account ? account->displayName : QStringLiteral("The account"))
-            + QStringLiteral(" is on in ") + m_choices->wyrleName() + QLatin1Char('.'));
+    announceForAccessibility(m_deps.announcer,
+        (account ? account->displayName : QStringLiteral("The account")) + QStringLiteral(" is on in ")
+            + m_choices->wyrleName() + QLatin1Char('.'));
 }
 
 void AgentFormModel::accountAdded(const QString &accountId)
@@ -163,9 +164,8 @@ void AgentFormModel::accountAdded(const QString &accountId)
     if (!m_wyrleId)
         return;
     m_work.removeIf([](const TaskHandle &task) { return task.isFinished(); });
-    m_work.append(startTaskNow([keep = shared_from_this(), accountId](CancellationToken) {
-        return keep->selectAddedAccount(accountId);
-    }));
+    m_work.append(startTaskNow(
+        [keep = shared_from_this(), accountId](CancellationToken) { return keep->selectAddedAccount(accountId); }));
 }
 
 QCoro::Task<void> AgentFormModel::selectAddedAccount(QString accountId)

@@ -26,9 +26,8 @@ void AgentFormModel::confirmDeletion()
         m_deps.analytics.markFeatureAttemptCommitted(*attempt);
     m_work.removeIf([](const TaskHandle &task) { return task.isFinished(); });
     // The delete goes on when the form closes meanwhile.
-    m_work.append(startTaskNow([keep = shared_from_this(), attempt](CancellationToken) {
-        return keep->deleteAgent(attempt);
-    }));
+    m_work.append(
+        startTaskNow([keep = shared_from_this(), attempt](CancellationToken) { return keep->deleteAgent(attempt); }));
 }
 
 void AgentFormModel::deleteConfirmationClosed()

@@ -122,8 +122,8 @@ QCoro::Task<bool> AgentFormModel::loadEdited(QString roleId, AuthService::Sessio
 {
     const QPointer<AgentFormModel> self(this);
     std::optional<QString> expectedUserId = session.firebaseUserID;
-    const Settled<Role> fetched = co_await guarded(self,
-        settled(m_deps.roles.fetchRole(roleId, std::move(expectedUserId), token)));
+    const Settled<Role> fetched =
+        co_await guarded(self, settled(m_deps.roles.fetchRole(roleId, std::move(expectedUserId), token)));
     if (!stillCurrent() || token.isCancelled())
         co_return false;
     if (!fetched.value) {

@@ -34,8 +34,8 @@ std::optional<QString> AgentFormModel::recommendedModel(const QString &accountId
 std::shared_ptr<AgentFormModel> AgentFormModel::make(AgentFormMode mode, std::shared_ptr<AgentModelChoices> choices,
     Dependencies dependencies)
 {
-    return std::shared_ptr<AgentFormModel>(new AgentFormModel(std::move(mode), std::move(choices),
-        std::move(dependencies)));
+    return std::shared_ptr<AgentFormModel>(
+        new AgentFormModel(std::move(mode), std::move(choices), std::move(dependencies)));
 }
 
 AgentFormModel::AgentFormModel(AgentFormMode mode, std::shared_ptr<AgentModelChoices> choices,
@@ -117,9 +117,8 @@ QString AgentFormModel::deleteConfirmationMessage() const
 QString AgentFormModel::turnOnFailureMessage(const std::optional<QString> &accountId) const
 {
     const std::optional<ProviderAccount> account = m_choices->account(accountId);
-    return QStringLiteral("Couldn't turn on ")
-        + (account ? account->displayName : QStringLiteral("the AI connection")) + QStringLiteral(" in ")
-        + m_choices->wyrleName() + QStringLiteral(". Try again.");
+    return QStringLiteral("Couldn't turn on ") + (account ? account->displayName : QStringLiteral("the AI connection"))
+        + QStringLiteral(" in ") + m_choices->wyrleName() + QStringLiteral(". Try again.");
 }
 
 std::optional<AuthService::SessionIdentity> AgentFormModel::currentSession() const
@@ -159,10 +158,10 @@ void AgentFormModel::reconcileModel(const QList<ModelMetadata> &models, bool res
     const std::optional<QString> &preferredModelId, AgentDraft &draft)
 {
     const auto holds = [&models](const QString &id) {
-        return std::any_of(models.cbegin(), models.cend(), [&id](const ModelMetadata &model) { return model.id == id; });
+        return std::any_of(models.cbegin(), models.cend(),
+            [&id](const ModelMetadata &model) { return model.id == id; });
     };
-    if (reset && !pinsModel(draft.provider) && draft.provider != QStringLiteral("openai")
-        && !holds(draft.model))
+    if (reset && !pinsModel(draft.provider) && draft.provider != QStringLiteral("openai") && !holds(draft.model))
         draft.model.clear();
     if (agentFormHasText(draft.model))
         return;
@@ -197,10 +196,11 @@ Binding<ActionPhase> AgentFormModel::phaseBinding(ActionPhase AgentFormModel::*p
     const QPointer<AgentFormModel> self(this);
     return {
         .get = [self, phase] { return self ? (*self).*phase : ActionPhase::idle; },
-        .set = [self, phase, field](const ActionPhase &value) {
-            if (self)
-                self->m_notifier.assign((*self).*phase, value, field);
-        },
+        .set =
+            [self, phase, field](const ActionPhase &value) {
+                if (self)
+                    self->m_notifier.assign((*self).*phase, value, field);
+            },
     };
 }
 

@@ -136,8 +136,7 @@ QCoro::Task<void> AgentFormModel::runSave()
 
     if (!failure) {
         logSaved();
-        m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success,
-            std::nullopt);
+        m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
         m_notifier.assign(m_savePhase, ActionPhase::idle, Field::savePhase);
         Q_EMIT finished();
         co_return;

@@ -57,9 +57,8 @@ QList<ModelMetadata> AgentModelChoices::pickerModels(const std::optional<QString
     const std::optional<QString> &keeping) const
 {
     QList<ModelMetadata> shown = models(accountId);
-    shown.removeIf([&](const ModelMetadata &model) {
-        return model.pickerHidden.value_or(false) && model.id != keeping;
-    });
+    shown.removeIf(
+        [&](const ModelMetadata &model) { return model.pickerHidden.value_or(false) && model.id != keeping; });
     return shown;
 }
 

@@ -54,8 +54,7 @@ public:
         // The user's AI connections, in the service's order.
         std::function<QCoro::Task<QList<ProviderAccount>>(CancellationToken token)> listAccounts;
         // The wyrle's view of those connections.
-        std::function<QCoro::Task<WyrleProviderAccounts>(QString wyrleId, CancellationToken token)>
-            fetchWyrleAccounts;
+        std::function<QCoro::Task<WyrleProviderAccounts>(QString wyrleId, CancellationToken token)> fetchWyrleAccounts;
         // The wyrle's name in the workspace store; none when it holds no such wyrle.
         std::function<std::optional<QString>(const QString &wyrleId)> wyrleName;
         // POST the account's "/refresh"; the reply is not used.

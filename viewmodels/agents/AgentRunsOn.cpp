@@ -36,16 +36,18 @@ AgentRunsOnGroup runsOnGroup(const AgentModelChoices &choices, const AgentRunsOn
     const ProviderAccount &account)
 {
     const bool chosen = inputs.accountId == account.id;
-    const QList<ModelMetadata> models
-        = choices.pickerModels(account.id, chosen ? std::optional<QString>(inputs.model) : std::nullopt);
+    const QList<ModelMetadata> models =
+        choices.pickerModels(account.id, chosen ? std::optional<QString>(inputs.model) : std::nullopt);
     // The saved connection that is off here cannot be picked until it is on.
     const bool enabled = choices.list().offHereStatus(account.id, inputs.savedAccountId) != true;
     const bool onHere = choices.list().onHere.contains(account.id);
     AgentRunsOnGroup group{.title = onHere ? account.displayName
                                            : account.displayName + QStringLiteral(", off in ") + choices.wyrleName()};
     if (models.isEmpty()) {
-        group.entries.append(AgentRunsOnEntry{
-            .title = account.displayName, .accountId = account.id, .selected = chosen, .enabled = enabled});
+        group.entries.append(AgentRunsOnEntry{.title = account.displayName,
+            .accountId = account.id,
+            .selected = chosen,
+            .enabled = enabled});
         return group;
     }
     const bool unverified = isChatSupportUnverified(account.provider);
@@ -90,8 +92,8 @@ QString menuTitle(const QString &model, const QList<ModelMetadata> &models, cons
 {
     if (model.isEmpty())
         return providerName;
-    const auto found
-        = std::find_if(models.cbegin(), models.cend(), [&](const ModelMetadata &m) { return m.id == model; });
+    const auto found =
+        std::find_if(models.cbegin(), models.cend(), [&](const ModelMetadata &m) { return m.id == model; });
     const QString label = found != models.cend() && found->name ? *found->name : model;
     return providerName.isEmpty() ? label : label + QStringLiteral(" · ") + providerName;
 }
@@ -149,7 +151,8 @@ QList<AgentRunsOnNote> notes(const AgentModelChoices &choices, const AgentRunsOn
         shown.append({.kind = Kind::modelMissing, .text = std::move(text), .warning = true});
     }
     if (isChatSupportUnverified(provider) && runsOnHasModel(choices.models(inputs.accountId), inputs.model))
-        shown.append({.kind = Kind::chatUnverified, .text = QStringLiteral("Chat support for this model is unverified.")});
+        shown.append(
+            {.kind = Kind::chatUnverified, .text = QStringLiteral("Chat support for this model is unverified.")});
     if (choices.accountsLoaded() && choices.list().onHereAccounts().isEmpty()) {
         shown.append({.kind = Kind::nothingOnHere,
             .text = QStringLiteral("No AI connection is on in ") + wyrle

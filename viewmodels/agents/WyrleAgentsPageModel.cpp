@@ -136,7 +136,8 @@ QCoro::Task<void> WyrleAgentsPageModel::runAppearance(CancellationToken token)
 void WyrleAgentsPageModel::openLinkedAgent()
 {
     const QString &roleId = *m_inputs.openingRoleId;
-    const auto linked = std::find_if(m_roles.cbegin(), m_roles.cend(), [&](const Role &role) { return role.id == roleId; });
+    const auto linked =
+        std::find_if(m_roles.cbegin(), m_roles.cend(), [&](const Role &role) { return role.id == roleId; });
     if (!m_editing && !m_adding && linked != m_roles.cend()) {
         m_editingFromLink = true;
         m_formSaved = false;
@@ -268,8 +269,8 @@ void WyrleAgentsPageModel::editSheetDismissed()
 void WyrleAgentsPageModel::askDelete(const Role &role)
 {
     m_deleting = role;
-    m_deleteAttempt =
-        m_deps.analytics.startFeatureAttempt(FeatureAction::agentsDelete, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    m_deleteAttempt = m_deps.analytics.startFeatureAttempt(FeatureAction::agentsDelete,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
     // A question still open for another agent is replaced, its attempt cancelled.
     m_deleteCanceller.watch(m_deleteAttempt);
     m_askingDelete = true;

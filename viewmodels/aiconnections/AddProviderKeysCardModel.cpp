@@ -64,7 +64,8 @@ QCoro::Task<void> AddProviderKeysCardModel::checkAccounts(CancellationToken toke
     token.throwIfCancelled();
     const bool wasShowing = showsPanel();
     if (failure) {
-        qCInfo(lcAddProviderKeysCard).noquote() << QStringLiteral("⚠️ AddProviderKeysCard: Failed to load provider accounts");
+        qCInfo(lcAddProviderKeysCard).noquote()
+            << QStringLiteral("⚠️ AddProviderKeysCard: Failed to load provider accounts");
         m_shouldShow = false;
     } else {
         m_shouldShow = !OverviewProviderAsk::hasUsableAccount(*accounts);

@@ -58,7 +58,10 @@ void runEntraStepLater(std::shared_ptr<ProviderKeyFormViewModel> form, Step step
 
 AzureEntraSignInModel::AzureEntraSignInModel(std::shared_ptr<ProviderKeyFormViewModel> form, Clock &clock,
     Clipboard &clipboard, QObject *parent)
-    : QObject(parent), m_form(std::move(form)), m_clock(clock), m_clipboard(clipboard)
+    : QObject(parent)
+    , m_form(std::move(form))
+    , m_clock(clock)
+    , m_clipboard(clipboard)
 {
     connect(m_form.get(), &ProviderKeyFormViewModel::changed, this, [this](EntraField field) {
         switch (field) {
@@ -107,7 +110,8 @@ QString AzureEntraSignInModel::introText() const
     return azure().azureDiscoverResources()
         ? QStringLiteral("Sign in to read your Azure subscriptions, AI resources and deployments. After choosing one, "
                          "authorize access to that resource.")
-        : QStringLiteral("Quorell will show a Microsoft code. Sign in with an account that can use this Azure resource.");
+        : QStringLiteral(
+            "Quorell will show a Microsoft code. Sign in with an account that can use this Azure resource.");
 }
 
 bool AzureEntraSignInModel::showsStartingRow() const
@@ -263,7 +267,8 @@ void AzureEntraSignInModel::retryDiscovery()
 
 void AzureEntraSignInModel::chooseSubscription(const QString &id)
 {
-    runEntraStepLater(m_form, [id](ProviderKeyFormViewModel &form) { return form.azure()->selectAzureSubscription(id); });
+    runEntraStepLater(m_form,
+        [id](ProviderKeyFormViewModel &form) { return form.azure()->selectAzureSubscription(id); });
 }
 
 void AzureEntraSignInModel::chooseResource(const QString &id)

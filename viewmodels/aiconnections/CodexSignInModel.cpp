@@ -40,9 +40,12 @@ QCoro::Task<void> authorizeWithCodex(std::shared_ptr<ProviderKeyFormViewModel> f
 
 } // namespace
 
-CodexSignInModel::CodexSignInModel(std::shared_ptr<ProviderKeyFormViewModel> form, Clock &clock,
-    Clipboard &clipboard, QObject *parent)
-    : QObject(parent), m_form(std::move(form)), m_clock(clock), m_clipboard(clipboard)
+CodexSignInModel::CodexSignInModel(std::shared_ptr<ProviderKeyFormViewModel> form, Clock &clock, Clipboard &clipboard,
+    QObject *parent)
+    : QObject(parent)
+    , m_form(std::move(form))
+    , m_clock(clock)
+    , m_clipboard(clipboard)
 {
     connect(m_form.get(), &ProviderKeyFormViewModel::changed, this, [this](CodexField field) {
         switch (field) {

@@ -49,8 +49,8 @@ QString statusFooter(const ProviderAccount &account, const QLocale &locale, cons
         parts.append(scopes.join(", "_L1));
     }
     if (account.lastHealthCheckAt)
-        parts.append("Checked "_L1 + locale.toString(account.lastHealthCheckAt->toTimeZone(zone).date(),
-                                         QLocale::ShortFormat));
+        parts.append("Checked "_L1
+            + locale.toString(account.lastHealthCheckAt->toTimeZone(zone).date(), QLocale::ShortFormat));
     if (account.quotaHint)
         parts.append(*account.quotaHint);
     return parts.join(u" \u00b7 "_s);
@@ -106,8 +106,7 @@ ServerTypeSwitchTexts serverTypeSwitchTexts(const QString &target)
         };
     return {
         .button = u"This Is an OpenAI-compatible Server\u2026"_s,
-        .footer = u"For LM Studio, Ollama and other servers that answer chat requests but don't run Hermes."_s
-            + checks,
+        .footer = u"For LM Studio, Ollama and other servers that answer chat requests but don't run Hermes."_s + checks,
         .confirmationTitle = u"Switch to OpenAI-compatible Server?"_s,
         .confirmationMessage = u"Quorell will send chat requests to this server instead of starting Hermes runs, so "
                                u"Keep replies running no longer applies. Agents on this account move to a model the "

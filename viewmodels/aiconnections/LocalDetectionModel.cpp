@@ -43,8 +43,10 @@ const QList<LocalDetectionModel::ServerKindChoice> &LocalDetectionModel::manualE
 
 LocalDetectionModel::LocalDetectionModel(Services services, QString flowId, std::optional<QString> initialProvider,
     QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_flowId(std::move(flowId)),
-      m_initialProvider(std::move(initialProvider))
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_flowId(std::move(flowId))
+    , m_initialProvider(std::move(initialProvider))
 {
     // A grant changes which set-up rows say access was given.
     connect(&m_services.fileAccess, &FileAccessManager::changed, this, [this](FileAccessManager::Field field) {
@@ -53,7 +55,10 @@ LocalDetectionModel::LocalDetectionModel(Services services, QString flowId, std:
     });
 }
 
-LocalDetectionModel::~LocalDetectionModel() { m_passiveDetection.cancel(); }
+LocalDetectionModel::~LocalDetectionModel()
+{
+    m_passiveDetection.cancel();
+}
 
 // --- what the section shows ---
 
@@ -71,8 +76,8 @@ QList<LocalDetectionModel::GatewayRow> LocalDetectionModel::localGatewayRows() c
 {
     QList<GatewayRow> rows;
     for (const CredentialLocation location : {CredentialLocation::hermes, CredentialLocation::openclaw}) {
-        const QString provider = location == CredentialLocation::hermes ? QStringLiteral("hermes")
-                                                                         : QStringLiteral("openclaw");
+        const QString provider =
+            location == CredentialLocation::hermes ? QStringLiteral("hermes") : QStringLiteral("openclaw");
         const bool detected = std::any_of(m_detectedLocalProviders.cbegin(), m_detectedLocalProviders.cend(),
             [&](const DetectedLocalProvider &server) { return server.provider == provider; });
         if (!detected)
@@ -114,7 +119,8 @@ bool LocalDetectionModel::canCheckManualEndpoint() const
 
 // --- grants ---
 
-LocalDetectionModel::CredentialAccessRequest LocalDetectionModel::gatewayAccessRequest(CredentialLocation location) const
+LocalDetectionModel::CredentialAccessRequest LocalDetectionModel::gatewayAccessRequest(
+    CredentialLocation location) const
 {
     const QString folder = location == CredentialLocation::gcloud ? gcloudConfigDirectory()
         : location == CredentialLocation::aws                     ? QFileInfo(awsCredentialsFilePath()).path()
@@ -134,7 +140,8 @@ LocalDetectionModel::CredentialAccessRequest LocalDetectionModel::gatewayAccessR
                                  "browse to wherever it lives and select the folder or the credentials file itself."),
             folder};
     case CredentialLocation::hermes:
-    case CredentialLocation::openclaw: break;
+    case CredentialLocation::openclaw:
+        break;
     }
     const QString label = localDetectionGatewayLabel(location);
     return {location, QStringLiteral("Locate ") + label + QStringLiteral(" Config"),
@@ -147,12 +154,12 @@ LocalDetectionModel::CredentialAccessRequest LocalDetectionModel::gatewayAccessR
 LocalDetectionModel::CredentialAccessRequest LocalDetectionModel::serverAccessRequest(
     const DetectedLocalProvider &server) const
 {
-    const CredentialLocation location = server.provider == QLatin1String("openclaw") ? CredentialLocation::openclaw
-                                                                                      : CredentialLocation::hermes;
+    const CredentialLocation location =
+        server.provider == QLatin1String("openclaw") ? CredentialLocation::openclaw : CredentialLocation::hermes;
     const QString folder = gatewayConfigDirectory(location);
     return {location, QStringLiteral("Locate ") + server.displayName + QStringLiteral(" Config"),
-        QStringLiteral("Select the folder that contains ") + server.displayName
-            + QStringLiteral("'s config (usually ") + folder
+        QStringLiteral("Select the folder that contains ") + server.displayName + QStringLiteral("'s config (usually ")
+            + folder
             + QStringLiteral(") so Quorell can read your local connection details. If it isn't there, browse to "
                              "wherever it lives and select the folder or the config file itself."),
         folder};
@@ -181,14 +188,18 @@ void LocalDetectionModel::stepShown()
     m_passiveDetection = startTaskNow([this](CancellationToken token) { return runPassiveDetection(token); });
 }
 
-void LocalDetectionModel::stepHidden() { m_passiveDetection.cancel(); }
+void LocalDetectionModel::stepHidden()
+{
+    m_passiveDetection.cancel();
+}
 
 QCoro::Task<void> LocalDetectionModel::runPassiveDetection(CancellationToken token)
 {
     if (m_hasRunLocalDetection || !m_detectedLocalProviders.isEmpty())
         co_return;
     const int revision = m_localServersRevision;
-    const QList<DetectedLocalProvider> found = co_await guarded(this, m_services.detectionCache.detectedProviders(false));
+    const QList<DetectedLocalProvider> found =
+        co_await guarded(this, m_services.detectionCache.detectedProviders(false));
     if (token.isCancelled() || m_lastDetect || revision != m_localServersRevision || found.isEmpty())
         co_return;
     m_localServersOrigin = ProviderSetupOrigin::passiveOffer;
@@ -218,17 +229,17 @@ QCoro::Task<void> LocalDetectionModel::runLocalDetection()
 {
     AnalyticsService &analytics = m_services.analytics;
     const std::optional<QString> retryOf = m_lastDetect ? std::optional(m_lastDetect->id) : std::nullopt;
-    const ProviderSetupAttempt attempt = analytics.startProviderSetupAttempt(ProviderSetupAction::detect,
-        QStringLiteral("unknown"), ProviderSetupOrigin::detectExplicit, m_flowId, retryOf,
-        ProviderSetupConnection::notApplicable);
+    const ProviderSetupAttempt attempt =
+        analytics.startProviderSetupAttempt(ProviderSetupAction::detect, QStringLiteral("unknown"),
+            ProviderSetupOrigin::detectExplicit, m_flowId, retryOf, ProviderSetupConnection::notApplicable);
     m_lastDetect = attempt;
     m_notifier.assign(m_detectFoundNothing, std::nullopt, Field::detectFoundNothing);
     const int revision = ++m_localServersRevision;
     m_notifier.assign(m_isDetectingLocalProviders, true, Field::isDetectingLocalProviders);
     analytics.trackProviderSetupStarted(attempt);
 
-    const QList<DetectedLocalProvider> servers = co_await guarded(this,
-        m_services.detectionCache.detectedProviders(true));
+    const QList<DetectedLocalProvider> servers =
+        co_await guarded(this, m_services.detectionCache.detectedProviders(true));
     const std::optional<VertexADCParser::ParsedConfig> vertex = loadVertexADC();
     const QList<AWSSharedCredentialsSource::ProfileCredentials> profiles = loadAWSProfiles();
 
@@ -291,7 +302,8 @@ void LocalDetectionModel::suggestManualEndpointProvider()
     if (!provider)
         return;
     const auto &choices = manualEndpointProviderChoices();
-    if (std::any_of(choices.cbegin(), choices.cend(), [&](const ServerKindChoice &c) { return c.provider == *provider; }))
+    if (std::any_of(choices.cbegin(), choices.cend(),
+            [&](const ServerKindChoice &c) { return c.provider == *provider; }))
         setManualEndpointProvider(*provider);
 }
 
@@ -308,9 +320,9 @@ QCoro::Task<void> LocalDetectionModel::runManualServerCheck(CancellationToken to
     const QString name = m_manualEndpointName;
     const QString kind = m_manualEndpointProvider;
     const std::optional<QString> retryOf = m_lastManualCheck ? std::optional(m_lastManualCheck->id) : std::nullopt;
-    const ProviderSetupAttempt attempt = m_services.analytics.startProviderSetupAttempt(
-        ProviderSetupAction::manualCheck, kind, ProviderSetupOrigin::manual, m_flowId, retryOf,
-        ProviderSetupConnection::notApplicable);
+    const ProviderSetupAttempt attempt =
+        m_services.analytics.startProviderSetupAttempt(ProviderSetupAction::manualCheck, kind,
+            ProviderSetupOrigin::manual, m_flowId, retryOf, ProviderSetupConnection::notApplicable);
     m_lastManualCheck = attempt;
 
     const std::optional<LocalServerAddress> address = LocalProviderDiscoveryService::parseAddress(text);
@@ -329,8 +341,8 @@ QCoro::Task<void> LocalDetectionModel::runManualServerCheck(CancellationToken to
     const QString serverName = trimmedName.isEmpty() ? shownAddress : trimmedName;
     m_services.analytics.trackProviderSetupStarted(attempt);
 
-    const std::optional<DetectedLocalProvider> found = co_await guarded(this,
-        m_services.discovery.probeAddress(*address, kind, serverName, token));
+    const std::optional<DetectedLocalProvider> found =
+        co_await guarded(this, m_services.discovery.probeAddress(*address, kind, serverName, token));
     if (text != m_manualEndpointText || name != m_manualEndpointName || kind != m_manualEndpointProvider) {
         logManualCheckResult(ProviderSetupOutcome::cancelled, std::nullopt);
         m_notifier.assign(m_isCheckingManualEndpoint, false, Field::isCheckingManualEndpoint);
@@ -434,8 +446,8 @@ QList<AWSSharedCredentialsSource::ProfileCredentials> LocalDetectionModel::loadA
     const AWSSharedCredentialsSource aws{
         .fileAccessManager = m_services.fileAccess,
         .credentialsFilePathValue = awsCredentialsFilePath(),
-        .configFilePathValue = AWSSharedCredentialsSource::defaultConfigFilePath(m_services.environment,
-            m_services.home),
+        .configFilePathValue =
+            AWSSharedCredentialsSource::defaultConfigFilePath(m_services.environment, m_services.home),
         .environment = m_services.environment,
     };
     return aws.loadProfiles();

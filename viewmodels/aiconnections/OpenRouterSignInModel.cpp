@@ -18,7 +18,10 @@ using RouterField = ProviderKeyFormViewModel::Field;
 
 OpenRouterSignInModel::OpenRouterSignInModel(std::shared_ptr<ProviderKeyFormViewModel> form, Route route,
     std::function<void()> onSignedIn, QObject *parent)
-    : QObject(parent), m_form(std::move(form)), m_route(std::move(route)), m_onSignedIn(std::move(onSignedIn))
+    : QObject(parent)
+    , m_form(std::move(form))
+    , m_route(std::move(route))
+    , m_onSignedIn(std::move(onSignedIn))
 {
     connect(m_form.get(), &ProviderKeyFormViewModel::changed, this, [this](RouterField field) {
         switch (field) {
@@ -73,8 +76,8 @@ void OpenRouterSignInModel::signIn()
     };
     // Not tied to the section: the form checks after every wait whether it
     // is still on screen while its account lasts, and undoes a late account.
-    startTaskLater([form = m_form, route = std::move(route), model = QPointer(this)](CancellationToken) mutable
-        -> QCoro::Task<void> {
+    startTaskLater([form = m_form, route = std::move(route),
+                       model = QPointer(this)](CancellationToken) mutable -> QCoro::Task<void> {
         co_await form->openRouter()->signInWithOpenRouter(std::move(route));
         if (model && form->openRouter()->openRouterSignInPhase() == RouterCase::success && model->m_onSignedIn)
             model->m_onSignedIn();

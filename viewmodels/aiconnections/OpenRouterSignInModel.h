@@ -38,8 +38,8 @@ public:
 
     // onSignedIn: once the sign-in made the connection; never after this
     // model is gone.
-    OpenRouterSignInModel(std::shared_ptr<ProviderKeyFormViewModel> form, Route route,
-        std::function<void()> onSignedIn, QObject *parent = nullptr);
+    OpenRouterSignInModel(std::shared_ptr<ProviderKeyFormViewModel> form, Route route, std::function<void()> onSignedIn,
+        QObject *parent = nullptr);
 
     const ProviderKeyFormViewModel &form() const { return *m_form; }
 

@@ -64,8 +64,9 @@ Outcome pastedAzureFill(ProviderKeyFormViewModel &form, const QString &text)
     const std::optional<QString> endpoint = pastedAzureEndpoint(text);
     const std::optional<QString> key = credentials::firstKeyLikeToken(text);
     if (!endpoint || !key) {
-        return {false, u"Couldn't find both an endpoint and a key in that text. "
-                       "You can still fill the fields below manually."_s};
+        return {false,
+            u"Couldn't find both an endpoint and a key in that text. "
+            "You can still fill the fields below manually."_s};
     }
     form.setApiKey(*key);
     form.azure()->setAzureResourceEndpoint(*endpoint);
@@ -78,8 +79,9 @@ Outcome pastedVertexFill(ProviderKeyFormViewModel &form, const QString &text)
     if (!parsed)
         parsed = VertexADCParser::parseAuthorizedUser(text);
     if (!parsed) {
-        return {false, u"That doesn't look like a GCP service account JSON or application default credentials. "
-                       "You can still paste it into the field below manually."_s};
+        return {false,
+            u"That doesn't look like a GCP service account JSON or application default credentials. "
+            "You can still paste it into the field below manually."_s};
     }
     form.vertex()->setVertexServiceAccountJSON(parsed->credentialJSON);
     if (parsed->projectId)
@@ -91,8 +93,9 @@ Outcome pastedBedrockFill(ProviderKeyFormViewModel &form, const QString &text)
 {
     const std::optional<credentials::AWSKeyFields> fields = credentials::parseAWSKeyFields(text);
     if (!fields) {
-        return {false, u"Couldn't find both an access key and secret key in that text. "
-                       "You can still fill the fields below manually."_s};
+        return {false,
+            u"Couldn't find both an access key and secret key in that text. "
+            "You can still fill the fields below manually."_s};
     }
     BedrockKeyForm &bedrock = *form.bedrock();
     bedrock.setBedrockAccessKey(fields->accessKeyId);
@@ -117,8 +120,9 @@ Outcome fill(ProviderKeyFormViewModel &form, const QString &text)
         return {};
     // Credentials fit in a few KiB: a larger paste is not read at all.
     if (text.size() > maximumPastedCharacters) {
-        return {false, u"That text is too long to be a credentials block. "
-                       "You can still fill the fields below manually."_s};
+        return {false,
+            u"That text is too long to be a credentials block. "
+            "You can still fill the fields below manually."_s};
     }
     Outcome outcome;
     if (form.azure())

@@ -16,8 +16,8 @@ namespace pastedcredentials {
 
 // The Azure endpoint domains an address must end in to be taken for the
 // resource's endpoint, in the order the pattern tries them.
-inline constexpr const char *azureEndpointDomains[] = {
-    "openai.azure.com", "cognitiveservices.azure.com", "services.ai.azure.com"};
+inline constexpr const char *azureEndpointDomains[] = {"openai.azure.com", "cognitiveservices.azure.com",
+    "services.ai.azure.com"};
 
 // Whether the form offers the box for this provider (compared lower-cased).
 bool offered(QStringView provider);

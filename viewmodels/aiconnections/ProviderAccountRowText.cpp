@@ -13,7 +13,10 @@ namespace quorell::ProviderAccountRowText {
 
 namespace {
 
-QString rowTr(const char *text) { return QCoreApplication::translate("ProviderAccountRow", text); }
+QString rowTr(const char *text)
+{
+    return QCoreApplication::translate("ProviderAccountRow", text);
+}
 
 } // namespace
 

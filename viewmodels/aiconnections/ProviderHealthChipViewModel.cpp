@@ -16,7 +16,10 @@ std::optional<QString> chipNonEmpty(QString text)
     return text.isEmpty() ? std::nullopt : std::optional(std::move(text));
 }
 
-bool chipIsClaudeAgent(const QString &provider) { return provider == QLatin1String("claude_agent"); }
+bool chipIsClaudeAgent(const QString &provider)
+{
+    return provider == QLatin1String("claude_agent");
+}
 
 } // namespace
 
@@ -44,10 +47,14 @@ QString ProviderHealthChipViewModel::label() const
     switch (m_state) {
     case ChipState::connected:
         return chipIsClaudeAgent(m_inputs.provider) ? tr("Computer connected") : tr("Connected");
-    case ChipState::macOffline: return tr("Computer offline");
-    case ChipState::serverNotRunning: return tr("Server not running");
-    case ChipState::modelUnloaded: return tr("Model unloaded");
-    case ChipState::unknown: break;
+    case ChipState::macOffline:
+        return tr("Computer offline");
+    case ChipState::serverNotRunning:
+        return tr("Server not running");
+    case ChipState::modelUnloaded:
+        return tr("Model unloaded");
+    case ChipState::unknown:
+        break;
     }
     return tr("Unknown");
 }
@@ -137,7 +144,8 @@ QCoro::Task<void> ProviderHealthChipViewModel::probeLoadedModel()
     }
     const QString wanted = m_inputs.defaultModel.value_or(QString());
     if (!wanted.isEmpty() && !models->contains(wanted))
-        publish(ChipState::modelUnloaded, tr("The configured model (%1) isn't currently loaded on the server.").arg(wanted));
+        publish(ChipState::modelUnloaded,
+            tr("The configured model (%1) isn't currently loaded on the server.").arg(wanted));
 }
 
 QCoro::Task<void> ProviderHealthChipViewModel::waitForMacConnection(CancellationToken token)

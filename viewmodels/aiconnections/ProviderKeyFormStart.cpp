@@ -42,8 +42,8 @@ void providerKeyFormStartFill(ProviderKeyFormViewModel &form, const std::optiona
 
 } // namespace
 
-std::shared_ptr<ProviderKeyFormViewModel> makeAddProviderKeyForm(
-    const ProviderKeyFormAddStart &start, ProviderKeyFormViewModel::Dependencies dependencies)
+std::shared_ptr<ProviderKeyFormViewModel> makeAddProviderKeyForm(const ProviderKeyFormAddStart &start,
+    ProviderKeyFormViewModel::Dependencies dependencies)
 {
     const bool carriesFind = start.carriesPending && start.find;
     auto form = std::make_shared<ProviderKeyFormViewModel>(ProviderKeyFormViewModel::AddMode{start.provider},
@@ -53,11 +53,11 @@ std::shared_ptr<ProviderKeyFormViewModel> makeAddProviderKeyForm(
     return form;
 }
 
-std::shared_ptr<ProviderKeyFormViewModel> makeEditProviderKeyForm(
-    const ProviderAccount &account, ProviderKeyFormViewModel::Dependencies dependencies)
+std::shared_ptr<ProviderKeyFormViewModel> makeEditProviderKeyForm(const ProviderAccount &account,
+    ProviderKeyFormViewModel::Dependencies dependencies)
 {
-    return std::make_shared<ProviderKeyFormViewModel>(
-        ProviderKeyFormViewModel::EditMode{account}, dependencies, ProviderSetupOrigin::manual);
+    return std::make_shared<ProviderKeyFormViewModel>(ProviderKeyFormViewModel::EditMode{account}, dependencies,
+        ProviderSetupOrigin::manual);
 }
 
 } // namespace quorell

@@ -28,12 +28,12 @@ struct ProviderKeyFormAddStart
 };
 
 // A new add form. Nothing is sent and nothing is reported.
-std::shared_ptr<ProviderKeyFormViewModel> makeAddProviderKeyForm(
-    const ProviderKeyFormAddStart &start, ProviderKeyFormViewModel::Dependencies dependencies);
+std::shared_ptr<ProviderKeyFormViewModel> makeAddProviderKeyForm(const ProviderKeyFormAddStart &start,
+    ProviderKeyFormViewModel::Dependencies dependencies);
 
 // A form over a saved connection: its name and configuration, never its
 // secrets.
-std::shared_ptr<ProviderKeyFormViewModel> makeEditProviderKeyForm(
-    const ProviderAccount &account, ProviderKeyFormViewModel::Dependencies dependencies);
+std::shared_ptr<ProviderKeyFormViewModel> makeEditProviderKeyForm(const ProviderAccount &account,
+    ProviderKeyFormViewModel::Dependencies dependencies);
 
 } // namespace quorell

@@ -35,9 +35,10 @@ AlongsideApprovalsHost::Dependencies AlongsideApprovalsHost::live(ChatStreamingM
                 }
                 return ids;
             },
-        .turnApprovals = [&answers](const std::function<SourceLabels(const QString &)> &labels) {
-            return answers.turnApprovals(labels);
-        },
+        .turnApprovals =
+            [&answers](const std::function<SourceLabels(const QString &)> &labels) {
+                return answers.turnApprovals(labels);
+            },
         .threadLabels = [&workspace](const QString &threadId) { return threadPlaceLabels(threadId, workspace); },
         .keyQuestionLabels =
             [&workspace](const KeyQuestion &question) {
@@ -53,11 +54,12 @@ AlongsideApprovalsHost::Dependencies AlongsideApprovalsHost::live(ChatStreamingM
                     if (field == AppState::Field::visibleThreadId)
                         onChange();
                 });
-                QObject::connect(&workspace, &WorkspaceStore::changed, context, [onChange](WorkspaceStore::Field field) {
-                    using enum WorkspaceStore::Field;
-                    if (FieldSet{wyrles, recentThreads, lastFetchedAt, isRefreshing}.contains(field))
-                        onChange();
-                });
+                QObject::connect(&workspace, &WorkspaceStore::changed, context,
+                    [onChange](WorkspaceStore::Field field) {
+                        using enum WorkspaceStore::Field;
+                        if (FieldSet{wyrles, recentThreads, lastFetchedAt, isRefreshing}.contains(field))
+                            onChange();
+                    });
             },
         .memoryProposals = memoryProposals,
         .slackDrafts = slackDrafts,

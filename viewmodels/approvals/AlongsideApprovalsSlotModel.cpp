@@ -32,21 +32,21 @@ AlongsideApprovalsSlotModel::Dependencies AlongsideApprovalsSlotModel::live(Alon
 {
     QPointer<AlongsideApprovalAnswers> guarded(&answers);
     return Dependencies{
-        .answerAlongside =
-            [guarded](AlongsideApproval approval, bool approve) -> QCoro::Task<ApprovalAnswerOutcome> {
-                if (!guarded)
-                    return []() -> QCoro::Task<ApprovalAnswerOutcome> { co_return ApprovalAnswerOutcome::discarded; }();
-                return guarded->answerAlongside(std::move(approval), approve, AnalyticsEntryPoint::inlineContent);
-            },
-        .answerAlongsideAction =
-            [guarded](AlongsideApproval approval, ApprovalCardAction action) -> QCoro::Task<ApprovalAnswerOutcome> {
-                if (!guarded)
-                    return []() -> QCoro::Task<ApprovalAnswerOutcome> { co_return ApprovalAnswerOutcome::discarded; }();
-                return guarded->answerAlongsideAction(std::move(approval), std::move(action));
-            },
-        .refusalText = [guarded](const AlongsideApproval &approval) {
-            return guarded ? guarded->refusalText(approval) : std::nullopt;
+        .answerAlongside = [guarded](AlongsideApproval approval, bool approve) -> QCoro::Task<ApprovalAnswerOutcome> {
+            if (!guarded)
+                return []() -> QCoro::Task<ApprovalAnswerOutcome> { co_return ApprovalAnswerOutcome::discarded; }();
+            return guarded->answerAlongside(std::move(approval), approve, AnalyticsEntryPoint::inlineContent);
         },
+        .answerAlongsideAction = [guarded](AlongsideApproval approval,
+                                     ApprovalCardAction action) -> QCoro::Task<ApprovalAnswerOutcome> {
+            if (!guarded)
+                return []() -> QCoro::Task<ApprovalAnswerOutcome> { co_return ApprovalAnswerOutcome::discarded; }();
+            return guarded->answerAlongsideAction(std::move(approval), std::move(action));
+        },
+        .refusalText =
+            [guarded](const AlongsideApproval &approval) {
+                return guarded ? guarded->refusalText(approval) : std::nullopt;
+            },
         .memoryProposals = memoryProposals,
         .slackDrafts = slackDrafts,
         .keyQuestions = keyQuestions,
@@ -54,7 +54,8 @@ AlongsideApprovalsSlotModel::Dependencies AlongsideApprovalsSlotModel::live(Alon
 }
 
 AlongsideApprovalsSlotModel::AlongsideApprovalsSlotModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     connect(&m_deps.memoryProposals, &MemoryProposalStore::changed, this, &AlongsideApprovalsSlotModel::changed);
     connect(&m_deps.slackDrafts, &SlackDraftStore::changed, this, &AlongsideApprovalsSlotModel::changed);
@@ -165,7 +166,8 @@ QCoro::Task<bool> AlongsideApprovalsSlotModel::sendKeyQuestionAnswer(QPointer<Al
     if (!approvals)
         co_return false;
     if (accepted)
-        approvals->finishAnswering(approval.id, AlongsideApprovalsOutcome{.kind = AlongsideApprovalsOutcome::Kind::answered});
+        approvals->finishAnswering(approval.id,
+            AlongsideApprovalsOutcome{.kind = AlongsideApprovalsOutcome::Kind::answered});
     else
         approvals->answerFailed(approval.id);
     co_return accepted;

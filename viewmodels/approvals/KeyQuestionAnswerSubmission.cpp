@@ -5,7 +5,8 @@
 namespace quorell {
 
 KeyQuestionAnswerSubmission::KeyQuestionAnswerSubmission(Send send, QObject *parent)
-    : QObject(parent), m_send(std::move(send))
+    : QObject(parent)
+    , m_send(std::move(send))
 {
 }
 

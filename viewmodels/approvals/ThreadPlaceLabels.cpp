@@ -18,7 +18,8 @@ SourceLabels threadPlaceLabels(const QString &threadId, const WorkspaceStore &st
     const QList<Wyrle> &wyrles = store.wyrles();
     QString wyrleName = QStringLiteral("another wyrle");
     if (wyrleId) {
-        const auto found = std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &w) { return w.id == *wyrleId; });
+        const auto found =
+            std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &w) { return w.id == *wyrleId; });
         if (found != wyrles.cend())
             wyrleName = found->name;
     }

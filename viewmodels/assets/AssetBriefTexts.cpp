@@ -16,8 +16,8 @@ std::optional<QString> assetBriefFilled(const std::optional<QString> &text)
 
 } // namespace
 
-AssetBriefBlock assetBriefBlock(const Asset &asset, const std::optional<QString> &decodedAssetId,
-                                bool decodeFailed, const std::optional<ImplementationBrief> &decoded)
+AssetBriefBlock assetBriefBlock(const Asset &asset, const std::optional<QString> &decodedAssetId, bool decodeFailed,
+    const std::optional<ImplementationBrief> &decoded)
 {
     using Kind = AssetBriefBlock::Kind;
     // Fields read for another asset are never shown for this one.

@@ -33,8 +33,8 @@ struct AssetBriefBlock
 };
 
 // The brief fields are those the pane read for decodedAssetId.
-AssetBriefBlock assetBriefBlock(const Asset &asset, const std::optional<QString> &decodedAssetId,
-                                bool decodeFailed, const std::optional<ImplementationBrief> &decoded);
+AssetBriefBlock assetBriefBlock(const Asset &asset, const std::optional<QString> &decodedAssetId, bool decodeFailed,
+    const std::optional<ImplementationBrief> &decoded);
 QString assetBriefUnreadableText();
 
 // Layout notes, then responsive notes, those not empty, joined by a blank.

@@ -47,8 +47,7 @@ void AssetCreationModel::importFile(const QStringList &paths)
     if (m_capabilities.singleUploadMaxBytes < size) {
         m_selectedFileData.reset();
         m_selectedLargeFile = info.absoluteFilePath();
-        m_notifier.assign(m_largeUploadKey, QUuid::createUuid().toString(QUuid::WithoutBraces),
-            Field::largeUploadKey);
+        m_notifier.assign(m_largeUploadKey, QUuid::createUuid().toString(QUuid::WithoutBraces), Field::largeUploadKey);
     } else {
         std::optional<QByteArray> content = readSmallFile(path);
         if (!content)

@@ -72,8 +72,8 @@ void AssetCreationModel::cancelUpload()
 
 void AssetCreationModel::abortCancelledUpload(QString assetId, QString sessionId, QString owner)
 {
-    startTaskNow([self = QPointer(this), deps = m_deps, assetId = std::move(assetId),
-                     sessionId = std::move(sessionId), owner = std::move(owner)](CancellationToken) -> QCoro::Task<void> {
+    startTaskNow([self = QPointer(this), deps = m_deps, assetId = std::move(assetId), sessionId = std::move(sessionId),
+                     owner = std::move(owner)](CancellationToken) -> QCoro::Task<void> {
         QCoro::Task<void> aborting = deps.uploads.abortUploadSession(assetId, sessionId, owner);
         const Settled<void> aborted = co_await settled(std::move(aborting));
         if (!self)

@@ -63,10 +63,10 @@ AssetCreationModel::FileFooter AssetCreationModel::fileFooter() const
     const QString limitText = assetcreation::limitText(limit);
     if (limit < m_selectedFileSize)
         return {.text = QStringLiteral("This file is larger than the ") + limitText
-                    + QStringLiteral(" this type can hold. Choose another file or type."),
+                + QStringLiteral(" this type can hold. Choose another file or type."),
             .isError = true};
     return {.text = QStringLiteral("Up to ") + limitText
-                + QStringLiteral(". The file's name isn't encrypted, so keep anything sensitive out of it."),
+            + QStringLiteral(". The file's name isn't encrypted, so keep anything sensitive out of it."),
         .isError = false};
 }
 
@@ -76,8 +76,7 @@ void AssetCreationModel::shown()
     m_threadsTask.cancel();
     m_capabilitiesTask.cancel();
     m_threadsTask = startTaskNow([this](CancellationToken token) { return loadThreads(std::move(token)); });
-    m_capabilitiesTask =
-        startTaskNow([this](CancellationToken token) { return loadCapabilities(std::move(token)); });
+    m_capabilitiesTask = startTaskNow([this](CancellationToken token) { return loadCapabilities(std::move(token)); });
 }
 
 QCoro::Task<void> AssetCreationModel::loadThreads(CancellationToken token)

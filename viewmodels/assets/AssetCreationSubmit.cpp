@@ -49,9 +49,8 @@ void AssetCreationModel::startSubmit()
     // Each run commits anew: a retry gets a fresh attempt once the first is done.
     if (m_inputs.attempt)
         run.attempt = m_deps.analytics.commitFeatureAttempt(*m_inputs.attempt);
-    m_submitTask = startTaskNow([self = QPointer(this), run](CancellationToken token) {
-        return submit(self, run, std::move(token));
-    });
+    m_submitTask = startTaskNow(
+        [self = QPointer(this), run](CancellationToken token) { return submit(self, run, std::move(token)); });
 }
 
 bool AssetCreationModel::isCurrentRun(const QPointer<AssetCreationModel> &self, const Run &run)
@@ -107,8 +106,8 @@ QCoro::Task<void> AssetCreationModel::uploadSmallFile(QPointer<AssetCreationMode
             co_return;
         }
     }
-    QCoro::Task<AssetFile> uploading = run.deps.uploads.uploadSourceFile(asset.id, run.fileName, run.mimeType,
-        *run.smallContent, run.userId, token);
+    QCoro::Task<AssetFile> uploading =
+        run.deps.uploads.uploadSourceFile(asset.id, run.fileName, run.mimeType, *run.smallContent, run.userId, token);
     const Settled<AssetFile> uploaded = co_await settled(std::move(uploading));
     if (uploaded.failure)
         failSubmission(self, run, uploaded.failure, token);
@@ -119,8 +118,8 @@ QCoro::Task<void> AssetCreationModel::uploadSmallFile(QPointer<AssetCreationMode
 void AssetCreationModel::completeSubmission(QPointer<AssetCreationModel> self, const Run &run, const Asset &asset)
 {
     if (run.attempt)
-        run.deps.analytics.finishFeatureAttempt(run.attempt->id, run.attempt->action,
-            FeatureAttemptOutcome::success, std::nullopt);
+        run.deps.analytics.finishFeatureAttempt(run.attempt->id, run.attempt->action, FeatureAttemptOutcome::success,
+            std::nullopt);
     if (!isCurrentRun(self, run))
         return;
     self->setPhase(ActionPhase::idle);
@@ -148,8 +147,8 @@ void AssetCreationModel::failSubmission(QPointer<AssetCreationModel> self, const
         return;
     }
     if (run.attempt)
-        run.deps.analytics.finishFeatureAttempt(run.attempt->id, run.attempt->action,
-            FeatureAttemptOutcome::failure, analyticsFailureCategory(error));
+        run.deps.analytics.finishFeatureAttempt(run.attempt->id, run.attempt->action, FeatureAttemptOutcome::failure,
+            analyticsFailureCategory(error));
     AssetCreationModel &model = *self;
     const bool assetWasCreated = model.m_createdAsset.has_value();
     model.m_uploadAttempt.reset();
@@ -163,16 +162,17 @@ void AssetCreationModel::failSubmission(QPointer<AssetCreationModel> self, const
     }
     const QString description = quorell::errorMessage(error);
     model.setError(description);
-    run.deps.announcer.announce((assetWasCreated ? QStringLiteral("The upload didn't finish. ")
-                                                 : QStringLiteral("The asset wasn't created. "))
+    run.deps.announcer.announce(
+        (assetWasCreated ? QStringLiteral("The upload didn't finish. ") : QStringLiteral("The asset wasn't created. "))
         + description);
     model.m_flashTask = startTaskNow([self](CancellationToken flashToken) {
         Binding<ActionPhase> phase{
             .get = [self] { return self ? self->m_phase : ActionPhase::idle; },
-            .set = [self](const ActionPhase &value) {
-                if (self)
-                    self->setPhase(value);
-            },
+            .set =
+                [self](const ActionPhase &value) {
+                    if (self)
+                        self->setPhase(value);
+                },
         };
         return flashActionPhase(std::move(phase), ActionPhase::failed, self->m_deps.clock, std::move(flashToken));
     });

@@ -10,8 +10,8 @@ namespace quorell::assetcreation {
 QList<AssetType> offeredTypes()
 {
     QList<AssetType> types;
-    for (const char *raw : {"image", "design_mockup", "chart", "dataset", "implementation_brief", "social_creative",
-             "deck"})
+    for (const char *raw :
+        {"image", "design_mockup", "chart", "dataset", "implementation_brief", "social_creative", "deck"})
         types.append(AssetType{QString::fromLatin1(raw)});
     return types;
 }

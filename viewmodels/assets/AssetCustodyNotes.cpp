@@ -7,7 +7,7 @@
 namespace quorell {
 
 std::optional<QString> assetProposalNote(const Asset &asset, const AssetAvailability &availability,
-                                         bool onlyOwnerCanRead)
+    bool onlyOwnerCanRead)
 {
     if (asset.status != AssetStatus::proposed)
         return std::nullopt;
@@ -19,7 +19,8 @@ std::optional<QString> assetProposalNote(const Asset &asset, const AssetAvailabi
 
 QString assetDeletedThreadNote()
 {
-    return QStringLiteral("Its thread was deleted, so only you can see it, and it can't be sent to an agent in this wyrle.");
+    return QStringLiteral(
+        "Its thread was deleted, so only you can see it, and it can't be sent to an agent in this wyrle.");
 }
 
 QString assetWhoCanRead(AssetCustody custody, bool onlyOwnerCanRead)
@@ -43,8 +44,8 @@ QString assetCustodyFooter(AssetCustody custody)
         return QStringLiteral("Encrypted at rest with your workspace key. Quorell processes it only while it works on "
                               "a request, a turn, or a repeating job, and doesn't index it; when this device can "
                               "open it, the Assets search reads its text files here. ")
-               + QStringLiteral("Quorell's servers keep copies of your key that they can open; the Privacy "
-                                "Policy lists them.");
+            + QStringLiteral("Quorell's servers keep copies of your key that they can open; the Privacy "
+                             "Policy lists them.");
     case AssetCustody::serverReadable:
         return QStringLiteral("Encrypted at rest with a Quorell-managed asset key, so Quorell can read it and "
                               "authorized services can process, search, and stream it.");

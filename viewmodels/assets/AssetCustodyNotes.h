@@ -18,7 +18,7 @@ struct AssetImportProvenance;
 
 // The header's footer for an asset proposed for review; none for any other status.
 std::optional<QString> assetProposalNote(const Asset &asset, const AssetAvailability &availability,
-                                         bool onlyOwnerCanRead);
+    bool onlyOwnerCanRead);
 // The note of an asset whose thread is gone.
 QString assetDeletedThreadNote();
 // "You", "This wyrle", "You and Quorell", "Quorell can read" or "Unknown".

@@ -96,9 +96,8 @@ AssetDetailPaneModel::AssetDetailPaneModel(Services services, AssetDetailInputs 
         else if (field == AssetDetailViewModel::Field::appExports)
             announceAppCopyChanges();
     });
-    m_services.bus.observe<ConnectedAppsDidChange>(this, [this](const ConnectedAppsDidChange &) {
-        reloadAppExports();
-    });
+    m_services.bus.observe<ConnectedAppsDidChange>(this,
+        [this](const ConnectedAppsDidChange &) { reloadAppExports(); });
     m_services.bus.observe<AssetAppExportsDidChange>(this, [this](const AssetAppExportsDidChange &notice) {
         if (notice.assetId == m_inputs.asset.id)
             reloadAppExports();
@@ -230,10 +229,11 @@ bool AssetDetailPaneModel::isMoreDisabled() const
 
 TaskHandle AssetDetailPaneModel::perform(const AssetAction &action)
 {
-    return startTaskLater([self = QPointer<AssetDetailPaneModel>(this), action](CancellationToken) -> QCoro::Task<void> {
-        if (self)
-            co_await self->runAction(action);
-    });
+    return startTaskLater(
+        [self = QPointer<AssetDetailPaneModel>(this), action](CancellationToken) -> QCoro::Task<void> {
+            if (self)
+                co_await self->runAction(action);
+        });
 }
 
 void AssetDetailPaneModel::setPhase(const AssetAction &action, ActionPhase phase, quint64 generation)
@@ -281,18 +281,20 @@ QCoro::Task<void> AssetDetailPaneModel::runAction(AssetAction action)
     if (!self)
         co_return;
     const Binding<ActionPhase> bound{
-        .get = [self, action, generation] {
-            if (!self)
-                return ActionPhase::idle;
-            const auto found = self->m_phases.constFind(action.id());
-            // A newer run of the action owns the entry: nothing to take down.
-            return found != self->m_phases.cend() && found->generation == generation ? found->phase
-                                                                                     : ActionPhase::idle;
-        },
-        .set = [self, action, generation](const ActionPhase &phase) {
-            if (self)
-                self->setPhase(action, phase, generation);
-        },
+        .get =
+            [self, action, generation] {
+                if (!self)
+                    return ActionPhase::idle;
+                const auto found = self->m_phases.constFind(action.id());
+                // A newer run of the action owns the entry: nothing to take down.
+                return found != self->m_phases.cend() && found->generation == generation ? found->phase
+                                                                                         : ActionPhase::idle;
+            },
+        .set =
+            [self, action, generation](const ActionPhase &phase) {
+                if (self)
+                    self->setPhase(action, phase, generation);
+            },
     };
     QCoro::Task<void> flash = flashActionPhase(bound, succeeded ? ActionPhase::succeeded : ActionPhase::failed, clock);
     co_await std::move(flash);
@@ -327,23 +329,20 @@ std::optional<TaskHandle> AssetDetailPaneModel::confirmRevoke()
 
 TaskHandle AssetDetailPaneModel::reload()
 {
-    return startTaskLater([detail = m_detail, asset = m_inputs.asset](CancellationToken) {
-        return detail->load(asset, true);
-    });
+    return startTaskLater(
+        [detail = m_detail, asset = m_inputs.asset](CancellationToken) { return detail->load(asset, true); });
 }
 
 TaskHandle AssetDetailPaneModel::reloadShares()
 {
-    return startTaskLater([detail = m_detail, asset = m_inputs.asset](CancellationToken) {
-        return detail->loadShares(asset);
-    });
+    return startTaskLater(
+        [detail = m_detail, asset = m_inputs.asset](CancellationToken) { return detail->loadShares(asset); });
 }
 
 TaskHandle AssetDetailPaneModel::reloadAppExports()
 {
-    return startTaskLater([detail = m_detail, asset = m_inputs.asset](CancellationToken) {
-        return detail->loadAppExports(asset);
-    });
+    return startTaskLater(
+        [detail = m_detail, asset = m_inputs.asset](CancellationToken) { return detail->loadAppExports(asset); });
 }
 
 void AssetDetailPaneModel::announceLinkChanges()

@@ -24,7 +24,8 @@ QList<AssetDetailFact> assetDetailFacts(const Asset &asset, bool canOpenThread)
     if (assetDetailHasText(asset.sourceMessageId)) {
         // The message opens its thread, not the message itself.
         const bool linked = canOpenThread && asset.threadId;
-        facts.append({QStringLiteral("Source message"), *asset.sourceMessageId, linked ? Kind::threadLink : Kind::code});
+        facts.append(
+            {QStringLiteral("Source message"), *asset.sourceMessageId, linked ? Kind::threadLink : Kind::code});
     }
     if (assetDetailHasText(asset.sourceRunId))
         facts.append({QStringLiteral("Run"), *asset.sourceRunId, Kind::code});
@@ -47,7 +48,8 @@ AssetFilesState assetFilesState(bool isLoading, bool hasFilesError, const QList<
 
 QString assetFilesEmptyText(const AssetType &type)
 {
-    return type.rawValue == u"external_link" ? QStringLiteral("A link; nothing is stored.") : QStringLiteral("No files.");
+    return type.rawValue == u"external_link" ? QStringLiteral("A link; nothing is stored.")
+                                             : QStringLiteral("No files.");
 }
 
 QString assetFilesFailedText()

@@ -55,8 +55,7 @@ QCoro::Task<void> AssetDetailViewModel::load(Asset asset, bool force, Cancellati
     // cancelled cancels them.
     const SharedCompletion<Settled<QList<AssetRelation>>> relationsOutcome;
     AssetLibraryLoading &service = m_service;
-    const TaskHandle relationsTask = m_tasks.startNow([&service, assetId = asset.id,
-                                                          outcome = relationsOutcome](
+    const TaskHandle relationsTask = m_tasks.startNow([&service, assetId = asset.id, outcome = relationsOutcome](
                                                           CancellationToken token) mutable -> QCoro::Task<void> {
         outcome.finish(co_await settled(service.listRelations(assetId, std::move(token))));
     });

@@ -14,7 +14,8 @@ const QString AssetDiscussionModel::loadFailedText = QStringLiteral("The asset d
 const QString AssetDiscussionModel::updateFailedText = QStringLiteral("Could not update the asset. Try again.");
 
 AssetDiscussionModel::AssetDiscussionModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 

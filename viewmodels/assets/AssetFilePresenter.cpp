@@ -35,7 +35,6 @@ void removePlacedAssetFile(const QString &placedFile)
     }
 }
 
-
 } // namespace
 
 AssetFilePresenter::AssetFilePresenter(Dependencies dependencies, QObject *parent)
@@ -179,8 +178,8 @@ QCoro::Task<std::optional<QString>> AssetFilePresenter::placeFile(Asset asset, A
     co_return prepared;
 }
 
-void AssetFilePresenter::fail(const QUuid &requestId, const CancellationToken &token,
-    const std::exception_ptr &failure, Purpose purpose, const QString &failurePrefix)
+void AssetFilePresenter::fail(const QUuid &requestId, const CancellationToken &token, const std::exception_ptr &failure,
+    Purpose purpose, const QString &failurePrefix)
 {
     if (token.isCancelled() || !isCurrent(requestId))
         return;
@@ -197,8 +196,9 @@ QCoro::Task<QString> AssetFilePresenter::fetchFile(const Asset &asset, const Ass
         co_return co_await m_deps.service.downloadToPrivateFolder(asset.id, fileId, token);
 
     const QUuid downloadId = QUuid::createUuid();
-    m_notifier.assign(m_download, AssetDownloadState{.id = downloadId, .fileName = file.fileName, .received = 0,
-        .total = file.sizeBytes}, Field::download);
+    m_notifier.assign(m_download,
+        AssetDownloadState{.id = downloadId, .fileName = file.fileName, .received = 0, .total = file.sizeBytes},
+        Field::download);
     announceForAccessibility(m_deps.announcer, QStringLiteral("Downloading ") + file.fileName);
     const QPointer<AssetFilePresenter> self(this);
     // The transfer reports on the main thread; a report after the download
@@ -210,8 +210,8 @@ QCoro::Task<QString> AssetFilePresenter::fetchFile(const Asset &asset, const Ass
     QString downloaded;
     std::exception_ptr failure;
     try {
-        downloaded = co_await AssetsAPI::downloadAssetFile(asset.id, fileId, m_deps.downloader, token,
-            std::move(progress));
+        downloaded =
+            co_await AssetsAPI::downloadAssetFile(asset.id, fileId, m_deps.downloader, token, std::move(progress));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -256,8 +256,9 @@ void AssetFilePresenter::applyDownloadProgress(const QUuid &downloadId, const As
 {
     if (!m_download || m_download->id != downloadId)
         return;
-    m_notifier.assign(m_download, AssetDownloadState{.id = downloadId, .fileName = file.fileName,
-        .received = received, .total = expected}, Field::download);
+    m_notifier.assign(m_download,
+        AssetDownloadState{.id = downloadId, .fileName = file.fileName, .received = received, .total = expected},
+        Field::download);
 }
 
 void AssetFilePresenter::finishExport(const std::optional<QString> &failure)
@@ -289,7 +290,8 @@ void AssetFilePresenter::cancelDownload()
     const QString fileName = m_download->fileName;
     m_activeRequestId.reset();
     m_notifier.assign(m_download, std::nullopt, Field::download);
-    announceForAccessibility(m_deps.announcer, QStringLiteral("Download of ") + fileName + QStringLiteral(" cancelled"));
+    announceForAccessibility(m_deps.announcer,
+        QStringLiteral("Download of ") + fileName + QStringLiteral(" cancelled"));
 }
 
 void AssetFilePresenter::reset()

@@ -106,8 +106,8 @@ private:
     // The file fetched and placed in the session for requestId; none when the
     // presenter went, the request was replaced or cancelled, or it failed
     // (told with failurePrefix).
-    QCoro::Task<std::optional<QString>> placeFile(Asset asset, AssetFile file, QUuid requestId,
-        CancellationToken token, Purpose purpose, QString failurePrefix);
+    QCoro::Task<std::optional<QString>> placeFile(Asset asset, AssetFile file, QUuid requestId, CancellationToken token,
+        Purpose purpose, QString failurePrefix);
     void fail(const QUuid &requestId, const CancellationToken &token, const std::exception_ptr &failure,
         Purpose purpose, const QString &failurePrefix);
     QCoro::Task<QString> fetchFile(const Asset &asset, const AssetFile &file, const CancellationToken &token);

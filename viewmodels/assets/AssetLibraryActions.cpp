@@ -35,15 +35,22 @@ QList<AssetAction> AssetLibraryActions::primaryActions(const Asset &asset) const
     QList<AssetAction> actions;
     if (!asset.inOpenProposal) {
         switch (asset.status) {
-        case AssetStatus::draft: actions = {AssetAction::of(K::propose)}; break;
-        case AssetStatus::proposed: actions = {AssetAction::of(K::approve), AssetAction::of(K::sendBack)}; break;
-        case AssetStatus::archived: actions = {AssetAction::of(K::unarchive)}; break;
-        default: break;
+        case AssetStatus::draft:
+            actions = {AssetAction::of(K::propose)};
+            break;
+        case AssetStatus::proposed:
+            actions = {AssetAction::of(K::approve), AssetAction::of(K::sendBack)};
+            break;
+        case AssetStatus::archived:
+            actions = {AssetAction::of(K::unarchive)};
+            break;
+        default:
+            break;
         }
     }
-    const QList<AssetSendDestination> destinations = AssetSendDestinations::available(asset,
-        m_library.availability(asset), m_library.m_isSharedWyrle, m_library.m_deps.connectedApps(asset),
-        m_library.m_deps.backendUser.id());
+    const QList<AssetSendDestination> destinations =
+        AssetSendDestinations::available(asset, m_library.availability(asset), m_library.m_isSharedWyrle,
+            m_library.m_deps.connectedApps(asset), m_library.m_deps.backendUser.id());
     for (const AssetSendDestination destination : destinations)
         actions.append(AssetAction::sendTo(destination));
     return actions;
@@ -60,8 +67,8 @@ QList<AssetAction> AssetLibraryActions::overflowActions(const Asset &asset) cons
 
 QList<AssetUnavailableApp> AssetLibraryActions::unavailableApps(const Asset &asset) const
 {
-    return AssetSendDestinations::unavailableApps(
-        asset, m_library.availability(asset), m_library.m_deps.connectedApps(asset));
+    return AssetSendDestinations::unavailableApps(asset, m_library.availability(asset),
+        m_library.m_deps.connectedApps(asset));
 }
 
 void AssetLibraryActions::endAction(const QString &assetId)
@@ -87,7 +94,8 @@ QCoro::Task<bool> AssetLibraryActions::perform(AssetAction action, Asset asset)
     if (failure) {
         if (m_library.accountIs(account))
             m_library.m_notifier.assign(m_library.m_actionErrorMessage,
-                QStringLiteral("Couldn't %1 %2. %3").arg(action.title().toLower(), asset.title, quorell::errorMessage(failure)),
+                QStringLiteral("Couldn't %1 %2. %3")
+                    .arg(action.title().toLower(), asset.title, quorell::errorMessage(failure)),
                 Field::actionErrorMessage);
         endAction(asset.id);
         co_return false;
@@ -120,8 +128,7 @@ QCoro::Task<bool> AssetLibraryActions::perform(AssetAction action, Asset asset)
     co_return true;
 }
 
-QCoro::Task<std::optional<bool>> AssetLibraryActions::deleteProposal(Asset asset,
-    std::optional<FeatureAttempt> attempt)
+QCoro::Task<std::optional<bool>> AssetLibraryActions::deleteProposal(Asset asset, std::optional<FeatureAttempt> attempt)
 {
     const auto finishAttempt = [this, &attempt](FeatureAttemptOutcome outcome,
                                    std::optional<AnalyticsFailureCategory> category) {
@@ -138,15 +145,16 @@ QCoro::Task<std::optional<bool>> AssetLibraryActions::deleteProposal(Asset asset
     m_library.m_notifier.notify(Field::pendingActionAssetIds);
     m_library.m_notifier.assign(m_library.m_actionErrorMessage, std::nullopt, Field::actionErrorMessage);
 
-    const Settled<void> deleted = co_await guarded(
-        self, settled(m_library.m_deps.deleteProposal(*asset.proposalId, m_library.m_deps.accountId, CancellationToken{})));
+    const Settled<void> deleted = co_await guarded(self,
+        settled(m_library.m_deps.deleteProposal(*asset.proposalId, m_library.m_deps.accountId, CancellationToken{})));
     if (const std::exception_ptr &failure = deleted.failure) {
         finishAttempt(FeatureAttemptOutcome::failure, analyticsFailureCategory(failure));
         endAction(asset.id);
         if (!m_library.accountIs(account))
             co_return std::nullopt;
         m_library.m_notifier.assign(m_library.m_actionErrorMessage,
-            QStringLiteral("Couldn't delete the proposal. ") + assetProposalActionErrorText(failure), Field::actionErrorMessage);
+            QStringLiteral("Couldn't delete the proposal. ") + assetProposalActionErrorText(failure),
+            Field::actionErrorMessage);
         co_return false;
     }
     finishAttempt(FeatureAttemptOutcome::success, std::nullopt);

@@ -23,7 +23,10 @@ class AssetLibraryViewModel;
 class AssetLibraryActions
 {
 public:
-    explicit AssetLibraryActions(AssetLibraryViewModel &library) : m_library(library) {}
+    explicit AssetLibraryActions(AssetLibraryViewModel &library)
+        : m_library(library)
+    {
+    }
 
     bool onlyOwnerCanRead(const Asset &asset) const;
     QList<AssetAction> primaryActions(const Asset &asset) const;

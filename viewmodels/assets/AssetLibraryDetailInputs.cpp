@@ -10,8 +10,7 @@ namespace quorell {
 
 namespace {
 
-QCoro::Task<bool> performAssetLibraryDetailAction(QPointer<AssetLibraryPageModel> page, AssetAction action,
-    Asset asset)
+QCoro::Task<bool> performAssetLibraryDetailAction(QPointer<AssetLibraryPageModel> page, AssetAction action, Asset asset)
 {
     if (!page)
         co_return false;
@@ -39,17 +38,18 @@ AssetDetailInputs assetLibraryDetailInputs(AssetLibraryPageModel &page, const Wy
         .threadWasDeleted = library.isSharedWyrle().value_or(false) && !asset.threadId,
         .onlyOwnerCanRead = library.actions().onlyOwnerCanRead(asset),
         .style = style,
-        .onAction = [guardedPage, asset](AssetAction action) {
-            return performAssetLibraryDetailAction(guardedPage, action, asset);
-        },
-        .onOpenThread = [guardedPage](const QString &threadId) {
-            if (guardedPage)
-                guardedPage->openAssetThread(threadId);
-        },
-        .onOpenFile = [guardedPage, asset](const AssetFile &file) {
-            if (guardedPage)
-                guardedPage->previewFile(asset, file);
-        },
+        .onAction = [guardedPage, asset](
+                        AssetAction action) { return performAssetLibraryDetailAction(guardedPage, action, asset); },
+        .onOpenThread =
+            [guardedPage](const QString &threadId) {
+                if (guardedPage)
+                    guardedPage->openAssetThread(threadId);
+            },
+        .onOpenFile =
+            [guardedPage, asset](const AssetFile &file) {
+                if (guardedPage)
+                    guardedPage->previewFile(asset, file);
+            },
     };
 }
 

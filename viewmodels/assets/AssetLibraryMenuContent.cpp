@@ -29,11 +29,16 @@ AssetLibraryMenuContent AssetLibraryMenuContent::of(const QList<AssetAction> &ac
 QString assetSortMenuTitle(AssetSortField field)
 {
     switch (field) {
-    case AssetSortField::title: return QStringLiteral("Asset");
-    case AssetSortField::type: return QStringLiteral("Type");
-    case AssetSortField::creator: return QStringLiteral("Made By");
-    case AssetSortField::status: return QStringLiteral("Status");
-    case AssetSortField::updated: return QStringLiteral("Updated");
+    case AssetSortField::title:
+        return QStringLiteral("Asset");
+    case AssetSortField::type:
+        return QStringLiteral("Type");
+    case AssetSortField::creator:
+        return QStringLiteral("Made By");
+    case AssetSortField::status:
+        return QStringLiteral("Status");
+    case AssetSortField::updated:
+        return QStringLiteral("Updated");
     }
     return {};
 }

@@ -31,9 +31,8 @@ QCoro::Task<bool> AssetLibraryPageModel::performAssetAction(AssetAction action, 
         co_return co_await m_library->actions().perform(action, std::move(asset));
     case Kind::download:
         // Download, then offer to save; a running preview or download gives way.
-        replaceFileOperation([this, asset](CancellationToken token) {
-            return m_presenter->exportAsset(asset, std::move(token));
-        });
+        replaceFileOperation(
+            [this, asset](CancellationToken token) { return m_presenter->exportAsset(asset, std::move(token)); });
         co_return true;
     case Kind::copyReference: {
         const std::optional<QString> reference = AssetLibraryActions::referenceText(asset);
@@ -70,9 +69,10 @@ void AssetLibraryPageModel::presentSendDestination(AssetSendDestination destinat
     case AssetSendDestination::agent:
     case AssetSendDestination::anotherWyrle:
         replaceRequest(m_handoffRequest,
-            std::optional(AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = userId,
+            std::optional(AssetHandoffSheetRequest{.asset = asset,
+                .firebaseUserID = userId,
                 .mode = destination == AssetSendDestination::agent ? AssetHandoffSheetRequest::Mode::agent
-                                                                    : AssetHandoffSheetRequest::Mode::anotherWyrle,
+                                                                   : AssetHandoffSheetRequest::Mode::anotherWyrle,
                 .attempt = attempt}),
             Field::handoffRequest);
         return;
@@ -105,8 +105,12 @@ void AssetLibraryPageModel::presentSendDestination(AssetSendDestination destinat
         apps ? AssetSendDestinations::appBinding(destination, apps->bindings) : std::nullopt;
     if (wyrleId && binding) {
         replaceRequest(m_appSendRequest,
-            std::optional(AssetAppSendSheetRequest{.asset = asset, .destination = destination, .binding = *binding,
-                .wyrleId = *wyrleId, .firebaseUserID = userId, .attempt = attempt}),
+            std::optional(AssetAppSendSheetRequest{.asset = asset,
+                .destination = destination,
+                .binding = *binding,
+                .wyrleId = *wyrleId,
+                .firebaseUserID = userId,
+                .attempt = attempt}),
             Field::appSendRequest);
         return;
     }
@@ -123,10 +127,10 @@ void AssetLibraryPageModel::openAssetThread(const QString &threadId)
     }
     // A later navigation or a sign-out while the thread loads makes it stale.
     const AppState::NotificationNavigation ticket = m_services.appState.beginNotificationNavigation();
-    m_threadOpening = startTaskNow([self = QPointer<AssetLibraryPageModel>(this), threadId, ticket](
-                                       CancellationToken token) -> QCoro::Task<void> {
-        co_await guarded(self, self->openThread(threadId, ticket.generation, ticket.signInEpoch, std::move(token)));
-    });
+    m_threadOpening = startTaskNow(
+        [self = QPointer<AssetLibraryPageModel>(this), threadId, ticket](CancellationToken token) -> QCoro::Task<void> {
+            co_await guarded(self, self->openThread(threadId, ticket.generation, ticket.signInEpoch, std::move(token)));
+        });
 }
 
 QCoro::Task<void> AssetLibraryPageModel::openThread(QString threadId, quint64 generation, quint64 signInEpoch,

@@ -60,8 +60,8 @@ void AssetLibraryPageModel::shown()
         return;
     m_isShown = true;
     const QPointer<AssetLibraryPageModel> self(this);
-    m_observations.append(m_services.bus.observe<AssetLibraryShouldRefresh>(this,
-        [this](const AssetLibraryShouldRefresh &notification) {
+    m_observations.append(
+        m_services.bus.observe<AssetLibraryShouldRefresh>(this, [this](const AssetLibraryShouldRefresh &notification) {
             if (assetLibraryWyrleId(notification) == m_inputs.wyrleId)
                 scheduleChangeRefresh();
         }));
@@ -70,11 +70,11 @@ void AssetLibraryPageModel::shown()
             if (AssetReconciliationNotificationFilter{.accountUserID = m_services.accountId}.accepts(notification))
                 reloadLibrary();
         }));
-    m_sendAppsTask = startTaskLater([self, &apps = m_services.sendApps, wyrleId = m_inputs.wyrleId](
-                                        CancellationToken) -> QCoro::Task<void> {
-        if (self)
-            co_await apps.load(wyrleId);
-    });
+    m_sendAppsTask = startTaskLater(
+        [self, &apps = m_services.sendApps, wyrleId = m_inputs.wyrleId](CancellationToken) -> QCoro::Task<void> {
+            if (self)
+                co_await apps.load(wyrleId);
+        });
     if (m_initialAssetId)
         startInitialReveal();
     else
@@ -277,16 +277,18 @@ void AssetLibraryPageModel::replaceFileOperation(std::function<QCoro::Task<void>
 {
     if (m_fileOperationTask)
         m_fileOperationTask->cancel();
-    m_fileOperationTask = startTaskNow(
-        [self = QPointer<AssetLibraryPageModel>(this), work = std::move(work)](CancellationToken token)
-            -> QCoro::Task<void> { co_await guarded(self, work(std::move(token))); });
+    m_fileOperationTask = startTaskNow([self = QPointer<AssetLibraryPageModel>(this),
+                                           work = std::move(work)](CancellationToken token) -> QCoro::Task<void> {
+        co_await guarded(self, work(std::move(token)));
+    });
     m_notifier.notify(Field::fileOperation);
 }
 
 void AssetLibraryPageModel::startAssetAction(const AssetAction &action, const Asset &asset)
 {
-    startTaskNow([self = QPointer<AssetLibraryPageModel>(this), action, asset](CancellationToken)
-                     -> QCoro::Task<void> { co_await guarded(self, self->performAssetAction(action, asset)); });
+    startTaskNow([self = QPointer<AssetLibraryPageModel>(this), action, asset](CancellationToken) -> QCoro::Task<void> {
+        co_await guarded(self, self->performAssetAction(action, asset));
+    });
 }
 
 bool AssetLibraryPageModel::isInspectorPresented() const
@@ -318,10 +320,11 @@ AssetCreationSheetRequest AssetLibraryPageModel::creationRequest()
         .wyrleId = m_inputs.wyrleId,
         .needsThread = !m_inputs.isDefaultWyrle,
         .attempt = m_creationAttempt,
-        .onCreated = [self = QPointer<AssetLibraryPageModel>(this)](const Asset &asset) {
-            if (self)
-                self->handleCreatedAsset(asset);
-        },
+        .onCreated =
+            [self = QPointer<AssetLibraryPageModel>(this)](const Asset &asset) {
+                if (self)
+                    self->handleCreatedAsset(asset);
+            },
     };
 }
 
@@ -374,8 +377,8 @@ void AssetLibraryPageModel::presentSheet(AssetSheetRequest request)
 
 void AssetLibraryPageModel::dismissAllBut(Sheet kept)
 {
-    for (const Sheet sheet : {Sheet::handoff, Sheet::share, Sheet::propose, Sheet::appSend, Sheet::deckExport,
-             Sheet::agentReference}) {
+    for (const Sheet sheet :
+        {Sheet::handoff, Sheet::share, Sheet::propose, Sheet::appSend, Sheet::deckExport, Sheet::agentReference}) {
         if (sheet != kept)
             dismiss(sheet);
     }
@@ -384,12 +387,24 @@ void AssetLibraryPageModel::dismissAllBut(Sheet kept)
 void AssetLibraryPageModel::dismiss(Sheet sheet)
 {
     switch (sheet) {
-    case Sheet::handoff: replaceRequest(m_handoffRequest, {}, Field::handoffRequest); break;
-    case Sheet::share: replaceRequest(m_shareRequest, {}, Field::shareRequest); break;
-    case Sheet::propose: replaceRequest(m_proposeRequest, {}, Field::proposeRequest); break;
-    case Sheet::appSend: replaceRequest(m_appSendRequest, {}, Field::appSendRequest); break;
-    case Sheet::deckExport: replaceRequest(m_deckExportRequest, {}, Field::deckExportRequest); break;
-    case Sheet::agentReference: m_notifier.assign(m_agentReferenceAsset, std::nullopt, Field::agentReferenceAsset); break;
+    case Sheet::handoff:
+        replaceRequest(m_handoffRequest, {}, Field::handoffRequest);
+        break;
+    case Sheet::share:
+        replaceRequest(m_shareRequest, {}, Field::shareRequest);
+        break;
+    case Sheet::propose:
+        replaceRequest(m_proposeRequest, {}, Field::proposeRequest);
+        break;
+    case Sheet::appSend:
+        replaceRequest(m_appSendRequest, {}, Field::appSendRequest);
+        break;
+    case Sheet::deckExport:
+        replaceRequest(m_deckExportRequest, {}, Field::deckExportRequest);
+        break;
+    case Sheet::agentReference:
+        m_notifier.assign(m_agentReferenceAsset, std::nullopt, Field::agentReferenceAsset);
+        break;
     }
 }
 

@@ -53,7 +53,8 @@ QCoro::Task<bool> AssetLibraryViewModel::reveal(QString assetId, CancellationTok
     const auto [fetched, failure] = co_await guarded(self, settled(m_deps.fetchAsset(assetId, token)));
     if (failure) {
         if (!isCancellationError(failure) && isCurrentReveal(revealId, token) && accountIs(account))
-            m_notifier.assign(m_actionErrorMessage, QStringLiteral("Couldn't open the asset. ") + quorell::errorMessage(failure),
+            m_notifier.assign(m_actionErrorMessage,
+                QStringLiteral("Couldn't open the asset. ") + quorell::errorMessage(failure),
                 Field::actionErrorMessage);
         co_return false;
     }

@@ -57,8 +57,8 @@ void AssetLibraryViewModel::startSearchReading()
     });
 }
 
-QCoro::Task<void> AssetLibraryViewModel::readForSearch(QList<AssetSearchIndex::Request> toRead,
-    QSet<QString> listedIds, QString account, QUuid readId, CancellationToken token)
+QCoro::Task<void> AssetLibraryViewModel::readForSearch(QList<AssetSearchIndex::Request> toRead, QSet<QString> listedIds,
+    QString account, QUuid readId, CancellationToken token)
 {
     const QPointer<AssetLibraryViewModel> self(this);
     const QPointer<AssetSearchIndex> index(&m_deps.searchIndex);

@@ -43,7 +43,9 @@ QList<AssetSortDescriptor> AssetLibraryTableModel::sortOrderAfterHeaderClick(con
 
 AssetLibraryTableModel::AssetLibraryTableModel(const AssetLibraryViewModel &library, const Clock &clock,
     QObject *parent)
-    : QAbstractTableModel(parent), m_library(library), m_clock(clock)
+    : QAbstractTableModel(parent)
+    , m_library(library)
+    , m_clock(clock)
 {
 }
 
@@ -90,11 +92,16 @@ int AssetLibraryTableModel::columnCount(const QModelIndex &parent) const
 QString AssetLibraryTableModel::text(const Asset &asset, int column) const
 {
     switch (column) {
-    case assetColumn: return asset.title;
-    case typeColumn: return humanizedSnakeCase(asset.type.rawValue);
-    case creatorColumn: return creatorLabel(asset);
-    case statusColumn: return badge(asset.status, m_library.availability(asset)).label;
-    case updatedColumn: return assetRelativeDateText(asset.updatedAt, m_clock.now());
+    case assetColumn:
+        return asset.title;
+    case typeColumn:
+        return humanizedSnakeCase(asset.type.rawValue);
+    case creatorColumn:
+        return creatorLabel(asset);
+    case statusColumn:
+        return badge(asset.status, m_library.availability(asset)).label;
+    case updatedColumn:
+        return assetRelativeDateText(asset.updatedAt, m_clock.now());
     }
     return {};
 }
@@ -106,23 +113,32 @@ QVariant AssetLibraryTableModel::data(const QModelIndex &index, int role) const
     if (const QString *heading = std::get_if<QString>(&m_rows.at(index.row()))) {
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: return index.column() == assetColumn ? *heading : QString();
-        case isHeadingRole: return true;
-        default: return {};
+        case Qt::AccessibleTextRole:
+            return index.column() == assetColumn ? *heading : QString();
+        case isHeadingRole:
+            return true;
+        default:
+            return {};
         }
     }
     const Asset &asset = std::get<Asset>(m_rows.at(index.row()));
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return text(asset, index.column());
-    case assetIdRole: return asset.id;
-    case isLockedRole: return !m_library.availability(asset).isReadable();
+    case Qt::AccessibleTextRole:
+        return text(asset, index.column());
+    case assetIdRole:
+        return asset.id;
+    case isLockedRole:
+        return !m_library.availability(asset).isReadable();
     case isEmphasisedRole:
         return index.column() == statusColumn && asset.status == AssetStatus::proposed
             && m_library.availability(asset).isReadable();
-    case assetTypeRole: return asset.type.rawValue;
-    case isHeadingRole: return false;
-    default: return {};
+    case assetTypeRole:
+        return asset.type.rawValue;
+    case isHeadingRole:
+        return false;
+    default:
+        return {};
     }
 }
 
@@ -140,10 +156,12 @@ QVariant AssetLibraryTableModel::headerData(int section, Qt::Orientation orienta
         return {};
     const ColumnSpec &spec = columns()[section];
     switch (role) {
-    case Qt::DisplayRole: return spec.title;
+    case Qt::DisplayRole:
+        return spec.title;
     case Qt::InitialSortOrderRole:
         return spec.initialDirection == SortDirection::ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
-    default: return {};
+    default:
+        return {};
     }
 }
 

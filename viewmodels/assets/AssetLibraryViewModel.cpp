@@ -128,9 +128,7 @@ QCoro::Task<bool> AssetLibraryViewModel::load(CancellationToken token)
             m_notifier.assign(m_isLoading, false, Field::isLoading);
         return applied;
     };
-    const auto stillCurrent = [this, &loadId, &account] {
-        return m_currentLoadId == loadId && accountIs(account);
-    };
+    const auto stillCurrent = [this, &loadId, &account] { return m_currentLoadId == loadId && accountIs(account); };
 
     AssetLibraryLoading &service = m_deps.service;
     const auto [listing, failure] = co_await guarded(self, settled(service.listAssets(m_wyrleId, listFilter(), token)));
@@ -162,7 +160,7 @@ QCoro::Task<bool> AssetLibraryViewModel::load(CancellationToken token)
             }
         } else if (const auto old = std::find_if(m_libraryAssets.cbegin(), m_libraryAssets.cend(),
                        [&revealed](const Asset &asset) { return asset.id == *revealed; });
-            old != m_libraryAssets.cend()) {
+                   old != m_libraryAssets.cend()) {
             assets.prepend(*old);
             inserted = revealed;
         }

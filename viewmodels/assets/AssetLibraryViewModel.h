@@ -47,12 +47,12 @@ class AssetLibraryViewModel final : public QObject
 
 public:
     using FetchAsset = std::function<QCoro::Task<Asset>(QString assetId, CancellationToken token)>;
-    using DeleteProposal = std::function<QCoro::Task<void>(QString proposalId, QString accountUserId,
-        CancellationToken token)>;
+    using DeleteProposal =
+        std::function<QCoro::Task<void>(QString proposalId, QString accountUserId, CancellationToken token)>;
     using FinishAttempt = std::function<void(const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
         std::optional<AnalyticsFailureCategory> category)>;
-    using AnnounceProposalChange = std::function<void(std::optional<QString> threadId,
-        std::optional<QString> wyrleId, QString assetId)>;
+    using AnnounceProposalChange =
+        std::function<void(std::optional<QString> threadId, std::optional<QString> wyrleId, QString assetId)>;
 
     struct Dependencies
     {
@@ -190,8 +190,8 @@ private:
     QString accountStamp() const;
     bool accountIs(const QString &stamp) const;
     // AssetLibrarySearchReading.cpp
-    QCoro::Task<void> readForSearch(QList<AssetSearchIndex::Request> toRead, QSet<QString> listedIds,
-        QString account, QUuid readId, CancellationToken token);
+    QCoro::Task<void> readForSearch(QList<AssetSearchIndex::Request> toRead, QSet<QString> listedIds, QString account,
+        QUuid readId, CancellationToken token);
     void applySearchEntry(const QString &assetId, const AssetSearchIndex::Entry &entry, const QUuid &readId,
         const QString &account);
     // AssetLibraryReveal.cpp

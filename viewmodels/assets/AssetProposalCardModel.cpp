@@ -10,7 +10,8 @@ namespace quorell {
 const QString AssetProposalCardModel::loadFailedText = QStringLiteral("The proposal could not be loaded.");
 
 AssetProposalCardModel::AssetProposalCardModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -97,8 +98,8 @@ void AssetProposalCardModel::askToWithdraw()
 
 void AssetProposalCardModel::askToDelete()
 {
-    holdAttempt(m_deps.analytics.startFeatureAttempt(FeatureAction::proposalsDelete,
-        AnalyticsEntryPoint::inlineContent, std::nullopt));
+    holdAttempt(m_deps.analytics.startFeatureAttempt(FeatureAction::proposalsDelete, AnalyticsEntryPoint::inlineContent,
+        std::nullopt));
     m_notifier.assign(m_confirmation, Confirmation::remove, Field::confirmation);
 }
 
@@ -170,7 +171,9 @@ void AssetProposalCardModel::perform(FeatureAction action, std::optional<Feature
     const FeatureAttempt running = attempt
         ? m_deps.analytics.commitFeatureAttempt(*attempt)
         : m_deps.analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
-    Action started{.analytics = m_deps.analytics, .attempt = running, .generation = ++m_generation,
+    Action started{.analytics = m_deps.analytics,
+        .attempt = running,
+        .generation = ++m_generation,
         .userId = m_deps.account.accountId()};
     m_notifier.assign(m_isBusy, true, Field::isBusy);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
@@ -216,15 +219,17 @@ void AssetProposalCardModel::deleteConfirmed(std::optional<FeatureAttempt> attem
     }
     if (attempt)
         m_deps.analytics.markFeatureAttemptCommitted(*attempt);
-    Action started{.analytics = m_deps.analytics, .attempt = attempt, .generation = ++m_generation,
+    Action started{.analytics = m_deps.analytics,
+        .attempt = attempt,
+        .generation = ++m_generation,
         .userId = m_deps.account.accountId()};
     m_notifier.assign(m_isBusy, true, Field::isBusy);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
     const std::optional<QString> threadId = m_proposal ? std::optional<QString>(m_proposal->threadId) : std::nullopt;
     const std::optional<QString> wyrleId = m_proposal ? std::optional<QString>(m_proposal->wyrleId) : std::nullopt;
     const QString proposalId = m_proposal ? m_proposal->id : m_proposalId;
-    std::function<QCoro::Task<void>(QString)> request = [remove = m_deps.operations.remove, proposalId](
-                                                              QString userId) {
+    std::function<QCoro::Task<void>(QString)> request = [remove = m_deps.operations.remove,
+                                                            proposalId](QString userId) {
         return remove(proposalId, std::move(userId));
     };
     startTaskLater([self = QPointer<AssetProposalCardModel>(this), started, request, threadId, wyrleId,

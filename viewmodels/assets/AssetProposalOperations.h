@@ -27,7 +27,8 @@ struct AssetProposalOperations
     std::function<QCoro::Task<AssetProposal>(QString proposalId, QString userId)> withdraw;
     std::function<QCoro::Task<void>(QString proposalId, QString userId)> remove;
 
-    std::function<QCoro::Task<QList<AssetProposalThread>>(QString wyrleId, CancellationToken token)> listProposalThreads;
+    std::function<QCoro::Task<QList<AssetProposalThread>>(QString wyrleId, CancellationToken token)>
+        listProposalThreads;
     // The wyrle's threads, archived ones left out.
     std::function<QCoro::Task<QList<Thread>>(QString wyrleId, CancellationToken token)> listThreads;
     std::function<QCoro::Task<QList<AssetProposal>>(QString wyrleId, CancellationToken token)> listProposals;

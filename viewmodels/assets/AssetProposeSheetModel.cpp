@@ -17,7 +17,9 @@ const QString AssetProposeSheetModel::noThreadText = QStringLiteral(
 
 AssetProposeSheetModel::AssetProposeSheetModel(AssetProposeSheetRequest request, Dependencies dependencies,
     QObject *parent)
-    : QObject(parent), m_request(std::move(request)), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -123,9 +125,8 @@ QCoro::Task<void> AssetProposeSheetModel::loadChoices(CancellationToken token)
 void AssetProposeSheetModel::proposeIn(const QString &threadId)
 {
     const QString key = idempotencyKey(threadId);
-    send([propose = m_deps.operations.proposeInThread, assetId = m_request.asset.id, threadId, key](QString userId) {
-        return propose(assetId, threadId, key, std::move(userId));
-    },
+    send([propose = m_deps.operations.proposeInThread, assetId = m_request.asset.id, threadId,
+             key](QString userId) { return propose(assetId, threadId, key, std::move(userId)); },
         std::nullopt);
 }
 
@@ -136,8 +137,8 @@ void AssetProposeSheetModel::addVersionTo(const QString &proposalId)
     if (chosen == m_versionsOf.cend())
         return;
     const qint64 expectedVersion = chosen->version;
-    send([add = m_deps.operations.addVersion, proposalId, assetId = m_request.asset.id, expectedVersion](
-             QString userId) { return add(proposalId, assetId, expectedVersion, std::move(userId)); },
+    send([add = m_deps.operations.addVersion, proposalId, assetId = m_request.asset.id,
+             expectedVersion](QString userId) { return add(proposalId, assetId, expectedVersion, std::move(userId)); },
         chosen->currentAssetId);
 }
 
@@ -168,15 +169,14 @@ QCoro::Task<void> AssetProposeSheetModel::runSend(QPointer<AssetProposeSheetMode
         analytics.get().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
             analyticsFailureCategory(result.failure));
     else
-        analytics.get().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success,
-            std::nullopt);
+        analytics.get().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
     if (!self)
         co_return;
     const bool sameAccount = self->m_deps.account.isCurrent();
     if (sameAccount && !result.failure) {
         self->m_deps.operations.didChange(*result.value, replacedAssetId);
-        self->m_deps.announce(
-            QStringLiteral("Proposed. ") + result.value->approvalsLine().value_or(QString()) + QLatin1Char('.'));
+        self->m_deps.announce(QStringLiteral("Proposed. ") + result.value->approvalsLine().value_or(QString())
+            + QLatin1Char('.'));
     } else if (sameAccount) {
         const QString text = assetProposalActionErrorText(result.failure);
         self->m_notifier.assign(self->m_errorMessage, text, Field::errorMessage);

@@ -82,9 +82,9 @@ private:
     QCoro::Task<void> loadChoices(CancellationToken token);
     void send(std::function<QCoro::Task<AssetProposal>(QString userId)> request,
         std::optional<QString> replacedAssetId);
-    static QCoro::Task<void> runSend(QPointer<AssetProposeSheetModel> self, std::reference_wrapper<AnalyticsService> analytics,
-        FeatureAttempt attempt, QString userId, std::function<QCoro::Task<AssetProposal>(QString userId)> request,
-        std::optional<QString> replacedAssetId);
+    static QCoro::Task<void> runSend(QPointer<AssetProposeSheetModel> self,
+        std::reference_wrapper<AnalyticsService> analytics, FeatureAttempt attempt, QString userId,
+        std::function<QCoro::Task<AssetProposal>(QString userId)> request, std::optional<QString> replacedAssetId);
 
     FieldNotifier<AssetProposeSheetModel, Field> m_notifier{*this, &AssetProposeSheetModel::changed};
     AssetProposeSheetRequest m_request;

@@ -21,7 +21,8 @@ QString searchStatusText(const AssetSearchCoverage &coverage)
     if (total == 0) {
         sentences.append(QStringLiteral("There are no assets to search."));
     } else if (coverage.reading) {
-        sentences.append(QStringLiteral("Searching %1 of %2 on this device\u2026").arg(searched).arg(assetCount(total)));
+        sentences.append(
+            QStringLiteral("Searching %1 of %2 on this device\u2026").arg(searched).arg(assetCount(total)));
     } else if (searched == total) {
         sentences.append(total == 1 ? QStringLiteral("Searched the one asset on this device.")
                                     : QStringLiteral("Searched all %1 assets on this device.").arg(total));

@@ -61,7 +61,8 @@ std::optional<QString> matchText(const AssetExternalShare &share)
 
 bool offersShareCurrentVersion(const AssetExternalShare &share, const QList<AssetAction> &primaryActions)
 {
-    return share.sourceChanged.value_or(true) && primaryActions.contains(AssetAction::sendTo(AssetSendDestination::link));
+    return share.sourceChanged.value_or(true)
+        && primaryActions.contains(AssetAction::sendTo(AssetSendDestination::link));
 }
 
 QString revokeAccessibleName(const AssetExternalShare &share)

@@ -30,11 +30,16 @@ int compareLocalizedStandard(const QString &a, const QString &b)
 QString sortText(AssetSortField field, const Asset &asset)
 {
     switch (field) {
-    case AssetSortField::title: return asset.title;
-    case AssetSortField::type: return humanizedSnakeCase(asset.type.rawValue);
-    case AssetSortField::creator: return creatorLabel(asset);
-    case AssetSortField::status: return statusLabel(asset.status);
-    case AssetSortField::updated: break;
+    case AssetSortField::title:
+        return asset.title;
+    case AssetSortField::type:
+        return humanizedSnakeCase(asset.type.rawValue);
+    case AssetSortField::creator:
+        return creatorLabel(asset);
+    case AssetSortField::status:
+        return statusLabel(asset.status);
+    case AssetSortField::updated:
+        break;
     }
     return {};
 }
@@ -51,20 +56,25 @@ int compareDates(const std::optional<QDateTime> &a, const std::optional<QDateTim
 
 int AssetSortDescriptor::compare(const Asset &a, const Asset &b) const
 {
-    const int ascending = field == AssetSortField::updated ? compareDates(a.updatedAt, b.updatedAt)
-                                                           : compareLocalizedStandard(sortText(field, a),
-                                                                 sortText(field, b));
+    const int ascending = field == AssetSortField::updated
+        ? compareDates(a.updatedAt, b.updatedAt)
+        : compareLocalizedStandard(sortText(field, a), sortText(field, b));
     return direction == SortDirection::ascending ? ascending : -ascending;
 }
 
 QString rawValue(AssetSortField field)
 {
     switch (field) {
-    case AssetSortField::title: return QStringLiteral("title");
-    case AssetSortField::type: return QStringLiteral("type");
-    case AssetSortField::creator: return QStringLiteral("creator");
-    case AssetSortField::status: return QStringLiteral("status");
-    case AssetSortField::updated: return QStringLiteral("updated");
+    case AssetSortField::title:
+        return QStringLiteral("title");
+    case AssetSortField::type:
+        return QStringLiteral("type");
+    case AssetSortField::creator:
+        return QStringLiteral("creator");
+    case AssetSortField::status:
+        return QStringLiteral("status");
+    case AssetSortField::updated:
+        return QStringLiteral("updated");
     }
     return {};
 }
@@ -91,13 +101,20 @@ AssetSortDescriptor comparator(AssetSortField field, SortDirection direction)
 QString statusLabel(AssetStatus status)
 {
     switch (status) {
-    case AssetStatus::draft: return QStringLiteral("Draft");
-    case AssetStatus::proposed: return QStringLiteral("Proposed");
-    case AssetStatus::approved: return QStringLiteral("Approved");
-    case AssetStatus::superseded: return QStringLiteral("Superseded");
-    case AssetStatus::archived: return QStringLiteral("Archived");
-    case AssetStatus::failed: return QStringLiteral("Failed");
-    case AssetStatus::unknown: return QStringLiteral("Unknown");
+    case AssetStatus::draft:
+        return QStringLiteral("Draft");
+    case AssetStatus::proposed:
+        return QStringLiteral("Proposed");
+    case AssetStatus::approved:
+        return QStringLiteral("Approved");
+    case AssetStatus::superseded:
+        return QStringLiteral("Superseded");
+    case AssetStatus::archived:
+        return QStringLiteral("Archived");
+    case AssetStatus::failed:
+        return QStringLiteral("Failed");
+    case AssetStatus::unknown:
+        return QStringLiteral("Unknown");
     }
     return QStringLiteral("Unknown");
 }

@@ -6,8 +6,7 @@
 
 namespace quorell {
 
-AssetThumbnailLook::Content AssetThumbnailLook::content(bool hasImageForKey, bool isLocked,
-    std::optional<qreal> height)
+AssetThumbnailLook::Content AssetThumbnailLook::content(bool hasImageForKey, bool isLocked, std::optional<qreal> height)
 {
     if (hasImageForKey && !isLocked)
         return Content::preview;

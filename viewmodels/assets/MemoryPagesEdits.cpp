@@ -28,8 +28,7 @@ void MemoryPagesModel::replaceEntry(const QString &key, const Memory &stored)
     });
 }
 
-QCoro::Task<void> MemoryPagesModel::add(QString content, std::optional<MemoryPage> page,
-    std::optional<QString> wyrleId)
+QCoro::Task<void> MemoryPagesModel::add(QString content, std::optional<MemoryPage> page, std::optional<QString> wyrleId)
 {
     const QPointer<MemoryPagesModel> self(this);
     const std::optional<QStringList> tags = page ? std::optional<QStringList>(tagsForNewMemory(*page)) : std::nullopt;

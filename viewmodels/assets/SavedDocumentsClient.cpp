@@ -16,8 +16,7 @@ SavedDocumentsClient SavedDocumentsClient::live(SavedDocuments &documents)
     client.remove = [&documents](QString wyrleId, QString documentId, CancellationToken token) {
         return documents.remove(std::move(wyrleId), std::move(documentId), std::nullopt, std::move(token));
     };
-    client.editSection = [&documents](QString memoryId, QString content, QString baseContent,
-                             CancellationToken token) {
+    client.editSection = [&documents](QString memoryId, QString content, QString baseContent, CancellationToken token) {
         return documents.editSection(std::move(memoryId),
             MemoryAPI::DocumentEditRequest{.content = std::move(content), .baseContent = std::move(baseContent)},
             std::nullopt, std::move(token));

@@ -22,10 +22,14 @@ AutomationEncryptionStatus automationEncryptionStatus(const AutomationInfo &info
             .showsActions = true};
     }
     if (info.status == QLatin1String("expired"))
-        return {.label = QStringLiteral("Paused: authorization expired"), .dotInk = Ink::tertiary, .footer = paused,
+        return {.label = QStringLiteral("Paused: authorization expired"),
+            .dotInk = Ink::tertiary,
+            .footer = paused,
             .showsActions = true};
     if (info.status == QLatin1String("revoked"))
-        return {.label = QStringLiteral("Paused: authorization revoked"), .dotInk = Ink::tertiary, .footer = paused,
+        return {.label = QStringLiteral("Paused: authorization revoked"),
+            .dotInk = Ink::tertiary,
+            .footer = paused,
             .showsActions = true};
     return {.label = QStringLiteral("Not encrypted"),
         .dotInk = Ink::secondary,

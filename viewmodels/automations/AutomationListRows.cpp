@@ -23,8 +23,7 @@ bool isPaused(const ScheduledTask &task)
     return task.automationStatus == QStringLiteral("expired") || task.automationStatus == QStringLiteral("revoked");
 }
 
-QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive,
-    const QSet<QString> &keptInView)
+QList<ScheduledTask> visibleRows(const QList<ScheduledTask> &tasks, bool showInactive, const QSet<QString> &keptInView)
 {
     const auto first = [&](const ScheduledTask &task) { return task.isActive || keptInView.contains(task.id); };
     QList<ScheduledTask> rows;
@@ -50,8 +49,8 @@ QString nextRunText(const ScheduledTask &task, const QDateTime &now, const QTime
 
 QString switchFailureText(const QString &title, bool isOn)
 {
-    return QStringLiteral("Couldn't turn ") + automationQuoted(title) + (isOn ? QStringLiteral(" on") : QStringLiteral(" off"))
-        + QStringLiteral(". Try again.");
+    return QStringLiteral("Couldn't turn ") + automationQuoted(title)
+        + (isOn ? QStringLiteral(" on") : QStringLiteral(" off")) + QStringLiteral(". Try again.");
 }
 
 QString reauthorizeFailureText(const QString &title)

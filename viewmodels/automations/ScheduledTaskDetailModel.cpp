@@ -169,7 +169,8 @@ void ScheduledTaskDetailModel::tapDelete()
 void ScheduledTaskDetailModel::openConfirmation(Confirmation which, FeatureAction action)
 {
     cancelConfirmingAttempt();
-    m_confirmingAttempt = m_deps.analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    m_confirmingAttempt =
+        m_deps.analytics.startFeatureAttempt(action, AnalyticsEntryPoint::inlineContent, std::nullopt);
     m_confirmation = which;
     m_notifier.notify(Field::confirmation);
 }
@@ -178,8 +179,7 @@ void ScheduledTaskDetailModel::confirm()
 {
     if (m_confirmation == Confirmation::none)
         return;
-    const Confirmed which =
-        m_confirmation == Confirmation::revoke ? Confirmed::revoke : Confirmed::deleteAutomation;
+    const Confirmed which = m_confirmation == Confirmation::revoke ? Confirmed::revoke : Confirmed::deleteAutomation;
     // Committed: closing the dialog no longer cancels it.
     const std::optional<FeatureAttempt> attempt = std::exchange(m_confirmingAttempt, std::nullopt);
     if (attempt)
@@ -283,10 +283,11 @@ Binding<ActionPhase> ScheduledTaskDetailModel::phaseBinding(Phase which)
     const QPointer<ScheduledTaskDetailModel> self(this);
     return {
         .get = [self, which] { return self ? self->phase(which) : ActionPhase::idle; },
-        .set = [self, which](const ActionPhase &value) {
-            if (self)
-                self->setPhase(which, value);
-        },
+        .set =
+            [self, which](const ActionPhase &value) {
+                if (self)
+                    self->setPhase(which, value);
+            },
     };
 }
 
@@ -309,10 +310,9 @@ QCoro::Task<bool> ScheduledTaskDetailModel::saveObjective()
         .phase = Phase::save,
         .failureMessage = QStringLiteral("Couldn't save what it does. Try again."),
         .syncsObjective = true,
-        .operation = [update = m_deps.updateExecutionSpec, taskId = m_taskId, request](
-                         std::optional<QString> userId, CancellationToken token) {
-            return update(taskId, request, std::move(userId), std::move(token));
-        },
+        .operation =
+            [update = m_deps.updateExecutionSpec, taskId = m_taskId, request](std::optional<QString> userId,
+                CancellationToken token) { return update(taskId, request, std::move(userId), std::move(token)); },
     });
     co_return co_await std::move(change);
 }
@@ -327,10 +327,9 @@ QCoro::Task<bool> ScheduledTaskDetailModel::createPlan()
         .phase = Phase::plan,
         .failureMessage = QStringLiteral("Couldn't make a new plan. Try again."),
         .syncsObjective = false,
-        .operation = [update = m_deps.updateExecutionSpec, taskId = m_taskId, request](
-                         std::optional<QString> userId, CancellationToken token) {
-            return update(taskId, request, std::move(userId), std::move(token));
-        },
+        .operation =
+            [update = m_deps.updateExecutionSpec, taskId = m_taskId, request](std::optional<QString> userId,
+                CancellationToken token) { return update(taskId, request, std::move(userId), std::move(token)); },
     });
     const bool planned = co_await std::move(change);
     // Not counted as an edit; a draft changed meanwhile stays.
@@ -504,11 +503,13 @@ QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::applyHoldingChange
         co_return busyHoldingText;
     const QPointer<ScheduledTaskDetailModel> self(this);
     CancellationToken token = m_lifetime.token();
-    QCoro::Task<Settled<ScheduledTaskDetail>> request =
-        settled([&] { return m_deps.setHold(taskId, kind, std::move(itemId), addBack, m_deps.account.userId(), std::move(token)); });
+    QCoro::Task<Settled<ScheduledTaskDetail>> request = settled([&] {
+        return m_deps.setHold(taskId, kind, std::move(itemId), addBack, m_deps.account.userId(), std::move(token));
+    });
     Settled<ScheduledTaskDetail> reply = co_await std::move(request);
     changes.end(taskId);
-    const int status = readError(reply.failure, [](const Error &e) { return e.httpStatus().value_or(0); }, 0);
+    const int status = readError(
+        reply.failure, [](const Error &e) { return e.httpStatus().value_or(0); }, 0);
     const QString failureText = !addBack ? QStringLiteral("Couldn't remove it. Try again.")
         : status == 409 ? QStringLiteral("The wyrle doesn't have it turned on now, so it can't be added back.")
                         : QStringLiteral("Couldn't add it back. Try again.");

@@ -52,8 +52,8 @@ public:
             CancellationToken token)>
             reauthorize;
         // addBack: the item goes back into the grant; otherwise it is taken out.
-        std::function<QCoro::Task<ScheduledTaskDetail>(QString taskId, GrantItemKind kind, QString itemId,
-            bool addBack, std::optional<QString> userId, CancellationToken token)>
+        std::function<QCoro::Task<ScheduledTaskDetail>(QString taskId, GrantItemKind kind, QString itemId, bool addBack,
+            std::optional<QString> userId, CancellationToken token)>
             setHold;
         std::function<QCoro::Task<bool>(QString taskId, std::optional<QString> userId, CancellationToken token)>
             revokeGrant;
@@ -84,8 +84,7 @@ public:
     static inline const QString busyHoldingText =
         QStringLiteral("Another change to this automation is still running. Try again.");
 
-    ScheduledTaskDetailModel(QString taskId, Callbacks callbacks, Dependencies dependencies,
-        QObject *parent = nullptr);
+    ScheduledTaskDetailModel(QString taskId, Callbacks callbacks, Dependencies dependencies, QObject *parent = nullptr);
     // Reports a confirmation's attempt still open as cancelled.
     ~ScheduledTaskDetailModel() override;
 

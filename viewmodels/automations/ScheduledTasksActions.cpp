@@ -27,9 +27,8 @@ void ScheduledTasksModel::setActive(const QString &taskId, bool isOn)
     const std::optional<ScheduledTask> task = listed(taskId);
     if (!task)
         return;
-    const FeatureAttempt attempt =
-        m_deps.analytics.startFeatureAttempt(FeatureAction::automationsToggleActive, AnalyticsEntryPoint::inlineContent,
-            std::nullopt);
+    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::automationsToggleActive,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
     startTaskLater([self = QPointer(this), task = *task, isOn, attempt](CancellationToken) {
         return performSetActive(self, task, isOn, attempt);
     });
@@ -44,8 +43,7 @@ QCoro::Task<void> ScheduledTasksModel::performSetActive(QPointer<ScheduledTasksM
     self->m_notifier.assign(self->m_actionError, std::nullopt, Field::actionError);
     AnalyticsService &analytics = self->m_deps.analytics;
     const QString userId = self->m_deps.userId;
-    QCoro::Task<Settled<void>> request =
-        settled([&] { return self->m_deps.setActive(task.id, isOn, userId); });
+    QCoro::Task<Settled<void>> request = settled([&] { return self->m_deps.setActive(task.id, isOn, userId); });
     const Settled<void> outcome = co_await std::move(request);
     analytics.finishFeatureAttempt(attempt, outcome.failure);
     if (!self)

@@ -22,8 +22,12 @@ QStringList automationRowIds(const QList<ScheduledTask> &rows)
 
 ScheduledTasksTableModel::ScheduledTasksTableModel(ScheduledTasksModel &page, const Clock &clock, QTimeZone zone,
     QLocale locale, QObject *parent)
-    : QAbstractTableModel(parent), m_page(page), m_clock(clock), m_zone(std::move(zone)), m_locale(std::move(locale)),
-      m_rows(page.rows())
+    : QAbstractTableModel(parent)
+    , m_page(page)
+    , m_clock(clock)
+    , m_zone(std::move(zone))
+    , m_locale(std::move(locale))
+    , m_rows(page.rows())
 {
     connect(&m_page, &ScheduledTasksModel::changed, this, [this](ScheduledTasksModel::Field field) {
         using F = ScheduledTasksModel::Field;
@@ -63,11 +67,16 @@ QString ScheduledTasksTableModel::cellText(const ScheduledTask &task, int column
 {
     const bool paused = automationlist::isPaused(task);
     switch (column) {
-    case nameColumn: return task.title;
-    case runsColumn: return paused ? QStringLiteral("Paused") : task.scheduleText(m_zone);
-    case nextRunColumn: return automationlist::nextRunText(task, m_clock.now(), m_zone, m_locale);
-    case actionColumn: return paused ? QStringLiteral("Re-authorize") : QStringLiteral("Details…");
-    default: return {};
+    case nameColumn:
+        return task.title;
+    case runsColumn:
+        return paused ? QStringLiteral("Paused") : task.scheduleText(m_zone);
+    case nextRunColumn:
+        return automationlist::nextRunText(task, m_clock.now(), m_zone, m_locale);
+    case actionColumn:
+        return paused ? QStringLiteral("Re-authorize") : QStringLiteral("Details…");
+    default:
+        return {};
     }
 }
 
@@ -77,18 +86,25 @@ QVariant ScheduledTasksTableModel::data(const QModelIndex &index, int role) cons
         return {};
     const ScheduledTask &task = m_rows[index.row()];
     switch (role) {
-    case Qt::DisplayRole: return cellText(task, index.column());
+    case Qt::DisplayRole:
+        return cellText(task, index.column());
     // The switch says what it switches and where it stands.
-    case Qt::AccessibleTextRole: return index.column() == switchColumn ? task.title : cellText(task, index.column());
+    case Qt::AccessibleTextRole:
+        return index.column() == switchColumn ? task.title : cellText(task, index.column());
     case Qt::AccessibleDescriptionRole:
         if (index.column() == switchColumn)
             return m_page.isActive(task.id, task.isActive) ? QStringLiteral("On") : QStringLiteral("Off");
         return {};
-    case taskIdRole: return task.id;
-    case isActiveRole: return m_page.isActive(task.id, task.isActive);
-    case isPausedRole: return automationlist::isPaused(task);
-    case isActionEnabledRole: return !automationlist::isPaused(task) || !m_page.isChanging(task.id);
-    default: return {};
+    case taskIdRole:
+        return task.id;
+    case isActiveRole:
+        return m_page.isActive(task.id, task.isActive);
+    case isPausedRole:
+        return automationlist::isPaused(task);
+    case isActionEnabledRole:
+        return !automationlist::isPaused(task) || !m_page.isChanging(task.id);
+    default:
+        return {};
     }
 }
 
@@ -97,11 +113,16 @@ QVariant ScheduledTasksTableModel::headerData(int section, Qt::Orientation orien
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case nameColumn: return QStringLiteral("Automation");
-    case runsColumn: return QStringLiteral("Runs");
-    case nextRunColumn: return QStringLiteral("Next run");
-    case switchColumn: return QStringLiteral("On");
-    default: return QString();
+    case nameColumn:
+        return QStringLiteral("Automation");
+    case runsColumn:
+        return QStringLiteral("Runs");
+    case nextRunColumn:
+        return QStringLiteral("Next run");
+    case switchColumn:
+        return QStringLiteral("On");
+    default:
+        return QString();
     }
 }
 

@@ -19,7 +19,8 @@ bool pullRequestChecksKeepPolling(const QString &state)
 } // namespace
 
 PullRequestChecksModel::PullRequestChecksModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(dependencies)
+    : QObject(parent)
+    , m_deps(dependencies)
 {
 }
 

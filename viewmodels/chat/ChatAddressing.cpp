@@ -109,8 +109,8 @@ QCoro::Task<void> ChatAddressing::loadThreadAgentRole()
         co_return;
     }
     const Role *role = addressingRoleWithId(loaded, *agentId);
-    m_notifier.assign(
-        m_currentRole, role ? std::optional<Role>(*role) : std::nullopt, ChatViewModel::Field::currentRole);
+    m_notifier.assign(m_currentRole, role ? std::optional<Role>(*role) : std::nullopt,
+        ChatViewModel::Field::currentRole);
 }
 
 std::optional<QString> ChatAddressing::knownRoleId(const std::optional<QString> &roleId) const

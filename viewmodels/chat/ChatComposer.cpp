@@ -75,8 +75,7 @@ QCoro::Task<bool> ChatComposer::sendDirectly(QString text, bool peopleOnly, QStr
     setWorkspaceEventError(std::nullopt);
     setMessageText(QString());
     const std::optional<ChatMessage> replyTarget = m_replyingTo;
-    const std::optional<QString> parentMessageId =
-        replyTarget ? std::optional<QString>(replyTarget->id) : std::nullopt;
+    const std::optional<QString> parentMessageId = replyTarget ? std::optional<QString>(replyTarget->id) : std::nullopt;
     setReplyingTo(std::nullopt);
 
     if (m_chat.wyrle().wyrleType == WyrleType::shared) {

@@ -74,8 +74,8 @@ QCoro::Task<bool> ChatComposer::postPeopleMessage(QString text, std::optional<QS
 
     ChatMessage stored;
     try {
-        stored = co_await guarded(
-            self, m_chat.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds));
+        stored = co_await guarded(self,
+            m_chat.dependencies().postUserMessage(threadId, text, parentMessageId, attachmentIds));
     } catch (...) {
         if (self)
             takeBackPeopleMessage(localId, send, std::current_exception());
@@ -113,7 +113,8 @@ void ChatComposer::takeBackPeopleMessage(const QString &localId, int send, const
     messages.removeIf([&](const ChatMessage &message) { return message.id == localId; });
     m_chat.messageList().setMessages(std::move(messages));
     m_chat.messagesDidChange();
-    if (readError<bool>(error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false))
+    if (readError<bool>(
+            error, [](const Error &e) { return dynamic_cast<const Cancelled *>(&e) != nullptr; }, false))
         return;
 
     // The line may show only an older people message's failure, never one

@@ -39,13 +39,14 @@ MessageHistory ChatDisplayMessages::timelineMessages()
 
     if (sources != m_lastSources) {
         if (!growShown(sources, list.messages())) {
-            QList<ChatMessage> shown = mergeStoppedTurns(sources.stoppedTurns, list.messages(), sources.stoppedByOthers);
+            QList<ChatMessage> shown =
+                mergeStoppedTurns(sources.stoppedTurns, list.messages(), sources.stoppedByOthers);
             shown = reconcilePendingForDisplay(shown, sources.pending, sources.currentUserId);
             shown.removeIf([](const ChatMessage &message) { return message.role == QLatin1String("system"); });
             m_appendsAlone = sources.stoppedTurns.isEmpty()
-                && (!sources.pending
-                    || std::none_of(shown.cbegin(), shown.cend(),
-                                    [&](const ChatMessage &message) { return message.id == sources.pending->id; }));
+                && (!sources.pending || std::none_of(shown.cbegin(), shown.cend(), [&](const ChatMessage &message) {
+                       return message.id == sources.pending->id;
+                   }));
             m_lastShown = std::move(shown);
         }
         m_lastSources = std::move(sources);
@@ -65,7 +66,8 @@ bool ChatDisplayMessages::growShown(const ShownSources &sources, const QList<Cha
     if (front == 0 && !sources.messages.isGrownFrom(last))
         return false;
     const std::span<const ChatMessage> all(messages.constData(), std::size_t(messages.size()));
-    const std::span<const ChatMessage> added = front > 0 ? all.first(std::size_t(front)) : all.subspan(std::size_t(last.size));
+    const std::span<const ChatMessage> added =
+        front > 0 ? all.first(std::size_t(front)) : all.subspan(std::size_t(last.size));
     // Without stop lines or a pending copy among them, each message is shown
     // or left out on its own: a cancelled reply only when someone else asked
     // its turn to stop, no system message.

@@ -25,7 +25,8 @@ bool pageRepresents(const QList<ChatMessage> &page, const ChatMessage &sent)
 {
     const std::optional<QString> clientId = sent.metadataText(QStringLiteral("client_message_id"));
     return std::any_of(page.cbegin(), page.cend(), [&](const ChatMessage &message) {
-        return message.id == sent.id || (clientId && message.metadataText(QStringLiteral("client_message_id")) == clientId);
+        return message.id == sent.id
+            || (clientId && message.metadataText(QStringLiteral("client_message_id")) == clientId);
     });
 }
 

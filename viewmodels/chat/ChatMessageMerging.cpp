@@ -121,9 +121,8 @@ bool hasServerEcho(const ChatMessage &pending, const QList<ChatMessage> &message
         return false;
     const std::optional<QString> authorId = pending.authorId ? pending.authorId : currentUserId;
     const std::optional<QString> clientMessageId = pending.metadataText(mergeClientIdKey);
-    return std::any_of(messages.cbegin(), messages.cend(), [&](const ChatMessage &element) {
-        return isServerEcho(element, pending, trimmed, clientMessageId, authorId);
-    });
+    return std::any_of(messages.cbegin(), messages.cend(),
+        [&](const ChatMessage &element) { return isServerEcho(element, pending, trimmed, clientMessageId, authorId); });
 }
 
 QList<ChatMessage> mergePendingIntoPage(const std::optional<ChatMessage> &pending, const QList<ChatMessage> &page,
@@ -154,7 +153,8 @@ QList<ChatMessage> reconcilePendingForDisplay(const QList<ChatMessage> &messages
     if (hasServerEcho(*pending, messages, currentUserId))
         return withoutMessagesOfId(messages, pending->id);
     const auto clientMessageId = nonEmptyClientId(*pending);
-    if (pending->role == mergeUserRole && !isEncryptedCopy(*pending) && clientMessageId && hasReadableCopy(*pending, messages))
+    if (pending->role == mergeUserRole && !isEncryptedCopy(*pending) && clientMessageId
+        && hasReadableCopy(*pending, messages))
         return withoutEncryptedDuplicates(messages, *pending, *clientMessageId);
     return messages;
 }

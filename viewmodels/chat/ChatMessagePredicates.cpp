@@ -12,8 +12,8 @@ namespace {
 bool isBase64Unit(QChar unit)
 {
     const char16_t c = unit.unicode();
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+'
-        || c == u'/' || c == u'=';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' || c == u'/'
+        || c == u'=';
 }
 
 // Each maximal run of at least minimumRun base64 characters becomes the
@@ -74,8 +74,8 @@ bool isWaitingOnUser(const ChatTimelineTurnInput &turn)
     if (text::trimmedNonEmpty(state.clarificationQuestion))
         return true;
     const QString status = text::trimmedNonEmpty(turn.turnStatus).value_or(state.status);
-    const RunDisplayStatus display = runDisplayStatus(status, state.isTerminal, state.failureReason,
-        state.approvalRequest.has_value(), false);
+    const RunDisplayStatus display =
+        runDisplayStatus(status, state.isTerminal, state.failureReason, state.approvalRequest.has_value(), false);
     return display == RunDisplayStatus::waitingForApproval || display == RunDisplayStatus::awaitingUser;
 }
 

@@ -44,8 +44,7 @@ void ChatPages::setOldestMessageId(std::optional<QString> id)
 }
 
 QCoro::Task<ChatPages::NewestPageAnswer> ChatPages::requestNewestPage(
-    std::function<QCoro::Task<QList<ChatMessage>>(QString, int, std::optional<QString>)> loadMessages,
-    QString threadId)
+    std::function<QCoro::Task<QList<ChatMessage>>(QString, int, std::optional<QString>)> loadMessages, QString threadId)
 {
     NewestPageAnswer answer;
     try {
@@ -114,7 +113,7 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
             endOpeningAfterFailedPage(journeys, opening, generation == m_messageLoadGeneration, error);
         qCInfo(lcChat).noquote() << "Message page reload failed.";
         co_return isHTTPStatus(error, 404) ? MessagePageReloadOutcome::threadNotFound
-                                          : MessagePageReloadOutcome::failed;
+                                           : MessagePageReloadOutcome::failed;
     }
     if (!self)
         co_return MessagePageReloadOutcome::superseded;
@@ -123,7 +122,9 @@ QCoro::Task<MessagePageReloadOutcome> ChatPages::reloadLatestMessages(std::optio
 
     // Named, not a braced temporary: this compiler destroys a braced
     // argument of an awaited call twice.
-    NewestPageLoad load{.generation = generation, .opening = opening, .isReload = true,
+    NewestPageLoad load{.generation = generation,
+        .opening = opening,
+        .isReload = true,
         .heldPending = m_chat.messageList().pendingMessageAwaitingPage()};
     if (!load.heldPending)
         load.heldPending = std::move(pending);
@@ -138,9 +139,9 @@ QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPage
 
     m_chat.messageList().reportPersistedMessages(page);
     const QList<ChatMessage> previous = m_chat.messageList().messages();
-    const QList<ChatMessage> linked = carryReplyLinkage(
-        applyStoredReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, page), previous,
-        m_chat.messageList().pendingMessageAwaitingPage(), m_chat.currentUserId());
+    const QList<ChatMessage> linked =
+        carryReplyLinkage(applyStoredReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, page), previous,
+            m_chat.messageList().pendingMessageAwaitingPage(), m_chat.currentUserId());
     // The page replaces everything shown, older pages included; only what
     // still awaits a page is added back.
     m_chat.messageList().setMessages(m_chat.messageList().withMessagesAwaitingPage(linked));
@@ -153,8 +154,8 @@ QCoro::Task<void> ChatPages::applyNewestPage(QList<ChatMessage> page, NewestPage
     m_notifier.assign(m_hasMoreMessages, page.size() == ChatViewModel::pageSize, Field::hasMoreMessages);
     persistReplyLinkage(defaults, m_chat.accountFirebaseUserID(), threadId, m_chat.messageList().messages());
     if (load.isReload)
-        m_chat.messageList().setReplyParentPreviews(updatedReplyParentPreviews(previous, load.heldPending,
-            m_chat.messageList().replyParentPreviews()));
+        m_chat.messageList().setReplyParentPreviews(
+            updatedReplyParentPreviews(previous, load.heldPending, m_chat.messageList().replyParentPreviews()));
 
     if (load.generation == m_messageLoadGeneration)
         m_chat.services().journeys.endOpenConversation(load.opening, Outcome::messagesFetched);

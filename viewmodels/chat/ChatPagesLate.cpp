@@ -28,11 +28,11 @@ void ChatPages::startLateMessageIfNeeded()
 
     m_lateMessageStarting = true;
     m_lateMessageAskedAgain = false;
-    m_chat.tasks().startLater(
-        [this, self = QPointer<ChatViewModel>(&m_chat.facade()), userId = *account](CancellationToken) -> QCoro::Task<void> {
-            if (self)
-                co_await runLateMessage(userId);
-        });
+    m_chat.tasks().startLater([this, self = QPointer<ChatViewModel>(&m_chat.facade()),
+                                  userId = *account](CancellationToken) -> QCoro::Task<void> {
+        if (self)
+            co_await runLateMessage(userId);
+    });
 }
 
 QCoro::Task<std::optional<ChatMessage>> ChatPages::lateMessageToStart(QString messageId)

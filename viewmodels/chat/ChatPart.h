@@ -26,7 +26,11 @@ QCoro::Task<void> ignoringFailure(QCoro::Task<T> work)
 class ChatPart
 {
 public:
-    explicit ChatPart(ChatContext &chat) : m_chat(chat), m_notifier(chat.notifier()) {}
+    explicit ChatPart(ChatContext &chat)
+        : m_chat(chat)
+        , m_notifier(chat.notifier())
+    {
+    }
     ChatPart(const ChatPart &) = delete;
     ChatPart &operator=(const ChatPart &) = delete;
 

@@ -57,8 +57,7 @@ struct StoredReplyLink
 // Oldest first; none when one of them does not read.
 QList<StoredReplyLink> accountReplyLinks(const QJsonObject &dictionary)
 {
-    const QJsonDocument document
-        = QJsonDocument::fromJson(dictionary.value(accountLinksEntry).toString().toUtf8());
+    const QJsonDocument document = QJsonDocument::fromJson(dictionary.value(accountLinksEntry).toString().toUtf8());
     QList<StoredReplyLink> links;
     for (const QJsonValue &value : document.array()) {
         const QJsonArray fields = value.toArray();
@@ -66,8 +65,8 @@ QList<StoredReplyLink> accountReplyLinks(const QJsonObject &dictionary)
             && std::all_of(fields.begin(), fields.end(), [](const QJsonValue &field) { return field.isString(); });
         if (!readable)
             return {};
-        links.append({fields.at(0).toString(), fields.at(1).toString(), fields.at(2).toString(),
-            fields.at(3).toString()});
+        links.append(
+            {fields.at(0).toString(), fields.at(1).toString(), fields.at(2).toString(), fields.at(3).toString()});
     }
     return links;
 }
@@ -113,7 +112,8 @@ QList<ChatMessage> applyStoredReplyLinkage(const UserDefaults &defaults, const s
             continue;
         if (const auto found = links.constFind(message.id); found != links.constEnd())
             message.parentMessageId = *found;
-        else if (const QJsonValue unowned = dictionary->value(linkageEntryKey(threadId, message.id)); unowned.isString())
+        else if (const QJsonValue unowned = dictionary->value(linkageEntryKey(threadId, message.id));
+                 unowned.isString())
             message.parentMessageId = unowned.toString();
     }
     return linked;
@@ -178,8 +178,8 @@ void persistReplyLinkage(UserDefaults &defaults, const std::optional<QString> &a
             links.remove(0, links.size() - storedReplyLinkLimit);
         dictionary.insert(accountLinksEntry, accountReplyLinksText(links));
     }
-    const bool unchanged
-        = stored ? dictionary == *stored : dictionary.isEmpty() && !defaults.contains(replyLinkageDefaultsKey);
+    const bool unchanged =
+        stored ? dictionary == *stored : dictionary.isEmpty() && !defaults.contains(replyLinkageDefaultsKey);
     if (!unchanged)
         defaults.setJson(replyLinkageDefaultsKey, QJsonDocument(dictionary));
 }

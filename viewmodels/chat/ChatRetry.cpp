@@ -32,8 +32,8 @@ const QString retryBlockedText = QStringLiteral("Connect an AI to send to an age
 
 std::optional<ChatMessage> retryMessageWithId(const QList<ChatMessage> &messages, const QString &id)
 {
-    const auto found =
-        std::find_if(messages.cbegin(), messages.cend(), [&id](const ChatMessage &message) { return message.id == id; });
+    const auto found = std::find_if(messages.cbegin(), messages.cend(),
+        [&id](const ChatMessage &message) { return message.id == id; });
     return found == messages.cend() ? std::nullopt : std::optional<ChatMessage>(*found);
 }
 
@@ -250,8 +250,8 @@ std::optional<FailedTurnRetryIdentity> ChatRetry::derivedFailure(const Attempt &
     std::optional<FailedTurnRetryIdentity> derived =
         FailedTurnRetryIdentity::forProviderFailure(*failureMessageId, m_chat.messageList().messages(), attempt.userId);
     if (!derived)
-        derived = FailedTurnRetryIdentity::forLostWorker(*failureMessageId, m_chat.messageList().messages(),
-            attempt.userId);
+        derived =
+            FailedTurnRetryIdentity::forLostWorker(*failureMessageId, m_chat.messageList().messages(), attempt.userId);
     if (!derived)
         return std::nullopt;
     const QList<ThreadsAPI::ThreadEvent> &events = m_chat.timeline().threadTimelineEvents();
@@ -269,9 +269,9 @@ bool ChatRetry::isStillCurrent(const Attempt &attempt) const
 void ChatRetry::resend(const Attempt &attempt, const ChatMessage &source)
 {
     const FailedTurnRetryIdentity &identity = attempt.identity;
-    const std::optional<ChatMessage> replyTarget =
-        source.parentMessageId ? retryMessageWithId(m_chat.messageList().messages(),
-            *source.parentMessageId) : std::nullopt;
+    const std::optional<ChatMessage> replyTarget = source.parentMessageId
+        ? retryMessageWithId(m_chat.messageList().messages(), *source.parentMessageId)
+        : std::nullopt;
     const std::optional<QString> agentId = identity.kind == FailureRetryKind::providerFailure
         ? std::optional<QString>(identity.roleId)
         : m_chat.addressing().addressedAgentId(source.content, replyTarget);

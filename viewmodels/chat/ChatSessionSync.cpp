@@ -34,7 +34,8 @@ bool sessionSyncShowsMessage(const QList<ChatMessage> &messages, const QString &
 } // namespace
 
 ChatSessionSync::ChatSessionSync(ChatContext &chat, RunLoopObservers &runLoop)
-    : ChatPart(chat), m_streamingSyncCoalescer(runLoop)
+    : ChatPart(chat)
+    , m_streamingSyncCoalescer(runLoop)
 {
 }
 
@@ -97,10 +98,10 @@ void ChatSessionSync::syncStreamingSession()
     }
 
     m_notifier.assign(m_isSending, session->isSending, ChatViewModel::Field::isSending);
-    m_notifier.assign(
-        m_streamingTasks, session->turnSessionStore().rendererState().tasks, ChatViewModel::Field::streamingTasks);
-    m_notifier.assign(
-        m_reasoningLoadingMessage, session->reasoningMessage, ChatViewModel::Field::reasoningLoadingMessage);
+    m_notifier.assign(m_streamingTasks, session->turnSessionStore().rendererState().tasks,
+        ChatViewModel::Field::streamingTasks);
+    m_notifier.assign(m_reasoningLoadingMessage, session->reasoningMessage,
+        ChatViewModel::Field::reasoningLoadingMessage);
     m_notifier.assign(m_streamSessionError, session->error(), ChatViewModel::Field::streamSessionError);
 
     const std::optional<ChatMessage> completed = session->completedMessage();
@@ -111,9 +112,8 @@ void ChatSessionSync::syncStreamingSession()
     if (session->isSending)
         return;
 
-    m_chat.messageList().setReplyParentPreviews(
-        updatedReplyParentPreviews(m_chat.messageList().messages(), session->pendingUserMessage,
-            m_chat.messageList().replyParentPreviews()));
+    m_chat.messageList().setReplyParentPreviews(updatedReplyParentPreviews(m_chat.messageList().messages(),
+        session->pendingUserMessage, m_chat.messageList().replyParentPreviews()));
     storeMessagesInCache();
     manager.removeSession(threadId);
     m_chat.timeline().markTimelineTurnCompletedLocally(session->turnId(), std::nullopt);
@@ -223,8 +223,8 @@ void ChatSessionSync::startAfterTurnTask(std::optional<QString> userId, ChatMess
     // The task ends with the view model's group: a closed screen has nothing
     // left to reload.
     m_chat.tasks().startLater([this, userId = std::move(userId), threadId = m_chat.thread().id,
-                                pending = std::move(pending), turnId = std::move(turnId)](
-                                CancellationToken) -> QCoro::Task<void> {
+                                  pending = std::move(pending),
+                                  turnId = std::move(turnId)](CancellationToken) -> QCoro::Task<void> {
         const QPointer<ChatViewModel> self(&m_chat.facade());
         if (userId) {
             co_await guarded(self, ignoringFailure(m_chat.dependencies().markThreadAsRead(threadId, *userId)));

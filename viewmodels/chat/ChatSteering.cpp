@@ -129,18 +129,17 @@ std::optional<ChatViewModel::SteeringTarget> ChatSteering::steeringTarget(
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session)
         return std::nullopt;
-    const auto findRole = [this, &session](const QString &roleId) { return m_chat.addressing().sessionRole(roleId,
-        *session); };
+    const auto findRole = [this, &session](const QString &roleId) {
+        return m_chat.addressing().sessionRole(roleId, *session);
+    };
     return steeringTargetOf(*session, addressedRoleId, findRole,
-        m_chat.claude().claude() || m_chat.claude().savedClaude(),
-        m_chat.wyrle().wyrleType, m_chat.currentUserId());
+        m_chat.claude().claude() || m_chat.claude().savedClaude(), m_chat.wyrle().wyrleType, m_chat.currentUserId());
 }
 
 std::optional<TurnRoute> ChatSteering::steerableRoute() const
 {
-    const std::optional<ChatViewModel::SteeringTarget> target =
-        steeringTarget(m_chat.addressing().addressedAgentId(m_chat.composer().messageText(),
-            m_chat.composer().replyingTo()));
+    const std::optional<ChatViewModel::SteeringTarget> target = steeringTarget(
+        m_chat.addressing().addressedAgentId(m_chat.composer().messageText(), m_chat.composer().replyingTo()));
     return target ? std::optional<TurnRoute>(target->route) : std::nullopt;
 }
 
@@ -195,8 +194,8 @@ QCoro::Task<bool> ChatSteering::steerRunningTurn(QString text, QString runId, Tu
     if (std::optional<QList<ChatMessage>> awaiting =
             replacingPlaceholder(list.sentIntoRunAwaitingPage(), placeholderId, stored))
         list.setSentIntoRunAwaitingPage(std::move(*awaiting));
-    if (std::optional<QList<ChatMessage>> messages = replacingPlaceholder(m_chat.messageList().messages(),
-        placeholderId, stored)) {
+    if (std::optional<QList<ChatMessage>> messages =
+            replacingPlaceholder(m_chat.messageList().messages(), placeholderId, stored)) {
         m_chat.messageList().setMessages(std::move(*messages));
         m_chat.messagesDidChange();
     }

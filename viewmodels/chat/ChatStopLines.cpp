@@ -23,8 +23,9 @@ void ChatStopLines::reconcileMessages()
     const StopLineSources sources = stopLineSources();
     m_scan.update(sources.messages, m_chat.messageList().mark(), sources.events);
     rebuildStopLines(m_scan.candidates(sources));
-    rebuildCompletedTurns(completedTurnCandidates(sources.messages,
-        [&](const QString &turnId) { return isKnownTurn(sources, turnId); }, ThreadTurnRecords::turnsPerThread));
+    rebuildCompletedTurns(completedTurnCandidates(
+        sources.messages, [&](const QString &turnId) { return isKnownTurn(sources, turnId); },
+        ThreadTurnRecords::turnsPerThread));
 }
 
 bool ChatStopLines::isKnownTurn(const StopLineSources &sources, const QString &turnId) const
@@ -40,8 +41,10 @@ bool ChatStopLines::isKnownTurn(const StopLineSources &sources, const QString &t
     const QString &threadId = m_chat.thread().id;
     const QList<WorkTrace> traces = records.finishedTraces.value(threadId);
     const QList<TurnArtifacts> artifacts = records.finishedArtifactsForThread(threadId);
-    return std::any_of(traces.cbegin(), traces.cend(), [&](const WorkTrace &trace) { return trace.turnIds.contains(turnId); })
-        || std::any_of(artifacts.cbegin(), artifacts.cend(), [&](const TurnArtifacts &turn) { return turn.turnId == turnId; });
+    return std::any_of(traces.cbegin(), traces.cend(),
+               [&](const WorkTrace &trace) { return trace.turnIds.contains(turnId); })
+        || std::any_of(artifacts.cbegin(), artifacts.cend(),
+            [&](const TurnArtifacts &turn) { return turn.turnId == turnId; });
 }
 
 StopLineSources ChatStopLines::stopLineSources() const
@@ -140,7 +143,8 @@ ChatViewModel::StopRequests ChatStopLines::stopRequestedTurnIds() const
     // Lists that share their data compare at once.
     if (!m_keptStopRequests || m_keptStopRequests->userId != userId || m_keptStopRequests->events != events) {
         ChatViewModel::StopRequests requests = stopRequestsOf(events, userId);
-        m_keptStopRequests = KeptStopRequests{.events = events, .userId = std::move(userId), .requests = std::move(requests)};
+        m_keptStopRequests =
+            KeptStopRequests{.events = events, .userId = std::move(userId), .requests = std::move(requests)};
     }
     return m_keptStopRequests->requests;
 }

@@ -54,8 +54,7 @@ private:
 
     RefreshCapture beginRefresh();
     bool isRefreshCurrent(const RefreshCapture &capture) const;
-    QCoro::Task<RecoveryEnd> recoverLostWorkerFailure(QList<ThreadsAPI::ThreadEvent> events,
-        RefreshCapture capture);
+    QCoro::Task<RecoveryEnd> recoverLostWorkerFailure(QList<ThreadsAPI::ThreadEvent> events, RefreshCapture capture);
     // Drops the lost-worker notices and puts the recovered failure, if any,
     // in their place.
     void applyLostWorkerRecovery(const std::optional<ChatMessage> &failure);

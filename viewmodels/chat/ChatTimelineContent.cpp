@@ -29,8 +29,7 @@ void ChatTimelineContent::update(const QString &threadId, const QList<ThreadsAPI
         m_anchors = ChatTimelineBackendMapper::messageAnchors(m_events);
     }
     if (eventsChanged || shownMessages != m_shownMessages) {
-        const bool grown =
-            !eventsChanged && (appendMessages(shownMessages) || putMessagesInFront(shownMessages));
+        const bool grown = !eventsChanged && (appendMessages(shownMessages) || putMessagesInFront(shownMessages));
         m_shownMessages = std::move(shownMessages);
         if (!grown)
             makeMessages();
@@ -69,9 +68,9 @@ bool ChatTimelineContent::appendMessages(const MessageHistory &shownMessages)
         return false;
     const std::span<const EnhancedChatMessage> appended = shownMessages.from(m_shownMessages.size());
     // A message an event anchors sorts among the others.
-    const std::optional<QStringList> keys = ChatTimelineBackendMapper::appendedMessageKeys(m_eventOrder,
-        m_contentOrder.items(), m_messages.items(), appended,
-        [this](const QString &id) { return m_anchors.contains(id) || m_unanchoredIds.contains(id); });
+    const std::optional<QStringList> keys =
+        ChatTimelineBackendMapper::appendedMessageKeys(m_eventOrder, m_contentOrder.items(), m_messages.items(),
+            appended, [this](const QString &id) { return m_anchors.contains(id) || m_unanchoredIds.contains(id); });
     if (!keys)
         return false;
     for (const EnhancedChatMessage &message : appended) {

@@ -87,8 +87,8 @@ std::optional<QString> ChatTimelineInput::idleSessionTurnId() const
     return text::trimmedNonEmpty(session->turnId());
 }
 
-std::optional<ChatTimelineTurnInput> ChatTimelineInput::backendTurnForDisplay(
-    std::optional<ChatTimelineTurnInput> turn, const std::optional<QString> &idleTurnId) const
+std::optional<ChatTimelineTurnInput> ChatTimelineInput::backendTurnForDisplay(std::optional<ChatTimelineTurnInput> turn,
+    const std::optional<QString> &idleTurnId) const
 {
     // The live session already ended the idle turn here; the backend's copy
     // is not shown.
@@ -121,9 +121,8 @@ std::optional<ChatTimelineTurnInput> ChatTimelineInput::markingSettledTurn(std::
     if (!turn->lastFactAt)
         return turn;
     const QDateTime &lastFactAt = *turn->lastFactAt;
-    if (std::any_of(replies.cbegin(), replies.cend(), [&](const EnhancedChatMessage *reply) {
-            return reply->createdAt && *reply->createdAt > lastFactAt;
-        }))
+    if (std::any_of(replies.cbegin(), replies.cend(),
+            [&](const EnhancedChatMessage *reply) { return reply->createdAt && *reply->createdAt > lastFactAt; }))
         turn->isSettled = true;
     return turn;
 }

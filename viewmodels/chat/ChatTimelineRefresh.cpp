@@ -100,8 +100,8 @@ QCoro::Task<bool> ChatTimeline::refreshTimeline(std::optional<QList<TurnsAPI::Ac
         }
     } else {
         m_hasTriedThreadEvents = true;
-        m_notifier.assign(
-            m_threadTimelineEvents, withoutCompletedTurns(events), ChatViewModel::Field::threadTimelineEvents);
+        m_notifier.assign(m_threadTimelineEvents, withoutCompletedTurns(events),
+            ChatViewModel::Field::threadTimelineEvents);
         m_chat.stopLines().reconcileMessages();
         m_chat.streamingManager().answerer().recordResolvedApprovals(events, threadId, capture.userId);
         if (authoritativeEmpty
@@ -153,8 +153,9 @@ QCoro::Task<ChatTimeline::RecoveryEnd> ChatTimeline::recoverLostWorkerFailure(QL
     std::optional<ChatMessage> failure;
     std::exception_ptr error;
     try {
-        failure = co_await guarded(self, ChatStreamingManager::lostWorkerFailureFromEvents(m_chat.thread().id,
-            std::move(events), m_chat.dependencies().loadTurnState));
+        failure = co_await guarded(self,
+            ChatStreamingManager::lostWorkerFailureFromEvents(m_chat.thread().id, std::move(events),
+                m_chat.dependencies().loadTurnState));
     } catch (...) {
         error = std::current_exception();
     }

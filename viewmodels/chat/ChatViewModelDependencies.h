@@ -70,11 +70,9 @@ struct ChatViewModelDependencies
     // The account the view model is made for; it goes with that account's
     // session, so nothing it does is ever for anybody else.
     QString accountId;
-    std::function<QCoro::Task<TurnsAPI::SteeringResponse>(QString agentRunId, QString message,
-        QString clientMessageId)>
+    std::function<QCoro::Task<TurnsAPI::SteeringResponse>(QString agentRunId, QString message, QString clientMessageId)>
         steerRun;
-    std::function<QCoro::Task<TurnsAPI::LateMessageResponse>(QString threadId, QString firebaseUserID)>
-        loadLateMessage;
+    std::function<QCoro::Task<TurnsAPI::LateMessageResponse>(QString threadId, QString firebaseUserID)> loadLateMessage;
     std::function<QCoro::Task<void>(QString threadId, QString requestMessageId, std::optional<QString> roleId,
         QString firebaseUserID)>
         startLateMessage;

@@ -75,8 +75,8 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadMessage = [&chat, accountId](QString messageId) {
         return chat.loadMessage(std::move(messageId), accountId);
     };
-    live.postUserMessage = [&chat, accountId](QString threadId, QString content,
-                               std::optional<QString> parentMessageId, QStringList fileAttachmentIds) {
+    live.postUserMessage = [&chat, accountId](QString threadId, QString content, std::optional<QString> parentMessageId,
+                               QStringList fileAttachmentIds) {
         return chat.postUserMessage(std::move(threadId), std::move(content), std::move(parentMessageId),
             std::move(fileAttachmentIds), accountId);
     };
@@ -91,13 +91,15 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadThreadActivity = [&chat](QString threadId, qint64 afterId) {
         return chat.loadThreadActivity(std::move(threadId), afterId);
     };
-    live.loadTurnState = [&manager](QString turnId) { return manager.rehydrator().defaultTurnStateLoader(std::move(turnId)); };
+    live.loadTurnState = [&manager](QString turnId) {
+        return manager.rehydrator().defaultTurnStateLoader(std::move(turnId));
+    };
     live.loadFinishedTurn = [&manager](QString turnId) {
         return chatLiveFinishedTurn(manager.makeTurnRunner(), std::move(turnId));
     };
     live.markThreadAsRead = services.markThreadRead;
-    live.clearThreadNotifications = [accountId, clear = services.clearDeliveredNotifications](
-                                        const QString &threadId, const QString &firebaseUserID) {
+    live.clearThreadNotifications = [accountId, clear = services.clearDeliveredNotifications](const QString &threadId,
+                                        const QString &firebaseUserID) {
         if (firebaseUserID == accountId)
             clear(threadId);
     };
@@ -120,8 +122,8 @@ ChatViewModelDependencies ChatViewModelDependencies::live(const LiveServices &se
     live.loadLateMessage = [&runs](QString threadId, QString firebaseUserID) {
         return runs.lateMessage(std::move(threadId), std::move(firebaseUserID));
     };
-    live.startLateMessage = [&runs, &manager](QString threadId, QString requestMessageId,
-                                std::optional<QString> roleId, QString firebaseUserID) {
+    live.startLateMessage = [&runs, &manager](QString threadId, QString requestMessageId, std::optional<QString> roleId,
+                                QString firebaseUserID) {
         return chatLiveStartLateMessage(runs, manager, std::move(threadId), std::move(requestMessageId),
             std::move(roleId), std::move(firebaseUserID));
     };

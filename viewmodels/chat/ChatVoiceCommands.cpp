@@ -180,8 +180,8 @@ void ChatVoiceCommands::sendToAgent(const QString &text)
 {
     AnalyticsService &analytics = m_chat.analytics();
     const std::optional<QString> roleId = m_chat.addressing().addressedAgentId(text, std::nullopt);
-    const QString attemptId = analytics.startTurnAttempt(TurnAttemptSurface::thread,
-        m_chat.addressing().turnRoute(roleId), {});
+    const QString attemptId =
+        analytics.startTurnAttempt(TurnAttemptSurface::thread, m_chat.addressing().turnRoute(roleId), {});
     const std::shared_ptr<StreamingSession> started = m_chat.streamingManager().sender().sendMessage({
         .threadId = m_chat.thread().id,
         .content = text,

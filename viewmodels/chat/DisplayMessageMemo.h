@@ -41,8 +41,7 @@ public:
     // one known to be the last with messages appended, that result grown by
     // theirs; the last with older messages in front, that result with theirs
     // put in front of it in place.
-    MessageHistory converted(const GrowingList<ChatMessage> &messages, const Context &context,
-        const Convert &convert);
+    MessageHistory converted(const GrowingList<ChatMessage> &messages, const Context &context, const Convert &convert);
 
 private:
     std::optional<Context> m_context;

@@ -85,7 +85,8 @@ void StopLineScan::readEvents()
     for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_events)) {
         if (isMessageCreated(event) && event.authorType == QLatin1String("user") && event.messageId && event.turnId)
             m_turnOfUserMessage.insert(*event.messageId, *event.turnId);
-        if (event.eventType == QLatin1String("turn.stop_requested") && event.turnId && !stopped.contains(*event.turnId)) {
+        if (event.eventType == QLatin1String("turn.stop_requested") && event.turnId
+            && !stopped.contains(*event.turnId)) {
             stopped.insert(*event.turnId);
             m_stopRequestedTurns.append(*event.turnId);
         }
@@ -184,7 +185,8 @@ QList<StopLineCandidate> StopLineScan::candidates(const StopLineSources &sources
             continue;
         const QStringList reported = m_reportedMessagesOfStoppedTurn.value(turnId);
         if (!m_messageTurnIds.contains(turnId)
-            && std::none_of(reported.cbegin(), reported.cend(), [this](const QString &id) { return m_messageIds.contains(id); }))
+            && std::none_of(reported.cbegin(), reported.cend(),
+                [this](const QString &id) { return m_messageIds.contains(id); }))
             continue;
         const auto reply = std::find_if(m_cancelledReplies.cbegin(), m_cancelledReplies.cend(),
             [&](qsizetype index) { return sources.messages[index].turnId() == turnId; });

@@ -26,8 +26,7 @@ class StopLineScan
 public:
     // Reads what changed since the last update; mark is where the messages'
     // list stands.
-    void update(const QList<ChatMessage> &messages, const ListMark &mark,
-        const QList<ThreadsAPI::ThreadEvent> &events);
+    void update(const QList<ChatMessage> &messages, const ListMark &mark, const QList<ThreadsAPI::ThreadEvent> &events);
     // sources' messages and events are those of the last update.
     QList<StopLineCandidate> candidates(const StopLineSources &sources) const;
 

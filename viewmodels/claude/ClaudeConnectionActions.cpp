@@ -37,8 +37,7 @@ QCoro::Task<void> ClaudeConnectionModel::signIn()
     if (!started.failure) {
         setState(ClaudeConnectionState::Case::signingIn);
         m_signInTask.cancel();
-        m_signInTask =
-            m_tasks.startNow([this](CancellationToken token) { return waitForSignIn(std::move(token)); });
+        m_signInTask = m_tasks.startNow([this](CancellationToken token) { return waitForSignIn(std::move(token)); });
         co_return;
     }
     if (isClaudeHelperRejectedWith(started.failure, 409)) {
@@ -153,7 +152,8 @@ QCoro::Task<void> ClaudeConnectionModel::moveToThisMac()
         co_return;
     }
     ProviderAccountsAPI::UpdateProviderAccountRequest request;
-    request.accountConfig = ProviderAccountsAPI::TextMap{{QStringLiteral("local_agent_id"), m_deps.relay.localAgentId()}};
+    request.accountConfig =
+        ProviderAccountsAPI::TextMap{{QStringLiteral("local_agent_id"), m_deps.relay.localAgentId()}};
     // Drops the account's health checks and every cached list, and announces.
     auto update = callSignedIn(m_deps.providerAccounts, &ProviderAccountService::updateAccount, m_account->id,
         std::move(request), CancellationToken());

@@ -128,9 +128,8 @@ QCoro::Task<bool> ClaudeConnectionModel::load(CancellationToken token)
         m_notifier.assign(m_account, chosen == accounts->cend() ? std::nullopt : std::optional(*chosen),
             Field::account);
         // All accounts count here, not only the chosen one.
-        const bool anyBoundHere = std::any_of(accounts->cbegin(), accounts->cend(), [this](const ProviderAccount &a) {
-            return a.provider == claudeConnectionProvider && isBoundHere(a);
-        });
+        const bool anyBoundHere = std::any_of(accounts->cbegin(), accounts->cend(),
+            [this](const ProviderAccount &a) { return a.provider == claudeConnectionProvider && isBoundHere(a); });
         if (m_deps.relay.isRelayWantedForCurrentUser() && !anyBoundHere)
             m_deps.relay.clearRelayWanted();
     }
@@ -182,8 +181,8 @@ void ClaudeConnectionModel::startWaitingForHelper(Session session)
     std::chrono::milliseconds limit{0};
     const std::optional<Clock::Instant> launchedAt = m_deps.launcher.launchedAt();
     if (m_deps.launcher.isLaunchPending() && launchedAt) {
-        limit = std::chrono::duration_cast<std::chrono::milliseconds>(
-            helperLaunchWindow - (m_deps.clock.monotonicNow() - *launchedAt));
+        limit = std::chrono::duration_cast<std::chrono::milliseconds>(helperLaunchWindow
+            - (m_deps.clock.monotonicNow() - *launchedAt));
     }
     // Every load cancelled the previous wait already.
     m_startTask = m_tasks.startNow([this, limit, session](CancellationToken token) -> QCoro::Task<void> {
@@ -213,13 +212,13 @@ QCoro::Task<std::optional<ClaudeHelperClient::Status>> ClaudeConnectionModel::wa
     const ClaudeHelperClient helper = m_deps.helper;
     CancellationSource race(token);
     const CancellationToken raceToken = race.token();
-    TaskHandle timer = m_tasks.startNow([&clock, limit, race](CancellationToken timerToken) mutable
-        -> QCoro::Task<void> {
-        auto sleep = clock.sleep(limit, timerToken);
-        const Settled<void> slept = co_await settled(std::move(sleep));
-        if (!slept.failure)
-            race.cancel();
-    });
+    TaskHandle timer =
+        m_tasks.startNow([&clock, limit, race](CancellationToken timerToken) mutable -> QCoro::Task<void> {
+            auto sleep = clock.sleep(limit, timerToken);
+            const Settled<void> slept = co_await settled(std::move(sleep));
+            if (!slept.failure)
+                race.cancel();
+        });
     std::optional<ClaudeHelperClient::Status> status;
     while (!status && !raceToken.isCancelled()) {
         // A failed sleep or status call only means another round.

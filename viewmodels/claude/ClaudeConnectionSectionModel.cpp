@@ -13,8 +13,7 @@ ClaudeConnectionSectionModel::ClaudeConnectionSectionModel(std::shared_ptr<Claud
     , m_announcer(announcer)
     , m_onConnected(std::move(onConnected))
 {
-    QObject::connect(m_connection.get(), &ClaudeConnectionModel::changed, this,
-        &ClaudeConnectionSectionModel::changed);
+    QObject::connect(m_connection.get(), &ClaudeConnectionModel::changed, this, &ClaudeConnectionSectionModel::changed);
 }
 
 ClaudeConnectionSectionModel::~ClaudeConnectionSectionModel()
@@ -27,8 +26,8 @@ void ClaudeConnectionSectionModel::startAction(Action action)
 {
     // The task holds the model, so an action runs to its end after the
     // section closed; what it tells the section then reaches nobody.
-    startTaskNow([connection = m_connection, self = QPointer(this), action = std::move(action)](
-                     CancellationToken) -> QCoro::Task<void> {
+    startTaskNow([connection = m_connection, self = QPointer(this),
+                     action = std::move(action)](CancellationToken) -> QCoro::Task<void> {
         auto work = action(connection, self);
         co_await std::move(work);
     });

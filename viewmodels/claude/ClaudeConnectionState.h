@@ -29,7 +29,10 @@ public:
     };
 
     // Implicit, so that a state reads and compares as its case.
-    constexpr ClaudeConnectionState(Case value = Case::checking) : m_case(value) {}
+    constexpr ClaudeConnectionState(Case value = Case::checking)
+        : m_case(value)
+    {
+    }
 
     // The plan name the helper reports, when it does.
     static ClaudeConnectionState ready(std::optional<QString> subscription);

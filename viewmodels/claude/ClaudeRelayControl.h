@@ -30,7 +30,10 @@ public:
 class LiveClaudeRelayControl final : public ClaudeRelayControl
 {
 public:
-    explicit LiveClaudeRelayControl(LocalAgentService &service) : m_service(service) {}
+    explicit LiveClaudeRelayControl(LocalAgentService &service)
+        : m_service(service)
+    {
+    }
 
     QString localAgentId() override;
     bool isRelayWantedForCurrentUser() const override;

@@ -38,12 +38,14 @@ QString foldersFooter(const ClaudeToolsModel::MacFolders &macFolders, const std:
             + QString::fromUtf8(" couldn’t be listed. You can still turn these off.");
     case State::notConnected:
         return claudeToolsComputerNameAtStart(macName)
-            + QString::fromUtf8(" isn’t connected, so its other folders can’t be listed. You can still turn these off.");
+            + QString::fromUtf8(
+                " isn’t connected, so its other folders can’t be listed. You can still turn these off.");
     case State::listed:
-    case State::loading: break;
+    case State::loading:
+        break;
     }
-    QString footer = QString::fromUtf8("These are the folders in Settings → This Computer on ") + claudeToolsComputerName(macName)
-        + QStringLiteral("; add or remove folders there. A thread in ") + wyrleName
+    QString footer = QString::fromUtf8("These are the folders in Settings → This Computer on ")
+        + claudeToolsComputerName(macName) + QStringLiteral("; add or remove folders there. A thread in ") + wyrleName
         + QStringLiteral(" picks one of the folders that are on.");
     if (noneAllowed)
         footer += QStringLiteral(" With none on, Claude has no file or command tools here.");
@@ -81,13 +83,15 @@ std::optional<QString> hostProblem(ClaudeToolsModel::HostAddResult result, const
 {
     using Result = ClaudeToolsModel::HostAddResult;
     switch (result) {
-    case Result::added: return std::nullopt;
+    case Result::added:
+        return std::nullopt;
     case Result::notAHost:
         return QString::fromUtf8("“") + text::trimSpacesAndTabs(typed)
             + QString::fromUtf8("” isn’t a host name. Enter one like github.com or *.example.com.");
     case Result::tooMany:
         return QStringLiteral("You can allow up to %1 hosts. Remove one first.").arg(ClaudeToolsModel::maxNetworkHosts);
-    case Result::failed: return changeFailed();
+    case Result::failed:
+        return changeFailed();
     }
     return changeFailed();
 }

@@ -111,11 +111,11 @@ void WyrleClaudeToolsPageModel::startChange(Change change)
 {
     // Detached and holding the model: the change ends on the server even
     // once the page closed.
-    startTaskNow([tools = m_tools, page = Page(this), change = std::move(change)](
-                     CancellationToken) -> QCoro::Task<void> {
-        auto work = change(tools, page);
-        co_await std::move(work);
-    });
+    startTaskNow(
+        [tools = m_tools, page = Page(this), change = std::move(change)](CancellationToken) -> QCoro::Task<void> {
+            auto work = change(tools, page);
+            co_await std::move(work);
+        });
 }
 
 void WyrleClaudeToolsPageModel::runBoolChange(std::function<QCoro::Task<bool>(ClaudeToolsModel &)> change,
@@ -204,7 +204,8 @@ void WyrleClaudeToolsPageModel::addHost()
 
 void WyrleClaudeToolsPageModel::removeHost(const QString &host)
 {
-    runBoolChange([host](ClaudeToolsModel &tools) { return tools.removeHost(host); }, host + QStringLiteral(" removed"));
+    runBoolChange([host](ClaudeToolsModel &tools) { return tools.removeHost(host); },
+        host + QStringLiteral(" removed"));
 }
 
 void WyrleClaudeToolsPageModel::turnOffDontAsk(const ClaudeDontAskThread &thread)
@@ -218,8 +219,11 @@ void WyrleClaudeToolsPageModel::turnOffDontAsk(const ClaudeDontAskThread &thread
         case ClaudeToolsModel::DontAskOffResult::turnedOff:
             page->announce(QString::fromUtf8("Don’t Ask turned off in ") + claudetoolstexts::threadTitle(thread));
             break;
-        case ClaudeToolsModel::DontAskOffResult::alreadyOff: break;
-        case ClaudeToolsModel::DontAskOffResult::failed: page->showError(claudetoolstexts::changeFailed()); break;
+        case ClaudeToolsModel::DontAskOffResult::alreadyOff:
+            break;
+        case ClaudeToolsModel::DontAskOffResult::failed:
+            page->showError(claudetoolstexts::changeFailed());
+            break;
         }
     });
 }

@@ -22,8 +22,7 @@ QString accessibilityValue(ActionPhase phase)
     return {};
 }
 
-QCoro::Task<void> flashActionPhase(Binding<ActionPhase> phase, ActionPhase shown, Clock &clock,
-    CancellationToken token)
+QCoro::Task<void> flashActionPhase(Binding<ActionPhase> phase, ActionPhase shown, Clock &clock, CancellationToken token)
 {
     phase.set(shown);
     try {

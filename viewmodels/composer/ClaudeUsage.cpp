@@ -24,9 +24,12 @@ double claudeUsageClamped(double value)
 int claudeUsagePriority(ClaudeUsage::Reading::Kind kind)
 {
     switch (kind) {
-    case ClaudeUsage::Reading::Kind::fiveHour: return 2;
-    case ClaudeUsage::Reading::Kind::week: return 1;
-    case ClaudeUsage::Reading::Kind::context: return 0;
+    case ClaudeUsage::Reading::Kind::fiveHour:
+        return 2;
+    case ClaudeUsage::Reading::Kind::week:
+        return 1;
+    case ClaudeUsage::Reading::Kind::context:
+        return 0;
     }
     return 0;
 }
@@ -63,16 +66,17 @@ ClaudeUsage ClaudeUsage::of(const ComposerClaudeChoice &choice, const std::optio
         return usage;
     if (context && context->maxTokens > 0) {
         usage.readings.append(Reading{.kind = Reading::Kind::context,
-            .fraction = claudeUsageClamped(
-                static_cast<double>(context->usedTokens) / static_cast<double>(context->maxTokens))});
+            .fraction = claudeUsageClamped(static_cast<double>(context->usedTokens)
+                / static_cast<double>(context->maxTokens))});
     }
     const std::optional<ClaudeUsageLimits> limits = choice.claudeAccount()->usageLimits;
     if (!limits)
         return usage;
     const auto addWindow = [&](const std::optional<ClaudeLimitWindow> &window, Reading::Kind kind) {
         if (window && window->resetsAt > now) {
-            usage.readings.append(Reading{
-                .kind = kind, .fraction = claudeUsageClamped(window->utilization), .resetsAt = window->resetsAt});
+            usage.readings.append(Reading{.kind = kind,
+                .fraction = claudeUsageClamped(window->utilization),
+                .resetsAt = window->resetsAt});
         }
     };
     addWindow(limits->fiveHour, Reading::Kind::fiveHour);

@@ -28,10 +28,14 @@ std::optional<ClaudeEffort> effort(const QString &raw)
 QString title(ClaudePermission permission)
 {
     switch (permission) {
-    case ClaudePermission::askFirst: return QStringLiteral("Ask First");
-    case ClaudePermission::editFiles: return QStringLiteral("Edit Files");
-    case ClaudePermission::planFirst: return QStringLiteral("Plan First");
-    case ClaudePermission::dontAsk: return QStringLiteral("Don’t Ask");
+    case ClaudePermission::askFirst:
+        return QStringLiteral("Ask First");
+    case ClaudePermission::editFiles:
+        return QStringLiteral("Edit Files");
+    case ClaudePermission::planFirst:
+        return QStringLiteral("Plan First");
+    case ClaudePermission::dontAsk:
+        return QStringLiteral("Don’t Ask");
     }
     return {};
 }
@@ -39,10 +43,14 @@ QString title(ClaudePermission permission)
 QString explanation(ClaudePermission permission)
 {
     switch (permission) {
-    case ClaudePermission::askFirst: return QStringLiteral("Reads the folder freely. Asks before each edit and command.");
-    case ClaudePermission::editFiles: return QStringLiteral("Edits files in the folder without asking. Asks before commands.");
-    case ClaudePermission::planFirst: return QStringLiteral("Reads and proposes a plan. Changes nothing until you approve it.");
-    case ClaudePermission::dontAsk: return QStringLiteral("Edits and runs commands in the folder without asking.");
+    case ClaudePermission::askFirst:
+        return QStringLiteral("Reads the folder freely. Asks before each edit and command.");
+    case ClaudePermission::editFiles:
+        return QStringLiteral("Edits files in the folder without asking. Asks before commands.");
+    case ClaudePermission::planFirst:
+        return QStringLiteral("Reads and proposes a plan. Changes nothing until you approve it.");
+    case ClaudePermission::dontAsk:
+        return QStringLiteral("Edits and runs commands in the folder without asking.");
     }
     return {};
 }
@@ -50,11 +58,16 @@ QString explanation(ClaudePermission permission)
 QString title(ClaudeEffort effort)
 {
     switch (effort) {
-    case ClaudeEffort::low: return QStringLiteral("Low");
-    case ClaudeEffort::medium: return QStringLiteral("Medium");
-    case ClaudeEffort::high: return QStringLiteral("High");
-    case ClaudeEffort::xhigh: return QStringLiteral("Extra High");
-    case ClaudeEffort::max: return QStringLiteral("Max");
+    case ClaudeEffort::low:
+        return QStringLiteral("Low");
+    case ClaudeEffort::medium:
+        return QStringLiteral("Medium");
+    case ClaudeEffort::high:
+        return QStringLiteral("High");
+    case ClaudeEffort::xhigh:
+        return QStringLiteral("Extra High");
+    case ClaudeEffort::max:
+        return QStringLiteral("Max");
     }
     return {};
 }
@@ -71,7 +84,9 @@ std::optional<QString> detail(ClaudeEffort effort)
 const QList<ClaudeMacModel> &ClaudeMacModel::all()
 {
     static const QList<ClaudeMacModel> models{
-        {.id = QStringLiteral("default"), .title = QStringLiteral("Default"), .detail = QStringLiteral("Claude picks for your plan")},
+        {.id = QStringLiteral("default"),
+            .title = QStringLiteral("Default"),
+            .detail = QStringLiteral("Claude picks for your plan")},
         {.id = QStringLiteral("opus"), .title = QStringLiteral("Opus"), .detail = QStringLiteral("Most capable")},
         {.id = QStringLiteral("sonnet"), .title = QStringLiteral("Sonnet"), .detail = QStringLiteral("Balanced")},
         {.id = QStringLiteral("haiku"), .title = QStringLiteral("Haiku"), .detail = QStringLiteral("Fastest")},

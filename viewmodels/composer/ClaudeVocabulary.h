@@ -23,9 +23,8 @@ constexpr auto rawValues(ClaudePermission)
 enum class ClaudeEffort { low, medium, high, xhigh, max };
 constexpr auto rawValues(ClaudeEffort)
 {
-    return std::to_array<json::RawValue<ClaudeEffort>>({{ClaudeEffort::low, "low"},
-        {ClaudeEffort::medium, "medium"}, {ClaudeEffort::high, "high"}, {ClaudeEffort::xhigh, "xhigh"},
-        {ClaudeEffort::max, "max"}});
+    return std::to_array<json::RawValue<ClaudeEffort>>({{ClaudeEffort::low, "low"}, {ClaudeEffort::medium, "medium"},
+        {ClaudeEffort::high, "high"}, {ClaudeEffort::xhigh, "xhigh"}, {ClaudeEffort::max, "max"}});
 }
 
 namespace claude {

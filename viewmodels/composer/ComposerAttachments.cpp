@@ -11,7 +11,10 @@ qsizetype removeSentAttachments(QList<FileAttachmentDetail> &attachments, const 
     });
 }
 
-ComposerAttachments::ComposerAttachments(QObject *parent) : QObject(parent) {}
+ComposerAttachments::ComposerAttachments(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void ComposerAttachments::setAttachments(QList<FileAttachmentDetail> attachments)
 {

@@ -26,8 +26,8 @@ QString ComposerClaude::spokenSummary() const
 {
     if (!claude::showsMacControls(*this))
         return modelTitle();
-    const QString text = modelTitle() + QStringLiteral(", ") + claude::title(choice.effectiveEffort())
-        + QStringLiteral(" effort");
+    const QString text =
+        modelTitle() + QStringLiteral(", ") + claude::title(choice.effectiveEffort()) + QStringLiteral(" effort");
     if (choice.effectivePermission() == ClaudePermission::dontAsk)
         return QStringLiteral("Don’t Ask on, ") + text;
     return text;
@@ -47,7 +47,8 @@ QString ComposerClaude::folderExplanation() const
         ? QStringLiteral("Claude works in this folder on your computer.")
         : QStringLiteral("With No Folder, Claude answers without reading or changing files.");
     return first
-        + QStringLiteral(" Add folders on the computer, in Settings › This Computer. Changes apply to this thread from your next message.");
+        + QStringLiteral(
+            " Add folders on the computer, in Settings › This Computer. Changes apply to this thread from your next message.");
 }
 
 std::optional<QString> ComposerClaude::dontAskNotice() const

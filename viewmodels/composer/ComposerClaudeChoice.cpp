@@ -54,8 +54,7 @@ bool ComposerClaudeChoice::isActive() const
     if (!claudeAccount())
         return false;
     const QList<ProviderAccount> here = claudeAccountsHere();
-    return !here.isEmpty()
-        && (runsOnThisMac() || std::any_of(here.cbegin(), here.cend(), &claude::isMacAccount));
+    return !here.isEmpty() && (runsOnThisMac() || std::any_of(here.cbegin(), here.cend(), &claude::isMacAccount));
 }
 
 bool ComposerClaudeChoice::runsOnThisMac() const
@@ -130,8 +129,8 @@ ClaudePermission ComposerClaudeChoice::effectivePermission() const
 
 QList<ClaudePermission> ComposerClaudeChoice::offeredPermissions() const
 {
-    QList<ClaudePermission> offered{
-        ClaudePermission::askFirst, ClaudePermission::editFiles, ClaudePermission::planFirst};
+    QList<ClaudePermission> offered{ClaudePermission::askFirst, ClaudePermission::editFiles,
+        ClaudePermission::planFirst};
     if (allowance && allowance->dontAsk)
         offered.append(ClaudePermission::dontAsk);
     return offered;

@@ -41,8 +41,7 @@ QString draftDeviceSymbol(DevicePlatform kind)
     return QStringLiteral("laptopcomputer");
 }
 
-QString draftConflictText(const RemoteDraft &draft, const QDateTime &now, const QLocale &locale,
-    const QTimeZone &zone)
+QString draftConflictText(const RemoteDraft &draft, const QDateTime &now, const QLocale &locale, const QTimeZone &zone)
 {
     const DraftNote asNote{.deviceId = draft.deviceId, .deviceKind = draft.deviceKind, .typedAt = draft.typedAt};
     return asNote.text(now, locale, zone);
@@ -65,8 +64,9 @@ std::optional<ComposerDraftBanner> composerDraftBanner(const std::optional<QStri
     const std::optional<QString> text = composerDraftNoteText(*note, ownDeviceId, now, locale, zone);
     if (!text)
         return std::nullopt;
-    return ComposerDraftBanner{
-        .kind = ComposerDraftBanner::Kind::note, .symbol = draftDeviceSymbol(note->deviceKind), .text = *text};
+    return ComposerDraftBanner{.kind = ComposerDraftBanner::Kind::note,
+        .symbol = draftDeviceSymbol(note->deviceKind),
+        .text = *text};
 }
 
 } // namespace quorell

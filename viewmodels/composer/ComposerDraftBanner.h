@@ -32,8 +32,7 @@ QString draftDeviceSymbol(DevicePlatform kind);
 
 // The conflict text of another device's draft: "A different draft from your
 // iPad, 5 min ago."
-QString draftConflictText(const RemoteDraft &draft, const QDateTime &now, const QLocale &locale,
-    const QTimeZone &zone);
+QString draftConflictText(const RemoteDraft &draft, const QDateTime &now, const QLocale &locale, const QTimeZone &zone);
 
 // The key's banner: its conflict, else its note when the note has a line
 // (none for this device's own draft of the last hour or of today), else none.

@@ -66,7 +66,8 @@ std::optional<QString> textWithMention(const QString &text, const QString &name)
 }
 
 ComposerMentionController::ComposerMentionController(TextAccess text, QObject *parent)
-    : QObject(parent), m_text(std::move(text))
+    : QObject(parent)
+    , m_text(std::move(text))
 {
 }
 

@@ -16,7 +16,8 @@ void stopTurn(AnalyticsService &analytics, AnalyticsEntryPoint entryPoint, const
 }
 
 ComposerSendActions::ComposerSendActions(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(dependencies)
+    : QObject(parent)
+    , m_deps(dependencies)
 {
 }
 

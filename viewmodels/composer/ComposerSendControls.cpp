@@ -64,8 +64,8 @@ QString runningTurnNotice(const ComposerRunningTurn &turn, const ComposerRecipie
     return runningTurnNotice(runningAgentName(turn, recipient), route);
 }
 
-QString sendAccessibilityHint(const ComposerRunningTurn &turn, const ComposerRecipient &recipient,
-    bool hasAttachments, bool isKeyVerified)
+QString sendAccessibilityHint(const ComposerRunningTurn &turn, const ComposerRecipient &recipient, bool hasAttachments,
+    bool isKeyVerified)
 {
     if (!isKeyVerified)
         return QStringLiteral("Available once your encryption key is checked");

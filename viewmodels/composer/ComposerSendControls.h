@@ -72,8 +72,8 @@ QString runningTurnNotice(const ComposerRunningTurn &turn, const ComposerRecipie
 
 // What Send tells a screen reader: why it waits for the key, or where the
 // message goes while an agent of the thread works; else nothing.
-QString sendAccessibilityHint(const ComposerRunningTurn &turn, const ComposerRecipient &recipient,
-    bool hasAttachments, bool isKeyVerified);
+QString sendAccessibilityHint(const ComposerRunningTurn &turn, const ComposerRecipient &recipient, bool hasAttachments,
+    bool isKeyVerified);
 
 // The one button the send slot holds.
 enum class ComposerSendSlotVariant { setup, stop, send };

@@ -9,7 +9,6 @@
 #include "viewmodels/composer/ComposerAttachments.h"
 #include "viewmodels/composer/ComposerUploadSources.h"
 
-
 #include <QtCore/QPointer>
 
 #include <utility>
@@ -112,7 +111,8 @@ void ComposerUploads::clearSelectedPhotoItems()
 QCoro::Task<std::optional<QByteArray>> ComposerUploads::reencodedImageFile(QString path)
 {
     const QPointer<ComposerUploads> self(this);
-    std::optional<QByteArray> data = co_await guarded(self, composerUploadsReadOrNone(m_deps.readFile, std::move(path)));
+    std::optional<QByteArray> data =
+        co_await guarded(self, composerUploadsReadOrNone(m_deps.readFile, std::move(path)));
     if (!data)
         co_return std::nullopt;
     FutureResult<std::optional<QByteArray>> encoding =
@@ -216,8 +216,8 @@ QCoro::Task<ComposerUploads::ItemResult> ComposerUploads::uploadItem(Batch batch
     const QPointer<ComposerUploads> self(this);
     std::optional<FileAttachmentDetail> record;
     try {
-        record = co_await m_deps.uploadFile(std::move(data), std::move(fileName), std::move(mimeType),
-            m_deps.accountId, token);
+        record = co_await m_deps.uploadFile(std::move(data), std::move(fileName), std::move(mimeType), m_deps.accountId,
+            token);
     } catch (...) {
         record.reset();
     }

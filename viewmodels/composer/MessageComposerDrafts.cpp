@@ -75,7 +75,8 @@ void MessageComposerModel::takeReturnedAttachments()
 {
     if (!m_inputs.returnedAttachments || m_inputs.returnedAttachments->isEmpty())
         return;
-    const QList<FileAttachmentDetail> returned = *std::exchange(m_inputs.returnedAttachments, QList<FileAttachmentDetail>());
+    const QList<FileAttachmentDetail> returned =
+        *std::exchange(m_inputs.returnedAttachments, QList<FileAttachmentDetail>());
     m_attachments->setAttachments(composerDraftsUnion(returned, m_attachments->attachments()));
     if (m_inputs.setReturnedAttachments)
         m_inputs.setReturnedAttachments({});
@@ -108,10 +109,11 @@ void MessageComposerModel::registerDraftSync()
     m_deps.draftSync->bind(key, token,
         DraftSync::Field{
             .text = [self] { return self ? self->m_inputs.messageText : QString(); },
-            .setText = [self](const QString &text) {
-                if (self)
-                    self->textEdited(text);
-            },
+            .setText =
+                [self](const QString &text) {
+                    if (self)
+                        self->textEdited(text);
+                },
         });
     m_syncToken = token;
     m_syncKey = key;
@@ -139,9 +141,8 @@ void MessageComposerModel::pullDraft()
 {
     if (!m_inputs.draftKey || !m_deps.draftSync)
         return;
-    m_tasks.startLater([drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()), key = *m_inputs.draftKey](CancellationToken) {
-        return composerPullDraft(drafts, key);
-    });
+    m_tasks.startLater([drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()),
+                           key = *m_inputs.draftKey](CancellationToken) { return composerPullDraft(drafts, key); });
 }
 
 void MessageComposerModel::conflictsChanged()
@@ -156,14 +157,13 @@ void MessageComposerModel::conflictsChanged()
     m_notifier.notify(Field::draftConflicts);
 }
 
-std::optional<ComposerDraftBanner> MessageComposerModel::draftBanner(const QLocale &locale,
-    const QTimeZone &zone) const
+std::optional<ComposerDraftBanner> MessageComposerModel::draftBanner(const QLocale &locale, const QTimeZone &zone) const
 {
     if (!m_deps.draftSync)
         return std::nullopt;
     const DraftSync &sync = *m_deps.draftSync;
-    return composerDraftBanner(m_inputs.draftKey, sync.conflicts(), sync.notes(), sync.device().id,
-        m_deps.clock.now(), locale, zone);
+    return composerDraftBanner(m_inputs.draftKey, sync.conflicts(), sync.notes(), sync.device().id, m_deps.clock.now(),
+        locale, zone);
 }
 
 void MessageComposerModel::addBelowMine()

@@ -39,24 +39,22 @@ MessageComposerModel::MessageComposerModel(Dependencies dependencies, QObject *p
     , m_isKeyVerified(composerKeyIsVerified(m_deps.appState))
     , m_attachments(new ComposerAttachments(this))
     , m_sendActions(new ComposerSendActions({.turnRecords = m_deps.turnRecords, .analytics = m_deps.analytics}, this))
-    , m_mentions(new ComposerMentionController(
-          {
-              .text = [this] { return m_inputs.messageText; },
-              .setText = [this](const QString &text) { textEdited(text); },
-          },
+    , m_mentions(new ComposerMentionController({
+                                                   .text = [this] { return m_inputs.messageText; },
+                                                   .setText = [this](const QString &text) { textEdited(text); },
+                                               },
           this))
 {
     // First, so that every view reading the controllers sees them current.
     connect(this, &MessageComposerModel::changed, this, &MessageComposerModel::syncControllers);
     if (m_deps.uploadFile) {
-        m_uploads = new ComposerUploads(
-            {
-                .attachments = *m_attachments,
-                .threadId = [this] { return m_inputs.threadId; },
-                .accountId = m_deps.accountId,
-                .uploadFile = m_deps.uploadFile,
-                .beep = m_deps.beep ? m_deps.beep : [] {},
-            },
+        m_uploads = new ComposerUploads({
+                                            .attachments = *m_attachments,
+                                            .threadId = [this] { return m_inputs.threadId; },
+                                            .accountId = m_deps.accountId,
+                                            .uploadFile = m_deps.uploadFile,
+                                            .beep = m_deps.beep ? m_deps.beep : [] {},
+                                        },
             this);
     }
     connect(m_sendActions, &ComposerSendActions::changed, this, [this] { m_notifier.notify(Field::sendActions); });
@@ -233,10 +231,10 @@ void MessageComposerModel::send()
     QList<FileAttachmentDetail> snapshot = m_attachments->attachments();
     m_isSubmittingSend = true;
     m_notifier.notify(Field::isSubmittingSend);
-    m_tasks.startLater([self = QPointer<MessageComposerModel>(this), drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()),
-                           onSend = m_inputs.onSend, snapshot = std::move(snapshot), text = m_inputs.messageText,
-                           key = m_inputs.draftKey, ticket, threadId = m_inputs.threadId,
-                           owner = attachmentsOwner(m_inputs)](CancellationToken) {
+    m_tasks.startLater([self = QPointer<MessageComposerModel>(this),
+                           drafts = QPointer<DraftSync>(m_deps.draftSync.pointer()), onSend = m_inputs.onSend,
+                           snapshot = std::move(snapshot), text = m_inputs.messageText, key = m_inputs.draftKey, ticket,
+                           threadId = m_inputs.threadId, owner = attachmentsOwner(m_inputs)](CancellationToken) {
         return runSend(self, drafts, onSend, snapshot, text, key, ticket, threadId, owner);
     });
 }

@@ -85,8 +85,8 @@ CardLinks cardLinks(const ProviderSetupCardInputs &inputs, const ProviderReadine
 
     const bool checksConnection = inputs.prompt.failedProviderSlug == QStringLiteral("codex")
         || (links.failedAccountId && readiness.azureSignInAccountIds().contains(links.failedAccountId->toLower()));
-    links.connectionSettingsLabel = checksConnection ? QStringLiteral("Check Connection\u2026")
-                                                     : QStringLiteral("Replace Key\u2026");
+    links.connectionSettingsLabel =
+        checksConnection ? QStringLiteral("Check Connection\u2026") : QStringLiteral("Replace Key\u2026");
     return links;
 }
 
@@ -139,14 +139,22 @@ QString cardSymbol(Reason reason)
 {
     switch (reason) {
     case Reason::noProvider:
-    case Reason::keyNeedsEntry: return QStringLiteral("key.horizontal");
-    case Reason::keyRejected: return QStringLiteral("key.slash");
-    case Reason::localServerUnreachable: return QStringLiteral("antenna.radiowaves.left.and.right.slash");
-    case Reason::modelIncompatible: return QStringLiteral("arrow.triangle.branch");
-    case Reason::modelCatalogUnavailable: return QStringLiteral("arrow.clockwise");
-    case Reason::accountNotInWyrle: return QStringLiteral("switch.2");
-    case Reason::accountNotInGrant: return QStringLiteral("lock.shield");
-    case Reason::providerUnavailable: break;
+    case Reason::keyNeedsEntry:
+        return QStringLiteral("key.horizontal");
+    case Reason::keyRejected:
+        return QStringLiteral("key.slash");
+    case Reason::localServerUnreachable:
+        return QStringLiteral("antenna.radiowaves.left.and.right.slash");
+    case Reason::modelIncompatible:
+        return QStringLiteral("arrow.triangle.branch");
+    case Reason::modelCatalogUnavailable:
+        return QStringLiteral("arrow.clockwise");
+    case Reason::accountNotInWyrle:
+        return QStringLiteral("switch.2");
+    case Reason::accountNotInGrant:
+        return QStringLiteral("lock.shield");
+    case Reason::providerUnavailable:
+        break;
     }
     return QStringLiteral("exclamationmark.triangle");
 }
@@ -179,7 +187,8 @@ ProviderSetupCardState deriveProviderSetupCard(const ProviderSetupCardInputs &in
     }
     if (state.hasUseAccountAction && links.connectionSettingsLink) {
         state.secondaryAction = CardAction{.title = links.connectionSettingsLabel,
-            .link = *links.connectionSettingsLink, .hint = QStringLiteral("Opens this AI connection's settings")};
+            .link = *links.connectionSettingsLink,
+            .hint = QStringLiteral("Opens this AI connection's settings")};
     }
     state.isMovingOmbry = state.hasUseAccountAction && (readiness.ombrySwitchesInFlight() > 0 || useTapped);
 
@@ -191,8 +200,8 @@ ProviderSetupCardState deriveProviderSetupCard(const ProviderSetupCardInputs &in
 
     // A link the card cannot hand on (no opener, or not ours) leaves its button disabled.
     const bool canOpen = static_cast<bool>(inputs.onOpenDeepLink);
-    state.primaryEnabled = canOpen && !state.isMovingOmbry && state.primaryAction
-        && cardLinkTarget(state.primaryAction->link);
+    state.primaryEnabled =
+        canOpen && !state.isMovingOmbry && state.primaryAction && cardLinkTarget(state.primaryAction->link);
     state.secondaryEnabled = canOpen && state.secondaryAction && cardLinkTarget(state.secondaryAction->link);
     state.showsTryAgain = static_cast<bool>(inputs.onRetry);
     state.tryAgainEnabled = state.showsTryAgain && inputs.isRetryEnabled && !readiness.agentSendsBlocked();

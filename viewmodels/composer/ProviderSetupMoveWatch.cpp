@@ -117,8 +117,8 @@ void ProviderSetupMoveWatch::ombrySwitchesDidChange()
 void ProviderSetupMoveWatch::startTimeLimit(QDateTime tappedAt)
 {
     m_timeLimit.cancel();
-    m_timeLimit = m_tasks.startLater(
-        [this, tappedAt](CancellationToken token) { return expireTap(tappedAt, std::move(token)); });
+    m_timeLimit =
+        m_tasks.startLater([this, tappedAt](CancellationToken token) { return expireTap(tappedAt, std::move(token)); });
 }
 
 QCoro::Task<void> ProviderSetupMoveWatch::expireTap(QDateTime tappedAt, CancellationToken token)

@@ -111,7 +111,9 @@ QCoro::Task<void> CloudGooglePickerSheetModel::runPicker(CancellationToken token
         GooglePickerSession &picker = *m_picker;
         const QUrl openUrl = *page;
         // Named: GCC 12 destroys a lambda converted inside a co_await twice.
-        std::function<bool()> openPages = [&picker, openUrl, attempt] { return picker.openWebSession(openUrl, attempt); };
+        std::function<bool()> openPages = [&picker, openUrl, attempt] {
+            return picker.openWebSession(openUrl, attempt);
+        };
         const QUrl callbackUrl = co_await picker.waitForCallback(attempt, std::move(openPages), token);
         if (!live())
             co_return;
@@ -127,8 +129,9 @@ QCoro::Task<void> CloudGooglePickerSheetModel::runPicker(CancellationToken token
         if (!callback->resultState)
             googlePickerRefused();
 
-        ConnectedAppsAPI::PickerResultRequest request{
-            .accountId = m_accountId, .state = start.state, .resultState = *callback->resultState};
+        ConnectedAppsAPI::PickerResultRequest request{.accountId = m_accountId,
+            .state = start.state,
+            .resultState = *callback->resultState};
         const ConnectedAppsAPI::PickerResultResponse result =
             co_await accounts.drivePickerResult(std::move(request), uid, token);
         if (!live())

@@ -21,10 +21,12 @@ ConnectedAccountDetailModel::ConnectedAccountDetailModel(Inputs inputs, Dependen
     , m_signIn(new ConnectedAppSignInFlow(dependencies.clock, this))
 {
     if (m_deps.slackAnswers) {
-        connect(m_deps.slackAnswers.pointer(), &SlackAnswersStore::changed, this, [this](SlackAnswersStore::Field field) {
-            if (field == SlackAnswersStore::Field::answeringWyrles || field == SlackAnswersStore::Field::answeringLoadFailed)
-                m_notifier.notify(Field::answeringWyrles);
-        });
+        connect(m_deps.slackAnswers.pointer(), &SlackAnswersStore::changed, this,
+            [this](SlackAnswersStore::Field field) {
+                if (field == SlackAnswersStore::Field::answeringWyrles
+                    || field == SlackAnswersStore::Field::answeringLoadFailed)
+                    m_notifier.notify(Field::answeringWyrles);
+            });
     }
 }
 
@@ -126,10 +128,11 @@ QCoro::Task<void> ConnectedAccountDetailModel::disconnect(std::optional<FeatureA
     }
     Binding<ActionPhase> phase{
         .get = [self] { return self ? self->m_disconnectPhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->setDisconnectPhase(value);
-        },
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->setDisconnectPhase(value);
+            },
     };
     CancellationToken token = m_lifetime.token();
     co_await flashActionPhase(std::move(phase), ActionPhase::failed, m_deps.clock, std::move(token));

@@ -44,7 +44,9 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> startConnectedAppSignIn(QS
     }
     if (useToken) {
         co_return ConnectedAppSignInProblem{ConnectedAppSignInProblem::NeedsToken{.provider = std::move(provider),
-            .wyrleId = std::move(wyrleId), .expectedAccountId = std::move(expectedAccountId), .attempt = attempt}};
+            .wyrleId = std::move(wyrleId),
+            .expectedAccountId = std::move(expectedAccountId),
+            .attempt = attempt}};
     }
     services.appState.flows().setConnectedAppSignInAttempt(
         AppState::ConnectedAppSignInAttempt{.provider = provider, .attempt = attempt});
@@ -66,8 +68,10 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> startConnectedAppSignIn(QS
     if (!wyrleId)
         services.appState.flows().setConnectedAppSignIn(std::nullopt);
     if (isCurrentConnectedAppSignInAttempt(services.appState, attempt)) {
-        services.appState.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{
-            .provider = std::move(provider), .attempt = attempt, .usableBefore = usableBefore ? usableBefore() : std::nullopt});
+        services.appState.flows().setConnectedAppSignInAttempt(
+            AppState::ConnectedAppSignInAttempt{.provider = std::move(provider),
+                .attempt = attempt,
+                .usableBefore = usableBefore ? usableBefore() : std::nullopt});
     }
     // An overtaken start still opens its page: the user asked for it.
     services.openURL(*page);

@@ -46,10 +46,11 @@ QCoro::Task<void> ConnectedAppSignInFlow::perform(Start start)
     const bool succeeded = !problem || problem->needsToken();
     Binding<ActionPhase> phase{
         .get = [self] { return self ? self->m_phase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->setPhase(value);
-        },
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->setPhase(value);
+            },
     };
     CancellationToken token = m_lifetime.token();
     co_await flashActionPhase(std::move(phase), succeeded ? ActionPhase::succeeded : ActionPhase::failed, m_clock,

@@ -52,14 +52,16 @@ QString appRowQuietLine(const QList<ConnectedApp> &accounts)
         return tokens ? connectedAppText("1 account needs a new token")
                       : connectedAppText("1 account needs you to sign in again");
     return QString::number(broken)
-        + (tokens ? connectedAppText(" accounts need a new token") : connectedAppText(" accounts need you to sign in again"));
+        + (tokens ? connectedAppText(" accounts need a new token")
+                  : connectedAppText(" accounts need you to sign in again"));
 }
 
 ConnectedAppDot appRowDot(const QList<ConnectedApp> &accounts)
 {
     if (brokenAccountCount(accounts) == 0)
         return {false, connectedAppText("Connected")};
-    return {true, allBrokenUseTokens(accounts) ? connectedAppText("Needs a new token") : connectedAppText("Needs sign-in")};
+    return {true,
+        allBrokenUseTokens(accounts) ? connectedAppText("Needs a new token") : connectedAppText("Needs sign-in")};
 }
 
 ConnectedAppDot accountDot(const ConnectedApp &account)
@@ -103,7 +105,8 @@ std::optional<QString> accountStatusFooter(const AppMetadata &app, const Connect
     if (account.isConnected())
         return std::nullopt;
     const QString &n = app.name;
-    const QString until = connectedAppText("Agents in the wyrles that use it have no ") + n + connectedAppText(" until then.");
+    const QString until =
+        connectedAppText("Agents in the wyrles that use it have no ") + n + connectedAppText(" until then.");
     if (account.connectedWithToken) {
         return n + connectedAppText(" refused this account's token. Paste a new token from the same ") + n
             + connectedAppText(" account. ") + until;
@@ -127,8 +130,8 @@ QString disconnectConfirmationTitle(const ConnectedApp &account)
     return connectedAppText("Disconnect ") + account.accountLabel() + QStringLiteral("?");
 }
 
-QString disconnectConfirmationMessage(const AppMetadata &app, const ConnectedApp &account,
-    const QList<Wyrle> &wyrles, const QLocale &locale)
+QString disconnectConfirmationMessage(const AppMetadata &app, const ConnectedApp &account, const QList<Wyrle> &wyrles,
+    const QLocale &locale)
 {
     return accountUsageImpact(app.name, account.usedIn, wyrles, locale) + figmaDisconnectNote(app, account);
 }

@@ -49,7 +49,7 @@ std::optional<QString> accountStatusFooter(const AppMetadata &app, const Connect
 // every other app.
 QString figmaDisconnectNote(const AppMetadata &app, const ConnectedApp &account);
 QString disconnectConfirmationTitle(const ConnectedApp &account);
-QString disconnectConfirmationMessage(const AppMetadata &app, const ConnectedApp &account,
-    const QList<Wyrle> &wyrles, const QLocale &locale = QLocale());
+QString disconnectConfirmationMessage(const AppMetadata &app, const ConnectedApp &account, const QList<Wyrle> &wyrles,
+    const QLocale &locale = QLocale());
 
 } // namespace quorell

@@ -64,7 +64,8 @@ QSet<QString> ConnectedAppsPaneModel::usableAccountIds(const QString &appId) con
 bool ConnectedAppsPaneModel::listsSlack() const
 {
     const QList<AppMetadata> apps = orderedApps();
-    return std::any_of(apps.cbegin(), apps.cend(), [](const AppMetadata &app) { return app.id == QLatin1String("slack"); });
+    return std::any_of(apps.cbegin(), apps.cend(),
+        [](const AppMetadata &app) { return app.id == QLatin1String("slack"); });
 }
 
 QString ConnectedAppsPaneModel::serverCountText() const
@@ -215,8 +216,10 @@ QCoro::Task<std::optional<ConnectedAppSignInProblem>> ConnectedAppsPaneModel::st
     ConnectedAppUsableBefore usableBefore = [self, appId]() -> std::optional<QSet<QString>> {
         return self ? std::optional(self->usableAccountIds(appId)) : std::nullopt;
     };
-    ConnectedAppSignInServices services{
-        .accounts = m_deps.accounts, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL};
+    ConnectedAppSignInServices services{.accounts = m_deps.accounts,
+        .appState = m_deps.appState,
+        .analytics = m_deps.analytics,
+        .openURL = m_deps.openURL};
     std::optional<QString> forAccount;
     co_return co_await startConnectedAppSignIn(app.id, std::move(forAccount), std::move(expectedAccountId), useToken,
         std::move(usableBefore), std::move(services));

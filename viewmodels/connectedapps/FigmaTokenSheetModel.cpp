@@ -14,8 +14,8 @@
 
 namespace quorell {
 
-std::shared_ptr<FigmaTokenSheetModel> FigmaTokenSheetModel::make(
-    const ConnectedAppTokenRequest &request, Dependencies dependencies)
+std::shared_ptr<FigmaTokenSheetModel> FigmaTokenSheetModel::make(const ConnectedAppTokenRequest &request,
+    Dependencies dependencies)
 {
     return std::shared_ptr<FigmaTokenSheetModel>(new FigmaTokenSheetModel(request, dependencies));
 }
@@ -73,7 +73,8 @@ QString FigmaTokenSheetModel::title() const
 QString FigmaTokenSheetModel::helpText() const
 {
     const QString first = replacesToken()
-        ? QStringLiteral("Create a personal access token in Figma under Settings › Security, from this same Figma account.")
+        ? QStringLiteral(
+            "Create a personal access token in Figma under Settings › Security, from this same Figma account.")
         : QStringLiteral("Create a personal access token in Figma under Settings › Security.");
     return first
         + QStringLiteral(" It works until the expiry you set there, and you can revoke it in Figma at any time. "
@@ -121,15 +122,16 @@ QCoro::Task<void> FigmaTokenSheetModel::performSave(FeatureAttempt committed, QS
         failure = std::current_exception();
     }
     if (!failure) {
-        m_deps.analytics.finishFeatureAttempt(committed.id, committed.action, FeatureAttemptOutcome::success, std::nullopt);
+        m_deps.analytics.finishFeatureAttempt(committed.id, committed.action, FeatureAttemptOutcome::success,
+            std::nullopt);
         m_notifier.assign(m_token, QString(), Field::token);
         m_deps.notifications.post(ConnectedAppsDidChange{.wyrleId = m_wyrleId});
         Q_EMIT saved();
         m_notifier.assign(m_saving, false, Field::saving);
         co_return;
     }
-    m_deps.analytics.finishFeatureAttempt(
-        committed.id, committed.action, FeatureAttemptOutcome::failure, errorCategory(failure));
+    m_deps.analytics.finishFeatureAttempt(committed.id, committed.action, FeatureAttemptOutcome::failure,
+        errorCategory(failure));
     const QString message = failureMessage(failure);
     m_notifier.assign(m_errorMessage, message, Field::errorMessage);
     m_deps.announcer.announce(message);
@@ -139,7 +141,8 @@ QCoro::Task<void> FigmaTokenSheetModel::performSave(FeatureAttempt committed, QS
 void FigmaTokenSheetModel::closed()
 {
     // The service ignores this for an attempt already committed or finished.
-    m_deps.analytics.finishFeatureAttempt(m_attempt.id, m_attempt.action, FeatureAttemptOutcome::cancelled, std::nullopt);
+    m_deps.analytics.finishFeatureAttempt(m_attempt.id, m_attempt.action, FeatureAttemptOutcome::cancelled,
+        std::nullopt);
 }
 
 } // namespace quorell

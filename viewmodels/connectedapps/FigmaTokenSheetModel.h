@@ -47,7 +47,8 @@ public:
     enum class Field { token, saving, errorMessage };
     Q_ENUM(Field)
 
-    static std::shared_ptr<FigmaTokenSheetModel> make(const ConnectedAppTokenRequest &request, Dependencies dependencies);
+    static std::shared_ptr<FigmaTokenSheetModel> make(const ConnectedAppTokenRequest &request,
+        Dependencies dependencies);
     ~FigmaTokenSheetModel() override;
 
     // The scopes the token needs, in the order shown.

@@ -55,8 +55,8 @@ std::optional<GooglePickerCallback> parseGooglePickerCallback(const QUrl &url, c
     const auto resultState = items.constFind(QStringLiteral("result_state"));
     if (succeeded != (resultState != items.constEnd()))
         return std::nullopt;
-    return GooglePickerCallback{
-        .status = status, .resultState = succeeded ? std::optional<QString>(*resultState) : std::nullopt};
+    return GooglePickerCallback{.status = status,
+        .resultState = succeeded ? std::optional<QString>(*resultState) : std::nullopt};
 }
 
 } // namespace quorell

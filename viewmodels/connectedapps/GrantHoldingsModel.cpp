@@ -46,7 +46,8 @@ std::optional<QString> GrantHoldingsModel::detailLine(const GrantItem &item, Gra
 QList<GrantHoldingsModel::RemovedRow> GrantHoldingsModel::removedRows(const GrantHoldings &holds)
 {
     QList<RemovedRow> rows;
-    for (const GrantItemKind kind : {GrantItemKind::providerAccount, GrantItemKind::connectedApp, GrantItemKind::mcpServer}) {
+    for (const GrantItemKind kind :
+        {GrantItemKind::providerAccount, GrantItemKind::connectedApp, GrantItemKind::mcpServer}) {
         for (const GrantItem &item : holds.removed.items(kind))
             rows.append(RemovedRow{.item = item, .kind = kind});
     }

@@ -25,8 +25,7 @@ public:
     virtual QCoro::Task<ClaudeToolsAllowance> changeAllowance(QString wyrleId, QString accountId,
         ClaudeToolsChange change, CancellationToken token) = 0;
     // Fails with HTTP status 409 while the connection's computer is offline.
-    virtual QCoro::Task<ClaudeMacFolders> macFolders(QString wyrleId, QString accountId,
-        CancellationToken token) = 0;
+    virtual QCoro::Task<ClaudeMacFolders> macFolders(QString wyrleId, QString accountId, CancellationToken token) = 0;
     virtual QCoro::Task<ClaudeDontAskThreads> dontAskThreads(QString wyrleId, QString accountId,
         CancellationToken token) = 0;
     virtual QCoro::Task<ClaudeStandingPermissions> standingPermissions(QString wyrleId, QString accountId,

@@ -137,7 +137,9 @@ QCoro::Task<bool> ClaudeToolsModel::removeHost(QString host)
 QCoro::Task<bool> ClaudeToolsModel::applyAllowanceChange(QList<ClaudeFolder> folders, bool dontAsk,
     std::optional<bool> developerTools, std::optional<QStringList> networkHosts)
 {
-    ClaudeToolsChange change{.folders = std::move(folders), .dontAsk = dontAsk, .developerTools = developerTools,
+    ClaudeToolsChange change{.folders = std::move(folders),
+        .dontAsk = dontAsk,
+        .developerTools = developerTools,
         .networkHosts = std::move(networkHosts)};
     std::function<QCoro::Task<bool>(CancellationToken)> send = [this, change](CancellationToken token) {
         return sendAllowanceChange(change, std::move(token));

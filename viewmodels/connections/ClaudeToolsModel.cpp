@@ -135,8 +135,7 @@ QCoro::Task<void> ClaudeToolsModel::readMacFolders(CancellationToken token)
     if (answer.value)
         folders = MacFolders::listedFolders(std::move(answer.value->folders));
     else
-        folders.state = isHTTPStatus(answer.failure, 409) ? MacFolders::State::notConnected
-                                                                     : MacFolders::State::failed;
+        folders.state = isHTTPStatus(answer.failure, 409) ? MacFolders::State::notConnected : MacFolders::State::failed;
     m_notifier.assign(m_macFolders, std::move(folders), Field::macFolders);
 }
 

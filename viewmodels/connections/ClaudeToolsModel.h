@@ -46,7 +46,15 @@ public:
     enum class DontAskOffResult { turnedOff, alreadyOff, failed };
 
     enum class Field {
-        allowance, loadFailed, macFolders, macName, threads, always, threadsLoadFailed, alwaysLoadFailed, changing
+        allowance,
+        loadFailed,
+        macFolders,
+        macName,
+        threads,
+        always,
+        threadsLoadFailed,
+        alwaysLoadFailed,
+        changing
     };
 
     static constexpr int maxNetworkHosts = 50;

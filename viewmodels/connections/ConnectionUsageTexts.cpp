@@ -35,7 +35,8 @@ QString usageLine(const WyrleProviderAccount &account)
 {
     const QString agents = joinNamesWithAnd(account.agents);
     if (account.on)
-        return account.agents.isEmpty() ? QStringLiteral("On · No agent uses it") : QStringLiteral("On · Used by ") + agents;
+        return account.agents.isEmpty() ? QStringLiteral("On · No agent uses it")
+                                        : QStringLiteral("On · Used by ") + agents;
     return account.agents.isEmpty() ? QStringLiteral("Off")
                                     : QStringLiteral("Off · ") + agents + QStringLiteral(" can't answer until it's on");
 }

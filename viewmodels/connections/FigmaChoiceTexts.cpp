@@ -20,8 +20,9 @@ FigmaResolveFailure figmaResolveFailure(const std::exception_ptr &error)
         case 409: {
             const QString message = http->message.value_or(QString());
             if (message.contains(QLatin1String("personal access token"))) {
-                return {.sentence = QStringLiteral(
-                            "Projects need a personal access token. Use a Token Instead… below, then add the link again.")};
+                return {
+                    .sentence = QStringLiteral(
+                        "Projects need a personal access token. Use a Token Instead… below, then add the link again.")};
             }
             if (message.contains(QLatin1String("refused")))
                 return {.refused = true};

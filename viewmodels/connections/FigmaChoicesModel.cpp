@@ -100,10 +100,11 @@ QCoro::Task<void> FigmaChoicesModel::runAdd(QString expectedAccountId, QString l
     const QPointer<FigmaChoicesModel> self(this);
     Binding<ActionPhase> phase{
         .get = [self] { return self ? self->m_addPhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->setAddPhase(value);
-        },
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->setAddPhase(value);
+            },
     };
     co_await flashActionPhase(std::move(phase), added ? ActionPhase::succeeded : ActionPhase::failed, m_deps.clock);
 }
@@ -169,8 +170,7 @@ QCoro::Task<void> FigmaChoicesModel::runRemove(Kind kind, QString id, QString na
         resources.files = figmaListWithout(resources.files, id);
     if (!m_model)
         co_return;
-    QCoro::Task<bool> saving =
-        m_model->setResources(figmaProvider, m_binding.connectedAccountId, std::move(resources));
+    QCoro::Task<bool> saving = m_model->setResources(figmaProvider, m_binding.connectedAccountId, std::move(resources));
     const bool saved = co_await guarded(m_model, std::move(saving));
     if (saved)
         m_deps.announcer.announce(QStringLiteral("Removed ") + name);

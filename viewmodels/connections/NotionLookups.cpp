@@ -9,13 +9,16 @@ namespace quorell {
 NotionLookups notionLookups(WyrleResourcePickers &pickers)
 {
     return NotionLookups{
-        .pages = [&pickers](QString wyrleId, QString accountId, QString query, CancellationToken token) {
-            return pickers.notionPages(std::move(wyrleId), std::move(accountId), std::move(query), std::move(token));
-        },
-        .databases = [&pickers](QString wyrleId, QString accountId, QString query, CancellationToken token) {
-            return pickers.notionDatabases(std::move(wyrleId), std::move(accountId), std::move(query),
-                std::move(token));
-        },
+        .pages =
+            [&pickers](QString wyrleId, QString accountId, QString query, CancellationToken token) {
+                return pickers.notionPages(std::move(wyrleId), std::move(accountId), std::move(query),
+                    std::move(token));
+            },
+        .databases =
+            [&pickers](QString wyrleId, QString accountId, QString query, CancellationToken token) {
+                return pickers.notionDatabases(std::move(wyrleId), std::move(accountId), std::move(query),
+                    std::move(token));
+            },
     };
 }
 

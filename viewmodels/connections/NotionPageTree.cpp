@@ -13,7 +13,8 @@ class NotionTreeWalk
 {
 public:
     NotionTreeWalk(const QList<NotionPageChoice> &pages, QList<NotionPageTree::Row> &rows)
-        : m_pages(pages), m_rows(rows)
+        : m_pages(pages)
+        , m_rows(rows)
     {
         QSet<QString> listed;
         listed.reserve(pages.size());

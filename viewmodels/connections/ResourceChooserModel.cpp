@@ -7,7 +7,10 @@
 
 namespace quorell {
 
-ResourceChooserModel::ResourceChooserModel(QObject *parent) : QObject(parent) {}
+ResourceChooserModel::ResourceChooserModel(QObject *parent)
+    : QObject(parent)
+{
+}
 
 ResourceChooserModel::~ResourceChooserModel()
 {

@@ -24,10 +24,13 @@ SlackAnswerSectionModel::Dependencies SlackAnswerSectionModel::live(SlackAnswers
 }
 
 SlackAnswerSectionModel::SlackAnswerSectionModel(Wyrle wyrle, Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_wyrle(std::move(wyrle)), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_wyrle(std::move(wyrle))
+    , m_deps(std::move(dependencies))
 {
     connect(&m_deps.store, &SlackAnswersStore::changed, this, [this](SlackAnswersStore::Field field) {
-        if (field != SlackAnswersStore::Field::answeringWyrles && field != SlackAnswersStore::Field::answeringLoadFailed)
+        if (field != SlackAnswersStore::Field::answeringWyrles
+            && field != SlackAnswersStore::Field::answeringLoadFailed)
             Q_EMIT answersChanged();
     });
 }
@@ -88,8 +91,8 @@ QCoro::Task<void> SlackAnswerSectionModel::refresh(CancellationToken token)
 void SlackAnswerSectionModel::setAnswering(bool on)
 {
     // The switch waits for the store: it shows what the backend confirmed.
-    startTaskNow([self = QPointer(this), store = &m_deps.store, wyrleId = m_wyrle.id, on](
-                     CancellationToken) -> QCoro::Task<void> {
+    startTaskNow([self = QPointer(this), store = &m_deps.store, wyrleId = m_wyrle.id,
+                     on](CancellationToken) -> QCoro::Task<void> {
         const bool applied = co_await store->setAnswering(wyrleId, on);
         if (self)
             self->m_notifier.assign(self->m_answersFailed, !applied, Field::answersFailed);
@@ -98,9 +101,7 @@ void SlackAnswerSectionModel::setAnswering(bool on)
 
 void SlackAnswerSectionModel::retryAnswers()
 {
-    startTaskNow([store = &m_deps.store, wyrleId = m_wyrle.id](CancellationToken) {
-        return store->load(wyrleId);
-    });
+    startTaskNow([store = &m_deps.store, wyrleId = m_wyrle.id](CancellationToken) { return store->load(wyrleId); });
 }
 
 void SlackAnswerSectionModel::retryAgents()
@@ -134,7 +135,8 @@ QCoro::Task<std::optional<QString>> SlackAnswerSectionModel::changeHoldWhileAliv
     co_return co_await model->changeHold(kind, std::move(item), addBack);
 }
 
-QCoro::Task<std::optional<QString>> SlackAnswerSectionModel::changeHold(GrantItemKind kind, GrantItem item, bool addBack)
+QCoro::Task<std::optional<QString>> SlackAnswerSectionModel::changeHold(GrantItemKind kind, GrantItem item,
+    bool addBack)
 {
     const QString failure = addBack
         ? QStringLiteral("Couldn't add it back. Check that it's turned on in this wyrle, then try again.")

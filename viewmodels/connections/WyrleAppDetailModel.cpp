@@ -27,7 +27,10 @@ QCoro::Task<void> reloadWyrleApps(std::shared_ptr<WyrleConnectedAppsModel> apps)
 } // namespace
 
 WyrleAppDetailModel::WyrleAppDetailModel(Wyrle wyrle, AppMetadata app, Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_wyrle(std::move(wyrle)), m_app(std::move(app)), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_wyrle(std::move(wyrle))
+    , m_app(std::move(app))
+    , m_deps(std::move(dependencies))
 {
     m_boundAccount = wyrleAppBoundAccount(binding());
     connect(m_deps.apps.get(), &WyrleConnectedAppsModel::changed, this, [this](WyrleConnectedAppsModel::Field field) {
@@ -54,10 +57,11 @@ Binding<std::optional<ConnectedAppSignInProblem>> WyrleAppDetailModel::signInPro
 {
     const QPointer<WyrleAppDetailModel> self(this);
     return {.get = [self] { return self ? self->m_signInProblem : std::nullopt; },
-        .set = [self](const std::optional<ConnectedAppSignInProblem> &problem) {
-            if (self)
-                self->m_notifier.assign(self->m_signInProblem, problem, Field::signInProblem);
-        }};
+        .set =
+            [self](const std::optional<ConnectedAppSignInProblem> &problem) {
+                if (self)
+                    self->m_notifier.assign(self->m_signInProblem, problem, Field::signInProblem);
+            }};
 }
 
 QString WyrleAppDetailModel::chooserIdentity(WyrleAppChooser chooser) const
@@ -66,14 +70,15 @@ QString WyrleAppDetailModel::chooserIdentity(WyrleAppChooser chooser) const
     if (chooser == WyrleAppChooser::repositories || !current)
         return {};
     const WyrleAppResources &resources = current->resourceConfig;
-    const std::optional<QList<WyrleAppResources::SlackChannel>> &channels =
-        chooser == WyrleAppChooser::channels ? resources.channels
+    const std::optional<QList<WyrleAppResources::SlackChannel>> &channels = chooser == WyrleAppChooser::channels
+        ? resources.channels
         : chooser == WyrleAppChooser::replyChannels ? resources.replyChannels
-        : resources.summaryChannels;
+                                                    : resources.summaryChannels;
     QStringList parts{current->connectedAccountId};
     if (chooser == WyrleAppChooser::channels || chooser == WyrleAppChooser::replyChannels
         || chooser == WyrleAppChooser::summaryChannels) {
-        for (const WyrleAppResources::SlackChannel &channel : channels.value_or(QList<WyrleAppResources::SlackChannel>{}))
+        for (const WyrleAppResources::SlackChannel &channel :
+            channels.value_or(QList<WyrleAppResources::SlackChannel>{}))
             parts << channel.id;
     }
     return parts.join(QLatin1Char('\n'));
@@ -175,8 +180,8 @@ void WyrleAppDetailModel::saveRepositories(std::optional<QStringList> repositori
 
 void WyrleAppDetailModel::saveTeams(QString expectedAccountId, QList<WyrleAppResources::LinearTeam> teams)
 {
-    change([provider = m_app.id, expectedAccountId = std::move(expectedAccountId), teams = std::move(teams)](
-               WyrleConnectedAppsModel &apps) {
+    change([provider = m_app.id, expectedAccountId = std::move(expectedAccountId),
+               teams = std::move(teams)](WyrleConnectedAppsModel &apps) {
         return apps.setResources(provider, expectedAccountId, WyrleAppResources{.teams = teams});
     });
 }
@@ -214,8 +219,8 @@ void WyrleAppDetailModel::setDirectMessages(bool on)
 void WyrleAppDetailModel::savePages(QString expectedAccountId,
     std::optional<QList<WyrleAppResources::NotionPage>> pages)
 {
-    change([provider = m_app.id, expectedAccountId = std::move(expectedAccountId), pages = std::move(pages)](
-               WyrleConnectedAppsModel &apps) {
+    change([provider = m_app.id, expectedAccountId = std::move(expectedAccountId),
+               pages = std::move(pages)](WyrleConnectedAppsModel &apps) {
         const std::optional<WyrleAppBinding> current = apps.binding(provider);
         return apps.setResources(provider, expectedAccountId,
             WyrleAppResources{.pages = pages,
@@ -226,8 +231,8 @@ void WyrleAppDetailModel::savePages(QString expectedAccountId,
 void WyrleAppDetailModel::saveTaskDatabases(QString expectedAccountId,
     QList<WyrleAppResources::NotionTaskDatabase> databases)
 {
-    change([provider = m_app.id, expectedAccountId = std::move(expectedAccountId), databases = std::move(databases)](
-               WyrleConnectedAppsModel &apps) {
+    change([provider = m_app.id, expectedAccountId = std::move(expectedAccountId),
+               databases = std::move(databases)](WyrleConnectedAppsModel &apps) {
         const std::optional<WyrleAppBinding> current = apps.binding(provider);
         return apps.setResources(provider, expectedAccountId,
             WyrleAppResources{.pages = current ? current->resourceConfig.pages : std::nullopt,
@@ -257,9 +262,8 @@ void WyrleAppDetailModel::loadSavedDocuments()
 QCoro::Task<void> WyrleAppDetailModel::loadSavedDocumentsTask(CancellationToken token)
 {
     const quint64 generation = ++m_savedDocumentsGeneration;
-    const Settled<QList<SavedDocument>> loaded = co_await guarded(this, settled([&] {
-        return m_deps.documents.list(m_wyrle.id, m_deps.accountId, token);
-    }));
+    const Settled<QList<SavedDocument>> loaded =
+        co_await guarded(this, settled([&] { return m_deps.documents.list(m_wyrle.id, m_deps.accountId, token); }));
     // A failed load keeps the list shown; a newer load or a removal wins.
     if (loaded.failure || generation != m_savedDocumentsGeneration)
         co_return;
@@ -357,10 +361,11 @@ QCoro::Task<void> WyrleAppDetailModel::stop(std::optional<FeatureAttempt> attemp
     }
     // Named: GCC 12 destroys temporaries made inside a co_await twice.
     Binding<ActionPhase> phase{.get = [self] { return self ? self->m_stopPhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &shown) {
-            if (self)
-                self->setStopPhase(shown);
-        }};
+        .set =
+            [self](const ActionPhase &shown) {
+                if (self)
+                    self->setStopPhase(shown);
+            }};
     Clock &clock = m_deps.clock;
     co_await flashActionPhase(std::move(phase), ActionPhase::failed, clock);
 }

@@ -8,7 +8,8 @@ namespace {
 
 std::optional<SlackAnswerAgent> answerAgentWithId(const QList<SlackAnswerAgent> &agents, const QString &id)
 {
-    const auto found = std::find_if(agents.begin(), agents.end(), [&](const SlackAnswerAgent &a) { return a.id == id; });
+    const auto found =
+        std::find_if(agents.begin(), agents.end(), [&](const SlackAnswerAgent &a) { return a.id == id; });
     return found == agents.end() ? std::nullopt : std::optional<SlackAnswerAgent>(*found);
 }
 
@@ -16,7 +17,8 @@ std::optional<SlackAnswerAgent> answerAgentWithId(const QList<SlackAnswerAgent> 
 
 std::optional<SlackAnswerAgent> defaultAnswerAgent(const QList<SlackAnswerAgent> &agents)
 {
-    const auto found = std::find_if(agents.begin(), agents.end(), [](const SlackAnswerAgent &a) { return a.isDefault; });
+    const auto found =
+        std::find_if(agents.begin(), agents.end(), [](const SlackAnswerAgent &a) { return a.isDefault; });
     return found == agents.end() ? std::nullopt : std::optional<SlackAnswerAgent>(*found);
 }
 
@@ -68,7 +70,8 @@ std::optional<QString> answerAgentWarning(const WyrleAppResources &resources, co
     } else {
         agent = defaultAnswerAgent(agents);
         if (!agent)
-            return QStringLiteral("This wyrle has no default agent, so Slack questions get no answer. Choose an agent.");
+            return QStringLiteral(
+                "This wyrle has no default agent, so Slack questions get no answer. Choose an agent.");
     }
     if (agent->unavailable == SlackAnswerAgent::noAccountReason) {
         return agent->name
@@ -119,7 +122,8 @@ QString summaryChannelsFooter(const Wyrle &wyrle, bool anyChannel, WyrleAppAcces
                              "Invite the Quorell app to each channel in Slack.");
     }
     if (anyChannel)
-        return QStringLiteral("Agents in ") + wyrle.name + QStringLiteral(" post here only once they can Read and make changes.");
+        return QStringLiteral("Agents in ") + wyrle.name
+            + QStringLiteral(" post here only once they can Read and make changes.");
     if (canChange) {
         return QStringLiteral("Choose channels for agents in ") + wyrle.name
             + QStringLiteral(" to post summaries in as Quorell, automations included.");
@@ -142,7 +146,8 @@ QStringList driveFilesFooter(const Wyrle &wyrle, const std::optional<QList<Wyrle
     if (files && !files->isEmpty())
         lines.append(QStringLiteral("Agents in ") + wyrle.name + QStringLiteral(" can open only these files."));
     if (files && files->isEmpty())
-        lines.append(QStringLiteral("No files are chosen, so agents in ") + wyrle.name + QStringLiteral(" can't open any."));
+        lines.append(QStringLiteral("No files are chosen, so agents in ") + wyrle.name
+            + QStringLiteral(" can't open any."));
     lines.append(QStringLiteral("Save a chosen Google Doc to Memory to keep a copy of its text in this wyrle's memory "
                                 "in Quorell, for every agent here to use."));
     return lines;
@@ -162,8 +167,10 @@ QString notionPagesFooter(const Wyrle &wyrle, const std::optional<QList<WyrleApp
                              "Notion's screen.");
     }
     if (!pages->isEmpty())
-        return QStringLiteral("Agents in ") + wyrle.name + QStringLiteral(" can use only these pages and the pages inside them.");
-    return QStringLiteral("No pages are chosen, so agents in ") + wyrle.name + QStringLiteral(" can't use any Notion page.");
+        return QStringLiteral("Agents in ") + wyrle.name
+            + QStringLiteral(" can use only these pages and the pages inside them.");
+    return QStringLiteral("No pages are chosen, so agents in ") + wyrle.name
+        + QStringLiteral(" can't use any Notion page.");
 }
 
 QString taskDatabasesFooter(const Wyrle &wyrle, bool anyDatabase, WyrleAppAccessMode mode)

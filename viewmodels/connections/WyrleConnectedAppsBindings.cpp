@@ -34,13 +34,18 @@ QCoro::Task<bool> WyrleConnectedAppsModel::save(QString provider, WyrleAppChoice
     if (saved.failure)
         co_return false;
     if (m_apps) {
-        const auto account = std::find_if(m_apps->accounts.cbegin(), m_apps->accounts.cend(),
-            [&](const ConnectedAccountChoice &a) { return a.id == choice.connectedAccountId && a.provider == provider; });
+        const auto account =
+            std::find_if(m_apps->accounts.cbegin(), m_apps->accounts.cend(), [&](const ConnectedAccountChoice &a) {
+                return a.id == choice.connectedAccountId && a.provider == provider;
+            });
         if (account != m_apps->accounts.cend()) {
             WyrleConnectedApps patched = *m_apps;
-            const WyrleAppBinding patchedBinding{.provider = provider, .connectedAccountId = account->id,
-                .displayName = account->displayName, .externalLogin = account->externalLogin,
-                .accountStatus = account->status, .accessMode = choice.accessMode,
+            const WyrleAppBinding patchedBinding{.provider = provider,
+                .connectedAccountId = account->id,
+                .displayName = account->displayName,
+                .externalLogin = account->externalLogin,
+                .accountStatus = account->status,
+                .accessMode = choice.accessMode,
                 .resourceConfig = choice.resourceConfig};
             const auto bound = std::find_if(patched.bindings.begin(), patched.bindings.end(),
                 [&provider](const WyrleAppBinding &b) { return b.provider == provider; });
@@ -83,7 +88,8 @@ QCoro::Task<bool> WyrleConnectedAppsModel::setAccessMode(QString provider, Wyrle
     if (current) {
         // Named: GCC 12 destroys temporaries made inside a co_await twice.
         WyrleAppChoice choice{.connectedAccountId = current->connectedAccountId,
-            .expectedConnectedAccountId = current->connectedAccountId, .accessMode = mode,
+            .expectedConnectedAccountId = current->connectedAccountId,
+            .accessMode = mode,
             .resourceConfig = current->resourceConfig};
         result = co_await save(provider, std::move(choice));
     }
@@ -102,7 +108,8 @@ QCoro::Task<bool> WyrleConnectedAppsModel::setResources(QString provider, std::o
     // keeps its own resources.
     if (current && (!accountId || *accountId == current->connectedAccountId)) {
         WyrleAppChoice choice{.connectedAccountId = current->connectedAccountId,
-            .expectedConnectedAccountId = current->connectedAccountId, .accessMode = current->accessMode,
+            .expectedConnectedAccountId = current->connectedAccountId,
+            .accessMode = current->accessMode,
             .resourceConfig = std::move(resources)};
         result = co_await save(provider, std::move(choice));
     }

@@ -164,9 +164,8 @@ void WyrleConnectionsPageModel::shown()
         if (!token.isCancelled())
             co_await guarded(this, loadCounts());
     });
-    m_accountsAppearance = startTaskNow([apps = m_apps](CancellationToken) -> QCoro::Task<void> {
-        co_await apps->loadProviderAccounts();
-    });
+    m_accountsAppearance = startTaskNow(
+        [apps = m_apps](CancellationToken) -> QCoro::Task<void> { co_await apps->loadProviderAccounts(); });
     m_claudeToolsKey = claudeAccountIds();
     m_claudeToolsAppearance = startTaskNow([this](CancellationToken token) { return loadClaudeTools(token); });
 }
@@ -245,7 +244,8 @@ QCoro::Task<void> WyrleConnectionsPageModel::loadCounts()
     const auto serversRead = co_await guarded(this, settled(std::move(listingServers)));
     if (serversRead.value) {
         const QList<WyrleMCPServer> &listed = serversRead.value->servers;
-        servers = static_cast<int>(std::count_if(listed.cbegin(), listed.cend(), [](const WyrleMCPServer &s) { return s.on; }));
+        servers = static_cast<int>(
+            std::count_if(listed.cbegin(), listed.cend(), [](const WyrleMCPServer &s) { return s.on; }));
     }
     QCoro::Task<QList<WorkspaceMCPTokenMetadata>> listingTokens = m_deps.workspaceMCP.listTokens(CancellationToken());
     const auto tokensRead = co_await guarded(this, settled(std::move(listingTokens)));
@@ -266,8 +266,7 @@ QCoro::Task<void> WyrleConnectionsPageModel::loadClaudeTools(CancellationToken t
     const QStringList ids = claudeAccountIds();
     QHash<QString, ClaudeToolsAllowance> result;
     for (const QString &accountId : ids) {
-        QCoro::Task<ClaudeToolsAllowance> reading =
-            m_deps.claudeTools(m_wyrle.id, accountId, CancellationToken(token));
+        QCoro::Task<ClaudeToolsAllowance> reading = m_deps.claudeTools(m_wyrle.id, accountId, CancellationToken(token));
         const auto read = co_await guarded(this, settled(std::move(reading)));
         if (read.value)
             result.insert(accountId, *read.value);
@@ -365,10 +364,12 @@ void WyrleConnectionsPageModel::dismissKeyReplacement()
 
 ConnectedAppStartSignIn WyrleConnectionsPageModel::startSignInFor(const AppMetadata &app)
 {
-    ConnectedAppSignInServices services{
-        .accounts = m_deps.accounts, .appState = m_deps.appState, .analytics = m_deps.analytics, .openURL = m_deps.openURL};
-    return [self = QPointer(this), appId = app.id, wyrleId = m_wyrle.id, services](
-               std::optional<QString> expectedAccountId,
+    ConnectedAppSignInServices services{.accounts = m_deps.accounts,
+        .appState = m_deps.appState,
+        .analytics = m_deps.analytics,
+        .openURL = m_deps.openURL};
+    return [self = QPointer(this), appId = app.id, wyrleId = m_wyrle.id,
+               services](std::optional<QString> expectedAccountId,
                bool useToken) -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {
         // Asked just before the browser opens, from the list of that moment.
         ConnectedAppUsableBefore usableBefore = [self, appId]() -> std::optional<QSet<QString>> {
@@ -381,15 +382,16 @@ ConnectedAppStartSignIn WyrleConnectionsPageModel::startSignInFor(const AppMetad
 
 void WyrleConnectionsPageModel::signInStarted(const AppMetadata &app)
 {
-    m_deps.appState.flows().setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = m_wyrle.id, .provider = app.id});
+    m_deps.appState.flows().setConnectedAppSignIn(
+        AppState::ConnectedAppSignIn{.wyrleId = m_wyrle.id, .provider = app.id});
 }
 
 void WyrleConnectionsPageModel::connectApp(const AppMetadata &app, std::optional<QString> expectedAccountId,
     bool useToken)
 {
     ConnectedAppStartSignIn start = startSignInFor(app);
-    rowSignIn(app.id).run([self = QPointer(this), app, start, expectedAccountId, useToken]()
-                              -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {
+    rowSignIn(app.id).run([self = QPointer(this), app, start, expectedAccountId,
+                              useToken]() -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {
         std::optional<ConnectedAppSignInProblem> problem = co_await start(expectedAccountId, useToken);
         if (self && (!problem || problem->needsToken()))
             self->signInStarted(app);
@@ -415,14 +417,15 @@ void WyrleConnectionsPageModel::chooseAccount(const AppMetadata &app, const QStr
         const bool chosen = co_await guarded(this, apps->useAccount(appId, accountId));
         Binding<ActionPhase> phase{
             .get = [self = QPointer(this), appId] { return self ? self->choosePhase(appId) : ActionPhase::idle; },
-            .set = [self = QPointer(this), appId](const ActionPhase &value) {
-                if (self)
-                    self->setChoosePhase(appId, value);
-            },
+            .set =
+                [self = QPointer(this), appId](const ActionPhase &value) {
+                    if (self)
+                        self->setChoosePhase(appId, value);
+                },
         };
         CancellationToken lifetime = m_lifetime.token();
-        co_await flashActionPhase(std::move(phase), chosen ? ActionPhase::succeeded : ActionPhase::failed,
-            m_deps.clock, std::move(lifetime));
+        co_await flashActionPhase(std::move(phase), chosen ? ActionPhase::succeeded : ActionPhase::failed, m_deps.clock,
+            std::move(lifetime));
     });
 }
 

@@ -64,16 +64,19 @@ QString wyrleKeyCountText(std::optional<int> keyCount)
 QString aiConnectionsFooterText(const QString &wyrleName, bool keptFromBefore)
 {
     if (keptFromBefore)
-        return wyrleName + QStringLiteral(" kept the AI connections it was already using. Turn off any that don't belong here.");
+        return wyrleName
+            + QStringLiteral(" kept the AI connections it was already using. Turn off any that don't belong here.");
     return QStringLiteral("Agents in ") + wyrleName + QStringLiteral(" run only on the AI connections turned on here.");
 }
 
 QString appsFooterText(const QString &wyrleName, bool keptFromBefore, WyrleType type)
 {
     if (keptFromBefore)
-        return wyrleName + QStringLiteral(" kept the accounts it was already using. Change any that don't belong here.");
+        return wyrleName
+            + QStringLiteral(" kept the accounts it was already using. Change any that don't belong here.");
     if (type == WyrleType::shared)
-        return QStringLiteral("Agents use your accounts only for what you ask. Other members choose their own and can't see or use yours.");
+        return QStringLiteral(
+            "Agents use your accounts only for what you ask. Other members choose their own and can't see or use yours.");
     return QStringLiteral("Agents in ") + wyrleName + QStringLiteral(" use only the accounts chosen here.");
 }
 

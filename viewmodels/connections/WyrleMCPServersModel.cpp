@@ -12,15 +12,17 @@
 
 namespace quorell {
 
-std::shared_ptr<WyrleMCPServersModel> WyrleMCPServersModel::make(
-    QString wyrleId, QString wyrleName, Dependencies dependencies)
+std::shared_ptr<WyrleMCPServersModel> WyrleMCPServersModel::make(QString wyrleId, QString wyrleName,
+    Dependencies dependencies)
 {
     return std::shared_ptr<WyrleMCPServersModel>(
         new WyrleMCPServersModel(std::move(wyrleId), std::move(wyrleName), dependencies));
 }
 
 WyrleMCPServersModel::WyrleMCPServersModel(QString wyrleId, QString wyrleName, Dependencies dependencies)
-    : m_wyrleId(std::move(wyrleId)), m_wyrleName(std::move(wyrleName)), m_deps(dependencies)
+    : m_wyrleId(std::move(wyrleId))
+    , m_wyrleName(std::move(wyrleName))
+    , m_deps(dependencies)
 {
 }
 
@@ -38,14 +40,16 @@ QString WyrleMCPServersModel::statusLine(const WyrleMCPServer &server)
 QString WyrleMCPServersModel::footerFirstLine() const
 {
     if (m_list && m_list->keptFromBefore)
-        return m_wyrleName + QStringLiteral(" kept the servers it was already using. Turn off any that don't belong here.");
+        return m_wyrleName
+            + QStringLiteral(" kept the servers it was already using. Turn off any that don't belong here.");
     return QStringLiteral("Agents in ") + m_wyrleName + QStringLiteral(" can use only the servers turned on here.");
 }
 
 std::optional<QString> WyrleMCPServersModel::footerSecondLine() const
 {
-    const bool anyMode = m_list && std::any_of(m_list->servers.begin(), m_list->servers.end(),
-        [](const WyrleMCPServer &s) { return s.accessMode.has_value(); });
+    const bool anyMode = m_list
+        && std::any_of(m_list->servers.begin(), m_list->servers.end(),
+            [](const WyrleMCPServer &s) { return s.accessMode.has_value(); });
     if (!anyMode)
         return std::nullopt;
     return QStringLiteral("With Read, agents can use only the tools a server marks as read-only. "

@@ -49,7 +49,9 @@ QList<WyrlePageChooserModel::PageRow> WyrlePageChooserModel::chosenElsewhereRows
             continue;
         shown.insert(page.id);
         rows.append(PageRow{.page = NotionPageChoice{.id = page.id, .title = page.title, .parentId = std::nullopt},
-            .depth = 0, .chosen = true, .included = false});
+            .depth = 0,
+            .chosen = true,
+            .included = false});
     }
     return rows;
 }
@@ -62,8 +64,10 @@ QList<WyrlePageChooserModel::PageRow> WyrlePageChooserModel::resultRows() const
     for (const NotionPageTree::Row &row : m_resultTree.rows) {
         const bool included = std::any_of(row.ancestors.cbegin(), row.ancestors.cend(),
             [&chosenIds](const QString &id) { return chosenIds.contains(id); });
-        rows.append(PageRow{
-            .page = row.page, .depth = row.depth, .chosen = chosenIds.contains(row.page.id), .included = included});
+        rows.append(PageRow{.page = row.page,
+            .depth = row.depth,
+            .chosen = chosenIds.contains(row.page.id),
+            .included = included});
     }
     return rows;
 }
@@ -95,9 +99,8 @@ std::optional<QList<WyrleAppResources::NotionPage>> WyrlePageChooserModel::answe
 void WyrlePageChooserModel::shown()
 {
     m_viewSearch.cancel();
-    m_viewSearch = startTaskNow([this, query = m_query](CancellationToken token) {
-        return runViewSearch(query, std::move(token));
-    });
+    m_viewSearch = startTaskNow(
+        [this, query = m_query](CancellationToken token) { return runViewSearch(query, std::move(token)); });
 }
 
 void WyrlePageChooserModel::hidden()
@@ -115,9 +118,8 @@ void WyrlePageChooserModel::setQuery(const QString &query)
 
 void WyrlePageChooserModel::retry()
 {
-    m_retrySearch = startTaskNow([this, query = m_query](CancellationToken token) {
-        return search(query, std::move(token));
-    });
+    m_retrySearch =
+        startTaskNow([this, query = m_query](CancellationToken token) { return search(query, std::move(token)); });
 }
 
 void WyrlePageChooserModel::setEveryPage(bool everyPage)

@@ -18,8 +18,7 @@ std::optional<QString> notionOnlyColumn(const QList<NotionDatabaseChoice::Column
 
 } // namespace
 
-WyrleTaskDatabaseChooserModel::WyrleTaskDatabaseChooserModel(Dependencies dependencies, Inputs inputs,
-    QObject *parent)
+WyrleTaskDatabaseChooserModel::WyrleTaskDatabaseChooserModel(Dependencies dependencies, Inputs inputs, QObject *parent)
     : QObject(parent)
     , m_dependencies(std::move(dependencies))
     , m_inputs(std::move(inputs))
@@ -65,9 +64,8 @@ bool WyrleTaskDatabaseChooserModel::canHoldTasks(const NotionDatabaseChoice &dat
 void WyrleTaskDatabaseChooserModel::shown()
 {
     m_viewSearch.cancel();
-    m_viewSearch = startTaskNow([this, query = m_query](CancellationToken token) {
-        return runViewSearch(query, std::move(token));
-    });
+    m_viewSearch = startTaskNow(
+        [this, query = m_query](CancellationToken token) { return runViewSearch(query, std::move(token)); });
 }
 
 void WyrleTaskDatabaseChooserModel::hidden()
@@ -85,9 +83,8 @@ void WyrleTaskDatabaseChooserModel::setQuery(const QString &query)
 
 void WyrleTaskDatabaseChooserModel::retry()
 {
-    m_retrySearch = startTaskNow([this, query = m_query](CancellationToken token) {
-        return search(query, std::move(token));
-    });
+    m_retrySearch =
+        startTaskNow([this, query = m_query](CancellationToken token) { return search(query, std::move(token)); });
 }
 
 void WyrleTaskDatabaseChooserModel::choose(const NotionDatabaseChoice &database)
@@ -129,8 +126,11 @@ void WyrleTaskDatabaseChooserModel::add()
         return;
     const NotionDatabaseChoice database = *m_mapping;
     if (m_assignee && m_status) {
-        m_chosen.append(WyrleAppResources::NotionTaskDatabase{
-            .id = database.id, .name = database.name, .assignee = *m_assignee, .status = *m_status, .due = m_due});
+        m_chosen.append(WyrleAppResources::NotionTaskDatabase{.id = database.id,
+            .name = database.name,
+            .assignee = *m_assignee,
+            .status = *m_status,
+            .due = m_due});
         m_notifier.notify(Field::chosen);
         announce(tr("Added %1").arg(database.name));
     }
@@ -176,8 +176,8 @@ QCoro::Task<void> WyrleTaskDatabaseChooserModel::search(QString query, Cancellat
 {
     const quint64 generation = ++m_generation;
     m_notifier.assign(m_loadFailed, false, Field::loadFailed);
-    QCoro::Task<QList<NotionDatabaseChoice>> fetch
-        = m_dependencies.fetch(m_inputs.wyrleId, m_inputs.accountId, query, token);
+    QCoro::Task<QList<NotionDatabaseChoice>> fetch =
+        m_dependencies.fetch(m_inputs.wyrleId, m_inputs.accountId, query, token);
     Settled<QList<NotionDatabaseChoice>> reply = co_await guarded(this, settled(std::move(fetch)));
     if (generation != m_generation || query != m_query || token.isCancelled())
         co_return;

@@ -11,14 +11,15 @@
 
 namespace quorell {
 
-std::shared_ptr<AddMCPServerFormModel> AddMCPServerFormModel::make(
-    Dependencies dependencies, std::function<void(const MCPServer &)> onAdded)
+std::shared_ptr<AddMCPServerFormModel> AddMCPServerFormModel::make(Dependencies dependencies,
+    std::function<void(const MCPServer &)> onAdded)
 {
     return std::shared_ptr<AddMCPServerFormModel>(new AddMCPServerFormModel(dependencies, std::move(onAdded)));
 }
 
 AddMCPServerFormModel::AddMCPServerFormModel(Dependencies dependencies, std::function<void(const MCPServer &)> onAdded)
-    : m_deps(dependencies), m_onAdded(std::move(onAdded))
+    : m_deps(dependencies)
+    , m_onAdded(std::move(onAdded))
 {
 }
 
@@ -147,9 +148,8 @@ void AddMCPServerFormModel::add()
     m_notifier.assign(m_failure, std::nullopt, Field::failure);
     QJsonObject body = payload(m_name, m_serverUrl, m_transport, m_authType, m_authToken);
     QString sentName = body.value(QStringLiteral("name")).toString();
-    startTaskNow([self = shared_from_this(), body = std::move(body), sentName = std::move(sentName)](CancellationToken) {
-        return self->performAdd(body, sentName);
-    });
+    startTaskNow([self = shared_from_this(), body = std::move(body),
+                     sentName = std::move(sentName)](CancellationToken) { return self->performAdd(body, sentName); });
 }
 
 QCoro::Task<void> AddMCPServerFormModel::performAdd(QJsonObject body, QString sentName)
@@ -173,10 +173,11 @@ QCoro::Task<void> AddMCPServerFormModel::performAdd(QJsonObject body, QString se
     const QPointer<AddMCPServerFormModel> self(this);
     Binding<ActionPhase> phase{
         .get = [self] { return self ? self->m_addPhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->setAddPhase(value);
-        },
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->setAddPhase(value);
+            },
     };
     const ActionPhase shown = created ? ActionPhase::succeeded : ActionPhase::failed;
     co_await flashActionPhase(std::move(phase), shown, m_deps.clock);

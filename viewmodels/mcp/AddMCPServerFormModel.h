@@ -45,8 +45,8 @@ public:
     enum class Field { name, serverUrl, transport, authType, authToken, addPhase, failure };
     Q_ENUM(Field)
 
-    static std::shared_ptr<AddMCPServerFormModel> make(
-        Dependencies dependencies, std::function<void(const MCPServer &)> onAdded);
+    static std::shared_ptr<AddMCPServerFormModel> make(Dependencies dependencies,
+        std::function<void(const MCPServer &)> onAdded);
     ~AddMCPServerFormModel() override;
 
     // The "Sign-in" and "Connection" choices, in display order.
@@ -54,9 +54,8 @@ public:
     static const QList<Option> &transports();
     // What the form sends, every text trimmed of spaces and tabs; no
     // "auth_token" for "none".
-    static QJsonObject payload(
-        const QString &name, const QString &serverUrl, const QString &transport, const QString &authType,
-        const QString &authToken);
+    static QJsonObject payload(const QString &name, const QString &serverUrl, const QString &transport,
+        const QString &authType, const QString &authToken);
     // The footer's sentence for a failed add.
     static QString failureMessage(const std::exception_ptr &error, const QString &sentName);
 

@@ -134,13 +134,34 @@ void CreateKeyFormModel::set(T &member, T value)
     Q_EMIT changed();
 }
 
-void CreateKeyFormModel::setLabel(const QString &label) { set(m_choices.label, label); }
-void CreateKeyFormModel::setLifetime(WorkspaceMCPTokenLifetime lifetime) { set(m_choices.lifetime, lifetime); }
-void CreateKeyFormModel::setMemoryProposals(bool on) { set(m_choices.enableMemoryProposals, on); }
-void CreateKeyFormModel::setTaskWrites(bool on) { set(m_choices.enableTaskWrites, on); }
-void CreateKeyFormModel::setAssetWrites(bool on) { set(m_choices.enableAssetWrites, on); }
-void CreateKeyFormModel::setPersonMessages(bool on) { set(m_choices.enablePersonMessages, on); }
-void CreateKeyFormModel::setAgentId(const QString &agentId) { set(m_choices.agentId, agentId); }
+void CreateKeyFormModel::setLabel(const QString &label)
+{
+    set(m_choices.label, label);
+}
+void CreateKeyFormModel::setLifetime(WorkspaceMCPTokenLifetime lifetime)
+{
+    set(m_choices.lifetime, lifetime);
+}
+void CreateKeyFormModel::setMemoryProposals(bool on)
+{
+    set(m_choices.enableMemoryProposals, on);
+}
+void CreateKeyFormModel::setTaskWrites(bool on)
+{
+    set(m_choices.enableTaskWrites, on);
+}
+void CreateKeyFormModel::setAssetWrites(bool on)
+{
+    set(m_choices.enableAssetWrites, on);
+}
+void CreateKeyFormModel::setPersonMessages(bool on)
+{
+    set(m_choices.enablePersonMessages, on);
+}
+void CreateKeyFormModel::setAgentId(const QString &agentId)
+{
+    set(m_choices.agentId, agentId);
+}
 
 void CreateKeyFormModel::setToolAccess(WorkspaceMCPToolAccess access, bool on)
 {
@@ -164,24 +185,25 @@ void CreateKeyFormModel::loadAgentChoices()
     if (wyrleId.isEmpty())
         return;
     m_agentLoad = std::make_unique<CancellationSource>();
-    startTaskNow([self = QPointer(this), wyrleId, token = m_agentLoad->token()](CancellationToken) -> QCoro::Task<void> {
-        if (!self)
-            co_return;
-        const std::shared_ptr<WorkspaceMCPManagementViewModel> model = self->m_inputs.model;
-        std::optional<QList<Role>> agents;
-        try {
-            agents = co_await guarded(self, model->loadAgents(wyrleId, token));
-        } catch (...) {
-            if (isCancellationError(std::current_exception()))
-                throw;
-        }
-        // A newer choice of wyrle owns the list now.
-        if (token.isCancelled() || self->m_choices.wyrleId != wyrleId)
-            co_return;
-        self->m_agents = agents.value_or(QList<Role>{});
-        self->m_agentsFailed = !agents.has_value();
-        Q_EMIT self->changed();
-    });
+    startTaskNow(
+        [self = QPointer(this), wyrleId, token = m_agentLoad->token()](CancellationToken) -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            const std::shared_ptr<WorkspaceMCPManagementViewModel> model = self->m_inputs.model;
+            std::optional<QList<Role>> agents;
+            try {
+                agents = co_await guarded(self, model->loadAgents(wyrleId, token));
+            } catch (...) {
+                if (isCancellationError(std::current_exception()))
+                    throw;
+            }
+            // A newer choice of wyrle owns the list now.
+            if (token.isCancelled() || self->m_choices.wyrleId != wyrleId)
+                co_return;
+            self->m_agents = agents.value_or(QList<Role>{});
+            self->m_agentsFailed = !agents.has_value();
+            Q_EMIT self->changed();
+        });
 }
 
 void CreateKeyFormModel::create()
@@ -226,10 +248,11 @@ QCoro::Task<void> CreateKeyFormModel::createNow()
     }
     const Binding<ActionPhase> phase{
         .get = [self] { return self ? self->m_createPhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->setCreatePhase(value);
-        },
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->setCreatePhase(value);
+            },
     };
     co_await flashActionPhase(phase, succeeded ? ActionPhase::succeeded : ActionPhase::failed, m_clock,
         m_lifetime.token());

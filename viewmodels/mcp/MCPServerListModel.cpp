@@ -70,18 +70,18 @@ void MCPServerListModel::setPhase(QHash<QString, ActionPhase> &phases, const QSt
     Q_EMIT phaseChanged(serverId);
 }
 
-Binding<ActionPhase> MCPServerListModel::phaseBinding(
-    QHash<QString, ActionPhase> MCPServerListModel::*phases, QString serverId)
+Binding<ActionPhase> MCPServerListModel::phaseBinding(QHash<QString, ActionPhase> MCPServerListModel::*phases,
+    QString serverId)
 {
     const QPointer<MCPServerListModel> self(this);
     return {
-        .get = [self, phases, serverId] {
-            return self ? (self->*phases).value(serverId, ActionPhase::idle) : ActionPhase::idle;
-        },
-        .set = [self, phases, serverId](const ActionPhase &phase) {
-            if (self)
-                self->setPhase(self->*phases, serverId, phase);
-        },
+        .get = [self, phases,
+                   serverId] { return self ? (self->*phases).value(serverId, ActionPhase::idle) : ActionPhase::idle; },
+        .set =
+            [self, phases, serverId](const ActionPhase &phase) {
+                if (self)
+                    self->setPhase(self->*phases, serverId, phase);
+            },
     };
 }
 
@@ -102,8 +102,8 @@ QCoro::Task<void> MCPServerListModel::performRemove(MCPServer server, std::funct
         setPhase(m_removePhases, server.id, ActionPhase::idle);
         co_return;
     }
-    co_await flashActionPhase(
-        phaseBinding(&MCPServerListModel::m_removePhases, server.id), ActionPhase::failed, m_deps.clock);
+    co_await flashActionPhase(phaseBinding(&MCPServerListModel::m_removePhases, server.id), ActionPhase::failed,
+        m_deps.clock);
 }
 
 } // namespace quorell

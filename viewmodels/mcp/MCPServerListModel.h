@@ -47,10 +47,7 @@ public:
     QList<Wyrle> wyrles() const;
     // Idle for a server not being tested or removed.
     ActionPhase testPhase(const QString &serverId) const { return m_testPhases.value(serverId, ActionPhase::idle); }
-    ActionPhase removePhase(const QString &serverId) const
-    {
-        return m_removePhases.value(serverId, ActionPhase::idle);
-    }
+    ActionPhase removePhase(const QString &serverId) const { return m_removePhases.value(serverId, ActionPhase::idle); }
 
     // The page appeared.
     void shown();

@@ -102,10 +102,11 @@ QCoro::Task<void> WorkspaceMCPKeyDetailModel::runAccessChange(QPointer<Workspace
     self->m_savingValue.reset();
     const Binding<ActionPhase> phase{
         .get = [self] { return self ? self->m_accessPhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->setAccessPhase(value);
-        },
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->setAccessPhase(value);
+            },
     };
     co_await flashActionPhase(phase, ok ? ActionPhase::succeeded : ActionPhase::failed, deps.clock);
 }
@@ -116,9 +117,8 @@ void WorkspaceMCPKeyDetailModel::revokeKey()
     if (!shown || m_revokePhase != ActionPhase::idle)
         return;
     setRevokePhase(ActionPhase::working);
-    startTaskNow([self = QPointer(this), deps = m_deps, key = *shown](CancellationToken) {
-        return runRevoke(self, deps, key);
-    });
+    startTaskNow(
+        [self = QPointer(this), deps = m_deps, key = *shown](CancellationToken) { return runRevoke(self, deps, key); });
 }
 
 QCoro::Task<void> WorkspaceMCPKeyDetailModel::runRevoke(QPointer<WorkspaceMCPKeyDetailModel> self, Dependencies deps,
@@ -129,10 +129,11 @@ QCoro::Task<void> WorkspaceMCPKeyDetailModel::runRevoke(QPointer<WorkspaceMCPKey
         co_return;
     const Binding<ActionPhase> phase{
         .get = [self] { return self ? self->m_revokePhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->setRevokePhase(value);
-        },
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->setRevokePhase(value);
+            },
     };
     co_await flashActionPhase(phase, ok ? ActionPhase::succeeded : ActionPhase::failed, deps.clock);
 }

@@ -127,7 +127,8 @@ QString toolCallKeyName(const WorkspaceMCPToolCall &call)
 
 QString replacementHeader(const WorkspaceMCPTokenMetadata &token)
 {
-    return token.status == QLatin1String("revoked") ? QStringLiteral("Make a new key") : QStringLiteral("Replace this key");
+    return token.status == QLatin1String("revoked") ? QStringLiteral("Make a new key")
+                                                    : QStringLiteral("Replace this key");
 }
 
 QString replacementAdvice(const WorkspaceMCPTokenMetadata &token)

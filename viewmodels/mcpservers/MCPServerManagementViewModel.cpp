@@ -32,7 +32,10 @@ MCPServerManagementViewModel::MCPServerManagementViewModel(MCPServerManaging &ma
 {
 }
 
-MCPServerManagementViewModel::~MCPServerManagementViewModel() { m_requests.cancel(); }
+MCPServerManagementViewModel::~MCPServerManagementViewModel()
+{
+    m_requests.cancel();
+}
 
 void MCPServerManagementViewModel::clearErrorMessage()
 {

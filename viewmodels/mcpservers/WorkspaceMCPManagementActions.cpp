@@ -78,13 +78,15 @@ QCoro::Task<ToolCallAnswerOutcome> WorkspaceMCPManagementViewModel::answer(Works
         co_return ToolCallAnswerOutcome::answered;
     if (!isToolCallAnswerRefused(answered.failure)) {
         m_notifier.assign(m_answerErrorMessage,
-            QStringLiteral("Couldn't confirm your answer. Check whether the call is still waiting before answering again."),
+            QStringLiteral(
+                "Couldn't confirm your answer. Check whether the call is still waiting before answering again."),
             Field::answerErrorMessage);
         co_return ToolCallAnswerOutcome::unconfirmed;
     }
-    const bool stillWaiting = std::any_of(m_toolCalls.cbegin(), m_toolCalls.cend(), [&call](const WorkspaceMCPToolCall &c) {
-        return c.id == call.id && c.status == QLatin1String("approval_pending");
-    });
+    const bool stillWaiting =
+        std::any_of(m_toolCalls.cbegin(), m_toolCalls.cend(), [&call](const WorkspaceMCPToolCall &c) {
+            return c.id == call.id && c.status == QLatin1String("approval_pending");
+        });
     m_notifier.assign(m_answerErrorMessage,
         stillWaiting ? QStringLiteral("Your answer wasn't saved. Try again.")
                      : QStringLiteral("Your answer wasn't saved. The call is no longer waiting."),

@@ -22,7 +22,8 @@ QString workspaceMCPLoadFailedText(const std::exception_ptr &failure)
 
 bool listsWorkspaceMCPToken(const QList<WorkspaceMCPTokenMetadata> &tokens, const QString &id)
 {
-    return std::any_of(tokens.cbegin(), tokens.cend(), [&id](const WorkspaceMCPTokenMetadata &t) { return t.id == id; });
+    return std::any_of(tokens.cbegin(), tokens.cend(),
+        [&id](const WorkspaceMCPTokenMetadata &t) { return t.id == id; });
 }
 
 } // namespace
@@ -33,7 +34,10 @@ WorkspaceMCPManagementViewModel::WorkspaceMCPManagementViewModel(Dependencies de
 {
 }
 
-WorkspaceMCPManagementViewModel::~WorkspaceMCPManagementViewModel() { m_requests.cancel(); }
+WorkspaceMCPManagementViewModel::~WorkspaceMCPManagementViewModel()
+{
+    m_requests.cancel();
+}
 
 void WorkspaceMCPManagementViewModel::shown()
 {

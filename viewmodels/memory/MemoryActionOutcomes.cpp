@@ -35,9 +35,8 @@ void MemoryPagesViewState::entrySaved(const Memory &entry, const std::optional<Q
     // The person may have moved on to another edit meanwhile; that one stays.
     if (m_editingId == entry.id)
         endEditing(true);
-    m_work->dependencies.announcer.announce(toDocument
-            ? QStringLiteral("Saved to ") + documentAppName(entry, wyrleId)
-            : QStringLiteral("Saved"));
+    m_work->dependencies.announcer.announce(toDocument ? QStringLiteral("Saved to ") + documentAppName(entry, wyrleId)
+                                                       : QStringLiteral("Saved"));
 }
 
 void MemoryPagesViewState::sectionRefused(const Memory &entry, const std::optional<QString> &wyrleId,

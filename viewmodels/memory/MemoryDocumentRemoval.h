@@ -33,7 +33,10 @@ struct RemovingDocument
 class MemoryDocumentRemoval
 {
 public:
-    explicit MemoryDocumentRemoval(MemoryPagesViewState &state) : m_state(state) {}
+    explicit MemoryDocumentRemoval(MemoryPagesViewState &state)
+        : m_state(state)
+    {
+    }
 
     // "Remove <title> from memory?", "this document" without a title.
     static QString removalTitle(const RemovingDocument &removal);

@@ -95,9 +95,8 @@ void MemoryPagesViewState::submitEdit(const Memory &entry, const std::optional<Q
     eraseFailure(entry.id);
     const FeatureAttempt attempt = m_work->dependencies.analytics.startFeatureAttempt(FeatureAction::memoryEdit,
         AnalyticsEntryPoint::inlineContent, std::nullopt);
-    m_work->actions.startNow([this, entry, text, wyrleId, attempt](CancellationToken) {
-        return runSave(entry, text, wyrleId, attempt);
-    });
+    m_work->actions.startNow(
+        [this, entry, text, wyrleId, attempt](CancellationToken) { return runSave(entry, text, wyrleId, attempt); });
 }
 
 void MemoryPagesViewState::editEscape()

@@ -66,13 +66,14 @@ void MemoryPagesViewState::confirmForget(const Memory &entry, const std::optiona
     const QList<MemorySection> shown = sections();
     const auto listing = std::find_if(shown.cbegin(), shown.cend(), [this, &entry](const MemorySection &section) {
         const QList<Memory> listed = entries(section);
-        return std::any_of(
-            listed.cbegin(), listed.cend(), [&entry](const Memory &cached) { return cached.id == entry.id; });
+        return std::any_of(listed.cbegin(), listed.cend(),
+            [&entry](const Memory &cached) { return cached.id == entry.id; });
     });
     const MemorySection section = listing != shown.cend()
         ? *listing
-        : MemorySection{.page = wyrleId ? std::optional<MemoryPage>(memoryPageFromTags(entry.tags.value_or(QStringList())))
-                                        : std::nullopt};
+        : MemorySection{.page = wyrleId
+                ? std::optional<MemoryPage>(memoryPageFromTags(entry.tags.value_or(QStringList())))
+                : std::nullopt};
     const std::optional<QString> nextId = listing != shown.cend() ? nextEntryId(section, entry.id) : std::nullopt;
     std::optional<FeatureAttempt> attempt;
     if (const auto held = m_forgetAttempts.constFind(entry.id); held != m_forgetAttempts.cend()) {

@@ -43,8 +43,8 @@ void MemoryPagesAdding::submitNewEntry(const MemorySection &section, const std::
     const QString text = m_newEntry.trimmed();
     if (text.isEmpty() || m_isAdding)
         return;
-    const FeatureAttempt attempt = m_state.m_work->dependencies.analytics.startFeatureAttempt(
-        FeatureAction::memoryAdd, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt attempt = m_state.m_work->dependencies.analytics.startFeatureAttempt(FeatureAction::memoryAdd,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
     m_state.m_notifier.assign(m_isAdding, true, Field::isAdding);
     m_state.eraseFailure(section.addKey());
     m_state.m_work->actions.startNow([this, text, section, wyrleId, attempt](CancellationToken) {

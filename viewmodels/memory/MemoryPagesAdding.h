@@ -18,7 +18,10 @@ class MemoryPagesViewState;
 class MemoryPagesAdding
 {
 public:
-    explicit MemoryPagesAdding(MemoryPagesViewState &state) : m_state(state) {}
+    explicit MemoryPagesAdding(MemoryPagesViewState &state)
+        : m_state(state)
+    {
+    }
 
     void openAddEditor(const MemorySection &section);
     void setNewEntry(const QString &text);

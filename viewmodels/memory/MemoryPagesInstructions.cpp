@@ -88,8 +88,8 @@ void MemoryPagesInstructions::saveKnows()
         resetKnowsDraft();
         return;
     }
-    const FeatureAttempt attempt = m_state.m_work->dependencies.analytics.startFeatureAttempt(
-        FeatureAction::memoryEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt attempt = m_state.m_work->dependencies.analytics.startFeatureAttempt(FeatureAction::memoryEdit,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
     const QString wyrleId = m_state.m_wyrleId;
     m_state.m_notifier.assign(m_saves, m_saves + 1, Field::knowsSaves);
     const std::optional<QString> userId = m_state.m_work->dependencies.account.userId();
@@ -97,9 +97,8 @@ void MemoryPagesInstructions::saveKnows()
     m_state.eraseFailure(memoryKnowsKey);
     // Detached: the wyrle changed on the server whether or not the screen is
     // still there, so the attempt, the fence and the notice still follow.
-    startTaskNow([this, wyrleId, text, userId, attempt](CancellationToken) {
-        return write(wyrleId, text, userId, attempt);
-    });
+    startTaskNow(
+        [this, wyrleId, text, userId, attempt](CancellationToken) { return write(wyrleId, text, userId, attempt); });
 }
 
 void MemoryPagesInstructions::knowsEscape()

@@ -30,7 +30,10 @@ public:
     static constexpr qsizetype instructionsLimit = 2000;
     static constexpr qsizetype instructionsCountFrom = 1801;
 
-    explicit MemoryPagesInstructions(MemoryPagesViewState &state) : m_state(state) {}
+    explicit MemoryPagesInstructions(MemoryPagesViewState &state)
+        : m_state(state)
+    {
+    }
 
     QString knowsSubtitle() const;
     bool knowsRowEnabled() const;

@@ -11,7 +11,10 @@ namespace quorell {
 // its files, hidden from the screen.
 struct MemoryPagesViewState::Work
 {
-    explicit Work(const MemoryPagesDependencies &given) : dependencies(given) {}
+    explicit Work(const MemoryPagesDependencies &given)
+        : dependencies(given)
+    {
+    }
 
     MemoryPagesDependencies dependencies;
     // Keyed by the wyrle: cancelled at each wyrle change and when the screen goes.

@@ -9,10 +9,14 @@ QString MemorySection::title() const
     if (!page)
         return QStringLiteral("About me");
     switch (*page) {
-    case MemoryPage::purpose: return QStringLiteral("What this wyrle is for");
-    case MemoryPage::people: return QStringLiteral("Who's who");
-    case MemoryPage::howWeWork: return QStringLiteral("How we work here");
-    case MemoryPage::facts: return QStringLiteral("Facts and figures");
+    case MemoryPage::purpose:
+        return QStringLiteral("What this wyrle is for");
+    case MemoryPage::people:
+        return QStringLiteral("Who's who");
+    case MemoryPage::howWeWork:
+        return QStringLiteral("How we work here");
+    case MemoryPage::facts:
+        return QStringLiteral("Facts and figures");
     }
     return {};
 }

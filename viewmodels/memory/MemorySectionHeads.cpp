@@ -11,10 +11,14 @@ namespace {
 QString memoryPageDescription(MemoryPage page)
 {
     switch (page) {
-    case MemoryPage::purpose: return QStringLiteral("The work this wyrle exists to do, and for whom.");
-    case MemoryPage::people: return QStringLiteral("People this wyrle works with, and how to reach them.");
-    case MemoryPage::howWeWork: return QStringLiteral("Rules and habits every agent here should follow.");
-    case MemoryPage::facts: return QStringLiteral("Names, numbers and details worth getting right.");
+    case MemoryPage::purpose:
+        return QStringLiteral("The work this wyrle exists to do, and for whom.");
+    case MemoryPage::people:
+        return QStringLiteral("People this wyrle works with, and how to reach them.");
+    case MemoryPage::howWeWork:
+        return QStringLiteral("Rules and habits every agent here should follow.");
+    case MemoryPage::facts:
+        return QStringLiteral("Names, numbers and details worth getting right.");
     }
     return {};
 }

@@ -18,7 +18,10 @@ class MemoryPagesViewState;
 class MemorySectionHeads
 {
 public:
-    explicit MemorySectionHeads(MemoryPagesViewState &state) : m_state(state) {}
+    explicit MemorySectionHeads(MemoryPagesViewState &state)
+        : m_state(state)
+    {
+    }
 
     QString introLine() const;
     // The description under a page's title, or "About me"'s personal text; empty when none shows.

@@ -33,7 +33,9 @@ public:
     using Done = std::function<void(std::optional<Result> result)>;
 
     ChatFileLoad(const MessageMediaServices &services, Make make)
-        : m_fileBytes(services.chatFileBytes), m_signInEpoch(services.signInEpoch), m_make(std::move(make))
+        : m_fileBytes(services.chatFileBytes)
+        , m_signInEpoch(services.signInEpoch)
+        , m_make(std::move(make))
     {
     }
     ~ChatFileLoad() { cancel(); }

@@ -8,7 +8,9 @@
 namespace quorell {
 
 LinkPreviewPromptModel::LinkPreviewPromptModel(QUrl url, LinkPreviewLoader &loader, QObject *parent)
-    : QObject(parent), m_url(std::move(url)), m_loader(loader)
+    : QObject(parent)
+    , m_url(std::move(url))
+    , m_loader(loader)
 {
 }
 
@@ -53,8 +55,8 @@ void LinkPreviewPromptModel::restartTask()
             finishLoad(std::move(hit));
         return;
     }
-    m_task = startTaskNow([self = QPointer<LinkPreviewPromptModel>(this), url = m_url, &loader = m_loader](
-                              CancellationToken token) -> QCoro::Task<void> {
+    m_task = startTaskNow([self = QPointer<LinkPreviewPromptModel>(this), url = m_url,
+                              &loader = m_loader](CancellationToken token) -> QCoro::Task<void> {
         SharedLinkPreview loaded = co_await guarded(self, loader.load(url, token));
         if (token.isCancelled())
             co_return;

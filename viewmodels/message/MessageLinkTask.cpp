@@ -7,7 +7,8 @@
 namespace quorell {
 
 MessageLinkTask::MessageLinkTask(MessageLinkSource source, QObject *parent)
-    : QObject(parent), m_source(std::move(source))
+    : QObject(parent)
+    , m_source(std::move(source))
 {
 }
 

@@ -30,9 +30,8 @@ MessageLinkSource liveMessageLinkSource(LinkPreviewLoader &loader)
 {
     return {
         .firstWebURL = [](const QString &text) { return LinkPreview::firstWebURL(text); },
-        .preview = [&loader](QString text, CancellationToken token) {
-            return loader.preview(std::move(text), std::move(token));
-        },
+        .preview = [&loader](QString text,
+                       CancellationToken token) { return loader.preview(std::move(text), std::move(token)); },
     };
 }
 

@@ -9,7 +9,8 @@ namespace quorell {
 
 MessageMediaServices::FileBytes chatFileBytesThrough(ChatFiles &files)
 {
-    return [&files](QString fileId, CancellationToken token) { return files.bytes(std::move(fileId), std::move(token)); };
+    return
+        [&files](QString fileId, CancellationToken token) { return files.bytes(std::move(fileId), std::move(token)); };
 }
 
 MessageMediaServices liveMessageMediaServices(ChatFiles &files, APIDownloader &downloader, const AppState &appState,

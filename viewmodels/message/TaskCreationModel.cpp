@@ -21,7 +21,9 @@ QCoro::Task<void> taskCreationReviewCreate(QPointer<TaskCreationModel> model, QL
 } // namespace
 
 TaskCreationModel::TaskCreationModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_attemptCanceller(m_deps.analytics)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_attemptCanceller(m_deps.analytics)
 {
 }
 

@@ -61,7 +61,8 @@ QCoro::Task<std::optional<Thread>> resolveLinkedThread(QString threadId, ThreadL
 }
 
 ThreadLinkResolutions::ThreadLinkResolutions(ThreadLinkCardsContext context, QObject *parent)
-    : QObject(parent), m_context(std::move(context))
+    : QObject(parent)
+    , m_context(std::move(context))
 {
 }
 
@@ -92,8 +93,8 @@ void ThreadLinkResolutions::start()
         Entry &entry = m_entries[id];
         if (entry.resolved || (!entry.task.isFinished() && !entry.task.isCancelled()))
             continue;
-        entry.task = startTaskNow([self = QPointer<ThreadLinkResolutions>(this), id, context = m_context](
-                                      CancellationToken token) -> QCoro::Task<void> {
+        entry.task = startTaskNow([self = QPointer<ThreadLinkResolutions>(this), id,
+                                      context = m_context](CancellationToken token) -> QCoro::Task<void> {
             std::optional<Thread> thread = co_await guarded(self, resolveLinkedThread(id, context, token));
             if (token.isCancelled())
                 co_return;

@@ -7,13 +7,15 @@
 namespace quorell {
 
 WorkTraceModel::WorkTraceModel(WorkTraceTarget target, ChatStreamingManager &streamingManager, QObject *parent)
-    : QObject(parent), m_target(std::move(target)), m_streamingManager(&streamingManager)
+    : QObject(parent)
+    , m_target(std::move(target))
+    , m_streamingManager(&streamingManager)
 {
     // The kept traces move with the sessions' writes and the records; a live
     // trace with its own thread's session alone.
     connect(&streamingManager, &ChatStreamingManager::changed, this, &WorkTraceModel::changed);
-    streamingManager.threadChanges().observe(
-        m_target.threadId, this, [this](StreamingSession::Fields) { Q_EMIT changed(); });
+    streamingManager.threadChanges().observe(m_target.threadId, this,
+        [this](StreamingSession::Fields) { Q_EMIT changed(); });
     connect(&streamingManager, &QObject::destroyed, this, &WorkTraceModel::changed);
 }
 

@@ -9,7 +9,8 @@
 namespace quorell {
 
 MobileAssetNavigationModel::MobileAssetNavigationModel(Loader loader, QObject *parent)
-    : QObject(parent), m_loader(std::move(loader))
+    : QObject(parent)
+    , m_loader(std::move(loader))
 {
 }
 
@@ -28,21 +29,20 @@ void MobileAssetNavigationModel::open(const QString &assetId)
     m_requestId = requestId;
     m_notifier.assign(m_isResolving, true, Field::isResolving);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
-    m_requestTask = startTaskNow([this, requestId, assetId](CancellationToken token) {
-        return resolve(requestId, assetId, std::move(token));
-    });
+    m_requestTask = startTaskNow(
+        [this, requestId, assetId](CancellationToken token) { return resolve(requestId, assetId, std::move(token)); });
 }
 
 QCoro::Task<void> MobileAssetNavigationModel::resolve(QUuid requestId, QString assetId, CancellationToken token)
 {
-    const Settled<Asset> outcome =
-        co_await guarded(this, settled([&] { return m_loader(std::move(assetId), token); }));
+    const Settled<Asset> outcome = co_await guarded(this, settled([&] { return m_loader(std::move(assetId), token); }));
     // Only the newest request may change anything, whatever its loader did with the token.
     if (m_requestId != requestId)
         co_return;
     if (outcome.failure && !isCancellationError(outcome.failure)) {
         m_notifier.assign(m_isResolving, false, Field::isResolving);
-        m_notifier.assign(m_errorMessage, QStringLiteral("The asset could not be opened. ") + quorell::errorMessage(outcome.failure),
+        m_notifier.assign(m_errorMessage,
+            QStringLiteral("The asset could not be opened. ") + quorell::errorMessage(outcome.failure),
             Field::errorMessage);
         co_return;
     }
@@ -59,13 +59,14 @@ void MobileAssetNavigationModel::clear()
     setTarget(std::nullopt);
 }
 
-void MobileAssetNavigationModel::dismissTarget() { setTarget(std::nullopt); }
+void MobileAssetNavigationModel::dismissTarget()
+{
+    setTarget(std::nullopt);
+}
 
 void MobileAssetNavigationModel::setTarget(std::optional<Asset> target)
 {
-    const auto idOf = [](const std::optional<Asset> &asset) {
-        return asset ? std::optional(asset->id) : std::nullopt;
-    };
+    const auto idOf = [](const std::optional<Asset> &asset) { return asset ? std::optional(asset->id) : std::nullopt; };
     if (idOf(target) != idOf(m_target)) {
         ++m_targetGeneration;
         m_notifier.assign(m_openAssetId, std::nullopt, Field::openAssetId);
@@ -80,10 +81,14 @@ QString MobileAssetNavigationModel::errorAlertMessage() const
     return m_errorMessage.value_or(QStringLiteral("The asset could not be opened."));
 }
 
-void MobileAssetNavigationModel::dismissError() { m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage); }
+void MobileAssetNavigationModel::dismissError()
+{
+    m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
+}
 
 MobileAssetNavigationModel::OpenAssetBinding::OpenAssetBinding(MobileAssetNavigationModel &model, qint64 generation)
-    : m_model(&model), m_generation(generation)
+    : m_model(&model)
+    , m_generation(generation)
 {
 }
 

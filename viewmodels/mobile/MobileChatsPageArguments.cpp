@@ -104,14 +104,15 @@ std::optional<MobileChatsPageArguments> mobileAssetArguments(const MobileChatsRo
     return MobileChatsPageArguments{
         .page = std::move(page),
         .title = QStringLiteral("Assets"),
-        .given = {
-            {QStringLiteral("wyrleId"), *asset.wyrleId},
-            {QStringLiteral("isDefaultWyrle"), known && found->isDefault},
-            {QStringLiteral("isSharedWyrle"), known ? QVariant(found->wyrleType == WyrleType::shared) : QVariant()},
-            {QStringLiteral("initialAssetId"), asset.id},
-            {QStringLiteral("initialAssetEntryPoint"), QString(json::rawValue(root.assetLinkEntryPoint()))},
-            {QStringLiteral("targetGeneration"), root.assetNavigation().targetGeneration()},
-        },
+        .given =
+            {
+                {QStringLiteral("wyrleId"), *asset.wyrleId},
+                {QStringLiteral("isDefaultWyrle"), known && found->isDefault},
+                {QStringLiteral("isSharedWyrle"), known ? QVariant(found->wyrleType == WyrleType::shared) : QVariant()},
+                {QStringLiteral("initialAssetId"), asset.id},
+                {QStringLiteral("initialAssetEntryPoint"), QString(json::rawValue(root.assetLinkEntryPoint()))},
+                {QStringLiteral("targetGeneration"), root.assetNavigation().targetGeneration()},
+            },
     };
 }
 
@@ -152,11 +153,13 @@ std::optional<MobileChatsPageArguments> mobileChatsPageArguments(const MobileCha
         // The library of the conversation's wyrle; its screen gives the asset to open on.
         if (!page.wyrle)
             return std::nullopt;
-        MobileChatsPageArguments arguments{
-            .page = page, .title = QStringLiteral("Assets"), .given = mobilePageWyrleGiven(*page.wyrle)};
+        MobileChatsPageArguments arguments{.page = page,
+            .title = QStringLiteral("Assets"),
+            .given = mobilePageWyrleGiven(*page.wyrle)};
         QVariantMap &given = arguments.given;
         given.insert(QStringLiteral("isSharedWyrle"), page.wyrle->wyrleType == WyrleType::shared);
-        given.insert(QStringLiteral("initialAssetEntryPoint"), QString(json::rawValue(AnalyticsEntryPoint::inlineContent)));
+        given.insert(QStringLiteral("initialAssetEntryPoint"),
+            QString(json::rawValue(AnalyticsEntryPoint::inlineContent)));
         given.insert(QStringLiteral("pushedGeneration"), chats.navigation().pushedGeneration());
         if (const std::optional<QString> &open = chats.navigation().pushed().assetId)
             given.insert(QStringLiteral("openAssetId"), *open);

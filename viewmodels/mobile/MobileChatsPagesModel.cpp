@@ -79,15 +79,15 @@ void MobileChatsPagesModel::deleteThread(const ThreadActionTarget &target)
 
 void MobileChatsPagesModel::setArchived(const Thread &thread, bool archived)
 {
-    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(
-        archived ? FeatureAction::threadArchive : FeatureAction::threadUnarchive, AnalyticsEntryPoint::overviewCard,
-        std::nullopt);
-    m_deps.tasks.startLater([chats = QPointer(&m_deps.chats), thread, archived, attempt](CancellationToken token)
-            -> QCoro::Task<void> {
-        const std::optional<FeatureAttempt> held = attempt;
-        if (chats)
-            co_await chats->threadActions().setThreadArchived(thread, archived, held, std::move(token));
-    });
+    const FeatureAttempt attempt =
+        m_deps.analytics.startFeatureAttempt(archived ? FeatureAction::threadArchive : FeatureAction::threadUnarchive,
+            AnalyticsEntryPoint::overviewCard, std::nullopt);
+    m_deps.tasks.startLater(
+        [chats = QPointer(&m_deps.chats), thread, archived, attempt](CancellationToken token) -> QCoro::Task<void> {
+            const std::optional<FeatureAttempt> held = attempt;
+            if (chats)
+                co_await chats->threadActions().setThreadArchived(thread, archived, held, std::move(token));
+        });
 }
 
 std::function<void(const Thread &)> MobileChatsPagesModel::beginOverviewAsk()
@@ -97,11 +97,11 @@ std::function<void(const Thread &)> MobileChatsPagesModel::beginOverviewAsk()
     return [self = QPointer(this), ask](const Thread &thread) {
         if (!self)
             return;
-        self->m_deps.tasks.startLater([chats = QPointer(&self->m_deps.chats), thread, ask](CancellationToken token)
-                -> QCoro::Task<void> {
-            if (chats)
-                co_await chats->overviewAskCreatedThread(thread, ask, std::move(token));
-        });
+        self->m_deps.tasks.startLater(
+            [chats = QPointer(&self->m_deps.chats), thread, ask](CancellationToken token) -> QCoro::Task<void> {
+                if (chats)
+                    co_await chats->overviewAskCreatedThread(thread, ask, std::move(token));
+            });
     };
 }
 
@@ -132,12 +132,12 @@ void MobileChatsPagesModel::draftParticipantsChanged(const QSet<QString> &partic
 void MobileChatsPagesModel::draftThreadCreated(const Thread &thread, quint64 draftNavigation)
 {
     m_deps.chats.navigation().setDraftParticipantUserIds({});
-    m_deps.tasks.startLater([chats = QPointer(&m_deps.chats), thread, draftNavigation](CancellationToken token)
-            -> QCoro::Task<void> {
-        const std::optional<quint64> generation = draftNavigation;
-        if (chats)
-            co_await chats->threadCreated(thread, generation, std::move(token));
-    });
+    m_deps.tasks.startLater(
+        [chats = QPointer(&m_deps.chats), thread, draftNavigation](CancellationToken token) -> QCoro::Task<void> {
+            const std::optional<quint64> generation = draftNavigation;
+            if (chats)
+                co_await chats->threadCreated(thread, generation, std::move(token));
+        });
 }
 
 void MobileChatsPagesModel::memberThreadCreated(const PathRoute &route)
@@ -162,13 +162,14 @@ Binding<bool> MobileChatsPagesModel::heldShowsAssets()
     const quint64 generation = chats->navigation().pushedGeneration();
     return {
         .get = [chats] { return chats && chats->navigation().pushed().conversationAssets; },
-        .set = [chats, generation](const bool &shows) {
-            if (!chats)
-                return;
-            MobileChatsPushed pushed = chats->navigation().pushed();
-            pushed.conversationAssets = shows;
-            chats->navigation().setPushed(pushed, generation);
-        },
+        .set =
+            [chats, generation](const bool &shows) {
+                if (!chats)
+                    return;
+                MobileChatsPushed pushed = chats->navigation().pushed();
+                pushed.conversationAssets = shows;
+                chats->navigation().setPushed(pushed, generation);
+            },
     };
 }
 
@@ -178,13 +179,14 @@ Binding<std::optional<QString>> MobileChatsPagesModel::heldOpenAssetId()
     const quint64 generation = chats->navigation().pushedGeneration();
     return {
         .get = [chats] { return chats ? chats->navigation().pushed().assetId : std::nullopt; },
-        .set = [chats, generation](const std::optional<QString> &assetId) {
-            if (!chats)
-                return;
-            MobileChatsPushed pushed = chats->navigation().pushed();
-            pushed.assetId = assetId;
-            chats->navigation().setPushed(pushed, generation);
-        },
+        .set =
+            [chats, generation](const std::optional<QString> &assetId) {
+                if (!chats)
+                    return;
+                MobileChatsPushed pushed = chats->navigation().pushed();
+                pushed.assetId = assetId;
+                chats->navigation().setPushed(pushed, generation);
+            },
     };
 }
 

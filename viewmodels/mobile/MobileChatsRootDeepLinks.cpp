@@ -20,17 +20,18 @@ void MobileChatsRootModel::connectDeepLinks()
     });
     connect(&m_deps.appState, &AppState::openWyrleRequested, this,
         [this](const AppState::WyrleNavigationRequest &request) { followWyrleRequest(request); });
-    connect(m_assetNavigation, &MobileAssetNavigationModel::changed, this, [this](MobileAssetNavigationModel::Field field) {
-        if (field != MobileAssetNavigationModel::Field::target)
-            return;
-        const std::optional<Asset> &target = m_assetNavigation->target();
-        std::optional<QString> assetId = target ? std::optional(target->id) : std::nullopt;
-        if (assetId == m_reportedAssetId)
-            return;
-        m_reportedAssetId = std::move(assetId);
-        if (m_reportedAssetId)
-            m_deps.analytics.trackSurfaceView(AnalyticsSurface::assets, m_assetLinkEntryPoint);
-    });
+    connect(m_assetNavigation, &MobileAssetNavigationModel::changed, this,
+        [this](MobileAssetNavigationModel::Field field) {
+            if (field != MobileAssetNavigationModel::Field::target)
+                return;
+            const std::optional<Asset> &target = m_assetNavigation->target();
+            std::optional<QString> assetId = target ? std::optional(target->id) : std::nullopt;
+            if (assetId == m_reportedAssetId)
+                return;
+            m_reportedAssetId = std::move(assetId);
+            if (m_reportedAssetId)
+                m_deps.analytics.trackSurfaceView(AnalyticsSurface::assets, m_assetLinkEntryPoint);
+        });
 }
 
 void MobileChatsRootModel::followPendingDeepLink()
@@ -70,9 +71,10 @@ bool MobileChatsRootModel::takeDeepLink(const DeepLinkTarget &target, AnalyticsE
         m_viewModel->navigation().dismissSheet();
         m_sheets->openFromLink(AddProviderKeyRequest{QUuid::createUuid(), link->provider});
     } else if (const auto *link = std::get_if<T::EditProviderKey>(&value)) {
-        m_editProviderKeyTask = m_tasks.startLater([this, accountId = link->accountId, entryPoint](CancellationToken token) {
-            return followEditProviderKeyLink(accountId, entryPoint, std::move(token));
-        });
+        m_editProviderKeyTask =
+            m_tasks.startLater([this, accountId = link->accountId, entryPoint](CancellationToken token) {
+                return followEditProviderKeyLink(accountId, entryPoint, std::move(token));
+            });
     } else if (const auto *link = std::get_if<T::EditAgent>(&value)) {
         const qint64 changes = m_screenChanges;
         m_editAgentTask = m_tasks.startLater(

@@ -46,7 +46,9 @@ QCoro::Task<void> MobileChatsRootModel::followThreadLink(Thread thread, quint64 
     request.guard = MobileChatsNavigationGuard{.generation = navigationGeneration, .signIn = signIn};
     request.forceOpen = true;
     if (!wasShown)
-        request.completion = [this, entryPoint] { m_deps.analytics.trackSurfaceView(AnalyticsSurface::thread, entryPoint); };
+        request.completion = [this, entryPoint] {
+            m_deps.analytics.trackSurfaceView(AnalyticsSurface::thread, entryPoint);
+        };
     co_await guarded(self, m_viewModel->handleNavigationRequest(std::move(request)));
 }
 
@@ -59,7 +61,8 @@ QCoro::Task<void> MobileChatsRootModel::followTaskLink(QString taskId, QString w
     if (!wyrle)
         co_return;
     const auto showsTasks = [this, &wyrleId] {
-        return m_viewModel->navigation().place() == MobileWyrlePlace::tasks && m_viewModel->selectedWyrleId() == wyrleId;
+        return m_viewModel->navigation().place() == MobileWyrlePlace::tasks
+            && m_viewModel->selectedWyrleId() == wyrleId;
     };
     const bool wasShown = showsTasks();
     MobileChatsViewModel::NavigationRequest request;

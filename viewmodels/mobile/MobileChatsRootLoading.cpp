@@ -85,9 +85,8 @@ void MobileChatsRootModel::restartAccountLoad()
 {
     m_accountLoad.cancel();
     m_accountLoadUser = m_deps.backendUser.id();
-    m_accountLoad = m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
-        co_await guarded(this, m_deps.placeStore.refresh());
-    });
+    m_accountLoad = m_tasks.startLater(
+        [this](CancellationToken) -> QCoro::Task<void> { co_await guarded(this, m_deps.placeStore.refresh()); });
 }
 
 void MobileChatsRootModel::restartWyrleLoads()

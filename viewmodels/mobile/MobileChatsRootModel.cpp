@@ -33,15 +33,24 @@ QString mobileChatsRouteIdentity(const PathRoute &route)
 QString MobileChatsStackPage::identity() const
 {
     switch (kind) {
-    case Kind::place: return QStringLiteral("place:%1").arg(static_cast<int>(place.value_or(MobileWyrlePlace::tasks)));
-    case Kind::wyrleSettings: return QStringLiteral("settings:") + (wyrle ? wyrle->id : QString());
-    case Kind::settingsMemory: return QStringLiteral("settingsMemory:") + (wyrle ? wyrle->id : QString());
-    case Kind::thread: return QStringLiteral("thread:") + (thread ? thread->id : QString());
-    case Kind::draft: return QStringLiteral("draft:") + (wyrle ? wyrle->id : QString());
-    case Kind::conversationAssets: return QStringLiteral("conversationAssets");
-    case Kind::memory: return QStringLiteral("memory");
-    case Kind::path: return QStringLiteral("path:") + (route ? mobileChatsRouteIdentity(*route) : QString());
-    case Kind::asset: return QStringLiteral("asset:") + (asset ? asset->id : QString());
+    case Kind::place:
+        return QStringLiteral("place:%1").arg(static_cast<int>(place.value_or(MobileWyrlePlace::tasks)));
+    case Kind::wyrleSettings:
+        return QStringLiteral("settings:") + (wyrle ? wyrle->id : QString());
+    case Kind::settingsMemory:
+        return QStringLiteral("settingsMemory:") + (wyrle ? wyrle->id : QString());
+    case Kind::thread:
+        return QStringLiteral("thread:") + (thread ? thread->id : QString());
+    case Kind::draft:
+        return QStringLiteral("draft:") + (wyrle ? wyrle->id : QString());
+    case Kind::conversationAssets:
+        return QStringLiteral("conversationAssets");
+    case Kind::memory:
+        return QStringLiteral("memory");
+    case Kind::path:
+        return QStringLiteral("path:") + (route ? mobileChatsRouteIdentity(*route) : QString());
+    case Kind::asset:
+        return QStringLiteral("asset:") + (asset ? asset->id : QString());
     }
     return {};
 }
@@ -149,7 +158,8 @@ std::optional<QString> MobileChatsRootModel::wyrleIdForThread(const QString &thr
     const QList<Thread> &threads = m_viewModel->threads();
     if (const auto found = std::find_if(threads.cbegin(), threads.cend(), hasId); found != threads.cend())
         return found->wyrleId;
-    if (const std::optional<Thread> &selected = m_viewModel->navigation().selectedThread(); selected && selected->id == threadId)
+    if (const std::optional<Thread> &selected = m_viewModel->navigation().selectedThread();
+        selected && selected->id == threadId)
         return selected->wyrleId;
     const QMap<QString, QList<Thread>> threadsByWyrleId = m_deps.store.contents().threadsByWyrleId();
     for (const Wyrle &wyrle : m_viewModel->wyrles()) {
@@ -203,7 +213,8 @@ QList<MobileChatsStackPage> MobileChatsRootModel::stackPages() const
         pages.append({.kind = Kind::draft, .wyrle = chats.navigation().draftWyrle()});
     if (chats.navigation().selectedThread())
         pages.append({.kind = Kind::thread, .thread = chats.navigation().selectedThread()});
-    if (chats.navigation().pushed().conversationAssets && (chats.navigation().selectedThread() || chats.navigation().draftWyrle()))
+    if (chats.navigation().pushed().conversationAssets
+        && (chats.navigation().selectedThread() || chats.navigation().draftWyrle()))
         pages.append({.kind = Kind::conversationAssets,
             .wyrle = chats.navigation().selectedThread() ? chats.selectedWyrle() : chats.navigation().draftWyrle()});
     for (const PathRoute &route : chats.navigation().path())
@@ -285,7 +296,8 @@ void MobileChatsRootModel::setPathQuietly(const QList<PathRoute> &path)
 bool MobileChatsRootModel::canGoBack() const
 {
     const QList<MobileChatsStackPage> pages = stackPages();
-    return !(m_wyrleSettingsDeleting && !pages.isEmpty() && pages.last().kind == MobileChatsStackPage::Kind::wyrleSettings);
+    return !(m_wyrleSettingsDeleting && !pages.isEmpty()
+        && pages.last().kind == MobileChatsStackPage::Kind::wyrleSettings);
 }
 
 void MobileChatsRootModel::popTopPage()
@@ -295,20 +307,36 @@ void MobileChatsRootModel::popTopPage()
         return;
     using Kind = MobileChatsStackPage::Kind;
     switch (pages.last().kind) {
-    case Kind::asset: dismissAsset(); return;
+    case Kind::asset:
+        dismissAsset();
+        return;
     case Kind::path: {
         QList<PathRoute> path = m_viewModel->navigation().path();
         path.removeLast();
         setPathFromStack(path);
         return;
     }
-    case Kind::settingsMemory: setSettingsShowsMemory(false); return;
-    case Kind::thread: leaveThread(); return;
-    case Kind::place: dismissPlace(); return;
-    case Kind::wyrleSettings: dismissWyrleSettings(); return;
-    case Kind::draft: dismissDraft(); return;
-    case Kind::conversationAssets: closeConversationAssets(); return;
-    case Kind::memory: dismissMemory(); return;
+    case Kind::settingsMemory:
+        setSettingsShowsMemory(false);
+        return;
+    case Kind::thread:
+        leaveThread();
+        return;
+    case Kind::place:
+        dismissPlace();
+        return;
+    case Kind::wyrleSettings:
+        dismissWyrleSettings();
+        return;
+    case Kind::draft:
+        dismissDraft();
+        return;
+    case Kind::conversationAssets:
+        closeConversationAssets();
+        return;
+    case Kind::memory:
+        dismissMemory();
+        return;
     }
 }
 

@@ -46,7 +46,8 @@ void MobileChatsRootModel::connectNotifications()
     bus.observe<ArchivedThreadsShouldRefresh>(this, [this, &chats](const ArchivedThreadsShouldRefresh &n) {
         const std::optional<QString> &selected = chats.selectedWyrleId();
         if (selected && matchesWyrle(n, *selected))
-            m_tasks.startLater([&chats](CancellationToken token) { return chats.loadArchivedThreads(std::move(token)); });
+            m_tasks.startLater(
+                [&chats](CancellationToken token) { return chats.loadArchivedThreads(std::move(token)); });
     });
     bus.observe<DidDeleteThread>(this, [this, &chats](const DidDeleteThread &n) {
         if (!concernsThisAccount(n.firebaseUserId) || n.threadId.isEmpty())

@@ -35,7 +35,8 @@ void MobileChatsSheetsModel::finishAddProviderKey(bool added)
     if (m_notifier.assign(m_addProviderKeyRequest, std::nullopt, Field::addProviderKeyRequest))
         m_deps.countScreenChange();
     if (added)
-        m_deps.tasks.startNow([this](CancellationToken token) { return m_deps.chats.providerAccountsDidChange(token); });
+        m_deps.tasks.startNow(
+            [this](CancellationToken token) { return m_deps.chats.providerAccountsDidChange(token); });
 }
 
 void MobileChatsSheetsModel::finishEditProviderKey()
@@ -86,8 +87,8 @@ void MobileChatsSheetsModel::dismissAgentEditor()
 
 void MobileChatsSheetsModel::requestRename(const Thread &thread)
 {
-    const FeatureAttempt attempt =
-        m_deps.analytics.startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::overviewCard, std::nullopt);
+    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::threadRename,
+        AnalyticsEntryPoint::overviewCard, std::nullopt);
     m_notifier.assign(m_threadToRename, ThreadActionTarget{thread, attempt}, Field::threadToRename);
 }
 

@@ -66,9 +66,8 @@ void MobileOnMeModel::openThread(const Thread &thread)
     const QUuid token = QUuid::createUuid();
     m_pendingOpen = token;
     m_load.cancel();
-    m_load = startTaskNow([this, thread, token](CancellationToken cancel) {
-        return openOnceLoaded(thread, token, std::move(cancel));
-    });
+    m_load = startTaskNow(
+        [this, thread, token](CancellationToken cancel) { return openOnceLoaded(thread, token, std::move(cancel)); });
 }
 
 QCoro::Task<void> MobileOnMeModel::openOnceLoaded(Thread thread, QUuid token, CancellationToken cancel)

@@ -70,13 +70,14 @@ void MobileRootModel::shown()
         return;
     readRunningActivity();
     pendingDeepLinkChanged(m_deps.pendingDeepLink());
-    m_badgeRefresh = startTaskLater([refresh = m_deps.refreshActivityBadges](CancellationToken token) -> QCoro::Task<void> {
-        try {
-            co_await refresh(std::move(token));
-        } catch (...) {
-            // The badge keeps what it showed; the root has nothing to say of it.
-        }
-    });
+    m_badgeRefresh =
+        startTaskLater([refresh = m_deps.refreshActivityBadges](CancellationToken token) -> QCoro::Task<void> {
+            try {
+                co_await refresh(std::move(token));
+            } catch (...) {
+                // The badge keeps what it showed; the root has nothing to say of it.
+            }
+        });
 }
 
 void MobileRootModel::selectFromTabBar(Tab tab)

@@ -9,8 +9,8 @@ namespace quorell {
 // The narrow layout's tabs, in the tab bar's order, left to right.
 enum class MobileRootTab { wyrle, activity, onMe };
 
-inline constexpr std::array<MobileRootTab, 3> allMobileRootTabs{
-    MobileRootTab::wyrle, MobileRootTab::activity, MobileRootTab::onMe};
+inline constexpr std::array<MobileRootTab, 3> allMobileRootTabs{MobileRootTab::wyrle, MobileRootTab::activity,
+    MobileRootTab::onMe};
 
 // "Wyrle", "Activity", "On me": the tab item's and the tab bar's title.
 QString mobileRootTabTitle(MobileRootTab tab);

@@ -112,7 +112,8 @@ QCoro::Task<void> MobileWyrleChatModel::refresh(CancellationToken token)
         co_return;
     if (fetched.failure) {
         if (!isCancelled(fetched.failure))
-            m_deps.printLine(QStringLiteral("⚠️ MobileWyrleChatView: Failed to refresh thread details for ") + threadId);
+            m_deps.printLine(QStringLiteral("⚠️ MobileWyrleChatView: Failed to refresh thread details for ")
+                + threadId);
         co_return;
     }
     // An announcement applied meanwhile is newer than this answer.

@@ -6,7 +6,10 @@
 
 namespace quorell {
 
-LiveMobileChatsManager::LiveMobileChatsManager(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+LiveMobileChatsManager::LiveMobileChatsManager(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+}
 
 QCoro::Task<Thread> LiveMobileChatsManager::rename(QString threadId, QString title, CancellationToken token)
 {

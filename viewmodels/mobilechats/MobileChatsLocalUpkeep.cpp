@@ -120,8 +120,7 @@ void MobileChatsViewModel::insertWyrleIfMissing(const Wyrle &wyrle)
 
 void MobileChatsViewModel::insertThreadIfMissing(const Thread &thread)
 {
-    if (std::none_of(m_threads.cbegin(), m_threads.cend(),
-            [&](const Thread &held) { return held.id == thread.id; })) {
+    if (std::none_of(m_threads.cbegin(), m_threads.cend(), [&](const Thread &held) { return held.id == thread.id; })) {
         QList<Thread> threads = m_threads;
         threads.prepend(thread);
         setThreads(std::move(threads));

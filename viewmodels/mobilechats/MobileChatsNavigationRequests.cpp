@@ -26,8 +26,9 @@ QCoro::Task<void> MobileChatsViewModel::handleNavigationRequest(NavigationReques
 
     const bool toWorkspace = std::holds_alternative<Request::Workspace>(request.destination);
     const auto isListed = [this](const Thread &thread) {
-        return std::any_of(m_threads.cbegin(), m_threads.cend(), [&](const Thread &held) { return held.id == thread.id; })
-            || (m_navigation->selectedThread() && m_navigation->selectedThread()->id == thread.id);
+        return std::any_of(m_threads.cbegin(), m_threads.cend(), [&](const Thread &held) {
+            return held.id == thread.id;
+        }) || (m_navigation->selectedThread() && m_navigation->selectedThread()->id == thread.id);
     };
     const bool opensNow = toWorkspace && request.thread
         && (request.forceOpen || request.thread->isArchived

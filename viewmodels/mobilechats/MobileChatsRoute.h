@@ -82,7 +82,10 @@ public:
 
 private:
     using Value = std::variant<std::monostate, AnalyticsSurface, SettingsPane>;
-    explicit MobileChatsSurface(Value value) : m_value(value) {}
+    explicit MobileChatsSurface(Value value)
+        : m_value(value)
+    {
+    }
 
     Value m_value;
 };

@@ -13,9 +13,8 @@ std::optional<QList<Wyrle>> cachedStoreWyrles(WorkspaceStore &store)
     return store.wyrles();
 }
 
-QCoro::Task<FencedThreadFetch> fetchWyrleThreadsFenced(WorkspaceStore &store,
-    std::optional<QString> signedInUserId, MobileChatsThreadListing listing, QString wyrleId,
-    CancellationToken token)
+QCoro::Task<FencedThreadFetch> fetchWyrleThreadsFenced(WorkspaceStore &store, std::optional<QString> signedInUserId,
+    MobileChatsThreadListing listing, QString wyrleId, CancellationToken token)
 {
     if (!signedInUserId)
         throw APIError(apierror::NoAuthToken{});

@@ -31,9 +31,8 @@ struct FencedThreadFetch
 
 // (wyrle id, include archived, force refresh, token) -> the wyrle's threads:
 // the thread service's list read.
-using MobileChatsThreadListing =
-    std::function<QCoro::Task<QList<Thread>>(QString wyrleId, bool includeArchived, bool forceRefresh,
-        CancellationToken token)>;
+using MobileChatsThreadListing = std::function<QCoro::Task<QList<Thread>>(QString wyrleId, bool includeArchived,
+    bool forceRefresh, CancellationToken token)>;
 
 // The wyrles the store already holds, after applying the signed-in user's
 // disk snapshot once; none while the store is not ready or holds no wyrle.
@@ -43,9 +42,8 @@ std::optional<QList<Wyrle>> cachedStoreWyrles(WorkspaceStore &store);
 // non-archived threads past the thread service's cache. Fails with APIError
 // noAuthToken without a signed-in user, touching nothing, or with the
 // fetch's error.
-QCoro::Task<FencedThreadFetch> fetchWyrleThreadsFenced(WorkspaceStore &store,
-    std::optional<QString> signedInUserId, MobileChatsThreadListing listing, QString wyrleId,
-    CancellationToken token = {});
+QCoro::Task<FencedThreadFetch> fetchWyrleThreadsFenced(WorkspaceStore &store, std::optional<QString> signedInUserId,
+    MobileChatsThreadListing listing, QString wyrleId, CancellationToken token = {});
 
 // Writes the fetched list into the store while nothing newer happened: the
 // same account and bootstrap generation, the wyrle's fence still at the

@@ -80,8 +80,8 @@ QCoro::Task<void> MobileChatsThreadActions::deleteThread(QString threadId, std::
     m_deletingThreadIds.insert(threadId);
     chats.clearSelection(threadId);
     const QList<Thread> &threads = chats.threads();
-    const auto listed = std::find_if(threads.cbegin(), threads.cend(),
-        [&](const Thread &thread) { return thread.id == threadId; });
+    const auto listed =
+        std::find_if(threads.cbegin(), threads.cend(), [&](const Thread &thread) { return thread.id == threadId; });
     const qsizetype position = listed == threads.cend() ? -1 : std::distance(threads.cbegin(), listed);
     const std::optional<Thread> removed = listed == threads.cend() ? std::nullopt : std::optional(*listed);
     chats.removeThreadLocally(threadId);
@@ -105,8 +105,8 @@ QCoro::Task<void> MobileChatsThreadActions::deleteThread(QString threadId, std::
     m_notifier.assign(m_deleteFailed, true, Field::deleteFailed);
 }
 
-QCoro::Task<void> MobileChatsThreadActions::renameThread(Thread thread, QString title, std::optional<FeatureAttempt> attempt,
-    CancellationToken token)
+QCoro::Task<void> MobileChatsThreadActions::renameThread(Thread thread, QString title,
+    std::optional<FeatureAttempt> attempt, CancellationToken token)
 {
     const QPointer<MobileChatsThreadActions> self(this);
     const QString trimmed = title.trimmed();
@@ -164,8 +164,8 @@ QCoro::Task<void> MobileChatsThreadActions::setThreadArchived(Thread thread, boo
                     + thread.title.value_or(QStringLiteral("Untitled")));
         } else {
             const QString verb = archived ? QStringLiteral("archive") : QStringLiteral("unarchive");
-            m_notifier.assign(m_threadActionFailureTitle, QStringLiteral("Couldn't ") + verb + QStringLiteral(" the thread"),
-                Field::threadActionFailureTitle);
+            m_notifier.assign(m_threadActionFailureTitle,
+                QStringLiteral("Couldn't ") + verb + QStringLiteral(" the thread"), Field::threadActionFailureTitle);
             m_deps.printLine(QStringLiteral("❌ Failed to ") + verb + QStringLiteral(" thread"));
         }
     }

@@ -271,7 +271,6 @@ private:
     void insertWyrleIfMissing(const Wyrle &wyrle);
     std::optional<QList<Thread>> storeThreads(const QString &wyrleId) const;
 
-
     void setThreads(QList<Thread> threads);
     void setArchivedThreads(QList<Thread> threads);
     void setWyrles(QList<Wyrle> wyrles);

@@ -18,8 +18,9 @@ EditProposalForm EditProposalForm::seeded(const SharedProposal &card)
     const SharedProposalContent &content = *card.content;
     EditProposalForm form{.title = content.title, .summary = content.summary, .details = content.body};
     for (const SharedProposalAssignment &assignment : content.assignments) {
-        form.rows.append(ProposalResponsibilityDraft{
-            .id = QUuid::createUuid(), .userId = assignment.userId, .text = assignment.responsibility});
+        form.rows.append(ProposalResponsibilityDraft{.id = QUuid::createUuid(),
+            .userId = assignment.userId,
+            .text = assignment.responsibility});
     }
     return form;
 }

@@ -233,8 +233,8 @@ void ProposalComposerModel::send()
     setPhase(proposalcomposer::Sending{});
     const FeatureAttempt committed = m_deps.analytics.commitFeatureAttempt(m_inputs.openingAttempt);
     // Not the sheet's: the send and its analytics result end even when the sheet goes.
-    startTaskNow([self = QPointer(this), deps = m_deps, wyrleId = m_wyrleId, request = *built, key, committed](
-                     CancellationToken) { return runSend(self, deps, wyrleId, request, key, committed); });
+    startTaskNow([self = QPointer(this), deps = m_deps, wyrleId = m_wyrleId, request = *built, key,
+                     committed](CancellationToken) { return runSend(self, deps, wyrleId, request, key, committed); });
 }
 
 QCoro::Task<void> ProposalComposerModel::runSend(QPointer<ProposalComposerModel> self, Dependencies deps,

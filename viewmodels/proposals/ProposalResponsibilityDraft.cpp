@@ -2,7 +2,6 @@
 
 #include "base/text/Whitespace.h"
 
-
 namespace quorell::proposalresponsibilities {
 
 QList<ProposalResponsibilityDraft> adding(QList<ProposalResponsibilityDraft> rows, const QList<ProposalPerson> &people)

@@ -98,7 +98,7 @@ void SharedProposalCardModel::performAction(SharedProposalAction action, const S
     const FeatureAttempt attempt = m_openingAttempt
         ? m_deps.analytics.commitFeatureAttempt(*m_openingAttempt)
         : m_deps.analytics.startFeatureAttempt(sharedProposalFeatureAction(action), AnalyticsEntryPoint::inlineContent,
-              std::nullopt);
+            std::nullopt);
     beginAction(std::move(action), card, attempt, std::move(announcement));
 }
 

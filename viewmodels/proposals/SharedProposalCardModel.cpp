@@ -21,8 +21,8 @@ SharedProposalCardModel::SharedProposalCardModel(Dependencies dependencies, QStr
         m_notifier.notify(Field::card);
         followAgentTaskKey();
     });
-    m_deps.bus.observe<ThreadMessagesShouldRefresh>(
-        this, [this](const ThreadMessagesShouldRefresh &note) { refreshOnThreadMessages(note.threadId); });
+    m_deps.bus.observe<ThreadMessagesShouldRefresh>(this,
+        [this](const ThreadMessagesShouldRefresh &note) { refreshOnThreadMessages(note.threadId); });
     m_deps.bus.observe<WyrleAgentsDidChange>(this, [this](const WyrleAgentsDidChange &) { retryAgentChoices(); });
     connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
         if (field == BackendUser::Field::id)

@@ -28,8 +28,10 @@ std::optional<QString> closingLine(const SharedProposal &card)
     case SharedProposalStatusKind::approved:
         return QStringLiteral("A decision and a task for each responsibility were added to this wyrle.");
     case SharedProposalStatusKind::declined:
-    case SharedProposalStatusKind::withdrawn: return QStringLiteral("Nothing was started.");
-    default: return std::nullopt;
+    case SharedProposalStatusKind::withdrawn:
+        return QStringLiteral("Nothing was started.");
+    default:
+        return std::nullopt;
     }
 }
 
@@ -72,9 +74,8 @@ QList<Comment> comments(const SharedProposal &card)
     for (const SharedProposalResponse &response : card.responses) {
         if (!response.comment || response.comment->isEmpty())
             continue;
-        listed.append(
-            Comment{.heading = proposalCardVersionLine(personName(card, response.userId), response.version),
-                .text = *response.comment});
+        listed.append(Comment{.heading = proposalCardVersionLine(personName(card, response.userId), response.version),
+            .text = *response.comment});
     }
     return listed;
 }

@@ -13,8 +13,10 @@ bool sharedProposalCardIsClosed(const SharedProposal &card)
     switch (card.statusKind()) {
     case SharedProposalStatusKind::approved:
     case SharedProposalStatusKind::declined:
-    case SharedProposalStatusKind::withdrawn: return true;
-    default: return false;
+    case SharedProposalStatusKind::withdrawn:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -82,9 +82,8 @@ void SharedProposalThreadHostModel::followIdentity()
         return;
     m_lookupIdentity = identity;
     m_lookup.cancel();
-    m_lookup = startTaskNow([this, key = lookupKey()](CancellationToken token) {
-        return resolveProposal(key, std::move(token));
-    });
+    m_lookup = startTaskNow(
+        [this, key = lookupKey()](CancellationToken token) { return resolveProposal(key, std::move(token)); });
 }
 
 QCoro::Task<void> SharedProposalThreadHostModel::resolveProposal(QString startedKey, CancellationToken token)

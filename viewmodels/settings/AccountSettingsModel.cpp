@@ -23,7 +23,8 @@ std::optional<QString> accountUserIdOf(const std::optional<User> &user)
 } // namespace
 
 AccountSettingsModel::AccountSettingsModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     connect(&m_deps.backendUser, &BackendUser::changed, this, [this](BackendUser::Field field) {
         if (field == BackendUser::Field::user)

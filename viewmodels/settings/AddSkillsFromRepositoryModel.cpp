@@ -13,7 +13,8 @@
 namespace quorell {
 
 AddSkillsFromRepositoryModel::AddSkillsFromRepositoryModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -89,8 +90,8 @@ void AddSkillsFromRepositoryModel::scheduleDismiss()
 {
     // Its own task: the close comes a second later even if the phase's
     // pause was cut short.
-    m_tasks.startNow([self = QPointer<AddSkillsFromRepositoryModel>(this), &clock = m_deps.clock](
-                         CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startNow([self = QPointer<AddSkillsFromRepositoryModel>(this),
+                         &clock = m_deps.clock](CancellationToken) -> QCoro::Task<void> {
         QCoro::Task<void> pause = clock.sleep(std::chrono::seconds(1));
         co_await settled(std::move(pause));
         if (self)
@@ -102,10 +103,11 @@ Binding<ActionPhase> AddSkillsFromRepositoryModel::phaseBinding()
 {
     const QPointer<AddSkillsFromRepositoryModel> self(this);
     return {.get = [self] { return self ? self->m_addPhase : ActionPhase::idle; },
-        .set = [self](const ActionPhase &value) {
-            if (self)
-                self->m_notifier.assign(self->m_addPhase, value, Field::addPhase);
-        }};
+        .set =
+            [self](const ActionPhase &value) {
+                if (self)
+                    self->m_notifier.assign(self->m_addPhase, value, Field::addPhase);
+            }};
 }
 
 } // namespace quorell

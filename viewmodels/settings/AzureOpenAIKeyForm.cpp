@@ -41,11 +41,16 @@ QString azureWithoutOuterSlashes(QString text)
 
 } // namespace
 
-AzureOpenAIKeyForm::AzureOpenAIKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+AzureOpenAIKeyForm::AzureOpenAIKeyForm(ProviderKeyFormViewModel &form)
+    : m_form(form)
+{
+}
 
 void AzureOpenAIKeyForm::fill(const ProviderAccount &account)
 {
-    const auto text = [&account](const char *key) { return configText(account.accountConfig, QString::fromLatin1(key)); };
+    const auto text = [&account](const char *key) {
+        return configText(account.accountConfig, QString::fromLatin1(key));
+    };
     const auto textOr = [&text](const char *key, const char *fallback) {
         const QString value = text(key);
         return value.isEmpty() ? QString::fromLatin1(fallback) : value;
@@ -90,7 +95,9 @@ bool AzureOpenAIKeyForm::storedEntraAuthorizationMatches() const
     const ProviderAccount *account = m_form.editedAccount();
     if (!account)
         return false;
-    const auto stored = [account](const char *key) { return configText(account->accountConfig, QString::fromLatin1(key)); };
+    const auto stored = [account](const char *key) {
+        return configText(account->accountConfig, QString::fromLatin1(key));
+    };
     return stored("auth_mode") == QLatin1String("entra") && sameAzureUuid(stored("tenant_id"), m_azureTenantId)
         && sameAzureUuid(stored("client_id"), m_azureClientId)
         && azureWithoutOuterSlashes(stored("resource_endpoint").toLower())
@@ -108,7 +115,8 @@ void AzureOpenAIKeyForm::setAzureAuthMode(QString authMode)
 
 void AzureOpenAIKeyForm::setAzureUserCode(QString code)
 {
-    if (m_form.m_notifier.assign(m_azureUserCode, std::move(code), AzureKeyFormField::azureUserCode) && !m_azureUserCode.isEmpty())
+    if (m_form.m_notifier.assign(m_azureUserCode, std::move(code), AzureKeyFormField::azureUserCode)
+        && !m_azureUserCode.isEmpty())
         m_form.announce(QStringLiteral("Microsoft sign-in code ready. Open Microsoft Sign In to continue."));
 }
 
@@ -176,7 +184,8 @@ void AzureOpenAIKeyForm::setAzureDeployments(QList<ProviderAccountsAPI::AzureDep
 
 void AzureOpenAIKeyForm::setAzureSelectedSubscriptionId(QString value)
 {
-    m_form.m_notifier.assign(m_azureSelectedSubscriptionId, std::move(value), AzureKeyFormField::azureSelectedSubscriptionId);
+    m_form.m_notifier.assign(m_azureSelectedSubscriptionId, std::move(value),
+        AzureKeyFormField::azureSelectedSubscriptionId);
 }
 
 void AzureOpenAIKeyForm::setAzureSelectedResourceId(QString value)
@@ -186,7 +195,8 @@ void AzureOpenAIKeyForm::setAzureSelectedResourceId(QString value)
 
 void AzureOpenAIKeyForm::setAzureSelectedDeploymentId(QString value)
 {
-    m_form.m_notifier.assign(m_azureSelectedDeploymentId, std::move(value), AzureKeyFormField::azureSelectedDeploymentId);
+    m_form.m_notifier.assign(m_azureSelectedDeploymentId, std::move(value),
+        AzureKeyFormField::azureSelectedDeploymentId);
 }
 
 void AzureOpenAIKeyForm::setAzureDiscoveryLoading(bool value)

@@ -156,8 +156,8 @@ QCoro::Task<void> AzureOpenAIKeyForm::completeAzureSelection()
     // id made invalid, a deployment without a name) and raised nothing:
     // without this the phase would stay at starting with nothing to poll.
     m_form.setSaving(false);
-    const QString text = m_form.validationMessage().value_or(
-        QStringLiteral("Enter the Azure resource, deployment, tenant ID, and public-client app ID, then sign in with Microsoft."));
+    const QString text = m_form.validationMessage().value_or(QStringLiteral(
+        "Enter the Azure resource, deployment, tenant ID, and public-client app ID, then sign in with Microsoft."));
     m_form.setErrorMessage(text);
     setAzureAuthPhase(AzureAuthPhase::error(text));
 }

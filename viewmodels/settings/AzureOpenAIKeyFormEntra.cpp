@@ -120,8 +120,8 @@ QCoro::Task<void> AzureOpenAIKeyForm::startAzureSignIn()
     if (edited)
         request.accountId = edited->id;
     request.discoverResources = discover;
-    const Settled<ProviderAccountsAPI::AzureEntraDeviceCodeResponse> reply =
-        co_await guarded(&m_form, settled(m_form.m_manager.startAzureEntraDeviceLogin(std::move(request), CancellationToken{})));
+    const Settled<ProviderAccountsAPI::AzureEntraDeviceCodeResponse> reply = co_await guarded(&m_form,
+        settled(m_form.m_manager.startAzureEntraDeviceLogin(std::move(request), CancellationToken{})));
 
     if (generation != m_azureFlowGeneration) {
         // The user started again or cancelled meanwhile: close the flow this
@@ -199,7 +199,8 @@ QCoro::Task<bool> AzureOpenAIKeyForm::pollAzureSignIn()
         setAzureWaiting(false);
         co_return true;
     } else if (status == QLatin1String("complete")) {
-        setAzureAuthPhase(AzureAuthPhase::error(QStringLiteral("Microsoft sign-in completed without an Azure account.")));
+        setAzureAuthPhase(
+            AzureAuthPhase::error(QStringLiteral("Microsoft sign-in completed without an Azure account.")));
     } else if (status == QLatin1String("expired")) {
         setAzureAuthPhase(AzureAuthCase::expired);
     } else if (status == QLatin1String("declined")) {
@@ -208,7 +209,8 @@ QCoro::Task<bool> AzureOpenAIKeyForm::pollAzureSignIn()
         setAzureAuthPhase(AzureAuthCase::canceled);
     } else {
         const bool explained = response.message && !response.message->isEmpty();
-        setAzureAuthPhase(AzureAuthPhase::error(explained ? *response.message : QStringLiteral("Microsoft sign-in failed.")));
+        setAzureAuthPhase(
+            AzureAuthPhase::error(explained ? *response.message : QStringLiteral("Microsoft sign-in failed.")));
     }
     setAzureWaiting(false);
     co_return false;

@@ -10,7 +10,10 @@ namespace quorell {
 
 using BedrockKeyFormField = ProviderKeyFormViewModel::Field;
 
-BedrockKeyForm::BedrockKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+BedrockKeyForm::BedrockKeyForm(ProviderKeyFormViewModel &form)
+    : m_form(form)
+{
+}
 
 void BedrockKeyForm::fill(const ProviderAccount &account)
 {

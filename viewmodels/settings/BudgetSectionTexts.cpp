@@ -13,7 +13,10 @@ namespace quorell {
 
 namespace {
 
-QString budgetText(const char *text) { return QCoreApplication::translate("BudgetSections", text); }
+QString budgetText(const char *text)
+{
+    return QCoreApplication::translate("BudgetSections", text);
+}
 
 // The share of the limit used, when there is a limit to measure against.
 std::optional<double> budgetPercentUsed(const RemainingResponse &remaining)
@@ -72,7 +75,8 @@ QStringList budgetUsageNotes(const RemainingResponse &remaining, const std::opti
 {
     QStringList notes;
     if (!remaining.accountingBreakdownAvailable)
-        notes.append(budgetText("Usage provenance is unavailable from this server, so the USD total may be incomplete."));
+        notes.append(
+            budgetText("Usage provenance is unavailable from this server, so the USD total may be incomplete."));
     if (remaining.unknownCostEntries >= 1) {
         const std::optional<double> percent = budgetPercentUsed(remaining);
         const bool heldBack = budget && budget->hardCap && (!percent || *percent < 100);

@@ -39,7 +39,10 @@ BudgetsModel::BudgetsModel(Dependencies dependencies, QObject *parent)
 {
 }
 
-BudgetsModel::~BudgetsModel() { m_loads.cancel(); }
+BudgetsModel::~BudgetsModel()
+{
+    m_loads.cancel();
+}
 
 QCoro::Task<void> BudgetsModel::load()
 {
@@ -70,7 +73,8 @@ QCoro::Task<void> BudgetsModel::load()
     for (const QString &id : ids) {
         // Made before the co_await, as a task in a loop must be for GCC 12
         // (docs/architecture.md, the toolchain's traps).
-        QCoro::Task<Settled<RemainingResponse>> reading = guarded(self, settled([&] { return m_deps.remaining(id, token); }));
+        QCoro::Task<Settled<RemainingResponse>> reading =
+            guarded(self, settled([&] { return m_deps.remaining(id, token); }));
         const Settled<RemainingResponse> read = co_await std::move(reading);
         if (read.value)
             remaining.insert(id, *read.value);
@@ -115,9 +119,15 @@ void BudgetsModel::cancelEdit()
     m_notifier.assign(m_editingProvider, std::nullopt, Field::editingProvider);
 }
 
-void BudgetsModel::setEditAmount(const QString &amount) { m_notifier.assign(m_editAmount, amount, Field::editAmount); }
+void BudgetsModel::setEditAmount(const QString &amount)
+{
+    m_notifier.assign(m_editAmount, amount, Field::editAmount);
+}
 
-void BudgetsModel::setEditHardCap(bool hardCap) { m_notifier.assign(m_editHardCap, hardCap, Field::editHardCap); }
+void BudgetsModel::setEditHardCap(bool hardCap)
+{
+    m_notifier.assign(m_editHardCap, hardCap, Field::editHardCap);
+}
 
 std::optional<double> BudgetsModel::parsedAmount(const QString &text)
 {

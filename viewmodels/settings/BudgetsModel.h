@@ -30,7 +30,16 @@ class BudgetsModel final : public QObject
     Q_OBJECT
 
 public:
-    enum class Field { budgets, remaining, availableProviders, loading, editingProvider, editAmount, editHardCap, saving };
+    enum class Field {
+        budgets,
+        remaining,
+        availableProviders,
+        loading,
+        editingProvider,
+        editAmount,
+        editHardCap,
+        saving
+    };
     Q_ENUM(Field)
 
     // Each call fails with the client's error.
@@ -39,8 +48,7 @@ public:
         std::function<QCoro::Task<QList<ProviderAccount>>(CancellationToken token)> listAccounts;
         std::function<QCoro::Task<QList<BudgetResponse>>(CancellationToken token)> listBudgets;
         std::function<QCoro::Task<RemainingResponse>(QString provider, CancellationToken token)> remaining;
-        std::function<QCoro::Task<BudgetResponse>(BudgetsAPI::SaveBudgetRequest request, CancellationToken token)>
-            save;
+        std::function<QCoro::Task<BudgetResponse>(BudgetsAPI::SaveBudgetRequest request, CancellationToken token)> save;
     };
 
     explicit BudgetsModel(Dependencies dependencies, QObject *parent = nullptr);

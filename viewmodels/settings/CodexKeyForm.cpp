@@ -23,7 +23,10 @@ const QString codexSheetContext = QStringLiteral("AddProviderKeySheet");
 
 } // namespace
 
-CodexKeyForm::CodexKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+CodexKeyForm::CodexKeyForm(ProviderKeyFormViewModel &form)
+    : m_form(form)
+{
+}
 
 void CodexKeyForm::setCodexAuthPhase(CodexAuthPhase value)
 {
@@ -86,8 +89,8 @@ QCoro::Task<bool> CodexKeyForm::pollCodexAuthorizationOnce()
     if (request.displayName.isEmpty())
         request.displayName = QStringLiteral("OpenAI Codex");
     request.scopes = QStringList{QStringLiteral("chat"), QStringLiteral("tools")};
-    const Settled<ProviderAccountsAPI::CodexPollResponse> reply =
-        co_await guarded(&m_form, settled(m_form.m_manager.pollCodexDeviceLogin(std::move(request), CancellationToken{})));
+    const Settled<ProviderAccountsAPI::CodexPollResponse> reply = co_await guarded(&m_form,
+        settled(m_form.m_manager.pollCodexDeviceLogin(std::move(request), CancellationToken{})));
     if (reply.failure) {
         const QString text = m_form.userFacingErrorText(reply.failure);
         m_form.setErrorMessage(text);
@@ -105,8 +108,8 @@ QCoro::Task<bool> CodexKeyForm::pollCodexAuthorizationOnce()
         co_return false;
     }
     if (response.status != QLatin1String("complete")) {
-        setCodexAuthPhase(CodexAuthPhase::error(
-            response.message.value_or(QStringLiteral("Codex authorization failed."))));
+        setCodexAuthPhase(
+            CodexAuthPhase::error(response.message.value_or(QStringLiteral("Codex authorization failed."))));
         setCodexWaiting(false);
         co_return false;
     }
@@ -117,11 +120,12 @@ QCoro::Task<bool> CodexKeyForm::pollCodexAuthorizationOnce()
         m_form.m_createdAccountId = accountId;
         // The connection exists either way; a failed first model load only
         // leaves it to load later.
-        const Settled<void> initialized = co_await guarded(&m_form, settled(m_form.m_manager.initializeAccount(accountId, CancellationToken{})));
+        const Settled<void> initialized =
+            co_await guarded(&m_form, settled(m_form.m_manager.initializeAccount(accountId, CancellationToken{})));
         if (initialized.failure) {
             qCInfo(lcProviderKeyForm).noquote()
                 << QStringLiteral("⚠️ Failed to initialize Codex provider account after authorization: ")
-                       + m_form.userFacingErrorText(initialized.failure);
+                    + m_form.userFacingErrorText(initialized.failure);
             m_form.m_analytics.trackError(QStringLiteral("codex_model_initialization"), initialized.failure,
                 codexSheetContext);
         }

@@ -33,7 +33,8 @@ QString LearningSettingsModel::syncEnabledKey()
 }
 
 LearningSettingsModel::LearningSettingsModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     m_syncEnabled = m_deps.defaults.boolean(syncEnabledKey()).value_or(false);
     m_canAddSkills = m_deps.keyVerified();
@@ -54,11 +55,11 @@ void LearningSettingsModel::reloadSkills()
     QList<SkillRow> rows;
     for (const AgentSkill &skill : m_deps.store.records().agentSkills) {
         if (skill.ownerId == owner)
-            rows.append(SkillRow{.id = skill.id, .title = learningSkillTitle(skill.title, QStringLiteral("Unknown Skill")),
+            rows.append(SkillRow{.id = skill.id,
+                .title = learningSkillTitle(skill.title, QStringLiteral("Unknown Skill")),
                 .isEnabled = skill.isEnabled});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-        [](const SkillRow &a, const SkillRow &b) { return a.title < b.title; });
+    std::stable_sort(rows.begin(), rows.end(), [](const SkillRow &a, const SkillRow &b) { return a.title < b.title; });
     m_notifier.assign(m_skills, rows, Field::skills);
 }
 
@@ -97,8 +98,8 @@ void LearningSettingsModel::fileChosen(const std::optional<QString> &path, bool 
         m_notifier.assign(m_importError, learningUnreadableFile, Field::importError);
         return;
     }
-    m_tasks.startNow([import = m_deps.importSkillFile, text = *text, url = QUrl::fromLocalFile(*path)](
-                         CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startNow([import = m_deps.importSkillFile, text = *text,
+                         url = QUrl::fromLocalFile(*path)](CancellationToken) -> QCoro::Task<void> {
         QCoro::Task<void> work = import(text, url);
         co_await std::move(work);
     });
@@ -107,8 +108,8 @@ void LearningSettingsModel::fileChosen(const std::optional<QString> &path, bool 
 void LearningSettingsModel::saveChange(std::function<void(LearningRecords &)> change)
 {
     // A failed save leaves the store as it was; the list follows the store.
-    m_tasks.startNow([store = QPointer<LearningPersistenceController>(&m_deps.store), change = std::move(change)](
-                         CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startNow([store = QPointer<LearningPersistenceController>(&m_deps.store),
+                         change = std::move(change)](CancellationToken) -> QCoro::Task<void> {
         if (store) {
             QCoro::Task<bool> save = store->save(change);
             co_await std::move(save);
@@ -147,8 +148,8 @@ void LearningSettingsModel::setSyncEnabled(bool enabled)
         m_notifier.assign(m_syncEnabled, false, Field::syncEnabled);
     }
     const QPointer<LearningSettingsModel> self(this);
-    m_tasks.startNow([self, enabled, apply = m_deps.setCloudSyncEnabled, &defaults = m_deps.defaults](
-                         CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startNow([self, enabled, apply = m_deps.setCloudSyncEnabled,
+                         &defaults = m_deps.defaults](CancellationToken) -> QCoro::Task<void> {
         QCoro::Task<void> work = apply(enabled);
         const Settled<void> outcome = co_await settled(std::move(work));
         if (!enabled)

@@ -17,11 +17,16 @@ using LocalServerKeyFormField = ProviderKeyFormViewModel::Field;
 
 } // namespace
 
-LocalServerKeyForm::LocalServerKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+LocalServerKeyForm::LocalServerKeyForm(ProviderKeyFormViewModel &form)
+    : m_form(form)
+{
+}
 
 void LocalServerKeyForm::fill(const ProviderAccount &account)
 {
-    const auto text = [&account](const char *key) { return configText(account.accountConfig, QString::fromLatin1(key)); };
+    const auto text = [&account](const char *key) {
+        return configText(account.accountConfig, QString::fromLatin1(key));
+    };
     const auto choiceOrAuto = [&text](const char *key) {
         const QString value = text(key);
         return value.isEmpty() ? QStringLiteral("auto") : value;

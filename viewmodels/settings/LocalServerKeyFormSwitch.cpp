@@ -25,8 +25,9 @@ bool LocalServerKeyForm::storedBaseUrlChanged() const
     // The address the update sends: local servers other than the
     // OpenAI-compatible one get "http://" in front of a bare host.
     const std::optional<ProviderAccountsAPI::TextMap> config = m_form.buildAccountConfig();
-    const QString sent = config && config->contains(QStringLiteral("base_url")) ? config->value(QStringLiteral("base_url"))
-                                                                                 : m_localBaseUrl;
+    const QString sent = config && config->contains(QStringLiteral("base_url"))
+        ? config->value(QStringLiteral("base_url"))
+        : m_localBaseUrl;
     return endpointIdentity(configText(account->accountConfig, QStringLiteral("base_url"))) != endpointIdentity(sent);
 }
 
@@ -79,7 +80,8 @@ QCoro::Task<bool> LocalServerKeyForm::switchServerType()
             },
             std::nullopt);
         m_form.setErrorMessage(serverMessage ? *serverMessage : m_form.userFacingErrorText(failure));
-        m_form.m_analytics.trackError(QStringLiteral("provider_switch"), failure, QStringLiteral("EditProviderKeySheet"));
+        m_form.m_analytics.trackError(QStringLiteral("provider_switch"), failure,
+            QStringLiteral("EditProviderKeySheet"));
         setSwitchingServerType(false);
         co_return false;
     }

@@ -37,7 +37,10 @@ bool isOpenRouterPageCancel(const std::exception_ptr &error)
 
 } // namespace
 
-OpenRouterKeyForm::OpenRouterKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+OpenRouterKeyForm::OpenRouterKeyForm(ProviderKeyFormViewModel &form)
+    : m_form(form)
+{
+}
 
 void OpenRouterKeyForm::setOpenRouterSignInPhase(OpenRouterSignInPhase value)
 {
@@ -64,7 +67,8 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
     const std::optional<QString> state = openRouterCodeVerifier();
     if (!verifier || !state)
         co_return;
-    const std::optional<QUrl> page = openRouterAuthorizeURL(route.authorizeEndpoint, route.apiBaseURL, *verifier, *state);
+    const std::optional<QUrl> page =
+        openRouterAuthorizeURL(route.authorizeEndpoint, route.apiBaseURL, *verifier, *state);
     if (!page)
         co_return;
     const std::optional<QString> userAtStart = route.account.userId();
@@ -80,7 +84,8 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
         const QString text = QStringLiteral("OpenRouter's sign-in page didn't open. Try again.");
         setOpenRouterSignInPhase(OpenRouterSignInPhase::error(text));
         m_form.announce(text);
-        m_form.m_analytics.trackError(QStringLiteral("openrouter_sign_in_page"), callback.failure, openRouterSheetContext);
+        m_form.m_analytics.trackError(QStringLiteral("openrouter_sign_in_page"), callback.failure,
+            openRouterSheetContext);
         co_return;
     }
     if (!openRouterFormCurrent(route)) {
@@ -100,8 +105,8 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
     exchange.codeVerifier = *verifier;
     exchange.displayName = m_form.m_displayName.trimmed();
     exchange.scopes = QStringList{QStringLiteral("chat"), QStringLiteral("tools")};
-    const Settled<ProviderAccount> account =
-        co_await guarded(&m_form, settled(m_form.m_manager.exchangeOpenRouterCode(std::move(exchange), userAtStart, CancellationToken{})));
+    const Settled<ProviderAccount> account = co_await guarded(&m_form,
+        settled(m_form.m_manager.exchangeOpenRouterCode(std::move(exchange), userAtStart, CancellationToken{})));
     if (account.failure) {
         if (!openRouterFormCurrent(route)) {
             setOpenRouterSignInPhase(OpenRouterSignInCase::idle);
@@ -124,10 +129,11 @@ QCoro::Task<void> OpenRouterKeyForm::signInWithOpenRouter(OpenRouterSignInRoute 
 
     m_form.m_createdAccountId = accountId;
     // A connection whose models did not load yet still works; they load later.
-    const Settled<void> initialized = co_await guarded(&m_form, settled(m_form.m_manager.initializeAccount(accountId, CancellationToken{})));
+    const Settled<void> initialized =
+        co_await guarded(&m_form, settled(m_form.m_manager.initializeAccount(accountId, CancellationToken{})));
     if (initialized.failure)
-        qCInfo(lcProviderKeyForm).noquote()
-            << QStringLiteral("⚠️ OpenRouter account ") + accountId + QStringLiteral(" did not initialize after sign-in");
+        qCInfo(lcProviderKeyForm).noquote() << QStringLiteral("⚠️ OpenRouter account ") + accountId
+                + QStringLiteral(" did not initialize after sign-in");
     if (!openRouterFormCurrent(route)) {
         m_form.m_createdAccountId = std::nullopt;
         co_await discardOffScreenOpenRouterAccount(accountId, userAtStart, route.account);

@@ -47,7 +47,8 @@ bool ProviderKeyFormViewModel::editNeedsNewKey() const
     if (m_vertex)
         return editTrimmed(m_vertex->vertexServiceAccountJSON()).isEmpty();
     if (m_bedrock)
-        return editTrimmed(m_bedrock->bedrockAccessKey()).isEmpty() || editTrimmed(m_bedrock->bedrockSecretKey()).isEmpty();
+        return editTrimmed(m_bedrock->bedrockAccessKey()).isEmpty()
+            || editTrimmed(m_bedrock->bedrockSecretKey()).isEmpty();
     return editTrimmed(m_apiKey).isEmpty();
 }
 
@@ -76,7 +77,8 @@ bool ProviderKeyFormViewModel::editSaveBlocked() const
     if (m_vertex)
         return empty(m_vertex->vertexLocation());
     if (const BedrockKeyForm *bedrock = m_bedrock.get())
-        return empty(bedrock->bedrockRegion()) || empty(bedrock->bedrockAccessKey()) != empty(bedrock->bedrockSecretKey());
+        return empty(bedrock->bedrockRegion())
+            || empty(bedrock->bedrockAccessKey()) != empty(bedrock->bedrockSecretKey());
     if (const LocalServerKeyForm *local = m_localServer.get()) {
         const QString gateway = editTrimmed(local->localGatewayUrl());
         return empty(local->localBaseUrl())
@@ -99,9 +101,10 @@ std::optional<QString> ProviderKeyFormViewModel::updateCredential() const
         const QString secretKey = editTrimmed(m_bedrock->bedrockSecretKey());
         if (accessKey.isEmpty() || secretKey.isEmpty())
             return std::nullopt;
-        const QByteArray pair = QJsonDocument(QJsonObject{{QStringLiteral("aws_access_key_id"), accessKey},
-                                                  {QStringLiteral("aws_secret_access_key"), secretKey}})
-                                    .toJson(QJsonDocument::Compact);
+        const QByteArray pair = QJsonDocument(
+            QJsonObject{{QStringLiteral("aws_access_key_id"), accessKey},
+                {QStringLiteral("aws_secret_access_key"),
+                    secretKey}}).toJson(QJsonDocument::Compact);
         return QString::fromUtf8(pair);
     }
     const QString key = editTrimmed(m_apiKey);
@@ -164,8 +167,8 @@ QCoro::Task<bool> ProviderKeyFormViewModel::update()
         const auto [initFailure] = co_await guarded(this, settled(m_manager.initializeAccount(account.id, {})));
         // The update holds either way; only the line tells.
         if (initFailure && !isCancellationError(initFailure))
-            qCInfo(lcProviderKeyFormEditing).noquote() << QStringLiteral("⚠️ Re-initialize after provider update: ")
-                    + userFacingErrorText(initFailure);
+            qCInfo(lcProviderKeyFormEditing).noquote()
+                << QStringLiteral("⚠️ Re-initialize after provider update: ") + userFacingErrorText(initFailure);
     }
     setSaving(false);
     co_return true;

@@ -14,7 +14,10 @@ class ProviderKeyFormPhase
 {
 public:
     // Implicit, so that a phase reads and compares as its case.
-    constexpr ProviderKeyFormPhase(Case value = Case::idle) : m_case(value) {}
+    constexpr ProviderKeyFormPhase(Case value = Case::idle)
+        : m_case(value)
+    {
+    }
 
     static ProviderKeyFormPhase error(QString message)
     {

@@ -111,7 +111,8 @@ bool ProviderKeyFormViewModel::skipsPreflightProbe() const
 bool ProviderKeyFormViewModel::saveDisabled() const
 {
     return text::isBlank(m_displayName) || !hasRequiredFields() || !m_acceptedPrivacy || m_saving
-        || (m_openRouter && m_openRouter->openRouterSignInPhase() == OpenRouterKeyForm::OpenRouterSignInCase::signingIn);
+        || (m_openRouter
+            && m_openRouter->openRouterSignInPhase() == OpenRouterKeyForm::OpenRouterSignInCase::signingIn);
 }
 
 bool ProviderKeyFormViewModel::matchesWarnedProbe() const
@@ -187,14 +188,16 @@ std::optional<QString> ProviderKeyFormViewModel::validationMessage() const
     if (const LocalServerKeyForm *local = m_localServer.get()) {
         const bool keyMissing = local->localEndpointRequiresKey() && text::isBlank(m_apiKey);
         if (!keyMissing && !providerKeyFormKeyMayTravel(m_apiKey, local->localBaseUrl()))
-            return QStringLiteral("A key travels over http:// only to this computer. Enter the server’s https:// address.");
+            return QStringLiteral(
+                "A key travels over http:// only to this computer. Enter the server’s https:// address.");
         if (slug == "openai_compatible"_L1) {
             if (keyMissing)
                 return QStringLiteral("This server needs an API key. Paste the key it gave you.");
             return QStringLiteral("Enter the server’s address, an http:// or https:// URL.");
         }
         if (keyMissing)
-            return providerDisplayName() + " at this address requires an API key. Paste the key that server expects."_L1;
+            return providerDisplayName()
+                + " at this address requires an API key. Paste the key that server expects."_L1;
         const QString gateway = text::trimWhitespaceAndNewlines(local->localGatewayUrl());
         if (slug == "openclaw"_L1 && !gateway.isEmpty() && !OpenClawGatewayRPCClient::validatedGatewayURL(gateway))
             return QStringLiteral("Enter a loopback ws:// Gateway address or a secure wss:// address.");

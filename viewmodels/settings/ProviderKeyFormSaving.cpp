@@ -38,7 +38,8 @@ QCoro::Task<bool> ProviderKeyFormViewModel::preflightProbe(bool confirmingWarnin
     request.provider = input.provider;
     request.apiKey = input.apiKey;
     request.accountConfig = input.accountConfig;
-    QCoro::Task<ProviderAccountsAPI::KeyProbeResponse> probing = m_manager.testKey(std::move(request), CancellationToken());
+    QCoro::Task<ProviderAccountsAPI::KeyProbeResponse> probing =
+        m_manager.testKey(std::move(request), CancellationToken());
     const auto [response, failure] = co_await guarded(this, settled(std::move(probing)));
     // The user changed the form while the probe ran: its answer is for another input.
     if (currentProbeInput() != input) {

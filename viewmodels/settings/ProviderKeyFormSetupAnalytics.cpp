@@ -11,15 +11,16 @@ namespace quorell {
 ProviderSetupConnection ProviderKeyFormViewModel::selectedConnection() const
 {
     if (m_localServer)
-        return quorell::selectedConnection(provider(), m_localServer->hermesTransport(), m_localServer->localGatewayUrl());
+        return quorell::selectedConnection(provider(), m_localServer->hermesTransport(),
+            m_localServer->localGatewayUrl());
     return quorell::selectedConnection(provider(), QStringLiteral("auto"), QString());
 }
 
 void ProviderKeyFormViewModel::openSaveAttempt()
 {
     const std::optional<QString> previous = m_saveAttempt ? std::optional<QString>(m_saveAttempt->id) : std::nullopt;
-    m_saveAttempt = m_setupAnalytics.startProviderSetupAttempt(
-        ProviderSetupAction::save, provider(), m_setupOrigin, m_setupFlowID, previous, selectedConnection());
+    m_saveAttempt = m_setupAnalytics.startProviderSetupAttempt(ProviderSetupAction::save, provider(), m_setupOrigin,
+        m_setupFlowID, previous, selectedConnection());
 }
 
 void ProviderKeyFormViewModel::trackSetupStarted()

@@ -49,7 +49,8 @@ ProviderKeyFormViewModel::ProviderKeyFormViewModel(Mode mode, Dependencies depen
         m_codex = std::make_unique<CodexKeyForm>(*this);
     else if (kind == "openrouter"_L1)
         m_openRouter = std::make_unique<OpenRouterKeyForm>(*this);
-    else if (const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(kind); entry && entry->isLocalServer)
+    else if (const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(kind);
+             entry && entry->isLocalServer)
         m_localServer = std::make_unique<LocalServerKeyForm>(*this);
     if (const ProviderAccount *account = editedAccount())
         fillFromEditedAccount(*account);

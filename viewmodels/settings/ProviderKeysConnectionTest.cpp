@@ -36,8 +36,8 @@ QCoro::Task<void> ProviderKeysViewModel::testAccount(ProviderAccount account)
     setTestActionState(id, {.phase = Phase::testing});
     m_deps.setupAnalytics.trackProviderSetupStarted(attempt);
 
-    const auto [health, failure] = co_await guarded(this,
-        settled(m_deps.accounts.checkHealth(id, account.configurationKey(), true, false, {})));
+    const auto [health, failure] =
+        co_await guarded(this, settled(m_deps.accounts.checkHealth(id, account.configurationKey(), true, false, {})));
     if (isCancellationError(failure)) { // another user signed in meanwhile: nothing to show
         setTestActionState(id, {});
         co_return;
@@ -106,8 +106,8 @@ void ProviderKeysViewModel::setTestActionState(const QString &accountId, Provide
         return;
     const QPointer<ProviderKeysViewModel> self(this);
     m_testResultClearTasks.insert(accountId,
-        startTaskNow([self, &clock = m_deps.clock, duration = m_testResultDisplayDuration, accountId, state](
-                         CancellationToken token) -> QCoro::Task<void> {
+        startTaskNow([self, &clock = m_deps.clock, duration = m_testResultDisplayDuration, accountId,
+                         state](CancellationToken token) -> QCoro::Task<void> {
             co_await clock.sleep(duration, token);
             if (self && !token.isCancelled())
                 self->clearShownResult(accountId, state);

@@ -52,18 +52,18 @@ QCoro::Task<std::optional<QList<AIConnectionUseText::Agents>>> lookUpAgentsUsing
     for (const Wyrle &wyrle : wyrles) {
         if (lookUp->failed)
             break;
-        children.startNow([&apps, &children, lookUp, accountId, wyrleId = wyrle.id](
-                              CancellationToken token) -> QCoro::Task<void> {
-            try {
-                const WyrleProviderAccounts reply = co_await apps.providerAccounts(wyrleId, token);
-                lookUp->found.insert(wyrleId, agentsOfAccount(reply, accountId));
-            } catch (...) {
-                if (!lookUp->failed) {
-                    lookUp->failed = true;
-                    children.cancelAll();
+        children.startNow(
+            [&apps, &children, lookUp, accountId, wyrleId = wyrle.id](CancellationToken token) -> QCoro::Task<void> {
+                try {
+                    const WyrleProviderAccounts reply = co_await apps.providerAccounts(wyrleId, token);
+                    lookUp->found.insert(wyrleId, agentsOfAccount(reply, accountId));
+                } catch (...) {
+                    if (!lookUp->failed) {
+                        lookUp->failed = true;
+                        children.cancelAll();
+                    }
                 }
-            }
-        });
+            });
     }
     co_await children.allFinished();
     if (lookUp->failed)
@@ -78,7 +78,9 @@ QCoro::Task<std::optional<QList<AIConnectionUseText::Agents>>> lookUpAgentsUsing
 
 ProviderKeysViewModel::ProviderKeysViewModel(Dependencies dependencies,
     std::chrono::milliseconds testResultDisplayDuration, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_testResultDisplayDuration(testResultDisplayDuration)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_testResultDisplayDuration(testResultDisplayDuration)
 {
 }
 
@@ -131,7 +133,8 @@ void ProviderKeysViewModel::shown()
         co_await self->load();
         if (token.isCancelled() || !self)
             co_return;
-        self->m_deps.setupAnalytics.trackScreenView(QStringLiteral("ProviderKeysView"), QStringLiteral("ProviderKeysView"));
+        self->m_deps.setupAnalytics.trackScreenView(QStringLiteral("ProviderKeysView"),
+            QStringLiteral("ProviderKeysView"));
     });
 }
 
@@ -178,8 +181,8 @@ QCoro::Task<void> ProviderKeysViewModel::deleteAccount(ProviderAccount account)
         m_deps.analytics.trackError(QStringLiteral("provider_delete"), failure, QStringLiteral("ProviderKeysView"));
         co_return;
     }
-    m_deps.analytics.logEvent(QStringLiteral("provider_account_remove"), {{QStringLiteral("provider"), account.provider}},
-        true);
+    m_deps.analytics.logEvent(QStringLiteral("provider_account_remove"),
+        {{QStringLiteral("provider"), account.provider}}, true);
     if (account.provider == QLatin1String("claude_agent")) {
         QList<ProviderAccount> remaining = m_providerAccounts;
         remaining.removeIf([&account](const ProviderAccount &kept) { return kept.id == account.id; });

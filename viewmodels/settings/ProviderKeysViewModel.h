@@ -152,8 +152,7 @@ private:
     void countFinishedTest(const QString &accountId);
     // The agents of each wyrle that use the account, in the order of wyrles;
     // none when a look-up failed.
-    QCoro::Task<std::optional<QList<AIConnectionUseText::Agents>>> agentsUsing(QString accountId,
-        QList<Wyrle> wyrles);
+    QCoro::Task<std::optional<QList<AIConnectionUseText::Agents>>> agentsUsing(QString accountId, QList<Wyrle> wyrles);
 
     Dependencies m_deps;
     std::chrono::milliseconds m_testResultDisplayDuration;

@@ -13,11 +13,20 @@ SettingsSaveChains::SettingsSaveChains(Dependencies dependencies)
 {
 }
 
-SettingsSaveChains::~SettingsSaveChains() { m_requests.cancel(); }
+SettingsSaveChains::~SettingsSaveChains()
+{
+    m_requests.cancel();
+}
 
-std::optional<QString> SettingsSaveChains::signedInUser() const { return m_deps.signedIn.currentFirebaseUserID(); }
+std::optional<QString> SettingsSaveChains::signedInUser() const
+{
+    return m_deps.signedIn.currentFirebaseUserID();
+}
 
-bool SettingsSaveChains::isRunning(const QString &uid) const { return m_savesInFlight.contains(uid); }
+bool SettingsSaveChains::isRunning(const QString &uid) const
+{
+    return m_savesInFlight.contains(uid);
+}
 
 QCoro::Task<std::optional<User>> SettingsSaveChains::save(QString uid, Save save)
 {
@@ -51,7 +60,8 @@ QCoro::Task<std::optional<User>> SettingsSaveChains::run(QString uid, Save first
         result = sent.value;
         if (sent.failure) {
             qCInfo(lcSettings).noquote() << QStringLiteral("❌ Failed to save settings: ")
-                    + readError(sent.failure, [](const Error &e) { return e.typeName(); }, QStringLiteral("Error"));
+                    + readError(
+                        sent.failure, [](const Error &e) { return e.typeName(); }, QStringLiteral("Error"));
         }
         if (step.settle)
             step.settle(sent.failure);

@@ -71,11 +71,10 @@ QCoro::Task<std::optional<User>> SettingsViewModel::save(bool animatedBackground
         .liveActivity = m_liveActivityTouched ? std::optional(m_liveActivity) : std::nullopt,
     };
     const QPointer<SettingsViewModel> self(this);
-    SettingsSaveChains::Save save{.values = values,
-        .settle = [self, values](const std::exception_ptr &failure) {
-            if (self)
-                self->settleSave(values, failure);
-        }};
+    SettingsSaveChains::Save save{.values = values, .settle = [self, values](const std::exception_ptr &failure) {
+                                      if (self)
+                                          self->settleSave(values, failure);
+                                  }};
     const bool startsChain = !m_saves.isRunning(*uid);
     if (startsChain)
         m_notifier.assign(m_saving, true, Field::saving);

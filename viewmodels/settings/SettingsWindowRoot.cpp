@@ -8,7 +8,7 @@
 namespace quorell {
 
 SettingsWindowRoot::Inputs SettingsWindowRoot::inputs(bool requiresAppUpdate, bool isMainContentRoute,
-                                                      bool isAuthenticated, std::optional<QString> sessionId)
+    bool isAuthenticated, std::optional<QString> sessionId)
 {
     return {
         .requiresAppUpdate = requiresAppUpdate,
@@ -71,8 +71,9 @@ void SettingsWindowRoot::windowClosed()
 
 void SettingsWindowRoot::applyOpenState(OpenState next)
 {
-    const OpenState previous{.pendingOpen = m_pendingOpen, .isOpen = m_isOpen,
-                             .openedShowingSettings = m_openedShowingSettings};
+    const OpenState previous{.pendingOpen = m_pendingOpen,
+        .isOpen = m_isOpen,
+        .openedShowingSettings = m_openedShowingSettings};
     m_pendingOpen = next.pendingOpen;
     m_isOpen = next.isOpen;
     m_openedShowingSettings = next.openedShowingSettings;

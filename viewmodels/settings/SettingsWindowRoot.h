@@ -35,7 +35,7 @@ public:
     // The panes show only on the main content route and while signed in;
     // onboarding and key sync keep the sign-in note.
     static Inputs inputs(bool requiresAppUpdate, bool isMainContentRoute, bool isAuthenticated,
-                         std::optional<QString> sessionId);
+        std::optional<QString> sessionId);
 
     enum class Content { updateRequired, settingsPanes, signInNote };
 

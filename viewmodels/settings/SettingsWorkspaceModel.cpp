@@ -22,8 +22,7 @@ std::optional<WorkspaceTabType> keptIfNamingAPane(const std::optional<WorkspaceT
 } // namespace
 
 SettingsWorkspaceModel::SettingsWorkspaceModel(Dependencies dependencies,
-                                               const std::optional<WorkspaceTabType> &request,
-                                               PathPaneChanged onPathPaneChanged, QObject *parent)
+    const std::optional<WorkspaceTabType> &request, PathPaneChanged onPathPaneChanged, QObject *parent)
     : QObject(parent)
     , m_appState(dependencies.appState)
     , m_analytics(dependencies.analytics)
@@ -156,7 +155,8 @@ void SettingsWorkspaceModel::reportPendingOpen()
     if (!m_windowVisit || !m_windowVisit->pendingOpen())
         return;
     m_windowVisit->setPendingOpen(false);
-    const AnalyticsEntryPoint entryPoint = m_appState.flows().settingsOpenedFrom().value_or(AnalyticsEntryPoint::menuCommand);
+    const AnalyticsEntryPoint entryPoint =
+        m_appState.flows().settingsOpenedFrom().value_or(AnalyticsEntryPoint::menuCommand);
     m_appState.flows().setSettingsOpenedFrom(std::nullopt);
     consumeRequestedPane();
     reportPaneView(selectedPane(), entryPoint);

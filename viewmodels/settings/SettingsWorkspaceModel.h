@@ -63,7 +63,7 @@ public:
     // kept but not called: the shell's settings path pane keeps the value
     // its place gave it.
     SettingsWorkspaceModel(Dependencies dependencies, const std::optional<WorkspaceTabType> &request,
-                           PathPaneChanged onPathPaneChanged = {}, QObject *parent = nullptr);
+        PathPaneChanged onPathPaneChanged = {}, QObject *parent = nullptr);
     ~SettingsWorkspaceModel() override;
 
     static QString storageKey(const QString &windowScope);

@@ -3,24 +3,29 @@
 namespace quorell {
 
 LocalAgentStatusLine localAgentStatusLine(bool userEnabled, LocalAgentServiceStatus status,
-                                          const std::optional<QString> &lastErrorMessage)
+    const std::optional<QString> &lastErrorMessage)
 {
     using S = LocalAgentServiceStatus;
     if (!userEnabled)
         return {.text = QObject::tr("Off")};
     switch (status) {
-    case S::disconnected: return {.text = QObject::tr("Not connected")};
-    case S::connecting: return {.text = QObject::tr("Connecting…"), .dot = ThisMacInk::accent};
-    case S::connected: return {.text = QObject::tr("Connected"), .dot = ThisMacInk::tertiary};
+    case S::disconnected:
+        return {.text = QObject::tr("Not connected")};
+    case S::connecting:
+        return {.text = QObject::tr("Connecting…"), .dot = ThisMacInk::accent};
+    case S::connected:
+        return {.text = QObject::tr("Connected"), .dot = ThisMacInk::tertiary};
     case S::error:
-        return {.text = lastErrorMessage && !lastErrorMessage->isEmpty() ? *lastErrorMessage : QObject::tr("Can't connect"),
+        return {.text =
+                    lastErrorMessage && !lastErrorMessage->isEmpty() ? *lastErrorMessage : QObject::tr("Can't connect"),
             .dot = ThisMacInk::error,
             .ink = ThisMacInk::error};
     }
     Q_UNREACHABLE();
 }
 
-ThisMacPaneModel::ThisMacPaneModel(LocalAgent localAgent, LoginItem &loginItem, FileAccessManager &files, QObject *parent)
+ThisMacPaneModel::ThisMacPaneModel(LocalAgent localAgent, LoginItem &loginItem, FileAccessManager &files,
+    QObject *parent)
     : QObject(parent)
     , m_localAgent(std::move(localAgent))
     , m_loginItem(loginItem)
@@ -56,7 +61,10 @@ std::optional<LoginItemCaption> ThisMacPaneModel::loginCaption() const
 void ThisMacPaneModel::setOpensAtLogin(bool on)
 {
     const bool done = on ? m_loginItem.registerItem() : m_loginItem.unregisterItem();
-    m_loginError = done ? std::nullopt : std::optional(tr("Quorell couldn't change this. Check that your autostart folder can be written, then try again."));
+    m_loginError = done
+        ? std::nullopt
+        : std::optional(
+            tr("Quorell couldn't change this. Check that your autostart folder can be written, then try again."));
     // What the desktop holds after the attempt, whatever it was.
     m_loginStatus = m_loginItem.status();
     Q_EMIT changed();
@@ -87,7 +95,8 @@ void ThisMacPaneModel::removeCredentialFolder(const QUuid &id)
 QString ThisMacPaneModel::refusalMessage() const
 {
     return m_refusedFolderPath.value_or(QString())
-        + tr(" is a credential location, such as ~/.ssh, ~/.aws, ~/.hermes, a .env file, or a key, so it wasn't added.");
+        + tr(
+            " is a credential location, such as ~/.ssh, ~/.aws, ~/.hermes, a .env file, or a key, so it wasn't added.");
 }
 
 void ThisMacPaneModel::dismissRefusal()

@@ -25,7 +25,7 @@ struct LocalAgentStatusLine
 };
 
 LocalAgentStatusLine localAgentStatusLine(bool userEnabled, LocalAgentServiceStatus status,
-                                          const std::optional<QString> &lastErrorMessage);
+    const std::optional<QString> &lastErrorMessage);
 
 // The caption under the login switch, if any.
 struct LoginItemCaption

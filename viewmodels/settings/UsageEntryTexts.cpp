@@ -17,7 +17,10 @@ namespace quorell {
 
 namespace {
 
-QString usageText(const char *text) { return QCoreApplication::translate("UsageSettingsView", text); }
+QString usageText(const char *text)
+{
+    return QCoreApplication::translate("UsageSettingsView", text);
+}
 
 bool usageRunsInQuorell(const QString &executor)
 {
@@ -68,7 +71,8 @@ QStringList usageSummaryNotes(const std::optional<UsageSummaryResponse> &summary
         notes.append(usageCountNote(summary->localEntries, " local-runtime usage record", " has", "s have",
             " no provider USD charge."));
     if (summary->partialEntries >= 1)
-        notes.append(usageCountNote(summary->partialEntries, " usage record", " is", "s are", " partial or estimated."));
+        notes.append(
+            usageCountNote(summary->partialEntries, " usage record", " is", "s are", " partial or estimated."));
     return notes;
 }
 

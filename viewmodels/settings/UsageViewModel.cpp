@@ -31,7 +31,10 @@ UsageViewModel::UsageViewModel(Dependencies dependencies, QObject *parent)
 {
 }
 
-UsageViewModel::~UsageViewModel() { m_requests.cancel(); }
+UsageViewModel::~UsageViewModel()
+{
+    m_requests.cancel();
+}
 
 QCoro::Task<void> UsageViewModel::load()
 {

@@ -10,7 +10,10 @@ namespace quorell {
 
 using VertexKeyFormField = ProviderKeyFormViewModel::Field;
 
-VertexKeyForm::VertexKeyForm(ProviderKeyFormViewModel &form) : m_form(form) {}
+VertexKeyForm::VertexKeyForm(ProviderKeyFormViewModel &form)
+    : m_form(form)
+{
+}
 
 void VertexKeyForm::fill(const ProviderAccount &account)
 {
@@ -31,7 +34,8 @@ void VertexKeyForm::setVertexLocation(QString value)
 
 void VertexKeyForm::setVertexServiceAccountJSON(QString value)
 {
-    m_form.m_notifier.assign(m_vertexServiceAccountJSON, std::move(value), VertexKeyFormField::vertexServiceAccountJSON);
+    m_form.m_notifier.assign(m_vertexServiceAccountJSON, std::move(value),
+        VertexKeyFormField::vertexServiceAccountJSON);
 }
 
 } // namespace quorell

@@ -100,9 +100,8 @@ void DesktopLayoutModel::navigatorChanged()
 void DesktopLayoutModel::restartPlaceRefresh()
 {
     m_placeRefresh.cancel();
-    m_placeRefresh = m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> {
-        co_await m_deps.placeStore.refresh();
-    });
+    m_placeRefresh =
+        m_tasks.startLater([this](CancellationToken) -> QCoro::Task<void> { co_await m_deps.placeStore.refresh(); });
 }
 
 void DesktopLayoutModel::restartWyrleTasks()

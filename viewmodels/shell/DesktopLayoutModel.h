@@ -70,8 +70,8 @@ public:
         std::function<void(const QString &signature)> markActivitySeen;
     };
 
-    DesktopLayoutModel(HomeState &state, ShellNavigator &navigator, LayoutHandoff &handoff,
-        Dependencies dependencies, QObject *parent = nullptr);
+    DesktopLayoutModel(HomeState &state, ShellNavigator &navigator, LayoutHandoff &handoff, Dependencies dependencies,
+        QObject *parent = nullptr);
     ~DesktopLayoutModel() override;
 
     // --- Lifecycle ---------------------------------------------------------------

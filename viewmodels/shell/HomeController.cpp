@@ -99,19 +99,34 @@ QCoro::Task<void> HomeController::loadInitialData(CancellationToken token)
 {
     return m_loading->loadInitialData(std::move(token));
 }
-void HomeController::syncWyrlesFromStore() { m_loading->syncWyrlesFromStore(); }
+void HomeController::syncWyrlesFromStore()
+{
+    m_loading->syncWyrlesFromStore();
+}
 QCoro::Task<void> HomeController::refreshBootstrapAndSync(CancellationToken token)
 {
     return m_loading->refreshBootstrapAndSync(std::move(token));
 }
-QCoro::Task<void> HomeController::loadWyrles(CancellationToken token) { return m_loading->loadWyrles(std::move(token)); }
+QCoro::Task<void> HomeController::loadWyrles(CancellationToken token)
+{
+    return m_loading->loadWyrles(std::move(token));
+}
 QCoro::Task<void> HomeController::loadProviderAccounts(CancellationToken token)
 {
     return m_loading->loadProviderAccounts(std::move(token));
 }
-qint64 HomeController::providerKeysLoadGeneration() const { return m_loading->providerKeysLoadGeneration(); }
-void HomeController::ensureWyrleSelection(const QList<Wyrle> &wyrles) { m_loading->ensureWyrleSelection(wyrles); }
-void HomeController::wyrleCreated(const Wyrle &wyrle) { m_loading->wyrleCreated(wyrle); }
+qint64 HomeController::providerKeysLoadGeneration() const
+{
+    return m_loading->providerKeysLoadGeneration();
+}
+void HomeController::ensureWyrleSelection(const QList<Wyrle> &wyrles)
+{
+    m_loading->ensureWyrleSelection(wyrles);
+}
+void HomeController::wyrleCreated(const Wyrle &wyrle)
+{
+    m_loading->wyrleCreated(wyrle);
+}
 
 void HomeController::noteCreateWyrleSheetShown()
 {
@@ -143,8 +158,14 @@ QCoro::Task<void> HomeController::runBackgroundRoleRefresh(QString wyrleId, qint
 {
     return m_loading->runBackgroundRoleRefresh(std::move(wyrleId), request, std::move(token));
 }
-void HomeController::refreshRolesInBackground(const QString &wyrleId) { m_loading->refreshRolesInBackground(wyrleId); }
-qint64 HomeController::rolesRequest() const { return m_loading->rolesRequest(); }
+void HomeController::refreshRolesInBackground(const QString &wyrleId)
+{
+    m_loading->refreshRolesInBackground(wyrleId);
+}
+qint64 HomeController::rolesRequest() const
+{
+    return m_loading->rolesRequest();
+}
 QCoro::Task<void> HomeController::loadMemoryPages(CancellationToken token)
 {
     return m_loading->loadMemoryPages(std::move(token));
@@ -164,9 +185,18 @@ void HomeController::openRequestedWyrle(const AppState::WyrleNavigationRequest &
 {
     m_routing->openRequestedWyrle(request);
 }
-const TaskHandle &HomeController::assetDeepLinkTask() const { return m_routing->assetDeepLinkTask(); }
-const TaskHandle &HomeController::agentDeepLinkTask() const { return m_routing->agentDeepLinkTask(); }
-const TaskHandle &HomeController::editProviderKeyTask() const { return m_routing->editProviderKeyTask(); }
+const TaskHandle &HomeController::assetDeepLinkTask() const
+{
+    return m_routing->assetDeepLinkTask();
+}
+const TaskHandle &HomeController::agentDeepLinkTask() const
+{
+    return m_routing->agentDeepLinkTask();
+}
+const TaskHandle &HomeController::editProviderKeyTask() const
+{
+    return m_routing->editProviderKeyTask();
+}
 
 // --- Navigation ---------------------------------------------------------------------
 
@@ -186,10 +216,22 @@ void HomeController::startNewThread(std::optional<AnalyticsEntryPoint> entryPoin
 {
     m_navigation->startNewThread(entryPoint);
 }
-void HomeController::requestCreateWyrle(AnalyticsEntryPoint entryPoint) { m_navigation->requestCreateWyrle(entryPoint); }
-QList<Wyrle> HomeController::displayedWyrles() const { return m_navigation->displayedWyrles(); }
-void HomeController::moveWyrle(const QString &wyrleId, qsizetype index) { m_navigation->moveWyrle(wyrleId, index); }
-void HomeController::moveSelectedWyrle(int offset) { m_navigation->moveSelectedWyrle(offset); }
+void HomeController::requestCreateWyrle(AnalyticsEntryPoint entryPoint)
+{
+    m_navigation->requestCreateWyrle(entryPoint);
+}
+QList<Wyrle> HomeController::displayedWyrles() const
+{
+    return m_navigation->displayedWyrles();
+}
+void HomeController::moveWyrle(const QString &wyrleId, qsizetype index)
+{
+    m_navigation->moveWyrle(wyrleId, index);
+}
+void HomeController::moveSelectedWyrle(int offset)
+{
+    m_navigation->moveSelectedWyrle(offset);
+}
 QCoro::Task<void> HomeController::editProviderAccount(QString accountId, std::optional<AnalyticsEntryPoint> entryPoint,
     qint64 placeGeneration, CancellationToken token)
 {
@@ -198,7 +240,8 @@ QCoro::Task<void> HomeController::editProviderAccount(QString accountId, std::op
 QCoro::Task<void> HomeController::editAgent(QString wyrleId, QString roleId, qint64 placeGeneration,
     std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token)
 {
-    return m_navigation->editAgent(std::move(wyrleId), std::move(roleId), placeGeneration, entryPoint, std::move(token));
+    return m_navigation->editAgent(std::move(wyrleId), std::move(roleId), placeGeneration, entryPoint,
+        std::move(token));
 }
 QCoro::Task<void> HomeController::moveOmbry(QString accountId, CancellationToken token)
 {

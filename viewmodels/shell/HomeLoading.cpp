@@ -21,7 +21,6 @@
 
 #include <QtCore/QPointer>
 
-
 namespace quorell {
 
 namespace {
@@ -33,7 +32,10 @@ void logShellLine(const QString &line)
 
 } // namespace
 
-HomeLoading::HomeLoading(HomeController &home) : m_home(home) {}
+HomeLoading::HomeLoading(HomeController &home)
+    : m_home(home)
+{
+}
 
 void HomeLoading::readSnapshotIntoList()
 {
@@ -51,8 +53,8 @@ QCoro::Task<void> HomeLoading::loadInitialData(CancellationToken token)
     // before the content is made: the start-up load takes what it brought
     // moments ago rather than the whole workspace again. One that runs is
     // joined, and a retry after the start-up load asks afresh.
-    const bool justBootstrapped = !m_home.state().didLoadInitialData() && workspace.appliedBootstrapCount() > 0
-        && !workspace.isRefreshing();
+    const bool justBootstrapped =
+        !m_home.state().didLoadInitialData() && workspace.appliedBootstrapCount() > 0 && !workspace.isRefreshing();
     try {
         if (!justBootstrapped)
             co_await guarded(self, workspace.refreshBootstrap(token));
@@ -91,7 +93,8 @@ QCoro::Task<void> HomeLoading::loadWyrles(CancellationToken token)
     WorkspaceStore &workspace = m_home.dependencies().workspace;
     if (workspace.isWorkspaceReady() && !workspace.wyrles().isEmpty()) {
         syncWyrlesFromStore();
-        logShellLine(QStringLiteral("✅ Loaded %1 wyrles from workspace bootstrap cache").arg(m_home.state().wyrles().size()));
+        logShellLine(
+            QStringLiteral("✅ Loaded %1 wyrles from workspace bootstrap cache").arg(m_home.state().wyrles().size()));
         co_return;
     }
     bool applied = false;
@@ -152,12 +155,12 @@ void HomeLoading::wyrleCreated(const Wyrle &wyrle)
     const QList<Wyrle> wyrles = upsertWyrle(wyrle, m_home.state().wyrles());
     m_home.state().setWyrles(wyrles);
     m_home.dependencies().appState.setWyrles(wyrles);
-    m_home.navigator().openPlace(
-        WorkspaceTab(QStringLiteral("wyrle-settings-") + wyrle.id, WorkspaceTabType::wyrleSettings(wyrle.id),
-            QStringLiteral("Wyrle Settings")),
+    m_home.navigator().openPlace(WorkspaceTab(QStringLiteral("wyrle-settings-") + wyrle.id,
+                                     WorkspaceTabType::wyrleSettings(wyrle.id), QStringLiteral("Wyrle Settings")),
         wyrle.id);
     m_home.dependencies().analytics.logEvent(QStringLiteral("tab_switch"),
-        {{QStringLiteral("from_tab"), QStringLiteral("home")}, {QStringLiteral("to_tab"), QStringLiteral("wyrles")}}, true);
+        {{QStringLiteral("from_tab"), QStringLiteral("home")}, {QStringLiteral("to_tab"), QStringLiteral("wyrles")}},
+        true);
 }
 
 QCoro::Task<void> HomeLoading::loadSelectedWyrle(CancellationToken token)

@@ -38,7 +38,8 @@ std::optional<QString> ombryMoveFailureAnnouncement(const std::exception_ptr &er
 {
     using Code = OmbryAccountSwitchError::Code;
     const std::optional<Code> code = readError<std::optional<Code>>(
-        error, [](const Error &e) -> std::optional<Code> {
+        error,
+        [](const Error &e) -> std::optional<Code> {
             const auto *switchError = dynamic_cast<const OmbryAccountSwitchError *>(&e);
             return switchError ? std::optional(switchError->code()) : std::nullopt;
         },
@@ -53,7 +54,10 @@ std::optional<QString> ombryMoveFailureAnnouncement(const std::exception_ptr &er
 
 } // namespace
 
-HomeNavigation::HomeNavigation(HomeController &home) : m_home(home) {}
+HomeNavigation::HomeNavigation(HomeController &home)
+    : m_home(home)
+{
+}
 
 bool HomeNavigation::listsWyrle(const QString &wyrleId) const
 {
@@ -78,8 +82,8 @@ void HomeNavigation::openThread(const Thread &thread, std::optional<AnalyticsEnt
 {
     if (!thread.wyrleId || !listsWyrle(*thread.wyrleId))
         return;
-    navigateReportingSurface(
-        entryPoint, [&] { m_home.navigator().openPlace(navigationThreadPlace(thread), *thread.wyrleId); });
+    navigateReportingSurface(entryPoint,
+        [&] { m_home.navigator().openPlace(navigationThreadPlace(thread), *thread.wyrleId); });
     m_home.dependencies().appState.selectThread(thread);
 }
 
@@ -121,7 +125,8 @@ void HomeNavigation::openType(const WorkspaceTabType &type, std::optional<Analyt
     }
     case Kind::activity:
         m_home.dependencies().markActivityOpened();
-        navigateReportingSurface(entryPoint, [&] { navigator.openPersonPlace(ShellNavigator::PersonPlace::activity()); });
+        navigateReportingSurface(entryPoint,
+            [&] { navigator.openPersonPlace(ShellNavigator::PersonPlace::activity()); });
         return;
     case Kind::profile:
     case Kind::settings:
@@ -265,7 +270,8 @@ QCoro::Task<void> HomeNavigation::openAsset(QString assetId, std::optional<Analy
     if (token.isCancelled() || !wyrleId || !listsWyrle(*wyrleId))
         co_return;
     m_home.state().setPendingAsset(*wyrleId, assetId, entryPoint);
-    const WorkspaceTab tab(QStringLiteral("assets-") + *wyrleId, WorkspaceTabType::assets(*wyrleId), QStringLiteral("Assets"));
+    const WorkspaceTab tab(QStringLiteral("assets-") + *wyrleId, WorkspaceTabType::assets(*wyrleId),
+        QStringLiteral("Assets"));
     navigateReportingSurface(entryPoint, [&] { m_home.navigator().openPlace(tab, *wyrleId); });
 }
 

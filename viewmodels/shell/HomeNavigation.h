@@ -44,7 +44,8 @@ public:
     QCoro::Task<void> moveOmbry(QString accountId, CancellationToken token);
     QCoro::Task<void> openNewOmbryThread(std::optional<QString> action, AnalyticsEntryPoint linkEntryPoint,
         qint64 placeGeneration, std::optional<AnalyticsEntryPoint> entryPoint);
-    QCoro::Task<void> openAsset(QString assetId, std::optional<AnalyticsEntryPoint> entryPoint, CancellationToken token);
+    QCoro::Task<void> openAsset(QString assetId, std::optional<AnalyticsEntryPoint> entryPoint,
+        CancellationToken token);
     void navigateReportingSurface(std::optional<AnalyticsEntryPoint> entryPoint, const std::function<void()> &navigate);
 
 private:

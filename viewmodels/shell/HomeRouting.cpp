@@ -39,7 +39,10 @@ WorkspaceTab routedThreadPlace(const Thread &thread)
 
 } // namespace
 
-HomeRouting::HomeRouting(HomeController &home) : m_home(home) {}
+HomeRouting::HomeRouting(HomeController &home)
+    : m_home(home)
+{
+}
 
 void HomeRouting::observe()
 {
@@ -159,8 +162,8 @@ bool HomeRouting::routeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoin
         home.state().setAddProviderKeyRequest(AddProviderKeyRequest{QUuid::createUuid(), link->provider});
     } else if (const auto *link = std::get_if<T::EditProviderKey>(&value)) {
         const qint64 generation = navigator.placeGeneration();
-        m_editProviderKeyTask = home.tasks().startLater(
-            [&home, accountId = link->accountId, routing, generation](CancellationToken token) {
+        m_editProviderKeyTask =
+            home.tasks().startLater([&home, accountId = link->accountId, routing, generation](CancellationToken token) {
                 return home.editProviderAccount(accountId, routing, generation, token);
             });
     } else if (const auto *link = std::get_if<T::EditAgent>(&value)) {
@@ -180,9 +183,10 @@ bool HomeRouting::routeDeepLink(const DeepLinkTarget &target, AnalyticsEntryPoin
         home.tasks().startLater(
             [&home, accountId = link->accountId](CancellationToken token) { return home.moveOmbry(accountId, token); });
     } else if (const auto *link = std::get_if<T::Asset>(&value)) {
-        m_assetDeepLinkTask = home.tasks().startLater([&home, assetId = link->assetId, routing](CancellationToken token) {
-            return home.openAsset(assetId, routing, token);
-        });
+        m_assetDeepLinkTask =
+            home.tasks().startLater([&home, assetId = link->assetId, routing](CancellationToken token) {
+                return home.openAsset(assetId, routing, token);
+            });
     } else if (const auto *link = std::get_if<T::Task>(&value)) {
         if (listsWyrle(home.state().wyrles(), link->wyrleId)) {
             home.dependencies().taskOpenRequests.setRequest(link->wyrleId, link->taskId);

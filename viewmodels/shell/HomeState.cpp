@@ -14,8 +14,14 @@ HomeState::HomeState(QObject *parent)
 
 HomeState::~HomeState() = default;
 
-void HomeState::setWyrles(QList<Wyrle> wyrles) { m_notifier.assign(m_wyrles, std::move(wyrles), Field::wyrles); }
-void HomeState::setWyrleThreads(QList<Thread> threads) { m_notifier.assign(m_wyrleThreads, std::move(threads), Field::wyrleThreads); }
+void HomeState::setWyrles(QList<Wyrle> wyrles)
+{
+    m_notifier.assign(m_wyrles, std::move(wyrles), Field::wyrles);
+}
+void HomeState::setWyrleThreads(QList<Thread> threads)
+{
+    m_notifier.assign(m_wyrleThreads, std::move(threads), Field::wyrleThreads);
+}
 void HomeState::setLoadedThreadsWyrleId(std::optional<QString> wyrleId)
 {
     m_notifier.assign(m_loadedThreadsWyrleId, std::move(wyrleId), Field::loadedThreadsWyrleId);
@@ -31,9 +37,18 @@ void HomeState::showThreads(QList<Thread> threads, std::optional<QString> wyrleI
     setLoadedThreadsWyrleId(std::move(wyrleId));
     setFailedThreadsWyrleId(std::nullopt);
 }
-void HomeState::setWyrlesLoadFailed(bool failed) { m_notifier.assign(m_wyrlesLoadFailed, failed, Field::wyrlesLoadFailed); }
-void HomeState::setDidLoadInitialData(bool loaded) { m_notifier.assign(m_didLoadInitialData, loaded, Field::didLoadInitialData); }
-void HomeState::setShowCreateWyrle(bool show) { m_notifier.assign(m_showCreateWyrle, show, Field::showCreateWyrle); }
+void HomeState::setWyrlesLoadFailed(bool failed)
+{
+    m_notifier.assign(m_wyrlesLoadFailed, failed, Field::wyrlesLoadFailed);
+}
+void HomeState::setDidLoadInitialData(bool loaded)
+{
+    m_notifier.assign(m_didLoadInitialData, loaded, Field::didLoadInitialData);
+}
+void HomeState::setShowCreateWyrle(bool show)
+{
+    m_notifier.assign(m_showCreateWyrle, show, Field::showCreateWyrle);
+}
 void HomeState::setCreateWyrleEntryPoint(AnalyticsEntryPoint entryPoint)
 {
     m_notifier.assign(m_createWyrleEntryPoint, entryPoint, Field::createWyrleEntryPoint);
@@ -50,9 +65,18 @@ void HomeState::setEditProviderKeyAccount(std::optional<ProviderAccount> account
 {
     m_notifier.assign(m_editProviderKeyAccount, std::move(account), Field::editProviderKeyAccount);
 }
-void HomeState::setRoles(QList<Role> roles) { m_notifier.assign(m_roles, std::move(roles), Field::roles); }
-void HomeState::setIsLoadingRoles(bool loading) { m_notifier.assign(m_isLoadingRoles, loading, Field::isLoadingRoles); }
-void HomeState::setShowInspector(bool show) { m_notifier.assign(m_showInspector, show, Field::showInspector); }
+void HomeState::setRoles(QList<Role> roles)
+{
+    m_notifier.assign(m_roles, std::move(roles), Field::roles);
+}
+void HomeState::setIsLoadingRoles(bool loading)
+{
+    m_notifier.assign(m_isLoadingRoles, loading, Field::isLoadingRoles);
+}
+void HomeState::setShowInspector(bool show)
+{
+    m_notifier.assign(m_showInspector, show, Field::showInspector);
+}
 void HomeState::setInspectedTrace(std::optional<WorkTraceTarget> target)
 {
     m_notifier.assign(m_inspectedTrace, std::move(target), Field::inspectedTrace);
@@ -69,13 +93,17 @@ void HomeState::setSidebarThreadAction(std::optional<ShellThreadAction> action)
 {
     m_notifier.assign(m_sidebarThreadAction, std::move(action), Field::sidebarThreadAction);
 }
-void HomeState::setNewTaskRequested(bool requested) { m_notifier.assign(m_newTaskRequested, requested, Field::newTaskRequested); }
+void HomeState::setNewTaskRequested(bool requested)
+{
+    m_notifier.assign(m_newTaskRequested, requested, Field::newTaskRequested);
+}
 void HomeState::setThreadActionFailureTitle(std::optional<QString> title)
 {
     m_notifier.assign(m_threadActionFailureTitle, std::move(title), Field::threadActionFailureTitle);
 }
 
-void HomeState::setPendingAsset(const QString &wyrleId, const QString &assetId, std::optional<AnalyticsEntryPoint> entryPoint)
+void HomeState::setPendingAsset(const QString &wyrleId, const QString &assetId,
+    std::optional<AnalyticsEntryPoint> entryPoint)
 {
     m_pendingAssetOpenByWyrle.insert(wyrleId, assetId);
     if (entryPoint)

@@ -10,15 +10,16 @@
 namespace quorell {
 
 KeyExportWriter::KeyExportWriter(ExportKey exportKey, QObject *parent)
-    : QObject(parent), m_exportKey(std::move(exportKey))
+    : QObject(parent)
+    , m_exportKey(std::move(exportKey))
 {
 }
 
 void KeyExportWriter::write(QString path, QString passphrase, Done done)
 {
     startTaskNow([self = QPointer<KeyExportWriter>(this), exportKey = m_exportKey, path = std::move(path),
-                     passphrase = std::move(passphrase), done = std::move(done)](CancellationToken) mutable
-                     -> QCoro::Task<void> {
+                     passphrase = std::move(passphrase),
+                     done = std::move(done)](CancellationToken) mutable -> QCoro::Task<void> {
         std::optional<QString> refusal;
         try {
             co_await exportKey(path, std::exchange(passphrase, QString()));

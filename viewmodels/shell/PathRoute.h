@@ -41,7 +41,11 @@ public:
 
 private:
     using Payload = std::variant<std::monostate, SettingsPane, QString, WyrleMember>;
-    PathRoute(Kind kind, Payload payload) : m_kind(kind), m_payload(std::move(payload)) {}
+    PathRoute(Kind kind, Payload payload)
+        : m_kind(kind)
+        , m_payload(std::move(payload))
+    {
+    }
 
     Kind m_kind;
     Payload m_payload;

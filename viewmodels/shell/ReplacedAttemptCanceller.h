@@ -16,7 +16,10 @@ class AnalyticsService;
 class ReplacedAttemptCanceller
 {
 public:
-    explicit ReplacedAttemptCanceller(AnalyticsService &analytics) : m_analytics(analytics) {}
+    explicit ReplacedAttemptCanceller(AnalyticsService &analytics)
+        : m_analytics(analytics)
+    {
+    }
 
     void watch(const std::optional<FeatureAttempt> &attempt);
     // The watching view goes away: a set attempt is cancelled as if cleared.

@@ -33,21 +33,22 @@ WorkspaceTab threadTab(const Thread &thread)
 
 ShellContentModel::ShellContentModel(ShellNavigator &navigator, AnalyticsService &analytics,
     ThreadMarkdownExportCoordinator &exporter, Actions actions, Inputs inputs, QObject *parent)
-    : QObject(parent),
-      m_navigator(navigator),
-      m_analytics(analytics),
-      m_exporter(exporter),
-      m_actions(std::move(actions)),
-      m_inputs(std::move(inputs)),
-      m_renamingCanceller(analytics),
-      m_deletingCanceller(analytics),
-      m_sharingCanceller(analytics)
+    : QObject(parent)
+    , m_navigator(navigator)
+    , m_analytics(analytics)
+    , m_exporter(exporter)
+    , m_actions(std::move(actions))
+    , m_inputs(std::move(inputs))
+    , m_renamingCanceller(analytics)
+    , m_deletingCanceller(analytics)
+    , m_sharingCanceller(analytics)
 {
     connect(&navigator, &ShellNavigator::changed, this, [this] { m_notifier.notify(Field::navigator); });
-    connect(&exporter, &ThreadMarkdownExportCoordinator::changed, this, [this](ThreadMarkdownExportCoordinator::Field field) {
-        if (field != ThreadMarkdownExportCoordinator::Field::notice)
-            m_notifier.notify(Field::exporter);
-    });
+    connect(&exporter, &ThreadMarkdownExportCoordinator::changed, this,
+        [this](ThreadMarkdownExportCoordinator::Field field) {
+            if (field != ThreadMarkdownExportCoordinator::Field::notice)
+                m_notifier.notify(Field::exporter);
+        });
 }
 
 // Leaving the screen closes its sheets, as a change of wyrle does.
@@ -74,7 +75,8 @@ ShellPaneChoice ShellContentModel::choice() const
 
 // --- Thread actions ---------------------------------------------------------------
 
-ThreadActionTarget ShellContentModel::startTarget(const Thread &thread, FeatureAction action, AnalyticsEntryPoint entryPoint)
+ThreadActionTarget ShellContentModel::startTarget(const Thread &thread, FeatureAction action,
+    AnalyticsEntryPoint entryPoint)
 {
     return {thread, m_analytics.startFeatureAttempt(action, entryPoint, std::nullopt)};
 }
@@ -97,10 +99,12 @@ void ShellContentModel::startShare(const Thread &thread, AnalyticsEntryPoint ent
 void ShellContentModel::toggleArchive(const Thread &thread, AnalyticsEntryPoint entryPoint)
 {
     if (thread.isArchived) {
-        const FeatureAttempt attempt = m_analytics.startFeatureAttempt(FeatureAction::threadUnarchive, entryPoint, std::nullopt);
+        const FeatureAttempt attempt =
+            m_analytics.startFeatureAttempt(FeatureAction::threadUnarchive, entryPoint, std::nullopt);
         m_actions.onThreadAction(ShellThreadAction::unarchive(thread, attempt));
     } else {
-        const FeatureAttempt attempt = m_analytics.startFeatureAttempt(FeatureAction::threadArchive, entryPoint, std::nullopt);
+        const FeatureAttempt attempt =
+            m_analytics.startFeatureAttempt(FeatureAction::threadArchive, entryPoint, std::nullopt);
         m_actions.onThreadAction(ShellThreadAction::archive(thread, attempt));
     }
 }
@@ -314,7 +318,8 @@ std::optional<OverviewProviderAsk> ShellContentModel::overviewLead() const
 
 void ShellContentModel::openProviderKeys()
 {
-    if (const std::optional<QUrl> url = DeepLinkTarget::addProviderKeyURL(std::nullopt); url && m_actions.handleDeepLink)
+    if (const std::optional<QUrl> url = DeepLinkTarget::addProviderKeyURL(std::nullopt);
+        url && m_actions.handleDeepLink)
         m_actions.handleDeepLink(url->toString(), AnalyticsEntryPoint::overviewCard);
 }
 

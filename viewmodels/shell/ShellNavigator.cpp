@@ -40,7 +40,8 @@ bool operator==(const ShellNavigator::PersonPlace &a, const ShellNavigator::Pers
 }
 
 ShellNavigator::ShellNavigator(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     m_deps.visits.registerPlaceReadOwner(this, [self = QPointer<ShellNavigator>(this)] {
         if (self)
@@ -77,8 +78,8 @@ void ShellNavigator::setPlaces(QHash<QString, WorkspaceTab> places)
 {
     // Only the selected wyrle's entry is on screen; a new record of the same
     // page (a renamed thread) is no move.
-    const bool moved = m_selectedWyrleId
-        && !samePlace(entryOf(m_places, m_selectedWyrleId), entryOf(places, m_selectedWyrleId));
+    const bool moved =
+        m_selectedWyrleId && !samePlace(entryOf(m_places, m_selectedWyrleId), entryOf(places, m_selectedWyrleId));
     m_places = std::move(places);
     if (moved)
         advancePlaceGeneration();
@@ -226,8 +227,8 @@ void ShellNavigator::openPersonPlace(const PersonPlace &place)
     setPersonPlace(place);
     ++m_personPlaceRequest;
     m_notifier.notify(Field::personPlaceRequest);
-    m_settingsPathPane = place.kind == PersonPlace::Kind::settings && place.pane ? settingsPane(*place.pane)
-                                                                                 : std::nullopt;
+    m_settingsPathPane =
+        place.kind == PersonPlace::Kind::settings && place.pane ? settingsPane(*place.pane) : std::nullopt;
 }
 
 void ShellNavigator::restoreSelection(const QString &fallbackWyrleId, const QSet<QString> &validWyrleIds)

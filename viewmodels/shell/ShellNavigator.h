@@ -87,7 +87,14 @@ public:
     };
 
     // The published fields; changed(field) follows every write of one.
-    enum class Field { selectedWyrleId, personPlace, personPlaceRequest, places, draftParticipantUserIds, previousVisits };
+    enum class Field {
+        selectedWyrleId,
+        personPlace,
+        personPlaceRequest,
+        places,
+        draftParticipantUserIds,
+        previousVisits
+    };
     Q_ENUM(Field)
 
     explicit ShellNavigator(Dependencies dependencies, QObject *parent = nullptr);

@@ -17,13 +17,20 @@ std::optional<WorkspaceTab> sectionPlace(ShellSidebarItem::Kind kind, const QStr
 {
     using K = ShellSidebarItem::Kind;
     switch (kind) {
-    case K::tasks: return WorkspaceTab::from(WorkspaceTabType::tasks(wyrleId));
-    case K::memory: return WorkspaceTab::from(WorkspaceTabType::memoryList(wyrleId));
-    case K::agents: return WorkspaceTab::from(WorkspaceTabType::wyrleAgents(wyrleId));
-    case K::people: return WorkspaceTab::from(WorkspaceTabType::wyrlePeople(wyrleId));
-    case K::assets: return WorkspaceTab::from(WorkspaceTabType::assets(wyrleId));
-    case K::connectedApps: return WorkspaceTab::from(WorkspaceTabType::connectedApps());
-    case K::automations: return WorkspaceTab::from(WorkspaceTabType::scheduledTasks());
+    case K::tasks:
+        return WorkspaceTab::from(WorkspaceTabType::tasks(wyrleId));
+    case K::memory:
+        return WorkspaceTab::from(WorkspaceTabType::memoryList(wyrleId));
+    case K::agents:
+        return WorkspaceTab::from(WorkspaceTabType::wyrleAgents(wyrleId));
+    case K::people:
+        return WorkspaceTab::from(WorkspaceTabType::wyrlePeople(wyrleId));
+    case K::assets:
+        return WorkspaceTab::from(WorkspaceTabType::assets(wyrleId));
+    case K::connectedApps:
+        return WorkspaceTab::from(WorkspaceTabType::connectedApps());
+    case K::automations:
+        return WorkspaceTab::from(WorkspaceTabType::scheduledTasks());
     case K::thread:
     case K::overview:
     case K::activity:
@@ -105,11 +112,15 @@ std::optional<WorkspaceTab> ShellNavigator::parentPlace(const WorkspaceTabType &
 {
     using K = WorkspaceTabType::Kind;
     switch (type.kind()) {
-    case K::wyrleSettings: return WorkspaceTab::from(WorkspaceTabType::hub(*type.wyrleId()));
+    case K::wyrleSettings:
+        return WorkspaceTab::from(WorkspaceTabType::hub(*type.wyrleId()));
     // An agent's form names no wyrle: its list is the one of the wyrle it was opened in.
-    case K::editRole: return WorkspaceTab::from(WorkspaceTabType::wyrleAgents(wyrleId));
-    case K::addRole: return WorkspaceTab::from(WorkspaceTabType::wyrleAgents(*type.wyrleId()));
-    default: return std::nullopt;
+    case K::editRole:
+        return WorkspaceTab::from(WorkspaceTabType::wyrleAgents(wyrleId));
+    case K::addRole:
+        return WorkspaceTab::from(WorkspaceTabType::wyrleAgents(*type.wyrleId()));
+    default:
+        return std::nullopt;
     }
 }
 

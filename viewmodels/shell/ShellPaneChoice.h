@@ -19,28 +19,28 @@ class ShellNavigator;
 struct ShellPaneChoice
 {
     enum class Kind {
-        wyrleList,          // no wyrle selected
-        overview,           // the wyrle's overview; also its hub place
-        thread,             // the thread host around the chat
+        wyrleList, // no wyrle selected
+        overview,  // the wyrle's overview; also its hub place
+        thread,    // the thread host around the chat
         draftThread,
-        addRole,            // the agent form in add mode
-        agentsStack,        // editRole and wyrleAgents
+        addRole,     // the agent form in add mode
+        agentsStack, // editRole and wyrleAgents
         memoryList,
         wyrleSettings,
         assets,
-        tasks,              // a wyrle's tasks, or the person's own
+        tasks, // a wyrle's tasks, or the person's own
         wyrlePeople,
-        settingsWorkspace,  // profile, settings and the settings person place
+        settingsWorkspace, // profile, settings and the settings person place
         providerKeys,
-        usageSettings,      // budget and usage
+        usageSettings, // budget and usage
         connectedApps,
         scheduledTasks,
         learningSettings,
-        thisMac,            // localCodeFiles and fileAccess
+        thisMac, // localCodeFiles and fileAccess
         legalPage,
         activity,
-        unavailable,        // "This wyrle is no longer available."
-        nothing,            // a place of another wyrle: only the background
+        unavailable, // "This wyrle is no longer available."
+        nothing,     // a place of another wyrle: only the background
     };
 
     // The tab a usage or legal page opens on.

@@ -21,9 +21,18 @@ struct ShellThreadAction
     {
         return {Kind::rename, std::move(thread), std::move(title), std::move(attempt)};
     }
-    static ShellThreadAction archive(Thread thread, FeatureAttempt attempt) { return {Kind::archive, std::move(thread), {}, std::move(attempt)}; }
-    static ShellThreadAction unarchive(Thread thread, FeatureAttempt attempt) { return {Kind::unarchive, std::move(thread), {}, std::move(attempt)}; }
-    static ShellThreadAction remove(Thread thread, FeatureAttempt attempt) { return {Kind::remove, std::move(thread), {}, std::move(attempt)}; }
+    static ShellThreadAction archive(Thread thread, FeatureAttempt attempt)
+    {
+        return {Kind::archive, std::move(thread), {}, std::move(attempt)};
+    }
+    static ShellThreadAction unarchive(Thread thread, FeatureAttempt attempt)
+    {
+        return {Kind::unarchive, std::move(thread), {}, std::move(attempt)};
+    }
+    static ShellThreadAction remove(Thread thread, FeatureAttempt attempt)
+    {
+        return {Kind::remove, std::move(thread), {}, std::move(attempt)};
+    }
 
     friend bool operator==(const ShellThreadAction &, const ShellThreadAction &) = default;
 };

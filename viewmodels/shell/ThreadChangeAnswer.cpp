@@ -5,8 +5,8 @@
 
 namespace quorell {
 
-bool threadChangeAnswerApplies(const WorkspaceStore &store, qint64 bootstrapGenerationAtStart,
-    const QString &threadId, const std::exception_ptr &failure)
+bool threadChangeAnswerApplies(const WorkspaceStore &store, qint64 bootstrapGenerationAtStart, const QString &threadId,
+    const std::exception_ptr &failure)
 {
     return !(failure && isCancellationError(failure)) && store.bootstrapGeneration() == bootstrapGenerationAtStart
         && !store.contents().deletedMessageThreadIds().contains(threadId);

@@ -14,7 +14,7 @@ class WorkspaceStore;
 // account's to roll back), the store's bootstrap generation is the one read
 // when the request was sent, and the thread was not deleted here meanwhile.
 // The desktop sidebar and the chats tab answer their actions by it.
-bool threadChangeAnswerApplies(const WorkspaceStore &store, qint64 bootstrapGenerationAtStart,
-    const QString &threadId, const std::exception_ptr &failure);
+bool threadChangeAnswerApplies(const WorkspaceStore &store, qint64 bootstrapGenerationAtStart, const QString &threadId,
+    const std::exception_ptr &failure);
 
 } // namespace quorell

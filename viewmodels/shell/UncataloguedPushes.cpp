@@ -7,8 +7,8 @@ namespace quorell {
 void UncataloguedPushes::registerToken(QObject *token)
 {
     m_tokens.removeIf([](const Weak &entry) { return entry.token.isNull(); });
-    const bool known = std::any_of(m_tokens.cbegin(), m_tokens.cend(),
-                                   [token](const Weak &entry) { return entry.token == token; });
+    const bool known =
+        std::any_of(m_tokens.cbegin(), m_tokens.cend(), [token](const Weak &entry) { return entry.token == token; });
     if (token && !known)
         m_tokens.append(Weak{token});
 }

@@ -187,8 +187,8 @@ std::optional<ConversationActivity> ConversationActivity::fromSession(const Stre
     if (display == RunDisplayStatus::cancelling)
         return session.isSending ? std::optional(moving(line.text)) : std::nullopt;
     if (waitsForUser) {
-        return waiting(waitText(session.approvalRequest ? RunDisplayStatus::waitingForApproval
-                                                        : RunDisplayStatus::awaitingUser));
+        return waiting(
+            waitText(session.approvalRequest ? RunDisplayStatus::waitingForApproval : RunDisplayStatus::awaitingUser));
     }
     if (session.turnStatus == QLatin1String("paused"))
         return paused();
@@ -217,7 +217,7 @@ std::optional<ConversationActivity> ConversationActivity::forThread(const Thread
     // Most threads have neither, and ask no name.
     const auto summaryAgentName = [&] {
         return summary->agentName && !text::isBlank(*summary->agentName) ? *summary->agentName
-                                                                          : context.fallbackAgentNameOf(thread);
+                                                                         : context.fallbackAgentNameOf(thread);
     };
 
     if (summary && supersedes(*summary, session.get())) {

@@ -98,14 +98,16 @@ ShellSidebarModel::ShellSidebarModel(Dependencies dependencies, QObject *parent)
             return;
         }
         const QString wyrleId = *selected;
-        m_tasks.startLater([this, wyrleId](CancellationToken token) { return refreshThreadsAndArchive(wyrleId, token); });
+        m_tasks.startLater(
+            [this, wyrleId](CancellationToken token) { return refreshThreadsAndArchive(wyrleId, token); });
     });
     bus.observe<ArchivedThreadsShouldRefresh>(this, [this](const ArchivedThreadsShouldRefresh &notice) {
         const std::optional<QString> &selected = m_deps.navigator.selectedWyrleId();
         if (!selected || !matchesWyrle(notice, *selected))
             return;
         const QString wyrleId = *selected;
-        m_tasks.startLater([this, wyrleId](CancellationToken token) { return loadArchivedThreads(wyrleId, true, token); });
+        m_tasks.startLater(
+            [this, wyrleId](CancellationToken token) { return loadArchivedThreads(wyrleId, true, token); });
     });
 }
 
@@ -195,7 +197,8 @@ void ShellSidebarModel::restartWyrleTasks()
             m_notifier.notify(Field::rowInputs);
         }
     });
-    m_archivedTask = m_tasks.startLater([this, id](CancellationToken token) { return loadArchivedThreads(id, false, token); });
+    m_archivedTask =
+        m_tasks.startLater([this, id](CancellationToken token) { return loadArchivedThreads(id, false, token); });
 }
 
 void ShellSidebarModel::runForSelectedWyrle(
@@ -330,11 +333,13 @@ QList<ShellSidebarThreadRow> ShellSidebarModel::rowsPassing(const ShellSidebarTh
 
 QList<Thread> ShellSidebarModel::archivedRowsPassing(const ShellSidebarThreadFilter &filter) const
 {
-    return m_unfilteredRows.archived({
-        .wyrleThreads = m_deps.home.wyrleThreads(),
-        .archivedThreads = m_archivedThreads,
-        .selectedWyrleId = m_deps.navigator.selectedWyrleId(),
-    }, filter);
+    return m_unfilteredRows.archived(
+        {
+            .wyrleThreads = m_deps.home.wyrleThreads(),
+            .archivedThreads = m_archivedThreads,
+            .selectedWyrleId = m_deps.navigator.selectedWyrleId(),
+        },
+        filter);
 }
 
 QList<Thread> ShellSidebarModel::archivedRows() const
@@ -361,8 +366,7 @@ bool ShellSidebarModel::canCopyThreadMarkdown(const Thread &thread) const
 
 bool ShellSidebarModel::hasWaitingConversation() const
 {
-    const QHash<QString, ConversationActivity> live = m_deps.liveActivities(
-        {m_deps.clock.now(), m_deps.deviceAhead()},
+    const QHash<QString, ConversationActivity> live = m_deps.liveActivities({m_deps.clock.now(), m_deps.deviceAhead()},
         [this](const QString &threadId) { return agentNameForThread(threadId); });
     return std::any_of(live.cbegin(), live.cend(),
         [](const ConversationActivity &activity) { return activity.kind == ConversationActivity::Kind::waiting; });
@@ -421,9 +425,8 @@ void ShellSidebarModel::openThreadRow(const QString &threadId, AnalyticsEntryPoi
         thread = *archivedFound;
     if (!thread)
         return;
-    navigateReportingSurface(m_deps.navigator, m_deps.analytics, entryPoint, [&] {
-        m_deps.navigator.openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(*thread)), wyrleId);
-    });
+    navigateReportingSurface(m_deps.navigator, m_deps.analytics, entryPoint,
+        [&] { m_deps.navigator.openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(*thread)), wyrleId); });
     // Opening a thread always fetches its wyrle's list afresh.
     m_tasks.startLater([this, wyrleId](CancellationToken token) { return refreshThreads(wyrleId, true, token); });
 }
@@ -437,9 +440,9 @@ void ShellSidebarModel::copyThreadAsMarkdown(const Thread &thread)
 
 void ShellSidebarModel::beginArchiveChange(const Thread &thread, bool archive)
 {
-    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(
-        archive ? FeatureAction::threadArchive : FeatureAction::threadUnarchive, AnalyticsEntryPoint::sidebar,
-        std::nullopt);
+    const FeatureAttempt attempt =
+        m_deps.analytics.startFeatureAttempt(archive ? FeatureAction::threadArchive : FeatureAction::threadUnarchive,
+            AnalyticsEntryPoint::sidebar, std::nullopt);
     setArchived(archive, thread, attempt);
 }
 

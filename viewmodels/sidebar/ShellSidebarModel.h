@@ -107,8 +107,9 @@ public:
             threadActivity;
         // The start of the thread's live turn in server time, once the server
         // took the turn (its user's message joined the thread then).
-        std::function<std::optional<QDateTime>(const QString &threadId)> liveTurnStart =
-            [](const QString &) { return std::optional<QDateTime>(); };
+        std::function<std::optional<QDateTime>(const QString &threadId)> liveTurnStart = [](const QString &) {
+            return std::optional<QDateTime>();
+        };
         // The activities of every live session by thread id
         // (currentConversationActivities over the streaming manager).
         std::function<QHash<QString, ConversationActivity>(const ConversationActivity::Now &time,
@@ -127,8 +128,9 @@ public:
         std::function<void(const QString &signature)> markActivitySeen = [](const QString &) {};
 
         // Shared proposals: the title a thread discusses, and the wyrle's cards.
-        std::function<std::optional<QString>(const QString &threadId)> proposalTitle =
-            [](const QString &) { return std::optional<QString>(); };
+        std::function<std::optional<QString>(const QString &threadId)> proposalTitle = [](const QString &) {
+            return std::optional<QString>();
+        };
         std::function<QCoro::Task<void>(QString wyrleId, CancellationToken token)> refreshWyrleCards =
             [](QString, CancellationToken) -> QCoro::Task<void> { co_return; };
 

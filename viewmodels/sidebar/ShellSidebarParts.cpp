@@ -14,21 +14,23 @@ namespace quorell {
 std::unique_ptr<ShellSidebarSearch> ShellSidebarModel::makeSearch()
 {
     return std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
-        .summarySearch = {
-            .clock = m_deps.clock,
-            .announcer = m_deps.announcer,
-            .search = m_deps.threadSearch,
-        },
+        .summarySearch =
+            {
+                .clock = m_deps.clock,
+                .announcer = m_deps.announcer,
+                .search = m_deps.threadSearch,
+            },
         .analytics = m_deps.analytics,
         .selectedWyrleId = [this] { return m_deps.navigator.selectedWyrleId(); },
         .loadedThreadsWyrleId = [this] { return m_deps.home.loadedThreadsWyrleId(); },
         .archivedLoadEndedWyrleId = [this] { return m_archivedLoadEndedWyrleId; },
-        .anyThreadPasses = [this](const ShellSidebarSearch::Filter &filter) {
-            const ShellSidebarThreadFilter passes = [&filter](const Thread &thread, const FoldedText &foldedTitle) {
-                return filter.accepts(thread, foldedTitle);
-            };
-            return !rowsPassing(passes).isEmpty() || !archivedRowsPassing(passes).isEmpty();
-        },
+        .anyThreadPasses =
+            [this](const ShellSidebarSearch::Filter &filter) {
+                const ShellSidebarThreadFilter passes = [&filter](const Thread &thread, const FoldedText &foldedTitle) {
+                    return filter.accepts(thread, foldedTitle);
+                };
+                return !rowsPassing(passes).isEmpty() || !archivedRowsPassing(passes).isEmpty();
+            },
         .searchRequested = [this] { return m_deps.home.sidebarSearchRequested(); },
         .setSearchRequested = [this](bool requested) { m_deps.home.setSidebarSearchRequested(requested); },
     });
@@ -41,10 +43,11 @@ std::unique_ptr<WyrleSwitcher> ShellSidebarModel::makeSwitcher()
         .analytics = m_deps.analytics,
         .wyrles = [this] { return m_wyrles; },
         .wyrlesLoadFailed = [this] { return m_deps.home.wyrlesLoadFailed(); },
-        .liveActivities = [this] {
-            return m_deps.liveActivities({m_now, m_deps.deviceAhead()},
-                [this](const QString &threadId) { return agentNameForThread(threadId); });
-        },
+        .liveActivities =
+            [this] {
+                return m_deps.liveActivities({m_now, m_deps.deviceAhead()},
+                    [this](const QString &threadId) { return agentNameForThread(threadId); });
+            },
         .threadsByWyrleId = [this] { return m_deps.store.contents().threadsByWyrleId(); },
         .unreadReplyWyrleIds = [this] { return m_deps.unreadReplyWyrleIds(); },
         .backendUser = m_deps.backendUser,
@@ -62,24 +65,26 @@ void ShellSidebarModel::wireParts()
     connect(m_search.get(), &ShellSidebarSearch::changed, this,
         [this, filterShown = std::optional<ShellSidebarSearch::Filter>(),
             excerptsShown = QHash<QString, QString>()](ShellSidebarSearch::Field field) mutable {
-        if (field != ShellSidebarSearch::Field::isSearching && field != ShellSidebarSearch::Field::searchText
-            && field != ShellSidebarSearch::Field::summarySearch)
-            return;
-        std::optional<ShellSidebarSearch::Filter> filter = m_search->threadSearchFilter();
-        if (!filter && !m_searchFilter)
-            return;
-        // A keystroke tells the text's change and then the summary search's
-        // restart, which mostly changes nothing the rows read: the same
-        // filter and excerpts show the same rows.
-        const QHash<QString, QString> &excerpts = m_search->excerptsByThreadId();
-        if (filter == filterShown && excerpts == excerptsShown)
-            return;
-        filterShown = filter;
-        excerptsShown = excerpts;
-        setThreadSearchFilter(filter ? ShellSidebarThreadFilter([kept = *filter](const Thread &thread,
-                                           const FoldedText &foldedTitle) { return kept.accepts(thread, foldedTitle); })
-                                     : ShellSidebarThreadFilter());
-    });
+            if (field != ShellSidebarSearch::Field::isSearching && field != ShellSidebarSearch::Field::searchText
+                && field != ShellSidebarSearch::Field::summarySearch)
+                return;
+            std::optional<ShellSidebarSearch::Filter> filter = m_search->threadSearchFilter();
+            if (!filter && !m_searchFilter)
+                return;
+            // A keystroke tells the text's change and then the summary search's
+            // restart, which mostly changes nothing the rows read: the same
+            // filter and excerpts show the same rows.
+            const QHash<QString, QString> &excerpts = m_search->excerptsByThreadId();
+            if (filter == filterShown && excerpts == excerptsShown)
+                return;
+            filterShown = filter;
+            excerptsShown = excerpts;
+            setThreadSearchFilter(filter
+                    ? ShellSidebarThreadFilter([kept = *filter](const Thread &thread, const FoldedText &foldedTitle) {
+                          return kept.accepts(thread, foldedTitle);
+                      })
+                    : ShellSidebarThreadFilter());
+        });
     connect(this, &ShellSidebarModel::changed, this, [this](Field field) {
         switch (field) {
         case Field::rowInputs:
@@ -102,15 +107,17 @@ void ShellSidebarModel::wireParts()
             m_search->closeThreadSearch();
     });
     connect(&m_deps.home, &HomeState::changed, this, [this](HomeState::Fields fields) {
-        if (fields.contains(HomeState::Field::sidebarSearchRequested) && m_shown && m_deps.home.sidebarSearchRequested())
+        if (fields.contains(HomeState::Field::sidebarSearchRequested) && m_shown
+            && m_deps.home.sidebarSearchRequested())
             m_search->takeSearchRequest();
         if (fields.contains(HomeState::Field::wyrlesLoadFailed))
             m_switcher->inputsChanged();
     });
-    connect(&m_deps.store, &WorkspaceStore::changed, m_switcher.get(), [switcher = m_switcher.get()](WorkspaceStore::Field field) {
-        if (field == WorkspaceStore::Field::recentThreads || field == WorkspaceStore::Field::wyrles)
-            switcher->inputsChanged();
-    });
+    connect(&m_deps.store, &WorkspaceStore::changed, m_switcher.get(),
+        [switcher = m_switcher.get()](WorkspaceStore::Field field) {
+            if (field == WorkspaceStore::Field::recentThreads || field == WorkspaceStore::Field::wyrles)
+                switcher->inputsChanged();
+        });
 }
 
 } // namespace quorell

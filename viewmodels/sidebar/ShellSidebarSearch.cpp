@@ -25,14 +25,14 @@ QList<Thread> ShellSidebarSearch::Filter::filtered(const QList<Thread> &threads)
 {
     QList<Thread> kept;
     std::copy_if(threads.cbegin(), threads.cend(), std::back_inserter(kept),
-                 [this](const Thread &thread) { return accepts(thread); });
+        [this](const Thread &thread) { return accepts(thread); });
     return kept;
 }
 
 ShellSidebarSearch::ShellSidebarSearch(Dependencies dependencies, QObject *parent)
-    : QObject(parent),
-      m_deps(std::move(dependencies)),
-      m_summarySearch(ThreadSearchFallback::titles, m_deps.summarySearch)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_summarySearch(ThreadSearchFallback::titles, m_deps.summarySearch)
 {
     connect(&m_summarySearch, &ThreadSearchModel::changed, this, [this](ThreadSearchModel::Field field) {
         // Every row asks for its excerpt: look them up once per answer.

@@ -204,7 +204,8 @@ QCoro::Task<void> ShellSidebarThreadActions::sendArchiveChange(Start start, bool
                     + start.thread.title.value_or(QStringLiteral("Untitled")));
         } else {
             // The start's effects (queue handed back, turn stopped, place closed) stay.
-            m.m_deps.home.setThreadActionFailureTitle(QStringLiteral("Couldn't ") + verb + QStringLiteral(" the thread"));
+            m.m_deps.home.setThreadActionFailureTitle(QStringLiteral("Couldn't ") + verb
+                + QStringLiteral(" the thread"));
             m.printLine(QStringLiteral("❌ Failed to ") + verb + QStringLiteral(" conversation"));
         }
     }

@@ -24,7 +24,10 @@ class ShellSidebarModel;
 class ShellSidebarThreadActions
 {
 public:
-    explicit ShellSidebarThreadActions(ShellSidebarModel &model) : m(model) {}
+    explicit ShellSidebarThreadActions(ShellSidebarModel &model)
+        : m(model)
+    {
+    }
 
     void copyThreadAsMarkdown(const Thread &thread);
     void setArchived(bool archive, const Thread &thread, const FeatureAttempt &attempt);

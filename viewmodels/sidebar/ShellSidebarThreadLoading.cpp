@@ -164,9 +164,9 @@ bool ShellSidebarThreadLoading::upsertUpdatedThread(const Thread &thread)
         if (thread.isArchived)
             archived.append(thread);
         m.setArchivedThreads(std::move(archived));
-        if (!thread.isArchived
-            && std::none_of(wyrleThreads.cbegin(), wyrleThreads.cend(),
-                [&](const Thread &held) { return held.id == thread.id; }))
+        if (!thread.isArchived && std::none_of(wyrleThreads.cbegin(), wyrleThreads.cend(), [&](const Thread &held) {
+                return held.id == thread.id;
+            }))
             m.m_deps.home.setWyrleThreads(wyrleThreads + QList<Thread>{thread});
     }
     applyUpdatedThread(thread);
@@ -176,7 +176,8 @@ bool ShellSidebarThreadLoading::upsertUpdatedThread(const Thread &thread)
 void ShellSidebarThreadLoading::applyUpdatedThread(const Thread &thread)
 {
     const auto replaced = [&](QList<Thread> list) -> std::optional<QList<Thread>> {
-        const auto entry = std::find_if(list.begin(), list.end(), [&](const Thread &held) { return held.id == thread.id; });
+        const auto entry =
+            std::find_if(list.begin(), list.end(), [&](const Thread &held) { return held.id == thread.id; });
         if (entry == list.end())
             return std::nullopt;
         *entry = thread;

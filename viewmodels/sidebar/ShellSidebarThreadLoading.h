@@ -19,7 +19,10 @@ class ShellSidebarModel;
 class ShellSidebarThreadLoading
 {
 public:
-    explicit ShellSidebarThreadLoading(ShellSidebarModel &model) : m(model) {}
+    explicit ShellSidebarThreadLoading(ShellSidebarModel &model)
+        : m(model)
+    {
+    }
 
     QCoro::Task<void> loadWyrleThreads(QString wyrleId, CancellationToken token);
     void startBackgroundThreadRefresh(const QString &wyrleId);

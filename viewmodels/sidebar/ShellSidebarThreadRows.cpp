@@ -44,9 +44,8 @@ QList<SharedThread> activeThreads(const QList<Thread> &wyrleThreads, const QList
 {
     const QHash<QString, const Thread *> latest = newestCopiesIfAnyArchived(wyrleThreads, archivedThreads);
     QList<SharedThread> active = sharedThreads(wyrleThreads);
-    active.removeIf([&latest](const SharedThread &thread) {
-        return thread->isArchived || newestCopyIsArchived(latest, *thread);
-    });
+    active.removeIf(
+        [&latest](const SharedThread &thread) { return thread->isArchived || newestCopyIsArchived(latest, *thread); });
     const auto moreRecent = [](const SharedThread &a, const SharedThread &b) { return isMoreRecent(*a, *b); };
     // Lists mostly come newest first already.
     if (!std::is_sorted(active.cbegin(), active.cend(), moreRecent))
@@ -79,7 +78,8 @@ QList<ShellSidebarThreadRow> threadRows(const QList<SharedThread> &activeThreads
     const auto later = [](const Key &a, const Key &b) { return a.at > b.at; };
     if (!std::is_sorted(keys.cbegin(), keys.cend(), later))
         std::stable_sort(keys.begin(), keys.end(), later);
-    std::stable_partition(keys.begin(), keys.end(), [](const Key &key) { return !waitsBehindActiveRows(key.activity); });
+    std::stable_partition(keys.begin(), keys.end(),
+        [](const Key &key) { return !waitsBehindActiveRows(key.activity); });
     QList<ShellSidebarThreadRow> rows;
     rows.reserve(qsizetype(keys.size()));
     for (Key &key : keys)

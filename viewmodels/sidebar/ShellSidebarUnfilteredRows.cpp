@@ -13,7 +13,8 @@ QList<ShellSidebarThreadRow> makeUnfilteredSidebarRows(const ShellSidebarUnfilte
     const ThreadAgentNames agentNames(inputs.wyrles, inputs.threadsByWyrleId);
     ConversationActivity::ThreadContext context = inputs.context;
     context.agentNames = &agentNames;
-    return sidebarrows::threadRows(active, [&](const Thread &thread) { return activityOf(thread, context); },
+    return sidebarrows::threadRows(
+        active, [&](const Thread &thread) { return activityOf(thread, context); },
         [&inputs](const QString &threadId) {
             const auto unlisted = inputs.unlistedMessageAt.constFind(threadId);
             return unlisted != inputs.unlistedMessageAt.cend() ? std::optional(*unlisted) : std::nullopt;
@@ -67,7 +68,8 @@ QList<Thread> ShellSidebarUnfilteredRows::archived(ArchivedInputs inputs, const 
     }
     if (!filter)
         return m_archived;
-    return passing(m_archived, archivedFoldedTitles(), filter, [](const Thread &thread) -> const Thread & { return thread; });
+    return passing(m_archived, archivedFoldedTitles(), filter,
+        [](const Thread &thread) -> const Thread & { return thread; });
 }
 
 const QList<FoldedText> &ShellSidebarUnfilteredRows::foldedTitles()

@@ -72,18 +72,21 @@ WyrleSwitcherListFields WyrleSwitcher::listFields(const Header &header)
         },
         .hasUnread = [unread](const QString &wyrleId) { return unread.contains(wyrleId); },
         .personName = accountName(),
-        .onSelect = [self](const QString &wyrleId) {
-            if (self)
-                self->select(wyrleId);
-        },
-        .onCreateWyrle = [self] {
-            if (self)
-                self->createWyrle();
-        },
-        .onOpenSettings = [self] {
-            if (self)
-                self->openSettings();
-        },
+        .onSelect =
+            [self](const QString &wyrleId) {
+                if (self)
+                    self->select(wyrleId);
+            },
+        .onCreateWyrle =
+            [self] {
+                if (self)
+                    self->createWyrle();
+            },
+        .onOpenSettings =
+            [self] {
+                if (self)
+                    self->openSettings();
+            },
         .onMoveWyrle = std::move(move),
     };
 }

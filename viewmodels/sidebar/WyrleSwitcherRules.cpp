@@ -70,8 +70,8 @@ std::optional<Wyrle> switcherCurrentWyrle(const QList<Wyrle> &wyrles, const std:
 {
     if (!selectedWyrleId)
         return std::nullopt;
-    const auto found = std::find_if(wyrles.cbegin(), wyrles.cend(),
-        [&](const Wyrle &wyrle) { return wyrle.id == *selectedWyrleId; });
+    const auto found =
+        std::find_if(wyrles.cbegin(), wyrles.cend(), [&](const Wyrle &wyrle) { return wyrle.id == *selectedWyrleId; });
     return found == wyrles.cend() ? std::nullopt : std::optional<Wyrle>(*found);
 }
 

@@ -31,15 +31,30 @@ AuthFlowViewModel::AuthFlowViewModel(AuthFlowMode mode, AuthFlowManaging &manage
 {
 }
 
-void AuthFlowViewModel::setMode(AuthFlowMode mode) { m_notifier.assign(m_mode, mode, Field::mode); }
-void AuthFlowViewModel::setEmail(const QString &email) { m_notifier.assign(m_email, email, Field::email); }
-void AuthFlowViewModel::setPassword(const QString &password) { m_notifier.assign(m_password, password, Field::password); }
+void AuthFlowViewModel::setMode(AuthFlowMode mode)
+{
+    m_notifier.assign(m_mode, mode, Field::mode);
+}
+void AuthFlowViewModel::setEmail(const QString &email)
+{
+    m_notifier.assign(m_email, email, Field::email);
+}
+void AuthFlowViewModel::setPassword(const QString &password)
+{
+    m_notifier.assign(m_password, password, Field::password);
+}
 void AuthFlowViewModel::setConfirmPassword(const QString &confirmPassword)
 {
     m_notifier.assign(m_confirmPassword, confirmPassword, Field::confirmPassword);
 }
-void AuthFlowViewModel::setResetEmail(const QString &resetEmail) { m_notifier.assign(m_resetEmail, resetEmail, Field::resetEmail); }
-void AuthFlowViewModel::setShowError(bool showError) { m_notifier.assign(m_showError, showError, Field::showError); }
+void AuthFlowViewModel::setResetEmail(const QString &resetEmail)
+{
+    m_notifier.assign(m_resetEmail, resetEmail, Field::resetEmail);
+}
+void AuthFlowViewModel::setShowError(bool showError)
+{
+    m_notifier.assign(m_showError, showError, Field::showError);
+}
 void AuthFlowViewModel::setErrorMessage(const QString &errorMessage)
 {
     m_notifier.assign(m_errorMessage, errorMessage, Field::errorMessage);
@@ -48,12 +63,18 @@ void AuthFlowViewModel::setShowResetSuccess(bool showResetSuccess)
 {
     m_notifier.assign(m_showResetSuccess, showResetSuccess, Field::showResetSuccess);
 }
-void AuthFlowViewModel::setLoading(bool loading) { m_notifier.assign(m_isLoading, loading, Field::isLoading); }
+void AuthFlowViewModel::setLoading(bool loading)
+{
+    m_notifier.assign(m_isLoading, loading, Field::isLoading);
+}
 void AuthFlowViewModel::setSocialProviderInFlight(std::optional<AuthFlowSocialProvider> provider)
 {
     m_notifier.assign(m_socialProviderInFlight, provider, Field::socialProviderInFlight);
 }
-void AuthFlowViewModel::setResetLoading(bool loading) { m_notifier.assign(m_isResetLoading, loading, Field::isResetLoading); }
+void AuthFlowViewModel::setResetLoading(bool loading)
+{
+    m_notifier.assign(m_isResetLoading, loading, Field::isResetLoading);
+}
 
 void AuthFlowViewModel::clearError()
 {
@@ -61,7 +82,10 @@ void AuthFlowViewModel::clearError()
     setErrorMessage(QString());
 }
 
-bool AuthFlowViewModel::passwordMeetsRules() const { return authFlowPasswordMeetsRules(m_password); }
+bool AuthFlowViewModel::passwordMeetsRules() const
+{
+    return authFlowPasswordMeetsRules(m_password);
+}
 
 bool AuthFlowViewModel::canSubmit() const
 {
@@ -70,7 +94,10 @@ bool AuthFlowViewModel::canSubmit() const
     return !m_email.isEmpty() && !m_password.isEmpty();
 }
 
-bool AuthFlowViewModel::isResetDisabled() const { return m_isResetLoading || m_resetEmail.isEmpty(); }
+bool AuthFlowViewModel::isResetDisabled() const
+{
+    return m_isResetLoading || m_resetEmail.isEmpty();
+}
 
 QCoro::Task<bool> AuthFlowViewModel::submit()
 {

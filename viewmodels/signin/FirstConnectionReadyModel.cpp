@@ -112,8 +112,10 @@ QCoro::Task<void> FirstConnectionReadyModel::checkConnection(bool refresh, Cance
 QString FirstConnectionReadyModel::announcementText() const
 {
     switch (m_state.kind) {
-    case State::Kind::ready: return m_state.provider + QStringLiteral(" is connected");
-    case State::Kind::checking: return {};
+    case State::Kind::ready:
+        return m_state.provider + QStringLiteral(" is connected");
+    case State::Kind::checking:
+        return {};
     case State::Kind::notReady:
         return kFirstConnectionCannotAnswer + QStringLiteral("Ombry has no AI model to answer with yet.");
     case State::Kind::checkFailed:

@@ -43,8 +43,8 @@ KeySyncContent KeySyncContent::of(const KeyVerificationStatus &status)
         content.bodyTone = Tone::secondary;
     } else {
         content.block = Block::retry;
-        content.bodyTone = policy.severity == Severity::critical || policy.severity == Severity::error ? Tone::error
-                                                                                                        : Tone::tertiary;
+        content.bodyTone =
+            policy.severity == Severity::critical || policy.severity == Severity::error ? Tone::error : Tone::tertiary;
         if (const auto presentation = policy.presentation(policy.primaryAction))
             content.retryTitle = presentation->buttonTitle;
     }
@@ -86,8 +86,8 @@ void KeySyncModel::waitForSync()
     if (m_isProcessing)
         return;
     setProcessing(true);
-    startTaskNow([self = QPointer<KeySyncModel>(this), verify = m_dependencies.performKeyVerification](
-                     CancellationToken) -> QCoro::Task<void> {
+    startTaskNow([self = QPointer<KeySyncModel>(this),
+                     verify = m_dependencies.performKeyVerification](CancellationToken) -> QCoro::Task<void> {
         try {
             co_await verify(KeyVerificationAction::waitForSync);
         } catch (...) {

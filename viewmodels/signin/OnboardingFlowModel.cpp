@@ -28,8 +28,10 @@ QCoro::Task<bool> onboardingCompleteThrough(QPointer<AuthService> auth)
 QString analyticsName(OnboardingStep step)
 {
     switch (step) {
-    case OnboardingStep::privacy: return QStringLiteral("privacy");
-    case OnboardingStep::connect: return QStringLiteral("connect");
+    case OnboardingStep::privacy:
+        return QStringLiteral("privacy");
+    case OnboardingStep::connect:
+        return QStringLiteral("connect");
     }
     return {};
 }

@@ -25,7 +25,8 @@ std::optional<SessionKeepingModel::Notice> SessionKeepingModel::notice() const
     if (const std::optional<SecretStoreErrorKind> failure = m_dependencies.readingFailure()) {
         return Notice{
             .kind = Notice::Kind::startWaits,
-            .heading = QCoreApplication::translate("SessionKeepingModel", "Quorell can\u2019t open your saved sign-in yet"),
+            .heading =
+                QCoreApplication::translate("SessionKeepingModel", "Quorell can\u2019t open your saved sign-in yet"),
             .message = SecretStoreError(*failure).message(),
         };
     }
@@ -53,16 +54,16 @@ void SessionKeepingModel::tryAgain()
     // The stored session first: nothing is kept before it is read.
     std::function<QCoro::Task<void>()> again =
         m_dependencies.readingFailure() ? m_dependencies.readAgain : m_dependencies.keepAgain;
-    startTaskNow([self = QPointer<SessionKeepingModel>(this), again = std::move(again)](
-                     CancellationToken) -> QCoro::Task<void> {
-        try {
-            co_await again();
-        } catch (...) {
-            // The outcome shows in the failure; the button must come back however it ended.
-        }
-        if (self)
-            self->setRetrying(false);
-    });
+    startTaskNow(
+        [self = QPointer<SessionKeepingModel>(this), again = std::move(again)](CancellationToken) -> QCoro::Task<void> {
+            try {
+                co_await again();
+            } catch (...) {
+                // The outcome shows in the failure; the button must come back however it ended.
+            }
+            if (self)
+                self->setRetrying(false);
+        });
 }
 
 } // namespace quorell

@@ -20,8 +20,8 @@ QUORELL_LOGGING_CATEGORY(lcSettingUpWorkspace, "signin")
 
 QString SettingUpWorkspaceModel::notReadyAnnouncement()
 {
-    return QCoreApplication::translate(
-        "SettingUpWorkspaceView", "Your workspace isn't ready. Quorell couldn't finish setting it up.");
+    return QCoreApplication::translate("SettingUpWorkspaceView",
+        "Your workspace isn't ready. Quorell couldn't finish setting it up.");
 }
 
 SettingUpWorkspaceModel::SettingUpWorkspaceModel(Dependencies dependencies, bool failed, QObject *parent)

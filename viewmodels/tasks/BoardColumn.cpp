@@ -15,16 +15,16 @@ bool boardColumnIsFinished(const TaskItem &task)
 
 BoardColumn::BoardColumn(const TaskItem &task)
     : m_stage(boardColumnIsFinished(task)
-                  ? std::nullopt
-                  : std::optional<TaskStage>(
-                        json::fromRawValue<TaskStage>(task.payload.stage.value_or(QString())).value_or(TaskStage::backlog)))
+            ? std::nullopt
+            : std::optional<TaskStage>(
+                json::fromRawValue<TaskStage>(task.payload.stage.value_or(QString())).value_or(TaskStage::backlog)))
 {
 }
 
 const QList<BoardColumn> &BoardColumn::all()
 {
     static const QList<BoardColumn> columns{stage(TaskStage::backlog), stage(TaskStage::inProgress),
-                                            stage(TaskStage::review), done()};
+        stage(TaskStage::review), done()};
     return columns;
 }
 

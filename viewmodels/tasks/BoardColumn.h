@@ -32,7 +32,10 @@ public:
     friend bool operator==(const BoardColumn &, const BoardColumn &) = default;
 
 private:
-    explicit BoardColumn(std::optional<TaskStage> stage) : m_stage(stage) {}
+    explicit BoardColumn(std::optional<TaskStage> stage)
+        : m_stage(stage)
+    {
+    }
 
     std::optional<TaskStage> m_stage;
 };

@@ -9,7 +9,8 @@
 namespace quorell {
 
 CreateTasksSubmission::CreateTasksSubmission(OnCreate onCreate, QObject *parent)
-    : QObject(parent), m_onCreate(std::move(onCreate))
+    : QObject(parent)
+    , m_onCreate(std::move(onCreate))
 {
 }
 

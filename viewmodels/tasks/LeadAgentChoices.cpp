@@ -38,7 +38,8 @@ QList<LeadAgentChoiceItem> leadAgentChoiceItems(const TaskLead &lead)
     if (choices.marked) {
         using Reason = TasksViewModel::LeadChoices::Marked::Reason;
         items.append(LeadAgentChoiceItem{.kind = LeadAgentChoiceItem::Kind::header,
-            .text = choices.marked->reason == Reason::lastUsed ? QStringLiteral("Last used") : QStringLiteral("Lead agent")});
+            .text = choices.marked->reason == Reason::lastUsed ? QStringLiteral("Last used")
+                                                               : QStringLiteral("Lead agent")});
         items.append(leadAgentRow(choices.marked->agent));
     }
     for (const Role &agent : choices.others)

@@ -15,8 +15,8 @@ namespace {
 
 // A "Mine" the backend took made a task that the list lacks.
 template <typename Store, typename Mention>
-QCoro::Task<void> answerThenReload(Store &store, QPointer<TasksViewModel> tasks, NotificationBus &bus,
-    Mention mention, bool mine)
+QCoro::Task<void> answerThenReload(Store &store, QPointer<TasksViewModel> tasks, NotificationBus &bus, Mention mention,
+    bool mine)
 {
     const bool answered = co_await store.answer(std::move(mention), mine);
     if (!answered || !mine || !tasks)
@@ -28,8 +28,8 @@ QCoro::Task<void> answerThenReload(Store &store, QPointer<TasksViewModel> tasks,
 
 } // namespace
 
-QCoro::Task<void> answer(SlackMentionsStore &store, TasksViewModel &tasks, NotificationBus &bus,
-    SlackMention mention, bool mine)
+QCoro::Task<void> answer(SlackMentionsStore &store, TasksViewModel &tasks, NotificationBus &bus, SlackMention mention,
+    bool mine)
 {
     return answerThenReload(store, QPointer<TasksViewModel>(&tasks), bus, std::move(mention), mine);
 }

@@ -20,8 +20,8 @@ namespace mentionanswering {
 // Answers mention "Mine" or "Not Mine". A "Mine" the backend took made a
 // task: the list reloads and "tasksDidChange" tells the other pages, even
 // when the reload applied nothing.
-QCoro::Task<void> answer(SlackMentionsStore &store, TasksViewModel &tasks, NotificationBus &bus,
-    SlackMention mention, bool mine);
+QCoro::Task<void> answer(SlackMentionsStore &store, TasksViewModel &tasks, NotificationBus &bus, SlackMention mention,
+    bool mine);
 QCoro::Task<void> answer(TaskMentionsStore &store, TasksViewModel &tasks, NotificationBus &bus, TaskMention mention,
     bool mine);
 

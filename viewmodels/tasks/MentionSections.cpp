@@ -11,8 +11,7 @@
 
 namespace quorell {
 
-SlackMentionSectionState SlackMentionSectionState::of(const SlackMentionsStore &store,
-    const MentionWyrleNames &names)
+SlackMentionSectionState SlackMentionSectionState::of(const SlackMentionsStore &store, const MentionWyrleNames &names)
 {
     SlackMentionSectionState state;
     for (const SlackMention &mention : store.mentions()) {

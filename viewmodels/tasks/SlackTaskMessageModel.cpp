@@ -9,7 +9,9 @@
 namespace quorell {
 
 SlackTaskMessageModel::SlackTaskMessageModel(QString taskId, Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_taskId(std::move(taskId)), m_dependencies(std::move(dependencies))
+    : QObject(parent)
+    , m_taskId(std::move(taskId))
+    , m_dependencies(std::move(dependencies))
 {
 }
 
@@ -22,9 +24,10 @@ SlackTaskMessageModel::~SlackTaskMessageModel()
 SlackTaskMessageModel::Dependencies SlackTaskMessageModel::live(TaskService &tasks, QString userId)
 {
     return Dependencies{
-        .read = [&tasks](QString taskId, QString userId, CancellationToken token) {
-            return tasks.slackMessage(std::move(taskId), std::move(userId), std::move(token));
-        },
+        .read =
+            [&tasks](QString taskId, QString userId, CancellationToken token) {
+                return tasks.slackMessage(std::move(taskId), std::move(userId), std::move(token));
+            },
         .userId = std::move(userId),
     };
 }
@@ -41,7 +44,8 @@ QString SlackTaskMessageModel::statusSentence(const QString &status)
     if (status == SlackTaskMessage::directMessageStatus)
         return QStringLiteral("Quorell can't read direct messages. Open it in Slack to see the message.");
     if (status == SlackTaskMessage::notReadHereStatus)
-        return QStringLiteral("This wyrle no longer reads that Slack conversation. Open it in Slack to see the message.");
+        return QStringLiteral(
+            "This wyrle no longer reads that Slack conversation. Open it in Slack to see the message.");
     if (status == SlackTaskMessage::notConnectedStatus) {
         return QStringLiteral(
             "The Slack account this was sent from isn't connected any more. Open it in Slack to see the message.");

@@ -57,8 +57,8 @@ QString added(const QString &typedTitle)
 
 QString reviewed(TaskPinReviewAction action, qsizetype count)
 {
-    return (action == TaskPinReviewAction::keep ? QStringLiteral("Kept for today") : QStringLiteral("Cleared"))
-        + u' ' + QString::number(count) + (count == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks"));
+    return (action == TaskPinReviewAction::keep ? QStringLiteral("Kept for today") : QStringLiteral("Cleared")) + u' '
+        + QString::number(count) + (count == 1 ? QStringLiteral(" task") : QStringLiteral(" tasks"));
 }
 
 QString labelFilter(const std::optional<QString> &label)

@@ -59,8 +59,9 @@ QString taskCardAccessibleValue(const TaskItem &task, TaskPinClassification clas
 
 QList<TaskMenuItem> taskCardAccessibleActions(const TaskMenuActions &actions)
 {
-    QList<TaskMenuItem> items{
-        TaskMenuItem{.kind = TaskMenuItem::Kind::button, .title = QStringLiteral("Details"), .action = actions.onDetails}};
+    QList<TaskMenuItem> items{TaskMenuItem{.kind = TaskMenuItem::Kind::button,
+        .title = QStringLiteral("Details"),
+        .action = actions.onDetails}};
     items.append(taskPinAndMoveItems(actions));
     if (actions.task.threadIsAnothers != true) {
         items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::button,

@@ -44,7 +44,8 @@ QList<TaskContextSegment> taskContextSegments(const TaskContext &context, const 
     if (context.wyrleName)
         add(Kind::plain, *context.wyrleName);
     if (context.pinPeriod)
-        add(Kind::pin, *context.pinPeriod == TaskPinPeriod::week ? QStringLiteral("This week") : QStringLiteral("Today"));
+        add(Kind::pin,
+            *context.pinPeriod == TaskPinPeriod::week ? QStringLiteral("This week") : QStringLiteral("Today"));
     if (const std::optional<TaskDueLabel> due = dueLabel(task, now, calendar, locale))
         add(due->isOverdue ? Kind::overdue : Kind::plain, due->text);
     std::optional<QString> who = context.handoffWords;

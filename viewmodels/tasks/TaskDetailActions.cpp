@@ -48,7 +48,8 @@ QList<TaskDetailAction> taskDetailMenuActions(const TaskDetailState &state)
 
 std::optional<QString> renamedTaskTitle(const QString &typed)
 {
-    const QString cut = text::truncatedToGraphemes(text::trimWhitespaceAndNewlines(typed), maximumRenamedTitleCharacters);
+    const QString cut =
+        text::truncatedToGraphemes(text::trimWhitespaceAndNewlines(typed), maximumRenamedTitleCharacters);
     return text::trimmedNonEmpty(cut);
 }
 

@@ -32,7 +32,8 @@ void startTaskDetailChange(QPointer<TasksViewModel> viewModel, AccessibilityAnno
 } // namespace
 
 TaskDetailChanges::TaskDetailChanges(TasksViewModel &viewModel, AccessibilityAnnouncer &announcer)
-    : m_viewModel(&viewModel), m_announcer(announcer)
+    : m_viewModel(&viewModel)
+    , m_announcer(announcer)
 {
 }
 
@@ -40,7 +41,8 @@ void TaskDetailChanges::markDone(const TaskItem &task) const
 {
     if (!m_viewModel || m_viewModel->savingTaskIds().contains(task.id))
         return;
-    startTaskDetailChange(m_viewModel, m_announcer, task,
+    startTaskDetailChange(
+        m_viewModel, m_announcer, task,
         [](TasksViewModel &list, TaskItem item, CancellationToken token) {
             return list.setStatus(std::move(item), QStringLiteral("done"), std::move(token));
         },
@@ -51,7 +53,8 @@ void TaskDetailChanges::reopen(const TaskItem &task) const
 {
     if (!m_viewModel || m_viewModel->savingTaskIds().contains(task.id))
         return;
-    startTaskDetailChange(m_viewModel, m_announcer, task,
+    startTaskDetailChange(
+        m_viewModel, m_announcer, task,
         [](TasksViewModel &list, TaskItem item, CancellationToken token) {
             return list.reopen(std::move(item), std::move(token));
         },
@@ -60,7 +63,8 @@ void TaskDetailChanges::reopen(const TaskItem &task) const
 
 void TaskDetailChanges::closeTask(const TaskItem &task) const
 {
-    startTaskDetailChange(m_viewModel, m_announcer, task,
+    startTaskDetailChange(
+        m_viewModel, m_announcer, task,
         [](TasksViewModel &list, TaskItem item, CancellationToken token) {
             return list.close(std::move(item), std::move(token));
         },
@@ -69,7 +73,8 @@ void TaskDetailChanges::closeTask(const TaskItem &task) const
 
 void TaskDetailChanges::rename(const TaskItem &task, const QString &title) const
 {
-    startTaskDetailChange(m_viewModel, m_announcer, task,
+    startTaskDetailChange(
+        m_viewModel, m_announcer, task,
         [title](TasksViewModel &list, TaskItem item, CancellationToken token) {
             return list.rename(std::move(item), title, std::move(token));
         },
@@ -79,7 +84,8 @@ void TaskDetailChanges::rename(const TaskItem &task, const QString &title) const
 void TaskDetailChanges::changeDue(const TaskItem &task, const std::optional<TaskDueDate> &day,
     const std::optional<QString> &time) const
 {
-    startTaskDetailChange(m_viewModel, m_announcer, task,
+    startTaskDetailChange(
+        m_viewModel, m_announcer, task,
         [day, time](TasksViewModel &list, TaskItem item, CancellationToken token) {
             return list.changeDueDate(std::move(item), day, time, std::move(token));
         },
@@ -89,7 +95,8 @@ void TaskDetailChanges::changeDue(const TaskItem &task, const std::optional<Task
 void TaskDetailChanges::changeReminder(const TaskItem &task, std::optional<TaskReminderPreset> preset,
     const std::optional<QDateTime> &at) const
 {
-    startTaskDetailChange(m_viewModel, m_announcer, task,
+    startTaskDetailChange(
+        m_viewModel, m_announcer, task,
         [preset, at](TasksViewModel &list, TaskItem item, CancellationToken token) {
             return list.setReminder(std::move(item), preset, at, std::move(token));
         },

@@ -30,8 +30,8 @@ std::optional<QString> dueLabelLeadingDay(const QLocale &locale)
 QString dueLabelWeekdayText(const QDate &day, const QLocale &locale)
 {
     const std::optional<QString> leading = dueLabelLeadingDay(locale);
-    return locale.toString(day, leading ? QStringLiteral("ddd, ") + *leading + QStringLiteral(" MMM")
-                                        : QStringLiteral("ddd, MMM d"));
+    return locale.toString(day,
+        leading ? QStringLiteral("ddd, ") + *leading + QStringLiteral(" MMM") : QStringLiteral("ddd, MMM d"));
 }
 
 // The moment a clock change skipped over begins again: the first existing
@@ -83,7 +83,8 @@ std::optional<TaskDueLabel> dueLabel(const TaskItem &task, const QDateTime &now,
 
     QString timeText;
     if (const std::optional<QDateTime> at = dueTimeDate(task.payload.dueTime, dueStart, calendar))
-        timeText = QStringLiteral(", ") + locale.toString(at->toTimeZone(calendar.zone).time(), shortTimeFormat(locale));
+        timeText =
+            QStringLiteral(", ") + locale.toString(at->toTimeZone(calendar.zone).time(), shortTimeFormat(locale));
 
     const QString prefix = overdue ? QStringLiteral("Overdue · Due ") : QStringLiteral("Due ");
     return TaskDueLabel{.text = prefix + dayText + timeText, .isOverdue = overdue};

@@ -34,7 +34,7 @@ QString taskUnconfirmedByAppMessage(const TaskItem &task)
 QString taskChangeFailedMessage(const TaskItem &task, const std::exception_ptr &failure)
 {
     return isHTTPStatus(failure, connectedAppRefusedStatus) ? taskUnconfirmedByAppMessage(task)
-                                                                 : taskSaveFailedMessage(task);
+                                                            : taskSaveFailedMessage(task);
 }
 
 QString taskDueDateFailedMessage(const TaskItem &task)

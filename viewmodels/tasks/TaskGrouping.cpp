@@ -31,8 +31,8 @@ QDateTime taskOrderStamp(const TaskItem &task, TaskSort order)
 }
 
 // Whether a, of that stamp, comes before b in the order; false for a tie.
-bool precedesInTaskOrder(
-    const TaskItem &a, const QDateTime &stampA, const TaskItem &b, const QDateTime &stampB, TaskSort order)
+bool precedesInTaskOrder(const TaskItem &a, const QDateTime &stampA, const TaskItem &b, const QDateTime &stampB,
+    TaskSort order)
 {
     switch (order) {
     case TaskSort::dueDate: {
@@ -130,8 +130,8 @@ TaskListGroup TaskListSource::groupOf(const TaskItem &task) const
 
 QList<TaskListGroupedTasks> TaskListSource::grouped(TaskSort order) const
 {
-    constexpr std::array<TaskListGroup, 4> displayOrder{
-        TaskListGroup::needsYou, TaskListGroup::agentsAreOnIt, TaskListGroup::open, TaskListGroup::done};
+    constexpr std::array<TaskListGroup, 4> displayOrder{TaskListGroup::needsYou, TaskListGroup::agentsAreOnIt,
+        TaskListGroup::open, TaskListGroup::done};
     std::array<QList<TaskItem>, displayOrder.size()> members;
     const QList<TaskItem> filtered = labelFiltered();
     for (const TaskItem &task : filtered) {

@@ -20,5 +20,4 @@ QString taskHandoffWords(TaskHandoff handoff, const std::optional<QString> &agen
     return {};
 }
 
-
 } // namespace quorell

@@ -13,7 +13,7 @@ struct TaskLabelsRow
 {
     QList<TaskLabel> chips{};
     QList<TaskLabel> overflow{};
-    QString overflowTitle{};         // "+2"; empty without overflow
+    QString overflowTitle{};          // "+2"; empty without overflow
     QString overflowAccessibleName{}; // "2 more labels"
 
     friend bool operator==(const TaskLabelsRow &, const TaskLabelsRow &) = default;

@@ -22,10 +22,12 @@ QList<Section> sections(const SectionInput &input)
 {
     QList<Section> shown;
     if (!input.pinnedToday.isEmpty())
-        shown.append(Section{.key = QStringLiteral("today"), .title = QStringLiteral("Today"), .tasks = input.pinnedToday});
-    if (!input.pinnedThisWeek.isEmpty())
         shown.append(
-            Section{.key = QStringLiteral("week"), .title = QStringLiteral("This week"), .tasks = input.pinnedThisWeek});
+            Section{.key = QStringLiteral("today"), .title = QStringLiteral("Today"), .tasks = input.pinnedToday});
+    if (!input.pinnedThisWeek.isEmpty())
+        shown.append(Section{.key = QStringLiteral("week"),
+            .title = QStringLiteral("This week"),
+            .tasks = input.pinnedThisWeek});
     const bool offersNewTask = input.isWyrleScope && input.hasLoaded;
     for (const TaskListGroup group : {TaskListGroup::needsYou, TaskListGroup::agentsAreOnIt, TaskListGroup::open}) {
         const bool isOpen = group == TaskListGroup::open;
@@ -33,8 +35,10 @@ QList<Section> sections(const SectionInput &input)
         if (tasks.isEmpty() && !(isOpen && offersNewTask))
             continue;
         const QString heading = json::rawValue(group).toString();
-        shown.append(Section{
-            .key = heading, .title = heading, .tasks = std::move(tasks), .showsNewTaskLine = isOpen && offersNewTask});
+        shown.append(Section{.key = heading,
+            .title = heading,
+            .tasks = std::move(tasks),
+            .showsNewTaskLine = isOpen && offersNewTask});
     }
     return shown;
 }

@@ -51,9 +51,9 @@ QList<TaskItem> doneTasks(const QList<TaskListGroupedTasks> &grouped);
 std::optional<QString> emptyDescription(bool isWyrleScope, bool hasLoaded, bool hasTasks);
 
 // The Done toggle of the list and of the board's Done column.
-QString doneToggleText(qsizetype count);         // "Done · 3"
+QString doneToggleText(qsizetype count);           // "Done · 3"
 QString doneToggleAccessibleName(qsizetype count); // "Done, 3"
-QString doneToggleValue(bool showsDone);          // "Shown" / "Hidden"
+QString doneToggleValue(bool showsDone);           // "Shown" / "Hidden"
 QString doneToggleHint();
 
 // The outer width of every board column: 240 before the board is measured,

@@ -96,12 +96,16 @@ QList<TaskMenuItem> taskMenuItems(const TaskMenuActions &actions)
     QList<TaskMenuItem> items;
     taskMenuHead(actions, items);
     if (!actions.task.isDone() && actions.lead.hasLead)
-        items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::changeLead, .title = QStringLiteral("Change Lead Agent…")});
+        items.append(
+            TaskMenuItem{.kind = TaskMenuItem::Kind::changeLead, .title = QStringLiteral("Change Lead Agent…")});
     items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::divider});
     items.append(taskMenuButton(QStringLiteral("Details…"), actions.onDetails));
     items.append(taskPinAndMoveItems(actions));
-    if (const std::optional<TaskSourceLink> link = actions.task.payload.sourceLink(); link && taskMenuOpensUrl(link->url))
-        items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::link, .title = QStringLiteral("Open in ") + link->appName, .url = link->url});
+    if (const std::optional<TaskSourceLink> link = actions.task.payload.sourceLink();
+        link && taskMenuOpensUrl(link->url))
+        items.append(TaskMenuItem{.kind = TaskMenuItem::Kind::link,
+            .title = QStringLiteral("Open in ") + link->appName,
+            .url = link->url});
     return items;
 }
 

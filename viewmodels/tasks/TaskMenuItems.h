@@ -57,7 +57,7 @@ struct TaskMenuItem
         doItForMe,  // the "Do it for me…" submenu over the lead
         changeLead, // the "Change Lead Agent…" submenu over the lead
         divider,
-        link,       // opens url outside
+        link, // opens url outside
     };
 
     Kind kind{Kind::button};

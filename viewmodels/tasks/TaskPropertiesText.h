@@ -18,9 +18,9 @@ namespace quorell {
 struct TaskPinMenuEntry
 {
     QString title{};
-    std::optional<TaskPinPeriod> pin{};            // pins for that period
-    bool unpins{false};                            // removes the pin
-    std::optional<TaskPinReviewAction> review{};   // keeps or clears a pin under review
+    std::optional<TaskPinPeriod> pin{};          // pins for that period
+    bool unpins{false};                          // removes the pin
+    std::optional<TaskPinReviewAction> review{}; // keeps or clears a pin under review
 
     friend bool operator==(const TaskPinMenuEntry &, const TaskPinMenuEntry &) = default;
 };

@@ -11,7 +11,10 @@ namespace {
 class TaskTimeSourceClock final : public Clock
 {
 public:
-    explicit TaskTimeSourceClock(TaskTimeSource time) : m_time(std::move(time)) {}
+    explicit TaskTimeSourceClock(TaskTimeSource time)
+        : m_time(std::move(time))
+    {
+    }
 
     QDateTime now() const override { return m_time.now ? m_time.now() : QDateTime::currentDateTimeUtc(); }
     Instant monotonicNow() const override { return ContinuousClock::now(); }

@@ -22,8 +22,8 @@ QCoro::Task<std::optional<QString>> TasksViewModel::addTask(QString typedTitle, 
         co_return std::nullopt;
     // A retry of the title that did not go through is the same creation to
     // the backend.
-    const QString key = m_addAttempt && isSameTaskTitle(m_addAttempt->title, title) ? m_addAttempt->key
-                                                                                     : newTaskIdempotencyKey();
+    const QString key =
+        m_addAttempt && isSameTaskTitle(m_addAttempt->title, title) ? m_addAttempt->key : newTaskIdempotencyKey();
     AddAttempt attempt;
     attempt.title = title;
     attempt.key = key;

@@ -90,73 +90,89 @@ TasksViewModel::Dependencies TasksViewModel::liveDependencies(const LiveServices
     RoleService &roles = services.roles;
     ChatStreamingManager &streaming = services.streaming;
     Clock &clock = services.clock;
-    const taskslive::ThreadCreation creation{
-        .roles = roles, .threads = services.accountThreads, .defaults = services.defaults};
+    const taskslive::ThreadCreation creation{.roles = roles,
+        .threads = services.accountThreads,
+        .defaults = services.defaults};
 
     return Dependencies{
-        .loadTasks = [&tasks](Scope scope, QString account, CancellationToken token) {
-            return tasks.tasks(scope.wyrleId(), std::move(account), std::move(token));
-        },
-        .gatherTasks = [&tasks](Scope scope, QString account, CancellationToken token) {
-            return tasks.gather(scope.wyrleId(), std::move(account), std::move(token));
-        },
-        .createTask = [&tasks](NewTask task, QString idempotencyKey, QString account, CancellationToken token) {
-            return tasks.create(std::move(task), std::move(idempotencyKey), std::move(account), std::move(token));
-        },
-        .updateTask = [&tasks](QString taskId, TaskChange change, QString account, CancellationToken token) {
-            return tasks.update(std::move(taskId), std::move(change), std::move(account), std::move(token));
-        },
-        .putPin = [&tasks](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
-            return tasks.pin(std::move(taskId), std::move(pin), std::move(account), std::move(token));
-        },
-        .setDue = [&tasks](QString taskId, TaskDueChange change, QString account, CancellationToken token) {
-            return tasks.setDue(std::move(taskId), std::move(change), std::move(account), std::move(token));
-        },
-        .putReminder = [&tasks](QString taskId, TaskReminderRequest reminder, QString account, CancellationToken token) {
-            return tasks.setReminder(std::move(taskId), std::move(reminder), std::move(account), std::move(token));
-        },
-        .deleteReminder = [&tasks](QString taskId, QString account, CancellationToken token) {
-            return tasks.deleteReminder(std::move(taskId), std::move(account), std::move(token));
-        },
-        .deletePin = [&tasks](QString taskId, QString account, CancellationToken token) {
-            return tasks.unpin(std::move(taskId), std::move(account), std::move(token));
-        },
-        .reviewPins = [&tasks](TaskPinReviewRequest review, QString account, CancellationToken token) {
-            return tasks.reviewPins(std::move(review), std::move(account), std::move(token));
-        },
+        .loadTasks =
+            [&tasks](Scope scope, QString account, CancellationToken token) {
+                return tasks.tasks(scope.wyrleId(), std::move(account), std::move(token));
+            },
+        .gatherTasks =
+            [&tasks](Scope scope, QString account, CancellationToken token) {
+                return tasks.gather(scope.wyrleId(), std::move(account), std::move(token));
+            },
+        .createTask =
+            [&tasks](NewTask task, QString idempotencyKey, QString account, CancellationToken token) {
+                return tasks.create(std::move(task), std::move(idempotencyKey), std::move(account), std::move(token));
+            },
+        .updateTask =
+            [&tasks](QString taskId, TaskChange change, QString account, CancellationToken token) {
+                return tasks.update(std::move(taskId), std::move(change), std::move(account), std::move(token));
+            },
+        .putPin =
+            [&tasks](QString taskId, TaskPinRequest pin, QString account, CancellationToken token) {
+                return tasks.pin(std::move(taskId), std::move(pin), std::move(account), std::move(token));
+            },
+        .setDue =
+            [&tasks](QString taskId, TaskDueChange change, QString account, CancellationToken token) {
+                return tasks.setDue(std::move(taskId), std::move(change), std::move(account), std::move(token));
+            },
+        .putReminder =
+            [&tasks](QString taskId, TaskReminderRequest reminder, QString account, CancellationToken token) {
+                return tasks.setReminder(std::move(taskId), std::move(reminder), std::move(account), std::move(token));
+            },
+        .deleteReminder =
+            [&tasks](QString taskId, QString account, CancellationToken token) {
+                return tasks.deleteReminder(std::move(taskId), std::move(account), std::move(token));
+            },
+        .deletePin =
+            [&tasks](QString taskId, QString account, CancellationToken token) {
+                return tasks.unpin(std::move(taskId), std::move(account), std::move(token));
+            },
+        .reviewPins =
+            [&tasks](TaskPinReviewRequest review, QString account, CancellationToken token) {
+                return tasks.reviewPins(std::move(review), std::move(account), std::move(token));
+            },
         .now = [&clock] { return clock.now(); },
-        .calendar = [] {
-            return TaskCalendar{.zone = QTimeZone::systemTimeZone(), .firstWeekday = QLocale::system().firstDayOfWeek()};
-        },
-        .turnHandoff = [&tasks](QString turnId, std::optional<QString> account, CancellationToken token) {
-            return liveTurnHandoff(std::move(turnId), std::move(account), tasks, std::move(token));
-        },
+        .calendar =
+            [] {
+                return TaskCalendar{.zone = QTimeZone::systemTimeZone(),
+                    .firstWeekday = QLocale::system().firstDayOfWeek()};
+            },
+        .turnHandoff =
+            [&tasks](QString turnId, std::optional<QString> account, CancellationToken token) {
+                return liveTurnHandoff(std::move(turnId), std::move(account), tasks, std::move(token));
+            },
         .liveHandoff = [&streaming](const QString &turnId, const QString &threadId) -> std::optional<Handoff> {
             const ChatStreamingManager::SessionPtr session = streaming.session(threadId);
             return session ? handoffOfLiveSession(*session, turnId) : std::nullopt;
         },
         .accountId = services.accountId,
-        .getThread = [threads = services.accountThreads](QString threadId, std::optional<QString> account,
-                         CancellationToken token) {
-            return liveTaskThread(threads, std::move(threadId), std::move(account), std::move(token));
-        },
-        .loadAgents = [&roles](QString wyrleId, CancellationToken token) {
-            return roles.loadRoles(std::move(wyrleId), false, std::move(token));
-        },
-        .createThread = [creation](QString text, QString wyrleId, std::optional<QString> agentId,
-                            std::optional<QString> account, CancellationToken token) {
-            return taskslive::createTaskThread(creation, std::move(text), std::move(wyrleId), std::move(agentId),
-                std::move(account), std::move(token));
-        },
-        .startTurn = [&streaming, &clock](Thread thread, QString text, std::optional<Role> agent,
-                         CancellationToken token) {
-            return taskslive::startTaskTurn(streaming, clock, std::move(thread), std::move(text), std::move(agent),
-                std::move(token));
-        },
+        .getThread =
+            [threads = services.accountThreads](QString threadId, std::optional<QString> account,
+                CancellationToken token) {
+                return liveTaskThread(threads, std::move(threadId), std::move(account), std::move(token));
+            },
+        .loadAgents =
+            [&roles](QString wyrleId, CancellationToken token) {
+                return roles.loadRoles(std::move(wyrleId), false, std::move(token));
+            },
+        .createThread =
+            [creation](QString text, QString wyrleId, std::optional<QString> agentId, std::optional<QString> account,
+                CancellationToken token) {
+                return taskslive::createTaskThread(creation, std::move(text), std::move(wyrleId), std::move(agentId),
+                    std::move(account), std::move(token));
+            },
+        .startTurn =
+            [&streaming, &clock](Thread thread, QString text, std::optional<Role> agent, CancellationToken token) {
+                return taskslive::startTaskTurn(streaming, clock, std::move(thread), std::move(text), std::move(agent),
+                    std::move(token));
+            },
         .agentSendsBlocked = services.agentSendsBlocked,
-        .sleep = [&clock](std::chrono::milliseconds duration, CancellationToken token) {
-            return clock.sleep(duration, std::move(token));
-        },
+        .sleep = [&clock](std::chrono::milliseconds duration,
+                     CancellationToken token) { return clock.sleep(duration, std::move(token)); },
     };
 }
 

@@ -39,8 +39,7 @@ QCoro::Task<bool> TasksViewModel::setStatus(TaskItem task, QString status, Cance
     co_return bool(*changed);
 }
 
-QCoro::Task<void> TasksViewModel::statusSave(TaskItem task, QString status, SharedFlag changed,
-    CancellationToken token)
+QCoro::Task<void> TasksViewModel::statusSave(TaskItem task, QString status, SharedFlag changed, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     const QString taskId = task.id;
@@ -61,8 +60,7 @@ QCoro::Task<void> TasksViewModel::statusSave(TaskItem task, QString status, Shar
         std::rethrow_exception(queued.failure);
 }
 
-QCoro::Task<void> TasksViewModel::statusStep(TaskItem task, QString status, SharedFlag changed,
-    CancellationToken token)
+QCoro::Task<void> TasksViewModel::statusStep(TaskItem task, QString status, SharedFlag changed, CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
     TaskChange change;
@@ -143,8 +141,8 @@ QCoro::Task<void> TasksViewModel::patchSave(TaskItem task, TaskChange change, Sh
     CancellationToken token)
 {
     const QPointer<TasksViewModel> self(this);
-    const std::optional<TaskItem> updated
-        = co_await guarded(self, applyChange(std::move(task), std::move(change), std::move(token)));
+    const std::optional<TaskItem> updated =
+        co_await guarded(self, applyChange(std::move(task), std::move(change), std::move(token)));
     *returned = updated.has_value();
 }
 

@@ -35,7 +35,8 @@ bool taskActionIsSaving(const TaskActionDeps &deps, const TaskItem &task)
     return deps.list.savingTaskIds().contains(task.id);
 }
 
-QCoro::Task<void> taskActionMarkDone(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, CancellationToken token)
+QCoro::Task<void> taskActionMarkDone(TaskActionsRef actions, TaskActionDeps deps, TaskItem task,
+    CancellationToken token)
 {
     if (!actions || taskActionIsSaving(deps, task))
         co_return;
@@ -63,7 +64,8 @@ QCoro::Task<void> taskActionClose(TaskActionsRef actions, TaskActionDeps deps, T
         taskActionSpeak(actions, deps, taskannouncement::closed(task));
 }
 
-QCoro::Task<void> taskActionMove(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, BoardColumn target, CancellationToken token)
+QCoro::Task<void> taskActionMove(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, BoardColumn target,
+    CancellationToken token)
 {
     if (!actions)
         co_return;
@@ -79,22 +81,22 @@ QCoro::Task<void> taskActionMove(TaskActionsRef actions, TaskActionDeps deps, Ta
         co_return;
     // Told only once the list shows the task where it was asked to go.
     const QList<TaskItem> &listed = deps.list.tasks();
-    const auto now = std::find_if(
-        listed.begin(), listed.end(), [&task](const TaskItem &item) { return item.id == task.id; });
+    const auto now =
+        std::find_if(listed.begin(), listed.end(), [&task](const TaskItem &item) { return item.id == task.id; });
     if (now != listed.end() && BoardColumn(*now) == target)
         taskActionSpeak(actions, deps, taskannouncement::moved(task, target));
 }
 
-QCoro::Task<void> taskActionPin(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, TaskPinPeriod period, std::optional<FeatureAttempt> attempt,
-    CancellationToken token)
+QCoro::Task<void> taskActionPin(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, TaskPinPeriod period,
+    std::optional<FeatureAttempt> attempt, CancellationToken token)
 {
     if (!actions)
         co_return;
     AnalyticsService &analytics = deps.analytics;
     if (taskActionIsSaving(deps, task)) {
         if (attempt)
-            analytics.finishFeatureAttempt(
-                attempt->id, attempt->action, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
+            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
+                AnalyticsFailureCategory::notReady);
         co_return;
     }
     const bool pinned = co_await guarded(actions, deps.list.pin(task, period, token));
@@ -115,8 +117,8 @@ QCoro::Task<void> taskActionUnpin(TaskActionsRef actions, TaskActionDeps deps, T
         taskActionSpeak(actions, deps, taskannouncement::unpinned(task));
 }
 
-QCoro::Task<void> taskActionReview(TaskActionsRef actions, TaskActionDeps deps, QList<TaskItem> waiting, TaskPinReviewAction action,
-    CancellationToken token)
+QCoro::Task<void> taskActionReview(TaskActionsRef actions, TaskActionDeps deps, QList<TaskItem> waiting,
+    TaskPinReviewAction action, CancellationToken token)
 {
     if (!actions)
         co_return;
@@ -124,13 +126,14 @@ QCoro::Task<void> taskActionReview(TaskActionsRef actions, TaskActionDeps deps, 
     for (const TaskItem &task : waiting)
         asked.insert(task.id);
     const QSet<QString> reviewed = co_await guarded(actions, deps.list.reviewPinnedTasks(waiting, action, token));
-    const qsizetype count = std::count_if(
-        asked.begin(), asked.end(), [&reviewed](const QString &id) { return reviewed.contains(id); });
+    const qsizetype count =
+        std::count_if(asked.begin(), asked.end(), [&reviewed](const QString &id) { return reviewed.contains(id); });
     if (count > 0)
         taskActionSpeak(actions, deps, taskannouncement::reviewed(action, count));
 }
 
-QCoro::Task<void> taskActionHandOff(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, Role agent, CancellationToken token)
+QCoro::Task<void> taskActionHandOff(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, Role agent,
+    CancellationToken token)
 {
     if (!actions)
         co_return;
@@ -141,7 +144,8 @@ QCoro::Task<void> taskActionHandOff(TaskActionsRef actions, TaskActionDeps deps,
         taskActionSpeak(actions, deps, taskannouncement::isOn(agent.name, task));
 }
 
-QCoro::Task<void> taskActionChangeLead(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, Role agent, CancellationToken token)
+QCoro::Task<void> taskActionChangeLead(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, Role agent,
+    CancellationToken token)
 {
     if (!actions)
         co_return;
@@ -156,7 +160,8 @@ QCoro::Task<void> taskActionRetryLeads(TaskActionsRef actions, TaskActionDeps de
         co_await guarded(actions, deps.list.loadLeadAgents(false, token));
 }
 
-QCoro::Task<void> taskActionTalk(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, QUuid request, CancellationToken token)
+QCoro::Task<void> taskActionTalk(TaskActionsRef actions, TaskActionDeps deps, TaskItem task, QUuid request,
+    CancellationToken token)
 {
     if (!actions)
         co_return;
@@ -170,14 +175,16 @@ QCoro::Task<void> taskActionTalk(TaskActionsRef actions, TaskActionDeps deps, Ta
         deps.onOpenThread(*thread);
 }
 
-QCoro::Task<void> taskActionAnswerTaskMention(TaskActionsRef actions, TaskActionDeps deps, TaskMention mention, bool mine)
+QCoro::Task<void> taskActionAnswerTaskMention(TaskActionsRef actions, TaskActionDeps deps, TaskMention mention,
+    bool mine)
 {
     if (actions)
         co_await guarded(actions,
             mentionanswering::answer(deps.taskMentions, deps.list, deps.bus, std::move(mention), mine));
 }
 
-QCoro::Task<void> taskActionAnswerSlackMention(TaskActionsRef actions, TaskActionDeps deps, SlackMention mention, bool mine)
+QCoro::Task<void> taskActionAnswerSlackMention(TaskActionsRef actions, TaskActionDeps deps, SlackMention mention,
+    bool mine)
 {
     if (actions)
         co_await guarded(actions,
@@ -199,7 +206,8 @@ QCoro::Task<void> taskActionCheckApps(TaskActionsRef actions, TaskActionDeps dep
 } // namespace
 
 TasksPageActions::TasksPageActions(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -246,8 +254,8 @@ void TasksPageActions::move(const TaskItem &task, const BoardColumn &column)
 bool TasksPageActions::dropTask(const QString &taskId, const BoardColumn &column)
 {
     const QList<TaskItem> &listed = m_deps.list.tasks();
-    const auto dropped = std::find_if(
-        listed.begin(), listed.end(), [&taskId](const TaskItem &task) { return task.id == taskId; });
+    const auto dropped =
+        std::find_if(listed.begin(), listed.end(), [&taskId](const TaskItem &task) { return task.id == taskId; });
     if (taskId.isEmpty() || dropped == listed.end())
         return false;
     move(*dropped, column);
@@ -258,8 +266,8 @@ void TasksPageActions::pin(const TaskItem &task, TaskPinPeriod period, Analytics
 {
     if (task.status == QStringLiteral("done") || task.status == QStringLiteral("closed"))
         return;
-    const TaskPinClassification already
-        = period == TaskPinPeriod::today ? TaskPinClassification::today : TaskPinClassification::week;
+    const TaskPinClassification already =
+        period == TaskPinPeriod::today ? TaskPinClassification::today : TaskPinClassification::week;
     if (m_deps.list.pinClassification(task) == already)
         return;
     std::optional<FeatureAttempt> attempt;
@@ -308,7 +316,9 @@ void TasksPageActions::changeTaskLead(const TaskItem &task, const Role &agent)
 
 void TasksPageActions::retryLeadChoices()
 {
-    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken token) { return taskActionRetryLeads(actions, deps, std::move(token)); });
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken token) {
+        return taskActionRetryLeads(actions, deps, std::move(token));
+    });
 }
 
 void TasksPageActions::setPendingTalk(std::optional<QUuid> token)
@@ -341,12 +351,16 @@ void TasksPageActions::answerMention(bool mine, const SlackMention &mention)
 
 void TasksPageActions::checkSlackMentions()
 {
-    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken) { return taskActionCheckSlack(actions, deps); });
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken) {
+        return taskActionCheckSlack(actions, deps);
+    });
 }
 
 void TasksPageActions::checkTaskMentions()
 {
-    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken) { return taskActionCheckApps(actions, deps); });
+    m_work.startLater([actions = TaskActionsRef(this), deps = m_deps](CancellationToken) {
+        return taskActionCheckApps(actions, deps);
+    });
 }
 
 QList<TaskCommandAction> TasksPageActions::availableTaskCommands(const TaskItem &task) const

@@ -28,8 +28,8 @@ TasksPageModel::TasksPageModel(Inputs inputs, Dependencies dependencies, QObject
     , m_inputs(std::move(inputs))
     , m_deps(std::move(dependencies))
 {
-    m_viewModel = std::make_unique<TasksViewModel>(
-        m_inputs.wyrleId ? TasksViewModel::Scope::wyrle(*m_inputs.wyrleId) : TasksViewModel::Scope::onMe(),
+    m_viewModel = std::make_unique<TasksViewModel>(m_inputs.wyrleId ? TasksViewModel::Scope::wyrle(*m_inputs.wyrleId)
+                                                                    : TasksViewModel::Scope::onMe(),
         m_deps.tasks, m_deps.bus);
     m_slackMentions = std::make_unique<SlackMentionsStore>(m_deps.slackMentions(m_inputs.wyrleId));
     m_taskMentions = std::make_unique<TaskMentionsStore>(m_deps.taskMentions(m_inputs.wyrleId));
@@ -320,9 +320,7 @@ void TasksPageModel::followOpenRequests()
     // Consumed after this change has been delivered: a newer request for the
     // wyrle that came meanwhile stays.
     QMetaObject::invokeMethod(
-        this,
-        [this, taskId] { m_deps.openRequests.clearRequest(*m_inputs.wyrleId, taskId); },
-        Qt::QueuedConnection);
+        this, [this, taskId] { m_deps.openRequests.clearRequest(*m_inputs.wyrleId, taskId); }, Qt::QueuedConnection);
 }
 
 void TasksPageModel::viewModelChanged(TasksViewModel::Field field)

@@ -22,7 +22,9 @@ constexpr std::chrono::seconds tasksAddedMarkDuration{2};
 } // namespace
 
 TasksPageNewTask::TasksPageNewTask(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_entryPoint(AnalyticsEntryPoint::inlineContent)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_entryPoint(AnalyticsEntryPoint::inlineContent)
 {
     connect(&m_deps.list, &TasksViewModel::changed, this, &TasksPageNewTask::listChanged);
 }
@@ -126,8 +128,8 @@ QCoro::Task<void> addTyped(QPointer<TasksPageNewTask> line, TasksPageNewTask::De
         co_return;
     if (deps.list.isAdding()) {
         if (attempt)
-            deps.analytics.finishFeatureAttempt(
-                attempt->id, attempt->action, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
+            deps.analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::failure,
+                AnalyticsFailureCategory::notReady);
         co_return;
     }
     const std::optional<QString> added = co_await guarded(line, deps.list.addTask(typed, token));

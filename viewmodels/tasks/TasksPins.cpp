@@ -49,10 +49,8 @@ QCoro::Task<bool> TasksViewModel::pin(TaskItem task, TaskPinPeriod period, Cance
     const SharedFlag pinned = makeFlag();
     const QString taskId = task.id;
     Operation save = [this, task = std::move(task), period, pinned](CancellationToken own) {
-        return enqueue(
-            [this, task, period, pinned](CancellationToken queued) {
-                return sendPin(task, period, pinned, std::move(queued));
-            },
+        return enqueue([this, task, period, pinned](
+                           CancellationToken queued) { return sendPin(task, period, pinned, std::move(queued)); },
             std::move(own));
     };
     co_await performSave(taskId, std::move(save), std::move(token));
@@ -101,8 +99,7 @@ QCoro::Task<void> TasksViewModel::sendUnpin(TaskItem task, SharedFlag unpinned, 
         co_await guarded(this, settled(m_dependencies.deletePin(task.id, m_dependencies.accountId, token)));
     if (deleted.failure) {
         if (!isCancellationError(deleted.failure))
-            reportError(
-                QStringLiteral("Couldn't unpin ") + quotedPinTaskTitle(task) + QStringLiteral(". Try again."));
+            reportError(QStringLiteral("Couldn't unpin ") + quotedPinTaskTitle(task) + QStringLiteral(". Try again."));
         co_return;
     }
     applyPin(std::nullopt, task.id);

@@ -17,7 +17,10 @@ const QString &tasksLoadFailedText()
 } // namespace
 
 TasksViewModel::TasksViewModel(Scope scope, Dependencies dependencies, NotificationBus &bus, QObject *parent)
-    : QObject(parent), m_bus(bus), m_scope(std::move(scope)), m_dependencies(std::move(dependencies))
+    : QObject(parent)
+    , m_bus(bus)
+    , m_scope(std::move(scope))
+    , m_dependencies(std::move(dependencies))
 {
     // Connected first, so every other listener of a change reads the kept ids.
     connect(this, &TasksViewModel::changed, this, [this](Field field) {

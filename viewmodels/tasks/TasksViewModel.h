@@ -84,7 +84,10 @@ public:
         friend bool operator==(const Scope &, const Scope &) = default;
 
     private:
-        explicit Scope(std::optional<QString> wyrleId) : m_wyrleId(std::move(wyrleId)) {}
+        explicit Scope(std::optional<QString> wyrleId)
+            : m_wyrleId(std::move(wyrleId))
+        {
+        }
 
         std::optional<QString> m_wyrleId;
     };
@@ -115,8 +118,7 @@ public:
     // list is made for.
     struct Dependencies
     {
-        std::function<QCoro::Task<QList<TaskItem>>(Scope scope, QString account, CancellationToken token)>
-            loadTasks;
+        std::function<QCoro::Task<QList<TaskItem>>(Scope scope, QString account, CancellationToken token)> loadTasks;
         std::function<QCoro::Task<void>(Scope scope, QString account, CancellationToken token)> gatherTasks;
         std::function<QCoro::Task<TaskItem>(NewTask task, QString idempotencyKey, QString account,
             CancellationToken token)>
@@ -149,8 +151,7 @@ public:
         std::function<std::optional<Handoff>(const QString &turnId, const QString &threadId)> liveHandoff;
         // The user of the content the list is made in, for its whole life.
         QString accountId;
-        std::function<QCoro::Task<Thread>(QString threadId, std::optional<QString> account,
-            CancellationToken token)>
+        std::function<QCoro::Task<Thread>(QString threadId, std::optional<QString> account, CancellationToken token)>
             getThread;
         std::function<QCoro::Task<QList<Role>>(QString wyrleId, CancellationToken token)> loadAgents;
         std::function<QCoro::Task<Thread>(QString text, QString wyrleId, std::optional<QString> agentId,
@@ -349,12 +350,12 @@ public:
 
     // TasksDue.cpp. Whether the change was applied. No day clears the due
     // date, and the reminder with it.
-    QCoro::Task<bool> changeDueDate(TaskItem task, std::optional<TaskDueDate> dueDate,
-        std::optional<QString> dueTime, CancellationToken token = {});
+    QCoro::Task<bool> changeDueDate(TaskItem task, std::optional<TaskDueDate> dueDate, std::optional<QString> dueTime,
+        CancellationToken token = {});
     // A preset or a moment sets the reminder in the calendar's zone; neither
     // removes it.
-    QCoro::Task<bool> setReminder(TaskItem task, std::optional<TaskReminderPreset> preset,
-        std::optional<QDateTime> at, CancellationToken token = {});
+    QCoro::Task<bool> setReminder(TaskItem task, std::optional<TaskReminderPreset> preset, std::optional<QDateTime> at,
+        CancellationToken token = {});
     // The tasks page asks the panel of one task to open its due-date sheet.
     void requestDueSheet(const QString &taskId);
     // Whether the panel of taskId is asked to open its sheet; the request
@@ -407,8 +408,8 @@ private:
     QCoro::Task<bool> saveChange(TaskItem task, TaskChange change, CancellationToken token);
     QCoro::Task<void> patchSave(TaskItem task, TaskChange change, SharedFlag returned, CancellationToken token);
     QCoro::Task<void> dueStep(TaskItem task, TaskDueChange change, SharedFlag changed, CancellationToken token);
-    QCoro::Task<void> reminderStep(TaskItem task, std::optional<TaskReminderPreset> preset,
-        std::optional<QDateTime> at, SharedFlag changed, CancellationToken token);
+    QCoro::Task<void> reminderStep(TaskItem task, std::optional<TaskReminderPreset> preset, std::optional<QDateTime> at,
+        SharedFlag changed, CancellationToken token);
     QCoro::Task<void> addStep(NewTask task, QString key, std::shared_ptr<std::optional<QString>> added,
         CancellationToken token);
     // The first task with taskId.

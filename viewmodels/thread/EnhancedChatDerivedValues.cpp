@@ -41,7 +41,7 @@ bool turnCompletedWithoutReply(const StreamingSession *session)
         return false;
     const auto &terminal = session->turnSessionStore().terminalState();
     return terminal && terminal->kind == TurnSessionStore::TerminalState::Kind::completed
-           && !session->completedMessage();
+        && !session->completedMessage();
 }
 
 QList<SystemStatusCardViewModel> localStreamStatuses(const QString &threadId,

@@ -29,7 +29,8 @@ bool handoffsSurfaceAllowsSwitch(const std::optional<QString> &surfaceType)
 } // namespace
 
 EnhancedChatHandoffs::EnhancedChatHandoffs(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -79,9 +80,8 @@ void EnhancedChatHandoffs::setAgentHandoffs(bool on)
         return;
     const qint64 generation = m_deps.bootstrapGeneration();
     setState(true, false);
-    m_tasks.startLater([this, threadId = thread.id, on, firebaseUserId = m_deps.accountId, generation](CancellationToken) {
-        return save(threadId, on, firebaseUserId, generation);
-    });
+    m_tasks.startLater([this, threadId = thread.id, on, firebaseUserId = m_deps.accountId,
+                           generation](CancellationToken) { return save(threadId, on, firebaseUserId, generation); });
 }
 
 QCoro::Task<void> EnhancedChatHandoffs::save(QString threadId, bool on, QString firebaseUserId, qint64 generation)
@@ -99,7 +99,8 @@ QCoro::Task<void> EnhancedChatHandoffs::save(QString threadId, bool on, QString 
     const bool current = m_deps.bootstrapGeneration() == generation;
     if (applied) {
         if (*applied && current)
-            m_deps.announcer.announce(on ? QStringLiteral("Agent hand-offs on") : QStringLiteral("Agent hand-offs off"));
+            m_deps.announcer.announce(on ? QStringLiteral("Agent hand-offs on")
+                                         : QStringLiteral("Agent hand-offs off"));
         setState(false, m_error);
     } else if (current) {
         setState(false, true);

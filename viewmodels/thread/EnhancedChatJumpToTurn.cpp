@@ -150,8 +150,8 @@ std::optional<Role> EnhancedChatJumpToTurn::matchingRole(const QList<Role> &role
 {
     // Both sides folded: an agent id the hand-off wrote in capitals is still ours.
     const QString wanted = roleId.toLower();
-    const auto found = std::find_if(roles.cbegin(), roles.cend(),
-        [&](const Role &role) { return role.id.toLower() == wanted; });
+    const auto found =
+        std::find_if(roles.cbegin(), roles.cend(), [&](const Role &role) { return role.id.toLower() == wanted; });
     return found == roles.cend() ? std::nullopt : std::optional<Role>(*found);
 }
 

@@ -40,7 +40,8 @@ QCoro::Task<RefreshOutcome> lifecycleChangeFeedReload(QPointer<EnhancedChatModel
 
 } // namespace
 
-EnhancedChatLifecycle::EnhancedChatLifecycle(EnhancedChatModel &model) : m_model(model)
+EnhancedChatLifecycle::EnhancedChatLifecycle(EnhancedChatModel &model)
+    : m_model(model)
 {
     if (const ChatViewModel *vm = model.viewModel()) {
         m_previousMembersEmpty = vm->wyrleMembers().isEmpty();
@@ -88,7 +89,8 @@ QCoro::Task<void> EnhancedChatLifecycle::loadOpenThread(QPointer<EnhancedChatMod
     ChatStreamingManager &manager = ChatContext::get(*vm).services().streamingManager;
     SharedCompletion<std::optional<TurnsAPI::ActiveTurnListResponse>> activeTurns;
     tasks.startNow([&manager, threadId, activeTurns](CancellationToken) mutable -> QCoro::Task<void> {
-        std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.rehydrator().fetchActiveTurns(threadId);
+        std::optional<TurnsAPI::ActiveTurnListResponse> listed =
+            co_await manager.rehydrator().fetchActiveTurns(threadId);
         activeTurns.finish(std::move(listed));
     });
 
@@ -177,8 +179,9 @@ void EnhancedChatLifecycle::register_()
     if (model.changeFeedRegistration())
         return;
     const QPointer<EnhancedChatModel> self(&model);
-    const ChangeFeedClient::OpenThreadRegistration registration = model.dependencies().registerOpenThread(
-        model.thread().id, [self](CancellationToken token) { return lifecycleChangeFeedReload(self, std::move(token)); });
+    const ChangeFeedClient::OpenThreadRegistration registration =
+        model.dependencies().registerOpenThread(model.thread().id,
+            [self](CancellationToken token) { return lifecycleChangeFeedReload(self, std::move(token)); });
     model.setChangeFeedRegistration(registration.token);
     if (registration.missedChanges) {
         startLater([self](CancellationToken token) -> QCoro::Task<void> {
@@ -247,7 +250,8 @@ QCoro::Task<void> EnhancedChatLifecycle::loadThreadParticipants(bool force, Canc
         co_return;
     QList<ThreadParticipant> participants;
     try {
-        participants = co_await guarded(self, m_model.dependencies().listParticipants(m_model.thread().id, force, token));
+        participants =
+            co_await guarded(self, m_model.dependencies().listParticipants(m_model.thread().id, force, token));
     } catch (...) {
         co_return;
     }

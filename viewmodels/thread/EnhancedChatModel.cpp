@@ -21,17 +21,17 @@ namespace quorell {
 
 EnhancedChatModel::EnhancedChatModel(Inputs inputs, ChatViewModel &viewModel, Dependencies dependencies,
     QObject *parent)
-    : QObject(parent),
-      m_inputs(std::move(inputs)),
-      m_deps(std::move(dependencies)),
-      m_viewModel(&viewModel),
-      m_openedAt(ChatContext::get(viewModel).services().clock.now()),
-      m_screenState(std::make_unique<EnhancedChatScreenState>(m_notifier))
+    : QObject(parent)
+    , m_inputs(std::move(inputs))
+    , m_deps(std::move(dependencies))
+    , m_viewModel(&viewModel)
+    , m_openedAt(ChatContext::get(viewModel).services().clock.now())
+    , m_screenState(std::make_unique<EnhancedChatScreenState>(m_notifier))
 {
     if (m_deps.audioCapture) {
-        m_voiceCapture = new VoiceCaptureService(
-            {.capture = *m_deps.audioCapture, .clock = ChatContext::get(viewModel).services().clock,
-                .temporaryFolder = m_deps.temporaryFolder},
+        m_voiceCapture = new VoiceCaptureService({.capture = *m_deps.audioCapture,
+                                                     .clock = ChatContext::get(viewModel).services().clock,
+                                                     .temporaryFolder = m_deps.temporaryFolder},
             this);
     }
     // The view model starts as the thread's streaming session stands.
@@ -97,8 +97,14 @@ void EnhancedChatModel::setChangeFeedRegistration(std::optional<QUuid> token)
 
 // --- lifecycle
 
-void EnhancedChatModel::appear() { m_lifecycle->appear(); }
-void EnhancedChatModel::disappear() { m_lifecycle->disappear(); }
+void EnhancedChatModel::appear()
+{
+    m_lifecycle->appear();
+}
+void EnhancedChatModel::disappear()
+{
+    m_lifecycle->disappear();
+}
 
 void EnhancedChatModel::applicationBecameActive()
 {
@@ -138,7 +144,10 @@ bool EnhancedChatModel::notificationConcernsWyrle(const std::optional<QString> &
     return m_lifecycle->notificationConcernsWyrle(wyrleId);
 }
 
-void EnhancedChatModel::setHooks(Hooks hooks) { m_hooks = std::move(hooks); }
+void EnhancedChatModel::setHooks(Hooks hooks)
+{
+    m_hooks = std::move(hooks);
+}
 
 void EnhancedChatModel::setTimelineCoverCheck(std::function<bool()> isCovered)
 {
@@ -160,9 +169,18 @@ QCoro::Task<RefreshOutcome> EnhancedChatModel::reloadAfterThreadChange(Cancellat
     return m_reload->reloadAfterThreadChange(std::move(token));
 }
 
-QCoro::Task<void> EnhancedChatModel::refreshAfterActivation() { return m_reload->refreshAfterActivation(); }
-QCoro::Task<void> EnhancedChatModel::refreshOnRequest() { return m_reload->refreshOnRequest(); }
-void EnhancedChatModel::handleDeletedThread() { m_reload->handleDeletedThread(); }
+QCoro::Task<void> EnhancedChatModel::refreshAfterActivation()
+{
+    return m_reload->refreshAfterActivation();
+}
+QCoro::Task<void> EnhancedChatModel::refreshOnRequest()
+{
+    return m_reload->refreshOnRequest();
+}
+void EnhancedChatModel::handleDeletedThread()
+{
+    m_reload->handleDeletedThread();
+}
 
 // --- derived values
 

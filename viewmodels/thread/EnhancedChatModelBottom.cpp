@@ -54,10 +54,11 @@ EnhancedChatBottom::EnhancedChatBottom(EnhancedChatModel &model)
                 return recipients->loadAgentChoices();
             return bottomNothingToLoad();
         },
-        .refreshThreadHasOtherPeople = [owner](bool announce) {
-            if (EnhancedChatRecipients *recipients = owner->recipients())
-                recipients->refreshThreadHasOtherPeople(announce);
-        },
+        .refreshThreadHasOtherPeople =
+            [owner](bool announce) {
+                if (EnhancedChatRecipients *recipients = owner->recipients())
+                    recipients->refreshThreadHasOtherPeople(announce);
+            },
     });
 }
 
@@ -86,12 +87,13 @@ void EnhancedChatBottom::makeParts()
         .accountId = accountId,
         .bootstrapGeneration = services.bootstrapGeneration,
         .saveAgentHandoffs = services.saveAgentHandoffs,
-        .publishThreadUpdate = [threads](const Thread &thread, const QString &uid, qint64 generation) {
-            const OptionalRef<ThreadService> service = threads();
-            if (!service)
-                throw std::runtime_error("signed out");
-            return service->publishThreadUpdate(thread, uid, generation);
-        },
+        .publishThreadUpdate =
+            [threads](const Thread &thread, const QString &uid, qint64 generation) {
+                const OptionalRef<ThreadService> service = threads();
+                if (!service)
+                    throw std::runtime_error("signed out");
+                return service->publishThreadUpdate(thread, uid, generation);
+            },
         .announcer = chatServices.announcer,
     });
 
@@ -105,9 +107,8 @@ void EnhancedChatBottom::makeParts()
         .agentSendsBlocked = services.agentSendsBlocked,
         .handoffs = [handoffs] { return handoffs->composerHandoffs(); },
         .choices = m_choices,
-        .handleDeepLink = [&appState](const QString &url, AnalyticsEntryPoint entryPoint) {
-            appState.handleDeepLink(url, entryPoint);
-        },
+        .handleDeepLink = [&appState](const QString &url,
+                              AnalyticsEntryPoint entryPoint) { appState.handleDeepLink(url, entryPoint); },
         .clock = chatServices.clock,
         .announcer = chatServices.announcer,
     });
@@ -132,7 +133,8 @@ void EnhancedChatBottom::dropParts()
     m_recipients.reset();
     m_handoffs.reset();
     // Later: the views that read the view model go in the same signal.
-    QMetaObject::invokeMethod(&m_model, [this] { publishChanges(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_model, [this] { publishChanges(); }, Qt::QueuedConnection);
 }
 
 void EnhancedChatBottom::publishChanges()
@@ -203,7 +205,10 @@ bool EnhancedChatModel::agentHandoffsError() const
     return part && part->hasError();
 }
 
-OptionalRef<ThreadService> EnhancedChatModel::threadService() const { return m_deps.bottom.threads(); }
+OptionalRef<ThreadService> EnhancedChatModel::threadService() const
+{
+    return m_deps.bottom.threads();
+}
 
 std::optional<MessageComposerModel::Dependencies> EnhancedChatModel::composerDependencies() const
 {

@@ -38,9 +38,18 @@ QCoro::Task<void> modelTimelineRestoreTurn(ChatStreamingManager &manager, QStrin
 
 } // namespace
 
-EnhancedChatTimeline *EnhancedChatModel::timeline() const { return m_timeline.data(); }
-EnhancedChatScrolling *EnhancedChatModel::scrolling() const { return m_scrolling.data(); }
-EnhancedChatJumpToTurn *EnhancedChatModel::jumpToTurn() const { return m_jumpToTurn.data(); }
+EnhancedChatTimeline *EnhancedChatModel::timeline() const
+{
+    return m_timeline.data();
+}
+EnhancedChatScrolling *EnhancedChatModel::scrolling() const
+{
+    return m_scrolling.data();
+}
+EnhancedChatJumpToTurn *EnhancedChatModel::jumpToTurn() const
+{
+    return m_jumpToTurn.data();
+}
 
 void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
 {
@@ -51,15 +60,18 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
             // The host's action is the screen's environment: taken as it is now.
             .openWorkTrace = m_inputs.openWorkTrace ? std::function<void(WorkTraceTarget)>(m_inputs.openWorkTrace)
                                                     : std::function<void(WorkTraceTarget)>(),
-            .presentWorkTraceSheet = [this](WorkTraceTarget target) { m_screenState->setSheetTraceTarget(std::move(target)); },
-            .revealAsset = [this](QString assetId) {
-                if (m_inputs.setAssetToReveal)
-                    m_inputs.setAssetToReveal(assetId);
-            },
-            .openTab = [this](WorkspaceTab tab) {
-                if (m_inputs.onOpenTab)
-                    m_inputs.onOpenTab(tab);
-            },
+            .presentWorkTraceSheet =
+                [this](WorkTraceTarget target) { m_screenState->setSheetTraceTarget(std::move(target)); },
+            .revealAsset =
+                [this](QString assetId) {
+                    if (m_inputs.setAssetToReveal)
+                        m_inputs.setAssetToReveal(assetId);
+                },
+            .openTab =
+                [this](WorkspaceTab tab) {
+                    if (m_inputs.onOpenTab)
+                        m_inputs.onOpenTab(tab);
+                },
             .isTurnInFlight = [this] { return isTurnInFlight(); },
             .turnCompletedWithoutReply = [this] { return turnCompletedWithoutReply(); },
             .isTimelineVisible = [this] { return isTimelineVisible(); },
@@ -67,9 +79,10 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
             .loadConnectedApps = m_deps.loadConnectedApps,
             .createTasksFromSource = m_deps.createTasksFromSource,
             .openedAt = m_openedAt,
-            .openInlineDeepLink = [&appState = m_deps.appState](const QString &url) {
-                appState.handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
-            },
+            .openInlineDeepLink =
+                [&appState = m_deps.appState](const QString &url) {
+                    appState.handleDeepLink(url, AnalyticsEntryPoint::inlineContent);
+                },
         },
         &viewModel);
     m_scrolling = new EnhancedChatScrolling(viewModel, &viewModel);
@@ -81,17 +94,19 @@ void EnhancedChatModel::makeTimelineParts(ChatViewModel &viewModel)
     m_jumpToTurn = new EnhancedChatJumpToTurn(viewModel,
         {
             .accountId = m_deps.accountId,
-            .restoreTurn = [&manager, threadId](QString turnId, QString expectedUserId,
-                               std::optional<QString> agentId, QList<Role> agents) {
-                return modelTimelineRestoreTurn(manager, threadId, std::move(turnId), std::move(expectedUserId),
-                    std::move(agentId), std::move(agents));
-            },
+            .restoreTurn =
+                [&manager, threadId](QString turnId, QString expectedUserId, std::optional<QString> agentId,
+                    QList<Role> agents) {
+                    return modelTimelineRestoreTurn(manager, threadId, std::move(turnId), std::move(expectedUserId),
+                        std::move(agentId), std::move(agents));
+                },
             .loadRoles = m_deps.loadRoles,
             .localStreamStatuses = [this] { return localStreamStatuses(); },
             .pendingHandoffNavigation = [&appState] { return appState.flows().pendingHandoffNavigation(); },
-            .consumePendingHandoffNavigation = [&appState](QString thread, QString turnId) {
-                return appState.consumePendingHandoffNavigation(thread, turnId);
-            },
+            .consumePendingHandoffNavigation =
+                [&appState](QString thread, QString turnId) {
+                    return appState.consumePendingHandoffNavigation(thread, turnId);
+                },
         },
         services.clock, &viewModel);
 

@@ -17,7 +17,10 @@
 
 namespace quorell {
 
-EnhancedChatRecipients::EnhancedChatRecipients(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+EnhancedChatRecipients::EnhancedChatRecipients(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+}
 
 bool EnhancedChatRecipients::threadHasOtherPerson(const QList<ThreadParticipant> &participants,
     const QList<WyrleMember> &members, const std::optional<QString> &currentUserId)
@@ -66,8 +69,8 @@ std::optional<Role> EnhancedChatRecipients::pickedAgent(const std::optional<QStr
 {
     const QList<Role> &roles = m_deps.viewModel.roles();
     if (addressedId) {
-        const auto addressed = std::find_if(roles.cbegin(), roles.cend(),
-            [&](const Role &role) { return role.id == *addressedId; });
+        const auto addressed =
+            std::find_if(roles.cbegin(), roles.cend(), [&](const Role &role) { return role.id == *addressedId; });
         if (addressed != roles.cend())
             return *addressed;
     }
@@ -100,7 +103,8 @@ bool EnhancedChatRecipients::offersHandoffs(const std::optional<Role> &agent) co
 ComposerRecipient EnhancedChatRecipients::composerRecipient() const
 {
     ChatViewModel &vm = m_deps.viewModel;
-    const std::optional<QString> addressedId = vm.addressedAgentId(vm.composer().messageText(), vm.composer().replyingTo());
+    const std::optional<QString> addressedId =
+        vm.addressedAgentId(vm.composer().messageText(), vm.composer().replyingTo());
     const bool otherPeople = isShared() && vm.threadHasOtherPeople();
     if (otherPeople && !addressedId) {
         ComposerRecipient everyone = ComposerRecipient::everyoneHere();
@@ -111,8 +115,7 @@ ComposerRecipient EnhancedChatRecipients::composerRecipient() const
     const std::optional<Role> agent = pickedAgent(addressedId);
     const QPointer<ChatViewModel> model(&vm);
     ComposerRecipient recipient;
-    recipient.agentName = agent ? agent->name
-                                : m_deps.thread().agentName.value_or(QStringLiteral("the agent"));
+    recipient.agentName = agent ? agent->name : m_deps.thread().agentName.value_or(QStringLiteral("the agent"));
     recipient.agent = agent;
     if (!otherPeople)
         recipient.agents = vm.roles();
@@ -133,8 +136,8 @@ std::optional<ComposerClaude> EnhancedChatRecipients::composerClaude(const std::
     const std::optional<QString> userId = vm.currentUserId();
     if (!userId || userId->toLower() != m_deps.thread().userId.toLower())
         return std::nullopt;
-    std::optional<ComposerClaude> claude = quorell::composerClaude(
-        *m_deps.choices, agent, vm.claude(), m_deps.wyrle().id, vm.claudeContext(), m_deps.clock.now());
+    std::optional<ComposerClaude> claude = quorell::composerClaude(*m_deps.choices, agent, vm.claude(),
+        m_deps.wyrle().id, vm.claudeContext(), m_deps.clock.now());
     if (!claude)
         return std::nullopt;
 

@@ -72,8 +72,8 @@ public:
 
     // Whether a participant other than the user is a member of the wyrle
     // (ids compared lowercased; an empty participant id counts for nobody).
-    static bool threadHasOtherPerson(const QList<ThreadParticipant> &participants,
-        const QList<WyrleMember> &members, const std::optional<QString> &currentUserId);
+    static bool threadHasOtherPerson(const QList<ThreadParticipant> &participants, const QList<WyrleMember> &members,
+        const std::optional<QString> &currentUserId);
 
     // None in a personal wyrle.
     std::optional<PeopleBar> participantsBar() const;

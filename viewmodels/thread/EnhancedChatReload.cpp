@@ -54,10 +54,13 @@ RefreshOutcome reloadOutcome(bool listed, bool fresh, MessagePageReloadOutcome p
     if (!listed || !fresh)
         return RefreshOutcome::failed;
     switch (page) {
-    case MessagePageReloadOutcome::loaded: return RefreshOutcome::applied;
-    case MessagePageReloadOutcome::superseded: return RefreshOutcome::deferred;
+    case MessagePageReloadOutcome::loaded:
+        return RefreshOutcome::applied;
+    case MessagePageReloadOutcome::superseded:
+        return RefreshOutcome::deferred;
     case MessagePageReloadOutcome::failed:
-    case MessagePageReloadOutcome::threadNotFound: break;
+    case MessagePageReloadOutcome::threadNotFound:
+        break;
     }
     return RefreshOutcome::failed;
 }
@@ -83,7 +86,8 @@ QCoro::Task<RefreshOutcome> EnhancedChatReload::reloadAfterThreadChange(Cancella
     }
     const QString threadId = m_model.thread().id;
     ChatStreamingManager &manager = ChatContext::get(*vm).services().streamingManager;
-    const std::optional<TurnsAPI::ActiveTurnListResponse> listed = co_await manager.rehydrator().fetchActiveTurns(threadId);
+    const std::optional<TurnsAPI::ActiveTurnListResponse> listed =
+        co_await manager.rehydrator().fetchActiveTurns(threadId);
     if (!self || !vm)
         co_return RefreshOutcome::applied;
     std::optional<QList<TurnsAPI::ActiveTurnSummary>> turns;

@@ -19,7 +19,10 @@ class EnhancedChatModel;
 class EnhancedChatReload
 {
 public:
-    explicit EnhancedChatReload(EnhancedChatModel &model) : m_model(model) {}
+    explicit EnhancedChatReload(EnhancedChatModel &model)
+        : m_model(model)
+    {
+    }
 
     // Never fails: a failure is an outcome for the change feed.
     QCoro::Task<RefreshOutcome> reloadAfterThreadChange(CancellationToken token);

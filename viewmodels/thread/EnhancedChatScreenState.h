@@ -33,7 +33,10 @@ public:
     double bottomBarHeight() const { return m_bottomBarHeight; }
     void setBottomBarHeight(double height) { m_notifier.assign(m_bottomBarHeight, height, Field::bottomBarHeight); }
     bool isTimelineOnScreen() const { return m_isTimelineOnScreen; }
-    void setIsTimelineOnScreen(bool value) { m_notifier.assign(m_isTimelineOnScreen, value, Field::isTimelineOnScreen); }
+    void setIsTimelineOnScreen(bool value)
+    {
+        m_notifier.assign(m_isTimelineOnScreen, value, Field::isTimelineOnScreen);
+    }
 
 private:
     using Field = EnhancedChatModel::Field;

@@ -29,8 +29,7 @@ namespace {
 
 // An agent already posted a message in the user's place in the failed
 // turn's run: running it again would answer twice.
-bool timelineAgentAnsweredForUser(const FailedTurnRetryIdentity &identity,
-    const QList<ThreadsAPI::ThreadEvent> &events)
+bool timelineAgentAnsweredForUser(const FailedTurnRetryIdentity &identity, const QList<ThreadsAPI::ThreadEvent> &events)
 {
     return std::any_of(events.cbegin(), events.cend(), [&](const ThreadsAPI::ThreadEvent &event) {
         if (event.threadId != identity.threadId || event.eventType != QLatin1String("message.created")
@@ -113,8 +112,8 @@ void EnhancedChatTimeline::openAssetsPage(const QString &assetId)
 {
     m_dependencies.revealAsset(assetId);
     const QString wyrleId = m_chat.wyrle().id;
-    m_dependencies.openTab(WorkspaceTab(QStringLiteral("assets-") + wyrleId, WorkspaceTabType::assets(wyrleId),
-        QStringLiteral("Assets")));
+    m_dependencies.openTab(
+        WorkspaceTab(QStringLiteral("assets-") + wyrleId, WorkspaceTabType::assets(wyrleId), QStringLiteral("Assets")));
 }
 
 void EnhancedChatTimeline::openAssetInLibrary(const QString &assetId, const std::optional<QString> &assetWyrleId)

@@ -49,8 +49,10 @@ struct EnhancedChatVoice::Submission
     std::optional<QString> file{};
 
     Submission(EnhancedChatVoice &voice, VoiceSubmissionRegistry &submissions, QString thread)
-        : owner(&voice), registry(submissions), threadId(std::move(thread)),
-          removeRecording(voice.m_deps.removeRecording)
+        : owner(&voice)
+        , registry(submissions)
+        , threadId(std::move(thread))
+        , removeRecording(voice.m_deps.removeRecording)
     {
         registry.beginVoiceSubmission(threadId);
     }
@@ -72,7 +74,8 @@ void EnhancedChatVoice::defaultRemoveRecording(const QString &path)
 }
 
 EnhancedChatVoice::EnhancedChatVoice(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     connect(&m_deps.capture, &VoiceCaptureService::changed, this, [this](VoiceCaptureService::Field field) {
         if (field == VoiceCaptureService::Field::lastErrorMessage)

@@ -65,9 +65,8 @@ NewThreadComposer::NewThreadComposer(Dependencies dependencies, DraftThreadSubmi
     , m_onSend(std::move(onSend))
 {
     connect(m_choices.get(), &AgentModelChoices::changed, this, [this] { m_notifier.notify(Field::agentChoices); });
-    m_deps.notifications.observe<ProviderAccountsDidChange>(this, [this](const ProviderAccountsDidChange &) {
-        startClaudeReload(false);
-    });
+    m_deps.notifications.observe<ProviderAccountsDidChange>(this,
+        [this](const ProviderAccountsDidChange &) { startClaudeReload(false); });
     m_deps.notifications.observe<AIConnectionUseChanged>(this, [this](const AIConnectionUseChanged &n) {
         if (!n.wyrleId || *n.wyrleId == m_inputs.wyrle.id)
             startClaudeReload(false);
@@ -151,15 +150,27 @@ std::optional<Role> NewThreadComposer::roleWithId(const std::optional<QString> &
 {
     if (!id)
         return std::nullopt;
-    const auto found = std::find_if(m_inputs.roles.cbegin(), m_inputs.roles.cend(),
-        [&](const Role &role) { return role.id == *id; });
+    const auto found =
+        std::find_if(m_inputs.roles.cbegin(), m_inputs.roles.cend(), [&](const Role &role) { return role.id == *id; });
     return found != m_inputs.roles.cend() ? std::optional<Role>(*found) : std::nullopt;
 }
 
-bool NewThreadComposer::addressesPeople() const { return addressesPeople(m_submission.messageText()); }
-bool NewThreadComposer::isPeopleOnly() const { return isPeopleOnly(m_submission.messageText()); }
-std::optional<QString> NewThreadComposer::targetRoleId() const { return targetRoleId(m_submission.messageText()); }
-std::optional<Role> NewThreadComposer::targetRole() const { return roleWithId(targetRoleId()); }
+bool NewThreadComposer::addressesPeople() const
+{
+    return addressesPeople(m_submission.messageText());
+}
+bool NewThreadComposer::isPeopleOnly() const
+{
+    return isPeopleOnly(m_submission.messageText());
+}
+std::optional<QString> NewThreadComposer::targetRoleId() const
+{
+    return targetRoleId(m_submission.messageText());
+}
+std::optional<Role> NewThreadComposer::targetRole() const
+{
+    return roleWithId(targetRoleId());
+}
 
 QList<WyrleMember> NewThreadComposer::chipMembers() const
 {
@@ -231,18 +242,19 @@ ComposerRecipient NewThreadComposer::recipient() const
     return ComposerRecipient{.agentName = name,
         .agent = target,
         .agents = toPeople ? QList<Role>() : m_inputs.roles,
-        .onChoose = [self](const Role &role) {
-            if (self)
-                self->chooseRole(role);
-        },
+        .onChoose =
+            [self](const Role &role) {
+                if (self)
+                    self->chooseRole(role);
+            },
         .claude = composerClaude(target)};
 }
 
 // A new thread has no context yet, and no owner to check.
 std::optional<ComposerClaude> NewThreadComposer::composerClaude(const std::optional<Role> &agent) const
 {
-    std::optional<ComposerClaude> claude = quorell::composerClaude(
-        *m_choices, agent, m_draftClaude, m_inputs.wyrle.id, std::nullopt, m_deps.clock.now());
+    std::optional<ComposerClaude> claude =
+        quorell::composerClaude(*m_choices, agent, m_draftClaude, m_inputs.wyrle.id, std::nullopt, m_deps.clock.now());
     if (!claude)
         return std::nullopt;
     const QPointer<NewThreadComposer> self(const_cast<NewThreadComposer *>(this));
@@ -411,8 +423,8 @@ bool NewThreadComposer::send(const QList<FileAttachmentDetail> &attachments)
 
     const QPointer<NewThreadComposer> self(this);
     const QPointer<DraftThreadSubmission> submission(&m_submission);
-    m_tasks.startLater([self, submission, context, text, key, markedAt, attachments, generation](
-                           CancellationToken) -> QCoro::Task<void> {
+    m_tasks.startLater([self, submission, context, text, key, markedAt, attachments,
+                           generation](CancellationToken) -> QCoro::Task<void> {
         if (!self || !submission)
             co_return;
         DraftThreadSubmission::CreateStep create = [self, context](QString t) {
@@ -429,8 +441,8 @@ bool NewThreadComposer::send(const QList<FileAttachmentDetail> &attachments)
             attachments, generation);
     });
 
-    context->featureAttempt = m_deps.analytics.startFeatureAttempt(FeatureAction::threadCreate,
-        m_inputs.createEntryPoint, std::nullopt);
+    context->featureAttempt =
+        m_deps.analytics.startFeatureAttempt(FeatureAction::threadCreate, m_inputs.createEntryPoint, std::nullopt);
     if (!peopleOnly) {
         const std::optional<Role> role = roleWithId(target);
         context->turnAttemptId = m_deps.analytics.startTurnAttempt(TurnAttemptSurface::newThread,
@@ -495,7 +507,9 @@ QCoro::Task<Thread> NewThreadComposer::createThread(std::shared_ptr<SendContext>
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (self) {
-            if (readError<std::optional<int>>(error, [](const Error &e) { return e.httpStatus(); }, std::nullopt) == 400)
+            if (readError<std::optional<int>>(
+                    error, [](const Error &e) { return e.httpStatus(); }, std::nullopt)
+                == 400)
                 startClaudeReload(false);
             finishTurnAttempt(*context, analyticsFailureCategory(error));
         }

@@ -103,22 +103,22 @@ void ThreadParticipantsBarModel::loadParticipants()
 
 void ThreadParticipantsBarModel::addParticipant(const WyrleMember &member)
 {
-    m_tasks.startNow([this, threadId = m_fields.threadId, userId = member.userId](
-                         CancellationToken token) -> QCoro::Task<void> {
-        const QPointer<ThreadParticipantsBarModel> self(this);
-        ThreadParticipant added;
-        try {
-            added = co_await guarded(self, m_deps.threads.addParticipant(threadId, userId, token));
-        } catch (...) {
-            co_return;
-        }
-        if (token.isCancelled())
-            co_return;
-        m_deps.setParticipants(didAddParticipant(participants(), added));
-        m_showAddSheet = false;
-        m_notifier.notify(Field::participants);
-        m_notifier.notify(Field::showAddSheet);
-    });
+    m_tasks.startNow(
+        [this, threadId = m_fields.threadId, userId = member.userId](CancellationToken token) -> QCoro::Task<void> {
+            const QPointer<ThreadParticipantsBarModel> self(this);
+            ThreadParticipant added;
+            try {
+                added = co_await guarded(self, m_deps.threads.addParticipant(threadId, userId, token));
+            } catch (...) {
+                co_return;
+            }
+            if (token.isCancelled())
+                co_return;
+            m_deps.setParticipants(didAddParticipant(participants(), added));
+            m_showAddSheet = false;
+            m_notifier.notify(Field::participants);
+            m_notifier.notify(Field::showAddSheet);
+        });
 }
 
 } // namespace quorell

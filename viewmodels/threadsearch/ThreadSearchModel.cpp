@@ -14,7 +14,9 @@
 namespace quorell {
 
 ThreadSearchModel::ThreadSearchModel(ThreadSearchFallback fallback, Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_fallback(fallback), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_fallback(fallback)
+    , m_deps(std::move(dependencies))
 {
 }
 
@@ -81,20 +83,22 @@ QCoro::Task<void> ThreadSearchModel::runSearch(qint64 generation, QString text, 
         co_return;
     }
     const bool foundInSummaries = std::any_of(results.cbegin(), results.cend(),
-                                              [](const ThreadSearchResult &r) { return r.excerpt.has_value(); });
+        [](const ThreadSearchResult &r) { return r.excerpt.has_value(); });
     publish(m_query, std::move(results), Phase::done(foundInSummaries));
 }
 
 std::optional<QString> ThreadSearchModel::announcement(Phase phase, ThreadSearchFallback fallback)
 {
     switch (phase.kind()) {
-    case Phase::Kind::idle: return std::nullopt;
+    case Phase::Kind::idle:
+        return std::nullopt;
     case Phase::Kind::done:
         return phase.foundInSummaries() ? QStringLiteral("Found in thread summaries")
                                         : QStringLiteral("Summary search finished");
     case Phase::Kind::searching:
     case Phase::Kind::failed:
-    case Phase::Kind::tooLong: return threadSearchPhaseLine(phase, fallback);
+    case Phase::Kind::tooLong:
+        return threadSearchPhaseLine(phase, fallback);
     }
     return std::nullopt;
 }

@@ -37,8 +37,8 @@ public:
     using Phase = ThreadSearchPhase;
 
     // (text as typed, wyrle id, include archived, token) -> the hits.
-    using SearchOperation = std::function<QCoro::Task<QList<ThreadSearchResult>>(
-        QString text, std::optional<QString> wyrleId, bool includeArchived, CancellationToken token)>;
+    using SearchOperation = std::function<QCoro::Task<QList<ThreadSearchResult>>(QString text,
+        std::optional<QString> wyrleId, bool includeArchived, CancellationToken token)>;
 
     struct Dependencies
     {
@@ -97,8 +97,8 @@ Q_SIGNALS:
     void changed(ThreadSearchModel::Field field);
 
 private:
-    QCoro::Task<void> runSearch(qint64 generation, QString text, std::optional<QString> wyrleId,
-        bool includeArchived, CancellationToken token);
+    QCoro::Task<void> runSearch(qint64 generation, QString text, std::optional<QString> wyrleId, bool includeArchived,
+        CancellationToken token);
     void setPhase(Phase phase);
     // Stores all three, then emits a change for each that changed.
     void publish(ThreadSearchQuery query, QList<ThreadSearchResult> results, Phase phase);

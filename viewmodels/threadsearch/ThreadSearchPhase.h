@@ -33,7 +33,8 @@ public:
 
 private:
     explicit ThreadSearchPhase(Kind kind, bool foundInSummaries = false)
-        : m_kind(kind), m_foundInSummaries(foundInSummaries)
+        : m_kind(kind)
+        , m_foundInSummaries(foundInSummaries)
     {
     }
 

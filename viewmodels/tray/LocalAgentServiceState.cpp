@@ -5,7 +5,8 @@
 namespace quorell {
 
 LocalAgentServiceState::LocalAgentServiceState(LocalAgentService &service, QObject *parent)
-    : LocalAgentState(parent), m_service(service)
+    : LocalAgentState(parent)
+    , m_service(service)
 {
     connect(&service, &LocalAgentService::changed, this, [this](LocalAgentService::Field field) {
         if (field == LocalAgentService::Field::status || field == LocalAgentService::Field::isUserEnabled)
@@ -13,7 +14,13 @@ LocalAgentServiceState::LocalAgentServiceState(LocalAgentService &service, QObje
     });
 }
 
-LocalAgentServiceStatus LocalAgentServiceState::status() const { return m_service.status(); }
-bool LocalAgentServiceState::isUserEnabled() const { return m_service.isUserEnabled(); }
+LocalAgentServiceStatus LocalAgentServiceState::status() const
+{
+    return m_service.status();
+}
+bool LocalAgentServiceState::isUserEnabled() const
+{
+    return m_service.isUserEnabled();
+}
 
 } // namespace quorell

@@ -56,20 +56,23 @@ void CreateWyrleModel::create()
 {
     if (!canCreate())
         return;
-    const FeatureAttempt attempt =
-        m_deps.analytics.startFeatureAttempt(FeatureAction::wyrleCreate, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::wyrleCreate,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
     const std::optional<WorkspaceAccountMutationContext> context = m_deps.accountContext();
     if (!context) {
         m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
             AnalyticsFailureCategory::authRequired);
-        m_notifier.assign(m_errorMessage, QStringLiteral("Sign in again before creating a wyrle."), Field::errorMessage);
+        m_notifier.assign(m_errorMessage, QStringLiteral("Sign in again before creating a wyrle."),
+            Field::errorMessage);
         return;
     }
     const QUuid operationId = QUuid::createUuid();
     m_creationOperationId = operationId;
     m_notifier.assign(m_isCreating, true, Field::isCreating);
     m_notifier.assign(m_errorMessage, std::nullopt, Field::errorMessage);
-    WyrleService::Creation creation{.name = m_name.trimmed(), .type = m_wyrleType, .iconSymbol = m_symbol,
+    WyrleService::Creation creation{.name = m_name.trimmed(),
+        .type = m_wyrleType,
+        .iconSymbol = m_symbol,
         .iconTint = iconTint::rawValue(m_tint)};
     // Not the sheet's: the creation and its attempt end even when the sheet goes.
     startTaskNow([self = QPointer(this), deps = m_deps, creation, context = *context, attempt, operationId](
@@ -77,8 +80,7 @@ void CreateWyrleModel::create()
 }
 
 QCoro::Task<void> CreateWyrleModel::runCreation(QPointer<CreateWyrleModel> self, Dependencies deps,
-    WyrleService::Creation creation, WorkspaceAccountMutationContext context, FeatureAttempt attempt,
-    QUuid operationId)
+    WyrleService::Creation creation, WorkspaceAccountMutationContext context, FeatureAttempt attempt, QUuid operationId)
 {
     const Settled<Wyrle> outcome = co_await settled(deps.createWyrle(std::move(creation), context));
     finishAttempt(deps.analytics, attempt, outcome.failure);

@@ -17,8 +17,8 @@ qint64 calendarDaysBetween(const QDateTime &from, const QDateTime &to, const QTi
     return fromDay.daysTo(toDay);
 }
 
-QString lastHerePhrase(const QDateTime &visit, const QDateTime &now, const QLocale &locale,
-    const QTimeZone &zone, QCalendar calendar)
+QString lastHerePhrase(const QDateTime &visit, const QDateTime &now, const QLocale &locale, const QTimeZone &zone,
+    QCalendar calendar)
 {
     const qint64 days = calendarDaysBetween(visit, now, zone);
     if (days <= 0)

@@ -19,7 +19,7 @@ qint64 calendarDaysBetween(const QDateTime &from, const QDateTime &to, const QTi
 // days, else "on " and the day and full month, with the year only when the
 // visit lies in another year than now. Days are counted in zone; names and
 // their order come from locale.
-QString lastHerePhrase(const QDateTime &visit, const QDateTime &now, const QLocale &locale,
-    const QTimeZone &zone, QCalendar calendar = QCalendar());
+QString lastHerePhrase(const QDateTime &visit, const QDateTime &now, const QLocale &locale, const QTimeZone &zone,
+    QCalendar calendar = QCalendar());
 
 } // namespace quorell

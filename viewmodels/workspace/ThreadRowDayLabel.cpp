@@ -9,8 +9,8 @@
 
 namespace quorell {
 
-QString threadRowDayLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale,
-    const QTimeZone &zone, QCalendar calendar)
+QString threadRowDayLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone,
+    QCalendar calendar)
 {
     if (!date.isValid())
         return {};

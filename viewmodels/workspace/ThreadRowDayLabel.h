@@ -15,7 +15,7 @@ namespace quorell {
 // abbreviated weekday (also for yesterday and for a date after now). Days
 // are counted in zone; words, order and the time's form come from locale.
 // Empty for an invalid date.
-QString threadRowDayLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale,
-    const QTimeZone &zone, QCalendar calendar = QCalendar());
+QString threadRowDayLabel(const QDateTime &date, const QDateTime &now, const QLocale &locale, const QTimeZone &zone,
+    QCalendar calendar = QCalendar());
 
 } // namespace quorell

@@ -26,7 +26,8 @@ struct WyrleAvatarSource
     const CurrentAccount &account;
     // The picture's bytes as the backend sends them, for that user only.
     std::function<QCoro::Task<QByteArray>(QString wyrleId, QString avatar, QString expectedUserId,
-        CancellationToken token)> fetch;
+        CancellationToken token)>
+        fetch;
     // The bytes kept for that wyrle and avatar value; none when missing or unreadable.
     std::function<std::optional<QByteArray>(const QString &wyrleId, const QString &avatar)> readCached;
     // Keeps the bytes, best effort, dropping the wyrle's older pictures.

@@ -17,11 +17,21 @@ const QString kDefaultWyrleSymbol = QStringLiteral("house");
 const QStringList &WyrleIconSuggestion::suggestedSymbols()
 {
     static const QStringList symbols{
-        QStringLiteral("house"), QStringLiteral("briefcase"), QStringLiteral("book.closed"),
-        QStringLiteral("flask"), QStringLiteral("graduationcap"), QStringLiteral("hammer"),
-        QStringLiteral("paintbrush"), QStringLiteral("leaf"), QStringLiteral("heart"),
-        QStringLiteral("airplane"), QStringLiteral("cart"), QStringLiteral("banknote"),
-        QStringLiteral("camera"), QStringLiteral("music.note"), QStringLiteral("dumbbell"),
+        QStringLiteral("house"),
+        QStringLiteral("briefcase"),
+        QStringLiteral("book.closed"),
+        QStringLiteral("flask"),
+        QStringLiteral("graduationcap"),
+        QStringLiteral("hammer"),
+        QStringLiteral("paintbrush"),
+        QStringLiteral("leaf"),
+        QStringLiteral("heart"),
+        QStringLiteral("airplane"),
+        QStringLiteral("cart"),
+        QStringLiteral("banknote"),
+        QStringLiteral("camera"),
+        QStringLiteral("music.note"),
+        QStringLiteral("dumbbell"),
         QStringLiteral("building.2"),
     };
     return symbols;

@@ -15,18 +15,20 @@ WyrleInviteDeepLinkHandlingModifier::Dependencies WyrleInviteDeepLinkHandlingMod
     return {
         .appState = appState,
         .isAuthenticated = [&auth] { return auth.isAuthenticated(); },
-        .observeAuthentication = [&auth](const QObject *context, std::function<void()> onChange) {
-            QObject::connect(&auth, &AuthService::changed, context,
-                [onChange = std::move(onChange)](AuthService::Field field) {
-                    if (field == AuthService::Field::isAuthenticated)
-                        onChange();
-                });
-        },
+        .observeAuthentication =
+            [&auth](const QObject *context, std::function<void()> onChange) {
+                QObject::connect(&auth, &AuthService::changed, context,
+                    [onChange = std::move(onChange)](AuthService::Field field) {
+                        if (field == AuthService::Field::isAuthenticated)
+                            onChange();
+                    });
+            },
     };
 }
 
 WyrleInviteDeepLinkHandlingModifier::WyrleInviteDeepLinkHandlingModifier(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
 {
     // Only changes trigger: the appearance covers the values the content starts with.
     connect(&m_deps.appState, &AppState::changed, this, [this](AppState::Field field) {
@@ -41,8 +43,8 @@ WyrleInviteDeepLinkHandlingModifier::WyrleInviteDeepLinkHandlingModifier(Depende
                 startChangeAttempt();
             break;
         case AppState::Field::pendingWyrleInviteError:
-            m_notifier.assign(m_showWyrleInviteErrorAlert, m_deps.appState.flows().pendingWyrleInviteError().has_value(),
-                Field::showWyrleInviteErrorAlert);
+            m_notifier.assign(m_showWyrleInviteErrorAlert,
+                m_deps.appState.flows().pendingWyrleInviteError().has_value(), Field::showWyrleInviteErrorAlert);
             break;
         default:
             break;
@@ -51,7 +53,10 @@ WyrleInviteDeepLinkHandlingModifier::WyrleInviteDeepLinkHandlingModifier(Depende
     m_deps.observeAuthentication(this, [this] { startChangeAttempt(); });
 }
 
-WyrleInviteDeepLinkHandlingModifier::~WyrleInviteDeepLinkHandlingModifier() { m_appearanceAttempt.cancel(); }
+WyrleInviteDeepLinkHandlingModifier::~WyrleInviteDeepLinkHandlingModifier()
+{
+    m_appearanceAttempt.cancel();
+}
 
 void WyrleInviteDeepLinkHandlingModifier::appeared()
 {
@@ -59,7 +64,10 @@ void WyrleInviteDeepLinkHandlingModifier::appeared()
     m_appearanceAttempt = startTaskLater([this](CancellationToken) { return attempt(); });
 }
 
-void WyrleInviteDeepLinkHandlingModifier::disappeared() { m_appearanceAttempt.cancel(); }
+void WyrleInviteDeepLinkHandlingModifier::disappeared()
+{
+    m_appearanceAttempt.cancel();
+}
 
 void WyrleInviteDeepLinkHandlingModifier::startChangeAttempt()
 {
@@ -77,6 +85,9 @@ QString WyrleInviteDeepLinkHandlingModifier::alertMessage() const
     return m_deps.appState.flows().pendingWyrleInviteError().value_or(QString());
 }
 
-void WyrleInviteDeepLinkHandlingModifier::dismissAlert() { m_deps.appState.flows().setPendingWyrleInviteError(std::nullopt); }
+void WyrleInviteDeepLinkHandlingModifier::dismissAlert()
+{
+    m_deps.appState.flows().setPendingWyrleInviteError(std::nullopt);
+}
 
 } // namespace quorell

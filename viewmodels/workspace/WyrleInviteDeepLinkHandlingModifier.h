@@ -72,8 +72,8 @@ private:
     Dependencies m_deps;
     bool m_showWyrleInviteErrorAlert = false;
     TaskHandle m_appearanceAttempt;
-    FieldNotifier<WyrleInviteDeepLinkHandlingModifier, Field> m_notifier{
-        *this, &WyrleInviteDeepLinkHandlingModifier::changed};
+    FieldNotifier<WyrleInviteDeepLinkHandlingModifier, Field> m_notifier{*this,
+        &WyrleInviteDeepLinkHandlingModifier::changed};
     // Declared last: its tasks end before what they reach.
     TaskGroup m_changeAttempts;
 };

@@ -27,9 +27,14 @@ WyrleOverviewAwayRow WyrleOverviewModel::awayRow(const WyrleOverviewAwayEntry &e
     const QTimeZone &zone) const
 {
     const QList<Thread> listed = visibleThreads();
-    return quorell::awayRow(entry, {.now = m_now, .locale = locale, .zone = zone, .listedThreads = listed,
-        .renewingTaskIds = m_renewingTaskIds, .renewFailedTaskIds = m_renewFailedTaskIds,
-        .automationChangesRunning = m_deps.automationChanges.running()});
+    return quorell::awayRow(entry,
+        {.now = m_now,
+            .locale = locale,
+            .zone = zone,
+            .listedThreads = listed,
+            .renewingTaskIds = m_renewingTaskIds,
+            .renewFailedTaskIds = m_renewFailedTaskIds,
+            .automationChangesRunning = m_deps.automationChanges.running()});
 }
 
 void WyrleOverviewModel::activateAwayEntry(const WyrleOverviewAwayEntry &entry)

@@ -51,7 +51,8 @@ WyrleOverviewAwayRow awayRunRow(const WyrleOverviewAwayEntry::Run &entry, const 
     case Kind::renew:
         row.isRenewRow = true;
         row.action = Action::renew;
-        row.isRenewing = context.renewingTaskIds.contains(run.taskId) || context.automationChangesRunning.contains(run.taskId);
+        row.isRenewing =
+            context.renewingTaskIds.contains(run.taskId) || context.automationChangesRunning.contains(run.taskId);
         row.renewFailed = context.renewFailedTaskIds.contains(run.taskId);
         break;
     }

@@ -37,14 +37,15 @@ bool sameRowInputs(const WyrleOverviewModel::Inputs &a, const WyrleOverviewModel
 } // namespace
 
 WyrleOverviewModel::WyrleOverviewModel(Dependencies dependencies, Inputs inputs, QObject *parent)
-    : QObject(parent),
-      m_deps(std::move(dependencies)),
-      m_inputs(std::move(inputs)),
-      m_now(m_deps.clock.now()),
-      m_deleteCanceller(m_deps.analytics)
+    : QObject(parent)
+    , m_deps(std::move(dependencies))
+    , m_inputs(std::move(inputs))
+    , m_now(m_deps.clock.now())
+    , m_deleteCanceller(m_deps.analytics)
 {
     listThreads();
-    connect(&m_deps.automationChanges, &AutomationChanges::changed, this, [this] { m_notifier.notify(Field::renewals); });
+    connect(&m_deps.automationChanges, &AutomationChanges::changed, this,
+        [this] { m_notifier.notify(Field::renewals); });
 }
 
 WyrleOverviewModel::~WyrleOverviewModel()
@@ -69,7 +70,8 @@ void WyrleOverviewModel::setInputs(Inputs inputs)
     const bool visitChanged = inputs.lastVisit != m_inputs.lastVisit;
     // The agents arriving after the threads leave the listed ones as they are.
     const bool listChanged = wyrleChanged || inputs.matchesSearch || m_inputs.matchesSearch
-        || !inputs.threads.isSharedWith(m_inputs.threads) || !inputs.archivedThreads.isSharedWith(m_inputs.archivedThreads);
+        || !inputs.threads.isSharedWith(m_inputs.threads)
+        || !inputs.archivedThreads.isSharedWith(m_inputs.archivedThreads);
     m_inputs = std::move(inputs);
     if (listChanged)
         listThreads();
@@ -175,8 +177,9 @@ void WyrleOverviewModel::startProposalsRefresh()
 
 void WyrleOverviewModel::beginDelete(const Thread &thread)
 {
-    m_threadToDelete = ThreadActionTarget{
-        thread, m_deps.analytics.startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::overviewCard, std::nullopt)};
+    m_threadToDelete = ThreadActionTarget{thread,
+        m_deps.analytics.startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::overviewCard,
+            std::nullopt)};
     m_deleteCanceller.watch(m_threadToDelete->attempt);
     m_notifier.notify(Field::threadToDelete);
 }
@@ -268,7 +271,9 @@ void WyrleOverviewModel::listThreads()
         const auto found = latest.constFind(thread.id);
         return found == latest.cend() || !(*found)->isArchived;
     };
-    const auto accepted = [&](const Thread &thread) { return !m_inputs.matchesSearch || m_inputs.matchesSearch(thread); };
+    const auto accepted = [&](const Thread &thread) {
+        return !m_inputs.matchesSearch || m_inputs.matchesSearch(thread);
+    };
     const auto kept = [](const QList<Thread> &threads, const auto &keeps) {
         if (std::all_of(threads.cbegin(), threads.cend(), keeps))
             return threads;
@@ -296,7 +301,8 @@ QList<ActivityAgentReply> WyrleOverviewModel::unreadRepliesHere() const
 
 ConversationActivity::ThreadContext WyrleOverviewModel::threadContext() const
 {
-    ConversationActivity::ThreadContext context{.time = {.now = m_now}, .localAgentId = m_deps.switchedOffLocalAgentId()};
+    ConversationActivity::ThreadContext context{.time = {.now = m_now},
+        .localAgentId = m_deps.switchedOffLocalAgentId()};
     context.unsentThreadIds = m_deps.draftThreadIds();
     if (const std::optional<QString> onScreen = m_deps.visibleThreadId())
         context.unsentThreadIds.remove(*onScreen);

@@ -196,7 +196,8 @@ public:
 
     // The entries, worked out at each call.
     QList<WyrleOverviewAwayEntry> awayEntries() const;
-    WyrleOverviewAwayRow awayRow(const WyrleOverviewAwayEntry &entry, const QLocale &locale, const QTimeZone &zone) const;
+    WyrleOverviewAwayRow awayRow(const WyrleOverviewAwayEntry &entry, const QLocale &locale,
+        const QTimeZone &zone) const;
     // The row was pressed: its thread or the automation's detail opens, or
     // the automation is renewed.
     void activateAwayEntry(const WyrleOverviewAwayEntry &entry);

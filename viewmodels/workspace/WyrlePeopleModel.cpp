@@ -151,8 +151,8 @@ void WyrlePeopleModel::sendInvite()
 QCoro::Task<void> WyrlePeopleModel::runSend(QString email, QString role, CancellationToken token)
 {
     const QPointer<WyrlePeopleModel> self(this);
-    const FeatureAttempt attempt =
-        m_deps.analytics.startFeatureAttempt(FeatureAction::peopleInvite, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt attempt = m_deps.analytics.startFeatureAttempt(FeatureAction::peopleInvite,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
     auto send = [&] { return m_deps.sendInvite(m_wyrle.id, email, role, token); };
     const Settled<WyrleInvite> sent = co_await guarded(self, settled(send));
     finishAttempt(m_deps.analytics, attempt, sent.failure);

@@ -27,8 +27,12 @@ std::optional<QString> saveToMemoryConflict(const std::exception_ptr &failure)
 
 SaveToMemoryModel::SaveToMemoryModel(QString wyrleId, SavedDocumentSource source, SavedDocumentsServices services,
     std::function<void()> dismiss, QObject *parent)
-    : QObject(parent), m_wyrleId(std::move(wyrleId)), m_source(std::move(source)), m_services(std::move(services)),
-      m_dismiss(std::move(dismiss)), m_userId(m_services.account.accountId())
+    : QObject(parent)
+    , m_wyrleId(std::move(wyrleId))
+    , m_source(std::move(source))
+    , m_services(std::move(services))
+    , m_dismiss(std::move(dismiss))
+    , m_userId(m_services.account.accountId())
 {
 }
 
@@ -105,8 +109,8 @@ QCoro::Task<bool> SaveToMemoryModel::load(CancellationToken token)
     const quint64 generation = ++m_generation;
     m_notifier.assign(m_loadError, std::optional<QString>(), Field::loadError);
     m_notifier.assign(m_preview, std::optional<SavedDocumentPreview>(), Field::preview);
-    const Settled<SavedDocumentPreview> outcome = co_await guarded(self,
-        settled(m_services.documents.preview(m_wyrleId, m_source, m_userId, token)));
+    const Settled<SavedDocumentPreview> outcome =
+        co_await guarded(self, settled(m_services.documents.preview(m_wyrleId, m_source, m_userId, token)));
     if (generation != m_generation || !m_services.account.isCurrent())
         co_return false;
     if (outcome.value) {
@@ -140,12 +144,11 @@ void SaveToMemoryModel::save()
 }
 
 QCoro::Task<void> SaveToMemoryModel::performSave(QPointer<SaveToMemoryModel> self, QString wyrleId,
-    SavedDocumentSource source, qint64 expectedMemories, std::optional<QString> userId,
-    SavedDocumentsServices services)
+    SavedDocumentSource source, qint64 expectedMemories, std::optional<QString> userId, SavedDocumentsServices services)
 {
     // Runs on after the page went: the person asked for the save.
-    const Settled<SavedDocument> outcome = co_await settled(
-        services.documents.save(wyrleId, source, expectedMemories, userId));
+    const Settled<SavedDocument> outcome =
+        co_await settled(services.documents.save(wyrleId, source, expectedMemories, userId));
     if (!services.account.isCurrent())
         co_return;
     if (outcome.value) {

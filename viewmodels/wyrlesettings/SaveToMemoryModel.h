@@ -61,9 +61,8 @@ private:
     void restartLoad();
     // Whether its result (a preview or a failure) was applied.
     QCoro::Task<bool> load(CancellationToken token);
-    static QCoro::Task<void> performSave(QPointer<SaveToMemoryModel> self, QString wyrleId,
-        SavedDocumentSource source, qint64 expectedMemories, std::optional<QString> userId,
-        SavedDocumentsServices services);
+    static QCoro::Task<void> performSave(QPointer<SaveToMemoryModel> self, QString wyrleId, SavedDocumentSource source,
+        qint64 expectedMemories, std::optional<QString> userId, SavedDocumentsServices services);
     QCoro::Task<void> finishConflict(QString message);
     void failSave(const QString &text);
 

@@ -12,7 +12,10 @@ namespace quorell {
 
 SavedDocumentsSectionModel::SavedDocumentsSectionModel(QString wyrleId, Removed removed,
     SavedDocumentsServices services, QObject *parent)
-    : QObject(parent), m_wyrleId(std::move(wyrleId)), m_removed(std::move(removed)), m_services(std::move(services))
+    : QObject(parent)
+    , m_wyrleId(std::move(wyrleId))
+    , m_removed(std::move(removed))
+    , m_services(std::move(services))
 {
 }
 
@@ -42,8 +45,8 @@ void SavedDocumentsSectionModel::confirmRemoval()
     }
     m_removingIds.insert(document->id);
     m_notifier.notify(Field::removingIds);
-    startTaskNow([self = QPointer(this), wyrleId = m_wyrleId, document = *document, userId,
-                     services = m_services](CancellationToken) { return remove(self, wyrleId, document, userId, services); });
+    startTaskNow([self = QPointer(this), wyrleId = m_wyrleId, document = *document, userId, services = m_services](
+                     CancellationToken) { return remove(self, wyrleId, document, userId, services); });
 }
 
 void SavedDocumentsSectionModel::closeFailure()
@@ -57,8 +60,7 @@ QCoro::Task<void> SavedDocumentsSectionModel::remove(QPointer<SavedDocumentsSect
     // Not cancelled with the section: the person confirmed it. Named before
     // the await: GCC 12 destroys a converted argument of a co_await twice.
     const std::optional<QString> expectedUserId = userId;
-    const Settled<void> outcome =
-        co_await settled(services.documents.remove(wyrleId, document.id, expectedUserId));
+    const Settled<void> outcome = co_await settled(services.documents.remove(wyrleId, document.id, expectedUserId));
     const bool accountLasts = services.account.isCurrent();
     if (self)
         self->finishRemoval(document, !outcome.failure, accountLasts);

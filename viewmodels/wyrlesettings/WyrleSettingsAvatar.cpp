@@ -16,7 +16,8 @@ constexpr std::chrono::seconds kWyrleAvatarRetryInterval{10};
 
 bool wyrleAvatarIsMissing(const std::exception_ptr &failure)
 {
-    return readError(failure, [](const Error &e) { return e.httpStatus() == 404; }, false);
+    return readError(
+        failure, [](const Error &e) { return e.httpStatus() == 404; }, false);
 }
 
 } // namespace
@@ -58,9 +59,8 @@ void WyrleSettingsModel::photoChangedElsewhere()
     m_reload.cancel();
     if (!m_isOnScreen)
         return;
-    m_reload = startTaskNow([self = weak_from_this()](CancellationToken token) {
-        return reloadAvatar(self, std::move(token));
-    });
+    m_reload = startTaskNow(
+        [self = weak_from_this()](CancellationToken token) { return reloadAvatar(self, std::move(token)); });
 }
 
 QCoro::Task<void> WyrleSettingsModel::reloadAvatar(std::weak_ptr<WyrleSettingsModel> weak, CancellationToken token)
@@ -140,7 +140,8 @@ void WyrleSettingsModel::pickPhoto(const QString &path)
     const QUuid pick = QUuid::createUuid();
     m_selectedPhoto = pick;
     ++m_localPhotoEdits;
-    startTaskNow([self = weak_from_this(), pick, path](CancellationToken) { return readPickedPhoto(self, pick, path); });
+    startTaskNow(
+        [self = weak_from_this(), pick, path](CancellationToken) { return readPickedPhoto(self, pick, path); });
 }
 
 QCoro::Task<void> WyrleSettingsModel::readPickedPhoto(std::weak_ptr<WyrleSettingsModel> weak, QUuid pick, QString path)

@@ -41,7 +41,8 @@ struct WyrleSettingsDependencies
     std::function<void()> noteWyrleSaved;
     // The picture's bytes for that user only.
     std::function<QCoro::Task<QByteArray>(QString wyrleId, QString avatar, QString expectedUserId,
-        CancellationToken token)> fetchAvatar;
+        CancellationToken token)>
+        fetchAvatar;
     // The multipart upload for that user only; the cached wyrle lists are
     // dropped once it is accepted.
     std::function<QCoro::Task<void>(QString wyrleId, QByteArray jpeg, QString expectedUserId)> uploadAvatar;

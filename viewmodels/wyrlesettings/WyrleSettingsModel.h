@@ -159,8 +159,8 @@ private:
     void restoreFaceAfterFailedUpload();
 
     // The deletion (WyrleSettingsDeletion.cpp).
-    static QCoro::Task<void> runDelete(std::shared_ptr<WyrleSettingsModel> self, WorkspaceAccountMutationContext context,
-        QUuid operation);
+    static QCoro::Task<void> runDelete(std::shared_ptr<WyrleSettingsModel> self,
+        WorkspaceAccountMutationContext context, QUuid operation);
 
     WyrleSettingsDependencies m_deps;
     const Wyrle m_wyrle;

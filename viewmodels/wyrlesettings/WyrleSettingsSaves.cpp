@@ -77,9 +77,12 @@ QCoro::Task<void> WyrleSettingsModel::runSave(std::shared_ptr<WyrleSettingsModel
 WyrleSettingsModel::SaveValue WyrleSettingsModel::shownValue(SaveKind kind) const
 {
     switch (kind) {
-    case SaveKind::name: return m_committedName;
-    case SaveKind::notificationPrivacy: return m_keepsDetailsOutOfNotifications;
-    case SaveKind::face: return m_shownFace;
+    case SaveKind::name:
+        return m_committedName;
+    case SaveKind::notificationPrivacy:
+        return m_keepsDetailsOutOfNotifications;
+    case SaveKind::face:
+        return m_shownFace;
     }
     return m_committedName;
 }
@@ -87,9 +90,15 @@ WyrleSettingsModel::SaveValue WyrleSettingsModel::shownValue(SaveKind kind) cons
 void WyrleSettingsModel::adoptSaved(SaveKind kind, const SaveValue &value)
 {
     switch (kind) {
-    case SaveKind::name: m_notifier.assign(m_savedName, std::get<QString>(value), Field::savedName); break;
-    case SaveKind::notificationPrivacy: m_savedNotificationPrivacy = std::get<bool>(value); break;
-    case SaveKind::face: m_savedFace = std::get<IconFace>(value); break;
+    case SaveKind::name:
+        m_notifier.assign(m_savedName, std::get<QString>(value), Field::savedName);
+        break;
+    case SaveKind::notificationPrivacy:
+        m_savedNotificationPrivacy = std::get<bool>(value);
+        break;
+    case SaveKind::face:
+        m_savedFace = std::get<IconFace>(value);
+        break;
     }
 }
 
@@ -106,18 +115,24 @@ void WyrleSettingsModel::revert(SaveKind kind, const SaveValue &value)
         m_notifier.assign(m_keepsDetailsOutOfNotifications, m_savedNotificationPrivacy,
             Field::keepsDetailsOutOfNotifications);
         break;
-    case SaveKind::face: m_notifier.assign(m_shownFace, m_savedFace, Field::shownFace); break;
+    case SaveKind::face:
+        m_notifier.assign(m_shownFace, m_savedFace, Field::shownFace);
+        break;
     }
 }
 
 void WyrleSettingsModel::setSaving(SaveKind kind, bool saving)
 {
     switch (kind) {
-    case SaveKind::name: m_notifier.assign(m_isSavingName, saving, Field::isSavingName); break;
+    case SaveKind::name:
+        m_notifier.assign(m_isSavingName, saving, Field::isSavingName);
+        break;
     case SaveKind::notificationPrivacy:
         m_notifier.assign(m_isSavingNotificationPrivacy, saving, Field::isSavingNotificationPrivacy);
         break;
-    case SaveKind::face: m_notifier.assign(m_isSavingFace, saving, Field::isSavingFace); break;
+    case SaveKind::face:
+        m_notifier.assign(m_isSavingFace, saving, Field::isSavingFace);
+        break;
     }
 }
 

@@ -93,7 +93,8 @@ QCoro::Task<QString> APIDownloader::download(APIRequestSpec spec, CancellationTo
     try {
         TemporaryAssetFiles::createProtectedFile(path);
         PartialFile file(path);
-        const Transfer::Outcome outcome = co_await Transfer::run(m_deps.transport, std::move(request), file, 0, {}, token);
+        const Transfer::Outcome outcome =
+            co_await Transfer::run(m_deps.transport, std::move(request), file, 0, {}, token);
         file.close();
         alive.throwIfCancelled();
         if (outcome.error)
@@ -146,9 +147,8 @@ QCoro::Task<QString> APIDownloader::resumableDownload(APIRequestSpec spec, Trans
     co_return finalPath;
 }
 
-QCoro::Task<void> APIDownloader::runAttempts(const APIRequestSpec &spec, const QString &uid,
-    const QString &partialPath, const Transfer::Progress &progress, const CancellationToken &token,
-    const CancellationToken &alive)
+QCoro::Task<void> APIDownloader::runAttempts(const APIRequestSpec &spec, const QString &uid, const QString &partialPath,
+    const Transfer::Progress &progress, const CancellationToken &token, const CancellationToken &alive)
 {
     qint64 offset = 0;
     for (int attempt = 1;; ++attempt) {

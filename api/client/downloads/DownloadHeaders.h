@@ -6,7 +6,9 @@
 #include <optional>
 
 namespace quorell {
-namespace net { class HTTPHeaders; }
+namespace net {
+class HTTPHeaders;
+}
 
 // What a download reply's headers say about the file it belongs to.
 namespace downloadheaders {

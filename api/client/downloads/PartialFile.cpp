@@ -66,7 +66,8 @@ void PartialFile::close()
 
 void PartialFile::fail(int error) const
 {
-    throw ProtectedFileError(ProtectedFileError::Kind::writeFailed, m_name, QString::fromLocal8Bit(std::strerror(error)));
+    throw ProtectedFileError(ProtectedFileError::Kind::writeFailed, m_name,
+        QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace quorell

@@ -18,8 +18,8 @@ constexpr qsizetype kTransferErrorBodyLimit = 65'536;
 
 } // namespace
 
-QCoro::Task<Transfer::Outcome> Transfer::run(net::HTTPTransport &transport, net::HTTPRequest request,
-    PartialFile &file, qint64 offset, Progress progress, CancellationToken token)
+QCoro::Task<Transfer::Outcome> Transfer::run(net::HTTPTransport &transport, net::HTTPRequest request, PartialFile &file,
+    qint64 offset, Progress progress, CancellationToken token)
 {
     const std::unique_ptr<net::HTTPStream> stream = co_await transport.open(std::move(request), token);
 
@@ -50,7 +50,8 @@ QCoro::Task<Transfer::Outcome> Transfer::run(net::HTTPTransport &transport, net:
             if (progress)
                 progress(offset + outcome.written, expected);
         } else if (outcome.errorBody.size() < kTransferErrorBodyLimit) {
-            outcome.errorBody.append(bytes->first(std::min(bytes->size(), kTransferErrorBodyLimit - outcome.errorBody.size())));
+            outcome.errorBody.append(
+                bytes->first(std::min(bytes->size(), kTransferErrorBodyLimit - outcome.errorBody.size())));
         }
     }
     co_return outcome;

@@ -159,7 +159,8 @@ void Connection::onResolved()
     // the name's owner's choice.
     const auto refused = std::find_if_not(addresses.cbegin(), addresses.cend(), m_allowsAddress);
     if (refused != addresses.cend())
-        return failEarly(Code::cannotConnectToHost, QStringLiteral("it may not connect to %1").arg(refused->toString()));
+        return failEarly(Code::cannotConnectToHost,
+            QStringLiteral("it may not connect to %1").arg(refused->toString()));
     m_address = addresses.first();
     transmit(std::exchange(m_waitingHead, {}), std::exchange(m_waitingBody, {}));
 }
@@ -256,7 +257,7 @@ QString Connection::failureDetail() const
 QString Connection::proxyLoginDetail() const
 {
     return m_httpProxy && !m_httpProxy->authorization.isEmpty() ? QStringLiteral("it refused the login set for it")
-                                                                  : QStringLiteral("none is set for it");
+                                                                : QStringLiteral("none is set for it");
 }
 
 QByteArray Connection::hostField() const

@@ -101,9 +101,9 @@ private:
     QString m_host;
     quint16 m_port;
     AddressFilter m_allowsAddress;
-    HostLookup *m_lookup = nullptr; // a child
+    HostLookup *m_lookup = nullptr;        // a child
     std::optional<QHostAddress> m_address; // the one checked
-    QAbstractSocket *m_socket; // a child
+    QAbstractSocket *m_socket;             // a child
     ResponseReader m_response;
     bool m_reading = true;
     qint64 m_readSize = 0;
@@ -115,7 +115,7 @@ private:
     ResponseReader m_tunnelAnswer{true};
     QByteArray m_waitingHead; // for the address, or for the tunnel to open
     QByteArray m_waitingBody;
-    bool m_connected = false; // to the server, or to the proxy
+    bool m_connected = false;          // to the server, or to the proxy
     std::optional<QString> m_tlsFault; // the handshake's first
     bool m_tlsFailureLogged = false;
     std::optional<TransportError::Code> m_earlyFailure;

@@ -116,8 +116,8 @@ void Exchange::issue(bool newConnection)
     m_overKeptConnection = m_connection != nullptr;
     if (!m_connection)
         m_connection.reset(new Connection(m_request.url, m_pool->addressFilter()));
-    const std::optional<QByteArray> head
-        = requestBytes(m_request.method, m_request.url, headers, m_request.body, m_connection->forwarding());
+    const std::optional<QByteArray> head =
+        requestBytes(m_request.method, m_request.url, headers, m_request.body, m_connection->forwarding());
     if (!head)
         return end(Code::badURL);
     connect(m_connection.get(), &Connection::changed, this, &Exchange::onChanged);
@@ -169,8 +169,8 @@ void Exchange::onChanged()
         // A kept connection the server closed while idle looks the same as
         // one it closed after reading the request: only a GET or a HEAD goes
         // out again, once, on a connection of its own.
-        const bool mayNotHaveArrived = m_overKeptConnection && !response.hasStarted()
-            && failure == Code::networkConnectionLost;
+        const bool mayNotHaveArrived =
+            m_overKeptConnection && !response.hasStarted() && failure == Code::networkConnectionLost;
         if (mayNotHaveArrived && !m_resent && (m_request.method == "GET" || m_request.method == "HEAD")) {
             m_resent = true;
             drop();

@@ -5,7 +5,10 @@
 
 namespace quorell::net::detail {
 
-HostLookup::HostLookup(QObject *parent) : QObject(parent) {}
+HostLookup::HostLookup(QObject *parent)
+    : QObject(parent)
+{
+}
 
 HostLookup::~HostLookup()
 {

@@ -78,9 +78,9 @@ ProxyRoute unusable(const QByteArray &variable, const std::optional<QString> &sh
 {
     ProxyRoute route;
     const QString name = QString::fromLatin1(variable);
-    route.unusable = shown ? QStringLiteral("%1 names %2; the app goes through HTTP and SOCKS5 proxies only")
-                                 .arg(name, *shown)
-                           : QStringLiteral("%1 is not a proxy's address").arg(name);
+    route.unusable = shown
+        ? QStringLiteral("%1 names %2; the app goes through HTTP and SOCKS5 proxies only").arg(name, *shown)
+        : QStringLiteral("%1 is not a proxy's address").arg(name);
     return route;
 }
 

@@ -24,7 +24,8 @@ bool isFieldValue(QByteArrayView text)
 // The framing and the connection are the transport's to say.
 bool isOwnField(QByteArrayView name)
 {
-    for (const QByteArrayView own : {"host", "content-length", "transfer-encoding", "connection", "proxy-authorization"}) {
+    for (const QByteArrayView own :
+        {"host", "content-length", "transfer-encoding", "connection", "proxy-authorization"}) {
         if (name.compare(own, Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -68,7 +69,9 @@ std::optional<QByteArray> requestBytes(const QByteArray &method, const QUrl &url
     if (forwarding && !forwarding->authorization.isEmpty())
         bytes += "Proxy-Authorization: " + forwarding->authorization + "\r\n";
     const QList<HTTPHeaders::Field> &fields = headers.fields();
-    const auto sameName = [](const QByteArray &a, const QByteArray &b) { return a.compare(b, Qt::CaseInsensitive) == 0; };
+    const auto sameName = [](const QByteArray &a, const QByteArray &b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QByteArray &name = fields[i].first;
         if (!isToken(name) || !isFieldValue(fields[i].second))

@@ -170,13 +170,14 @@ bool ResponseReader::readHead(QByteArrayView input, qsizetype &at)
 bool ResponseReader::takeStatusLine(QByteArrayView line)
 {
     const bool versionKnown = line.startsWith("HTTP/1.1 ") || line.startsWith("HTTP/1.0 ");
-    const QByteArrayView code = versionKnown ? line.sliced(9).first(std::min<qsizetype>(3, line.size() - 9)) : QByteArrayView();
-    const bool codeValid = code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const QByteArrayView code =
+        versionKnown ? line.sliced(9).first(std::min<qsizetype>(3, line.size() - 9)) : QByteArrayView();
+    const bool codeValid =
+        code.size() == 3 && std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
     const QByteArrayView rest = codeValid ? line.sliced(12) : QByteArrayView();
-    const bool restValid = rest.isEmpty()
-        || (rest.front() == ' ' && std::none_of(rest.begin(), rest.end(), [](char c) {
-               return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
-           }));
+    const bool restValid = rest.isEmpty() || (rest.front() == ' ' && std::none_of(rest.begin(), rest.end(), [](char c) {
+        return (static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f;
+    }));
     const int status = codeValid ? code.toInt() : 0;
     if (status < 100 || status > 599 || !restValid) {
         fail(Code::badServerResponse);
@@ -256,7 +257,9 @@ bool ResponseReader::readChunkSize(QByteArrayView input, qsizetype &at)
     const std::optional<QByteArray> line = nextLine(input, at, kMaxChunkSizeLine, Code::cannotParseResponse);
     if (!line)
         return false;
-    const qsizetype digits = std::find_if_not(line->begin(), line->end(), [](char c) { return isxdigit(static_cast<unsigned char>(c)) != 0; }) - line->begin();
+    const qsizetype digits = std::find_if_not(line->begin(), line->end(), [](char c) {
+        return isxdigit(static_cast<unsigned char>(c)) != 0;
+    }) - line->begin();
     QByteArrayView rest = QByteArrayView(*line).sliced(digits);
     while (!rest.isEmpty() && isBlank(rest.front()))
         rest = rest.sliced(1);
@@ -290,7 +293,8 @@ bool ResponseReader::readChunkDataEnd(QByteArrayView input, qsizetype &at)
 
 bool ResponseReader::readTrailer(QByteArrayView input, qsizetype &at)
 {
-    const std::optional<QByteArray> line = nextLine(input, at, kMaxHeadSize - m_trailerBytes, Code::cannotParseResponse);
+    const std::optional<QByteArray> line =
+        nextLine(input, at, kMaxHeadSize - m_trailerBytes, Code::cannotParseResponse);
     if (!line)
         return false;
     m_trailerBytes += line->size() + 2;

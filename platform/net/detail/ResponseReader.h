@@ -64,7 +64,17 @@ public:
     const std::optional<TransportError::Code> &failure() const { return m_failure; }
 
 private:
-    enum class State { head, fixedBody, chunkSize, chunkData, chunkDataEnd, trailer, closeDelimitedBody, complete, failed };
+    enum class State {
+        head,
+        fixedBody,
+        chunkSize,
+        chunkData,
+        chunkDataEnd,
+        trailer,
+        closeDelimitedBody,
+        complete,
+        failed
+    };
 
     // Each consumes what it can of the input from at; false when it needs
     // more bytes.
@@ -76,7 +86,8 @@ private:
 
     // The next CRLF-ended line of the input, gathered in m_line across feeds;
     // nullopt until it is whole or once it passes limit (then failed).
-    std::optional<QByteArray> nextLine(QByteArrayView input, qsizetype &at, qsizetype limit, TransportError::Code fault);
+    std::optional<QByteArray> nextLine(QByteArrayView input, qsizetype &at, qsizetype limit,
+        TransportError::Code fault);
     bool takeStatusLine(QByteArrayView line);
     // The head is whole: chooses the body's framing.
     void beginBody();

@@ -26,7 +26,7 @@ std::optional<Deck> appSendDeckOf(const QByteArray &source)
 }
 
 // Notion pages as the sheet offers them, chosen for the wyrle or shared.
-template<typename Page>
+template <typename Page>
 QList<AssetAppSendCoordinator::ParentPage> appSendPagesOf(const QList<Page> &pages)
 {
     QList<AssetAppSendCoordinator::ParentPage> offered;
@@ -47,8 +47,8 @@ QStringList appSendIdsOf(const QList<AssetAppSendCoordinator::ParentPage> &entri
 
 } // namespace
 
-AssetAppSendCoordinator::AssetAppSendCoordinator(Asset asset, AssetSendDestination destination,
-    WyrleAppBinding binding, QString wyrleId, QString accountUserID, Dependencies dependencies, QObject *parent)
+AssetAppSendCoordinator::AssetAppSendCoordinator(Asset asset, AssetSendDestination destination, WyrleAppBinding binding,
+    QString wyrleId, QString accountUserID, Dependencies dependencies, QObject *parent)
     : QObject(parent)
     , m_asset(std::move(asset))
     , m_destination(destination)
@@ -180,8 +180,7 @@ QCoro::Task<void> AssetAppSendCoordinator::loadDeckSource(QList<AssetFile> files
     co_await finishLoading(std::move(files), loadId, token);
 }
 
-QCoro::Task<void> AssetAppSendCoordinator::loadContent(QList<AssetFile> files, quint64 loadId,
-    CancellationToken token)
+QCoro::Task<void> AssetAppSendCoordinator::loadContent(QList<AssetFile> files, quint64 loadId, CancellationToken token)
 {
     const bool slack = m_destination == AssetSendDestination::slack;
     const std::optional<QString> brief = ImplementationBrief::markdown(m_asset);

@@ -86,14 +86,14 @@ public:
         friend bool operator==(const ParentPage &, const ParentPage &) = default;
     };
 
-    using NotionPagesLoading = std::function<QCoro::Task<NotionPageList>(QString wyrleId,
-        QString connectedAccountId, CancellationToken token)>;
+    using NotionPagesLoading = std::function<QCoro::Task<NotionPageList>(QString wyrleId, QString connectedAccountId,
+        CancellationToken token)>;
     using AppSending = std::function<QCoro::Task<AssetsAPI::AppSendResult>(QString assetId,
         AssetsAPI::AppSendRequest request, QUuid idempotencyKey, QString accountUserID, CancellationToken token)>;
     using SlackDraftCreating = std::function<QCoro::Task<AssetsAPI::SlackDraftAnswer>(QString assetId,
         AssetsAPI::SlackDraftRequest request, QUuid idempotencyKey, QString accountUserID, CancellationToken token)>;
-    using SlackDraftApproving = std::function<QCoro::Task<SlackDraftResult>(QString draftId,
-        QString accountUserID, CancellationToken token)>;
+    using SlackDraftApproving =
+        std::function<QCoro::Task<SlackDraftResult>(QString draftId, QString accountUserID, CancellationToken token)>;
 
     struct Dependencies
     {

@@ -24,8 +24,7 @@ QCoro::Task<NotionPageList> appSendNotionPages(QString wyrleId, QString connecte
 
 } // namespace
 
-AssetAppSendCoordinator::Dependencies AssetAppSendCoordinator::live(APIClient &client,
-    NotificationBus &notifications)
+AssetAppSendCoordinator::Dependencies AssetAppSendCoordinator::live(APIClient &client, NotificationBus &notifications)
 {
     AssetFileLoading files = AssetFileLoading::live(client);
     return {

@@ -47,7 +47,7 @@ bool matchesChecksum(const QByteArray &bytes, const std::optional<QString> &chec
 std::optional<QString> chosenId(const std::optional<QString> &current, const QStringList &offeredIds);
 
 // A request and the idempotency key it goes out under.
-template<typename Request>
+template <typename Request>
 struct PreparedSend
 {
     Request request{};
@@ -60,9 +60,8 @@ struct PreparedSend
 // request went to the backend, or while the new request equals it; else the
 // new request under a new random key. So a retry never makes a second copy,
 // even after the content was edited.
-template<typename Request>
-PreparedSend<Request> nextSend(const std::optional<PreparedSend<Request>> &prepared, Request request,
-    bool requestSent)
+template <typename Request>
+PreparedSend<Request> nextSend(const std::optional<PreparedSend<Request>> &prepared, Request request, bool requestSent)
 {
     if (prepared && (requestSent || prepared->request == request))
         return *prepared;

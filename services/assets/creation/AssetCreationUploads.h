@@ -23,7 +23,10 @@ class APIClient;
 class AssetCreationUploads
 {
 public:
-    explicit AssetCreationUploads(APIClient &api) : m_api(api) {}
+    explicit AssetCreationUploads(APIClient &api)
+        : m_api(api)
+    {
+    }
     AssetCreationUploads(const AssetCreationUploads &) = delete;
     AssetCreationUploads &operator=(const AssetCreationUploads &) = delete;
 
@@ -31,9 +34,8 @@ public:
     QCoro::Task<AssetFile> uploadSourceFile(QString assetId, QString fileName, QString mimeType, QByteArray data,
         QString userId, CancellationToken token = {});
     // The file at localFilePath in chunks; progress reports on the main thread.
-    QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, QString fileName,
-        QString mimeType, QString idempotencyKey, QString userId, AssetUploadProgressHandler progress,
-        CancellationToken token = {});
+    QCoro::Task<AssetFile> uploadLargeFile(QString assetId, QString localFilePath, QString fileName, QString mimeType,
+        QString idempotencyKey, QString userId, AssetUploadProgressHandler progress, CancellationToken token = {});
     QCoro::Task<void> abortUploadSession(QString assetId, QString uploadSessionId, QString userId);
 
 private:

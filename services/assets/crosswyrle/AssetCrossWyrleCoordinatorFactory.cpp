@@ -6,8 +6,8 @@ namespace quorell {
 
 std::shared_ptr<AssetCrossWyrleHandoffCoordinator> makeCoordinator(const AssetCrossWyrleLiveServices &services)
 {
-    return std::make_shared<AssetCrossWyrleHandoffCoordinator>(AssetCrossWyrleHandoffCoordinator::live(
-        services.client, services.roles, services.account, services.encryption, services.defaults, services.agentSendsBlocked,
+    return std::make_shared<AssetCrossWyrleHandoffCoordinator>(AssetCrossWyrleHandoffCoordinator::live(services.client,
+        services.roles, services.account, services.encryption, services.defaults, services.agentSendsBlocked,
         services.visibleRoles));
 }
 

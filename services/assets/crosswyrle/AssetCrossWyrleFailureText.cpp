@@ -57,7 +57,8 @@ AssetCrossWyrleFailureText AssetCrossWyrleFailureText::of(const std::exception_p
     const AssetFlowFailure failure = AssetFlowFailure::of(error);
     switch (failure.kind) {
     case AssetFlowFailure::Kind::transport:
-        return {.text = QStringLiteral("The connection was interrupted. Try again; the copy resumes where it stopped.")};
+        return {
+            .text = QStringLiteral("The connection was interrupted. Try again; the copy resumes where it stopped.")};
     case AssetFlowFailure::Kind::http:
         // Tested before the status: a repeat with other instructions may come with any of them.
         if (failure.serverMessage

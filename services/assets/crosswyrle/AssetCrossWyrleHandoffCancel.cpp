@@ -25,8 +25,9 @@ QCoro::Task<AssetCrossWyrleCancelOutcome> AssetCrossWyrleHandoffCoordinator::can
         co_return AssetCrossWyrleCancelOutcome::closed;
     }
 
-    std::optional<AssetsAPI::AssetTransfer> answer = (co_await guarded(this,
-        settled(m_deps.cancel(*cancelled.transferId, context.accountUserID, std::move(token))))).value;
+    std::optional<AssetsAPI::AssetTransfer> answer =
+        (co_await guarded(this, settled(m_deps.cancel(*cancelled.transferId, context.accountUserID, std::move(token)))))
+            .value;
     if (m_generation != generation)
         co_return AssetCrossWyrleCancelOutcome::closed;
 

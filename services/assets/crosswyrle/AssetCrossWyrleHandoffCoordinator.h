@@ -92,7 +92,12 @@ public:
         bool operator==(const Phase &) const = default;
 
     private:
-        explicit Phase(Kind kind, qint64 done = 0, qint64 total = 0) : m_kind(kind), m_done(done), m_total(total) {}
+        explicit Phase(Kind kind, qint64 done = 0, qint64 total = 0)
+            : m_kind(kind)
+            , m_done(done)
+            , m_total(total)
+        {
+        }
 
         Kind m_kind;
         qint64 m_done;
@@ -153,8 +158,7 @@ public:
             upload;
         // Makes the backend start the agent once the files are in place.
         std::function<QCoro::Task<AssetsAPI::AssetTransfer>(QString transferId,
-            AssetsAPI::TransferFinalizeRequest request, QUuid traceId, QString accountUserID,
-            CancellationToken token)>
+            AssetsAPI::TransferFinalizeRequest request, QUuid traceId, QString accountUserID, CancellationToken token)>
             finalize;
         std::function<QCoro::Task<AssetsAPI::AssetTransfer>(QString transferId, QString accountUserID,
             CancellationToken token)>
@@ -175,7 +179,8 @@ public:
     // account; the readiness and role visibility come from the caller's
     // stores, since nothing here looks up a shared one.
     static Dependencies live(APIClient &client, RoleService &roles, AccountHandle account,
-        EncryptionService &encryption, UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRoles);
+        EncryptionService &encryption, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
+        VisibleRolesForCurrentUser visibleRoles);
 
     explicit AssetCrossWyrleHandoffCoordinator(Dependencies dependencies, QObject *parent = nullptr);
     // Stops the send in flight; its stored operation stays for a later resume.
@@ -258,7 +263,8 @@ Q_SIGNALS:
     void changed(AssetCrossWyrleHandoffCoordinator::Field field);
 
 private:
-    FieldNotifier<AssetCrossWyrleHandoffCoordinator, Field> m_notifier{*this, &AssetCrossWyrleHandoffCoordinator::changed};
+    FieldNotifier<AssetCrossWyrleHandoffCoordinator, Field> m_notifier{*this,
+        &AssetCrossWyrleHandoffCoordinator::changed};
     // What one send captured when it started, held to its end.
     struct Run
     {
@@ -285,7 +291,7 @@ private:
     // Stores value and emits changed(field) when it differs.
 
     // Whether some record of records has that id.
-    template<typename Record>
+    template <typename Record>
     static bool listsId(const QList<Record> &records, const QString &id)
     {
         return std::any_of(records.cbegin(), records.cend(), [&](const Record &record) { return record.id == id; });

@@ -9,7 +9,6 @@
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/crypto/SHA256.h"
 
-
 namespace quorell {
 
 namespace {
@@ -71,15 +70,15 @@ AssetCrossWyrleHandoffCoordinator::Dependencies AssetCrossWyrleHandoffCoordinato
         return AssetsAPI::downloadTransferSourceFile(std::move(transferId), std::move(sourceFileId),
             std::move(accountUserID), client, std::move(token));
     };
-    dependencies.upload = [&client](QString transferId, QString targetFileId, QByteArray sealed,
-                              QString accountUserID, CancellationToken token) {
+    dependencies.upload = [&client](QString transferId, QString targetFileId, QByteArray sealed, QString accountUserID,
+                              CancellationToken token) {
         return uploadedCrossWyrleFile(std::move(transferId), std::move(targetFileId), std::move(sealed),
             std::move(accountUserID), client, std::move(token));
     };
     dependencies.finalize = [&client](QString transferId, AssetsAPI::TransferFinalizeRequest request, QUuid traceId,
                                 QString accountUserID, CancellationToken token) {
-        return AssetsAPI::finalizeTransfer(std::move(transferId), std::move(request), traceId,
-            std::move(accountUserID), client, std::move(token));
+        return AssetsAPI::finalizeTransfer(std::move(transferId), std::move(request), traceId, std::move(accountUserID),
+            client, std::move(token));
     };
     dependencies.cancel = [&client](QString transferId, QString accountUserID, CancellationToken token) {
         return AssetsAPI::cancelTransfer(std::move(transferId), std::move(accountUserID), client, std::move(token));

@@ -29,8 +29,7 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::loadTargetWyrles(Cancellati
     m_notifier.assign(m_isLoadingWyrles, true, Field::isLoadingWyrles);
     setErrorMessage(std::nullopt);
 
-    const auto [loaded, failure] =
-        co_await guarded(this, settled(m_deps.loadWyrles(context.accountUserID, token)));
+    const auto [loaded, failure] = co_await guarded(this, settled(m_deps.loadWyrles(context.accountUserID, token)));
     if (m_generation != generation)
         co_return;
     // A result or failure that arrives under another account, or for a
@@ -77,8 +76,9 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::restoreUnfinishedSend(quint
         m_notifier.assign(m_selectedThreadId, std::optional<QString>(stored->targetThreadId), Field::selectedThreadId);
     if (listsId(m_roles, stored->roleId))
         m_notifier.assign(m_selectedRoleId, std::optional<QString>(stored->roleId), Field::selectedRoleId);
-    const Selection storedSelection{
-        .wyrleId = stored->targetWyrleId, .threadId = stored->targetThreadId, .roleId = stored->roleId};
+    const Selection storedSelection{.wyrleId = stored->targetWyrleId,
+        .threadId = stored->targetThreadId,
+        .roleId = stored->roleId};
     if (selection() == storedSelection)
         m_active = Active{.operation = *stored, .transferId = stored->transferId};
 }

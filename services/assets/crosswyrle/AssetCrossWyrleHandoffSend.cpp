@@ -48,8 +48,8 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffC
 }
 
 AssetCrossWyrleHandoffCoordinator::Run AssetCrossWyrleHandoffCoordinator::startRun(
-    const AssetCrossWyrleContext &context, const AssetCrossWyrlePendingOperation &operation,
-    const Selection &selection, const Thread &thread, CancellationToken token)
+    const AssetCrossWyrleContext &context, const AssetCrossWyrlePendingOperation &operation, const Selection &selection,
+    const Thread &thread, CancellationToken token)
 {
     endRun();
     CurrentRun current{.id = ++m_lastRunId, .cancellation = CancellationSource(token)};

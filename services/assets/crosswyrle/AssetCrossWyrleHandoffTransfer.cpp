@@ -8,7 +8,6 @@
 #include "services/assets/crosswyrle/AssetCrossWyrleFailureText.h"
 #include "services/encryption/AssetTransferCrypto.h"
 
-
 #include <algorithm>
 #include <utility>
 
@@ -90,9 +89,9 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffC
 QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffCoordinator::transferSteps(
     const Run &run)
 {
-    const AssetsAPI::AssetTransfer prepared = co_await guarded(this, m_deps.prepare(run.context.sourceAssetId,
-        run.request,
-        run.operation.operationId, run.context.accountUserID, run.token));
+    const AssetsAPI::AssetTransfer prepared = co_await guarded(this,
+        m_deps.prepare(run.context.sourceAssetId, run.request, run.operation.operationId, run.context.accountUserID,
+            run.token));
     if (!isRunCurrent(run))
         co_return std::nullopt;
     if (!sameCrossWyrleId(prepared.targetThreadId, run.selection.threadId)
@@ -114,8 +113,9 @@ QCoro::Task<std::optional<AssetHandoffNavigationResult>> AssetCrossWyrleHandoffC
     // Named: GCC 12 destroys twice an aggregate made inside a co_await.
     AssetsAPI::TransferFinalizeRequest finalizeRequest;
     finalizeRequest.instruction = run.instruction;
-    const AssetsAPI::AssetTransfer finalized = co_await guarded(this, m_deps.finalize(prepared.transferId,
-        std::move(finalizeRequest), run.operation.traceId, run.context.accountUserID, run.token));
+    const AssetsAPI::AssetTransfer finalized = co_await guarded(this,
+        m_deps.finalize(prepared.transferId, std::move(finalizeRequest), run.operation.traceId,
+            run.context.accountUserID, run.token));
     if (!isRunCurrent(run))
         co_return std::nullopt;
     // "committed" or "awaiting_upload" again is not repeated: not finished yet.
@@ -149,18 +149,17 @@ QCoro::Task<bool> AssetCrossWyrleHandoffCoordinator::copyFiles(AssetsAPI::AssetT
     for (const AssetsAPI::AssetTransfer::File &file : std::as_const(transfer.files)) {
         if (file.uploaded)
             continue;
-        QByteArray ciphertext = co_await guarded(this, m_deps.downloadSourceFile(transfer.transferId, file.sourceFileId,
-            run.context.accountUserID, run.token));
+        QByteArray ciphertext = co_await guarded(this,
+            m_deps.downloadSourceFile(transfer.transferId, file.sourceFileId, run.context.accountUserID, run.token));
         if (!isRunCurrent(run))
             co_return false;
-        QByteArray sealed = co_await guarded(this, resealedOffTheMainThread(file, std::move(ciphertext),
-            *transfer.crypto,
-            accountKey));
+        QByteArray sealed =
+            co_await guarded(this, resealedOffTheMainThread(file, std::move(ciphertext), *transfer.crypto, accountKey));
         if (!isRunCurrent(run))
             co_return false;
-        co_await guarded(this, m_deps.upload(transfer.transferId, file.targetFileId, std::move(sealed),
-            run.context.accountUserID,
-            run.token));
+        co_await guarded(this,
+            m_deps.upload(transfer.transferId, file.targetFileId, std::move(sealed), run.context.accountUserID,
+                run.token));
         if (!isRunCurrent(run))
             co_return false;
         ++done;
@@ -186,7 +185,8 @@ std::optional<AssetHandoffNavigationResult> AssetCrossWyrleHandoffCoordinator::a
             .turnId = transfer.turnId->toLower(),
             .roleId = run.selection.roleId,
             .turnStatus = QStringLiteral("running")};
-        m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(result), Field::navigationResult);
+        m_notifier.assign(m_navigationResult, std::optional<AssetHandoffNavigationResult>(result),
+            Field::navigationResult);
         return result;
     }
     if (const std::optional<QString> ended = endedTransferText(transfer.status)) {
@@ -230,8 +230,9 @@ QCoro::Task<void> AssetCrossWyrleHandoffCoordinator::settleRejectedSend(const Ru
     }
 
     // A transfer exists: the repeated prepare tells whether it is over.
-    auto [repeated, repeatFailure] = co_await guarded(this, settled(m_deps.prepare(run.context.sourceAssetId,
-        run.request, run.operation.operationId, run.context.accountUserID, run.token)));
+    auto [repeated, repeatFailure] = co_await guarded(this,
+        settled(m_deps.prepare(run.context.sourceAssetId, run.request, run.operation.operationId,
+            run.context.accountUserID, run.token)));
     if (!isRunCurrent(run))
         co_return;
 

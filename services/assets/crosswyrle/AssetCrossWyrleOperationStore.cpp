@@ -10,12 +10,11 @@ const QString AssetCrossWyrleOperationStore::userDefaultsKey = QStringLiteral("a
 
 AssetCrossWyrleOperationStore AssetCrossWyrleOperationStore::live(UserDefaults &defaults)
 {
-    const auto map = std::make_shared<AssetPendingOperationMap<AssetCrossWyrlePendingOperation>>(defaults,
-        userDefaultsKey);
+    const auto map =
+        std::make_shared<AssetPendingOperationMap<AssetCrossWyrlePendingOperation>>(defaults, userDefaultsKey);
     return {
-        .load = [map](const QString &accountUserID, const QString &sourceAssetId) {
-            return map->load(accountUserID, sourceAssetId);
-        },
+        .load = [map](const QString &accountUserID,
+                    const QString &sourceAssetId) { return map->load(accountUserID, sourceAssetId); },
         .save =
             [map](const QString &accountUserID, const QString &sourceAssetId,
                 const AssetCrossWyrlePendingOperation &operation) {

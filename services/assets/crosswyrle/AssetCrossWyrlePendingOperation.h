@@ -8,7 +8,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The ids one copy of an asset into another wyrle keeps from its first
 // attempt to its last, so that the backend recognises a repeat: the prepare

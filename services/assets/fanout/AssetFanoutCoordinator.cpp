@@ -119,9 +119,8 @@ std::optional<AssetFanoutCoordinator::Selection> AssetFanoutCoordinator::validat
 
     const std::optional<QString> threadId = text::normalizedUUIDString(m_selectedThreadId);
     const bool threadOffered = threadId
-        && std::any_of(m_discussions.cbegin(), m_discussions.cend(), [&threadId](const Thread &discussion) {
-               return text::normalizedUUIDString(discussion.id) == threadId;
-           });
+        && std::any_of(m_discussions.cbegin(), m_discussions.cend(),
+            [&threadId](const Thread &discussion) { return text::normalizedUUIDString(discussion.id) == threadId; });
     if (!threadOffered)
         return std::nullopt;
 

@@ -68,9 +68,9 @@ public:
 
     // Sends the fan-out of assetId with these keys, only while accountUserID
     // is signed in.
-    using FanOut = std::function<QCoro::Task<AssetsAPI::FanoutResponse>(QString assetId,
-        AssetsAPI::FanoutRequest request, QUuid idempotencyKey, QUuid traceId, QString accountUserID,
-        CancellationToken token)>;
+    using FanOut =
+        std::function<QCoro::Task<AssetsAPI::FanoutResponse>(QString assetId, AssetsAPI::FanoutRequest request,
+            QUuid idempotencyKey, QUuid traceId, QString accountUserID, CancellationToken token)>;
 
     struct Dependencies
     {
@@ -89,8 +89,8 @@ public:
         // The shared loads and UUIDs, the fan-out through the account's
         // client (AssetsAPI::startFanout, bound to the account), the pending
         // operations in the user defaults, for account.
-        static Dependencies live(APIClient &client, RoleService &roles, AccountHandle account,
-            UserDefaults &defaults, std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
+        static Dependencies live(APIClient &client, RoleService &roles, AccountHandle account, UserDefaults &defaults,
+            std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser);
     };
 
     explicit AssetFanoutCoordinator(Dependencies dependencies, QObject *parent = nullptr);

@@ -7,8 +7,8 @@
 
 namespace quorell {
 
-AssetFanoutCoordinator::Dependencies AssetFanoutCoordinator::Dependencies::live(APIClient &client,
-    RoleService &roles, AccountHandle account, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
+AssetFanoutCoordinator::Dependencies AssetFanoutCoordinator::Dependencies::live(APIClient &client, RoleService &roles,
+    AccountHandle account, UserDefaults &defaults, std::function<bool()> agentSendsBlocked,
     VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
     AssetAgentDestinationLoading destinations = AssetAgentDestinationLoading::live(client, roles);

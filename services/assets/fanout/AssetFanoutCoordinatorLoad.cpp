@@ -29,7 +29,8 @@ QCoro::Task<void> AssetFanoutCoordinator::load(CancellationToken token)
         if (loaded)
             applyLoaded(started, loaded->roles, loaded->threads);
         else
-            m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Couldn't load the agents and threads. Try again.")),
+            m_notifier.assign(m_errorMessage,
+                std::optional<QString>(QStringLiteral("Couldn't load the agents and threads. Try again.")),
                 Field::errorMessage);
     }
     m_notifier.assign(m_isLoading, false, Field::isLoading);
@@ -45,21 +46,23 @@ void AssetFanoutCoordinator::applyLoaded(const Snapshot &snapshot, const QList<R
 
     QStringList kept;
     for (const QString &selected : m_selectedRoleIds) {
-        if (std::any_of(m_roles.cbegin(), m_roles.cend(), [&selected](const Role &role) { return role.id == selected; }))
+        if (std::any_of(m_roles.cbegin(), m_roles.cend(),
+                [&selected](const Role &role) { return role.id == selected; }))
             kept.append(selected);
     }
     m_notifier.assign(m_selectedRoleIds, kept, Field::selectedRoleIds);
 
     const auto isDiscussion = [this](const std::optional<QString> &threadId) {
-        return threadId && std::any_of(m_discussions.cbegin(), m_discussions.cend(),
-                               [&threadId](const Thread &discussion) { return discussion.id == *threadId; });
+        return threadId
+            && std::any_of(m_discussions.cbegin(), m_discussions.cend(),
+                [&threadId](const Thread &discussion) { return discussion.id == *threadId; });
     };
     if (isDiscussion(m_selectedThreadId))
         return;
     // Ids without a canonical form on both sides count as the same.
     const std::optional<QString> sourceThreadId = text::normalizedUUIDString(snapshot.context.sourceThreadId);
-    const auto source = std::find_if(m_discussions.cbegin(), m_discussions.cend(),
-        [&sourceThreadId](const Thread &discussion) {
+    const auto source =
+        std::find_if(m_discussions.cbegin(), m_discussions.cend(), [&sourceThreadId](const Thread &discussion) {
             return text::normalizedUUIDString(discussion.id) == sourceThreadId;
         });
     std::optional<QString> preselected;

@@ -26,7 +26,8 @@ QString fanoutFailureText(const AssetFlowFailure &failure)
     // a lost connection, and as safe to send again.
     case Kind::transport:
     case Kind::cancelled:
-        return QStringLiteral("The response was interrupted. Send again; agents that already started won't start twice.");
+        return QStringLiteral(
+            "The response was interrupted. Send again; agents that already started won't start twice.");
     case Kind::signInLost:
         return kAccountChangedText;
     case Kind::keyUnavailable:
@@ -76,8 +77,8 @@ QSet<QString> normalizedChildRoleIds(const AssetsAPI::FanoutResponse &response)
 
 // The reply confirms the send that was made: a known state, for this asset,
 // in the chosen thread, and for exactly the chosen agents.
-bool confirmsSend(const AssetsAPI::FanoutResponse &response, const QString &sourceAssetId,
-    const QString &threadId, const QStringList &roleIds)
+bool confirmsSend(const AssetsAPI::FanoutResponse &response, const QString &sourceAssetId, const QString &threadId,
+    const QStringList &roleIds)
 {
     return isRecognizedFanoutState(response)
         && text::normalizedUUIDString(response.sourceAssetId) == text::normalizedUUIDString(sourceAssetId)
@@ -123,9 +124,8 @@ QCoro::Task<std::optional<AssetFanoutResult>> AssetFanoutCoordinator::submit(Can
     const std::optional<Selection> chosen = validatedSelection(context);
     if (!chosen) {
         m_notifier.assign(m_errorMessage,
-            std::optional<QString>(QStringLiteral("Choose a thread and %1 to %2 agents.")
-                                       .arg(minimumAgents)
-                                       .arg(maximumAgents)),
+            std::optional<QString>(
+                QStringLiteral("Choose a thread and %1 to %2 agents.").arg(minimumAgents).arg(maximumAgents)),
             Field::errorMessage);
         co_return std::nullopt;
     }

@@ -7,7 +7,9 @@
 
 namespace quorell {
 
-namespace json { class Reader; }
+namespace json {
+class Reader;
+}
 
 // The identities of one fan-out send, kept until the send is known to be
 // complete, so that sending again (after a lost answer, agents that didn't

@@ -22,8 +22,8 @@ bool sourceReviewMatchesStatus(const AssetsAPI::FanoutResponse &response)
 bool isRecognizedFanoutState(const AssetsAPI::FanoutResponse &response)
 {
     const QSet<QString> &childStatuses = AssetsAPI::FanoutChild::knownStatuses();
-    return sourceReviewMatchesStatus(response)
-        && AssetsAPI::FanoutResponse::knownStatuses().contains(response.status) && !response.children.isEmpty()
+    return sourceReviewMatchesStatus(response) && AssetsAPI::FanoutResponse::knownStatuses().contains(response.status)
+        && !response.children.isEmpty()
         && std::all_of(response.children.cbegin(), response.children.cend(),
             [&childStatuses](const AssetsAPI::FanoutChild &child) { return childStatuses.contains(child.status); });
 }

@@ -2,7 +2,9 @@
 
 namespace quorell {
 
-namespace AssetsAPI { struct FanoutResponse; }
+namespace AssetsAPI {
+struct FanoutResponse;
+}
 
 // Whether a fan-out reply describes a state this client knows: the source
 // reviewed exactly when its status is "approved" (and not when it is

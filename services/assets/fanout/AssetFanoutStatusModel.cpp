@@ -18,13 +18,13 @@ namespace {
 QCoro::Task<AssetsAPI::FanoutResponse> callFanout(AssetFanoutStatusModel::FanoutCall call, QString fanoutId,
     QString accountUserID, CancellationToken token)
 {
-    QCoro::Task<AssetsAPI::FanoutResponse> calling = call(std::move(fanoutId), std::move(accountUserID),
-        std::move(token));
+    QCoro::Task<AssetsAPI::FanoutResponse> calling =
+        call(std::move(fanoutId), std::move(accountUserID), std::move(token));
     co_return co_await std::move(calling);
 }
 
-QCoro::Task<void> stopFanoutTurn(std::function<QCoro::Task<void>(QString, CancellationToken)> stopTurn,
-    QString turnId, CancellationToken token)
+QCoro::Task<void> stopFanoutTurn(std::function<QCoro::Task<void>(QString, CancellationToken)> stopTurn, QString turnId,
+    CancellationToken token)
 {
     QCoro::Task<void> stopping = stopTurn(std::move(turnId), std::move(token));
     co_await std::move(stopping);
@@ -81,7 +81,8 @@ QCoro::Task<void> AssetFanoutStatusModel::stopAgent(AssetsAPI::FanoutChild agent
         QCoro::Task<void> refreshing = refresh(token);
         co_await guarded(this, std::move(refreshing));
     } else if (isAccountCurrent()) {
-        m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Quorell couldn't stop this agent. Try again.")),
+        m_notifier.assign(m_errorMessage,
+            std::optional<QString>(QStringLiteral("Quorell couldn't stop this agent. Try again.")),
             Field::errorMessage);
     }
     m_notifier.assign(m_isWorking, false, Field::isWorking);
@@ -106,8 +107,8 @@ QCoro::Task<void> AssetFanoutStatusModel::guardedRun(FanoutCall call, QString fa
     // Unsigned: past its largest value the ticket wraps to 0.
     const quint64 ticket = ++m_latestRequest;
 
-    QCoro::Task<AssetsAPI::FanoutResponse> calling = callFanout(std::move(call), m_fanoutId, m_accountUserID,
-        std::move(token));
+    QCoro::Task<AssetsAPI::FanoutResponse> calling =
+        callFanout(std::move(call), m_fanoutId, m_accountUserID, std::move(token));
     auto [reply, failure] = co_await guarded(this, settled(std::move(calling)));
 
     if (reply) {
@@ -127,7 +128,8 @@ QCoro::Task<void> AssetFanoutStatusModel::guardedRun(FanoutCall call, QString fa
 void AssetFanoutStatusModel::applyReply(const AssetsAPI::FanoutResponse &reply)
 {
     if (!passesReplyCheck(reply)) {
-        m_notifier.assign(m_errorMessage, std::optional<QString>(QStringLiteral("Quorell returned an invalid status. Try again.")),
+        m_notifier.assign(m_errorMessage,
+            std::optional<QString>(QStringLiteral("Quorell returned an invalid status. Try again.")),
             Field::errorMessage);
         return;
     }

@@ -39,8 +39,8 @@ public:
     Q_ENUM(Field)
 
     // Reads or changes the fan-out for accountUserID; its state after that.
-    using FanoutCall = std::function<QCoro::Task<AssetsAPI::FanoutResponse>(QString fanoutId,
-        QString accountUserID, CancellationToken token)>;
+    using FanoutCall = std::function<QCoro::Task<AssetsAPI::FanoutResponse>(QString fanoutId, QString accountUserID,
+        CancellationToken token)>;
 
     struct Dependencies
     {

@@ -33,8 +33,7 @@ AssetFanoutStatusModel::Dependencies AssetFanoutStatusModel::Dependencies::live(
             },
         .cancelAll =
             [&client](QString fanoutId, QString accountUserID, CancellationToken token) {
-                return AssetsAPI::cancelFanout(std::move(fanoutId), std::move(accountUserID), client,
-                    std::move(token));
+                return AssetsAPI::cancelFanout(std::move(fanoutId), std::move(accountUserID), client, std::move(token));
             },
         .stopTurn =
             [&chat, accountUserID](QString turnId, CancellationToken token) {

@@ -47,10 +47,10 @@ VisibleRolesForCurrentUser visibleRolesForCurrentUser(std::function<QList<Wyrle>
 // service, whose lists the app's other views share.
 struct AssetAgentDestinationLoading
 {
-    using LoadRoles = std::function<QCoro::Task<QList<Role>>(QString wyrleId, QString accountUserID,
-        CancellationToken token)>;
-    using LoadThreads = std::function<QCoro::Task<QList<Thread>>(QString wyrleId, QString accountUserID,
-        CancellationToken token)>;
+    using LoadRoles =
+        std::function<QCoro::Task<QList<Role>>(QString wyrleId, QString accountUserID, CancellationToken token)>;
+    using LoadThreads =
+        std::function<QCoro::Task<QList<Thread>>(QString wyrleId, QString accountUserID, CancellationToken token)>;
 
     // The wyrle's agents: RoleService::loadRolesOf.
     LoadRoles loadRoles;

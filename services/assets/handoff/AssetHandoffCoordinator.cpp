@@ -22,7 +22,10 @@ void AssetHandoffCoordinator::setErrorMessage(const std::optional<QString> &mess
     m_notifier.assign(m_errorMessage, message, Field::errorMessage);
 }
 
-void AssetHandoffCoordinator::setLoading(bool loading) { m_notifier.assign(m_isLoading, loading, Field::isLoading); }
+void AssetHandoffCoordinator::setLoading(bool loading)
+{
+    m_notifier.assign(m_isLoading, loading, Field::isLoading);
+}
 
 void AssetHandoffCoordinator::setSubmitting(bool submitting)
 {

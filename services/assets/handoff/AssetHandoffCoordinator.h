@@ -213,8 +213,8 @@ private:
     QCoro::Task<std::optional<QString>> targetThread(Snapshot snapshot, PendingOperation operation,
         CancellationToken token);
     std::optional<QString> acceptCreatedDiscussion(const Thread &thread, const Snapshot &snapshot);
-    QCoro::Task<std::optional<AssetHandoffNavigationResult>> sendToAgent(Snapshot snapshot,
-        PendingOperation operation, QString targetThreadId, CancellationToken token);
+    QCoro::Task<std::optional<AssetHandoffNavigationResult>> sendToAgent(Snapshot snapshot, PendingOperation operation,
+        QString targetThreadId, CancellationToken token);
     std::optional<AssetHandoffNavigationResult> confirm(const AssetsAPI::SendToAgentResponse &reply,
         const Snapshot &snapshot, const PendingOperation &operation, const QString &targetThreadId);
     // Ends a send: isSubmitting is left to setContext once the generation moved.

@@ -23,8 +23,8 @@ QCoro::Task<Thread> createHandoffDiscussion(QString wyrleId, std::optional<QStri
 } // namespace
 
 AssetHandoffCoordinator::Dependencies AssetHandoffCoordinator::live(APIClient &client, RoleService &roles,
-    AccountHandle account,
-    std::function<bool()> agentSendsBlocked, VisibleRolesForCurrentUser visibleRolesForCurrentUser)
+    AccountHandle account, std::function<bool()> agentSendsBlocked,
+    VisibleRolesForCurrentUser visibleRolesForCurrentUser)
 {
     AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(client, roles);
     Dependencies dependencies;

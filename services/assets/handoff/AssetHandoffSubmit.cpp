@@ -13,7 +13,10 @@ namespace quorell {
 
 namespace {
 
-QString handoffSendsBlockedText() { return QStringLiteral("Connect an AI to send to an agent."); }
+QString handoffSendsBlockedText()
+{
+    return QStringLiteral("Connect an AI to send to an agent.");
+}
 
 QString handoffThreadUnconfirmedText()
 {
@@ -99,8 +102,8 @@ void AssetHandoffCoordinator::adoptPendingOperation(const Fingerprint &fingerpri
         .creationAttempted = false};
 }
 
-QCoro::Task<std::optional<QString>> AssetHandoffCoordinator::targetThread(Snapshot snapshot,
-    PendingOperation operation, CancellationToken token)
+QCoro::Task<std::optional<QString>> AssetHandoffCoordinator::targetThread(Snapshot snapshot, PendingOperation operation,
+    CancellationToken token)
 {
     if (operation.targetThreadId)
         co_return operation.targetThreadId;

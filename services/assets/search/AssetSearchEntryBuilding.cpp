@@ -11,8 +11,8 @@
 
 namespace quorell {
 
-QCoro::Task<AssetSearchIndex::Entry> AssetSearchIndex::makeEntry(Asset asset, bool includeContent,
-    qint64 generation, QString downloadUser, CancellationToken token)
+QCoro::Task<AssetSearchIndex::Entry> AssetSearchIndex::makeEntry(Asset asset, bool includeContent, qint64 generation,
+    QString downloadUser, CancellationToken token)
 {
     Entry entry;
     entry.revision = revision(asset, includeContent);

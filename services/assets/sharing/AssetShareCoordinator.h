@@ -93,8 +93,8 @@ public:
     using CreateShare = std::function<QCoro::Task<AssetsAPI::ExternalShareDraft>(QString assetId,
         AssetsAPI::CreateExternalShareRequest request, QUuid idempotencyKey, QString accountUserID,
         CancellationToken token)>;
-    using UploadSealedFile = std::function<QCoro::Task<void>(QString shareId, QString shareFileId,
-        QByteArray sealed, QString accountUserID, CancellationToken token)>;
+    using UploadSealedFile = std::function<QCoro::Task<void>(QString shareId, QString shareFileId, QByteArray sealed,
+        QString accountUserID, CancellationToken token)>;
     using ActivateShare = std::function<QCoro::Task<AssetsAPI::ExternalShareActivation>(QString shareId,
         QString accountUserID, CancellationToken token)>;
 

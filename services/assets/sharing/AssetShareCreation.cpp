@@ -69,8 +69,7 @@ QCoro::Task<void> AssetShareCoordinator::create(CancellationToken token)
     setPhase(failed);
 }
 
-QCoro::Task<std::optional<sharephase::Created>> AssetShareCoordinator::sendShare(QUuid attempt,
-    CancellationToken token)
+QCoro::Task<std::optional<sharephase::Created>> AssetShareCoordinator::sendShare(QUuid attempt, CancellationToken token)
 {
     using Draft = AssetsAPI::ExternalShareDraft;
     const QPointer<AssetShareCoordinator> self(this);

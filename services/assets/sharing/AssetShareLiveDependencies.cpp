@@ -50,7 +50,8 @@ AssetShareCoordinator::Dependencies AssetShareCoordinator::live(APIClient &clien
                 return AssetsAPI::activateShare(std::move(shareId), std::move(accountUserID), client, std::move(token));
             },
         .now = [&clock] { return clock.now(); },
-        .sharesDidChange = [&bus](const QString &assetId) { bus.post(AssetExternalSharesDidChange{.assetId = assetId}); },
+        .sharesDidChange =
+            [&bus](const QString &assetId) { bus.post(AssetExternalSharesDidChange{.assetId = assetId}); },
     };
 }
 

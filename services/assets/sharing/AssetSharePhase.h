@@ -12,13 +12,25 @@ namespace quorell {
 namespace sharephase {
 
 // The file list is being fetched.
-struct Loading { friend bool operator==(const Loading &, const Loading &) = default; };
+struct Loading
+{
+    friend bool operator==(const Loading &, const Loading &) = default;
+};
 // The file list failed to load; the sheet offers to load again.
-struct LoadFailed { friend bool operator==(const LoadFailed &, const LoadFailed &) = default; };
+struct LoadFailed
+{
+    friend bool operator==(const LoadFailed &, const LoadFailed &) = default;
+};
 // Files are listed and can be chosen.
-struct Ready { friend bool operator==(const Ready &, const Ready &) = default; };
+struct Ready
+{
+    friend bool operator==(const Ready &, const Ready &) = default;
+};
 // A link is being prepared, created, uploaded and activated.
-struct Creating { friend bool operator==(const Creating &, const Creating &) = default; };
+struct Creating
+{
+    friend bool operator==(const Creating &, const Creating &) = default;
+};
 // The link exists; expiresAt is the backend's expiry of the share.
 struct Created
 {

@@ -16,8 +16,7 @@ namespace quorell {
 
 // Downloads, checks and seals the chosen files one at a time, each whole in
 // memory; only the sealed boxes are kept, so a retry needs no download.
-QCoro::Task<AssetShareCoordinator::Prepared> AssetShareCoordinator::prepare(Choices choices,
-    CancellationToken token)
+QCoro::Task<AssetShareCoordinator::Prepared> AssetShareCoordinator::prepare(Choices choices, CancellationToken token)
 {
     const QPointer<AssetShareCoordinator> self(this);
     ExternalShareSealer sealer(SymmetricKey::generate());

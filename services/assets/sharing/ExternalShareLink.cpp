@@ -43,8 +43,8 @@ bool isAcceptedShareViewer(const QString &viewerUrl)
 
 } // namespace
 
-std::optional<QUrl> externalShareLink(const QString &viewerUrl, const QString &shareId,
-    const SymmetricKey &grantSecret, const SymmetricKey &shareKey)
+std::optional<QUrl> externalShareLink(const QString &viewerUrl, const QString &shareId, const SymmetricKey &grantSecret,
+    const SymmetricKey &shareKey)
 {
     if (!isAcceptedShareViewer(viewerUrl))
         return std::nullopt;

@@ -18,7 +18,7 @@ class SymmetricKey;
 // its scheme must be exactly "https", or exactly "http" on the host
 // "localhost" or "127.0.0.1"; it must have a host, and no query (an empty one
 // included) and no fragment. None when it is refused or does not parse.
-std::optional<QUrl> externalShareLink(const QString &viewerUrl, const QString &shareId,
-    const SymmetricKey &grantSecret, const SymmetricKey &shareKey);
+std::optional<QUrl> externalShareLink(const QString &viewerUrl, const QString &shareId, const SymmetricKey &grantSecret,
+    const SymmetricKey &shareKey);
 
 } // namespace quorell

@@ -6,7 +6,6 @@
 #include "services/encryption/crypto/SHA256.h"
 #include "services/encryption/crypto/SecretWipe.h"
 
-
 namespace quorell {
 
 namespace {

@@ -4,7 +4,6 @@
 #include "services/assets/thumbnails/AssetThumbnailImages.h"
 #include "services/imaging/ImageDecodingPool.h"
 
-
 namespace quorell {
 
 QCoro::Task<std::optional<QImage>> InProcessAssetThumbnailGenerator::thumbnail(QString file, int maxLongSide,

@@ -102,8 +102,9 @@ QCoro::Task<AssetThumbnailStore::Outcome> AssetThumbnailStore::produce(Asset ass
     download.renameFor(*file);
 
     // A failure draws nothing, Cancelled included: told apart below.
-    std::optional<QImage> drawn = (co_await guarded(self, settled(m_deps.generator.thumbnail(download.path(),
-        thumbnailLongSide, token)))).value.value_or(std::nullopt);
+    std::optional<QImage> drawn =
+        (co_await guarded(self, settled(m_deps.generator.thumbnail(download.path(), thumbnailLongSide, token))))
+            .value.value_or(std::nullopt);
     if (!drawn) {
         // A file that cannot be drawn is marked for good; a cancelled drawing is no verdict.
         token.throwIfCancelled();

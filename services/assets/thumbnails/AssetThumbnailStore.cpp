@@ -76,8 +76,8 @@ QCoro::Task<std::optional<QImage>> AssetThumbnailStore::image(Asset asset, Cance
 AssetThumbnailStore::Result AssetThumbnailStore::startProduction(const Asset &asset, const QString &key)
 {
     const Result result;
-    const TaskHandle task = m_tasks.startLater(
-        [this, asset, key, generation = m_generation, result](CancellationToken token) {
+    const TaskHandle task =
+        m_tasks.startLater([this, asset, key, generation = m_generation, result](CancellationToken token) {
             return runProduction(asset, key, generation, result, std::move(token));
         });
     m_inFlight.insert(key, Production{.result = result, .task = task});

@@ -20,7 +20,10 @@ QString oauthUuidText(const QUuid &uuid)
 
 } // namespace
 
-OAuthCredentialFlow::OAuthCredentialFlow(Dependencies dependencies) : m_deps(std::move(dependencies)) {}
+OAuthCredentialFlow::OAuthCredentialFlow(Dependencies dependencies)
+    : m_deps(std::move(dependencies))
+{
+}
 
 QCoro::Task<IdentityCredential> OAuthCredentialFlow::credential(FederatedProvider provider, QStringList scopes)
 {

@@ -30,8 +30,8 @@ QList<CallbackQueryItem> callbackQueryItems(const QUrl &url)
         if (equals < 0) {
             items.append({QUrl::fromPercentEncoding(part), std::nullopt});
         } else {
-            items.append({QUrl::fromPercentEncoding(part.left(equals)),
-                QUrl::fromPercentEncoding(part.mid(equals + 1))});
+            items.append(
+                {QUrl::fromPercentEncoding(part.left(equals)), QUrl::fromPercentEncoding(part.mid(equals + 1))});
         }
     }
     return items;

@@ -50,8 +50,8 @@ CipherContext gcmContext(bool encrypt, const SymmetricKey &key, QByteArrayView n
     requireSuccess(EVP_CipherInit_ex(context.get(), nullptr, nullptr, key.data(), bytesOf(nonce), encrypt ? 1 : 0));
     int written = 0;
     if (!associatedData.isEmpty())
-        requireSuccess(EVP_CipherUpdate(context.get(), nullptr, &written, bytesOf(associatedData),
-            lengthOf(associatedData)));
+        requireSuccess(
+            EVP_CipherUpdate(context.get(), nullptr, &written, bytesOf(associatedData), lengthOf(associatedData)));
     return context;
 }
 

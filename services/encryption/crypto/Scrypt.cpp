@@ -63,8 +63,10 @@ SymmetricKey deriveKey(QByteArrayView passphrase, QByteArrayView salt, const Scr
     std::uint64_t maxMemory = scryptMemoryLimit(cost);
     const OSSL_PARAM parameters[] = {
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_PASSWORD,
-            const_cast<char *>(passphrase.isEmpty() ? &noPassphrase : passphrase.data()), std::size_t(passphrase.size())),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char *>(salt.data()), std::size_t(salt.size())),
+            const_cast<char *>(passphrase.isEmpty() ? &noPassphrase : passphrase.data()),
+            std::size_t(passphrase.size())),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<char *>(salt.data()),
+            std::size_t(salt.size())),
         OSSL_PARAM_construct_uint64(OSSL_KDF_PARAM_SCRYPT_N, &n),
         OSSL_PARAM_construct_uint32(OSSL_KDF_PARAM_SCRYPT_R, &r),
         OSSL_PARAM_construct_uint32(OSSL_KDF_PARAM_SCRYPT_P, &p),

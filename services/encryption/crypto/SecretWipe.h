@@ -14,7 +14,10 @@ void wipeSecret(QByteArray &bytes);
 class WipedBytes
 {
 public:
-    explicit WipedBytes(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    explicit WipedBytes(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+    }
     WipedBytes(const WipedBytes &) = delete;
     WipedBytes &operator=(const WipedBytes &) = delete;
     ~WipedBytes() { wipeSecret(m_bytes); }

@@ -50,8 +50,8 @@ TEST(AssetProposalsAPI, EachCallHasItsPathMethodAndPolicy)
             policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::listProposalsSpec(u8("w 1")), "/wyrles/w%201/asset-proposals", HTTPMethod::get,
             policy(APIDecodeMode::strictArray)},
-        {AssetProposalsAPI::listProposalThreadsSpec(u8("w/1")), "/wyrles/w%2F1/asset-proposal-threads",
-            HTTPMethod::get, policy(APIDecodeMode::strictArray)},
+        {AssetProposalsAPI::listProposalThreadsSpec(u8("w/1")), "/wyrles/w%2F1/asset-proposal-threads", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
         {AssetProposalsAPI::approveSpec(u8("p 1")), "/asset-proposals/p%201/approve", HTTPMethod::post,
             policy(APIDecodeMode::strict)},
         {AssetProposalsAPI::addVersionSpec(u8("p1")), "/asset-proposals/p1/versions", HTTPMethod::post,
@@ -120,7 +120,8 @@ TEST_F(AssetProposalsAPIWire, ActionsSendTheirBodiesForTheirUser)
     EXPECT_EQ(approved.status, AssetProposal::Status::approved);
     EXPECT_EQ(backend.requests().last().json().object(), object(R"({"version":2})"));
 
-    backend.on("POST", "/api/v1/asset-proposals/{id}/versions").always(fake::Reply::json(object(assetProposalsApiProposal)));
+    backend.on("POST", "/api/v1/asset-proposals/{id}/versions")
+        .always(fake::Reply::json(object(assetProposalsApiProposal)));
     runTask(AssetProposalsAPI::addVersion(u8("p1"), u8("a3"), 2, u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().json().object(), object(R"({"asset_id":"a3","expected_version":2})"));
 
@@ -137,8 +138,7 @@ TEST_F(AssetProposalsAPIWire, ActionsSendTheirBodiesForTheirUser)
         EXPECT_FALSE(request.hasHeader("X-Wyrle-Key")) << request.target.constData();
 
     const qsizetype sentBefore = backend.requests().size();
-    const std::optional<APIError> otherUser =
-        apiErrorOf(AssetProposalsAPI::approve(u8("p1"), 2, u8("uid-2"), *client));
+    const std::optional<APIError> otherUser = apiErrorOf(AssetProposalsAPI::approve(u8("p1"), 2, u8("uid-2"), *client));
     ASSERT_TRUE(otherUser);
     EXPECT_NE(otherUser->caseAs<apierror::NoAuthToken>(), nullptr);
     EXPECT_EQ(backend.requests().size(), sentBefore) << "never sent for another user";
@@ -155,7 +155,8 @@ TEST_F(AssetProposalsAPIWire, OnlyTheDeleteTakesAnEmptyReply)
     EXPECT_FALSE(apiErrorOf(AssetProposalsAPI::deleteProposal(u8("p1"), u8("uid-1"), *client)));
 
     backend.on("DELETE", "/api/v1/asset-proposals/{id}").always(fake::Reply::json(object(R"({"detail":"gone"})"), 404));
-    const std::optional<APIError> missing = apiErrorOf(AssetProposalsAPI::deleteProposal(u8("p1"), u8("uid-1"), *client));
+    const std::optional<APIError> missing =
+        apiErrorOf(AssetProposalsAPI::deleteProposal(u8("p1"), u8("uid-1"), *client));
     ASSERT_TRUE(missing);
     ASSERT_NE(missing->caseAs<apierror::HTTPError>(), nullptr);
     EXPECT_EQ(missing->caseAs<apierror::HTTPError>()->statusCode, 404);
@@ -169,8 +170,8 @@ TEST_F(AssetProposalsAPIWire, ACancelledCallEndsBeforeAnythingIsSent)
     EXPECT_TRUE(endsCancelled(AssetProposalsAPI::fetchProposal(u8("p1"), *client, cancel.token())));
     EXPECT_TRUE(endsCancelled(AssetProposalsAPI::listProposals(u8("w1"), *client, cancel.token())));
     EXPECT_TRUE(endsCancelled(AssetProposalsAPI::listProposalThreads(u8("w1"), *client, cancel.token())));
-    EXPECT_TRUE(endsCancelled(AssetProposalsAPI::proposeInThread(u8("a1"), u8("t1"), u8("k"), uid, *client,
-        cancel.token())));
+    EXPECT_TRUE(
+        endsCancelled(AssetProposalsAPI::proposeInThread(u8("a1"), u8("t1"), u8("k"), uid, *client, cancel.token())));
     EXPECT_TRUE(endsCancelled(AssetProposalsAPI::approve(u8("p1"), 2, uid, *client, cancel.token())));
     EXPECT_TRUE(endsCancelled(AssetProposalsAPI::addVersion(u8("p1"), u8("a2"), 2, uid, *client, cancel.token())));
     EXPECT_TRUE(endsCancelled(AssetProposalsAPI::withdraw(u8("p1"), uid, *client, cancel.token())));

@@ -68,7 +68,8 @@ const QByteArray matrixKeyText = "6f9619ff-8b86-d011-b42d-00cf4fc964ff";
 const QByteArray matrixTraceText = "0a1b2c3d-4e5f-6a7b-8c9d-aebfc0d1e2f3";
 const QByteArray matrixDigest = "ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789";
 
-const QByteArray matrixAsset = R"({"id":"x/1 é","type":"deck","title":"Plan","status":"approved","custody":"server_blind"})";
+const QByteArray matrixAsset =
+    R"({"id":"x/1 é","type":"deck","title":"Plan","status":"approved","custody":"server_blind"})";
 
 QString matrixAssetPath(const QString &suffix = {})
 {
@@ -107,8 +108,8 @@ QList<MatrixRow> assetLibraryRows()
     for (const auto &[kind, verb] : transitions) {
         rows.append({u8("statusActionSpec ") + QLatin1String(verb),
             AssetsAPI::statusActionSpec(AssetAction::of(kind), matrixId).value_or(APIRequestSpec{}), HTTPMethod::post,
-            matrixAssetPath(QStringLiteral("/actions/") + QLatin1String(verb)), MatrixKey::sent,
-            APIDecodeMode::strict, {}, MatrixBody::none});
+            matrixAssetPath(QStringLiteral("/actions/") + QLatin1String(verb)), MatrixKey::sent, APIDecodeMode::strict,
+            {}, MatrixBody::none});
     }
     return rows;
 }
@@ -127,12 +128,12 @@ QList<MatrixRow> assetUploadSessionRows()
             HTTPMethod::put, session + QStringLiteral("/chunks/12"), MatrixKey::required, APIDecodeMode::strict,
             {{"X-Chunk-SHA256", chunkDigest}}, MatrixBody::octetStream},
         {u8("uploadSessionCompletion"), AssetsAPI::uploadSessionCompletionSpec(matrixId, matrixOtherId),
-            HTTPMethod::post,
-            session + QStringLiteral("/complete"), MatrixKey::required, APIDecodeMode::strict, {}, MatrixBody::none},
+            HTTPMethod::post, session + QStringLiteral("/complete"), MatrixKey::required, APIDecodeMode::strict, {},
+            MatrixBody::none},
         {u8("uploadSessionAbort"), AssetsAPI::uploadSessionAbortSpec(matrixId, matrixOtherId), HTTPMethod::post,
             session + QStringLiteral("/abort"), MatrixKey::sent, APIDecodeMode::allowEmptyBody, {}, MatrixBody::none},
-        {u8("abortUploadSession"), std::nullopt, HTTPMethod::post, session + QStringLiteral("/abort"),
-            MatrixKey::sent, APIDecodeMode::allowEmptyBody, {}, MatrixBody::none,
+        {u8("abortUploadSession"), std::nullopt, HTTPMethod::post, session + QStringLiteral("/abort"), MatrixKey::sent,
+            APIDecodeMode::allowEmptyBody, {}, MatrixBody::none,
             [](APIClient &client) -> QCoro::Task<void> {
                 const QString user = QStringLiteral("uid-1");
                 co_await AssetsAPI::abortUploadSession(matrixId, matrixOtherId, user, client);
@@ -146,8 +147,8 @@ QList<MatrixRow> assetHandoffRows()
     const QString transfer = QStringLiteral("/asset-transfers/") + matrixIdPath;
     return {
         {u8("agentSend"), AssetsAPI::agentSendSpec(matrixId, matrixKeyUuid, matrixTraceUuid), HTTPMethod::post,
-            matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict,
-            both, MatrixBody::json},
+            matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict, both,
+            MatrixBody::json},
         {u8("fanoutStart"), AssetsAPI::fanoutStartSpec(matrixId, matrixKeyUuid, matrixTraceUuid), HTTPMethod::post,
             matrixAssetPath(QStringLiteral("/actions/fan-out")), MatrixKey::required, APIDecodeMode::strict, both,
             MatrixBody::json},
@@ -158,11 +159,11 @@ QList<MatrixRow> assetHandoffRows()
             QStringLiteral("/asset-fanouts/") + matrixIdPath + QStringLiteral("/cancel"), MatrixKey::sent,
             APIDecodeMode::strict, {}, MatrixBody::none},
         {u8("crossWyrleHandoff"), AssetsAPI::crossWyrleHandoffSpec(matrixId, matrixKeyUuid), HTTPMethod::post,
-            matrixAssetPath(QStringLiteral("/actions/cross-wyrle-handoff")), MatrixKey::notSent,
-            APIDecodeMode::strict, {{"Idempotency-Key", matrixKeyText}}, MatrixBody::json},
+            matrixAssetPath(QStringLiteral("/actions/cross-wyrle-handoff")), MatrixKey::notSent, APIDecodeMode::strict,
+            {{"Idempotency-Key", matrixKeyText}}, MatrixBody::json},
         {u8("transferSourceFile"), AssetsAPI::transferSourceFileSpec(matrixId, matrixOtherId), HTTPMethod::get,
-            transfer + QStringLiteral("/source-files/") + matrixOtherIdPath, MatrixKey::notSent,
-            APIDecodeMode::strict, {}, MatrixBody::none},
+            transfer + QStringLiteral("/source-files/") + matrixOtherIdPath, MatrixKey::notSent, APIDecodeMode::strict,
+            {}, MatrixBody::none},
         // The digest goes exactly as given, upper-case letters too.
         {u8("transferFileUpload"),
             AssetsAPI::transferFileUploadSpec(matrixId, matrixOtherId, QString::fromLatin1(matrixDigest)),
@@ -182,8 +183,8 @@ QList<MatrixRow> assetShareRows()
     const MatrixHeaders idempotent{{"Idempotency-Key", matrixKeyText}};
     return {
         {u8("shareCreation"), AssetsAPI::shareCreationSpec(matrixId, matrixKeyUuid), HTTPMethod::post,
-            matrixAssetPath(QStringLiteral("/external-shares")), MatrixKey::notSent, APIDecodeMode::strict,
-            idempotent, MatrixBody::json},
+            matrixAssetPath(QStringLiteral("/external-shares")), MatrixKey::notSent, APIDecodeMode::strict, idempotent,
+            MatrixBody::json},
         {u8("shareFileUpload"), AssetsAPI::shareFileUploadSpec(matrixId, matrixOtherId), HTTPMethod::post,
             share + QStringLiteral("/files/") + matrixOtherIdPath, MatrixKey::notSent, APIDecodeMode::strict, {},
             MatrixBody::multipart},
@@ -218,10 +219,10 @@ QList<MatrixRow> sharedProposalRows()
         {u8("SharedProposalsAPI::proposalSpec"), SharedProposalsAPI::proposalSpec(matrixId), HTTPMethod::get, proposal,
             MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::none},
         // The wyrle first in the path, though it is the second argument.
-        {u8("SharedProposalsAPI::proposalForThreadSpec"), SharedProposalsAPI::proposalForThreadSpec(matrixOtherId,
-            matrixId),
-            HTTPMethod::get, wyrleProposals + QStringLiteral("/by-thread/") + matrixOtherIdPath, MatrixKey::sent,
-            APIDecodeMode::strict, {}, MatrixBody::none},
+        {u8("SharedProposalsAPI::proposalForThreadSpec"),
+            SharedProposalsAPI::proposalForThreadSpec(matrixOtherId, matrixId), HTTPMethod::get,
+            wyrleProposals + QStringLiteral("/by-thread/") + matrixOtherIdPath, MatrixKey::sent, APIDecodeMode::strict,
+            {}, MatrixBody::none},
         {u8("SharedProposalsAPI::editSpec"), SharedProposalsAPI::editSpec(matrixId), HTTPMethod::put, proposal,
             MatrixKey::sent, APIDecodeMode::strict, {}, MatrixBody::json},
         {u8("SharedProposalsAPI::lockSpec"), SharedProposalsAPI::lockSpec(matrixId), HTTPMethod::post,
@@ -239,8 +240,7 @@ QList<MatrixRow> sharedProposalRows()
             HTTPMethod::post, assignment + QStringLiteral("/start-agent"), MatrixKey::sent, APIDecodeMode::strict, {},
             MatrixBody::none},
         {u8("SharedProposalsAPI::pendingSpec"), SharedProposalsAPI::pendingSpec(), HTTPMethod::get,
-            QStringLiteral("/proposals/pending"), MatrixKey::notSent, APIDecodeMode::strictArray, {},
-            MatrixBody::none},
+            QStringLiteral("/proposals/pending"), MatrixKey::notSent, APIDecodeMode::strictArray, {}, MatrixBody::none},
     };
 }
 
@@ -289,8 +289,8 @@ QList<MatrixRow> assetReconciliationRows()
 QList<MatrixRow> assetOperationRows()
 {
     return {
-        {u8("fetchAsset"), std::nullopt, HTTPMethod::get, matrixAssetPath(), MatrixKey::sent, APIDecodeMode::strict,
-            {}, MatrixBody::none,
+        {u8("fetchAsset"), std::nullopt, HTTPMethod::get, matrixAssetPath(), MatrixKey::sent, APIDecodeMode::strict, {},
+            MatrixBody::none,
             [](APIClient &client) -> QCoro::Task<void> { co_await AssetsAPI::fetchAsset(matrixId, client); }},
         {u8("createAsset"), std::nullopt, HTTPMethod::post,
             QStringLiteral("/wyrles/") + matrixIdPath + QStringLiteral("/assets"), MatrixKey::sent,
@@ -307,8 +307,8 @@ QList<MatrixRow> assetOperationRows()
                 co_await AssetsAPI::uploadSourceFile(matrixId, QStringLiteral("sealed.bin"),
                     QStringLiteral("application/octet-stream"), QByteArray("png"), QStringLiteral("uid-1"), client);
             }},
-        {u8("sendToAgent"), std::nullopt, HTTPMethod::post,
-            matrixAssetPath(QStringLiteral("/actions/send-to-agent")), MatrixKey::required, APIDecodeMode::strict,
+        {u8("sendToAgent"), std::nullopt, HTTPMethod::post, matrixAssetPath(QStringLiteral("/actions/send-to-agent")),
+            MatrixKey::required, APIDecodeMode::strict,
             {{"Idempotency-Key", matrixKeyText}, {"X-Quorell-Trace-ID", matrixTraceText}}, MatrixBody::json,
             [](APIClient &client) -> QCoro::Task<void> {
                 AssetsAPI::SendToAgentRequest request;
@@ -371,8 +371,8 @@ QList<MatrixRow> assetOperationRows()
 
 QList<MatrixRow> allMatrixRows()
 {
-    return assetLibraryRows() + assetUploadSessionRows() + assetHandoffRows() + assetShareRows() + sharedProposalRows() + assetProposalRows()
-        + assetReconciliationRows() + assetOperationRows();
+    return assetLibraryRows() + assetUploadSessionRows() + assetHandoffRows() + assetShareRows() + sharedProposalRows()
+        + assetProposalRows() + assetReconciliationRows() + assetOperationRows();
 }
 
 // The built request sent with a body of the row's kind, as its caller would.
@@ -431,7 +431,8 @@ TEST(AssetEndpointMatrix, EveryBuilderMatchesItsRow)
 TEST_F(AssetEndpointMatrixWire, EveryRowReachesTheBackendAsWritten)
 {
     backend.on("GET", "/api/v1/assets/{id}").always(fake::Reply::json(QJsonDocument::fromJson(matrixAsset).object()));
-    backend.on("POST", "/api/v1/wyrles/{id}/assets").always(fake::Reply::json(QJsonDocument::fromJson(matrixAsset).object()));
+    backend.on("POST", "/api/v1/wyrles/{id}/assets")
+        .always(fake::Reply::json(QJsonDocument::fromJson(matrixAsset).object()));
     for (const MatrixRow &row : allMatrixRows()) {
         SCOPED_TRACE(row.name.toStdString());
         const qsizetype before = backend.requests().size();
@@ -445,7 +446,9 @@ TEST_F(AssetEndpointMatrixWire, EveryRowReachesTheBackendAsWritten)
         EXPECT_EQ(sent.method, json::rawValue(row.method).latin1());
         EXPECT_EQ(QString::fromLatin1(sent.target),
             QStringLiteral("/api/v1")
-                + QString(row.path).replace(u8("é"), QStringLiteral("%C3%A9")).replace(u8("ü"), QStringLiteral("%C3%BC")));
+                + QString(row.path)
+                      .replace(u8("é"), QStringLiteral("%C3%A9"))
+                      .replace(u8("ü"), QStringLiteral("%C3%BC")));
         EXPECT_EQ(sent.header("Authorization"), "Bearer id-token-1");
         EXPECT_EQ(sent.hasHeader("X-Wyrle-Key"), row.key != MatrixKey::notSent);
         for (auto it = row.headers.cbegin(); it != row.headers.cend(); ++it)
@@ -485,8 +488,8 @@ TEST_F(AssetEndpointMatrixWire, KeyFlagsWhenTheKeyCannotBeHad)
         SCOPED_TRACE(row.name.toStdString());
         const qsizetype before = backend.requests().size();
         const auto error = apiErrorOf(sendMatrixSpec(*client, *row.spec, row.body));
-        const bool refused = row.key == MatrixKey::required
-            || (row.key == MatrixKey::sent && row.method != HTTPMethod::get);
+        const bool refused =
+            row.key == MatrixKey::required || (row.key == MatrixKey::sent && row.method != HTTPMethod::get);
         if (refused) {
             ASSERT_TRUE(error);
             EXPECT_TRUE(error->caseAs<apierror::EncryptionKeyUnavailable>());

@@ -23,12 +23,13 @@ const QByteArray fanoutReplyJson = R"({"fanout_id": "f-1", "source_asset_id": "a
 TEST(FanoutRequest, WritesEmptyRolesAndNoAbsentInstruction)
 {
     const FanoutRequest request{.targetThreadId = QStringLiteral("t-1"), .clientMessageId = QStringLiteral("m-1")};
-    EXPECT_EQ(QJsonDocument(request.toJson()), QJsonDocument::fromJson(
-        R"({"target_thread_id": "t-1", "role_ids": [], "client_message_id": "m-1"})"));
+    EXPECT_EQ(QJsonDocument(request.toJson()),
+        QJsonDocument::fromJson(R"({"target_thread_id": "t-1", "role_ids": [], "client_message_id": "m-1"})"));
 
     const FanoutRequest withAll{.targetThreadId = QStringLiteral("t-1"),
-                                .roleIds = {QStringLiteral("r-2"), QStringLiteral("r-1")},
-                                .instruction = QStringLiteral("Check it"), .clientMessageId = QStringLiteral("m-1")};
+        .roleIds = {QStringLiteral("r-2"), QStringLiteral("r-1")},
+        .instruction = QStringLiteral("Check it"),
+        .clientMessageId = QStringLiteral("m-1")};
     EXPECT_EQ(QJsonDocument(withAll.toJson()), QJsonDocument::fromJson(R"({"target_thread_id": "t-1",
         "role_ids": ["r-2", "r-1"], "instruction": "Check it", "client_message_id": "m-1"})"));
 }
@@ -38,16 +39,20 @@ TEST(FanoutResponse, ReadsChildrenAndOptionalKeys)
     const auto reply = json::decode<FanoutResponse>(fanoutReplyJson);
     EXPECT_EQ(reply.briefAssetId, QStringLiteral("b-1"));
     ASSERT_EQ(reply.children.size(), 2);
-    EXPECT_EQ(reply.children.at(0), (FanoutChild{.roleId = QStringLiteral("r-1"), .threadId = QStringLiteral("t-1"),
-                                                 .turnId = QStringLiteral("turn-1"),
-                                                 .status = QStringLiteral("running")}));
-    EXPECT_EQ(reply.children.at(1), (FanoutChild{.roleId = QStringLiteral("r-2"), .status = QStringLiteral("failed"),
-                                                 .error = QStringLiteral("no_provider")}));
+    EXPECT_EQ(reply.children.at(0),
+        (FanoutChild{.roleId = QStringLiteral("r-1"),
+            .threadId = QStringLiteral("t-1"),
+            .turnId = QStringLiteral("turn-1"),
+            .status = QStringLiteral("running")}));
+    EXPECT_EQ(reply.children.at(1),
+        (FanoutChild{.roleId = QStringLiteral("r-2"),
+            .status = QStringLiteral("failed"),
+            .error = QStringLiteral("no_provider")}));
     EXPECT_EQ(json::read<FanoutResponse>(reply.toJson(), json::Location::root()), reply);
 
     for (const QByteArray &brief : {QByteArray(R"("brief_asset_id": null,)"), QByteArray()}) {
-        const auto withoutBrief = json::decode<FanoutResponse>(
-            QByteArray(fanoutReplyJson).replace(R"("brief_asset_id": "b-1",)", brief));
+        const auto withoutBrief =
+            json::decode<FanoutResponse>(QByteArray(fanoutReplyJson).replace(R"("brief_asset_id": "b-1",)", brief));
         EXPECT_EQ(withoutBrief.briefAssetId, std::nullopt);
         EXPECT_FALSE(withoutBrief.toJson().contains(QStringLiteral("brief_asset_id")));
     }
@@ -56,15 +61,15 @@ TEST(FanoutResponse, ReadsChildrenAndOptionalKeys)
 TEST(FanoutResponse, FailsAsAWholeOnAMissingKeyOrOneBadChild)
 {
     for (const char *key : {"fanout_id", "source_asset_id", "source_status", "source_reviewed", "target_thread_id",
-                            "status", "children"}) {
+             "status", "children"}) {
         QJsonObject object = test::object(fanoutReplyJson);
         object.remove(QLatin1String(key));
         EXPECT_FALSE(test::reads<FanoutResponse>(QJsonDocument(object).toJson())) << key;
     }
     EXPECT_FALSE(test::reads<FanoutResponse>(
         QByteArray(fanoutReplyJson).replace(R"({"role_id": "r-2", "status": "failed",)", R"({"role_id": "r-2",)")));
-    EXPECT_FALSE(test::reads<FanoutResponse>(
-        QByteArray(fanoutReplyJson).replace(R"("role_id": "r-1",)", R"("role_id": 1,)")));
+    EXPECT_FALSE(
+        test::reads<FanoutResponse>(QByteArray(fanoutReplyJson).replace(R"("role_id": "r-1",)", R"("role_id": 1,)")));
     // Statuses are free text on the wire.
     EXPECT_TRUE(test::reads<FanoutResponse>(
         QByteArray(fanoutReplyJson).replace(R"("status": "partial")", R"("status": "queued")")));
@@ -77,8 +82,8 @@ TEST(FanoutResponse, UnstartedChildrenAreTheCancelledOnesWithoutATurn)
     };
     FanoutResponse reply;
     reply.children = {child("a", "cancelled", std::nullopt), child("b", "cancelled", QStringLiteral("turn-b")),
-                      child("c", "failed", std::nullopt), child("d", "Cancelled", std::nullopt),
-                      child("e", "cancelled", QString()), child("f", "cancelled", std::nullopt)};
+        child("c", "failed", std::nullopt), child("d", "Cancelled", std::nullopt), child("e", "cancelled", QString()),
+        child("f", "cancelled", std::nullopt)};
     QStringList unstarted;
     for (const FanoutChild &c : reply.unstartedChildren())
         unstarted.append(c.roleId);
@@ -90,9 +95,9 @@ TEST(FanoutResponse, UnstartedChildrenAreTheCancelledOnesWithoutATurn)
 TEST(FanoutResponse, KnownStatusSetsDifferFromTheTurnsOnes)
 {
     const QSet<QString> fanout{QStringLiteral("preparing"), QStringLiteral("running"), QStringLiteral("partial"),
-                               QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
+        QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
     const QSet<QString> children{QStringLiteral("pending"), QStringLiteral("running"), QStringLiteral("cancelling"),
-                                 QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
+        QStringLiteral("completed"), QStringLiteral("failed"), QStringLiteral("cancelled")};
     EXPECT_EQ(FanoutResponse::knownStatuses(), fanout);
     EXPECT_EQ(FanoutChild::knownStatuses(), children);
     EXPECT_FALSE(FanoutResponse::knownStatuses().contains(QStringLiteral("queued")));

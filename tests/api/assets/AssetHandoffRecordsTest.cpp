@@ -19,8 +19,9 @@ const QByteArray handoffReplyJson = R"({"source_asset_id": "a-1", "brief_asset_i
 
 TEST(SendToAgentRequest, WritesTheInstructionOnlyWhenGiven)
 {
-    SendToAgentRequest request{.targetThreadId = QStringLiteral("t-1"), .roleId = QStringLiteral("r-1"),
-                               .clientMessageId = QStringLiteral("5F1B2C3D-0000-4000-8000-0123456789AB")};
+    SendToAgentRequest request{.targetThreadId = QStringLiteral("t-1"),
+        .roleId = QStringLiteral("r-1"),
+        .clientMessageId = QStringLiteral("5F1B2C3D-0000-4000-8000-0123456789AB")};
     EXPECT_EQ(QJsonDocument(request.toJson()), QJsonDocument::fromJson(R"({"target_thread_id": "t-1",
         "role_id": "r-1", "client_message_id": "5F1B2C3D-0000-4000-8000-0123456789AB"})"));
     request.instruction = QString();
@@ -30,10 +31,15 @@ TEST(SendToAgentRequest, WritesTheInstructionOnlyWhenGiven)
 TEST(SendToAgentResponse, ReadsEveryKeyAndAnyTurnStatus)
 {
     const auto reply = json::decode<SendToAgentResponse>(handoffReplyJson);
-    EXPECT_EQ(reply, (SendToAgentResponse{.sourceAssetId = QStringLiteral("a-1"), .briefAssetId = QStringLiteral("b-1"),
-                                          .sourceStatus = QStringLiteral("approved"), .sourceReviewed = true,
-                                          .targetThreadId = QStringLiteral("t-1"), .roleId = QStringLiteral("r-1"),
-                                          .turnId = QStringLiteral("turn-1"), .turnStatus = QStringLiteral("queued")}));
+    EXPECT_EQ(reply,
+        (SendToAgentResponse{.sourceAssetId = QStringLiteral("a-1"),
+            .briefAssetId = QStringLiteral("b-1"),
+            .sourceStatus = QStringLiteral("approved"),
+            .sourceReviewed = true,
+            .targetThreadId = QStringLiteral("t-1"),
+            .roleId = QStringLiteral("r-1"),
+            .turnId = QStringLiteral("turn-1"),
+            .turnStatus = QStringLiteral("queued")}));
     // An unknown turn status reads; only the hand-off judges it.
     EXPECT_FALSE(SendToAgentResponse::knownTurnStatuses().contains(reply.turnStatus));
     EXPECT_EQ(json::read<SendToAgentResponse>(reply.toJson(), json::Location::root()), reply);
@@ -41,8 +47,8 @@ TEST(SendToAgentResponse, ReadsEveryKeyAndAnyTurnStatus)
 
 TEST(SendToAgentResponse, EveryKeyIsRequired)
 {
-    for (const char *key : {"source_asset_id", "brief_asset_id", "source_status", "source_reviewed",
-                            "target_thread_id", "role_id", "turn_id", "turn_status"}) {
+    for (const char *key : {"source_asset_id", "brief_asset_id", "source_status", "source_reviewed", "target_thread_id",
+             "role_id", "turn_id", "turn_status"}) {
         QJsonObject object = test::object(handoffReplyJson);
         object.remove(QLatin1String(key));
         EXPECT_FALSE(test::reads<SendToAgentResponse>(QJsonDocument(object).toJson())) << key;
@@ -55,7 +61,7 @@ TEST(SendToAgentResponse, EveryKeyIsRequired)
 TEST(SendToAgentResponse, KnownTurnStatusesAreExact)
 {
     const QSet<QString> expected{QStringLiteral("running"), QStringLiteral("held"), QStringLiteral("cancelling"),
-                                 QStringLiteral("cancelled"), QStringLiteral("completed"), QStringLiteral("failed")};
+        QStringLiteral("cancelled"), QStringLiteral("completed"), QStringLiteral("failed")};
     EXPECT_EQ(SendToAgentResponse::knownTurnStatuses(), expected);
     EXPECT_FALSE(SendToAgentResponse::knownTurnStatuses().contains(QStringLiteral("pending")));
     EXPECT_FALSE(SendToAgentResponse::knownTurnStatuses().contains(QStringLiteral("Running")));

@@ -150,15 +150,17 @@ TEST_F(AssetLargeFileUploadTest, SendsEveryChunkWithItsHashAndCompletes)
     EXPECT_EQ(open.target, "/api/v1/assets/a%2Fb/files/upload-sessions");
     EXPECT_EQ(open.header("Idempotency-Key"), "key-1");
     EXPECT_EQ(open.header("X-Wyrle-Key"), key.toLatin1());
-    EXPECT_EQ(open.json(), QJsonDocument::fromJson(R"({"file_name":"Plan.key",)"
-                                                   R"("mime_type":"application/x-iwork-keynote-sffkey",)"
-                                                   R"("size_bytes":3145745,"checksum":")"
-                                                   + largeUploadSha256(contents) + R"(","role":"source"})"));
+    EXPECT_EQ(open.json(),
+        QJsonDocument::fromJson(R"({"file_name":"Plan.key",)"
+                                R"("mime_type":"application/x-iwork-keynote-sffkey",)"
+                                R"("size_bytes":3145745,"checksum":")"
+            + largeUploadSha256(contents) + R"(","role":"source"})"));
 
     for (qint64 index = 0; index < 4; ++index) {
         const fake::Request &chunk = sent[1 + index];
         EXPECT_EQ(chunk.method, "PUT");
-        EXPECT_EQ(chunk.target, "/api/v1/assets/a%2Fb/files/upload-sessions/upload%2F1/chunks/" + QByteArray::number(index));
+        EXPECT_EQ(chunk.target,
+            "/api/v1/assets/a%2Fb/files/upload-sessions/upload%2F1/chunks/" + QByteArray::number(index));
         EXPECT_EQ(chunk.header("Content-Type"), "application/octet-stream");
         EXPECT_EQ(chunk.header("X-Chunk-SHA256"), largeUploadSha256(contents.mid(index * mebibyte, mebibyte)));
         EXPECT_EQ(chunk.bodySize, index < 3 ? mebibyte : 17);
@@ -178,13 +180,15 @@ TEST_F(AssetLargeFileUploadTest, SendsEveryChunkWithItsHashAndCompletes)
 TEST_F(AssetLargeFileUploadTest, ResumesWithOnlyTheChunksTheServerLacks)
 {
     const QByteArray contents = largeUploadBytes(35);
-    serveSessions(10).shapeNewSessions(
-        [contents](fake::FakeUploadSession &session) { largeUploadHold(session, contents, {0, 2}); });
+    serveSessions(10).shapeNewSessions([contents](fake::FakeUploadSession &session) {
+        largeUploadHold(session, contents, {0, 2});
+    });
     const AssetFile file = runTask(upload(writeFile(contents)));
 
     EXPECT_EQ(file.checksum, QString::fromLatin1(largeUploadSha256(contents)));
-    EXPECT_EQ(sentChunkTargets(), (QList<QByteArray>{"/api/v1/assets/a%2Fb/files/upload-sessions/upload%2F1/chunks/1",
-                                      "/api/v1/assets/a%2Fb/files/upload-sessions/upload%2F1/chunks/3"}));
+    EXPECT_EQ(sentChunkTargets(),
+        (QList<QByteArray>{"/api/v1/assets/a%2Fb/files/upload-sessions/upload%2F1/chunks/1",
+            "/api/v1/assets/a%2Fb/files/upload-sessions/upload%2F1/chunks/3"}));
     EXPECT_EQ(confirmedReports(), (QList<qint64>{20, 30, 35}));
     EXPECT_EQ(requestsTo("/complete"), 1);
 }
@@ -276,10 +280,10 @@ TEST_F(AssetLargeFileUploadTest, RefusesASessionThatDoesNotFitTheFileBeforeSendi
     const std::pair<const char *, std::function<void(fake::FakeUploadSession &)>> offers[] = {
         {"no chunk size", [](fake::FakeUploadSession &s) { s.chunkSize = 0; }},
         {"a chunk above the cap",
-         [](fake::FakeUploadSession &s) {
-             s.chunkSize = AssetUploadChunkLayout::maxChunkBytes + 1;
-             s.chunkCount = 1;
-         }},
+            [](fake::FakeUploadSession &s) {
+                s.chunkSize = AssetUploadChunkLayout::maxChunkBytes + 1;
+                s.chunkCount = 1;
+            }},
         {"another size", [](fake::FakeUploadSession &s) { s.sizeBytes = 45; }},
         {"a chunk too many", [](fake::FakeUploadSession &s) { s.chunkCount = 5; }},
         {"a chunk too few", [](fake::FakeUploadSession &s) { s.chunkCount = 3; }},
@@ -341,8 +345,8 @@ TEST_F(AssetLargeFileUploadTest, AbortEndsTheSession)
     ASSERT_TRUE(keyless && keyless->caseAs<apierror::EncryptionKeyUnavailable>());
     signedIn = QStringLiteral("uid-2");
     keyFailure = nullptr;
-    const auto someoneElse = apiErrorOf(AssetsAPI::abortUploadSession(largeUploadAssetId, sessionId,
-        largeUploadUser, *client));
+    const auto someoneElse =
+        apiErrorOf(AssetsAPI::abortUploadSession(largeUploadAssetId, sessionId, largeUploadUser, *client));
     ASSERT_TRUE(someoneElse && someoneElse->caseAs<apierror::NoAuthToken>());
     EXPECT_TRUE(backend.requests().isEmpty());
 
@@ -360,8 +364,8 @@ TEST(AssetUploadSessionEndpoints, SessionIdsAreOneSegmentKeepingLettersOfAnyScri
 {
     EXPECT_EQ(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), u8("s\u00e9/1 ?")),
         u8("/assets/a1/files/upload-sessions/s\u00e9%2F1%20%3F"));
-    EXPECT_EQ(AssetsAPI::uploadSessionChunkSpec(QStringLiteral("a1"), QStringLiteral("s1"), 12,
-        QStringLiteral("ab")).path,
+    EXPECT_EQ(
+        AssetsAPI::uploadSessionChunkSpec(QStringLiteral("a1"), QStringLiteral("s1"), 12, QStringLiteral("ab")).path,
         u"/assets/a1/files/upload-sessions/s1/chunks/12");
     EXPECT_THROW(AssetsAPI::uploadSessionPath(QStringLiteral("a1"), QStringLiteral("..")), APIError);
 }

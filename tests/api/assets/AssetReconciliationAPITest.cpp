@@ -21,7 +21,9 @@ using AssetReconciliationAPIWire = APIClientFixture;
 
 TEST(AssetReconciliationAPI, BothActionsArePostsWithTheKeyWhenItCanBeHad)
 {
-    const EndpointPolicy policy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict};
+    const EndpointPolicy policy{.requiresAuth = true,
+        .includeEncryptionKey = true,
+        .decodeMode = APIDecodeMode::strict};
     expectSpecCases({
         {AssetsAPI::resealDefaultWyrleAssetsSpec(), "/assets/actions/reseal-default-wyrle", HTTPMethod::post, policy},
         {AssetsAPI::reconcileAutomationAssetsSpec(), "/assets/actions/reconcile-automation", HTTPMethod::post, policy},

@@ -35,14 +35,18 @@ const AssetTransfer fullTransfer{
     .targetAssetId = QStringLiteral("as-3"),
     .turnId = QStringLiteral("turn-4"),
     .error = QStringLiteral("none"),
-    .files = {{.sourceFileId = QStringLiteral("f-1"), .targetFileId = QStringLiteral("f-2"),
-        .fileName = QStringLiteral("plan.txt"), .sizeBytes = 9007199254740993, .checksum = QStringLiteral("ab"),
-        .uploaded = false, .sourceEncV = 3, .sourceKeyVersion = 7}},
+    .files = {{.sourceFileId = QStringLiteral("f-1"),
+        .targetFileId = QStringLiteral("f-2"),
+        .fileName = QStringLiteral("plan.txt"),
+        .sizeBytes = 9007199254740993,
+        .checksum = QStringLiteral("ab"),
+        .uploaded = false,
+        .sourceEncV = 3,
+        .sourceKeyVersion = 7}},
     .crypto = AssetTransfer::Crypto{.memberUserId = QStringLiteral("u-1"),
         .sourceBindings = {QStringLiteral("w-1"), QStringLiteral("w-0")},
         .sourceKeys = {{.wyrleId = QStringLiteral("w-1"), .keyVersion = 7, .wrappedWck = QStringLiteral("AAAA")}},
-        .target = {.encV = 3, .wyrleId = QStringLiteral("w-2"), .keyVersion = 2,
-            .wrappedWck = QStringLiteral("BBBB")}},
+        .target = {.encV = 3, .wyrleId = QStringLiteral("w-2"), .keyVersion = 2, .wrappedWck = QStringLiteral("BBBB")}},
 };
 
 TEST(AssetsAPI, transferReadsEveryField)
@@ -65,11 +69,14 @@ TEST(AssetsAPI, transferOptionalsMayBeAbsentOrNull)
     EXPECT_EQ(transfer.files.at(0).sourceKeyVersion, std::nullopt);
     // Nothing absent is written back, not even as null.
     const QJsonObject written = transfer.toJson();
-    EXPECT_EQ(written.keys(), (QStringList{QStringLiteral("custody"), QStringLiteral("files"),
-                                  QStringLiteral("role_id"), QStringLiteral("status"), QStringLiteral("transfer_id")}));
-    EXPECT_FALSE(written.value(QStringLiteral("files")).toArray().at(0).toObject().contains(QStringLiteral("source_enc_v")));
+    EXPECT_EQ(written.keys(),
+        (QStringList{QStringLiteral("custody"), QStringLiteral("files"), QStringLiteral("role_id"),
+            QStringLiteral("status"), QStringLiteral("transfer_id")}));
+    EXPECT_FALSE(
+        written.value(QStringLiteral("files")).toArray().at(0).toObject().contains(QStringLiteral("source_enc_v")));
 
-    const auto target = json::decode<AssetTransfer::Crypto::Target>(R"({"enc_v": 1, "wyrle_id": "w", "key_version": 1})");
+    const auto target =
+        json::decode<AssetTransfer::Crypto::Target>(R"({"enc_v": 1, "wyrle_id": "w", "key_version": 1})");
     EXPECT_EQ(target.wrappedWck, std::nullopt);
     EXPECT_FALSE(target.toJson().contains(QStringLiteral("wrapped_wck")));
 }
@@ -109,7 +116,8 @@ TEST(AssetsAPI, transferReadsAnEmptyFileListButNeedsOne)
 TEST(AssetsAPI, handoffAndFinalizeRequestsLeaveAnAbsentInstructionOut)
 {
     AssetsAPI::CrossWyrleHandoffRequest handoff{.targetWyrleId = QStringLiteral("w-2"),
-        .targetThreadId = QStringLiteral("t-2"), .roleId = QStringLiteral("r-1"),
+        .targetThreadId = QStringLiteral("t-2"),
+        .roleId = QStringLiteral("r-1"),
         .clientMessageId = QStringLiteral("m-1")};
     EXPECT_EQ(QJsonDocument(handoff.toJson()), QJsonDocument::fromJson(R"({"target_wyrle_id": "w-2",
         "target_thread_id": "t-2", "role_id": "r-1", "client_message_id": "m-1"})"));
@@ -118,13 +126,13 @@ TEST(AssetsAPI, handoffAndFinalizeRequestsLeaveAnAbsentInstructionOut)
 
     EXPECT_EQ(AssetsAPI::TransferFinalizeRequest{}.toJson(), QJsonObject());
     EXPECT_EQ(QJsonDocument(AssetsAPI::TransferFinalizeRequest{.instruction = QStringLiteral("Go")}.toJson()),
-              QJsonDocument::fromJson(R"({"instruction": "Go"})"));
+        QJsonDocument::fromJson(R"({"instruction": "Go"})"));
 }
 
 TEST(AssetsAPI, transferUploadNeedsBothKeys)
 {
     EXPECT_EQ(json::decode<AssetsAPI::TransferUpload>(R"({"target_file_id": "f-2", "uploaded": true})"),
-              (AssetsAPI::TransferUpload{.targetFileId = QStringLiteral("f-2"), .uploaded = true}));
+        (AssetsAPI::TransferUpload{.targetFileId = QStringLiteral("f-2"), .uploaded = true}));
     EXPECT_FALSE(test::reads<AssetsAPI::TransferUpload>(R"({"target_file_id": "f-2"})"));
     EXPECT_FALSE(test::reads<AssetsAPI::TransferUpload>(R"({"uploaded": true, "target_file_id": null})"));
 }

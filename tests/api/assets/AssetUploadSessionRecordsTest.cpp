@@ -46,12 +46,15 @@ TEST(AssetUploadSessionRecords, SessionReadsStrictlyWithAnOptionalFile)
 
     const std::pair<const char *, QByteArray> broken[] = {
         {"no id", R"({"status":"open","size_bytes":35,"chunk_size":10,"chunk_count":4,"received_chunks":[]})"},
-        {"null received", R"({"id":"s","status":"open","size_bytes":35,"chunk_size":10,"chunk_count":4,)"
-                          R"("received_chunks":null})"},
-        {"a text index", R"({"id":"s","status":"open","size_bytes":35,"chunk_size":10,"chunk_count":4,)"
-                         R"("received_chunks":["0"]})"},
-        {"a text size", R"({"id":"s","status":"open","size_bytes":"35","chunk_size":10,"chunk_count":4,)"
-                        R"("received_chunks":[]})"},
+        {"null received",
+            R"({"id":"s","status":"open","size_bytes":35,"chunk_size":10,"chunk_count":4,)"
+            R"("received_chunks":null})"},
+        {"a text index",
+            R"({"id":"s","status":"open","size_bytes":35,"chunk_size":10,"chunk_count":4,)"
+            R"("received_chunks":["0"]})"},
+        {"a text size",
+            R"({"id":"s","status":"open","size_bytes":"35","chunk_size":10,"chunk_count":4,)"
+            R"("received_chunks":[]})"},
         {"no status", R"({"id":"s","size_bytes":35,"chunk_size":10,"chunk_count":4,"received_chunks":[]})"},
         {"a broken file", base + R"(,"file":{"id":"f1"}})"},
     };

@@ -42,15 +42,18 @@ const QByteArray assetsWireFanout =
 
 TEST(AssetsAPIEndpoints, PathsAndQueries)
 {
-    AssetListFilter everything{.type = AssetType{QString()}, .status = AssetStatus::approved,
-                               .createdByAgentId = QStringLiteral("ag 1"), .threadId = QStringLiteral(""),
-                               .approvedOnly = true, .includeArchived = true,
-                               .updatedAfter = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600), Qt::UTC)};
+    AssetListFilter everything{.type = AssetType{QString()},
+        .status = AssetStatus::approved,
+        .createdByAgentId = QStringLiteral("ag 1"),
+        .threadId = QStringLiteral(""),
+        .approvedOnly = true,
+        .includeArchived = true,
+        .updatedAfter = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 600), Qt::UTC)};
     AssetListFilter unknownStatus{.status = AssetStatus::unknown};
     const std::pair<QString, const char *> cases[] = {
         {AssetsAPI::assetPath(QStringLiteral("a/b c")), "/assets/a%2Fb%20c"},
         {AssetsAPI::assetPath(QStringLiteral("5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab")),
-         "/assets/5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab"},
+            "/assets/5F1B2C3D-AAAA-bbbb-CCCC-0123456789ab"},
         {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), std::nullopt).path, "/assets/a1/download"},
         {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), QStringLiteral("x&y")).path,
             "/assets/a1/download?file_id=x%26y"},
@@ -58,11 +61,11 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
         {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w?1"), {}).path, "/wyrles/w%3F1/assets"},
         {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w1"), unknownStatus).path, "/wyrles/w1/assets"},
         {AssetsAPI::wyrleAssetListSpec(QStringLiteral("w1"), everything).path,
-         "/wyrles/w1/assets?type=&status=approved&created_by_agent_id=ag%201&approved_only=true"
-         "&include_archived=true&updated_after=2026-01-02T03%3A04%3A05Z"},
+            "/wyrles/w1/assets?type=&status=approved&created_by_agent_id=ag%201&approved_only=true"
+            "&include_archived=true&updated_after=2026-01-02T03%3A04%3A05Z"},
         {AssetsAPI::assetCreationSpec(QStringLiteral("w/1")).path, "/wyrles/w%2F1/assets"},
         {AssetsAPI::assetDownloadSpec(QStringLiteral("a1"), QStringLiteral("+/?#=:")).path,
-         "/assets/a1/download?file_id=%2B%2F%3F%23%3D%3A"},
+            "/assets/a1/download?file_id=%2B%2F%3F%23%3D%3A"},
     };
     for (const auto &[path, expected] : cases)
         EXPECT_EQ(path, QLatin1String(expected));
@@ -71,7 +74,7 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
     // a percent sign included.
     const std::pair<QString, QString> ids[] = {
         {QString::fromUtf8("caf\u00e9-\u0645\u0631\u062d\u0628\u0627.\u0662_~"),
-         QString::fromUtf8("/assets/caf\u00e9-\u0645\u0631\u062d\u0628\u0627.\u0662_~")},
+            QString::fromUtf8("/assets/caf\u00e9-\u0645\u0631\u062d\u0628\u0627.\u0662_~")},
         {QStringLiteral("e\u0301"), QStringLiteral("/assets/e\u0301")},
         {QStringLiteral("50%?#\u00a0\U0001F600"), QStringLiteral("/assets/50%25%3F%23%C2%A0%F0%9F%98%80")},
         {QStringLiteral(".a"), QStringLiteral("/assets/.a")},
@@ -92,8 +95,10 @@ TEST(AssetsAPIEndpoints, PathsAndQueries)
 TEST(AssetsAPIEndpoints, StatusActions)
 {
     const std::pair<AssetAction, const char *> transitions[] = {
-        {AssetAction::of(Kind::propose), "propose"}, {AssetAction::of(Kind::approve), "approve"},
-        {AssetAction::of(Kind::sendBack), "reopen"}, {AssetAction::of(Kind::archive), "archive"},
+        {AssetAction::of(Kind::propose), "propose"},
+        {AssetAction::of(Kind::approve), "approve"},
+        {AssetAction::of(Kind::sendBack), "reopen"},
+        {AssetAction::of(Kind::archive), "archive"},
         {AssetAction::of(Kind::unarchive), "unarchive"},
     };
     for (const auto &[action, verb] : transitions) {
@@ -104,16 +109,18 @@ TEST(AssetsAPIEndpoints, StatusActions)
         EXPECT_FALSE(spec->headers);
     }
     for (const AssetAction &none : {AssetAction::of(Kind::download), AssetAction::sendTo(AssetSendDestination::agent),
-                                    AssetAction::of(Kind::deleteProposal), AssetAction::of(Kind::createHandoff)})
+             AssetAction::of(Kind::deleteProposal), AssetAction::of(Kind::createHandoff)})
         EXPECT_FALSE(AssetsAPI::statusActionSpec(none, QStringLiteral("a1")));
 }
 
 TEST(AssetsAPIEndpoints, CreateRequestBodyAndErrors)
 {
-    const CreateAssetRequest bare{.title = QStringLiteral("T"), .assetType = AssetType{QStringLiteral("report")},
-                                  .wyrleId = QStringLiteral("w1"), .custody = AssetCustody::serverReadable};
+    const CreateAssetRequest bare{.title = QStringLiteral("T"),
+        .assetType = AssetType{QStringLiteral("report")},
+        .wyrleId = QStringLiteral("w1"),
+        .custody = AssetCustody::serverReadable};
     EXPECT_EQ(QJsonDocument(bare.toJson()),
-              QJsonDocument::fromJson(R"({"title":"T","type":"report","custody":"server_readable"})"));
+        QJsonDocument::fromJson(R"({"title":"T","type":"report","custody":"server_readable"})"));
 
     const AssetAPIError approve(assetapierror::NotAStatusTransition{AssetAction::of(Kind::approve)});
     const AssetAPIError slack(assetapierror::NotAStatusTransition{AssetAction::sendTo(AssetSendDestination::slack)});
@@ -121,12 +128,13 @@ TEST(AssetsAPIEndpoints, CreateRequestBodyAndErrors)
     EXPECT_EQ(AssetAPIError(assetapierror::DownloadUnavailable{}), AssetAPIError(assetapierror::DownloadUnavailable{}));
     EXPECT_EQ(slack.message(), QStringLiteral("Slack\u2026 is not an asset status transition."));
     EXPECT_EQ(AssetAPIError(assetapierror::AssetUnavailable{}).message(),
-              u"The asset could not be loaded in this context.");
+        u"The asset could not be loaded in this context.");
 }
 
 TEST_F(AssetsAPIWire, FetchAssetEncodesTheIdAndSendsTheKey)
 {
-    backend.on("GET", "/api/v1/assets/{id}").always(fake::Reply::json(QJsonDocument::fromJson(assetsWireAsset).object()));
+    backend.on("GET", "/api/v1/assets/{id}")
+        .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireAsset).object()));
     const Asset asset = runTask(AssetsAPI::fetchAsset(QStringLiteral("a/b c"), *client));
     EXPECT_EQ(asset.id, u"a/b c");
     EXPECT_EQ(sent().target, "/api/v1/assets/a%2Fb%20c");
@@ -136,7 +144,8 @@ TEST_F(AssetsAPIWire, FetchAssetEncodesTheIdAndSendsTheKey)
 
 TEST_F(AssetsAPIWire, FetchAssetPassesClientErrorsOn)
 {
-    backend.on("GET", "/api/v1/assets/{id}").always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("gone")}}, 404));
+    backend.on("GET", "/api/v1/assets/{id}")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("gone")}}, 404));
     const auto error = apiErrorOf(AssetsAPI::fetchAsset(QStringLiteral("a1"), *client));
     ASSERT_TRUE(error);
     ASSERT_TRUE(error->caseAs<apierror::HTTPError>());
@@ -147,15 +156,18 @@ TEST_F(AssetsAPIWire, CreateAssetPutsTheWyrleInThePathOnly)
 {
     backend.on("POST", "/api/v1/wyrles/{id}/assets")
         .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireAsset).object(), 201));
-    const CreateAssetRequest request{.title = QStringLiteral("Plan"), .assetType = AssetType{QStringLiteral("deck")},
-                                     .wyrleId = QStringLiteral("w 1"), .threadId = QStringLiteral("t1"),
-                                     .custody = AssetCustody::serverBlind, .description = QStringLiteral("d")};
+    const CreateAssetRequest request{.title = QStringLiteral("Plan"),
+        .assetType = AssetType{QStringLiteral("deck")},
+        .wyrleId = QStringLiteral("w 1"),
+        .threadId = QStringLiteral("t1"),
+        .custody = AssetCustody::serverBlind,
+        .description = QStringLiteral("d")};
     const Asset asset = runTask(AssetsAPI::createAsset(request, *client));
     EXPECT_EQ(asset.title, u"Plan");
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w%201/assets");
     EXPECT_EQ(QJsonDocument::fromJson(sent().body),
-              QJsonDocument::fromJson(
-                  R"({"title":"Plan","type":"deck","thread_id":"t1","custody":"server_blind","description":"d"})"));
+        QJsonDocument::fromJson(
+            R"({"title":"Plan","type":"deck","thread_id":"t1","custody":"server_blind","description":"d"})"));
 }
 
 TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
@@ -186,7 +198,8 @@ TEST_F(AssetsAPIWire, SendToAgentSendsTheRequestForItsUserOnly)
 
 TEST_F(AssetsAPIWire, FanoutStatusAndCancelAreBoundToTheGivenUser)
 {
-    backend.on("GET", "/api/v1/asset-fanouts/{id}").always(fake::Reply::json(QJsonDocument::fromJson(assetsWireFanout).object()));
+    backend.on("GET", "/api/v1/asset-fanouts/{id}")
+        .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireFanout).object()));
     backend.on("POST", "/api/v1/asset-fanouts/{id}/cancel")
         .always(fake::Reply::json(QJsonDocument::fromJson(assetsWireFanout).object()));
 

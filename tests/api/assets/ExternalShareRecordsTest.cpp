@@ -25,7 +25,7 @@ TEST(CreateExternalShareRequest, WritesEveryKeyAndTheChecksumOnlyWhenKnown)
         .grantSecret = QStringLiteral("c2VjcmV0"),
         .encryptedShareManifest = QStringLiteral("bWFuaWZlc3Q="),
         .files = {{.sourceFileId = QStringLiteral("f-1"), .checksum = QStringLiteral("ab"), .ciphertextSize = 2076},
-                  {.sourceFileId = QStringLiteral("f-2"), .ciphertextSize = 0}},
+            {.sourceFileId = QStringLiteral("f-2"), .ciphertextSize = 0}},
         .reviewedFileIds = {QStringLiteral("f-1")},
     };
     EXPECT_EQ(QJsonDocument(request.toJson()), QJsonDocument::fromJson(R"({"expires_at": "2026-03-04T05:06:07Z",
@@ -45,9 +45,10 @@ TEST(ExternalShareDraft, ReadsSlotsAndNeedsTheFilesKey)
 {
     const auto draft = json::decode<ExternalShareDraft>(R"({"id": "s-1", "state": "draft", "files": [
         {"id": "slot-1", "position": 0, "ciphertext_size": 2076, "uploaded": false}]})");
-    EXPECT_EQ(draft, (ExternalShareDraft{.id = QStringLiteral("s-1"), .state = QStringLiteral("draft"),
-                                         .files = {{.id = QStringLiteral("slot-1"), .position = 0,
-                                                    .ciphertextSize = 2076, .uploaded = false}}}));
+    EXPECT_EQ(draft,
+        (ExternalShareDraft{.id = QStringLiteral("s-1"),
+            .state = QStringLiteral("draft"),
+            .files = {{.id = QStringLiteral("slot-1"), .position = 0, .ciphertextSize = 2076, .uploaded = false}}}));
     EXPECT_EQ(json::read<ExternalShareDraft>(draft.toJson(), json::Location::root()), draft);
 
     EXPECT_TRUE(json::decode<ExternalShareDraft>(R"({"id": "s-1", "state": "x", "files": []})").files.isEmpty());
@@ -73,13 +74,13 @@ TEST(ExternalShareActivation, KeepsTheViewerURLAsTextAndTakesFractionalSeconds)
 TEST(ExternalShareRecords, UploadAndRevocationNeedBothKeys)
 {
     EXPECT_EQ(json::decode<ExternalShareUpload>(R"({"id": "slot-1", "uploaded": true})"),
-              (ExternalShareUpload{.id = QStringLiteral("slot-1"), .uploaded = true}));
+        (ExternalShareUpload{.id = QStringLiteral("slot-1"), .uploaded = true}));
     EXPECT_FALSE(test::reads<ExternalShareUpload>(R"({"id": "slot-1"})"));
     EXPECT_FALSE(test::reads<ExternalShareUpload>(R"({"uploaded": true})"));
 
     // The state is free text.
     EXPECT_EQ(json::decode<ExternalShareRevocation>(R"({"id": "s-1", "state": "gone?"})"),
-              (ExternalShareRevocation{.id = QStringLiteral("s-1"), .state = QStringLiteral("gone?")}));
+        (ExternalShareRevocation{.id = QStringLiteral("s-1"), .state = QStringLiteral("gone?")}));
     EXPECT_FALSE(test::reads<ExternalShareRevocation>(R"({"id": "s-1", "state": null})"));
 }
 

@@ -21,7 +21,8 @@ TEST(AuthProfileAPI, BodiesLeaveAbsentMembersOut)
         {AuthProfileAPI::UpdateUserRequest{}.toJson(), "{}"},
         {AuthProfileAPI::UpdateUserRequest{.name = QStringLiteral("Ada")}.toJson(), R"({"name":"Ada"})"},
         {AuthProfileAPI::UpdateUserRequest{.name = QStringLiteral("Ada"),
-             .profile = UserProfile{.role = QStringLiteral("eng")}}.toJson(),
+             .profile = UserProfile{.role = QStringLiteral("eng")}}
+                .toJson(),
             R"({"name":"Ada","profile":{"role":"eng"}})"},
         {AuthProfileAPI::UpdateUserSettingsRequest{}.toJson(), R"({"settings":{}})"},
         {AuthProfileAPI::UpdateUserSettingsRequest{.settings = {.hasCompletedOnboarding = true}}.toJson(),
@@ -29,8 +30,10 @@ TEST(AuthProfileAPI, BodiesLeaveAbsentMembersOut)
         {AuthProfileAPI::UpdateProfileRequest{}.toJson(), R"({"profile":{"organization":"","role":""}})"},
         {AuthProfileAPI::UpdateSettingsRequest{}.toJson(),
             R"({"settings":{"notifications":false,"animated_backgrounds":false}})"},
-        {AuthProfileAPI::UpdateSettingsRequest{.settings = {.notifications = true, .approvalExpiry = QStringLiteral("3d"),
-             .liveActivity = QStringLiteral("none")}}.toJson(),
+        {AuthProfileAPI::UpdateSettingsRequest{.settings = {.notifications = true,
+                                                   .approvalExpiry = QStringLiteral("3d"),
+                                                   .liveActivity = QStringLiteral("none")}}
+                .toJson(),
             R"({"settings":{"notifications":true,"animated_backgrounds":false,"approval_expiry":"3d","live_activity":"none"}})"},
         {AuthProfileAPI::RegisterKeyFingerprintRequest{.fingerprint = QStringLiteral("ab")}.toJson(),
             R"({"fingerprint":"ab"})"},
@@ -41,13 +44,13 @@ TEST(AuthProfileAPI, BodiesLeaveAbsentMembersOut)
 
 TEST(AuthProfileAPI, FingerprintReplyReadsEveryMemberAndNothingIsRequired)
 {
-    EXPECT_EQ(json::decode<AuthProfileAPI::KeyFingerprintResponse>("{}"),
-        AuthProfileAPI::KeyFingerprintResponse{});
+    EXPECT_EQ(json::decode<AuthProfileAPI::KeyFingerprintResponse>("{}"), AuthProfileAPI::KeyFingerprintResponse{});
     EXPECT_EQ(json::decode<AuthProfileAPI::KeyFingerprintResponse>(
                   R"({"fingerprint":"f","registered_at":"not a date","fingerprint_changed":true,
                       "previous_fingerprint":null,"message":"m"})"),
         (AuthProfileAPI::KeyFingerprintResponse{.fingerprint = QStringLiteral("f"),
-            .registeredAt = QStringLiteral("not a date"), .fingerprintChanged = true,
+            .registeredAt = QStringLiteral("not a date"),
+            .fingerprintChanged = true,
             .message = QStringLiteral("m")}));
     EXPECT_THROW(json::decode<AuthProfileAPI::KeyFingerprintResponse>(R"({"fingerprint_changed":"yes"})"),
         json::JSONError);
@@ -104,7 +107,8 @@ TEST_F(AuthProfileAPIWire, ChangesOfThePersonReturnTheUserAndAnEmptyFingerprintR
     backend.on("PUT", "/api/v1/auth/me")
         .always(fake::Reply::json(object(R"({"id":"uid-1","email":"a@b.c","name":"Ada"})")));
     const User user = runTask(client->request<User>(AuthProfileAPI::updateMeSpec(),
-        AuthProfileAPI::UpdateProfileRequest{.profile = {.organization = QStringLiteral("Lab"), .role = QStringLiteral("")}}));
+        AuthProfileAPI::UpdateProfileRequest{
+            .profile = {.organization = QStringLiteral("Lab"), .role = QStringLiteral("")}}));
     EXPECT_EQ(user.name, QStringLiteral("Ada"));
     EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), object(R"({"profile":{"organization":"Lab","role":""}})"));
     EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
@@ -118,8 +122,7 @@ TEST_F(AuthProfileAPIWire, ChangesOfThePersonReturnTheUserAndAnEmptyFingerprintR
 
 TEST_F(AuthProfileAPIWire, StatsCarryTheKeyAndFailWithoutAnyOfTheirFourFigures)
 {
-    EXPECT_EQ(AuthProfileAPI::statsSpec().policy,
-        (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true}));
+    EXPECT_EQ(AuthProfileAPI::statsSpec().policy, (EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true}));
     backend.on("GET", "/api/v1/auth/stats")
         .once(fake::Reply::json(
             object(R"({"sessions_count":2,"messages_count":40,"total_cost":3.5,"total_tokens":900})")))

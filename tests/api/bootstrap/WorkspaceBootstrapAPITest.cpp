@@ -82,9 +82,9 @@ TEST(WorkspaceBootstrapAPI, OnlyVersionTwoAndAboveAreRead)
         }
     }
     EXPECT_EQ(json::decode<Response>(R"({"bootstrap_version":57,)" + QByteArray(bootstrapUser) + "}").bootstrapVersion,
-              57);
+        57);
     EXPECT_THROW(json::decode<Response>(R"({"bootstrap_version":"2",)" + QByteArray(bootstrapUser) + "}"),
-                 json::JSONError);
+        json::JSONError);
     EXPECT_THROW(json::decode<Response>(R"({"bootstrap_version":2})"), json::JSONError);
     EXPECT_THROW(json::decode<Response>(R"({"bootstrap_version":2,"user":{"id":"p1"}})"), json::JSONError);
 }
@@ -113,21 +113,27 @@ TEST(WorkspaceBootstrapAPI, AVersionAndAUserAloneReadAsAnEmptyWorkspace)
 
 TEST(WorkspaceBootstrapAPI, BadElementsAreDroppedOneByOne)
 {
-    const Response lossy = json::decode<Response>(bootstrapJson(
-        R"(,"provider_accounts":[)" + bootstrapAccount("a1") + R"(,{"id":"a2"},)" + bootstrapAccount("a3") + "]"
-        R"(,"recent_threads":[)" + bootstrapThread("r1") + R"(,7,null,)" + bootstrapThread("r2") + "]"
-        R"(,"threads_by_wyrle_id":{"a":[)" + bootstrapThread("t1") + R"(,{"id":"bad"},)" + bootstrapThread("t2")
+    const Response lossy = json::decode<Response>(bootstrapJson(R"(,"provider_accounts":[)" + bootstrapAccount("a1")
+        + R"(,{"id":"a2"},)" + bootstrapAccount("a3")
+        + "]"
+          R"(,"recent_threads":[)"
+        + bootstrapThread("r1") + R"(,7,null,)" + bootstrapThread("r2")
+        + "]"
+          R"(,"threads_by_wyrle_id":{"a":[)"
+        + bootstrapThread("t1") + R"(,{"id":"bad"},)" + bootstrapThread("t2")
         + R"(],"b":null,"c":3},"roles_by_wyrle_id":[],"members_by_wyrle_id":"x")"
-        R"(,"active_turns":[{"turn_id":"u1"},{"turn_id":"u2","thread_id":"t1","status":"running","state":{},)"
-        R"("version":1,"has_pending_approval":false,"has_pending_clarification":false}],)"
-        R"("scheduled_tasks":{"id":"s1"})"));
+          R"(,"active_turns":[{"turn_id":"u1"},{"turn_id":"u2","thread_id":"t1","status":"running","state":{},)"
+          R"("version":1,"has_pending_approval":false,"has_pending_clarification":false}],)"
+          R"("scheduled_tasks":{"id":"s1"})"));
     ASSERT_EQ(lossy.providerAccounts.size(), 2);
     EXPECT_EQ(lossy.providerAccounts[0].id, QLatin1String("a1"));
     EXPECT_EQ(lossy.providerAccounts[1].id, QLatin1String("a3"));
     EXPECT_FALSE(lossy.providerAccountsAreComplete);
     EXPECT_EQ(threadIds(lossy.recentThreads), (QStringList{QStringLiteral("r1"), QStringLiteral("r2")}));
-    EXPECT_EQ(lossy.threadsByWyrleId.keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(threadIds(lossy.threadsByWyrleId.value(QStringLiteral("a"))), (QStringList{QStringLiteral("t1"), QStringLiteral("t2")}));
+    EXPECT_EQ(lossy.threadsByWyrleId.keys(),
+        (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(threadIds(lossy.threadsByWyrleId.value(QStringLiteral("a"))),
+        (QStringList{QStringLiteral("t1"), QStringLiteral("t2")}));
     EXPECT_TRUE(lossy.threadsByWyrleId.value(QStringLiteral("b")).isEmpty());
     EXPECT_TRUE(lossy.threadsByWyrleId.value(QStringLiteral("c")).isEmpty());
     EXPECT_TRUE(lossy.rolesByWyrleId.isEmpty());
@@ -136,9 +142,8 @@ TEST(WorkspaceBootstrapAPI, BadElementsAreDroppedOneByOne)
     EXPECT_EQ(lossy.activeTurns[0].turnId, QLatin1String("u2"));
     EXPECT_TRUE(lossy.scheduledTasks.isEmpty());
 
-    const Response complete = json::decode<Response>(bootstrapJson(
-        R"(,"provider_accounts":[)" + bootstrapAccount("a1") + "," + bootstrapAccount("a2") + ","
-        + bootstrapAccount("a3") + "]"));
+    const Response complete = json::decode<Response>(bootstrapJson(R"(,"provider_accounts":[)" + bootstrapAccount("a1")
+        + "," + bootstrapAccount("a2") + "," + bootstrapAccount("a3") + "]"));
     EXPECT_EQ(complete.providerAccounts.size(), 3);
     EXPECT_TRUE(complete.providerAccountsAreComplete);
 }
@@ -149,7 +154,9 @@ TEST(WorkspaceBootstrapAPI, ARecentThreadReadsAsItsOwnRecordWhateverItsListedTwi
                               R"("created_at":"2026-01-01T00:00:00Z","structured_preview":{"task_open_count":1,)"
                               R"("task_in_progress_count":0,"task_done_count":2,"decision_open_count":0,)"
                               R"("decision_revisiting_count":0,"decision_decided_count":0}})";
-    const auto with = [&](const QByteArray &from, const QByteArray &to) { return QByteArray(listed).replace(from, to); };
+    const auto with = [&](const QByteArray &from, const QByteArray &to) {
+        return QByteArray(listed).replace(from, to);
+    };
     const struct
     {
         const char *name;
@@ -166,8 +173,10 @@ TEST(WorkspaceBootstrapAPI, ARecentThreadReadsAsItsOwnRecordWhateverItsListedTwi
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray body = bootstrapJson(R"(,"threads_by_wyrle_id":{"w1":[)" + c.listed + R"(]})"
-                                              R"(,"recent_threads":[)" + c.recent + "]");
+        const QByteArray body = bootstrapJson(R"(,"threads_by_wyrle_id":{"w1":[)" + c.listed
+            + R"(]})"
+              R"(,"recent_threads":[)"
+            + c.recent + "]");
         const QList<Thread> listedAlone = json::decodeLossyArray<Thread>("[" + c.listed + "]");
         const QList<Thread> recentAlone = json::decodeLossyArray<Thread>("[" + c.recent + "]");
         for (const Response &reply : {json::decodeFast<Response>(body), json::decode<Response>(body)}) {
@@ -188,19 +197,22 @@ TEST(WorkspaceBootstrapAPI, LongOrManyThreadListsReadAsALoopOverEachReadsIt)
         const QByteArray created = R"("created_at":"2026-01-01T00:00:00Z")";
         switch (n % 9) {
         case 0: // every field
-            return head + R"("wyrle_id":"w1","title":"Plans","agent_id":"a1","agent_name":"Ada","agent_model":"m",)"
-                R"("is_pinned":true,"is_archived":false,"message_count":12,)" + created
+            return head
+                + R"("wyrle_id":"w1","title":"Plans","agent_id":"a1","agent_name":"Ada","agent_model":"m",)"
+                  R"("is_pinned":true,"is_archived":false,"message_count":12,)"
+                + created
                 + R"(,"updated_at":"2026-01-02T00:00:00Z","last_message_at":"2026-01-03T00:00:00.250Z",)"
-                R"("surface_type":"tasks","structured_preview":{"task_open_count":1,"task_in_progress_count":2,)"
-                R"("task_done_count":3,"decision_open_count":4,"decision_revisiting_count":5,)"
-                R"("decision_decided_count":6},"claude":{"provider_account_id":"pa1","model":"opus",)"
-                R"("effort":"high","permissions":"auto","folder":{"id":"f1","name":"src"}},)"
-                R"("claude_context":{"used_tokens":10,"max_tokens":100},"agent_handoffs":true,)"
-                R"("summary":"S","has_draft":true})";
+                  R"("surface_type":"tasks","structured_preview":{"task_open_count":1,"task_in_progress_count":2,)"
+                  R"("task_done_count":3,"decision_open_count":4,"decision_revisiting_count":5,)"
+                  R"("decision_decided_count":6},"claude":{"provider_account_id":"pa1","model":"opus",)"
+                  R"("effort":"high","permissions":"auto","folder":{"id":"f1","name":"src"}},)"
+                  R"("claude_context":{"used_tokens":10,"max_tokens":100},"agent_handoffs":true,)"
+                  R"("summary":"S","has_draft":true})";
         case 1: // the optional fields null
             return head + R"("wyrle_id":null,"title":null,"agent_id":null,"is_pinned":null,"message_count":null,)"
-                + created + R"(,"updated_at":null,"surface_type":null,"structured_preview":null,"claude":null,)"
-                R"("claude_context":null,"latest_turn":null,"summary":null,"has_draft":null})";
+                + created
+                + R"(,"updated_at":null,"surface_type":null,"structured_preview":null,"claude":null,)"
+                  R"("claude_context":null,"latest_turn":null,"summary":null,"has_draft":null})";
         case 2: // a wrong type: not read
             return head + R"("title":5,)" + created + "}";
         case 3: // a required field missing: not read
@@ -229,7 +241,7 @@ TEST(WorkspaceBootstrapAPI, LongOrManyThreadListsReadAsALoopOverEachReadsIt)
         recent.append(n % 5 == 0 ? QByteArray(thread(n)).replace("\"user_id\":\"p1\"", "\"user_id\":\"p2\"")
                                  : thread(n % 11 == 0 ? n + count : n));
     QList<std::pair<QString, QByteArray>> lists{{QStringLiteral("w1"), listed.join(',')},
-                                                {QStringLiteral("w2"), listed.mid(0, 40).join(',')}};
+        {QStringLiteral("w2"), listed.mid(0, 40).join(',')}};
     for (int w = 0; w < shortLists; ++w)
         lists.append({QStringLiteral("s%1").arg(w), listed.mid(w * count / shortLists, count / shortLists).join(',')});
     QByteArray byWyrle;
@@ -261,31 +273,32 @@ TEST(WorkspaceBootstrapAPI, LongOrManyThreadListsReadAsALoopOverEachReadsIt)
 
 TEST(WorkspaceBootstrapAPI, HubSummariesAreAllOrNothing)
 {
-    const Response whole = json::decode<Response>(bootstrapJson(
-        R"(,"hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":3,"pending_proposal_count":1}})"));
+    const Response whole = json::decode<Response>(
+        bootstrapJson(R"(,"hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":3,"pending_proposal_count":1}})"));
     EXPECT_EQ(whole.hubSummaryByWyrleId,
-              (QMap<QString, HubSummary>{{QStringLiteral("w1"), HubSummary{.memoryChunkCount = 3, .pendingProposalCount = 1}}}));
-    const Response broken = json::decode<Response>(bootstrapJson(
-        R"(,"hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":3,"pending_proposal_count":1},)"
-        R"("w2":{"memory_chunk_count":3}})"));
+        (QMap<QString, HubSummary>{
+            {QStringLiteral("w1"), HubSummary{.memoryChunkCount = 3, .pendingProposalCount = 1}}}));
+    const Response broken = json::decode<Response>(
+        bootstrapJson(R"(,"hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":3,"pending_proposal_count":1},)"
+                      R"("w2":{"memory_chunk_count":3}})"));
     EXPECT_TRUE(broken.hubSummaryByWyrleId.isEmpty());
 
     const HubSummary summary{.memoryChunkCount = 5000000000, .pendingProposalCount = 0};
     EXPECT_EQ(json::decode<HubSummary>(json::encode(summary)), summary);
     EXPECT_EQ(QJsonDocument(summary.toJson()).toJson(QJsonDocument::Compact),
-              QByteArray(R"({"memory_chunk_count":5000000000,"pending_proposal_count":0})"));
+        QByteArray(R"({"memory_chunk_count":5000000000,"pending_proposal_count":0})"));
 }
 
 TEST(WorkspaceBootstrapAPI, AMistypedChangeFeedFieldIsAbsentAlone)
 {
-    const Response reply = json::decode<Response>(bootstrapJson(
-        R"(,"changes_cursor":"12","epoch":"e1","changes_enabled":true,"minimum_build":41)"));
+    const Response reply = json::decode<Response>(
+        bootstrapJson(R"(,"changes_cursor":"12","epoch":"e1","changes_enabled":true,"minimum_build":41)"));
     EXPECT_EQ(reply.changesCursor, std::nullopt);
     EXPECT_EQ(reply.epoch, QLatin1String("e1"));
     EXPECT_EQ(reply.changesEnabled, true);
     EXPECT_EQ(reply.minimumBuild, 41);
-    const Response mistyped = json::decode<Response>(bootstrapJson(
-        R"(,"changes_cursor":12,"epoch":3,"changes_enabled":"yes","minimum_build":null)"));
+    const Response mistyped = json::decode<Response>(
+        bootstrapJson(R"(,"changes_cursor":12,"epoch":3,"changes_enabled":"yes","minimum_build":null)"));
     EXPECT_EQ(mistyped.changesCursor, 12);
     EXPECT_EQ(mistyped.epoch, std::nullopt);
     EXPECT_EQ(mistyped.changesEnabled, std::nullopt);
@@ -313,7 +326,7 @@ TEST(WorkspaceBootstrapAPI, TheDemoBackendsReplyReadsWhole)
         fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
     const net::HTTPResponse signedIn = send("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"), {},
         QJsonDocument(QJsonObject{{QStringLiteral("email"), seededUser[QStringLiteral("email")]},
-                                  {QStringLiteral("password"), seededUser[QStringLiteral("password")]}})
+                          {QStringLiteral("password"), seededUser[QStringLiteral("password")]}})
             .toJson());
     ASSERT_EQ(signedIn.status, 200);
     const QByteArray token = QJsonDocument::fromJson(signedIn.body)[QStringLiteral("idToken")].toString().toUtf8();
@@ -339,11 +352,13 @@ TEST_F(WorkspaceBootstrapAPIWire, TheRawReplyComesOnlyForItsUser)
         HTTPMethod::get, EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true}}});
 
     const QByteArray body = bootstrapJson({});
-    backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(fake::Reply::json(QJsonDocument::fromJson(body).object()));
+    backend.on("GET", "/api/v1/auth/workspace-bootstrap")
+        .always(fake::Reply::json(QJsonDocument::fromJson(body).object()));
     EXPECT_TRUE(test::apiErrorOf(WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(QStringLiteral("uid-2"), *client)));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent while another user is signed in";
 
-    const QByteArray raw = test::runTask(WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(QStringLiteral("uid-1"), *client));
+    const QByteArray raw =
+        test::runTask(WorkspaceBootstrapAPI::fetchWorkspaceBootstrap(QStringLiteral("uid-1"), *client));
     EXPECT_EQ(json::decode<Response>(raw).user.id, QStringLiteral("p1")) << "handed back undecoded, whole";
     EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
     EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());

@@ -46,8 +46,10 @@ TEST(BudgetsAPI, TheSaveBodyKeepsItsKeyOrderAndRefusesANumberJSONCannotHold)
         BudgetsAPI::SaveBudgetRequest request;
         QByteArray bytes;
     } cases[] = {
-        {{.provider = u8("openai"), .amountUsd = 50, .hardCap = true}, R"({"provider":"openai","amount_usd":50,"hard_cap":true})"},
-        {{.provider = u8("a\"b\u00e9"), .amountUsd = 0.25}, "{\"provider\":\"a\\\"b\xc3\xa9\",\"amount_usd\":0.25,\"hard_cap\":false}"},
+        {{.provider = u8("openai"), .amountUsd = 50, .hardCap = true},
+            R"({"provider":"openai","amount_usd":50,"hard_cap":true})"},
+        {{.provider = u8("a\"b\u00e9"), .amountUsd = 0.25},
+            "{\"provider\":\"a\\\"b\xc3\xa9\",\"amount_usd\":0.25,\"hard_cap\":false}"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.request.toJsonBytes(), c.bytes);
@@ -61,9 +63,10 @@ TEST_F(BudgetsAPIWire, ListsInTheServersOrderAndFailsOnOneBadLimit)
     backend.on("GET", "/api/v1/budgets")
         .once(fake::Reply::json(QJsonArray()))
         .once(fake::Reply::json(QJsonArray{object(budgetJson), QJsonObject{{u8("id"), u8("b2")}}}))
-        .always(fake::Reply::json(QJsonArray{object(budgetJson), object(R"({"id":"b0","provider":"openai","alerts":[],)"
-                                                                        R"("active":false,"owner_id":"u1","amount_usd":1,)"
-                                                                        R"("hard_cap":true,"created_at":"c","updated_at":"u"})")}));
+        .always(fake::Reply::json(QJsonArray{object(budgetJson),
+            object(R"({"id":"b0","provider":"openai","alerts":[],)"
+                   R"("active":false,"owner_id":"u1","amount_usd":1,)"
+                   R"("hard_cap":true,"created_at":"c","updated_at":"u"})")}));
     EXPECT_TRUE(runTask(BudgetsAPI::listBudgets(*client)).isEmpty());
     const std::optional<APIError> bad = apiErrorOf(BudgetsAPI::listBudgets(*client));
     ASSERT_TRUE(bad);

@@ -10,10 +10,11 @@ using namespace quorell::test;
 
 TEST(UploadAPI, MultipartBodyByteForByte)
 {
-    const QByteArray body = UploadAPI::multipartBody("PNG", QStringLiteral("a\"b.png"), QStringLiteral("image/png"),
-        QStringLiteral("B-1"));
-    EXPECT_EQ(body, QByteArray("--B-1\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a_b.png\"\r\n"
-                               "Content-Type: image/png\r\n\r\nPNG\r\n--B-1--\r\n"));
+    const QByteArray body =
+        UploadAPI::multipartBody("PNG", QStringLiteral("a\"b.png"), QStringLiteral("image/png"), QStringLiteral("B-1"));
+    EXPECT_EQ(body,
+        QByteArray("--B-1\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a_b.png\"\r\n"
+                   "Content-Type: image/png\r\n\r\nPNG\r\n--B-1--\r\n"));
 
     const struct
     {
@@ -52,7 +53,9 @@ TEST(UploadAPI, SpecsAndReply)
     using Reply = UploadAPI::ChatUploadResponse;
     EXPECT_EQ(json::decode<Reply>(R"({"file_id":"f","filename":"a.png","content_type":"image/png","size":3,
         "expires_at":null,"url":"x"})"),
-        (Reply{.fileId = QStringLiteral("f"), .filename = QStringLiteral("a.png"), .contentType = QStringLiteral("image/png"),
+        (Reply{.fileId = QStringLiteral("f"),
+            .filename = QStringLiteral("a.png"),
+            .contentType = QStringLiteral("image/png"),
             .size = 3}));
     EXPECT_EQ(json::decode<Reply>(R"({"file_id":"f","filename":"a","content_type":"t","size":3,"expires_at":"soon"})")
                   .expiresAt,
@@ -66,7 +69,8 @@ using UploadAPIWire = APIClientFixture;
 TEST_F(UploadAPIWire, UploadsOneFileAndDownloadsById)
 {
     backend.on("POST", "/api/v1/chat/upload")
-        .always(fake::Reply::json(object(R"({"file_id":"f/1","filename":"a.png","content_type":"image/png","size":3})")));
+        .always(
+            fake::Reply::json(object(R"({"file_id":"f/1","filename":"a.png","content_type":"image/png","size":3})")));
     backend.on("GET", "/api/v1/chat/file/{id}/download").always(fake::Reply::text("bytes", "image/png"));
 
     const auto uploaded = runTask(UploadAPI::uploadChatFile("PNG", QStringLiteral("a.png"), QStringLiteral("image/png"),
@@ -78,8 +82,8 @@ TEST_F(UploadAPIWire, UploadsOneFileAndDownloadsById)
                                                  "[0-9A-F]{4}-[0-9A-F]{12})$"));
     const auto match = form.match(QString::fromLatin1(contentType));
     ASSERT_TRUE(match.hasMatch()) << contentType.constData();
-    EXPECT_EQ(post.body, UploadAPI::multipartBody("PNG", QStringLiteral("a.png"), QStringLiteral("image/png"),
-                             match.captured(1)));
+    EXPECT_EQ(post.body,
+        UploadAPI::multipartBody("PNG", QStringLiteral("a.png"), QStringLiteral("image/png"), match.captured(1)));
     EXPECT_EQ(post.header("X-Quorell-Default-Wyrle"), "1");
     EXPECT_EQ(post.header("Authorization"), "Bearer id-token-1");
     EXPECT_FALSE(post.hasHeader("X-Wyrle-Key"));

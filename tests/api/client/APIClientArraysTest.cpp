@@ -63,10 +63,12 @@ TEST_F(APIClientArrays, StrictArraysFailOnOneBadElement)
     backend.on("GET", kItemsRoute)
         .once(fake::Reply::json(QJsonArray{itemJson(QStringLiteral("a")), itemJson(QStringLiteral("b"))}))
         .once(fake::Reply::json(QJsonArray()))
-        .once(fake::Reply::json(QJsonArray{itemJson(QStringLiteral("a")), QJsonObject(), itemJson(QStringLiteral("c"))}))
+        .once(
+            fake::Reply::json(QJsonArray{itemJson(QStringLiteral("a")), QJsonObject(), itemJson(QStringLiteral("c"))}))
         .once(fake::Reply::empty(204));
     const APIRequestSpec spec = itemsSpec(APIDecodeMode::strictArray);
-    EXPECT_EQ(itemIds(runTask(client->requestArray<ListedItem>(spec))), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(itemIds(runTask(client->requestArray<ListedItem>(spec))),
+        (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(runTask(client->requestArray<ListedItem>(spec)).isEmpty());
 
     const auto badElement = apiErrorOf(client->requestArray<ListedItem>(spec));
@@ -77,20 +79,23 @@ TEST_F(APIClientArrays, StrictArraysFailOnOneBadElement)
     const auto empty = apiErrorOf(client->requestArray<ListedItem>(spec));
     ASSERT_TRUE(empty);
     EXPECT_NE(empty->caseAs<apierror::DecodingError>(), nullptr);
-    EXPECT_TRUE(empty->message().endsWith(QLatin1String("Empty response body is not allowed for decode mode strictArray")))
+    EXPECT_TRUE(
+        empty->message().endsWith(QLatin1String("Empty response body is not allowed for decode mode strictArray")))
         << empty->message().toStdString();
 }
 
 TEST_F(APIClientArrays, ResilientArraysKeepTheGoodElements)
 {
     backend.on("GET", kItemsRoute)
-        .once(fake::Reply::json(QJsonArray{itemJson(QStringLiteral("a")), QJsonObject{{QStringLiteral("id"), 2}}, itemJson(QStringLiteral("c"))}))
+        .once(fake::Reply::json(QJsonArray{itemJson(QStringLiteral("a")), QJsonObject{{QStringLiteral("id"), 2}},
+            itemJson(QStringLiteral("c"))}))
         .once(fake::Reply::json(QJsonArray{QJsonObject(), QJsonObject()}))
         .once(fake::Reply::json(QJsonArray{3, QStringLiteral("s"), QJsonValue(), itemJson(QStringLiteral("d"))}))
         .once(fake::Reply::json(QJsonObject{{QStringLiteral("items"), QJsonArray{itemJson(QStringLiteral("a"))}}}))
         .once(fake::Reply::text("", "application/json", 200));
     const APIRequestSpec spec = itemsSpec(APIDecodeMode::resilientArray);
-    EXPECT_EQ(itemIds(runTask(client->requestArray<ListedItem>(spec))), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(itemIds(runTask(client->requestArray<ListedItem>(spec))),
+        (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
     EXPECT_TRUE(runTask(client->requestArray<ListedItem>(spec)).isEmpty());
     EXPECT_EQ(itemIds(runTask(client->requestArray<ListedItem>(spec))), QStringList{QStringLiteral("d")});
 
@@ -113,8 +118,8 @@ TEST_F(APIClientArrays, BodyAndExpectedUserReachTheBackend)
         EXPECT_EQ(sent().json().object(), (QJsonObject{{QStringLiteral("limit"), 50}}));
         EXPECT_EQ(sent().header("Authorization"), "Bearer id-token-1");
 
-        const auto otherUser = apiErrorOf(
-            client->requestArray<ListedItem>(itemsSpec(mode, HTTPMethod::post), QStringLiteral("uid-2")));
+        const auto otherUser =
+            apiErrorOf(client->requestArray<ListedItem>(itemsSpec(mode, HTTPMethod::post), QStringLiteral("uid-2")));
         ASSERT_TRUE(otherUser);
         EXPECT_NE(otherUser->caseAs<apierror::NoAuthToken>(), nullptr);
     }

@@ -25,8 +25,10 @@ namespace quorell::test {
 
 // What the key source throws: the account key service's changed-user error,
 // and any other failure.
-struct KeyUserChanged : std::exception {};
-struct KeyNotFound : std::exception {};
+struct KeyUserChanged : std::exception
+{};
+struct KeyNotFound : std::exception
+{};
 
 // An APIClient against the fake backend on loopback, with a signed-in user
 // whose token and key the test controls.
@@ -49,7 +51,7 @@ protected:
                 if (onTokenAsked)
                     onTokenAsked();
                 co_return (uid == signedIn && tokens.contains(uid)) ? std::optional<QString>(tokens.value(uid))
-                                                                  : std::nullopt;
+                                                                    : std::nullopt;
             },
             .renewedIdToken = [this](QString uid, QString refused) -> QCoro::Task<std::optional<QString>> {
                 renewalsAsked.append(uid + QLatin1Char(' ') + refused);
@@ -104,9 +106,10 @@ protected:
             .transport = transport,
             .client = *client,
             .currentFirebaseUserID = [this] { return signedIn; },
-            .authorizedRequest = [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
-                return client->authorizedRequest(spec, uid);
-            },
+            .authorizedRequest =
+                [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
+                    return client->authorizedRequest(spec, uid);
+                },
             .temporaryFolder = folder,
         });
     }

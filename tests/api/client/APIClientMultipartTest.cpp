@@ -51,8 +51,8 @@ TEST_F(APIClientMultipart, BodyIsTheFieldsThenTheFileByteForByte)
     const QString hostile = QStringLiteral("a\"b\\c\r\n");
     const QByteArray file("\x00\x01\r\n--\xff", 7);
     const StoredAssetReply reply = runTask(client->uploadMultipart<StoredAssetReply>(assetUploadSpec(),
-        {{QStringLiteral("title"), QStringLiteral("Plan \u00e9")}, {QStringLiteral("description"),
-             QStringLiteral("two\r\nlines \"quoted\"")}, {hostile, QStringLiteral("x")}},
+        {{QStringLiteral("title"), QStringLiteral("Plan \u00e9")},
+            {QStringLiteral("description"), QStringLiteral("two\r\nlines \"quoted\"")}, {hostile, QStringLiteral("x")}},
         QStringLiteral("file"), hostile + QStringLiteral(".bin"), QStringLiteral("application/octet-stream"), file,
         QStringLiteral("uid-1")));
     EXPECT_EQ(reply.assetId, QStringLiteral("a1"));
@@ -60,18 +60,25 @@ TEST_F(APIClientMultipart, BodyIsTheFieldsThenTheFileByteForByte)
     const QByteArray boundary = boundaryOf(sent());
     ASSERT_TRUE(boundary.startsWith("Quorell-")) << sent().header("Content-Type").toStdString();
     EXPECT_TRUE(text::isUuid(QString::fromLatin1(boundary.sliced(8))));
-    const QByteArray expected = "--" + boundary + "\r\n"
-        "Content-Disposition: form-data; name=\"a_b_c__\"\r\n\r\n"
-        "x\r\n"
-        "--" + boundary + "\r\n"
-        "Content-Disposition: form-data; name=\"description\"\r\n\r\n"
-        "two\r\nlines \"quoted\"\r\n"
-        "--" + boundary + "\r\n"
-        "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
-        "Plan \xc3\xa9\r\n"
-        "--" + boundary + "\r\n"
-        "Content-Disposition: form-data; name=\"file\"; filename=\"a_b_c__.bin\"\r\n"
-        "Content-Type: application/octet-stream\r\n\r\n"
+    const QByteArray expected = "--" + boundary
+        + "\r\n"
+          "Content-Disposition: form-data; name=\"a_b_c__\"\r\n\r\n"
+          "x\r\n"
+          "--"
+        + boundary
+        + "\r\n"
+          "Content-Disposition: form-data; name=\"description\"\r\n\r\n"
+          "two\r\nlines \"quoted\"\r\n"
+          "--"
+        + boundary
+        + "\r\n"
+          "Content-Disposition: form-data; name=\"title\"\r\n\r\n"
+          "Plan \xc3\xa9\r\n"
+          "--"
+        + boundary
+        + "\r\n"
+          "Content-Disposition: form-data; name=\"file\"; filename=\"a_b_c__.bin\"\r\n"
+          "Content-Type: application/octet-stream\r\n\r\n"
         + file + "\r\n--" + boundary + "--\r\n";
     EXPECT_EQ(sent().body, expected);
     EXPECT_EQ(sent().header("Content-Length"), QByteArray::number(expected.size()));
@@ -85,10 +92,13 @@ TEST_F(APIClientMultipart, BodyIsTheFieldsThenTheFileByteForByte)
         QStringLiteral("empty"), QStringLiteral("text/plain; charset=utf-8"), QByteArray()));
     const QByteArray another = boundaryOf(sent());
     EXPECT_NE(another, boundary);
-    EXPECT_EQ(sent().body, "--" + another + "\r\n"
-        "Content-Disposition: form-data; name=\"file\"; filename=\"empty\"\r\n"
-        "Content-Type: text/plain; charset=utf-8\r\n\r\n"
-        "\r\n--" + another + "--\r\n");
+    EXPECT_EQ(sent().body,
+        "--" + another
+            + "\r\n"
+              "Content-Disposition: form-data; name=\"file\"; filename=\"empty\"\r\n"
+              "Content-Type: text/plain; charset=utf-8\r\n\r\n"
+              "\r\n--"
+            + another + "--\r\n");
 }
 
 TEST_F(APIClientMultipart, FieldsFollowTheStandardOrderOfTheirNames)
@@ -145,8 +155,8 @@ TEST_F(APIClientMultipart, RefusedMimeTypeSendsNothing)
 
 TEST_F(APIClientMultipart, RepliesGoThroughTheSharedStatusPath)
 {
-    const QJsonObject runKey{{QStringLiteral("detail"), QJsonObject{{QStringLiteral("error"),
-                                                             QStringLiteral("run_key_expired")}}}};
+    const QJsonObject runKey{
+        {QStringLiteral("detail"), QJsonObject{{QStringLiteral("error"), QStringLiteral("run_key_expired")}}}};
     const QJsonObject detailError{
         {QStringLiteral("detail"), QJsonObject{{QStringLiteral("error"), QStringLiteral("too large")}}}};
     const struct

@@ -24,8 +24,8 @@ struct AcceptedReply
 const QByteArray kFactsRoute = "/api/v1/turns/{turn_id}/facts";
 const QByteArray kChunkRoute = "/api/v1/chunks/{index}";
 
-APIRequestSpec factsSpec(EndpointPolicy policy = {.requiresAuth = true, .includeEncryptionKey = true,
-                             .requiresEncryptionKey = true})
+APIRequestSpec factsSpec(
+    EndpointPolicy policy = {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true})
 {
     return {.path = QStringLiteral("/turns/t1/facts"), .method = HTTPMethod::post, .policy = policy};
 }
@@ -84,8 +84,8 @@ TEST_F(APIClientRawBodies, UploadedDataKeepsItsBytesAndContentType)
 {
     backend.on("PUT", kChunkRoute).always(acceptedReply());
     const QByteArray chunk("\x00\x01\xff{not json", 12);
-    EXPECT_EQ(runTask(client->uploadData<AcceptedReply>(chunkSpec(), chunk,
-                  QStringLiteral("application/octet-stream"), QStringLiteral("uid-1")))
+    EXPECT_EQ(runTask(client->uploadData<AcceptedReply>(chunkSpec(), chunk, QStringLiteral("application/octet-stream"),
+                          QStringLiteral("uid-1")))
                   .accepted,
         2);
     EXPECT_EQ(sent().body, chunk);

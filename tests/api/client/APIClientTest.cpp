@@ -140,10 +140,11 @@ TEST_F(APIClientPipeline, AuthFailuresSendNothing)
         signedIn = c.signedInAs;
         if (!c.tokenAvailable)
             tokens.remove(QStringLiteral("uid-1"));
-        onTokenAsked = c.userSwitchesDuringTokenFetch ? std::function<void()>([this] { signedIn = QStringLiteral("uid-2"); })
-                                                      : std::function<void()>();
-        const auto error = apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::get),
-            {.expectedUserID = c.expected}));
+        onTokenAsked = c.userSwitchesDuringTokenFetch
+            ? std::function<void()>([this] { signedIn = QStringLiteral("uid-2"); })
+            : std::function<void()>();
+        const auto error =
+            apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::get), {.expectedUserID = c.expected}));
         ASSERT_TRUE(error);
         EXPECT_NE(error->caseAs<apierror::NoAuthToken>(), nullptr) << error->message().toStdString();
         EXPECT_TRUE(backend.requests().isEmpty());
@@ -193,7 +194,9 @@ TEST_F(APIClientPipeline, AccountKeyHeaderRule)
             {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true}, KeySource::notFound,
             Outcome::keyUnavailable, true},
         {"PATCH, required and optional, not found", HTTPMethod::patch,
-            {.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true,
+            {.requiresAuth = true,
+                .includeEncryptionKey = true,
+                .requiresEncryptionKey = true,
                 .keyOptionalForWrite = true},
             KeySource::notFound, Outcome::keyUnavailable, true},
         {"required but not included", HTTPMethod::get, {.requiresAuth = true, .requiresEncryptionKey = true},
@@ -241,7 +244,8 @@ TEST_F(APIClientPipeline, AccountKeyHeaderRule)
 TEST_F(APIClientPipeline, StatusesBecomeAPIErrors)
 {
     const QJsonObject runKey{{QStringLiteral("detail"),
-        QJsonObject{{QStringLiteral("error"), QStringLiteral("run_key_expired")}, {QStringLiteral("renewable"), false}}}};
+        QJsonObject{{QStringLiteral("error"), QStringLiteral("run_key_expired")},
+            {QStringLiteral("renewable"), false}}}};
     const QJsonObject detailError{
         {QStringLiteral("detail"), QJsonObject{{QStringLiteral("error"), QStringLiteral("quota")}}}};
     const struct
@@ -252,8 +256,7 @@ TEST_F(APIClientPipeline, StatusesBecomeAPIErrors)
     } cases[] = {
         {fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}, 401), false,
             QStringLiteral("Unauthorized - please sign in again")},
-        {fake::Reply::json(runKey, 409), false,
-            APIError(apierror::RunKeyExpired{false}).message()},
+        {fake::Reply::json(runKey, 409), false, APIError(apierror::RunKeyExpired{false}).message()},
         {fake::Reply::json(detailError, 500), true, QStringLiteral("HTTP 500: quota")},
         {fake::Reply::json(detailError, 500), false, QStringLiteral("HTTP 500: Unknown error")},
         {fake::Reply::text("<html>gateway</html>", "text/html", 502), false, QStringLiteral("HTTP 502: Unknown error")},
@@ -262,8 +265,8 @@ TEST_F(APIClientPipeline, StatusesBecomeAPIErrors)
     };
     for (const auto &c : cases) {
         backend.on("POST", kThingRoute).once(c.reply);
-        const auto error = apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::post),
-            {.includesDetailError = c.includesDetailError}));
+        const auto error = apiErrorOf(
+            client->request<ThingReply>(thingSpec(HTTPMethod::post), {.includesDetailError = c.includesDetailError}));
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), c.message);
         EXPECT_FALSE(error->message().contains(QLatin1String("id-token")));
@@ -298,7 +301,8 @@ TEST_F(APIClientPipeline, ARefusedTokenIsRenewedOnceAndTheRequestSentAgain)
     backend.clearRequests();
     renewedTokens.clear();
     backend.on("DELETE", kThingRoute).once(refused);
-    EXPECT_TRUE(apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::delete_)))->caseAs<apierror::Unauthorized>());
+    EXPECT_TRUE(
+        apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::delete_)))->caseAs<apierror::Unauthorized>());
     EXPECT_EQ(backend.requests().size(), 1);
 
     // A request without a token has none to renew.
@@ -324,7 +328,8 @@ TEST_F(APIClientPipeline, DecodeModesAndEmptyBodies)
     const auto strictEmpty = apiErrorOf(client->request<EmptyResponse>(deleteSpec(APIDecodeMode::strict)));
     ASSERT_TRUE(strictEmpty);
     EXPECT_NE(strictEmpty->caseAs<apierror::DecodingError>(), nullptr);
-    EXPECT_TRUE(strictEmpty->message().endsWith(QLatin1String("Empty response body is not allowed for decode mode strict")));
+    EXPECT_TRUE(
+        strictEmpty->message().endsWith(QLatin1String("Empty response body is not allowed for decode mode strict")));
 
     backend.on("GET", kThingRoute).always(fake::Reply::json(QJsonObject{{QStringLiteral("id"), 7}}));
     const auto wrongType = apiErrorOf(client->request<ThingReply>(thingSpec(HTTPMethod::get)));
@@ -557,8 +562,8 @@ TEST_F(APIClientPipeline, PlainHttpCarriesTheTokenAndKeyOnlyToLoopback)
     } refused[] = {
         {"token", thingSpec(HTTPMethod::get)},
         {"key by policy", thingSpec(HTTPMethod::get, {.includeEncryptionKey = true})},
-        {"key as a header", {.path = QStringLiteral("/things"),
-                                .headers = QMap<QByteArray, QByteArray>{{"X-Wyrle-Key", "a2V5"}}}},
+        {"key as a header",
+            {.path = QStringLiteral("/things"), .headers = QMap<QByteArray, QByteArray>{{"X-Wyrle-Key", "a2V5"}}}},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.name);
@@ -596,10 +601,11 @@ TEST_F(APIClientPipeline, TransferResponseCheck)
 
 TEST_F(APIClientPipeline, AnAuthorizedRequestIsBuiltWholeButNotSentAndHasNoJSONContentType)
 {
-    const net::HTTPRequest request = runTask(client->authorizedRequest(
-        {.path = QStringLiteral("/assets/a1/file"), .method = HTTPMethod::post,
-            .policy = {.requiresAuth = true, .includeEncryptionKey = true}},
-        QStringLiteral("uid-1")));
+    const net::HTTPRequest request =
+        runTask(client->authorizedRequest({.path = QStringLiteral("/assets/a1/file"),
+                                              .method = HTTPMethod::post,
+                                              .policy = {.requiresAuth = true, .includeEncryptionKey = true}},
+            QStringLiteral("uid-1")));
     EXPECT_EQ(request.url.toString(), backend.apiUrl().toString() + QStringLiteral("/assets/a1/file"));
     EXPECT_EQ(request.method, "POST");
     EXPECT_FALSE(request.headers.contains("Content-Type"));
@@ -612,8 +618,8 @@ TEST_F(APIClientPipeline, AnAuthorizedRequestIsBuiltWholeButNotSentAndHasNoJSONC
     EXPECT_TRUE(backend.requests().isEmpty());
 
     // Bound to another account than the one signed in: nothing to build.
-    EXPECT_THROW(runTask(client->authorizedRequest(
-                     {.path = QStringLiteral("/assets/a1/file"), .policy = {.requiresAuth = true}},
-                     QStringLiteral("uid-2"))),
+    EXPECT_THROW(
+        runTask(client->authorizedRequest({.path = QStringLiteral("/assets/a1/file"), .policy = {.requiresAuth = true}},
+            QStringLiteral("uid-2"))),
         APIError);
 }

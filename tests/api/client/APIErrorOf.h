@@ -11,7 +11,7 @@ namespace quorell::test {
 
 // The APIError a task ends with; nothing when it succeeds. Other errors
 // go through.
-template<typename T>
+template <typename T>
 std::optional<APIError> apiErrorOf(QCoro::Task<T> task)
 {
     try {

@@ -36,4 +36,3 @@ TEST(EmptyResponse, DecodesFromAnyJSONAndEncodesAnEmptyObject)
     EXPECT_THROW(json::decode<EmptyResponse>("{"), json::JSONError);
     EXPECT_EQ(json::encode(EmptyResponse{}), QByteArray("{}"));
 }
-

@@ -68,7 +68,6 @@ TEST(AppEnvironment, BaseURLEndsInOneSlashBeforeTheAPIPrefix)
     for (const AppEnvironment environment :
         {AppEnvironment::development, AppEnvironment::staging, AppEnvironment::production})
         EXPECT_EQ(apiBaseURL(environment, info), QStringLiteral("http://127.0.0.1:9/api/v1"));
-
 }
 
 TEST(AppEnvironment, WithoutAnOverrideEachEnvironmentUsesTheOriginTheBuildSets)

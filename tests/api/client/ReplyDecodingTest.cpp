@@ -21,7 +21,7 @@ struct DatedRecord
     static DatedRecord fromJson(const json::Reader &r) { return {r.required<QDateTime>("at")}; }
 };
 
-template<typename T>
+template <typename T>
 QString decodingFailure(const QByteArray &body, APIDecodeMode mode)
 {
     try {
@@ -43,12 +43,15 @@ TEST(ReplyDecoding, EmptyBodiesByModeAndReplyType)
 
     const QString prefix = QStringLiteral("Failed to decode response: ");
     EXPECT_EQ(decodingFailure<DatedRecord>({}, APIDecodeMode::allowEmptyBody),
-        prefix + json::JSONError::invalidValue({}, QStringLiteral("Empty response body is only allowed for EmptyResponse")).message());
+        prefix
+            + json::JSONError::invalidValue({}, QStringLiteral("Empty response body is only allowed for EmptyResponse"))
+                  .message());
     for (const APIDecodeMode mode : {APIDecodeMode::strict, APIDecodeMode::strictArray}) {
         const QString text = decodingFailure<EmptyResponse>({}, mode);
         EXPECT_TRUE(text.startsWith(prefix)) << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("Empty response body is not allowed for decode mode ")
-            + json::rawValue(mode))) << text.toStdString();
+        EXPECT_TRUE(
+            text.endsWith(QStringLiteral("Empty response body is not allowed for decode mode ") + json::rawValue(mode)))
+            << text.toStdString();
     }
     // A single space is a body: the decoder refuses it as malformed.
     EXPECT_TRUE(decodingFailure<EmptyResponse>(" ", APIDecodeMode::allowEmptyBody).startsWith(prefix));
@@ -57,8 +60,7 @@ TEST(ReplyDecoding, EmptyBodiesByModeAndReplyType)
 TEST(ReplyDecoding, DatesAndFailuresOfTheDecoder)
 {
     const auto at = [](const char *body) { return decodeResponse<DatedRecord>(body, APIDecodeMode::strict).at; };
-    EXPECT_EQ(at(R"({"at":"2024-01-02T03:04:05.678Z"})"),
-        QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678), Qt::UTC));
+    EXPECT_EQ(at(R"({"at":"2024-01-02T03:04:05.678Z"})"), QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 678), Qt::UTC));
     EXPECT_EQ(at(R"({"at":"2024-01-02T03:04:05+01:00"})"), QDateTime(QDate(2024, 1, 2), QTime(2, 4, 5), Qt::UTC));
 
     const struct
@@ -130,7 +132,8 @@ TEST(ReplyDecoding, ResilientArraysKeepTheElementsThatDecode)
 
     // Bare strings go even when strings are what is asked for.
     EXPECT_EQ(decodeResilientArray<QString>(R"(["a",1])"), QList<QString>());
-    EXPECT_EQ(decodeResilientArray<QString>(R"(["a","b"])"), (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(decodeResilientArray<QString>(R"(["a","b"])"),
+        (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST(ReplyDecoding, ResilientArraysFailWithTheWholeArrayError)

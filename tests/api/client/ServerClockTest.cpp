@@ -33,12 +33,12 @@ TEST(ServerClock, KeepsTheLastSampleThatWasFastEnough)
         double roundTrip;
         double expected;
     } steps[] = {
-        {10, 10, 15},      // first parseable sample: always taken; midpoint = start + 5 s
-        {20, 12, 15},      // slower than 2 s and than the kept 10 s: refused
-        {-3, 1.5, -2.25},  // taken; kept round trip 1.5
-        {7, 1.8, 7.9},     // at most 2 s: taken although slower than 1.5
-        {30, 3, 7.9},      // slower than 2 s and than 1.8: refused
-        {40, 2, 41},       // exactly 2 s: taken
+        {10, 10, 15},     // first parseable sample: always taken; midpoint = start + 5 s
+        {20, 12, 15},     // slower than 2 s and than the kept 10 s: refused
+        {-3, 1.5, -2.25}, // taken; kept round trip 1.5
+        {7, 1.8, 7.9},    // at most 2 s: taken although slower than 1.5
+        {30, 3, 7.9},     // slower than 2 s and than 1.8: refused
+        {40, 2, 41},      // exactly 2 s: taken
     };
     for (const auto &step : steps) {
         sample(clock, noonHeader, step.ahead, step.roundTrip);

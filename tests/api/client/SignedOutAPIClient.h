@@ -17,16 +17,16 @@ class SignedOutAPIClient
 public:
     explicit SignedOutAPIClient(Clock &clock)
         : m_client({
-              .transport = m_transport,
-              .clock = clock,
-              .serverClock = m_serverClock,
-              .info = m_info,
-              .installationId = m_installationId,
-              .currentFirebaseUserID = [] { return std::optional<QString>(); },
-              .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-              .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { co_return QString(); },
-              .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
-          })
+            .transport = m_transport,
+            .clock = clock,
+            .serverClock = m_serverClock,
+            .info = m_info,
+            .installationId = m_installationId,
+            .currentFirebaseUserID = [] { return std::optional<QString>(); },
+            .idToken = [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+            .userKeyBase64 = [](std::optional<QString>) -> QCoro::Task<QString> { co_return QString(); },
+            .isFirebaseUserChanged = [](const std::exception_ptr &) { return false; },
+        })
     {
     }
 

@@ -14,8 +14,14 @@ namespace quorell::test {
 // The path a builder must give, query included, as UTF-8 or as a string.
 struct SpecPath
 {
-    SpecPath(const char *utf8) : text(QString::fromUtf8(utf8)) {}
-    SpecPath(QString path) : text(std::move(path)) {}
+    SpecPath(const char *utf8)
+        : text(QString::fromUtf8(utf8))
+    {
+    }
+    SpecPath(QString path)
+        : text(std::move(path))
+    {
+    }
     QString text;
 };
 

@@ -68,8 +68,8 @@ TEST(ConnectedAppsAPI, RequestBuilders)
     EXPECT_THROW(ConnectedAppsAPI::disconnectSpec(u8("..")), APIError);
     EXPECT_THROW(ConnectedAppsAPI::oauthStartSpec(QString(), none, none), APIError);
 
-    EXPECT_EQ((ConnectedAppsAPI::PickerResultRequest{.accountId = u8("a"), .state = u8(""), .resultState = u8("r")}
-                      .toJson()),
+    EXPECT_EQ(
+        (ConnectedAppsAPI::PickerResultRequest{.accountId = u8("a"), .state = u8(""), .resultState = u8("r")}.toJson()),
         object(R"({"account_id":"a","state":"","result_state":"r"})"));
 }
 
@@ -178,10 +178,12 @@ TEST_F(ConnectedAppsAPIWire, PickerCallsAreBoundToTheirUser)
     EXPECT_EQ(sent().target, "/api/v1/connected-apps/google_drive/picker/start?account_id=acc%201&wyrle_id=w1");
     EXPECT_TRUE(sent().body.isEmpty());
 
-    const ConnectedAppsAPI::PickerResultRequest request{
-        .accountId = u8("acc-1"), .state = u8("s1"), .resultState = u8("r1")};
+    const ConnectedAppsAPI::PickerResultRequest request{.accountId = u8("acc-1"),
+        .state = u8("s1"),
+        .resultState = u8("r1")};
     backend.on("POST", "/api/v1/connected-apps/google_drive/picker/result")
-        .always(fake::Reply::json(object(R"({"account_id":"acc-1","files":[{"id":"f1","name":"Plan","mimeType":"m"}]})")));
+        .always(
+            fake::Reply::json(object(R"({"account_id":"acc-1","files":[{"id":"f1","name":"Plan","mimeType":"m"}]})")));
     const auto result = runTask(client->request<ConnectedAppsAPI::PickerResultResponse>(
         ConnectedAppsAPI::pickerResultSpec(), request, APIClient::RequestOptions::boundTo(u8("uid-1"))));
     EXPECT_EQ(result.files, (QList<GooglePickerFile>{{.id = u8("f1"), .name = u8("Plan"), .mimeType = u8("m")}}));

@@ -35,7 +35,8 @@ TEST_F(DemoAIConnectionRoutesTest, EveryConnectionsCatalogueNamesItsModels)
     bool sawEmptyCatalogue = false;
     for (const ProviderAccount &account : accounts) {
         SCOPED_TRACE(account.displayName.toStdString());
-        const ProviderInitializationStatus status = runTask(ProviderAccountsAPI::fetchInitializationStatus(account.id, signedIn, *client));
+        const ProviderInitializationStatus status =
+            runTask(ProviderAccountsAPI::fetchInitializationStatus(account.id, signedIn, *client));
         sawEmptyCatalogue = sawEmptyCatalogue || status.modelMetadata.isEmpty();
         for (const ModelMetadata &model : status.modelMetadata)
             EXPECT_FALSE(model.id.isEmpty());

@@ -47,12 +47,12 @@ TEST_F(DemoMemoryRoutesTest, PagesComeFromASavedDocumentAndTheirEditsMeetTheText
     EXPECT_EQ(pages[1].savedDocumentId, documents.first().id);
 
     const Memory &page = pages[1];
-    const MemoryAPI::DocumentEditResult stale = runTask(MemoryAPI::editDocument(page.id,
-        {.content = u8("new"), .baseContent = u8("older text")}, signedIn, *client));
+    const MemoryAPI::DocumentEditResult stale = runTask(
+        MemoryAPI::editDocument(page.id, {.content = u8("new"), .baseContent = u8("older text")}, signedIn, *client));
     EXPECT_TRUE(stale.changed);
     EXPECT_EQ(stale.current, page.content);
-    const MemoryAPI::DocumentEditResult applied = runTask(MemoryAPI::editDocument(page.id,
-        {.content = u8("new"), .baseContent = page.content}, signedIn, *client));
+    const MemoryAPI::DocumentEditResult applied = runTask(
+        MemoryAPI::editDocument(page.id, {.content = u8("new"), .baseContent = page.content}, signedIn, *client));
     EXPECT_FALSE(applied.changed);
     ASSERT_TRUE(applied.memory);
     EXPECT_EQ(applied.memory->content, u8("new"));
@@ -60,15 +60,17 @@ TEST_F(DemoMemoryRoutesTest, PagesComeFromASavedDocumentAndTheirEditsMeetTheText
 
 TEST_F(DemoMemoryRoutesTest, ADocumentIsPreviewedSavedRefreshedAndRemoved)
 {
-    const SavedDocumentSource source{
-        .provider = u8("notion"), .id = u8("Team-handbook"), .name = u8("Team handbook"), .includeSubpages = true};
+    const SavedDocumentSource source{.provider = u8("notion"),
+        .id = u8("Team-handbook"),
+        .name = u8("Team handbook"),
+        .includeSubpages = true};
     // The demo seeds Studio with a saved page of its own.
     const QList<SavedDocument> seeded = runTask(SavedDocumentsAPI::listDocuments(demoMemoryStudio, signedIn, *client));
     const SavedDocumentPreview preview =
         runTask(SavedDocumentsAPI::previewDocument(demoMemoryStudio, source, signedIn, *client));
     EXPECT_TRUE(preview.sharedWyrle);
-    const std::optional<APIError> changed = apiErrorOf(
-        SavedDocumentsAPI::saveDocument(demoMemoryStudio, source, preview.memories + 1, signedIn, *client));
+    const std::optional<APIError> changed =
+        apiErrorOf(SavedDocumentsAPI::saveDocument(demoMemoryStudio, source, preview.memories + 1, signedIn, *client));
     ASSERT_TRUE(changed);
     EXPECT_EQ(changed->httpStatus(), 409) << "a count other than the preview's is refused";
 

@@ -49,9 +49,11 @@ TEST_F(DemoPushDeviceRoutesTest, ATokenRegistersOnceAndIsTakenOff)
     EXPECT_EQ(again.createdAt, first.createdAt);
     EXPECT_NE(registerToken(QStringLiteral("tok:2")).id, first.id);
 
-    const auto badKey = apiErrorOf(NotificationsAPI::registerDevice(
-        {.deviceId = QStringLiteral("Studio"), .platform = QStringLiteral("macos"), .apnsToken = QStringLiteral("t"),
-            .enabled = true, .pushPublicKey = QStringLiteral("c2hvcnQ=")},
+    const auto badKey = apiErrorOf(NotificationsAPI::registerDevice({.deviceId = QStringLiteral("Studio"),
+                                                                        .platform = QStringLiteral("macos"),
+                                                                        .apnsToken = QStringLiteral("t"),
+                                                                        .enabled = true,
+                                                                        .pushPublicKey = QStringLiteral("c2hvcnQ=")},
         *signedIn, {}, *client));
     ASSERT_TRUE(badKey);
     EXPECT_EQ(badKey->httpStatus(), 422);

@@ -41,8 +41,8 @@ protected:
     {
         net::HTTPRequest request;
         request.method = "GET";
-        request.url = backend.baseUrl().resolved(
-            QUrl(u8("/api/v1/wyrles/") + demoSlackStudioWyrle + u8("/slack/answers")));
+        request.url =
+            backend.baseUrl().resolved(QUrl(u8("/api/v1/wyrles/") + demoSlackStudioWyrle + u8("/slack/answers")));
         request.headers.set("Authorization", "Bearer " + tokens.value(*signedIn).toUtf8());
         const net::HTTPResponse response = runTask(transport.send(request));
         EXPECT_EQ(response.status, 200);
@@ -63,8 +63,8 @@ TEST_F(DemoSlackRoutesTest, TheHoldsOfARealReplyWriteBackByteForByte)
     EXPECT_EQ(seeded.holds->tools, QStringList{u8("web_search")});
     EXPECT_EQ(json::encode(*seeded.holds), sentHolds());
 
-    const SlackAnswers removed = runTask(
-        SlackAnswersAPI::changeSlackAnswerHold(demoSlackStudioWyrle, u8("connected_app"), u8("demo-linear"), false, *signedIn, *client));
+    const SlackAnswers removed = runTask(SlackAnswersAPI::changeSlackAnswerHold(demoSlackStudioWyrle,
+        u8("connected_app"), u8("demo-linear"), false, *signedIn, *client));
     ASSERT_TRUE(removed.holds);
     EXPECT_TRUE(removed.holds->connectedApps.isEmpty());
     EXPECT_EQ(removed.holds->removed.items(GrantItemKind::connectedApp), seeded.holds->connectedApps);

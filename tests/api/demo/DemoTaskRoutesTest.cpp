@@ -40,7 +40,8 @@ protected:
     std::optional<TaskItem> listed(const QString &wyrleId, const QString &taskId)
     {
         const QList<TaskItem> tasks = runTask(fetchWyrleTasks(wyrleId, signedIn, *client));
-        const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const TaskItem &t) { return t.id == taskId; });
+        const auto found =
+            std::find_if(tasks.cbegin(), tasks.cend(), [&](const TaskItem &t) { return t.id == taskId; });
         return found == tasks.cend() ? std::nullopt : std::optional<TaskItem>(*found);
     }
 };
@@ -59,8 +60,7 @@ TEST_F(DemoTaskRoutesTest, TheSeededTasksReadAsTheAppReadsThem)
     EXPECT_EQ(soon.pin->period, TaskPinPeriod::today);
     ASSERT_TRUE(soon.reminder);
     EXPECT_EQ(soon.reminder->preset, TaskReminderPreset::hourBefore);
-    EXPECT_EQ(soon.reminder->remindAt,
-        QDateTime(today.addDays(2), QTime(9, 0), QTimeZone("Europe/London")));
+    EXPECT_EQ(soon.reminder->remindAt, QDateTime(today.addDays(2), QTime(9, 0), QTimeZone("Europe/London")));
 
     const std::optional<TaskItem> inReview = listed(demoTasksStudioWyrle, u8("7d1e0c3a-0002-4b00-9000-000000000002"));
     ASSERT_TRUE(inReview);
@@ -76,8 +76,8 @@ TEST_F(DemoTaskRoutesTest, ATaskIsCreatedOncePinnedGivenADueDayAndReminded)
     EXPECT_EQ(runTask(fetchWyrleTasks(demoTasksPersonalWyrle, signedIn, *client)).size(), seededCount + 1);
 
     const QDateTime tomorrow = QDateTime::currentDateTimeUtc().date().addDays(1).startOfDay(QTimeZone::utc());
-    const TaskPin pin =
-        runTask(pinTask(created.id, TaskPinRequest{.period = TaskPinPeriod::week, .expiresAt = tomorrow}, signedIn, *client));
+    const TaskPin pin = runTask(
+        pinTask(created.id, TaskPinRequest{.period = TaskPinPeriod::week, .expiresAt = tomorrow}, signedIn, *client));
     EXPECT_EQ(pin.expiresAt, tomorrow);
 
     const std::optional<TaskDueDate> due = TaskDueDate::fromText(u8("2031-05-06"));

@@ -45,28 +45,28 @@ protected:
         signInSeededDemoUser();
     }
 
-    template<typename Reply>
+    template <typename Reply>
     Reply get(APIRequestSpec spec)
     {
         return runTask(client->request<Reply>(std::move(spec)));
     }
-    template<typename Reply, typename Body>
+    template <typename Reply, typename Body>
     Reply send(APIRequestSpec spec, const Body &body)
     {
         return runTask(client->request<Reply>(std::move(spec), body));
     }
-    template<typename Element>
+    template <typename Element>
     QList<Element> list(APIRequestSpec spec)
     {
         return runTask(client->requestArray<Element>(std::move(spec)));
     }
     // The HTTP status a request failed with; nothing for success or another failure.
-    template<typename Reply>
+    template <typename Reply>
     std::optional<int> failedStatus(APIRequestSpec spec)
     {
         return statusOf(apiErrorOf(client->request<Reply>(std::move(spec))));
     }
-    template<typename Element>
+    template <typename Element>
     std::optional<int> failedListStatus(APIRequestSpec spec)
     {
         return statusOf(apiErrorOf(client->requestArray<Element>(std::move(spec))));
@@ -116,8 +116,8 @@ TEST_F(DemoWorkspaceRoutesTest, WyrlesAreReadCreatedAndChanged)
         422);
 
     // A change keeps what it does not name, and later reads see it.
-    const Wyrle renamed = send<Wyrle>(WyrlesAPI::updateWyrleSpec(created.id),
-        WyrlesAPI::UpdateWyrleRequest{.name = u8("Orchard")});
+    const Wyrle renamed =
+        send<Wyrle>(WyrlesAPI::updateWyrleSpec(created.id), WyrlesAPI::UpdateWyrleRequest{.name = u8("Orchard")});
     EXPECT_EQ(renamed.name, u8("Orchard"));
     EXPECT_EQ(renamed.iconSymbol, u8("leaf"));
     EXPECT_EQ(get<Wyrle>(WyrlesAPI::readWyrleSpec(created.id)).name, u8("Orchard"));
@@ -140,15 +140,17 @@ TEST_F(DemoWorkspaceRoutesTest, RolesAndThePersonalAssistant)
     EXPECT_EQ(failedStatus<Role>(RolesAPI::readRoleSpec(u8("no-such-role"))), 404);
     EXPECT_EQ(failedListStatus<Role>(RolesAPI::listRolesSpec(u8("no-such-wyrle"))), 404);
 
-    const Role moved = runTask(RolesAPI::updatePersonalOmbry(
-        RolesAPI::PersonalOmbryUpdate{.model = u8("other-model"), .provider = u8("demo"),
-            .providerAccountId = u8("e7f8a9b0-0001-4c00-8000-000000000001")},
-        std::nullopt, *client));
+    const Role moved =
+        runTask(RolesAPI::updatePersonalOmbry(RolesAPI::PersonalOmbryUpdate{.model = u8("other-model"),
+                                                  .provider = u8("demo"),
+                                                  .providerAccountId = u8("e7f8a9b0-0001-4c00-8000-000000000001")},
+            std::nullopt, *client));
     EXPECT_EQ(moved.model, u8("other-model"));
     EXPECT_EQ(moved.name, ombry.name);
 
     const Role created = send<Role>(RolesAPI::createRoleSpec(demoStudioWyrle),
-        RolesAPI::CreateRoleRequest{.name = u8("Scout"), .temperature = 0.2,
+        RolesAPI::CreateRoleRequest{.name = u8("Scout"),
+            .temperature = 0.2,
             .settings = RolesAPI::RoleSettingsRequest{.allowedTools = QStringList{u8("search")}}});
     EXPECT_EQ(created.wyrleId, demoStudioWyrle);
     ASSERT_TRUE(created.settings && created.settings->allowedTools);
@@ -208,8 +210,8 @@ TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
     EXPECT_EQ(runTask(ProviderAccountsAPI::healthCheck(accounts.first().id, u8("uid-1"), *client)).status,
         u8("healthy"));
 
-    const UsageSummaryResponse everything = get<UsageSummaryResponse>(
-        usageSummarySpec(std::nullopt, std::nullopt, std::nullopt));
+    const UsageSummaryResponse everything =
+        get<UsageSummaryResponse>(usageSummarySpec(std::nullopt, std::nullopt, std::nullopt));
     // The three seeded records, then three of this month: billed, local, subscription.
     EXPECT_EQ(everything.messageCount, 6);
     EXPECT_EQ(everything.totalTokens, 600 + 1250 + 420 + 1545 + 1000 + 2500);
@@ -221,8 +223,7 @@ TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
     // A window and a wyrle narrow it; the window given is the one answered.
     const QDateTime from = QDateTime::fromString(u8("2025-03-02T00:00:00Z"), Qt::ISODate);
     const QDateTime to = QDateTime::fromString(u8("2025-03-03T00:00:00Z"), Qt::ISODate);
-    const UsageSummaryResponse personalDay = get<UsageSummaryResponse>(
-        usageSummarySpec(from, to, demoPersonalWyrle));
+    const UsageSummaryResponse personalDay = get<UsageSummaryResponse>(usageSummarySpec(from, to, demoPersonalWyrle));
     EXPECT_EQ(personalDay.messageCount, 1);
     EXPECT_EQ(personalDay.totalTokens, 1250);
     EXPECT_EQ(personalDay.startDate, u8("2025-03-02T00:00:00.000Z"));
@@ -246,8 +247,9 @@ TEST_F(DemoWorkspaceRoutesTest, ProviderAccountsAndUsage)
 
 TEST_F(DemoWorkspaceRoutesTest, TheBootstrapCarriesWhatTheRoutesServe)
 {
-    const WorkspaceBootstrapAPI::Response bootstrap = get<WorkspaceBootstrapAPI::Response>(
-        APIRequestSpec{.path = u8("/auth/workspace-bootstrap"), .method = HTTPMethod::get,
+    const WorkspaceBootstrapAPI::Response bootstrap =
+        get<WorkspaceBootstrapAPI::Response>(APIRequestSpec{.path = u8("/auth/workspace-bootstrap"),
+            .method = HTTPMethod::get,
             .policy = {.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict}});
     EXPECT_EQ(bootstrap.providerAccounts.size(), 4);
     for (const QString &wyrleId : {demoPersonalWyrle, demoStudioWyrle}) {

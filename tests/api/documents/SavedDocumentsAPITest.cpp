@@ -22,8 +22,10 @@ QJsonObject savedDocumentWireJson(const QString &state = u8("current"))
         {u8("memories"), 2}, {u8("state"), state}, {u8("include_subpages"), false}, {u8("editable"), true}};
 }
 
-const SavedDocumentSource notionPage{
-    .provider = u8("notion"), .id = u8("page 1"), .name = u8("Roadmap"), .includeSubpages = true};
+const SavedDocumentSource notionPage{.provider = u8("notion"),
+    .id = u8("page 1"),
+    .name = u8("Roadmap"),
+    .includeSubpages = true};
 
 using SavedDocumentsAPIWire = APIClientFixture;
 
@@ -37,8 +39,8 @@ TEST(SavedDocumentsAPI, RequestBuilders)
     expectSpecCases({
         {SavedDocumentsAPI::listDocumentsSpec(u8("w/1")), "/wyrles/w%2F1/saved-documents", HTTPMethod::get,
             policy(APIDecodeMode::strictArray)},
-        {SavedDocumentsAPI::previewDocumentSpec(u8("w 1")), "/wyrles/w%201/saved-documents/preview",
-            HTTPMethod::post, policy(APIDecodeMode::strict)},
+        {SavedDocumentsAPI::previewDocumentSpec(u8("w 1")), "/wyrles/w%201/saved-documents/preview", HTTPMethod::post,
+            policy(APIDecodeMode::strict)},
         {SavedDocumentsAPI::saveDocumentSpec(u8("w1")), "/wyrles/w1/saved-documents", HTTPMethod::post,
             policy(APIDecodeMode::strict)},
         {SavedDocumentsAPI::refreshDocumentsSpec(u8("w1")), "/wyrles/w1/saved-documents/refresh", HTTPMethod::post,
@@ -115,7 +117,12 @@ TEST_F(SavedDocumentsAPIWire, RepliesThatAreNotTheRecordFailToDecode)
     auto &saves = backend.on("POST", "/api/v1/wyrles/{id}/saved-documents");
     QJsonObject textCount = savedDocumentWireJson();
     textCount.insert(u8("memories"), u8("2"));
-    struct Case { const char *what; fake::Reply reply; bool save; };
+    struct Case
+    {
+        const char *what;
+        fake::Reply reply;
+        bool save;
+    };
     for (const Case &bad : std::initializer_list<Case>{
              {"an empty 2xx refresh", fake::Reply::empty(200), false},
              {"a 204 refresh", fake::Reply::empty(204), false},

@@ -110,7 +110,9 @@ TEST(DraftsAPI, RepliesDecodeStrictly)
     RemoteDraft wholeSeconds = draftsRemote();
     wholeSeconds.typedAt = QDateTime(QDate(2025, 3, 1), QTime(9, 30, 5), Qt::UTC);
     EXPECT_EQ(json::decode<DraftsAPI::Wire>(R"({"text":"hi","attachment_ids":["f1"],"device_id":"D1",
-        "device_kind":"iphone","typed_at":"2025-03-01T09:30:05Z","extra":1})").draft, wholeSeconds);
+        "device_kind":"iphone","typed_at":"2025-03-01T09:30:05Z","extra":1})")
+                  .draft,
+        wholeSeconds);
 
     const struct
     {
@@ -120,7 +122,8 @@ TEST(DraftsAPI, RepliesDecodeStrictly)
         {R"({"applied":true})", {true, std::nullopt}},
         {R"({"applied":true,"draft":null})", {true, std::nullopt}},
         {R"({"applied":false,"draft":{"text":"hi","attachment_ids":["f1"],"device_id":"D1","device_kind":"iphone",
-            "typed_at":"2025-03-01T09:30:05.250Z"}})", {false, draftsRemote()}},
+            "typed_at":"2025-03-01T09:30:05.250Z"}})",
+            {false, draftsRemote()}},
     };
     for (const auto &c : writes)
         EXPECT_EQ(json::decode<DraftsAPI::WriteWire>(c.text).result, c.expected) << c.text;
@@ -203,8 +206,8 @@ TEST_F(DraftsAPIWire, SaveSendsTheBodyAndPassesARefusalOn)
     expected.insert(QStringLiteral("device_id"), deviceId);
     EXPECT_EQ(put.json().object(), expected);
 
-    const std::optional<APIError> refused = apiErrorOf(DraftsAPI::save(target, QStringLiteral("x"),
-        draftsTypedAt(), QStringLiteral("uid-1"), draftDefaults, deviceClock, *client));
+    const std::optional<APIError> refused = apiErrorOf(DraftsAPI::save(target, QStringLiteral("x"), draftsTypedAt(),
+        QStringLiteral("uid-1"), draftDefaults, deviceClock, *client));
     ASSERT_TRUE(refused && refused->caseAs<apierror::HTTPError>());
     EXPECT_EQ(refused->caseAs<apierror::HTTPError>()->statusCode, 409);
     EXPECT_EQ(refused->caseAs<apierror::HTTPError>()->message, QStringLiteral("stale draft"));
@@ -214,8 +217,8 @@ TEST_F(DraftsAPIWire, SaveSendsTheBodyAndPassesARefusalOn)
 TEST_F(DraftsAPIWire, RemoveSendsBothTimesInTheQueryAndReturnsTheServersDraft)
 {
     backend.on("DELETE", "/api/v1/threads/{id}/draft")
-        .once(fake::Reply::json(QJsonObject{{QStringLiteral("applied"), false},
-            {QStringLiteral("draft"), object(draftsWireDraft)}}))
+        .once(fake::Reply::json(
+            QJsonObject{{QStringLiteral("applied"), false}, {QStringLiteral("draft"), object(draftsWireDraft)}}))
         .once(fake::Reply::empty(204));
     const DraftTarget target = DraftTarget::thread(QStringLiteral("t 1"));
     EXPECT_EQ(runTask(DraftsAPI::remove(target, draftsTypedAt(), QStringLiteral("uid-1"), deviceClock, *client)),

@@ -68,9 +68,12 @@ TEST(LocalAgentEndpoints, RelayCredentialsNeverGoInTheClearOrAstray)
 
 TEST(LocalAgentEndpoints, RecordsOnTheWire)
 {
-    EXPECT_EQ(json::encode(LocalAgentRegisterBody{.agentId = u8("mac-a"), .deviceName = u8("Mac"),
-                  .deviceType = u8("macos"), .osVersion = u8("15.1")}),
-        QByteArray(R"({"agent_id":"mac-a","capabilities":[],"device_name":"Mac","device_type":"macos","os_version":"15.1"})"));
+    EXPECT_EQ(json::encode(LocalAgentRegisterBody{.agentId = u8("mac-a"),
+                  .deviceName = u8("Mac"),
+                  .deviceType = u8("macos"),
+                  .osVersion = u8("15.1")}),
+        QByteArray(
+            R"({"agent_id":"mac-a","capabilities":[],"device_name":"Mac","device_type":"macos","os_version":"15.1"})"));
 
     const LocalAgentStatusDTO bare = json::decode<LocalAgentStatusDTO>(localAgentStatus(R"(,"os_version":null)"));
     EXPECT_FALSE(bare.osVersion);
@@ -92,7 +95,8 @@ TEST(LocalAgentEndpoints, RecordsOnTheWire)
 
     EXPECT_FALSE(reads<LocalAgentStatusDTO>(localAgentStatus(R"(,"hermes_local_runs":[{"turn_id":"t","run_id":"r"}])")))
         << "a run without \"p\" fails its status";
-    EXPECT_FALSE(reads<LocalAgentStatusDTO>(R"({"id":"s1","agent_id":"a","device_name":"M","device_type":"macos","status":"c"})"));
+    EXPECT_FALSE(reads<LocalAgentStatusDTO>(
+        R"({"id":"s1","agent_id":"a","device_name":"M","device_type":"macos","status":"c"})"));
 }
 
 TEST_F(LocalAgentEndpointsWire, StatusesAreReadForTheirUserWithoutTheKey)
@@ -117,10 +121,14 @@ TEST_F(LocalAgentEndpointsWire, StatusesAreReadForTheirUserWithoutTheKey)
 TEST_F(LocalAgentEndpointsWire, RegistrationPostsTheBodyForItsUserWithoutTheKey)
 {
     backend.on("POST", "/api/v1/local-agents/register")
-        .always(fake::Reply::json(QJsonDocument::fromJson(localAgentStatus(
-            R"(,"hermes_local_runs":[{"turn_id":"t1","run_id":"run_1","p":4}])")).object()));
-    const LocalAgentRegisterBody body{.agentId = u8("mac-a-1"), .deviceName = u8("box"), .deviceType = u8("macos"),
-        .osVersion = u8("Debian 12"), .capabilities = {u8("llm.inference.stream")}};
+        .always(fake::Reply::json(QJsonDocument::fromJson(
+            localAgentStatus(R"(,"hermes_local_runs":[{"turn_id":"t1","run_id":"run_1","p":4}])"))
+                                      .object()));
+    const LocalAgentRegisterBody body{.agentId = u8("mac-a-1"),
+        .deviceName = u8("box"),
+        .deviceType = u8("macos"),
+        .osVersion = u8("Debian 12"),
+        .capabilities = {u8("llm.inference.stream")}};
     EXPECT_TRUE(apiErrorOf(registerLocalAgent(body, u8("uid-2"), *client)));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
 

@@ -38,11 +38,12 @@ TEST(MCPServerEndpoints, RequestBuilders)
 
 TEST_F(MCPServerEndpointsWire, ListsInTheServersOrderAndDeletesWithAnEmptyReply)
 {
-    backend.on("GET", "/api/v1/mcp-servers").once(fake::Reply::json(QJsonArray())).always(fake::Reply::json(
-        QJsonDocument::fromJson(
+    backend.on("GET", "/api/v1/mcp-servers")
+        .once(fake::Reply::json(QJsonArray()))
+        .always(fake::Reply::json(QJsonDocument::fromJson(
             R"([{"id":"b","name":"B","server_url":"u","transport":"sse","auth_type":"none","status":"connected"},)"
             R"({"id":"a","name":"A","server_url":"u","transport":"sse","auth_type":"none","status":"error"}])")
-            .array()));
+                                      .array()));
     EXPECT_TRUE(runTask(listMCPServers(*client)).isEmpty());
     const QList<MCPServer> servers = runTask(listMCPServers(*client));
     ASSERT_EQ(servers.size(), 2);
@@ -60,9 +61,10 @@ TEST_F(MCPServerEndpointsWire, ListsInTheServersOrderAndDeletesWithAnEmptyReply)
 
 TEST_F(MCPServerEndpointsWire, OneBadServerFailsTheList)
 {
-    backend.on("GET", "/api/v1/mcp-servers").always(fake::Reply::json(QJsonDocument::fromJson(
-        R"([{"id":"b","name":"B","server_url":"u","transport":"sse","auth_type":"none","status":"connected"},{"id":"a"}])")
-            .array()));
+    backend.on("GET", "/api/v1/mcp-servers")
+        .always(fake::Reply::json(QJsonDocument::fromJson(
+            R"([{"id":"b","name":"B","server_url":"u","transport":"sse","auth_type":"none","status":"connected"},{"id":"a"}])")
+                                      .array()));
     const std::optional<APIError> error = apiErrorOf(listMCPServers(*client));
     ASSERT_TRUE(error);
     EXPECT_NE(error->caseAs<apierror::DecodingError>(), nullptr);

@@ -27,7 +27,9 @@ using MemoryAPIWire = APIClientFixture;
 TEST(MemoryAPI, RequestBuilders)
 {
     const auto policy = [](APIDecodeMode mode, bool requiresKey) {
-        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = requiresKey,
+        return EndpointPolicy{.requiresAuth = true,
+            .includeEncryptionKey = true,
+            .requiresEncryptionKey = requiresKey,
             .decodeMode = mode};
     };
     expectSpecCases({
@@ -88,8 +90,7 @@ TEST_F(MemoryAPIWire, EntriesAreCreatedAndDeletedAndAnEmptyReplyOnlySuitsTheDele
 
 TEST_F(MemoryAPIWire, ProposalsAreListedAndReviewedOnlyForTheirAccount)
 {
-    backend.on("GET", "/api/v1/memory/proposals")
-        .always(fake::Reply::json(QJsonArray{object(memoryApiProposalJson)}));
+    backend.on("GET", "/api/v1/memory/proposals").always(fake::Reply::json(QJsonArray{object(memoryApiProposalJson)}));
     EXPECT_TRUE(apiErrorOf(MemoryAPI::listPendingProposals(u8("uid-2"), *client)));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
     const QList<MemoryProposal> pending = runTask(MemoryAPI::listPendingProposals(u8("uid-1"), *client));
@@ -97,7 +98,8 @@ TEST_F(MemoryAPIWire, ProposalsAreListedAndReviewedOnlyForTheirAccount)
     EXPECT_EQ(sent().target, "/api/v1/memory/proposals?status_filter=pending");
 
     backend.on("POST", "/api/v1/memory/proposals/{id}/review")
-        .always(fake::Reply::json(object(R"({"id":"p/1","wyrle_id":"w1","proposed_content":"x","status":"approved"})")));
+        .always(
+            fake::Reply::json(object(R"({"id":"p/1","wyrle_id":"w1","proposed_content":"x","status":"approved"})")));
     const MemoryProposal reviewed = runTask(MemoryAPI::reviewProposal(u8("p/1"), false, u8("uid-1"), *client));
     EXPECT_EQ(reviewed.status, u8("approved"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/proposals/p%2F1/review");
@@ -118,8 +120,7 @@ TEST_F(MemoryAPIWire, ChangesSearchesAndDocumentEditsGoOnlyForTheCapturedAccount
     backend.on("PATCH", "/api/v1/memory/{id}").always(fake::Reply::json(object(memoryApiItemJson)));
     backend.on("GET", "/api/v1/wyrles/{id}/memory/search")
         .always(fake::Reply::json(object("{\"chunks\":[" + memoryApiItemJson + "],\"total_count\":9}")));
-    backend.on("GET", "/api/v1/memory/search")
-        .always(fake::Reply::json(object(R"({"chunks":[],"total_count":0})")));
+    backend.on("GET", "/api/v1/memory/search").always(fake::Reply::json(object(R"({"chunks":[],"total_count":0})")));
     backend.on("POST", "/api/v1/memory/{id}/document-edit")
         .always(fake::Reply::json(object(R"({"changed":false,"memory":)" + memoryApiItemJson + "}")));
     backend.on("DELETE", "/api/v1/memory/{id}").always(fake::Reply::empty(204));
@@ -141,13 +142,14 @@ TEST_F(MemoryAPIWire, ChangesSearchesAndDocumentEditsGoOnlyForTheCapturedAccount
     EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/m%2F1");
     EXPECT_EQ(backend.requests().last().body, QByteArray(R"({"content":"c"})"));
 
-    const MemoryAPI::MemorySearchResponse page = runTask(MemoryAPI::searchMemory(u8("w 1"), 10, 20, u8("uid-1"), *client));
+    const MemoryAPI::MemorySearchResponse page =
+        runTask(MemoryAPI::searchMemory(u8("w 1"), 10, 20, u8("uid-1"), *client));
     EXPECT_EQ(page.chunks.size(), 1);
     EXPECT_EQ(page.totalCount, 9);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%201/memory/search?limit=10&offset=20");
 
-    const MemoryAPI::DocumentEditResult edit =
-        runTask(MemoryAPI::editDocument(u8("m/1"), {.content = u8("new"), .baseContent = u8("old")}, u8("uid-1"), *client));
+    const MemoryAPI::DocumentEditResult edit = runTask(
+        MemoryAPI::editDocument(u8("m/1"), {.content = u8("new"), .baseContent = u8("old")}, u8("uid-1"), *client));
     EXPECT_FALSE(edit.changed);
     ASSERT_TRUE(edit.memory);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/memory/m%2F1/document-edit");

@@ -13,8 +13,9 @@ TEST(CreateMessageRequestBody, WritesOptionalFieldsOnlyWhenSet)
 
     request.parentMessageId = u8("m0");
     request.metadata = QMap<QString, AnyCodable>{{u8("k"), AnyCodable{AnyCodable::Array{AnyCodable{qint64(1)}}}}};
-    request.clearWyrleDraft = DraftsAPI::SentStamp::Fields::Clear{
-        .wyrleId = u8("w"), .typedAt = u8("2025-03-01T09:30:05.250Z"), .clientNow = u8("2025-03-01T09:31:00.000Z")};
+    request.clearWyrleDraft = DraftsAPI::SentStamp::Fields::Clear{.wyrleId = u8("w"),
+        .typedAt = u8("2025-03-01T09:30:05.250Z"),
+        .clientNow = u8("2025-03-01T09:31:00.000Z")};
     EXPECT_EQ(request.toJson(), object(R"({"content": "hello", "role": "user", "parent_message_id": "m0",
         "metadata": {"k": [1]},
         "clear_wyrle_draft": {"wyrle_id": "w", "typed_at": "2025-03-01T09:30:05.250Z",

@@ -21,12 +21,12 @@ const EndpointPolicy messagesKeySent{.requiresAuth = true, .includeEncryptionKey
 
 TEST(MessagesAPI, RequestBuilders)
 {
-    const EndpointPolicy page{.requiresAuth = true, .includeEncryptionKey = true,
+    const EndpointPolicy page{.requiresAuth = true,
+        .includeEncryptionKey = true,
         .decodeMode = APIDecodeMode::resilientArray};
     expectSpecCases({
         {MessagesAPI::listMessagesSpec(u8("t"), 50, std::nullopt, page), "/threads/t/messages?limit=50",
-            HTTPMethod::get,
-            page},
+            HTTPMethod::get, page},
         {MessagesAPI::listMessagesSpec(u8("t"), 50, u8(""), page), "/threads/t/messages?limit=50", HTTPMethod::get,
             page},
         {MessagesAPI::listMessagesSpec(u8("t/1"), 50, u8("m-9"), page), "/threads/t%2F1/messages?limit=50&before=m-9",
@@ -66,8 +66,9 @@ TEST_F(MessagesAPIWire, CreateSendsTheBodyWithTheKey)
             "created_at": "2026-01-01T00:00:00Z"})")));
 
     MessagesAPI::CreateMessageRequest body = MessagesAPI::CreateMessageRequest::userMessage(u8("hi"), std::nullopt, {});
-    body.clearWyrleDraft = DraftsAPI::SentStamp::Fields::Clear{
-        .wyrleId = u8("w"), .typedAt = u8("2025-03-01T09:30:05.250Z"), .clientNow = u8("2025-03-01T09:31:00.000Z")};
+    body.clearWyrleDraft = DraftsAPI::SentStamp::Fields::Clear{.wyrleId = u8("w"),
+        .typedAt = u8("2025-03-01T09:30:05.250Z"),
+        .clientNow = u8("2025-03-01T09:31:00.000Z")};
     const ChatMessage message = runTask(client->request<ChatMessage>(MessagesAPI::createMessageSpec(u8("t/1")), body));
     EXPECT_EQ(message.id, u8("m1"));
     const fake::Request &post = sent();
@@ -86,7 +87,8 @@ TEST_F(MessagesAPIWire, CreateSendsTheBodyWithTheKey)
 TEST_F(MessagesAPIWire, PageCursorCannotAddParameters)
 {
     backend.on("GET", "/api/v1/threads/{id}/messages").always(fake::Reply::json(QJsonArray{}));
-    const EndpointPolicy page{.requiresAuth = true, .includeEncryptionKey = true,
+    const EndpointPolicy page{.requiresAuth = true,
+        .includeEncryptionKey = true,
         .decodeMode = APIDecodeMode::resilientArray};
 
     runTask(client->requestArray<ChatMessage>(MessagesAPI::listMessagesSpec(u8("t"), 20, u8("x&y=z"), page)));

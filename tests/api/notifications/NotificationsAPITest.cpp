@@ -28,8 +28,10 @@ TEST(NotificationsAPI, RequestBuilders)
 TEST(NotificationsAPI, RecordsCodeBothWays)
 {
     using namespace NotificationsAPI;
-    const RegisterDeviceRequest bare{.deviceId = QStringLiteral("d"), .platform = QStringLiteral("macos"),
-        .apnsToken = QStringLiteral("tok"), .enabled = true};
+    const RegisterDeviceRequest bare{.deviceId = QStringLiteral("d"),
+        .platform = QStringLiteral("macos"),
+        .apnsToken = QStringLiteral("tok"),
+        .enabled = true};
     EXPECT_EQ(bare.toJson(), object(R"({"device_id":"d","platform":"macos","apns_token":"tok","enabled":true})"));
     RegisterDeviceRequest keyed = bare;
     keyed.pushPublicKey = QStringLiteral("k+/=");
@@ -42,15 +44,19 @@ TEST(NotificationsAPI, RecordsCodeBothWays)
     EXPECT_EQ(json::decode<PushPresenceRequest>(json::encode(hidden)), hidden);
 
     const NotificationActionRequest deny{.action = NotificationRequestAction::deny,
-        .actionTokenId = QStringLiteral("a"), .deviceId = QStringLiteral("d")};
+        .actionTokenId = QStringLiteral("a"),
+        .deviceId = QStringLiteral("d")};
     EXPECT_EQ(deny.toJson(), object(R"({"action":"deny","action_token_id":"a","device_id":"d"})"));
     EXPECT_EQ(json::decode<NotificationActionRequest>(json::encode(deny)), deny);
     EXPECT_FALSE(reads<NotificationActionRequest>(R"({"action":"maybe","action_token_id":"a","device_id":"d"})"));
 
     const auto handled = json::decode<NotificationActionResponse>(
         R"({"request_id":"r","request_kind":"tool","status":"approved","already_handled":true,"thread_id":null})");
-    EXPECT_EQ(handled, (NotificationActionResponse{.requestId = QStringLiteral("r"), .requestKind = QStringLiteral("tool"),
-                           .status = QStringLiteral("approved"), .alreadyHandled = true}));
+    EXPECT_EQ(handled,
+        (NotificationActionResponse{.requestId = QStringLiteral("r"),
+            .requestKind = QStringLiteral("tool"),
+            .status = QStringLiteral("approved"),
+            .alreadyHandled = true}));
     EXPECT_EQ(json::decode<NotificationActionResponse>(json::encode(handled)), handled);
     EXPECT_FALSE(reads<NotificationActionResponse>(R"({"request_id":"r","request_kind":"k","status":"s"})"));
 
@@ -72,7 +78,9 @@ TEST_F(NotificationsAPIWire, RegistrationIsSentForItsAccountOnlyWhileItsCheckHol
         "enabled":true,"created_at":"c","updated_at":"u"})";
     backend.on("POST", "/api/v1/notifications/devices").always(fake::Reply::json(object(reply)));
     const NotificationsAPI::RegisterDeviceRequest request{.deviceId = QStringLiteral("d"),
-        .platform = QStringLiteral("macos"), .apnsToken = QStringLiteral("tok:1"), .enabled = true};
+        .platform = QStringLiteral("macos"),
+        .apnsToken = QStringLiteral("tok:1"),
+        .enabled = true};
     int asked = 0;
     bool proceed = true;
     const auto check = [&]() -> QCoro::Task<bool> {
@@ -97,7 +105,8 @@ TEST_F(NotificationsAPIWire, RegistrationIsSentForItsAccountOnlyWhileItsCheckHol
     EXPECT_EQ(backend.requests().size(), 1);
 
     backend.on("POST", "/api/v1/notifications/devices").once(fake::Reply::json(object(R"({"id":7})")));
-    const auto undecodable = apiErrorOf(NotificationsAPI::registerDevice(request, QStringLiteral("uid-1"), check, *client));
+    const auto undecodable =
+        apiErrorOf(NotificationsAPI::registerDevice(request, QStringLiteral("uid-1"), check, *client));
     ASSERT_TRUE(undecodable);
     EXPECT_TRUE(undecodable->caseAs<apierror::DecodingError>());
 }
@@ -117,7 +126,8 @@ TEST_F(NotificationsAPIWire, DeleteAndAnswerThroughTheClient)
     EXPECT_EQ(backend.requests().size(), 1);
 
     const NotificationsAPI::NotificationActionRequest deny{.action = NotificationRequestAction::deny,
-        .actionTokenId = QStringLiteral("tok"), .deviceId = QStringLiteral("d")};
+        .actionTokenId = QStringLiteral("tok"),
+        .deviceId = QStringLiteral("d")};
     const auto answer =
         runTask(NotificationsAPI::performRequestAction(QStringLiteral("r/1"), deny, QStringLiteral("uid-1"), *client));
     EXPECT_EQ(answer.action, QStringLiteral("deny"));
@@ -128,7 +138,8 @@ TEST_F(NotificationsAPIWire, DeleteAndAnswerThroughTheClient)
     EXPECT_FALSE(post.hasHeader("X-Wyrle-Key"));
 
     // The answer belongs to the notification's account, never to whoever else is signed in.
-    EXPECT_TRUE(apiErrorOf(NotificationsAPI::performRequestAction(QStringLiteral("r/1"), deny, QStringLiteral("uid-2"), *client)));
+    EXPECT_TRUE(apiErrorOf(
+        NotificationsAPI::performRequestAction(QStringLiteral("r/1"), deny, QStringLiteral("uid-2"), *client)));
     EXPECT_EQ(backend.requests().size(), 2);
 }
 
@@ -136,13 +147,13 @@ TEST_F(NotificationsAPIWire, PresenceGoesOutForItsAccountAndOnlyWhenStillWanted)
 {
     backend.on("POST", "/api/v1/notifications/presence").always(fake::Reply::json(object(R"({"acknowledged":true})")));
     const NotificationsAPI::PushPresenceRequest shown{.deviceId = QStringLiteral("studio.dev3"),
-        .platform = QStringLiteral("macos"), .foreground = true, .visibleThreadId = QStringLiteral("t/1")};
-    const auto proceed = [](bool answer) {
-        return [answer]() -> QCoro::Task<bool> { co_return answer; };
-    };
+        .platform = QStringLiteral("macos"),
+        .foreground = true,
+        .visibleThreadId = QStringLiteral("t/1")};
+    const auto proceed = [](bool answer) { return [answer]() -> QCoro::Task<bool> { co_return answer; }; };
 
-    EXPECT_TRUE(runTask(NotificationsAPI::reportPresence(shown, QStringLiteral("uid-1"), proceed(true), *client))
-                    .acknowledged);
+    EXPECT_TRUE(
+        runTask(NotificationsAPI::reportPresence(shown, QStringLiteral("uid-1"), proceed(true), *client)).acknowledged);
     const fake::Request &post = sent();
     EXPECT_EQ(post.target, "/api/v1/notifications/presence");
     EXPECT_EQ(object(post.body), object(R"({"device_id":"studio.dev3","platform":"macos","foreground":true,

@@ -87,7 +87,9 @@ TEST(PlaceAPI, ReplyReadsEveryMemberAndTheOrderOnlyWithItsStamp)
 {
     EXPECT_EQ(json::decode<PlaceAPI::Response>(fullPlaceReply).state, fullPlace());
     EXPECT_EQ(json::decode<PlaceAPI::Response>(R"({"wyrle_order":["a"],"wyrle_order_at":null,
-        "wyrles":[],"thread_visits":[]})").state, PlaceState{});
+        "wyrles":[],"thread_visits":[]})")
+                  .state,
+        PlaceState{});
 
     const char *const undecodable[] = {
         R"({"wyrle_order_at":"2023-11-14T22:13:20Z","wyrle_order":null,"wyrles":[],"thread_visits":[]})",
@@ -136,15 +138,15 @@ TEST_F(PlaceAPIWire, UpdateSendsTheBodyAndAMissingListFailsToDecode)
     change.activitySeen = PlaceState::Stamped<QString>{QStringLiteral("s"), placeWireTime(0)};
     APIClient::RequestOptions options;
     options.expectedUserID = QStringLiteral("uid-1");
-    const auto reply = runTask(client->request<PlaceAPI::Response>(PlaceAPI::updateSpec(), PlaceAPI::Body{change},
-        options));
+    const auto reply =
+        runTask(client->request<PlaceAPI::Response>(PlaceAPI::updateSpec(), PlaceAPI::Body{change}, options));
     EXPECT_EQ(reply.state, fullPlace());
     EXPECT_EQ(sent().method, "PUT");
     EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(), PlaceAPI::Body{change}.toJson());
     EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
 
-    const auto missing = apiErrorOf(client->request<PlaceAPI::Response>(PlaceAPI::updateSpec(), PlaceAPI::Body{change},
-        options));
+    const auto missing =
+        apiErrorOf(client->request<PlaceAPI::Response>(PlaceAPI::updateSpec(), PlaceAPI::Body{change}, options));
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->caseAs<apierror::DecodingError>(), nullptr);
 }

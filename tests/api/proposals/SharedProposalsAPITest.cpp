@@ -20,7 +20,9 @@ using namespace quorell::test;
 
 TEST(SharedProposalsAPI, EachCallHasItsPathMethodAndPolicy)
 {
-    const EndpointPolicy withKey{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict};
+    const EndpointPolicy withKey{.requiresAuth = true,
+        .includeEncryptionKey = true,
+        .decodeMode = APIDecodeMode::strict};
     EndpointPolicy listed = withKey;
     listed.decodeMode = APIDecodeMode::strictArray;
     const EndpointPolicy withoutKey{.requiresAuth = true, .decodeMode = APIDecodeMode::strictArray};

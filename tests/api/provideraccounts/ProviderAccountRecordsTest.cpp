@@ -11,22 +11,29 @@ using namespace quorell::ProviderAccountsAPI;
 TEST(ProviderAccountRecords, RequestsWriteOnlyWhatIsSet)
 {
     EXPECT_EQ((CreateProviderAccountRequest{.provider = u8("openai"), .apiKey = u8("sk-1"), .displayName = u8("Mine")}
-                  .toJson()),
+                      .toJson()),
         object(R"({"provider":"openai","api_key":"sk-1","display_name":"Mine","scopes":[]})"));
-    EXPECT_EQ((CreateProviderAccountRequest{.provider = u8("azure"), .apiKey = u8("k"), .displayName = u8("A"),
-                  .scopes = {u8("chat")}, .defaultModel = u8("gpt"), .accountConfig = TextMap{{u8("base_url"), u8("u")}}}
-                  .toJson()),
+    EXPECT_EQ((CreateProviderAccountRequest{.provider = u8("azure"),
+                  .apiKey = u8("k"),
+                  .displayName = u8("A"),
+                  .scopes = {u8("chat")},
+                  .defaultModel = u8("gpt"),
+                  .accountConfig = TextMap{{u8("base_url"), u8("u")}}}
+                      .toJson()),
         object(R"({"provider":"azure","api_key":"k","display_name":"A","scopes":["chat"],"default_model":"gpt",
                    "account_config":{"base_url":"u"}})"));
 
     EXPECT_EQ(UpdateProviderAccountRequest{.displayName = u8("New")}.toJson(), object(R"({"display_name":"New"})"));
     EXPECT_EQ(UpdateProviderAccountRequest{}.toJson(), QJsonObject());
-    EXPECT_EQ((UpdateProviderAccountRequest{.scopes = QStringList(), .apiKey = u8("k"), .defaultModel = u8(""),
+    EXPECT_EQ((UpdateProviderAccountRequest{.scopes = QStringList(),
+                  .apiKey = u8("k"),
+                  .defaultModel = u8(""),
                   .accountConfig = TextMap()}
-                  .toJson()),
+                      .toJson()),
         object(R"({"scopes":[],"api_key":"k","default_model":"","account_config":{}})"));
 
-    EXPECT_EQ((KeyProbeRequest{.provider = u8("p"), .apiKey = u8("k")}.toJson()), object(R"({"provider":"p","api_key":"k"})"));
+    EXPECT_EQ((KeyProbeRequest{.provider = u8("p"), .apiKey = u8("k")}.toJson()),
+        object(R"({"provider":"p","api_key":"k"})"));
     EXPECT_EQ((KeyProbeRequest{.provider = u8("p"), .apiKey = u8("k"), .accountConfig = TextMap()}.toJson()),
         object(R"({"provider":"p","api_key":"k","account_config":{}})"));
     EXPECT_EQ(SwitchServerTypeRequest{.provider = u8("hermes")}.toJson(), object(R"({"provider":"hermes"})"));
@@ -49,8 +56,9 @@ TEST(ProviderAccountRecords, DetailsKeepOnlyTheirStringMembers)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.details);
         const QByteArray tail(c.details);
-        EXPECT_EQ(json::decode<HealthCheckResult>(R"({"account_id":"a","status":"healthy","checked_at":"now")" + tail + "}")
-                      .details,
+        EXPECT_EQ(
+            json::decode<HealthCheckResult>(R"({"account_id":"a","status":"healthy","checked_at":"now")" + tail + "}")
+                .details,
             c.expected);
         EXPECT_EQ(json::decode<KeyProbeResponse>(R"({"provider":"p","status":"invalid","checked_at":"x")" + tail + "}")
                       .details,
@@ -77,8 +85,8 @@ TEST(ProviderAccountRecords, RepliesFailOnAMissingRequiredKey)
     EXPECT_FALSE(reads<ServerTypeSwitch>(R"({"account":)" + account + "}"));
     EXPECT_FALSE(reads<ServerTypeSwitch>(R"({"account":{"id":"a1"},"agents":[]})"));
 
-    const ServerTypeSwitch withAgent = json::decode<ServerTypeSwitch>(
-        R"({"account":)" + account + R"(,"agents":[{"id":"g","name":"Ann","previous_model":null,"x":1}]})");
+    const ServerTypeSwitch withAgent = json::decode<ServerTypeSwitch>(R"({"account":)" + account
+        + R"(,"agents":[{"id":"g","name":"Ann","previous_model":null,"x":1}]})");
     EXPECT_EQ(withAgent.agents, QList<SwitchedAgent>{(SwitchedAgent{.id = u8("g"), .name = u8("Ann")})});
     EXPECT_FALSE(reads<ServerTypeSwitch>(R"({"account":)" + account + R"(,"agents":[{"id":"g"}]})"));
 

@@ -36,7 +36,8 @@ TEST(ProviderAccountsAPI, RequestBuilders)
 {
     const EndpointPolicy authOnly{.requiresAuth = true};
     const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true};
-    const EndpointPolicy keyWhenAvailable{.requiresAuth = true, .includeEncryptionKey = true,
+    const EndpointPolicy keyWhenAvailable{.requiresAuth = true,
+        .includeEncryptionKey = true,
         .keyOptionalForWrite = true};
     const auto with = [](EndpointPolicy policy, APIDecodeMode mode) {
         policy.decodeMode = mode;
@@ -58,8 +59,8 @@ TEST(ProviderAccountsAPI, RequestBuilders)
             HTTPMethod::get, with(authOnly, APIDecodeMode::strict)},
         {ProviderAccountsAPI::initializationStatusSpec(u8("Az09-._~")), "/provider-accounts/Az09-._~/initialization",
             HTTPMethod::get, with(authOnly, APIDecodeMode::strict)},
-        {ProviderAccountsAPI::initializeAccountSpec(u8("a?b")), "/provider-accounts/a%3Fb/initialize",
-            HTTPMethod::post, with(keyWhenAvailable, APIDecodeMode::strict)},
+        {ProviderAccountsAPI::initializeAccountSpec(u8("a?b")), "/provider-accounts/a%3Fb/initialize", HTTPMethod::post,
+            with(keyWhenAvailable, APIDecodeMode::strict)},
         {ProviderAccountsAPI::healthCheckSpec(odd), "/provider-accounts/a%2Fb%20c/healthcheck", HTTPMethod::post,
             with(keyWhenAvailable, APIDecodeMode::strict)},
         {ProviderAccountsAPI::switchServerTypeSpec(odd), "/provider-accounts/a%2Fb%20c/switch-server-type",
@@ -124,8 +125,8 @@ TEST_F(ProviderAccountsAPIWire, WritesNeedTheKeyWhileTriggersGoWithoutIt)
         .once(fake::Reply::json(models))
         .once(fake::Reply::json(QJsonObject{{u8("models"), QJsonArray()}}));
     backend.on("POST", "/api/v1/provider-accounts/{id}/healthcheck")
-        .always(fake::Reply::json(QJsonObject{{u8("account_id"), u8("a1")}, {u8("status"), u8("invalid")},
-            {u8("checked_at"), u8("t")}}));
+        .always(fake::Reply::json(
+            QJsonObject{{u8("account_id"), u8("a1")}, {u8("status"), u8("invalid")}, {u8("checked_at"), u8("t")}}));
     backend.on("POST", "/api/v1/provider-accounts/{id}/initialize")
         .always(fake::Reply::json(QJsonObject{{u8("account_id"), u8("a1")}, {u8("status"), u8("ready")}}));
 
@@ -140,7 +141,8 @@ TEST_F(ProviderAccountsAPIWire, WritesNeedTheKeyWhileTriggersGoWithoutIt)
     EXPECT_NE(updateRefused->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_TRUE(backend.requests().isEmpty());
 
-    const QList<ProviderAccountsAPI::ProviderModel> listed = runTask(ProviderAccountsAPI::refreshModels(u8("a1"), *client));
+    const QList<ProviderAccountsAPI::ProviderModel> listed =
+        runTask(ProviderAccountsAPI::refreshModels(u8("a1"), *client));
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.constFirst().name, u8("M1"));
     runTask(ProviderAccountsAPI::healthCheck(u8("a1"), u8("uid-1"), *client));
@@ -191,8 +193,8 @@ TEST_F(ProviderAccountsAPIWire, InitializationStatusThroughTheClient)
     const QJsonObject status{{u8("account_id"), u8("a/b")}, {u8("status"), u8("ready")},
         {u8("models"), QJsonArray{QJsonObject{{u8("id"), u8("m1")}}}}};
     backend.on("GET", "/api/v1/provider-accounts/{id}/initialization").always(fake::Reply::json(status));
-    const ProviderInitializationStatus read = runTask(client->request<ProviderInitializationStatus>(
-        ProviderAccountsAPI::initializationStatusSpec(u8("a/b"))));
+    const ProviderInitializationStatus read = runTask(
+        client->request<ProviderInitializationStatus>(ProviderAccountsAPI::initializationStatusSpec(u8("a/b"))));
     EXPECT_EQ(read.providerAccountId, u8("a/b"));
     EXPECT_EQ(read.modelMetadata.size(), 1);
     EXPECT_EQ(sent().target, "/api/v1/provider-accounts/a%2Fb/initialization");

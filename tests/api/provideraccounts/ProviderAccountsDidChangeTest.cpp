@@ -7,7 +7,10 @@
 namespace quorell {
 namespace {
 
-QString noticeText(const char *text) { return QString::fromUtf8(text); }
+QString noticeText(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 class ProviderAccountsDidChangeTest : public ::testing::Test
 {

@@ -65,9 +65,10 @@ TEST_F(ProviderSignInAPIWire, CodexStartSendsAnEmptyObjectAndPollsWithoutTheKey)
     EXPECT_EQ(code.deviceAuthId, u8("dev-1"));
     EXPECT_EQ(backend.requests().last().body, "{}");
 
-    const auto polled = runTask(ProviderAccountsAPI::pollCodexDeviceCode(
-        {.deviceAuthId = code.deviceAuthId, .userCode = code.userCode, .displayName = u8("OpenAI Codex"),
-            .scopes = {u8("chat"), u8("tools")}},
+    const auto polled = runTask(ProviderAccountsAPI::pollCodexDeviceCode({.deviceAuthId = code.deviceAuthId,
+                                                                             .userCode = code.userCode,
+                                                                             .displayName = u8("OpenAI Codex"),
+                                                                             .scopes = {u8("chat"), u8("tools")}},
         *client));
     EXPECT_EQ(polled.status, u8("complete"));
     EXPECT_FALSE(polled.accountId.has_value());
@@ -84,11 +85,11 @@ TEST_F(ProviderSignInAPIWire, EntraFlowBodiesNameOnlyWhatTheyNarrowBy)
         .always(fake::Reply::json(QJsonObject{{u8("status"), u8("authorized")}}));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/subscriptions").always(fake::Reply::json(QJsonArray()));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/resources")
-        .always(fake::Reply::json(QJsonArray{QJsonObject{{u8("id"), u8("r")}, {u8("name"), u8("R")},
-            {u8("endpoint"), u8("https://e")}}}));
+        .always(fake::Reply::json(QJsonArray{
+            QJsonObject{{u8("id"), u8("r")}, {u8("name"), u8("R")}, {u8("endpoint"), u8("https://e")}}}));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/deployments")
-        .always(fake::Reply::json(QJsonArray{QJsonObject{{u8("id"), u8("d")}, {u8("name"), u8("D")},
-            {u8("model"), u8("gpt")}}}));
+        .always(fake::Reply::json(QJsonArray{
+            QJsonObject{{u8("id"), u8("d")}, {u8("name"), u8("D")}, {u8("model"), u8("gpt")}}}));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/cancel").always(fake::Reply::empty(204));
 
     keyFailure = std::make_exception_ptr(KeyNotFound());
@@ -119,8 +120,10 @@ TEST_F(ProviderSignInAPIWire, OpenRouterExchangeNeedsTheKeyAndItsUser)
     backend.on("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange")
         .always(fake::Reply::json(QJsonObject{{u8("id"), u8("or-1")}, {u8("provider"), u8("openrouter")},
             {u8("display_name"), u8("OR")}, {u8("status"), u8("healthy")}, {u8("scopes"), QJsonArray()}}));
-    const ProviderAccountsAPI::OpenRouterOAuthExchangeRequest request{
-        .code = u8("code-1"), .codeVerifier = u8("verifier-1"), .displayName = u8("OR"), .scopes = {u8("chat")}};
+    const ProviderAccountsAPI::OpenRouterOAuthExchangeRequest request{.code = u8("code-1"),
+        .codeVerifier = u8("verifier-1"),
+        .displayName = u8("OR"),
+        .scopes = {u8("chat")}};
 
     EXPECT_EQ(runTask(ProviderAccountsAPI::exchangeOpenRouterCode(request, u8("uid-1"), *client)).id, u8("or-1"));
     EXPECT_EQ(signInSentBody(sent()),

@@ -47,7 +47,10 @@ protected:
         EXPECT_EQ(backend.requests().last().json().object(), object(R"({"flow_id":"flow-1"})"));
     }
 
-    bool finished() { return pumpUntil([this] { return done; }); }
+    bool finished()
+    {
+        return pumpUntil([this] { return done; });
+    }
 
     QCoro::Task<void> drive(QCoro::Task<std::optional<ProviderAccountsAPI::AzureEntraPollResponse>> task)
     {

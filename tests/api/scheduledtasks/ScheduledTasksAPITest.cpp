@@ -90,7 +90,9 @@ TEST_F(ScheduledTasksAPIWire, EachCallSendsOnlyWhatItSetsForItsUser)
 
 TEST_F(ScheduledTasksAPIWire, WritesNeedTheKeyAndADeleteTakesAnEmptyReply)
 {
-    backend.on("DELETE", "/api/v1/scheduled-tasks/{id}").once(fake::Reply::empty(204)).once(fake::Reply::json(QJsonObject()));
+    backend.on("DELETE", "/api/v1/scheduled-tasks/{id}")
+        .once(fake::Reply::empty(204))
+        .once(fake::Reply::json(QJsonObject()));
     runTask(deleteScheduledTask(u8("t1"), std::nullopt, *client));
     runTask(deleteScheduledTask(u8("t2"), std::nullopt, *client));
     EXPECT_EQ(backend.requests().size(), 2);

@@ -16,7 +16,7 @@ namespace {
 
 using SlackAnswersAPIWire = APIClientFixture;
 
-template<typename Case>
+template <typename Case>
 bool failsAs(const std::optional<APIError> &error)
 {
     return error && error->caseAs<Case>();
@@ -30,8 +30,11 @@ const QJsonObject kAnsweringOn{{QStringLiteral("on"), true},
 TEST(SlackAnswersAPI, RequestBuilders)
 {
     const auto policy = [](bool key, bool keyRequired, bool optionalForWrite, APIDecodeMode mode) {
-        return EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = key, .requiresEncryptionKey = keyRequired,
-            .keyOptionalForWrite = optionalForWrite, .decodeMode = mode};
+        return EndpointPolicy{.requiresAuth = true,
+            .includeEncryptionKey = key,
+            .requiresEncryptionKey = keyRequired,
+            .keyOptionalForWrite = optionalForWrite,
+            .decodeMode = mode};
     };
     const EndpointPolicy plain = policy(false, false, false, APIDecodeMode::strict);
     const EndpointPolicy keyed = policy(true, true, false, APIDecodeMode::strict);
@@ -96,20 +99,20 @@ TEST_F(SlackAnswersAPIWire, HoldsSendTheKeyWhenTheyCanAndReleasesNever)
     EXPECT_FALSE(sent().hasHeader("X-Wyrle-Key"));
     EXPECT_TRUE(keyAsked.isEmpty());
 
-    runTask(SlackAnswersAPI::changeSlackAnswerHold(u8("w1"), u8("provider_account"), u8("p1"), true, u8("uid-1"),
-        *client));
+    runTask(
+        SlackAnswersAPI::changeSlackAnswerHold(u8("w1"), u8("provider_account"), u8("p1"), true, u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().header("X-Wyrle-Key"), key.toLatin1());
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    runTask(SlackAnswersAPI::changeSlackAnswerHold(u8("w1"), u8("provider_account"), u8("p1"), true, u8("uid-1"),
-        *client));
+    runTask(
+        SlackAnswersAPI::changeSlackAnswerHold(u8("w1"), u8("provider_account"), u8("p1"), true, u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().method, "PUT") << "a hold goes without the key it cannot have";
     EXPECT_FALSE(backend.requests().last().hasHeader("X-Wyrle-Key"));
 }
 
 TEST_F(SlackAnswersAPIWire, RepliesThatAreNoAnswersFail)
 {
-    EXPECT_TRUE(failsAs<apierror::NoAuthToken>(
-        apiErrorOf(SlackAnswersAPI::readSlackAnswers(u8("w1"), u8("uid-2"), *client))));
+    EXPECT_TRUE(
+        failsAs<apierror::NoAuthToken>(apiErrorOf(SlackAnswersAPI::readSlackAnswers(u8("w1"), u8("uid-2"), *client))));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
 
     const fake::Reply notAnswers[] = {fake::Reply::empty(204), fake::Reply::empty(200),
@@ -142,8 +145,8 @@ TEST_F(SlackAnswersAPIWire, ListsKeepTheReplysOrderAndFailWhole)
 
     backend.on("GET", "/api/v1/slack/answers")
         .always(fake::Reply::json(QJsonArray{ops, object(R"({"wyrle_id":"w1","wyrle_name":"Home"})")}));
-    EXPECT_TRUE(failsAs<apierror::DecodingError>(
-        apiErrorOf(SlackAnswersAPI::listSlackAnsweringWyrles(u8("uid-1"), *client))));
+    EXPECT_TRUE(
+        failsAs<apierror::DecodingError>(apiErrorOf(SlackAnswersAPI::listSlackAnsweringWyrles(u8("uid-1"), *client))));
     backend.on("GET", "/api/v1/wyrles/{w}/slack/answer-agents")
         .always(fake::Reply::json(QJsonArray{object(R"({"id":"r1","name":"Ada"})")}));
     EXPECT_TRUE(failsAs<apierror::DecodingError>(

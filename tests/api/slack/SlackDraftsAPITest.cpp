@@ -19,7 +19,9 @@ using SlackDraftsAPIWire = APIClientFixture;
 
 TEST(SlackDraftsAPI, RequestBuilders)
 {
-    const EndpointPolicy list{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true,
+    const EndpointPolicy list{.requiresAuth = true,
+        .includeEncryptionKey = true,
+        .requiresEncryptionKey = true,
         .decodeMode = APIDecodeMode::strictArray};
     EndpointPolicy decide = list;
     decide.decodeMode = APIDecodeMode::strict;
@@ -61,7 +63,8 @@ TEST_F(SlackDraftsAPIWire, ListsFailWholeAndNeitherCallGoesWithoutTheKey)
     const std::optional<APIError> partly = apiErrorOf(SlackDraftsAPI::pendingSlackDrafts(u8("uid-1"), *client));
     EXPECT_TRUE(partly && partly->caseAs<apierror::DecodingError>()) << "one draft without expires_at fails all";
 
-    backend.on("POST", "/api/v1/slack/drafts/{id}/decline").always(fake::Reply::json(object(R"({"status":"declined"})")));
+    backend.on("POST", "/api/v1/slack/drafts/{id}/decline")
+        .always(fake::Reply::json(object(R"({"status":"declined"})")));
     EXPECT_EQ(runTask(SlackDraftsAPI::decideSlackDraft(u8("a/b c"), false, u8("uid-1"), *client)).status,
         u8("declined"));
     EXPECT_EQ(backend.requests().last().path(), "/api/v1/slack/drafts/a%2Fb%20c/decline");

@@ -97,11 +97,11 @@ TEST_F(SlackMentionsAPIWire, AnswersGoToTheMentionsWyrleWithTheKeyOnlyForMine)
     EXPECT_TRUE(other && other->caseAs<apierror::NoAuthToken>());
     EXPECT_EQ(backend.requests().size(), 2) << "neither went out";
 
-    for (const fake::Reply &reply : {fake::Reply::empty(204), fake::Reply::empty(200),
-             fake::Reply::text("null", "application/json")}) {
+    for (const fake::Reply &reply :
+        {fake::Reply::empty(204), fake::Reply::empty(200), fake::Reply::text("null", "application/json")}) {
         backend.on("POST", "/api/v1/wyrles/{w}/slack/mentions").always(reply);
-        EXPECT_TRUE(failsToDecode(apiErrorOf(SlackMentionsAPI::answer(mentionWithoutSender(), false, u8("uid-1"),
-            *client))));
+        EXPECT_TRUE(
+            failsToDecode(apiErrorOf(SlackMentionsAPI::answer(mentionWithoutSender(), false, u8("uid-1"), *client))));
     }
 }
 

@@ -134,16 +134,19 @@ TEST_F(TaskEndpointsWire, ChangesAndDueDaysGoToTheTaskAsOneSegment)
 TEST_F(TaskEndpointsWire, PinsAndRemindersAreSetAndRemoved)
 {
     backend.on("PUT", "/api/v1/tasks/{id}/pin").always(fake::Reply::json(object(pinReplyJson)));
-    backend.on("DELETE", "/api/v1/tasks/{id}/pin").once(fake::Reply::empty(204)).always(fake::Reply::text("", "application/json"));
+    backend.on("DELETE", "/api/v1/tasks/{id}/pin")
+        .once(fake::Reply::empty(204))
+        .always(fake::Reply::text("", "application/json"));
     backend.on("PUT", "/api/v1/tasks/{id}/reminder").always(fake::Reply::json(object(reminderReplyJson)));
     backend.on("DELETE", "/api/v1/tasks/{id}/reminder").always(fake::Reply::text("", "application/json"));
 
-    const TaskPin pin =
-        runTask(pinTask(u8("t/1"), TaskPinRequest{.period = TaskPinPeriod::today, .expiresAt = taskPinExpiry}, u8("uid-1"), *client));
+    const TaskPin pin = runTask(pinTask(u8("t/1"),
+        TaskPinRequest{.period = TaskPinPeriod::today, .expiresAt = taskPinExpiry}, u8("uid-1"), *client));
     EXPECT_EQ(pin.expiresAt, taskPinExpiry);
     EXPECT_EQ(sentJson(sent()), object(R"({"period":"today","expires_at":"2025-03-08T00:00:00Z"})"));
     const TaskReminder reminder = runTask(setTaskReminder(u8("t/1"),
-        TaskReminderRequest{.preset = TaskReminderPreset::atDue, .timeZone = u8("Europe/Paris")}, u8("uid-1"), *client));
+        TaskReminderRequest{.preset = TaskReminderPreset::atDue, .timeZone = u8("Europe/Paris")}, u8("uid-1"),
+        *client));
     EXPECT_EQ(reminder.preset, TaskReminderPreset::atDue);
 
     // A removal is done on 204 and on an empty 200 alike.
@@ -153,9 +156,10 @@ TEST_F(TaskEndpointsWire, PinsAndRemindersAreSetAndRemoved)
     QList<QByteArray> targets;
     for (const fake::Request &request : backend.requests())
         targets.append(request.method + ' ' + request.path());
-    EXPECT_EQ(targets, (QList<QByteArray>{"PUT /api/v1/tasks/t%2F1/pin", "PUT /api/v1/tasks/t%2F1/reminder",
-                           "DELETE /api/v1/tasks/t%2F1/pin", "DELETE /api/v1/tasks/t%2F1/pin",
-                           "DELETE /api/v1/tasks/t%2F1/reminder"}));
+    EXPECT_EQ(targets,
+        (QList<QByteArray>{"PUT /api/v1/tasks/t%2F1/pin", "PUT /api/v1/tasks/t%2F1/reminder",
+            "DELETE /api/v1/tasks/t%2F1/pin", "DELETE /api/v1/tasks/t%2F1/pin",
+            "DELETE /api/v1/tasks/t%2F1/reminder"}));
 }
 
 TEST_F(TaskEndpointsWire, AStrictReplyThatIsEmptyNullOrIncompleteFails)
@@ -164,8 +168,8 @@ TEST_F(TaskEndpointsWire, AStrictReplyThatIsEmptyNullOrIncompleteFails)
     backend.on("PUT", "/api/v1/tasks/{id}/pin").always(fake::Reply::text("null", "application/json"));
     backend.on("POST", "/api/v1/tasks/pins/review").always(fake::Reply::json(QJsonObject()));
 
-    const std::optional<APIError> emptyReminder = apiErrorOf(setTaskReminder(u8("t1"),
-        TaskReminderRequest{.timeZone = u8("UTC")}, u8("uid-1"), *client));
+    const std::optional<APIError> emptyReminder =
+        apiErrorOf(setTaskReminder(u8("t1"), TaskReminderRequest{.timeZone = u8("UTC")}, u8("uid-1"), *client));
     const std::optional<APIError> nullPin =
         apiErrorOf(pinTask(u8("t1"), TaskPinRequest{.expiresAt = taskPinExpiry}, u8("uid-1"), *client));
     const std::optional<APIError> noIds = apiErrorOf(
@@ -187,9 +191,11 @@ TEST_F(TaskEndpointsWire, GatheringAndPinReviews)
     EXPECT_EQ(sentJson(backend.requests()[0]), QJsonObject());
     EXPECT_EQ(sentJson(backend.requests()[1]), object(R"({"wyrle_id":"w1"})"));
 
-    const TaskPinReviewResponse reviewed = runTask(reviewTaskPins(
-        TaskPinReviewRequest{.action = TaskPinReviewAction::clear, .taskIds = {u8("t1"), u8("t2")}, .offeredThrough = taskPinExpiry},
-        u8("uid-1"), *client));
+    const TaskPinReviewResponse reviewed =
+        runTask(reviewTaskPins(TaskPinReviewRequest{.action = TaskPinReviewAction::clear,
+                                   .taskIds = {u8("t1"), u8("t2")},
+                                   .offeredThrough = taskPinExpiry},
+            u8("uid-1"), *client));
     EXPECT_EQ(reviewed.affectedTaskIds, (QStringList{u8("t1"), u8("t2")}));
     EXPECT_EQ(sentJson(backend.requests().last()),
         object(R"({"action":"clear","task_ids":["t1","t2"],"offered_through":"2025-03-08T00:00:00Z"})"));

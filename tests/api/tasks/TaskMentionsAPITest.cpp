@@ -109,7 +109,8 @@ TEST_F(TaskMentionsAPIWire, AnswersGoToTheMentionsOwnWyrleWithTheKeyOnlyForMine)
     EXPECT_EQ(QJsonDocument::fromJson(notMine.body).object()[u8("mine")], QJsonValue(false));
 
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    const std::optional<APIError> mineWithoutKey = apiErrorOf(TaskMentionsAPI::answer(found, true, u8("uid-1"), *client));
+    const std::optional<APIError> mineWithoutKey =
+        apiErrorOf(TaskMentionsAPI::answer(found, true, u8("uid-1"), *client));
     ASSERT_TRUE(mineWithoutKey);
     EXPECT_NE(mineWithoutKey->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 2);
@@ -120,7 +121,8 @@ TEST_F(TaskMentionsAPIWire, AnswersGoToTheMentionsOwnWyrleWithTheKeyOnlyForMine)
 TEST_F(TaskMentionsAPIWire, CreatingTasksIsRefusedForAnotherAccount)
 {
     backend.on("POST", "/api/v1/threads/{id}/actions/create-tasks").always(fake::Reply::json(object(createdReplyJson)));
-    const auto failure = apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-2"), *client));
+    const auto failure =
+        apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-2"), *client));
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->caseAs<apierror::NoAuthToken>(), nullptr);
     EXPECT_TRUE(backend.requests().isEmpty());
@@ -151,16 +153,19 @@ TEST_F(TaskMentionsAPIWire, FailuresReachTheCaller)
         .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("boom")}}, 500))
         .always(fake::Reply::json(object(R"({"tasks":[],"created_count":0})")));
     for (const int status : {404, 500}) {
-        const auto failure = apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-1"), *client));
+        const auto failure =
+            apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-1"), *client));
         ASSERT_TRUE(failure && failure->caseAs<apierror::HTTPError>()) << status;
         EXPECT_EQ(failure->caseAs<apierror::HTTPError>()->statusCode, status);
     }
-    const auto partial = apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-1"), *client));
+    const auto partial =
+        apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-1"), *client));
     ASSERT_TRUE(partial);
     EXPECT_NE(partial->caseAs<apierror::DecodingError>(), nullptr) << "a reply without existing_count";
 
     keyFailure = std::make_exception_ptr(KeyNotFound());
-    const auto noKey = apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-1"), *client));
+    const auto noKey =
+        apiErrorOf(TaskMentionsAPI::createTasksFromThread(u8("t1"), messageRequest(), u8("uid-1"), *client));
     ASSERT_TRUE(noKey);
     EXPECT_NE(noKey->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 3) << "nothing is sent without the key";

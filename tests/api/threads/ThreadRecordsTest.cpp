@@ -62,24 +62,20 @@ TEST(ThreadEventRecord, PageReadsOrFailsAsAWhole)
         const char *members;
         bool reads;
     } cases[] = {
-        {R"(, "payload": {})", true},
-        {R"(, "payload": {}, "created_at": "2026-01-02T03:04:05.678Z")", true},
+        {R"(, "payload": {})", true}, {R"(, "payload": {}, "created_at": "2026-01-02T03:04:05.678Z")", true},
         {R"(, "payload": {}, "created_at": "2026-01-02T03:04:05Z")", true},
-        {R"(, "payload": {}, "created_at": null, "turn_id": null, "debug_ref": null)", true},
-        {"", false},                                               // no payload
-        {R"(, "payload": null)", false},
-        {R"(, "payload": [])", false},
+        {R"(, "payload": {}, "created_at": null, "turn_id": null, "debug_ref": null)", true}, {"", false}, // no payload
+        {R"(, "payload": null)", false}, {R"(, "payload": [])", false},
         {R"(, "payload": {}, "created_at": "2 January 2026")", false},
         {R"(, "payload": {}, "created_at": "2026-01-02T03:04:05")", false}, // no zone
-        {R"(, "payload": {}, "turn_id": 5)", false},              // a mistyped optional
+        {R"(, "payload": {}, "turn_id": 5)", false},                        // a mistyped optional
     };
     for (const auto &c : cases)
         EXPECT_EQ(reads<ThreadsAPI::ThreadEventListResponse>(threadEventPage(c.members)), c.reads) << c.members;
 
     EXPECT_FALSE(reads<ThreadsAPI::ThreadEventListResponse>(R"({"events": []})"));
     EXPECT_FALSE(reads<ThreadsAPI::ThreadEventListResponse>(R"({"next_after_sequence": 1})"));
-    EXPECT_FALSE(reads<ThreadsAPI::ThreadEventListResponse>(
-        R"({"next_after_sequence": 1, "events": [{"id": "7"}]})"));
+    EXPECT_FALSE(reads<ThreadsAPI::ThreadEventListResponse>(R"({"next_after_sequence": 1, "events": [{"id": "7"}]})"));
 }
 
 // A long thread's log, read by the fast parser, holds the texts every event
@@ -93,13 +89,14 @@ TEST(ThreadEventRecord, ALogHoldsTheTextsItsEventsRepeatOnce)
         events += (i > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(i) + R"(,"event_id":"e-)"
             + QByteArray::number(i) + R"(","thread_id":"thread-1","server_sequence":)" + QByteArray::number(i)
             + R"(,"event_type":"message.created")"
-            + (fromPerson ? R"(,"payload":{"role":"user"},"actor_user_id":"user-1","author_id":"user-1","author_type":"user"})"
-                          : R"(,"payload":{"role":"assistant"},"author_type":"agent"})");
+            + (fromPerson
+                    ? R"(,"payload":{"role":"user"},"actor_user_id":"user-1","author_id":"user-1","author_type":"user"})"
+                    : R"(,"payload":{"role":"assistant"},"author_type":"agent"})");
     }
-    const auto page = json::decodeFast<ThreadsAPI::ThreadEventListResponse>(
-        R"({"next_after_sequence":6,"events":[)" + events + "]}");
-    const auto slowPage = json::decode<ThreadsAPI::ThreadEventListResponse>(
-        R"({"next_after_sequence":6,"events":[)" + events + "]}");
+    const auto page =
+        json::decodeFast<ThreadsAPI::ThreadEventListResponse>(R"({"next_after_sequence":6,"events":[)" + events + "]}");
+    const auto slowPage =
+        json::decode<ThreadsAPI::ThreadEventListResponse>(R"({"next_after_sequence":6,"events":[)" + events + "]}");
     ASSERT_EQ(page.events.size(), 6);
     EXPECT_EQ(page.events, slowPage.events);
     EXPECT_EQ(page.events[0].payload.value(QStringLiteral("role")).canonicalText(), QStringLiteral("user"));

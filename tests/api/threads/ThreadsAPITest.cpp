@@ -19,10 +19,10 @@ using namespace quorell::test;
 TEST(ThreadsAPI, RequestBuilders)
 {
     const EndpointPolicy keySent{.requiresAuth = true, .includeEncryptionKey = true};
-    const EndpointPolicy keySentArray{.requiresAuth = true, .includeEncryptionKey = true,
+    const EndpointPolicy keySentArray{.requiresAuth = true,
+        .includeEncryptionKey = true,
         .decodeMode = APIDecodeMode::strictArray};
-    const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true,
-        .requiresEncryptionKey = true};
+    const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true};
     const EndpointPolicy noKey{.requiresAuth = true};
     expectSpecCases({
         {ThreadsAPI::listThreadsSpec(u8("w 1"), false), "/wyrles/w%201/threads?include_archived=false", HTTPMethod::get,
@@ -88,8 +88,8 @@ TEST_F(ThreadsAPIWire, ListAndEventsGoOutEncoded)
     ASSERT_EQ(threads.size(), 1);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1/threads?include_archived=false");
 
-    const auto page = runTask(
-        client->request<ThreadsAPI::ThreadEventListResponse>(ThreadsAPI::threadEventsSpec(u8("t 1?"), 3)));
+    const auto page =
+        runTask(client->request<ThreadsAPI::ThreadEventListResponse>(ThreadsAPI::threadEventsSpec(u8("t 1?"), 3)));
     EXPECT_EQ(page.nextAfterSequence, 9);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%201%3F/events?after_sequence=3");
 }
@@ -110,8 +110,9 @@ TEST_F(ThreadsAPIWire, AgentHandoffsNeverCarryTheKey)
 
 TEST_F(ThreadsAPIWire, DeleteTakesAnEmptyReplyAndIsBoundToItsUser)
 {
-    backend.on("DELETE", "/api/v1/threads/{id}").once(fake::Reply::empty(204)).always(fake::Reply::json(QJsonObject{
-        {u8("deleted"), true}}));
+    backend.on("DELETE", "/api/v1/threads/{id}")
+        .once(fake::Reply::empty(204))
+        .always(fake::Reply::json(QJsonObject{{u8("deleted"), true}}));
 
     runTask(ThreadsAPI::deleteThread(u8("a/b"), u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/a%2Fb");

@@ -31,8 +31,7 @@ QJsonObject turnsStateReply()
 TEST(TurnsAPI, RequestBuilders)
 {
     const EndpointPolicy keySent{.requiresAuth = true, .includeEncryptionKey = true};
-    const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true,
-        .requiresEncryptionKey = true};
+    const EndpointPolicy keyRequired{.requiresAuth = true, .includeEncryptionKey = true, .requiresEncryptionKey = true};
     expectSpecCases({
         {TurnsAPI::activeTurnsSpec(std::nullopt), "/turns/active", HTTPMethod::get, keySent},
         {TurnsAPI::activeTurnsSpec(u8("")), "/turns/active", HTTPMethod::get, keySent},
@@ -49,8 +48,8 @@ TEST(TurnsAPI, RequestBuilders)
     EXPECT_EQ(TurnsAPI::steerBody(u8("stop"), u8("c")), object(R"({"message":"stop","client_message_id":"c"})"));
     EXPECT_EQ(TurnsAPI::turnFactsBody(QJsonArray{object(R"({"seq":1})")}), object(R"({"events":[{"seq":1}]})"));
 
-    for (const auto &start : {TurnsAPI::startTurnSpec(u8("c"), turnsTraceId), TurnsAPI::startSteeredTurnSpec(u8("c"),
-        turnsTraceId)}) {
+    for (const auto &start :
+        {TurnsAPI::startTurnSpec(u8("c"), turnsTraceId), TurnsAPI::startSteeredTurnSpec(u8("c"), turnsTraceId)}) {
         EXPECT_EQ(start.path, u8("/chat/turns"));
         EXPECT_EQ(start.method, HTTPMethod::post);
         EXPECT_EQ(start.policy, keySent);
@@ -63,7 +62,8 @@ TEST(TurnsAPI, TurnRequestHeadersTrimTheKeyAndLowercaseTheTrace)
     const QByteArray trace = "0b6f3c1e-7d2a-4e55-9c1b-2f5a6d7e8f90";
     EXPECT_EQ(TurnsAPI::turnRequestHeaders(u8("  msg-1 \n"), turnsTraceId),
         (QMap<QByteArray, QByteArray>{{"X-Quorell-Trace-ID", trace}, {"Idempotency-Key", "msg-1"}}));
-    for (const std::optional<QString> &none : {std::optional<QString>(), std::optional(u8("")), std::optional(u8(" \n\t"))})
+    for (const std::optional<QString> &none :
+        {std::optional<QString>(), std::optional(u8("")), std::optional(u8(" \n\t"))})
         EXPECT_EQ(TurnsAPI::turnRequestHeaders(none, turnsTraceId),
             (QMap<QByteArray, QByteArray>{{"X-Quorell-Trace-ID", trace}}));
 }

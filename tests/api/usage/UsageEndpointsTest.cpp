@@ -36,7 +36,7 @@ TEST(UsageEndpoints, RequestBuilders)
             HTTPMethod::get, policy(APIDecodeMode::strict)},
         {usageSummarySpec(decemberFirst, halfPastOneInStJohns, u8("w 1&x=y")),
             "/usage/summary?start_date=2026-12-01T00%3A00%3A00.000Z&end_date=2026-12-01T00%3A00%3A00.250Z"
-               "&wyrle_id=w%201%26x%3Dy",
+            "&wyrle_id=w%201%26x%3Dy",
             HTTPMethod::get, policy(APIDecodeMode::strict)},
         {usageEntriesSpec(50, 0), "/usage/entries?limit=50&offset=0", HTTPMethod::get,
             policy(APIDecodeMode::strictArray)},
@@ -50,8 +50,9 @@ TEST(UsageEndpoints, RequestBuilders)
 TEST_F(UsageEndpointsWire, SendsTheKeyWhenItCanBeHadAndGoesWithoutItOtherwise)
 {
     backend.on("GET", "/api/v1/usage/summary")
-        .always(fake::Reply::json(object(R"({"total_tokens":3,"prompt_tokens":1,"completion_tokens":2,"message_count":1,)"
-                                         R"("start_date":"2026-12-01","end_date":"2026-12-31"})")));
+        .always(
+            fake::Reply::json(object(R"({"total_tokens":3,"prompt_tokens":1,"completion_tokens":2,"message_count":1,)"
+                                     R"("start_date":"2026-12-01","end_date":"2026-12-31"})")));
     const UsageSummaryResponse summary =
         runTask(client->request<UsageSummaryResponse>(usageSummarySpec(decemberFirst, std::nullopt, u8("w1"))));
     EXPECT_EQ(summary.totalTokens, 3);

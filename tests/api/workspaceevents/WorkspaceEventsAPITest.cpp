@@ -16,7 +16,8 @@ QByteArray eventReply(const QByteArray &extra)
 {
     return R"({"event_id":"e1","thread_id":"t1","modality":"voice_note","surface_type":"thread","status":"done",
         "transcript":" hello ","confidence":1,"routing_decision":"agent","should_start_agent_turn":true,
-        "requires_confirmation":false)" + extra + "}";
+        "requires_confirmation":false)"
+        + extra + "}";
 }
 
 } // namespace
@@ -24,11 +25,16 @@ QByteArray eventReply(const QByteArray &extra)
 TEST(WorkspaceEventsAPI, VoiceNoteRequestWritesOnlyItsKeys)
 {
     const WorkspaceEventsAPI::WorkspaceEventRequest voice{.threadId = QStringLiteral("t1"),
-        .modality = QStringLiteral("voice_note"), .audioFileId = QStringLiteral("f1"), .autoApply = true};
-    EXPECT_EQ(voice.toJson(), object(R"({"thread_id":"t1","modality":"voice_note","audio_file_id":"f1","auto_apply":true})"));
+        .modality = QStringLiteral("voice_note"),
+        .audioFileId = QStringLiteral("f1"),
+        .autoApply = true};
+    EXPECT_EQ(voice.toJson(),
+        object(R"({"thread_id":"t1","modality":"voice_note","audio_file_id":"f1","auto_apply":true})"));
 
-    const WorkspaceEventsAPI::WorkspaceEventRequest full{.threadId = QStringLiteral("t"), .modality = QStringLiteral("m"),
-        .transcript = QString(), .providerAccountId = QStringLiteral("p"),
+    const WorkspaceEventsAPI::WorkspaceEventRequest full{.threadId = QStringLiteral("t"),
+        .modality = QStringLiteral("m"),
+        .transcript = QString(),
+        .providerAccountId = QStringLiteral("p"),
         .metadata = QMap<QString, QString>{{QStringLiteral("k"), QStringLiteral("v")}}};
     EXPECT_EQ(full.toJson(), object(R"({"thread_id":"t","modality":"m","transcript":"","provider_account_id":"p",
         "metadata":{"k":"v"},"auto_apply":false})"));
@@ -37,7 +43,8 @@ TEST(WorkspaceEventsAPI, VoiceNoteRequestWritesOnlyItsKeys)
 TEST(WorkspaceEventsAPI, DecodesRepliesStrictly)
 {
     using Response = WorkspaceEventsAPI::WorkspaceEventResponse;
-    const Response plain = json::decode<Response>(eventReply(R"(,"actions":[],"intent":null,"confirmation_text":null)"));
+    const Response plain =
+        json::decode<Response>(eventReply(R"(,"actions":[],"intent":null,"confirmation_text":null)"));
     EXPECT_EQ(plain.confidence, 1.0);
     EXPECT_TRUE(plain.actions.isEmpty());
     EXPECT_FALSE(plain.intent || plain.confirmationText || plain.confirmationMessageId);
@@ -48,15 +55,20 @@ TEST(WorkspaceEventsAPI, DecodesRepliesStrictly)
         "intent":{"a":[1,"x"],"b":null},"actions":[{"proposal_id":"p","action_type":"t","risk_level":"low",
         "status":"applied","summary":"s","artifact_id":"ar","execution_id":null,"other":1}])"));
     ASSERT_EQ(rich.actions.size(), 1);
-    EXPECT_EQ(rich.actions[0], (WorkspaceEventsAPI::WorkspaceEventActionResult{.proposalId = QStringLiteral("p"),
-        .actionType = QStringLiteral("t"), .riskLevel = QStringLiteral("low"), .status = QStringLiteral("applied"),
-        .summary = QStringLiteral("s"), .artifactId = QStringLiteral("ar")}));
+    EXPECT_EQ(rich.actions[0],
+        (WorkspaceEventsAPI::WorkspaceEventActionResult{.proposalId = QStringLiteral("p"),
+            .actionType = QStringLiteral("t"),
+            .riskLevel = QStringLiteral("low"),
+            .status = QStringLiteral("applied"),
+            .summary = QStringLiteral("s"),
+            .artifactId = QStringLiteral("ar")}));
     ASSERT_TRUE(rich.intent);
     EXPECT_EQ(rich.intent->keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_EQ(rich.confirmationText, QStringLiteral("ok"));
 
     EXPECT_FALSE(reads<Response>(eventReply("")));
-    EXPECT_FALSE(reads<Response>(eventReply(R"(,"actions":[{"proposal_id":"p","action_type":"t","risk_level":"l","status":"s"}])")));
+    EXPECT_FALSE(reads<Response>(
+        eventReply(R"(,"actions":[{"proposal_id":"p","action_type":"t","risk_level":"l","status":"s"}])")));
     EXPECT_FALSE(reads<Response>(eventReply(R"(,"actions":[],"confirmation_text":3)")));
     EXPECT_FALSE(reads<Response>(eventReply(R"(,"actions":[],"intent":"text")")));
     EXPECT_FALSE(reads<Response>(R"({"actions":[]})"));
@@ -68,7 +80,9 @@ TEST_F(WorkspaceEventsAPIWire, SendsTheEventWithTheKeyForTheExpectedUser)
 {
     backend.on("POST", "/api/v1/workspace/events").always(fake::Reply::json(object(eventReply(R"(,"actions":[])"))));
     WorkspaceEventsAPI::WorkspaceEventRequest voice{.threadId = QStringLiteral("t1"),
-        .modality = QStringLiteral("voice_note"), .audioFileId = QStringLiteral("f1"), .autoApply = true};
+        .modality = QStringLiteral("voice_note"),
+        .audioFileId = QStringLiteral("f1"),
+        .autoApply = true};
 
     const auto reply = runTask(WorkspaceEventsAPI::sendEvent(voice, QStringLiteral("uid-1"), *client));
     EXPECT_EQ(reply.eventId, QStringLiteral("e1"));

@@ -18,7 +18,8 @@ using namespace quorell::test;
 
 namespace {
 
-const QByteArray workspaceMCPKeyJson = R"({"id":"k1","wyrle_id":"w1","scopes":["tools:github:read"],"status":"active"})";
+const QByteArray workspaceMCPKeyJson =
+    R"({"id":"k1","wyrle_id":"w1","scopes":["tools:github:read"],"status":"active"})";
 
 using WorkspaceMCPAPIWire = APIClientFixture;
 
@@ -26,9 +27,15 @@ using WorkspaceMCPAPIWire = APIClientFixture;
 
 TEST(WorkspaceMCPAPI, RequestBuilders)
 {
-    const EndpointPolicy keyRead{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strictArray};
-    const EndpointPolicy keyWrite{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strict};
-    const EndpointPolicy keyEmpty{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::allowEmptyBody};
+    const EndpointPolicy keyRead{.requiresAuth = true,
+        .includeEncryptionKey = true,
+        .decodeMode = APIDecodeMode::strictArray};
+    const EndpointPolicy keyWrite{.requiresAuth = true,
+        .includeEncryptionKey = true,
+        .decodeMode = APIDecodeMode::strict};
+    const EndpointPolicy keyEmpty{.requiresAuth = true,
+        .includeEncryptionKey = true,
+        .decodeMode = APIDecodeMode::allowEmptyBody};
     EndpointPolicy personList = keyRead;
     personList.requiresEncryptionKey = true;
     EndpointPolicy personAnswer = keyWrite;
@@ -40,8 +47,7 @@ TEST(WorkspaceMCPAPI, RequestBuilders)
         {WorkspaceMCPAPI::setAccessSpec(u8("k 1")), "/mcp/workspace/tokens/k%201/access", HTTPMethod::put, keyEmpty},
         {WorkspaceMCPAPI::listToolCallsSpec(), "/mcp/workspace/tool-calls", HTTPMethod::get, keyRead},
         {WorkspaceMCPAPI::decideToolCallSpec(u8("c/1"), true), "/mcp/workspace/tool-calls/c%2F1/approve",
-            HTTPMethod::post,
-            keyEmpty},
+            HTTPMethod::post, keyEmpty},
         {WorkspaceMCPAPI::decideToolCallSpec(u8("c1"), false), "/mcp/workspace/tool-calls/c1/reject", HTTPMethod::post,
             keyEmpty},
         {WorkspaceMCPAPI::listPersonRequestsSpec(), "/mcp/workspace/person-requests", HTTPMethod::get, personList},
@@ -55,16 +61,25 @@ TEST(WorkspaceMCPAPI, RequestBuilders)
 TEST(WorkspaceMCPAPI, RequestBodiesWriteOnlyWhatIsSet)
 {
     EXPECT_EQ(WorkspaceMCPAPI::MintRequest{.wyrleId = u8("w1")}.toJson(), object(R"({"wyrle_id":"w1"})"));
-    EXPECT_EQ((WorkspaceMCPAPI::MintRequest{.wyrleId = u8("w1"), .neverExpires = false, .toolScopes = QStringList()}.toJson()),
+    EXPECT_EQ((WorkspaceMCPAPI::MintRequest{.wyrleId = u8("w1"), .neverExpires = false, .toolScopes = QStringList()}
+                      .toJson()),
         object(R"({"wyrle_id":"w1","never_expires":false,"tool_scopes":[]})"));
-    EXPECT_EQ((WorkspaceMCPAPI::MintRequest{.wyrleId = u8("w1"), .threadId = u8("t1"), .label = u8("CI"), .ttlHours = 24,
-                  .neverExpires = true, .enableMemoryProposals = true, .enableTaskWrites = false,
-                  .enableAssetWrites = true, .enablePersonMessages = false, .agentId = u8("r1"),
+    EXPECT_EQ((WorkspaceMCPAPI::MintRequest{.wyrleId = u8("w1"),
+                  .threadId = u8("t1"),
+                  .label = u8("CI"),
+                  .ttlHours = 24,
+                  .neverExpires = true,
+                  .enableMemoryProposals = true,
+                  .enableTaskWrites = false,
+                  .enableAssetWrites = true,
+                  .enablePersonMessages = false,
+                  .agentId = u8("r1"),
                   .toolScopes = QStringList{u8("tools:github:read"), u8("tools:github:write")}}
-                  .toJson()),
-        object(R"({"wyrle_id":"w1","thread_id":"t1","label":"CI","ttl_hours":24,"never_expires":true,)"
-               R"("enable_memory_proposals":true,"enable_task_writes":false,"enable_asset_writes":true,)"
-               R"("enable_person_messages":false,"agent_id":"r1","tool_scopes":["tools:github:read","tools:github:write"]})"));
+                      .toJson()),
+        object(
+            R"({"wyrle_id":"w1","thread_id":"t1","label":"CI","ttl_hours":24,"never_expires":true,)"
+            R"("enable_memory_proposals":true,"enable_task_writes":false,"enable_asset_writes":true,)"
+            R"("enable_person_messages":false,"agent_id":"r1","tool_scopes":["tools:github:read","tools:github:write"]})"));
     EXPECT_EQ((WorkspaceMCPAPI::SetAccessRequest{.scope = u8("tools:mcp"), .enabled = false}.toJson()),
         object(R"({"scope":"tools:mcp","enabled":false})"));
 }
@@ -127,7 +142,9 @@ TEST_F(WorkspaceMCPAPIWire, ToolCallsAreDecidedWithoutABody)
 TEST_F(WorkspaceMCPAPIWire, PersonRequestsAreListedForTheirAccountAndAnsweredWithABody)
 {
     backend.on("GET", "/api/v1/mcp/workspace/person-requests")
-        .always(fake::Reply::json(QJsonDocument::fromJson(R"([{"id":"q1","wyrle_id":"w","thread_id":"t","question":"Go?","choices":[]}])").array()));
+        .always(fake::Reply::json(
+            QJsonDocument::fromJson(R"([{"id":"q1","wyrle_id":"w","thread_id":"t","question":"Go?","choices":[]}])")
+                .array()));
     EXPECT_TRUE(apiErrorOf(WorkspaceMCPAPI::listPersonRequests(u8("uid-2"), *client)));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
     const QList<KeyQuestion> questions = runTask(WorkspaceMCPAPI::listPersonRequests(u8("uid-1"), *client));
@@ -137,9 +154,9 @@ TEST_F(WorkspaceMCPAPIWire, PersonRequestsAreListedForTheirAccountAndAnsweredWit
 
     backend.on("POST", "/api/v1/mcp/workspace/person-requests/{id}/answer")
         .always(fake::Reply::json(object(R"({"status":"answered"})")));
-    const KeyQuestionAnswerResult result = runTask(client->request<KeyQuestionAnswerResult>(
-        WorkspaceMCPAPI::answerPersonRequestSpec(u8("q/1")), KeyQuestionAnswer{.choice = u8("Approve")},
-        APIClient::RequestOptions::boundTo(u8("uid-1"))));
+    const KeyQuestionAnswerResult result =
+        runTask(client->request<KeyQuestionAnswerResult>(WorkspaceMCPAPI::answerPersonRequestSpec(u8("q/1")),
+            KeyQuestionAnswer{.choice = u8("Approve")}, APIClient::RequestOptions::boundTo(u8("uid-1"))));
     EXPECT_EQ(result.status, u8("answered"));
     ASSERT_EQ(backend.requests().size(), 2);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/mcp/workspace/person-requests/q%2F1/answer");

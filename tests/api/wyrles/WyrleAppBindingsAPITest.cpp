@@ -60,7 +60,8 @@ TEST_F(WyrleAppBindingsAPIWire, ReadsAreStrictGetsWithoutTheAccountKey)
     EXPECT_TRUE(keyAsked.isEmpty());
 
     backend.on("GET", "/api/v1/wyrles/{id}/mcp-servers")
-        .always(fake::Reply::json(object(R"({"servers":[{"id":"s","name":"S","status":"ok","on":true}],"kept_from_before":false})")));
+        .always(fake::Reply::json(
+            object(R"({"servers":[{"id":"s","name":"S","status":"ok","on":true}],"kept_from_before":false})")));
     const std::optional<APIError> missingToolCount =
         apiErrorOf(WyrleConnectedAppsAPI::fetchMCPServers(u8("w1"), *client));
     ASSERT_TRUE(missingToolCount);
@@ -76,9 +77,11 @@ TEST_F(WyrleAppBindingsAPIWire, ReadsAreStrictGetsWithoutTheAccountKey)
 TEST_F(WyrleAppBindingsAPIWire, WritesSendTheirBodiesAndTakeAnEmptyReply)
 {
     backend.on("PUT", "/api/v1/wyrles/{id}/connected-apps/{provider}").always(fake::Reply::empty(204));
-    const WyrleAppChoice choice{.connectedAccountId = u8("a2"), .expectedConnectedAccountId = u8("a1"),
+    const WyrleAppChoice choice{.connectedAccountId = u8("a2"),
+        .expectedConnectedAccountId = u8("a1"),
         .accessMode = WyrleAppAccessMode::readWrite,
-        .resourceConfig = {.channels = QList<WyrleAppResources::SlackChannel>{{.id = u8("c1"), .name = u8("general")}}}};
+        .resourceConfig = {
+            .channels = QList<WyrleAppResources::SlackChannel>{{.id = u8("c1"), .name = u8("general")}}}};
     runTask(client->request<EmptyResponse>(WyrleConnectedAppsAPI::bindAppSpec(u8("w1"), u8("slack")), choice));
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w1/connected-apps/slack");
     EXPECT_EQ(bindingSentBody(sent()), choice.toJson());
@@ -98,8 +101,10 @@ TEST_F(WyrleAppBindingsAPIWire, WritesSendTheirBodiesAndTakeAnEmptyReply)
     EXPECT_EQ(backend.requests().last().method, "DELETE");
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
 
-    backend.on("PUT", "/api/v1/wyrles/{id}/mcp-servers/{server}").always(fake::Reply::json(object(R"({"error":"gone"})"), 404));
-    const std::optional<APIError> refused = apiErrorOf(WyrleConnectedAppsAPI::turnOnMCPServer(u8("w1"), u8("s"), *client));
+    backend.on("PUT", "/api/v1/wyrles/{id}/mcp-servers/{server}")
+        .always(fake::Reply::json(object(R"({"error":"gone"})"), 404));
+    const std::optional<APIError> refused =
+        apiErrorOf(WyrleConnectedAppsAPI::turnOnMCPServer(u8("w1"), u8("s"), *client));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->httpStatus(), 404);
 }

@@ -27,9 +27,11 @@ const QDateTime runsSince = QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19, 120
 TEST(WyrleAutomationRunsAPI, RequestBuilder)
 {
     expectSpecCases({
-        {automationRunsSpec(u8("w/1 ?"), runsSince), "/wyrles/w%2F1%20%3F/automation-runs?since=2026-12-16T19%3A13%3A19.120Z",
-            HTTPMethod::get,
-            EndpointPolicy{.requiresAuth = true, .includeEncryptionKey = true, .decodeMode = APIDecodeMode::strictArray}},
+        {automationRunsSpec(u8("w/1 ?"), runsSince),
+            "/wyrles/w%2F1%20%3F/automation-runs?since=2026-12-16T19%3A13%3A19.120Z", HTTPMethod::get,
+            EndpointPolicy{.requiresAuth = true,
+                .includeEncryptionKey = true,
+                .decodeMode = APIDecodeMode::strictArray}},
     });
     EXPECT_THROW(automationRunsSpec(u8(".."), runsSince), APIError);
 }

@@ -40,8 +40,7 @@ TEST(WyrleCollaborationAPI, RequestBuilders)
         {WyrleCollaborationAPI::createInviteSpec(u8("a-b._~9")), "/wyrles/a-b._~9/invites", HTTPMethod::post,
             policy(APIDecodeMode::strict)},
         {WyrleCollaborationAPI::revokeInviteSpec(u8("w/1"), u8("i#2")), "/wyrles/w%2F1/invites/i%232",
-            HTTPMethod::delete_,
-            policy(APIDecodeMode::allowEmptyBody)},
+            HTTPMethod::delete_, policy(APIDecodeMode::allowEmptyBody)},
         {WyrleCollaborationAPI::acceptInviteSpec(), "/wyrles/invites/accept", HTTPMethod::post,
             policy(APIDecodeMode::strict)},
     });
@@ -57,9 +56,10 @@ TEST(WyrleCollaborationAPI, RequestBuilders)
 TEST_F(WyrleCollaborationAPIWire, ReadsAreBoundToTheirUserAndWritesCarryTheirBodies)
 {
     backend.on("GET", "/api/v1/wyrles/{id}/members")
-        .always(fake::Reply::json(QJsonDocument::fromJson(R"([{"user_id":"u2","role":"member","joined_at":"j"}])").array()));
-    EXPECT_TRUE(apiErrorOf(client->requestArray<WyrleMember>(WyrleCollaborationAPI::membersSpec(u8("w1")),
-        u8("uid-2"))));
+        .always(fake::Reply::json(
+            QJsonDocument::fromJson(R"([{"user_id":"u2","role":"member","joined_at":"j"}])").array()));
+    EXPECT_TRUE(
+        apiErrorOf(client->requestArray<WyrleMember>(WyrleCollaborationAPI::membersSpec(u8("w1")), u8("uid-2"))));
     EXPECT_TRUE(backend.requests().isEmpty()) << "never sent for another account";
     const QList<WyrleMember> members =
         runTask(client->requestArray<WyrleMember>(WyrleCollaborationAPI::membersSpec(u8("w/1")), u8("uid-1")));
@@ -68,11 +68,13 @@ TEST_F(WyrleCollaborationAPIWire, ReadsAreBoundToTheirUserAndWritesCarryTheirBod
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1/members");
     EXPECT_EQ(sent().header("X-Wyrle-Key"), key.toLatin1());
 
-    backend.on("POST", "/api/v1/wyrles/{id}/invites").always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w1"))));
+    backend.on("POST", "/api/v1/wyrles/{id}/invites")
+        .always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w1"))));
     const WyrleInvite created = runTask(client->request<WyrleInvite>(WyrleCollaborationAPI::createInviteSpec(u8("w1")),
         WyrleCollaborationAPI::CreateInviteRequest{.inviteeEmail = u8("a@b.c"), .role = u8("member")}));
     EXPECT_EQ(created.id, u8("i1"));
-    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), object(R"({"invitee_email":"a@b.c","role":"member"})"));
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
+        object(R"({"invitee_email":"a@b.c","role":"member"})"));
     EXPECT_TRUE(backend.requests().last().header("Idempotency-Key").isEmpty());
 
     backend.on("DELETE", "/api/v1/wyrles/{id}/invites/{invite}").always(fake::Reply::empty(204));
@@ -80,7 +82,8 @@ TEST_F(WyrleCollaborationAPIWire, ReadsAreBoundToTheirUserAndWritesCarryTheirBod
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w1/invites/i%2F1");
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
 
-    backend.on("POST", "/api/v1/wyrles/invites/accept").always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w9"))));
+    backend.on("POST", "/api/v1/wyrles/invites/accept")
+        .always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w9"))));
     const WyrleInvite accepted = runTask(WyrleCollaborationAPI::acceptInvite(u8("secret-token"), *client));
     EXPECT_EQ(accepted.wyrleId, u8("w9"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/invites/accept");
@@ -92,11 +95,12 @@ TEST_F(WyrleCollaborationAPIWire, WithoutTheKeyListsGoOutBareAndWritesAreRefused
 {
     keyFailure = std::make_exception_ptr(KeyNotFound());
     backend.on("GET", "/api/v1/wyrles/{id}/invites").always(fake::Reply::json(QJsonArray()));
-    EXPECT_TRUE(runTask(client->requestArray<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(u8("w1")),
-        u8("uid-1"))).isEmpty());
+    EXPECT_TRUE(runTask(client->requestArray<WyrleInvite>(WyrleCollaborationAPI::invitesSpec(u8("w1")), u8("uid-1")))
+                    .isEmpty());
     EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
 
-    backend.on("POST", "/api/v1/wyrles/invites/accept").always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w9"))));
+    backend.on("POST", "/api/v1/wyrles/invites/accept")
+        .always(fake::Reply::json(collaborationInviteJson(u8("i1"), u8("w9"))));
     const auto refused = apiErrorOf(WyrleCollaborationAPI::acceptInvite(u8("secret-token"), *client));
     ASSERT_TRUE(refused);
     EXPECT_NE(refused->caseAs<apierror::EncryptionKeyUnavailable>(), nullptr);

@@ -79,8 +79,7 @@ TEST_F(WyrleConnectedAppsAPIWire, FetchDecodesTheWholeReplyStrictly)
         .once(fake::Reply::json(object(R"({"accounts":[{"id":"a1","provider":"claude_agent","display_name":"C",
             "status":"healthy","on":true,"agents":["Ada"]}],"kept_from_before":false})")))
         .once(fake::Reply::json(object(R"({"accounts":[]})")));
-    const WyrleProviderAccounts accounts =
-        runTask(WyrleConnectedAppsAPI::fetchProviderAccounts(u8("w/1"), *client));
+    const WyrleProviderAccounts accounts = runTask(WyrleConnectedAppsAPI::fetchProviderAccounts(u8("w/1"), *client));
     ASSERT_EQ(accounts.accounts.size(), 1);
     EXPECT_EQ(accounts.accounts.constFirst().agents, QStringList{u8("Ada")});
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1/provider-accounts");
@@ -135,13 +134,13 @@ TEST_F(WyrleConnectedAppsAPIWire, ClaudeToolsOnTheWire)
         .once(fake::Reply::json(object(R"({"folders":[],"dont_ask":true})")))
         .once(fake::Reply::empty(200));
     const ClaudeToolsChange change{.dontAsk = true, .networkHosts = QStringList{u8("*.b.c")}};
-    EXPECT_EQ(runTask(client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeToolsSpec(u8("w"),
-        u8("a")),
-                  change))
+    EXPECT_EQ(runTask(client->request<ClaudeToolsAllowance>(
+                          WyrleConnectedAppsAPI::changeClaudeToolsSpec(u8("w"), u8("a")), change))
                   .dontAsk,
         true);
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w/provider-accounts/a/claude-tools");
-    EXPECT_EQ(object(backend.requests().last().body), object(R"({"folders":[],"dont_ask":true,"network_hosts":["*.b.c"]})"));
+    EXPECT_EQ(object(backend.requests().last().body),
+        object(R"({"folders":[],"dont_ask":true,"network_hosts":["*.b.c"]})"));
     const auto empty = apiErrorOf(
         client->request<ClaudeToolsAllowance>(WyrleConnectedAppsAPI::changeClaudeToolsSpec(u8("w"), u8("a")), change));
     ASSERT_TRUE(empty);

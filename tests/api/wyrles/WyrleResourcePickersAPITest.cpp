@@ -29,8 +29,8 @@ TEST(WyrleResourcePickersAPI, RequestBuilders)
         {api::githubRepositoriesSpec(u8("w/1")), "/wyrles/w%2F1/connected-apps/github/repositories", HTTPMethod::get,
             policy(APIDecodeMode::strictArray)},
         {api::linearTeamsSpec(u8("w1"), u8("acc 1")),
-            "/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%201",
-            HTTPMethod::get, policy(APIDecodeMode::strictArray)},
+            "/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%201", HTTPMethod::get,
+            policy(APIDecodeMode::strictArray)},
         {api::slackChannelsSpec(u8("w1"), u8("a&b=c")),
             "/wyrles/w1/connected-apps/slack/channels?expected_account_id=a%26b%3Dc", HTTPMethod::get,
             policy(APIDecodeMode::strict)},
@@ -65,12 +65,16 @@ TEST(WyrleResourcePickersAPI, AFigmaChoiceJoinsItsListOnceAtTheEnd)
     // Absent lists count as empty; a project goes to the folders, anything else to the files.
     resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("file"), .id = u8("a"), .name = u8("A")});
     resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("Folder"), .id = u8("b"), .name = u8("B")});
-    resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("folder"), .id = u8("f1"), .name = u8("Again")});
-    resources = addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("folder"), .id = u8("f2"), .name = u8("Two")});
+    resources =
+        addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("folder"), .id = u8("f1"), .name = u8("Again")});
+    resources =
+        addingFigmaLinkChoice(resources, FigmaLinkChoice{.kind = u8("folder"), .id = u8("f2"), .name = u8("Two")});
 
-    EXPECT_EQ(resources.files, (QList<WyrleAppResources::DriveFile>{{.id = u8("a"), .name = u8("A")}, {.id = u8("b"), .name = u8("B")}}));
-    EXPECT_EQ(resources.folders, (QList<WyrleAppResources::FigmaFolder>{
-        {.id = u8("f1"), .name = u8("Project")}, {.id = u8("f2"), .name = u8("Two")}}));
+    EXPECT_EQ(resources.files,
+        (QList<WyrleAppResources::DriveFile>{{.id = u8("a"), .name = u8("A")}, {.id = u8("b"), .name = u8("B")}}));
+    EXPECT_EQ(resources.folders,
+        (QList<WyrleAppResources::FigmaFolder>{{.id = u8("f1"), .name = u8("Project")},
+            {.id = u8("f2"), .name = u8("Two")}}));
 }
 
 TEST_F(WyrleResourcePickersAPIWire, ListsDecodeWholeOrFail)
@@ -140,12 +144,14 @@ TEST_F(WyrleResourcePickersAPIWire, TheChooserOperationsSendTheirRequests)
         .always(fake::Reply::json(QJsonArray{object(R"({"id":"t1","name":"Eng"})")}));
     EXPECT_EQ(runTask(api::fetchLinearTeams(u8("w1"), u8("acc/1"), *client)),
         (QList<WyrleAppResources::LinearTeam>{{.id = u8("t1"), .name = u8("Eng")}}));
-    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%2F1");
+    EXPECT_EQ(backend.requests().last().target,
+        "/api/v1/wyrles/w1/connected-apps/linear/teams?expected_account_id=acc%2F1");
 
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/slack/channels")
         .always(fake::Reply::json(object(R"({"channels":[],"more":true})")));
     EXPECT_TRUE(runTask(api::fetchSlackChannels(u8("w1"), u8("acc"), *client)).more);
-    EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w1/connected-apps/slack/channels?expected_account_id=acc");
+    EXPECT_EQ(backend.requests().last().target,
+        "/api/v1/wyrles/w1/connected-apps/slack/channels?expected_account_id=acc");
 
     backend.on("POST", "/api/v1/wyrles/{id}/connected-apps/figma/resolve")
         .always(fake::Reply::json(object(R"({"kind":"folder","id":"P","name":"Site"})")));

@@ -68,8 +68,11 @@ TEST(WyrlesAPI, RequestBuilders)
             EndpointPolicy{.requiresAuth = true}},
         {WyrlesAPI::uploadAvatarSpec(u8("w/1"), "JPEG"), "/wyrles/w%2F1/avatar", HTTPMethod::post,
             EndpointPolicy{.requiresAuth = true}, std::nullopt,
-            MultipartFormBody{.fileFieldName = u8("file"), .fileName = u8("avatar.jpg"), .mimeType = u8("image/jpeg"),
-                .fileData = "JPEG", .boundaryPrefix = QString()}},
+            MultipartFormBody{.fileFieldName = u8("file"),
+                .fileName = u8("avatar.jpg"),
+                .mimeType = u8("image/jpeg"),
+                .fileData = "JPEG",
+                .boundaryPrefix = QString()}},
     });
     EXPECT_EQ(WyrlesAPI::wyrlePath(u8("w/1")), u8("/wyrles/w%2F1"));
     // An id that cannot stand as one segment never goes in raw.
@@ -87,14 +90,21 @@ TEST(WyrlesAPI, RequestBodiesCarryOnlyWhatIsSet)
         QJsonObject body;
         QJsonObject expected;
     } cases[] = {
-        {"create with a symbol", Create{.name = u8("Home"), .wyrleType = u8("personal"), .iconSymbol = u8("house"),
-             .iconTint = u8("blue")}.toJson(),
+        {"create with a symbol",
+            Create{.name = u8("Home"), .wyrleType = u8("personal"), .iconSymbol = u8("house"), .iconTint = u8("blue")}
+                .toJson(),
             object(R"({"name":"Home","wyrle_type":"personal","icon_symbol":"house","icon_tint":"blue"})")},
         {"create, required members only, empty ones too", Create{.wyrleType = u8("shared")}.toJson(),
             object(R"({"name":"","wyrle_type":"shared"})")},
-        {"create, everything", Create{.name = u8("T"), .wyrleType = u8("shared"), .iconSymbol = u8("s"),
-             .iconTint = u8("t"), .modelContext = u8("m"), .avatar = u8("a"),
-             .settings = WyrleSettings{.autoRouteEnabled = true}}.toJson(),
+        {"create, everything",
+            Create{.name = u8("T"),
+                .wyrleType = u8("shared"),
+                .iconSymbol = u8("s"),
+                .iconTint = u8("t"),
+                .modelContext = u8("m"),
+                .avatar = u8("a"),
+                .settings = WyrleSettings{.autoRouteEnabled = true}}
+                .toJson(),
             object(R"({"name":"T","wyrle_type":"shared","icon_symbol":"s","icon_tint":"t","model_context":"m",
                 "avatar":"a","settings":{"auto_route_enabled":true}})")},
         {"rename", Update{.name = u8("New")}.toJson(), object(R"({"name":"New"})")},
@@ -146,7 +156,8 @@ TEST_F(WyrlesAPITest, WrappedFormIsAskedForAgainOnlyWhenThePlainArrayDoesNotDeco
     EXPECT_EQ(lists().calls(), 4);
 
     // A second reply that fails otherwise is that reply's failure.
-    lists().once(fake::Reply::json(QJsonObject{{u8("items"), QJsonArray{}}}))
+    lists()
+        .once(fake::Reply::json(QJsonObject{{u8("items"), QJsonArray{}}}))
         .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("boom")}}, 500));
     const auto second = apiErrorOf(WyrlesAPI::listWyrles(u8("uid-1"), *client));
     ASSERT_TRUE(second && second->caseAs<apierror::HTTPError>());
@@ -172,8 +183,9 @@ TEST_F(WyrlesAPITest, SpecsOnTheWire)
     backend.on("DELETE", "/api/v1/wyrles/{id}").always(fake::Reply::empty(204));
     backend.on("GET", "/api/v1/wyrles/{id}/avatar").always(fake::Reply::text("JPEG", "image/jpeg"));
 
-    EXPECT_EQ(runTask(client->request<Wyrle>(WyrlesAPI::readWyrleSpec(u8("w/1")), APIClient::RequestOptions::boundTo(
-                                                                                  u8("uid-1")))).id,
+    EXPECT_EQ(runTask(client->request<Wyrle>(WyrlesAPI::readWyrleSpec(u8("w/1")),
+                          APIClient::RequestOptions::boundTo(u8("uid-1"))))
+                  .id,
         u8("w/1"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/wyrles/w%2F1");
     const Wyrle renamed = runTask(client->request<Wyrle>(WyrlesAPI::updateWyrleSpec(u8("w/1")),
@@ -195,7 +207,7 @@ TEST_F(WyrlesAPITest, SpecsOnTheWire)
     EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::readWyrleSpec(u8("w1"))))
                     ->caseAs<apierror::EncryptionKeyUnavailable>());
     EXPECT_TRUE(apiErrorOf(client->request<Wyrle>(WyrlesAPI::createWyrleSpec(),
-                    WyrlesAPI::CreateWyrleRequest{.name = u8("n"), .wyrleType = u8("shared")}))
+                               WyrlesAPI::CreateWyrleRequest{.name = u8("n"), .wyrleType = u8("shared")}))
                     ->caseAs<apierror::EncryptionKeyUnavailable>());
     EXPECT_EQ(backend.requests().size(), 4);
     lists().always(fake::Reply::json(QJsonArray{}));
@@ -217,7 +229,8 @@ TEST_F(WyrlesAPITest, AWyrleIsReadAndChangedOnlyForTheExpectedUser)
     EXPECT_EQ(sent().target, "/api/v1/wyrles/w%2F1");
     runTask(WyrlesAPI::updateWyrle(u8("w/1"), {.modelContext = u8("Be brief.")}, u8("uid-1"), *client));
     EXPECT_EQ(backend.requests().last().method, "PUT");
-    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), object(R"({"model_context":"Be brief."})"));
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
+        object(R"({"model_context":"Be brief."})"));
 
     EXPECT_TRUE(apiErrorOf(WyrlesAPI::readWyrle(u8("w1"), u8("uid-2"), *client))->caseAs<apierror::NoAuthToken>());
     EXPECT_TRUE(apiErrorOf(WyrlesAPI::updateWyrle(u8("w1"), {.modelContext = u8("x")}, u8("uid-2"), *client))
@@ -228,15 +241,14 @@ TEST_F(WyrlesAPITest, AWyrleIsReadAndChangedOnlyForTheExpectedUser)
 TEST_F(WyrlesAPITest, DemoBackendListReads)
 {
     fake::serveDemo(backend);
-    const QJsonObject seededUser =
-        fake::fixture(u8("demo/identity.json"))[u8("users")][0].toObject();
+    const QJsonObject seededUser = fake::fixture(u8("demo/identity.json"))[u8("users")][0].toObject();
     net::HTTPRequest signIn;
     signIn.method = "POST";
     signIn.url = backend.baseUrl().resolved(QUrl(u8("/v1/accounts:signInWithPassword?key=demo")));
     signIn.headers.set("Content-Type", "application/json");
-    signIn.body = QJsonDocument(QJsonObject{{u8("email"), seededUser[u8("email")]},
-                                    {u8("password"), seededUser[u8("password")]}})
-                      .toJson();
+    signIn.body =
+        QJsonDocument(QJsonObject{{u8("email"), seededUser[u8("email")]}, {u8("password"), seededUser[u8("password")]}})
+            .toJson();
     const net::HTTPResponse signedInReply = runTask(transport.send(signIn));
     ASSERT_EQ(signedInReply.status, 200);
     tokens.insert(u8("uid-1"), QJsonDocument::fromJson(signedInReply.body)[u8("idToken")].toString());

@@ -12,8 +12,7 @@ using namespace quorell;
 namespace {
 
 class AppDelegateTest : public test::QuitFixture
-{
-};
+{};
 
 } // namespace
 

@@ -22,8 +22,7 @@ using test::placeEcho;
 namespace {
 
 class QuitCoordinatorTest : public test::QuitFixture
-{
-};
+{};
 
 // Runs the application's own loop, as main() does, until something ends it;
 // a loop still running after a real second fails the test.
@@ -138,7 +137,7 @@ TEST_F(QuitCoordinatorTest, ADraftWriteUnderWayHoldsTheQuitUntilItsAnswer)
 {
     const auto held = draftWrites().hold();
     typeUnsentDraft(QStringLiteral("being written"));
-    test::pumpEvents(); // the pause after typing begins
+    test::pumpEvents();    // the pause after typing begins
     clock.advance(1500ms); // and is over: the write goes
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
     ASSERT_TRUE(drafts->hasUnsentText());
@@ -229,8 +228,8 @@ TEST_F(QuitCoordinatorTest, TheLastWindowClosingQuitsUnlessTheProgramStaysInTheT
         bool relayWanted;
         bool quits;
     };
-    for (const Case &c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false},
-             Case{true, true, false}}) {
+    for (const Case &c :
+        {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}, Case{true, true, false}}) {
         localToolsEnabled = c.localToolsEnabled;
         relayWanted = c.relayWanted;
         EXPECT_EQ(delegate->applicationShouldTerminateAfterLastWindowClosed(), c.quits)

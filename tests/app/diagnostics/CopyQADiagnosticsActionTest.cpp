@@ -26,7 +26,10 @@ TEST_F(CopyQADiagnosticsActionTest, ChoosingTheItemCopiesTheReportAndSaysSo)
     test::FakeInfoDictionary info;
     test::FakeClock clock;
     test::RecordingClipboard clipboard;
-    const QADiagnosticsCopy copy({.appState = state, .info = info, .clock = clock, .clipboard = clipboard,
+    const QADiagnosticsCopy copy({.appState = state,
+        .info = info,
+        .clock = clock,
+        .clipboard = clipboard,
         .observationLog = [](const QString &) { return std::shared_ptr<const QAObservationLog>(); }});
     QObject owner;
     QWidget window;

@@ -39,13 +39,13 @@ TEST(AppLifecycleActionExecutor, CallsTheCallableOfEachActionInListOrder)
     // Every kind once, backwards, with a repeat and two sessions.
     executor.execute({{ExecutedKind::cancelAssetReconciliation},
         {ExecutedKind::reconcileAssets, QStringLiteral("uid-a")}, {ExecutedKind::noteAppLeftForeground},
-        {ExecutedKind::reportPushPresenceBackground},
-        {ExecutedKind::reportPushPresenceForeground}, {ExecutedKind::clearApplicationBadge},
-        {ExecutedKind::reconcileStreamingSessions}, {ExecutedKind::syncLocalAgentWithAuth},
-        {ExecutedKind::stopActivityBadgePolling}, {ExecutedKind::resetActivityBadge},
-        {ExecutedKind::refreshActivityBadge}, {ExecutedKind::startActivityBadgePolling},
-        {ExecutedKind::requestRemotePushRegistration}, {ExecutedKind::refreshProviderModels},
-        {ExecutedKind::refreshProviderModels}, {ExecutedKind::reconcileAssets, QStringLiteral("uid-b")}});
+        {ExecutedKind::reportPushPresenceBackground}, {ExecutedKind::reportPushPresenceForeground},
+        {ExecutedKind::clearApplicationBadge}, {ExecutedKind::reconcileStreamingSessions},
+        {ExecutedKind::syncLocalAgentWithAuth}, {ExecutedKind::stopActivityBadgePolling},
+        {ExecutedKind::resetActivityBadge}, {ExecutedKind::refreshActivityBadge},
+        {ExecutedKind::startActivityBadgePolling}, {ExecutedKind::requestRemotePushRegistration},
+        {ExecutedKind::refreshProviderModels}, {ExecutedKind::refreshProviderModels},
+        {ExecutedKind::reconcileAssets, QStringLiteral("uid-b")}});
     EXPECT_EQ(calls,
         (std::vector<std::string>{"cancelAssetReconciliation", "reconcileAssets:uid-a", "noteAppLeftForeground",
             "reportPushPresenceBackground", "reportPushPresenceForeground", "clearApplicationBadge",

@@ -143,22 +143,21 @@ TEST_F(AppLifecycleLiveActionsTest, EachActionReachesItsCollaborators)
 // ones when their time has come.
 TEST_F(AppLifecycleLiveActionsTest, ARunStartsItsActionsInListOrder)
 {
-    const auto actions = AppLifecyclePlanner::actions(AppLifecyclePlanner::ScenePhaseChanged{
-        .phase = AppLifecyclePlanner::Phase::active,
-        .firebaseSessionID = QStringLiteral("uid-1"),
-        .isKeyVerified = true});
+    const auto actions =
+        AppLifecyclePlanner::actions(AppLifecyclePlanner::ScenePhaseChanged{.phase = AppLifecyclePlanner::Phase::active,
+            .firebaseSessionID = QStringLiteral("uid-1"),
+            .isKeyVerified = true});
     const std::string now = clock.now().toString(Qt::ISODateWithMs).toStdString();
 
     live->executor().execute(actions);
     EXPECT_EQ(collaborators.take(),
         (std::vector<std::string>{"activityBadgeStartPolling", "pushNoteAppReturned(" + now + ")",
-            "pushSetForegroundPresence(true)", "localAgentScheduleSync",
-            "streamingReconcileAllSessions", "automationAssetsReconcile(uid-1)",
-            "defaultWyrleResealReconcile(uid-1)"}));
+            "pushSetForegroundPresence(true)", "localAgentScheduleSync", "streamingReconcileAllSessions",
+            "automationAssetsReconcile(uid-1)", "defaultWyrleResealReconcile(uid-1)"}));
     test::pumpEvents();
     EXPECT_EQ(collaborators.take(),
-        (std::vector<std::string>{
-            "workspaceRefreshBootstrap", "activityBadgePerformRefresh", "clearApplicationBadge"}));
+        (std::vector<std::string>{"workspaceRefreshBootstrap", "activityBadgePerformRefresh",
+            "clearApplicationBadge"}));
 }
 
 TEST_F(AppLifecycleLiveActionsTest, ProviderRefreshRunsOnceThirtySecondsAfterTheLastTrigger)

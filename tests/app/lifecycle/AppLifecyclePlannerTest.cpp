@@ -17,9 +17,8 @@ void PrintTo(const AppLifecyclePlanner::Action &action, std::ostream *out)
     using Kind = AppLifecyclePlanner::Action::Kind;
     static const char *const names[] = {"refreshProviderModels", "requestRemotePushRegistration",
         "startActivityBadgePolling", "refreshActivityBadge", "resetActivityBadge", "stopActivityBadgePolling",
-        "syncLocalAgentWithAuth", "reconcileStreamingSessions", "clearApplicationBadge",
-        "reportPushPresenceForeground", "reportPushPresenceBackground", "noteAppLeftForeground", "reconcileAssets",
-        "cancelAssetReconciliation"};
+        "syncLocalAgentWithAuth", "reconcileStreamingSessions", "clearApplicationBadge", "reportPushPresenceForeground",
+        "reportPushPresenceBackground", "noteAppLeftForeground", "reconcileAssets", "cancelAssetReconciliation"};
     static_assert(std::size(names) == size_t(Kind::cancelAssetReconciliation) + 1);
     *out << names[size_t(action.kind)];
     if (action.kind == Kind::reconcileAssets)
@@ -63,8 +62,8 @@ std::vector<PlannerCase> plannerCases()
     const QList<Planner::Action> activeMiddle{{PlannedKind::syncLocalAgentWithAuth},
         {PlannedKind::reconcileStreamingSessions}, {PlannedKind::refreshActivityBadge},
         {PlannedKind::clearApplicationBadge}};
-    const QList<Planner::Action> activeSignedIn
-        = QList<Planner::Action>{{PlannedKind::startActivityBadgePolling}, {PlannedKind::reportPushPresenceForeground}}
+    const QList<Planner::Action> activeSignedIn =
+        QList<Planner::Action>{{PlannedKind::startActivityBadgePolling}, {PlannedKind::reportPushPresenceForeground}}
         + activeMiddle;
     return {
         {"launch signed out", Planner::Launch{.isAuthenticated = false}, {{PlannedKind::refreshProviderModels}}},

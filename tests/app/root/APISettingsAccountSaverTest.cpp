@@ -33,10 +33,13 @@ TEST_F(APISettingsAccountSaverWire, SendsOnlyTheChoicesGivenForItsUserWithoutThe
     const std::vector<Case> cases{
         {"untouched choices left out", {.notifications = true, .animatedBackgrounds = false},
             R"({"settings":{"notifications":true,"animated_backgrounds":false}})"},
-        {"expiry given", {.notifications = false, .animatedBackgrounds = true, .approvalExpiry = ApprovalExpiry::threeDays},
+        {"expiry given",
+            {.notifications = false, .animatedBackgrounds = true, .approvalExpiry = ApprovalExpiry::threeDays},
             R"({"settings":{"notifications":false,"animated_backgrounds":true,"approval_expiry":"3d"}})"},
         {"both given",
-            {.notifications = true, .animatedBackgrounds = true, .approvalExpiry = ApprovalExpiry::wait,
+            {.notifications = true,
+                .animatedBackgrounds = true,
+                .approvalExpiry = ApprovalExpiry::wait,
                 .liveActivity = LiveActivityChoice::perHandoff},
             R"({"settings":{"notifications":true,"animated_backgrounds":true,"approval_expiry":"wait","live_activity":"per_handoff"}})"},
     };
@@ -63,7 +66,8 @@ TEST_F(APISettingsAccountSaverWire, FailuresReachTheCallerAndAnotherUsersSaveIsN
         std::optional<QString> message;
     };
     const std::vector<Case> cases{
-        {"400 with a message", fake::Reply::json(object(R"({"detail":"Unknown expiry"})"), 400), 400, u8("Unknown expiry")},
+        {"400 with a message", fake::Reply::json(object(R"({"detail":"Unknown expiry"})"), 400), 400,
+            u8("Unknown expiry")},
         {"404", fake::Reply::json(object(R"({})"), 404), 404, std::nullopt},
         {"422", fake::Reply::json(object(R"({"detail":"Bad settings"})"), 422), 422, u8("Bad settings")},
         {"500", fake::Reply::empty(500), 500, std::nullopt},

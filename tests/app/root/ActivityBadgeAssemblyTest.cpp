@@ -47,9 +47,8 @@ TEST(ActivityBadgeAssembly, TheDemoSummaryLightsTheSidebarUntilActivityIsOpened)
     ActivityBadgeStore &badges = root->activityBadges();
     ASSERT_TRUE(test::pumpUntil([&] { return badges.hasUnreadActivity(); }));
     EXPECT_EQ(badges.unreadReplies().size(), 3);
-    ASSERT_TRUE(test::pumpUntil([&] {
-        return sidebar->isVisible() && sidebar->bottomArea()->activityMark() == ActivityRowMark::unread;
-    }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return sidebar->isVisible() && sidebar->bottomArea()->activityMark() == ActivityRowMark::unread; }));
     test::saveGrab(*sidebar, QStringLiteral("ActivityBadgeAssembly-unread"));
 
     auto *activity = sidebar->findChild<SidebarLabelRow *>(QStringLiteral("sidebar-activity"));

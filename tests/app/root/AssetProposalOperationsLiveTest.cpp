@@ -25,7 +25,8 @@ QJsonObject liveProposalJson(qint64 version, bool canApprove)
         {u"author_user_id"_qs, u"user-ana"_qs}, {u"author_name"_qs, u"Ana"_qs}, {u"status"_qs, u"open"_qs},
         {u"version"_qs, version}, {u"current_asset_id"_qs, u"asset-new"_qs},
         {u"approvers"_qs,
-            QJsonArray{QJsonObject{{u"user_id"_qs, u"user-ben"_qs}, {u"name"_qs, u"Ben"_qs}, {u"approved"_qs, !canApprove}}}},
+            QJsonArray{
+                QJsonObject{{u"user_id"_qs, u"user-ben"_qs}, {u"name"_qs, u"Ben"_qs}, {u"approved"_qs, !canApprove}}}},
         {u"viewer"_qs,
             QJsonObject{{u"is_approver"_qs, true}, {u"has_approved"_qs, !canApprove}, {u"can_approve"_qs, canApprove},
                 {u"can_add_version"_qs, false}, {u"can_withdraw"_qs, false}}}};
@@ -43,9 +44,8 @@ protected:
     {
         APIClientFixture::SetUp();
         operations = liveAssetProposalOperations(*client, bus, [] { return OptionalRef<ThreadService>(); });
-        bus.observe<AssetProposalDidChange>(&observer, [this](const AssetProposalDidChange &change) {
-            changedAssetIds.append(change.assetIds);
-        });
+        bus.observe<AssetProposalDidChange>(&observer,
+            [this](const AssetProposalDidChange &change) { changedAssetIds.append(change.assetIds); });
     }
 
     void TearDown() override

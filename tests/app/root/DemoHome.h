@@ -45,8 +45,7 @@ inline bool signOutOfDemoHome(AppRoot &root)
 {
     runTask(root.auth().signOut());
     RootView *view = demoRootView(root);
-    const bool signedOut =
-        pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); });
+    const bool signedOut = pumpUntil([&] { return view->screen()->objectName() == QStringLiteral("SignedOutView"); });
     pumpEvents();
     return signedOut;
 }

@@ -24,9 +24,11 @@ protected:
         MobileChatsFixture::SetUp();
         makeLiveThreadService();
         accountSession = std::make_unique<AccountSession>(signedIn.value_or(QString()));
-        accountSession->expose(providerAccounts, accountSession->make<ProviderAccountService>(
-            ProviderAccountService::Dependencies{
-                .api = *client, .session = *accountSession, .notifications = notifications, .clock = clock}));
+        accountSession->expose(providerAccounts,
+            accountSession->make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = *client,
+                .session = *accountSession,
+                .notifications = notifications,
+                .clock = clock}));
         live = std::make_unique<LiveClaudeToolsBackend>(*client, *providerAccounts, *threadService);
         tools = std::make_unique<ClaudeToolsModel>(QStringLiteral("w/1"), QStringLiteral("a?1"), *live, notifications);
     }
@@ -96,11 +98,14 @@ TEST_F(LiveClaudeToolsBackendTest, ChangesSendTheirBodyAndAGoneStandingPermissio
     const fake::Request *change = sentTo("PUT", toolsPath());
     ASSERT_TRUE(change);
     EXPECT_EQ(QJsonDocument::fromJson(change->body).object(),
-        QJsonDocument::fromJson(R"({"folders":[],"dont_ask":true})").object()) << "absent fields left out";
+        QJsonDocument::fromJson(R"({"folders":[],"dont_ask":true})").object())
+        << "absent fields left out";
     EXPECT_EQ(tools->allowance()->dontAsk, true);
 
-    const ClaudeStandingPermission gone{.id = QStringLiteral("p/1?x"), .kind = QStringLiteral("command"),
-        .folderId = QStringLiteral("f1"), .command = std::nullopt};
+    const ClaudeStandingPermission gone{.id = QStringLiteral("p/1?x"),
+        .kind = QStringLiteral("command"),
+        .folderId = QStringLiteral("f1"),
+        .command = std::nullopt};
     EXPECT_TRUE(runTask(tools->removeAlways(gone)));
     EXPECT_TRUE(sentTo("DELETE", toolsPath("/always/p%2F1%3Fx")));
 }

@@ -77,7 +77,8 @@ TEST_F(DemoRootSession, SlackAnsweringIsRenewedInFrontAndForgottenAtSignOut)
     Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
     test::signInDemoUser(*root);
     ASSERT_TRUE(test::pumpUntil([&] {
-        return root->appState().keyCheck().keyVerificationStatus() == KeyVerificationStatus(keyverification::Verified{});
+        return root->appState().keyCheck().keyVerificationStatus()
+            == KeyVerificationStatus(keyverification::Verified{});
     }));
 
     backend.clearRequests();
@@ -155,7 +156,8 @@ TEST_F(DemoRootSession, ASlackDraftAnsweredDuringADirectSwitchIsNotSentAsTheNext
         if (user && user->uid == QStringLiteral("demo-identity-uid-2") && !answering && root->slackDrafts())
             answering.emplace(root->slackDrafts()->answer(QStringLiteral("d-a"), true, std::nullopt));
     });
-    const QJsonObject second = fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][1].toObject();
+    const QJsonObject second =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][1].toObject();
     backend.clearRequests();
     test::runTask(root->identity().signIn(second[QStringLiteral("email")].toString(),
         second[QStringLiteral("password")].toString()));
@@ -324,8 +326,9 @@ TEST(RootSession, ATurnStreamingAtSignOutEndsWithTheSession)
     const auto root = test::demoAgentRoot(backend, folder);
     const std::shared_ptr<fake::Gate> stream = backend.on("GET", "/api/v1/turns/{turn_id}/events").hold();
     const QPointer<ChatStreamingManager> manager(&root->streaming());
-    const ChatStreamingManager::SessionPtr session = manager->sender().sendMessage(
-        {.threadId = test::demoAgentThread, .content = QStringLiteral("What changed this week?"), .fromComposer = true});
+    const ChatStreamingManager::SessionPtr session = manager->sender().sendMessage({.threadId = test::demoAgentThread,
+        .content = QStringLiteral("What changed this week?"),
+        .fromComposer = true});
     ASSERT_TRUE(session);
     ASSERT_TRUE(test::pumpUntil([&] { return stream->hasArrived(); }, std::chrono::seconds(10)));
     QueuedMessage queued;
@@ -359,8 +362,7 @@ TEST_F(DemoRootSession, ASignOutEndsTheAccountSessionTheClaudeHelperHolds)
     fake::FakeBackend helper;
     ASSERT_TRUE(helper.listen());
     helper.on("POST", "/v1/account-session/end").always(fake::Reply::empty(202));
-    const QString helperFolder =
-        ClaudeHelperFile::standardContainerFolder(folder.filePath(QStringLiteral("runtime")));
+    const QString helperFolder = ClaudeHelperFile::standardContainerFolder(folder.filePath(QStringLiteral("runtime")));
     ASSERT_TRUE(QDir().mkpath(helperFolder));
     QFile helperFile(QDir(helperFolder).filePath(QStringLiteral("helper.json")));
     ASSERT_TRUE(helperFile.open(QIODevice::WriteOnly));

@@ -39,8 +39,8 @@ protected:
         stored = QJsonArray{liveListTask(u8("s1"), u8("Digest"), true), liveListTask(u8("s2"), u8("Paused one"), false),
             liveListTask(u8("s3"), u8("Elsewhere"), true, u8("w-2")), liveListTask(u8("s4"), u8("Review"), true)};
         backend.on("GET", "/api/v1/scheduled-tasks").always([this](const fake::Request &request) {
-            const bool inactive = QUrlQuery(QString::fromLatin1(request.query()))
-                                      .queryItemValue(u8("include_inactive")) == u8("true");
+            const bool inactive =
+                QUrlQuery(QString::fromLatin1(request.query())).queryItemValue(u8("include_inactive")) == u8("true");
             QJsonArray listed;
             for (const QJsonValue &task : stored) {
                 if (inactive || task[u8("is_active")].toBool())

@@ -59,7 +59,8 @@ protected:
         root = test::makeTestRoot(folder, test::demoKeys(backend));
         home = test::openDemoHome(*root);
         ASSERT_TRUE(home);
-        ASSERT_TRUE(test::pumpUntil([&] { return home->controller().navigator().selectedWyrleId() == sidebarDemoWyrle; }));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return home->controller().navigator().selectedWyrleId() == sidebarDemoWyrle; }));
         ASSERT_TRUE(test::pumpUntil([&] {
             sidebar = root->mainWindow().findChild<ShellSidebar *>(QStringLiteral("ShellSidebar"));
             return sidebar != nullptr;
@@ -92,8 +93,7 @@ protected:
     // A click where a person's would land: through the window at the widget's centre.
     void click(const QWidget &widget)
     {
-        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {},
-            widget.mapTo(&window(), widget.rect().center()));
+        QTest::mouseClick(window().windowHandle(), Qt::LeftButton, {}, widget.mapTo(&window(), widget.rect().center()));
         test::pumpEvents();
     }
 
@@ -137,7 +137,8 @@ TEST_F(SidebarAssemblyTest, TheSignedInWindowsSidebarListsTheSelectedWyrlesThrea
 {
     ShellSidebarModel &model = sidebar->model();
     // Newest first.
-    EXPECT_EQ(sidebarRowTitles(model), (QStringList{QStringLiteral("Reading list"), QStringLiteral("Weekly planning")}));
+    EXPECT_EQ(sidebarRowTitles(model),
+        (QStringList{QStringLiteral("Reading list"), QStringLiteral("Weekly planning")}));
     // The switcher names the selected wyrle and the account row the user.
     EXPECT_EQ(model.switcher().header().currentWyrle->id, sidebarDemoWyrle);
     EXPECT_FALSE(sidebar->findChild<SidebarLabelRow *>(QStringLiteral("sidebar-account"))->title().isEmpty());
@@ -159,7 +160,8 @@ TEST_F(SidebarAssemblyTest, AtSignOutTheContentGoesBeforeTheAccountsSession)
     std::optional<bool> contentAtSessionEnd;
     const QPointer<ShellSidebar> shown(sidebar);
     const QObject watching;
-    QObject::connect(&root->streaming(), &QObject::destroyed, &watching, [&] { contentAtSessionEnd = !shown.isNull(); });
+    QObject::connect(&root->streaming(), &QObject::destroyed, &watching,
+        [&] { contentAtSessionEnd = !shown.isNull(); });
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
     EXPECT_EQ(contentAtSessionEnd, false);
 }
@@ -189,11 +191,13 @@ TEST_F(SidebarAssemblyTest, AThreadThatJustHadAMessageLeadsTheListAndShowsTodays
     // The turn runs and ends, and the list fetched after it holds both new
     // messages.
     const QStringList answered{QStringLiteral("Weekly planning"), QStringLiteral("Reading list")};
-    ASSERT_TRUE(test::runLoopUntil([&] {
-        const QList<ShellSidebarThreadRow> rows = model.threadRows();
-        return sidebarRowTitles(model) == answered && !rows.constFirst().activity
-            && rows.constFirst().thread->messageCount == 4;
-    }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::runLoopUntil(
+        [&] {
+            const QList<ShellSidebarThreadRow> rows = model.threadRows();
+            return sidebarRowTitles(model) == answered && !rows.constFirst().activity
+                && rows.constFirst().thread->messageCount == 4;
+        },
+        std::chrono::seconds(20)));
     test::pumpEvents();
     EXPECT_EQ(orders, (QList<QStringList>{seeded, answered})) << "the thread moved up once and stayed";
 
@@ -265,7 +269,9 @@ TEST_F(SidebarAssemblyTest, ClosingTheSearchGivesTheFocusBack)
         EXPECT_FALSE(search.isVisible());
         const QWidget *const focused = QApplication::focusWidget();
         EXPECT_EQ(focused, c.backWhereItWas ? before.get() : static_cast<QWidget *>(&threadRows()))
-            << "focus on " << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString() : "nothing");
+            << "focus on "
+            << (focused ? focused->metaObject()->className() + std::string(" ") + focused->objectName().toStdString()
+                        : "nothing");
         if (!c.backWhereItWas)
             EXPECT_EQ(threadRows().currentIndex().row(), selected) << "the selected row is the current one";
     }

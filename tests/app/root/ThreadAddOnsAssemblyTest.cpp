@@ -80,7 +80,8 @@ protected:
         thread.wyrleId = workspace.contents().wyrleIdByThreadId().value(test::demoAgentThread);
         const QPointer<EnhancedChatView> screen = test::openDemoThread(*root, home->controller().navigator(), thread);
         test::pumpUntil([&] {
-            return screen && screen->model().viewModel() && screen->model().viewModel()->pages().didLoadInitialMessages();
+            return screen && screen->model().viewModel()
+                && screen->model().viewModel()->pages().didLoadInitialMessages();
         });
         return screen;
     }
@@ -108,10 +109,12 @@ TEST_F(ThreadAddOnsAssemblyTest, APullRequestTurnShowsItsCardWithChecksAndItsTra
 
     ASSERT_TRUE(send(*screen, QStringLiteral("Open a pull request for the notes search")));
     QPointer<ArtifactCard> card;
-    ASSERT_TRUE(test::pumpUntil([&] {
-        card = screen->findChild<ArtifactCard *>();
-        return card != nullptr;
-    }, 10s));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            card = screen->findChild<ArtifactCard *>();
+            return card != nullptr;
+        },
+        10s));
     EXPECT_TRUE(card->isPullRequest());
     EXPECT_EQ(card->link(), QUrl(QStringLiteral("https://github.com/quorell-demo/notes/pull/42")));
     const auto *checks = card->findChild<PullRequestChecksRow *>();
@@ -120,8 +123,12 @@ TEST_F(ThreadAddOnsAssemblyTest, APullRequestTurnShowsItsCardWithChecksAndItsTra
     // 10 seconds later; the polling itself is the row's own test.
     ASSERT_TRUE(test::pumpUntil([&] { return checks->summary().has_value(); }, 10s));
     EXPECT_EQ(checks->summary()->state, QStringLiteral("running"));
-    ASSERT_TRUE(test::pumpUntil([&] { return !root->streaming().session(test::demoAgentThread) ||
-        !root->streaming().session(test::demoAgentThread)->isSending; }, 10s));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            return !root->streaming().session(test::demoAgentThread)
+                || !root->streaming().session(test::demoAgentThread)->isSending;
+        },
+        10s));
     test::pumpEvents();
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadAddOns-pull-request"));
 
@@ -152,10 +159,12 @@ TEST_F(ThreadAddOnsAssemblyTest, AQuestionOfTheAgentIsAnsweredInTheSteeringOverl
     ASSERT_TRUE(screen);
     ASSERT_TRUE(send(*screen, QStringLiteral("Please ask me before you go on")));
     QPointer<TurnSteeringOverlay> overlay;
-    ASSERT_TRUE(test::pumpUntil([&] {
-        overlay = screen->findChild<TurnSteeringOverlay *>();
-        return overlay && overlay->isVisible();
-    }, 10s));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            overlay = screen->findChild<TurnSteeringOverlay *>();
+            return overlay && overlay->isVisible();
+        },
+        10s));
     ASSERT_TRUE(test::pumpUntil([&] { return overlay->rise().hasRisen() && overlay->rise().progress() >= 1.0; }));
     test::pumpEvents();
     test::saveGrab(root->mainWindow(), QStringLiteral("ThreadAddOns-steering-question"));
@@ -174,10 +183,12 @@ TEST_F(ThreadAddOnsAssemblyTest, AQuestionOfTheAgentIsAnsweredInTheSteeringOverl
     test::pumpEvents();
     EXPECT_FALSE(overlay);
     ChatStreamingManager::SessionPtr session;
-    const bool finished = test::pumpUntil([&] {
-        session = root->streaming().session(test::demoAgentThread);
-        return session && session->completedMessage();
-    }, 10s);
+    const bool finished = test::pumpUntil(
+        [&] {
+            session = root->streaming().session(test::demoAgentThread);
+            return session && session->completedMessage();
+        },
+        10s);
     ASSERT_TRUE(finished) << (session ? session->turnStatus.toStdString() : std::string("no session"));
     EXPECT_TRUE(session->completedMessage()->content.contains(QStringLiteral("You answered: Tuesday")))
         << session->completedMessage()->content.toStdString();
@@ -200,13 +211,16 @@ TEST_F(ThreadAddOnsAssemblyTest, AnsweringTheAgentsQuestionGivesTheFocusBackToTh
         SCOPED_TRACE(byButton ? "send button" : "Return");
         ASSERT_TRUE(send(*screen, QStringLiteral("Please ask me before you go on")));
         QPointer<TurnSteeringOverlay> overlay;
-        ASSERT_TRUE(test::pumpUntil([&] {
-            overlay = screen->findChild<TurnSteeringOverlay *>();
-            return overlay && overlay->isVisible() && overlay->rise().progress() >= 1.0;
-        }, 10s));
+        ASSERT_TRUE(test::pumpUntil(
+            [&] {
+                overlay = screen->findChild<TurnSteeringOverlay *>();
+                return overlay && overlay->isVisible() && overlay->rise().progress() >= 1.0;
+            },
+            10s));
         auto *answer = overlay->findChild<QPlainTextEdit *>(QStringLiteral("steering-answer"));
         ASSERT_TRUE(answer);
-        ASSERT_TRUE(test::pumpUntil([&] { return QApplication::focusWidget() == answer; })) << "the question takes the focus";
+        ASSERT_TRUE(test::pumpUntil([&] { return QApplication::focusWidget() == answer; }))
+            << "the question takes the focus";
 
         for (const char key : QByteArrayLiteral("Tuesday"))
             QTest::keyClick(window.windowHandle(), key);
@@ -214,7 +228,8 @@ TEST_F(ThreadAddOnsAssemblyTest, AnsweringTheAgentsQuestionGivesTheFocusBackToTh
         if (byButton) {
             auto *sendAnswer = overlay->findChild<QAbstractButton *>(QStringLiteral("steering-send"));
             ASSERT_TRUE(sendAnswer);
-            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, sendAnswer->mapTo(&window, sendAnswer->rect().center()));
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                sendAnswer->mapTo(&window, sendAnswer->rect().center()));
         } else {
             QTest::keyClick(window.windowHandle(), Qt::Key_Return);
         }
@@ -223,10 +238,12 @@ TEST_F(ThreadAddOnsAssemblyTest, AnsweringTheAgentsQuestionGivesTheFocusBackToTh
         const QWidget *focused = QApplication::focusWidget();
         EXPECT_EQ(focused, field) << (focused ? focused->metaObject()->className() : "nothing") << " "
                                   << (focused ? focused->objectName().toStdString() : std::string());
-        ASSERT_TRUE(test::pumpUntil([&] {
-            const ChatStreamingManager::SessionPtr session = root->streaming().session(test::demoAgentThread);
-            return !session || !session->isSending;
-        }, 10s));
+        ASSERT_TRUE(test::pumpUntil(
+            [&] {
+                const ChatStreamingManager::SessionPtr session = root->streaming().session(test::demoAgentThread);
+                return !session || !session->isSending;
+            },
+            10s));
     }
 }
 

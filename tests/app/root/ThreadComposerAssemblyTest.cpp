@@ -123,10 +123,12 @@ TEST_F(ThreadComposerAssemblyTest, ReturnSendsAndAMessageSentDuringTheTurnWaitsF
     // starts the next turn.
     ASSERT_TRUE(test::runLoopUntil([&] { return turnsCarrying(second) == 1; }, std::chrono::seconds(20)));
     EXPECT_TRUE(showsMessage(QStringLiteral("assistant"), QStringLiteral("demo agent")));
-    ASSERT_TRUE(test::runLoopUntil([&] {
-        return !screen->findChild<QWidget *>(QStringLiteral("queued-message")) && !screen->model().isTurnInFlight()
-            && !vm->isSending();
-    }, std::chrono::seconds(20)));
+    ASSERT_TRUE(test::runLoopUntil(
+        [&] {
+            return !screen->findChild<QWidget *>(QStringLiteral("queued-message")) && !screen->model().isTurnInFlight()
+                && !vm->isSending();
+        },
+        std::chrono::seconds(20)));
     for (const QString &sent : {first, second})
         EXPECT_TRUE(showsMessage(QStringLiteral("user"), sent)) << sent.toStdString();
     EXPECT_EQ(turnsCarrying(first), 1) << "nothing is sent twice";
@@ -190,8 +192,10 @@ TEST_F(ThreadComposerAssemblyTest, ARemoveButtonBesideTheInspectorIsWhollyClicka
     const auto area = [&] { return QRect(remove->mapTo(&window, QPoint()), remove->size()); };
     const auto whollyClickable = [&] {
         const QRect shown = area();
-        const QList<QPoint> points{shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight(), shown.center()};
-        return std::all_of(points.cbegin(), points.cend(), [&](const QPoint &point) { return window.childAt(point) == remove; });
+        const QList<QPoint> points{shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight(),
+            shown.center()};
+        return std::all_of(points.cbegin(), points.cend(),
+            [&](const QPoint &point) { return window.childAt(point) == remove; });
     };
     // Once the window's layout has settled, as a person sees it.
     EXPECT_TRUE(test::runLoopUntil(whollyClickable));

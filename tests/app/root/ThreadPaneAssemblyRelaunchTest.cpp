@@ -77,12 +77,14 @@ QList<OutcomeLine> outcomeLines(const QList<ChatTimelineEntry> &entries)
             // A record's id is new each time it is made: it is known by the
             // message it stands before.
             lines.append({entry.id(),
-                QStringLiteral("before %1: %2").arg(messageAfterEntry(entries, i), ApprovalRecordLine::accessibilityText(*record))});
+                QStringLiteral("before %1: %2")
+                    .arg(messageAfterEntry(entries, i), ApprovalRecordLine::accessibilityText(*record))});
         } else if (const auto *bubble = std::get_if<MessageBubbleViewModel>(&entry.value())) {
             if (bubble->receipt)
                 lines.append({entry.id(), entry.id() + QStringLiteral(" receipt: ") + bubble->receipt->label});
             if (bubble->isStopLine)
-                lines.append({entry.id(), entry.id() + QStringLiteral(": ") + bubble->stopLine.value_or(bubble->content)});
+                lines.append(
+                    {entry.id(), entry.id() + QStringLiteral(": ") + bubble->stopLine.value_or(bubble->content)});
         } else if (const auto *card = std::get_if<ArtifactCardViewModel>(&entry.value())) {
             lines.append({entry.id(), entry.id() + QStringLiteral(": ") + card->name});
         }

@@ -207,7 +207,8 @@ TEST_F(ThreadPaneAssemblyTest, TheInspectorOpensBesideAReadableTimelineInTheDefa
     auto *timeline = qobject_cast<ThreadTimeline *>(screen->timeline());
     ASSERT_TRUE(timeline);
     ChatViewModel *vm = screen->model().viewModel();
-    ASSERT_TRUE(vm && test::pumpUntil([&] { return vm->pages().didLoadInitialMessages() && !vm->messages().isEmpty(); }));
+    ASSERT_TRUE(vm
+        && test::pumpUntil([&] { return vm->pages().didLoadInitialMessages() && !vm->messages().isEmpty(); }));
     ASSERT_TRUE(test::pumpUntil([&] { return !timeline->findChildren<StyledTextView *>().isEmpty(); }));
 
     auto *layout = window.findChild<DesktopLayout *>();

@@ -99,9 +99,8 @@ TEST(BackgroundWork, EachOfManyAwaitsResumesOnceWithItsOwnResult)
         if (i % 7 == 0)
             QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(test::pumpUntil([&] {
-        return std::all_of(outs.begin(), outs.end(), [](const Awaited &out) { return out.resumptions > 0; });
-    }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return std::all_of(outs.begin(), outs.end(), [](const Awaited &out) { return out.resumptions > 0; }); }));
     test::pumpEvents();
     for (int i = 0; i < count; ++i) {
         ASSERT_EQ(outs[i].resumptions, 1) << i;

@@ -17,7 +17,10 @@ namespace {
 class URLDomainError final : public AreaError<>
 {
 public:
-    explicit URLDomainError(qint64 code) : m_code(code) {}
+    explicit URLDomainError(qint64 code)
+        : m_code(code)
+    {
+    }
     QString typeName() const override { return QStringLiteral("URLError"); }
     QString message() const override { return QStringLiteral("url error"); }
     qint64 errorCode() const override { return m_code; }

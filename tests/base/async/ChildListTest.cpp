@@ -23,9 +23,20 @@ ChildWork childWork;
 
 struct CountedChild
 {
-    explicit CountedChild(int v) : value(v) {}
-    CountedChild(const CountedChild &other) : value(other.value) { ++childWork.copies; }
-    CountedChild(CountedChild &&other) noexcept : value(other.value) { ++childWork.moves; }
+    explicit CountedChild(int v)
+        : value(v)
+    {
+    }
+    CountedChild(const CountedChild &other)
+        : value(other.value)
+    {
+        ++childWork.copies;
+    }
+    CountedChild(CountedChild &&other) noexcept
+        : value(other.value)
+    {
+        ++childWork.moves;
+    }
     CountedChild &operator=(const CountedChild &other)
     {
         value = other.value;

@@ -20,7 +20,11 @@ namespace {
 class AsyncLog
 {
 public:
-    AsyncLog() : m_previous(qInstallMessageHandler(&AsyncLog::handle)) { s_lines.clear(); }
+    AsyncLog()
+        : m_previous(qInstallMessageHandler(&AsyncLog::handle))
+    {
+        s_lines.clear();
+    }
     ~AsyncLog() { qInstallMessageHandler(m_previous); }
     const QStringList &lines() const { return s_lines; }
 

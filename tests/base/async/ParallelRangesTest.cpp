@@ -21,7 +21,11 @@ namespace {
 
 struct RangeError : std::runtime_error
 {
-    explicit RangeError(qsizetype begin) : std::runtime_error("range"), begin(begin) {}
+    explicit RangeError(qsizetype begin)
+        : std::runtime_error("range")
+        , begin(begin)
+    {
+    }
     qsizetype begin;
 };
 
@@ -49,7 +53,14 @@ TEST(ParallelRanges, EachItemRunsOnce)
         qsizetype rangeSize;
         int helpers;
     } cases[] = {
-        {0, 8, 3}, {1, 8, 3}, {8, 8, 3}, {9, 8, 3}, {1000, 7, 3}, {1000, 1, 15}, {1000, 0, 2}, {50, 4, 0},
+        {0, 8, 3},
+        {1, 8, 3},
+        {8, 8, 3},
+        {9, 8, 3},
+        {1000, 7, 3},
+        {1000, 1, 15},
+        {1000, 0, 2},
+        {50, 4, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " items, ranges of " << c.rangeSize << ", " << c.helpers

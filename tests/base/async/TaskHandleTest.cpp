@@ -86,9 +86,8 @@ TEST(TaskHandle, CancelEndsASleepingTaskAndEveryWaiterSeesTheEnd)
 TEST(TaskHandle, CountsTheWaitsUnderWayUntilTheyEnd)
 {
     SharedCompletion<void> gate;
-    const TaskHandle handle = startTaskNow([&](CancellationToken token) -> QCoro::Task<void> {
-        co_await gate.wait(token);
-    });
+    const TaskHandle handle =
+        startTaskNow([&](CancellationToken token) -> QCoro::Task<void> { co_await gate.wait(token); });
     EXPECT_EQ(handle.waiters(), 0);
     const auto waiter = [](TaskHandle h, CancellationToken token) -> QCoro::Task<void> {
         try {

@@ -23,8 +23,7 @@ struct Rejected
     QString fileName;
 };
 struct Offline
-{
-};
+{};
 
 class SampleUploadError final : public AreaError<std::variant<Quota, Rejected, Offline>>
 {
@@ -33,13 +32,12 @@ public:
     QString typeName() const override { return QStringLiteral("SampleUploadError"); }
     QString message() const override
     {
-        return std::visit(Overloaded{
-                              [](const Quota &c) { return QStringLiteral("Files are limited to %1 MB.").arg(c.limitMb); },
-                              [](const Rejected &c) {
-                                  return QStringLiteral("\u201C%1\u201D was not accepted.").arg(c.fileName);
-                              },
-                              [](const Offline &) { return QStringLiteral("You are offline."); },
-                          },
+        return std::visit(
+            Overloaded{
+                [](const Quota &c) { return QStringLiteral("Files are limited to %1 MB.").arg(c.limitMb); },
+                [](const Rejected &c) { return QStringLiteral("\u201C%1\u201D was not accepted.").arg(c.fileName); },
+                [](const Offline &) { return QStringLiteral("You are offline."); },
+            },
             errorCase());
     }
 };

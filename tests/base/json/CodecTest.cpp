@@ -38,7 +38,7 @@ json::Reader readerOf(const QByteArray &valueText)
     return json::Reader(QJsonDocument::fromJson("{\"v\":" + valueText + "}").object());
 }
 
-template<typename F>
+template <typename F>
 std::optional<K> errorKind(F &&f)
 {
     try {
@@ -50,7 +50,7 @@ std::optional<K> errorKind(F &&f)
 }
 
 // Absent and null, a value that reads, and values of the wrong JSON type.
-template<typename T>
+template <typename T>
 void checkType(const char *good, const T &expected, const T &fallback, std::initializer_list<const char *> wrong)
 {
     const json::Reader absent(QJsonObject{});
@@ -116,14 +116,13 @@ TEST(Codec, AbsentNullAndWrongTypeAreThreeCasesForEveryType)
     }
     {
         SCOPED_TRACE("QDateTime");
-        checkType<QDateTime>("\"2026-12-16T19:13:19Z\"",
-                             QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19), Qt::UTC), {}, {"1700000000"});
+        checkType<QDateTime>("\"2026-12-16T19:13:19Z\"", QDateTime(QDate(2026, 12, 16), QTime(19, 13, 19), Qt::UTC), {},
+            {"1700000000"});
     }
     {
         SCOPED_TRACE("QUuid");
         checkType<QUuid>("\"6f1d2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b\"",
-                         QUuid::fromString(QStringLiteral("6F1D2A3B-4C5D-4E6F-8A9B-0C1D2E3F4A5B")), QUuid(),
-                         {"1", "{}"});
+            QUuid::fromString(QStringLiteral("6F1D2A3B-4C5D-4E6F-8A9B-0C1D2E3F4A5B")), QUuid(), {"1", "{}"});
     }
     {
         SCOPED_TRACE("QStringList");
@@ -187,7 +186,7 @@ TEST(Codec, InvalidValuesOfTheRightType)
 TEST(Codec, SixtyFourBitIntegersSurviveExactly)
 {
     const qint64 values[] = {9007199254740993LL, -9007199254740993LL, std::numeric_limits<qint64>::max(),
-                             std::numeric_limits<qint64>::min(), 0};
+        std::numeric_limits<qint64>::min(), 0};
     for (const qint64 value : values) {
         const QByteArray digits = QByteArray::number(value);
         SCOPED_TRACE(digits.constData());
@@ -211,7 +210,7 @@ TEST(Codec, SixtyFourBitIntegersSurviveExactly)
 TEST(Codec, IntegersBelowTheRangeFailNamingTheKey)
 {
     for (const QByteArray &digits : {QByteArray("-9223372036854775809"), QByteArray("-9223372036854776832"),
-                                    QByteArray("-9223372036854776833"), QByteArray("-99999999999999999999")}) {
+             QByteArray("-9223372036854776833"), QByteArray("-99999999999999999999")}) {
         SCOPED_TRACE(digits.constData());
         const QJsonObject object =
             json::decode<QJsonObject>(R"({"name":"-9223372036854775809","thread_count":)" + digits + "}");

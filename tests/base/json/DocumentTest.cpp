@@ -42,9 +42,20 @@ TEST(Document, ParseTakesAnyJsonTextAndRefusesTheRest)
         bool valid;
     };
     const Case cases[] = {
-        {"{}", true}, {" [1, 2] ", true}, {"\"abc\"", true}, {"12", true}, {"true", true}, {"null", true},
-        {"", false},  {" ", false},       {"{", false},       {"{} x", false}, {"1,2", false}, {"[1]]", false},
-        {"{'a':1}", false}, {"[1,]", false},
+        {"{}", true},
+        {" [1, 2] ", true},
+        {"\"abc\"", true},
+        {"12", true},
+        {"true", true},
+        {"null", true},
+        {"", false},
+        {" ", false},
+        {"{", false},
+        {"{} x", false},
+        {"1,2", false},
+        {"[1]]", false},
+        {"{'a':1}", false},
+        {"[1,]", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.constData());
@@ -138,7 +149,7 @@ TEST(Document, DecodeChecksTheTopLevelShape)
 TEST(Document, LossyArrayKeepsTheElementsThatDecode)
 {
     EXPECT_EQ(json::decodeLossyArray<Item>(R"([{"id":"a"},{"id":2},null,"x",{"id":"b"}])"),
-              (QList<Item>{item("a"), item("b")}));
+        (QList<Item>{item("a"), item("b")}));
     EXPECT_TRUE(json::decodeLossyArray<Item>("[]").isEmpty());
     EXPECT_TRUE(json::decodeLossyArray<Item>("[1,2]").isEmpty());
 
@@ -165,7 +176,7 @@ TEST(Document, EncodeIsCompactForEveryKindOfValue)
     EXPECT_EQ(json::encode(item("a")), QByteArray(R"({"id":"a"})"));
     EXPECT_EQ(json::encode(QList<Item>{item("a")}), QByteArray(R"([{"id":"a"}])"));
     EXPECT_EQ(json::encode(QMap<QString, qint64>{{QStringLiteral("b"), 2}, {QStringLiteral("a"), 1}}),
-              QByteArray(R"({"a":1,"b":2})"));
+        QByteArray(R"({"a":1,"b":2})"));
     EXPECT_EQ(json::encode(QStringLiteral("x\"y")), QByteArray(R"("x\"y")"));
     EXPECT_EQ(json::encode(QJsonObject()), QByteArray("{}"));
 }
@@ -174,9 +185,8 @@ TEST(Document, EncodeIsCompactForEveryKindOfValue)
 // half-hour offset to catch any use of local time.
 TEST(DocumentDates, ReadsBothFormsAndWritesUtc)
 {
-    const json::Reader r(json::decode<QJsonObject>(
-        R"({"a":"2026-12-16T19:13:19.5+05:30","b":"2026-12-16T19:13:19Z",)"
-        R"("c":"2026-12-16T19:13:19","d":" 2026-12-16T19:13:19Z"})"));
+    const json::Reader r(json::decode<QJsonObject>(R"({"a":"2026-12-16T19:13:19.5+05:30","b":"2026-12-16T19:13:19Z",)"
+                                                   R"("c":"2026-12-16T19:13:19","d":" 2026-12-16T19:13:19Z"})"));
     const QDateTime a = r.required<QDateTime>("a");
     EXPECT_EQ(a.timeSpec(), Qt::UTC);
     EXPECT_EQ(a, QDateTime(QDate(2026, 12, 16), QTime(13, 43, 19, 500), Qt::UTC));
@@ -188,7 +198,7 @@ TEST(DocumentDates, ReadsBothFormsAndWritesUtc)
         } catch (const json::JSONError &error) {
             EXPECT_EQ(error.kind(), K::invalidValue);
             EXPECT_TRUE(error.message().contains(QStringLiteral("Cannot decode date from: ")
-                                                 + r.object().value(QLatin1String(key)).toString()));
+                + r.object().value(QLatin1String(key)).toString()));
         }
     }
 

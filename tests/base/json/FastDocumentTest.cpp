@@ -102,15 +102,17 @@ TEST(FastDocument, ReadsAndRefusesEveryTextAsQtDoes)
 TEST(FastDocument, ReadsNumbersAndDuplicateKeysAsQt)
 {
     EXPECT_EQ(json::decodeFast<QList<qint64>>("[9007199254740993,1.0,1e3,-0]"),
-              (QList<qint64>{9007199254740993LL, 1, 1000, 0}));
+        (QList<qint64>{9007199254740993LL, 1, 1000, 0}));
     EXPECT_EQ((json::decodeFast<QMap<QString, QString>>(R"({"b":"1","a":"x","b":"2"})")),
-              (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("x")}, {QStringLiteral("b"), QStringLiteral("2")}}));
+        (QMap<QString, QString>{{QStringLiteral("a"), QStringLiteral("x")},
+            {QStringLiteral("b"), QStringLiteral("2")}}));
     const QJsonValue big = json::decodeFast<QJsonValue>("[9223372036854775808]").toArray().at(0);
     EXPECT_EQ(big.toVariant().metaType().id(), QMetaType::Double);
     EXPECT_EQ(big.toInteger(-1), -1);
 
     // A failing duplicate before the kept one is not read, in either backend.
-    EXPECT_EQ((json::decodeFast<QMap<QString, int>>(R"({"a":"x","a":1})")), (QMap<QString, int>{{QStringLiteral("a"), 1}}));
+    EXPECT_EQ((json::decodeFast<QMap<QString, int>>(R"({"a":"x","a":1})")),
+        (QMap<QString, int>{{QStringLiteral("a"), 1}}));
     try {
         json::decodeFast<QMap<QString, int>>(R"({"b":[],"a":4294967296,"a":"x"})");
         FAIL();

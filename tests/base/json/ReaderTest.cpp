@@ -136,17 +136,18 @@ QDateTime utc(const char *text)
 TEST(Reader, AbsentAndNullGiveDefaultsAndWritingNeverEmitsNull)
 {
     for (const QByteArray &nulls : {QByteArray(),
-                                   QByteArray(R"(,"kind":null,"icon":null,"member_ids":null,"thread_count":null,)"
-                                              R"("settings":null,"items":null,"is_default":null,"typed_at":null)")}) {
+             QByteArray(R"(,"kind":null,"icon":null,"member_ids":null,"thread_count":null,)"
+                        R"("settings":null,"items":null,"is_default":null,"typed_at":null)")}) {
         SCOPED_TRACE(nulls.constData());
         const Space space = json::decode<Space>(minimalSpace(nulls));
         EXPECT_EQ(space, (Space{.id = QStringLiteral("s1"), .createdAt = utc("2026-12-16T19:13:19Z")}));
 
         const QJsonObject written = space.toJson();
-        EXPECT_EQ(written, QJsonDocument::fromJson(R"({"id":"s1","kind":"personal","member_ids":[],)"
-                                                   R"("thread_count":0,"items":[],"is_default":false,)"
-                                                   R"("created_at":"2026-12-16T19:13:19Z"})")
-                               .object());
+        EXPECT_EQ(written,
+            QJsonDocument::fromJson(R"({"id":"s1","kind":"personal","member_ids":[],)"
+                                    R"("thread_count":0,"items":[],"is_default":false,)"
+                                    R"("created_at":"2026-12-16T19:13:19Z"})")
+                .object());
     }
 }
 
@@ -186,10 +187,10 @@ TEST(Reader, ErrorsNameTheNestedPathAndTheCase)
     using K = json::JSONError::Kind;
     const Case cases[] = {
         {R"(,"items":[{"id":"a"},{"id":"b"},{"id":"c"},{"size":4}])", K::missingKey, "items[3].id",
-         R"(Missing value for "items[3].id".)"},
+            R"(Missing value for "items[3].id".)"},
         {R"(,"items":[{"id":null}])", K::nullValue, "items[0].id", "where a value is required"},
         {R"(,"items":[{"id":"a","size":"4"}])", K::wrongType, "items[0].size",
-         R"(Expected a number for "items[0].size" but found a string.)"},
+            R"(Expected a number for "items[0].size" but found a string.)"},
         {R"(,"thread_count":"3")", K::wrongType, "thread_count", "but found a string"},
         {R"(,"is_default":1)", K::wrongType, "is_default", "Expected a boolean"},
         {R"(,"member_ids":["a",2])", K::wrongType, "member_ids[1]", "found a number"},
@@ -216,15 +217,14 @@ TEST(Reader, ReaderPathPrefixesNestedRecordsAndMaps)
 {
     const json::Location wyrles(json::Location::root(), "wyrles");
     const json::Location element(wyrles, 2);
-    const json::Reader r(QJsonDocument::fromJson(R"({"settings":{"budget_caps":{"a":1,"x":"9"}}})").object(),
-                         element);
+    const json::Reader r(QJsonDocument::fromJson(R"({"settings":{"budget_caps":{"a":1,"x":"9"}}})").object(), element);
     try {
         r.required<Settings>("settings");
         FAIL() << "a string among the budget caps must fail";
     } catch (const json::JSONError &error) {
         EXPECT_EQ(error.path(), QStringLiteral("wyrles[2].settings.budget_caps.x"));
         EXPECT_EQ(error.message(),
-                  QStringLiteral(R"(Expected a number for "wyrles[2].settings.budget_caps.x" but found a string.)"));
+            QStringLiteral(R"(Expected a number for "wyrles[2].settings.budget_caps.x" but found a string.)"));
     }
     try {
         r.fail(QStringLiteral("Missing provider_account_id / account_id"));
@@ -275,7 +275,8 @@ TEST(Reader, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
         "scalar": 3,
         "items": [{"id": "a"}, {"id": 1}, null, "x", [], {"id": "b", "size": 2}, {"size": 3}],
         "not_list": {"id": "a"}
-    })").object());
+    })")
+                             .object());
 
     EXPECT_EQ(r.tolerant<RecordItem>("good"), RecordItem{QStringLiteral("a")});
     EXPECT_EQ(r.tolerant<RecordItem>("bad"), std::nullopt);
@@ -283,7 +284,8 @@ TEST(Reader, TolerantSwallowsFailuresAndLossyListKeepsWhatReads)
     EXPECT_EQ(r.tolerant<RecordItem>("absent"), std::nullopt);
     EXPECT_THROW(r.optional<RecordItem>("bad"), json::JSONError) << "only the tolerant form swallows";
 
-    EXPECT_EQ(r.lossyList<RecordItem>("items"), (QList<RecordItem>{RecordItem{QStringLiteral("a")}, RecordItem{QStringLiteral("b"), 2}}));
+    EXPECT_EQ(r.lossyList<RecordItem>("items"),
+        (QList<RecordItem>{RecordItem{QStringLiteral("a")}, RecordItem{QStringLiteral("b"), 2}}));
     EXPECT_TRUE(r.lossyList<RecordItem>("not_list").isEmpty());
     EXPECT_TRUE(r.lossyList<RecordItem>("absent").isEmpty());
     EXPECT_THROW(r.required<QList<RecordItem>>("items"), json::JSONError) << "a strict list fails on one bad element";
@@ -321,7 +323,8 @@ TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
         // A duplicate keeps its last value, as in Qt.
         {R"({"a":1,"a":2,"b":3})", {"a", "b", "c", "a"}},
         // Eight members and nine: the largest object searched the small way, and one past it.
-        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8})", {"h", "a", "d", "b", "c", "e", "f", "g", "i", "a", "h"}},
+        {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8})",
+            {"h", "a", "d", "b", "c", "e", "f", "g", "i", "a", "h"}},
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9})", {"i", "a", "z", "e", "U:i", "L:b"}},
         {R"({"":1,"k":2})", {"", "k", "U:", "x"}},
         // Nine members, then nine with one key other, then the first again.
@@ -332,10 +335,10 @@ TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"ii":9})", {"i", "ii", "a"}},
         // Keys that hash alike, one present.
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_1_ijklmnop":9})",
-         {"abcdefgh_2_ijklmnop", "abcdefgh_1_ijklmnop", "h"}},
+            {"abcdefgh_2_ijklmnop", "abcdefgh_1_ijklmnop", "h"}},
         // A key beyond ASCII, and a duplicate, in a larger object.
         {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"caf\xc3\xa9\":9}",
-         {"caf\xc3\xa9", "L:caf\xe9", "U:caf\xc3\xa9", "cafe", "a", "i"}},
+            {"caf\xc3\xa9", "L:caf\xe9", "U:caf\xc3\xa9", "cafe", "a", "i"}},
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"a":10})", {"a", "i", "j"}},
         // Objects of one shape asked alike, then at the same turns keys of the
         // same size, a key found before asked for absent, a longer and an
@@ -351,14 +354,16 @@ TEST(Reader, FindsMembersAsQtDoesWhateverWasAskedBefore)
         // Keys of 17 to 24 bytes asked at one turn, then one past the bytes
         // kept for a turn, in objects of one shape.
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_ijklmnop_1":9,"abcdefgh_ijklmnop_qrstuvw_1":10})",
-         {"abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1"}},
+            {"abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1"}},
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_ijklmnop_1":9,"abcdefgh_ijklmnop_qrstuvw_1":10})",
-         {"abcdefgh_ijklmnop_2", "abcdefgh_ijklmnop_qrstuvw_2", "abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1"}},
+            {"abcdefgh_ijklmnop_2", "abcdefgh_ijklmnop_qrstuvw_2", "abcdefgh_ijklmnop_1",
+                "abcdefgh_ijklmnop_qrstuvw_1"}},
         {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"abcdefgh_ijklmnop_1":9,"abcdefgh_ijklmnop_qrstuvw_1":10})",
-         {"abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1", "abcdefgh_ijklmnop_2", "abcdefgh_ijklmnop_qrstuvw_2"}},
+            {"abcdefgh_ijklmnop_1", "abcdefgh_ijklmnop_qrstuvw_1", "abcdefgh_ijklmnop_2",
+                "abcdefgh_ijklmnop_qrstuvw_2"}},
         // A key beyond Latin-1 is no "?".
         {"{\"a\":1,\"b\":2,\"c\":3,\"d\":4,\"e\":5,\"f\":6,\"g\":7,\"h\":8,\"\xe6\x97\xa5\":9}",
-         {"?", "L:?", "\xe6\x97\xa5", "U:\xe6\x97\xa5", "a"}},
+            {"?", "L:?", "\xe6\x97\xa5", "U:\xe6\x97\xa5", "a"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.object);

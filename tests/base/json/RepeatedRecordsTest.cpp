@@ -34,7 +34,8 @@ TEST(RepeatedRecords, OnlyRecordsThatReadAlikeAreTheSame)
         QByteArray b;
         bool same;
     } cases[] = {
-        {R"({"id":"t1","n":1,"x":[1,{"y":null}],"on":true})", R"({"id":"t1","n":1,"x":[1,{"y":null}],"on":true})", true},
+        {R"({"id":"t1","n":1,"x":[1,{"y":null}],"on":true})", R"({"id":"t1","n":1,"x":[1,{"y":null}],"on":true})",
+            true},
         {R"({"id":"t1","n":0.5})", R"({ "id" : "t1", "n" : 0.50 })", true},
         {R"({"id":"t\u0031"})", R"({"id":"t1"})", true},
         {R"({"id":"t1","n":1})", R"({"n":1,"id":"t1"})", false},

@@ -26,7 +26,7 @@ void record(NotifiedState &state, Told &told)
 {
     QObject::connect(&state, &NotifiedState::changed, [&told](Field field) { told.each << field; });
     QObject::connect(&state, &NotifiedState::changedFields,
-                     [&told](FieldSet<Field> fields) { told.batches << fields; });
+        [&told](FieldSet<Field> fields) { told.batches << fields; });
 }
 
 } // namespace

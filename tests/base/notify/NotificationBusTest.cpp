@@ -47,9 +47,8 @@ TEST(NotificationBus, PostDeliversAtOnceToObserversOfThatTypeInTheOrderTheyObser
         received = n;
     });
     bus.observe<TasksDidChange>(&context, [&](const TasksDidChange &) { calls << QStringLiteral("other"); });
-    bus.observe<ThreadListShouldRefresh>(&context, [&](const ThreadListShouldRefresh &) {
-        calls << QStringLiteral("second");
-    });
+    bus.observe<ThreadListShouldRefresh>(&context,
+        [&](const ThreadListShouldRefresh &) { calls << QStringLiteral("second"); });
 
     bus.post(ThreadListShouldRefresh{.wyrleId = QStringLiteral("w1"), .committed = true});
     EXPECT_EQ(calls, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));

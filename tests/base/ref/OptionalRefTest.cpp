@@ -13,8 +13,7 @@ struct RefBase
     int value = 1;
 };
 struct RefDerived : RefBase
-{
-};
+{};
 
 } // namespace
 

@@ -9,11 +9,26 @@ namespace {
 
 using Kind = PathSegment::Kind;
 
-PathSegment move(double x, double y) { return {.kind = Kind::moveTo, .to = {x, y}}; }
-PathSegment line(double x, double y) { return {.kind = Kind::lineTo, .to = {x, y}}; }
-PathSegment quad(QPointF c, QPointF to) { return {.kind = Kind::quadTo, .control1 = c, .to = to}; }
-PathSegment cubic(QPointF c1, QPointF c2, QPointF to) { return {.kind = Kind::cubicTo, .control1 = c1, .control2 = c2, .to = to}; }
-PathSegment closePath() { return {.kind = Kind::close}; }
+PathSegment move(double x, double y)
+{
+    return {.kind = Kind::moveTo, .to = {x, y}};
+}
+PathSegment line(double x, double y)
+{
+    return {.kind = Kind::lineTo, .to = {x, y}};
+}
+PathSegment quad(QPointF c, QPointF to)
+{
+    return {.kind = Kind::quadTo, .control1 = c, .to = to};
+}
+PathSegment cubic(QPointF c1, QPointF c2, QPointF to)
+{
+    return {.kind = Kind::cubicTo, .control1 = c1, .control2 = c2, .to = to};
+}
+PathSegment closePath()
+{
+    return {.kind = Kind::close};
+}
 
 struct PathDataCase
 {
@@ -36,14 +51,12 @@ TEST(PathData, ReadsEveryCommandAbsoluteAndRelative)
         {"M 1 , 2 L +3 , 4", {move(1, 2), line(3, 4)}},
         // Closing returns to the start of the subpath; relative moves count from there.
         {"M2 2h4z l1 1Z m1 0", {move(2, 2), line(6, 2), closePath(), line(3, 3), closePath(), move(3, 2)}},
-        {"M0 0C1 2 3 4 5 6c1 0 1 1 0 1",
-         {move(0, 0), cubic({1, 2}, {3, 4}, {5, 6}), cubic({6, 6}, {6, 7}, {5, 7})}},
+        {"M0 0C1 2 3 4 5 6c1 0 1 1 0 1", {move(0, 0), cubic({1, 2}, {3, 4}, {5, 6}), cubic({6, 6}, {6, 7}, {5, 7})}},
         // A smooth curve mirrors the last control point of the curve before it ...
         {"M0 0C0 2 4 2 4 0S8 -2 8 0", {move(0, 0), cubic({0, 2}, {4, 2}, {4, 0}), cubic({4, -2}, {8, -2}, {8, 0})}},
         // ... and starts at the current point after anything else.
         {"M0 0L4 0s4 2 4 0", {move(0, 0), line(4, 0), cubic({4, 0}, {8, 2}, {8, 0})}},
-        {"M0 0Q2 4 4 0T8 0t4 0",
-         {move(0, 0), quad({2, 4}, {4, 0}), quad({6, -4}, {8, 0}), quad({10, 4}, {12, 0})}},
+        {"M0 0Q2 4 4 0T8 0t4 0", {move(0, 0), quad({2, 4}, {4, 0}), quad({6, -4}, {8, 0}), quad({10, 4}, {12, 0})}},
         {"M0 0L4 0T8 0", {move(0, 0), line(4, 0), quad({4, 0}, {8, 0})}},
         // A zero radius draws a line; an arc to its own start draws nothing.
         {"M0 0A0 5 0 0 1 4 4", {move(0, 0), line(4, 4)}},
@@ -56,20 +69,20 @@ TEST(PathData, ReadsEveryCommandAbsoluteAndRelative)
 TEST(PathData, RefusesMalformedDataWhole)
 {
     const char *malformed[] = {
-        "L1 1",          // no move first
-        "1 1",           // numbers without a command
-        "M1",            // an argument short
-        "M1 1L",         // a command without arguments
-        "M1 1 L2 2 3",   // a repeat short
-        "M1 1 X2 2",     // no such command
-        "M1 1Z 2 2",     // nothing repeats a close
-        "M1,,2",         // two commas
-        "M1 2,L3 4",     // a comma before a command
-        "M1 1L2e 3",     // an exponent without digits
-        "M1 1L. 3",      // a point without digits
+        "L1 1",               // no move first
+        "1 1",                // numbers without a command
+        "M1",                 // an argument short
+        "M1 1L",              // a command without arguments
+        "M1 1 L2 2 3",        // a repeat short
+        "M1 1 X2 2",          // no such command
+        "M1 1Z 2 2",          // nothing repeats a close
+        "M1,,2",              // two commas
+        "M1 2,L3 4",          // a comma before a command
+        "M1 1L2e 3",          // an exponent without digits
+        "M1 1L. 3",           // a point without digits
         "M1 1A2 2 0 2 0 4 4", // a flag that is not 0 or 1
-        "M1e400 0",      // beyond the finite range
-        "M1e308 0l1e308 0", // a relative step that overflows
+        "M1e400 0",           // beyond the finite range
+        "M1e308 0l1e308 0",   // a relative step that overflows
     };
     for (const char *data : malformed)
         EXPECT_TRUE(parsePathData(QString::fromUtf8(data)).isEmpty()) << data;
@@ -79,7 +92,13 @@ TEST(PathData, RefusesMalformedDataWhole)
 // tolerance, at the start, the end and the middle of each piece.
 TEST(PathData, ArcsBecomeQuarterTurnCurvesOnTheirEllipse)
 {
-    struct ArcCase { const char *data; QPointF centre; double radius; qsizetype pieces; };
+    struct ArcCase
+    {
+        const char *data;
+        QPointF centre;
+        double radius;
+        qsizetype pieces;
+    };
     const ArcCase cases[] = {
         // A half circle, clockwise and counter-clockwise, in two quarters.
         {"M2 12A10 10 0 0 1 22 12", {12, 12}, 10, 2},

@@ -23,17 +23,21 @@ QString mixedMarks(qsizetype pairs)
 
 TEST(Normalization, OrdinaryTextNormalizesAsQtDoes)
 {
-    for (const QString &text : {QStringLiteral("caf\u00e9"), QStringLiteral("cafe\u0301"), QStringLiteral("a\u0301\u0316x"),
-                               QStringLiteral("\u0f73\u0f73"), QString() + QChar(0xD800) + QStringLiteral("x")}) {
+    for (const QString &text :
+        {QStringLiteral("caf\u00e9"), QStringLiteral("cafe\u0301"), QStringLiteral("a\u0301\u0316x"),
+            QStringLiteral("\u0f73\u0f73"), QString() + QChar(0xD800) + QStringLiteral("x")}) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(text::boundedNormalized(text, QString::NormalizationForm_C), text.normalized(QString::NormalizationForm_C));
-        EXPECT_EQ(text::boundedNormalized(text, QString::NormalizationForm_D), text.normalized(QString::NormalizationForm_D));
+        EXPECT_EQ(text::boundedNormalized(text, QString::NormalizationForm_C),
+            text.normalized(QString::NormalizationForm_C));
+        EXPECT_EQ(text::boundedNormalized(text, QString::NormalizationForm_D),
+            text.normalized(QString::NormalizationForm_D));
     }
 }
 
 TEST(Normalization, LongRunsOfMarksAreBrokenUpEveryThirty)
 {
-    const QString decomposed = text::boundedNormalized(QStringLiteral("a") + mixedMarks(20), QString::NormalizationForm_D);
+    const QString decomposed =
+        text::boundedNormalized(QStringLiteral("a") + mixedMarks(20), QString::NormalizationForm_D);
     ASSERT_EQ(decomposed.size(), 1 + 40 + 1);
     EXPECT_EQ(decomposed[31], QChar(0x034F));
     // Each piece is in canonical order: the lower class first.
@@ -51,5 +55,5 @@ TEST(Normalization, StandardOrderOfTextsFullOfMarks)
     EXPECT_TRUE(text::standardLess(marked, QStringLiteral("y")));
     EXPECT_FALSE(text::standardLess(QStringLiteral("y"), marked));
     EXPECT_EQ(text::sortedStandard({QStringLiteral("y"), marked, QStringLiteral("\u00e9"), QStringLiteral("e\u0301")}),
-              (QStringList{marked, QStringLiteral("y"), QStringLiteral("\u00e9"), QStringLiteral("e\u0301")}));
+        (QStringList{marked, QStringLiteral("y"), QStringLiteral("\u00e9"), QStringLiteral("e\u0301")}));
 }

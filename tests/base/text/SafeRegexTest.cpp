@@ -23,7 +23,7 @@ TEST(SafeRegex, MatchesTextWithLoneSurrogatesAtTheSameOffsets)
     EXPECT_EQ(first->capturedStart(), 1);
 
     EXPECT_EQ(text::replacedMatches(word, text, [](const QRegularExpressionMatch &) { return QStringLiteral("_"); }),
-              QStringLiteral("_ ") + QChar(0xD800) + QStringLiteral(" _ ") + QChar(0xDC00));
+        QStringLiteral("_ ") + QChar(0xD800) + QStringLiteral(" _ ") + QChar(0xDC00));
 }
 
 TEST(SafeRegex, APassThatCannotFinishIsAbsent)

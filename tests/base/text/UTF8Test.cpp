@@ -19,7 +19,10 @@ TEST(UTF8, StrictDecodingRefusesAnyBadByte)
         {"ascii", QByteArray("plain"), QStringLiteral("plain")},
         {"two and four bytes", QByteArray("\xC3\xA9 \xF0\x9F\x98\x80"), QString::fromUtf8("\xC3\xA9 \xF0\x9F\x98\x80")},
         {"a cut sequence at the end", QByteArray("ab\xC3"), std::nullopt},
-        {"a lone continuation byte", QByteArray("a\x80" "b"), std::nullopt},
+        {"a lone continuation byte",
+            QByteArray("a\x80"
+                       "b"),
+            std::nullopt},
         {"an overlong form", QByteArray("\xC0\xAF"), std::nullopt},
         {"an encoded surrogate", QByteArray("\xED\xA0\x80"), std::nullopt},
         {"beyond U+10FFFF", QByteArray("\xF4\x90\x80\x80"), std::nullopt},
@@ -37,5 +40,5 @@ TEST(UTF8, ALeadingByteOrderMarkIsKeptOrDropped)
     EXPECT_EQ(text::strictUtf8(bytes, text::InitialBom::dropped), QStringLiteral("hi"));
     // Only a leading one is special.
     EXPECT_EQ(text::strictUtf8(QByteArray("a\xEF\xBB\xBF"), text::InitialBom::dropped),
-              QStringLiteral("a") + QChar(0xFEFF));
+        QStringLiteral("a") + QChar(0xFEFF));
 }

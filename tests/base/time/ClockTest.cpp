@@ -112,8 +112,8 @@ TEST(Clock, FakeClockWakesDueSleepersOnTheEventLoopEarliestFirst)
     EXPECT_EQ(clock.pendingSleepers(), 1);
     EXPECT_TRUE(order.isEmpty());
     pumpEvents();
-    EXPECT_EQ(order, (QStringList{QStringLiteral("1s"), QStringLiteral("1s again"), QStringLiteral("2s"),
-                         QStringLiteral("3s")}));
+    EXPECT_EQ(order,
+        (QStringList{QStringLiteral("1s"), QStringLiteral("1s again"), QStringLiteral("2s"), QStringLiteral("3s")}));
     EXPECT_FALSE(s10.done);
 
     clock.advance(7s);

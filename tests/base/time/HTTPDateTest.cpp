@@ -14,15 +14,15 @@ TEST(HTTPDate, ParsesOnlyTheFixedEnglishForm)
     EXPECT_EQ(*parsed, QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37), Qt::UTC));
 
     EXPECT_EQ(parseHttpDate(u"Thu, 29 Feb 2024 23:59:59 GMT"),
-              QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
+        QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC));
     // The date fields decide; a wrong weekday name does not reject the stamp.
     EXPECT_EQ(parseHttpDate(u"Mon, 06 Nov 1994 08:49:37 GMT"), parsed);
 
     const char16_t *rejected[] = {
         u"",
-        u"Sunday, 06-Nov-94 08:49:37 GMT",  // RFC 850 form
-        u"Sun Nov  6 08:49:37 1994",        // asctime form
-        u"sun, 06 nov 1994 08:49:37 gmt",   // names are case-sensitive
+        u"Sunday, 06-Nov-94 08:49:37 GMT", // RFC 850 form
+        u"Sun Nov  6 08:49:37 1994",       // asctime form
+        u"sun, 06 nov 1994 08:49:37 gmt",  // names are case-sensitive
         u"Sun, 6 Nov 1994 08:49:37 GMT",
         u"Sun, 06 Nov 94 08:49:37 GMT",
         u"Sun, 06 Nov 1994 08:49:37 UTC",
@@ -30,7 +30,7 @@ TEST(HTTPDate, ParsesOnlyTheFixedEnglishForm)
         u"Sun, 06 Nov 1994 08:49:37",
         u"Sun, 06 Nov 1994 08:49:37 GMT ",
         u" Sun, 06 Nov 1994 08:49:37 GMT",
-        u"Sun, 31 Nov 1994 08:49:37 GMT",   // no 31 November
+        u"Sun, 31 Nov 1994 08:49:37 GMT", // no 31 November
         u"Sun, 06 Nov 1994 24:00:00 GMT",
         u"Sun, 06 Nov 1994 08:49:60 GMT",
         u"Sun, 06 Foo 1994 08:49:37 GMT",
@@ -46,9 +46,9 @@ TEST(HTTPDate, ParsesOnlyTheFixedEnglishForm)
 TEST(HTTPDate, FormatsInGmtAndRoundTrips)
 {
     EXPECT_EQ(formatHttpDate(QDateTime(QDate(1994, 11, 6), QTime(8, 49, 37, 900), Qt::UTC)),
-              QStringLiteral("Sun, 06 Nov 1994 08:49:37 GMT"));
+        QStringLiteral("Sun, 06 Nov 1994 08:49:37 GMT"));
     EXPECT_EQ(formatHttpDate(QDateTime(QDate(2026, 1, 1), QTime(1, 0), Qt::OffsetFromUTC, 2 * 3600)),
-              QStringLiteral("Wed, 31 Dec 2025 23:00:00 GMT"));
+        QStringLiteral("Wed, 31 Dec 2025 23:00:00 GMT"));
     EXPECT_TRUE(formatHttpDate(QDateTime()).isEmpty());
 
     // Every weekday and month name, from local times (a half-hour zone in the second run).

@@ -101,40 +101,32 @@ TEST(Iso8601, RefusesEverythingElse)
 {
     const char16_t *rejected[] = {
         u"",
-        u"2026-12-16",                      // date only
-        u"2026-12-16T19:13:19",             // no zone: never local time
+        u"2026-12-16",          // date only
+        u"2026-12-16T19:13:19", // no zone: never local time
         u"2026-12-16T19:13:19.123",
-        u"2026-12-16T19:13Z",               // no seconds
-        u"2026-13-01T00:00:00Z",            // month
+        u"2026-12-16T19:13Z",    // no seconds
+        u"2026-13-01T00:00:00Z", // month
         u"2026-00-01T00:00:00Z",
-        u"2025-02-29T00:00:00Z",            // not a leap year
+        u"2025-02-29T00:00:00Z", // not a leap year
         u"1900-02-29T00:00:00Z",
-        u"2026-04-31T00:00:00Z",            // day for the month
-        u"2026-12-00T00:00:00Z",
-        u"0000-01-01T00:00:00Z",
-        u"9999-12-31T23:59:59-01:00",       // UTC leaves years 0001-9999:
-        u"0001-01-01T00:30:00+01:00",       // it could not be written back
+        u"2026-04-31T00:00:00Z", // day for the month
+        u"2026-12-00T00:00:00Z", u"0000-01-01T00:00:00Z",
+        u"9999-12-31T23:59:59-01:00", // UTC leaves years 0001-9999:
+        u"0001-01-01T00:30:00+01:00", // it could not be written back
         u"9999-12-31T23:59:59.999-00:01",
-        u"2026-12-16T24:00:00Z",            // hour, minute, second
-        u"2026-12-16T23:60:00Z",
-        u"2026-12-16T23:59:60Z",
-        u"2026-12-16T19:13:19+24:00",       // offset
-        u"2026-12-16T19:13:19+05:60",
-        u"2026-12-16T19:13:19+0530",
-        u"2026-12-16T19:13:19+05",
+        u"2026-12-16T24:00:00Z", // hour, minute, second
+        u"2026-12-16T23:60:00Z", u"2026-12-16T23:59:60Z",
+        u"2026-12-16T19:13:19+24:00", // offset
+        u"2026-12-16T19:13:19+05:60", u"2026-12-16T19:13:19+0530", u"2026-12-16T19:13:19+05",
         u"2026-12-16T19:13:19 +05:30",
-        u"2026-12-16T19:13:19.Z",           // empty fraction
-        u"2026-12-16T19:13:19,5Z",
-        u"2026-12-16T19:13:19.5.5Z",
-        u"2026-12-16t19:13:19z",            // lower-case letters
+        u"2026-12-16T19:13:19.Z", // empty fraction
+        u"2026-12-16T19:13:19,5Z", u"2026-12-16T19:13:19.5.5Z",
+        u"2026-12-16t19:13:19z", // lower-case letters
         u"2026-12-16 19:13:19Z",
-        u" 2026-12-16T19:13:19Z",           // no trimming
-        u"2026-12-16T19:13:19Z ",
-        u"2026-12-16T19:13:19ZZ",
-        u"26-12-16T19:13:19Z",
-        u"+2026-12-16T19:13:19Z",
+        u" 2026-12-16T19:13:19Z", // no trimming
+        u"2026-12-16T19:13:19Z ", u"2026-12-16T19:13:19ZZ", u"26-12-16T19:13:19Z", u"+2026-12-16T19:13:19Z",
         u"2026-1-16T19:13:19Z",
-        u"20261216T191319Z",                // basic format
+        u"20261216T191319Z",                         // basic format
         u"\u0662\u0660\u0662\u0666-12-16T19:13:19Z", // Arabic-Indic digits
         u"\uFF12\uFF10\uFF12\uFF16-12-16T19:13:19Z", // full-width digits
     };
@@ -154,7 +146,7 @@ TEST(Iso8601, ReadsAsQtsCalendarDoesOverEdgeInputs)
     // Every month's last days, and the days past them, in leap and common years
     // and at the ends of the range.
     for (const int year : {1, 2, 3, 4, 99, 100, 101, 399, 400, 401, 1582, 1600, 1899, 1900, 1969, 1970, 2000, 2023,
-                           2024, 2100, 2400, 9998, 9999}) {
+             2024, 2100, 2400, 9998, 9999}) {
         for (int month = 0; month <= 13; ++month) {
             for (const int day : {0, 1, 27, 28, 29, 30, 31, 32})
                 texts.append(QString::asprintf("%04d-%02d-%02dT12:34:56Z", year, month, day));
@@ -166,26 +158,25 @@ TEST(Iso8601, ReadsAsQtsCalendarDoesOverEdgeInputs)
     const QString seconds = QStringLiteral("2026-12-16T19:13:19");
     const QString digits = QStringLiteral("9876543210");
     for (const char *zone : {"Z", "+00:00", "-00:00", "+05:30", "-03:30", "+23:59", "-23:59", "+24:00", "+05:60",
-                             "+0530", "+05", "z", " Z", ""}) {
+             "+0530", "+05", "z", " Z", ""}) {
         for (qsizetype n = 0; n <= digits.size(); ++n) {
             const QString fraction = n == 0 ? QString() : u'.' + digits.left(n);
             texts.append(seconds + fraction + QLatin1String(zone));
-            texts.append(seconds + (n == 0 ? QStringLiteral(".") : QString(n, u'0'))
-                         + QLatin1String(zone));
+            texts.append(seconds + (n == 0 ? QStringLiteral(".") : QString(n, u'0')) + QLatin1String(zone));
         }
     }
     // Offsets that carry the instant past either end of the writable years,
     // or across a day, a month and a year.
     for (const char *text : {"0001-01-01T00:00:00+00:01", "0001-01-01T00:00:00-00:01", "0001-01-01T00:00:00Z",
-                             "9999-12-31T23:59:59.999-00:01", "9999-12-31T23:59:59.999+00:01",
-                             "9999-12-31T23:59:59.999999Z", "2024-02-28T23:30:00-01:00", "2024-03-01T00:30:00+01:00",
-                             "2023-12-31T23:00:00-23:59", "1970-01-01T00:00:00.001+00:00",
-                             "1969-12-31T23:59:59.999Z"}) {
+             "9999-12-31T23:59:59.999-00:01", "9999-12-31T23:59:59.999+00:01", "9999-12-31T23:59:59.999999Z",
+             "2024-02-28T23:30:00-01:00", "2024-03-01T00:30:00+01:00", "2023-12-31T23:00:00-23:59",
+             "1970-01-01T00:00:00.001+00:00", "1969-12-31T23:59:59.999Z"}) {
         texts.append(QLatin1String(text));
     }
     // Each character of the two forms replaced, and each prefix.
     const QString chars = QStringLiteral("x09-:T.Z+ ") + QChar(0x0661) + QChar(0xFF10);
-    for (const QString &form : {QStringLiteral("2024-02-29T23:59:59.123456+05:30"), QStringLiteral("2024-02-29T23:59:59Z")}) {
+    for (const QString &form :
+        {QStringLiteral("2024-02-29T23:59:59.123456+05:30"), QStringLiteral("2024-02-29T23:59:59Z")}) {
         for (qsizetype at = 0; at < form.size(); ++at) {
             texts.append(form.left(at));
             for (const QChar c : chars)
@@ -221,11 +212,11 @@ TEST(Iso8601, WritesUtcWithWholeSecondsOrMilliseconds)
     const Case cases[] = {
         {utc(2026, 12, 16, 19, 13, 19, 123), "2026-12-16T19:13:19Z", "2026-12-16T19:13:19.123Z"},
         {utc(2026, 12, 16, 19, 13, 19, 999), "2026-12-16T19:13:19Z", "2026-12-16T19:13:19.999Z"},
-        {QDateTime(QDate(2026, 1, 1), QTime(1, 2, 3, 4), Qt::OffsetFromUTC, 5 * 3600 + 1800),
-         "2025-12-31T19:32:03Z", "2025-12-31T19:32:03.004Z"},
+        {QDateTime(QDate(2026, 1, 1), QTime(1, 2, 3, 4), Qt::OffsetFromUTC, 5 * 3600 + 1800), "2025-12-31T19:32:03Z",
+            "2025-12-31T19:32:03.004Z"},
         {QDateTime(QDate(999, 3, 4), QTime(5, 6, 7), Qt::UTC), "0999-03-04T05:06:07Z", "0999-03-04T05:06:07.000Z"},
         {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC), "9999-12-31T23:59:59Z",
-         "9999-12-31T23:59:59.999Z"},
+            "9999-12-31T23:59:59.999Z"},
         // Not writable: no text rather than one that does not read back.
         {QDateTime(), "", ""},
         {QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::OffsetFromUTC, -3600), "", ""},

@@ -34,8 +34,7 @@ TEST(LocaleDateFormat, DayAndMonthInTheLocalesOrderWithItsOwnWordsAroundTheYear)
         const QStringView form(c.monthForm);
         EXPECT_EQ(locale.toString(day, dayMonthFormat(locale, form, false)), QString::fromUtf8(c.withoutYear))
             << c.locale;
-        EXPECT_EQ(locale.toString(day, dayMonthFormat(locale, form, true)), QString::fromUtf8(c.withYear))
-            << c.locale;
+        EXPECT_EQ(locale.toString(day, dayMonthFormat(locale, form, true)), QString::fromUtf8(c.withYear)) << c.locale;
     }
 }
 

@@ -49,7 +49,8 @@ QAccessibleInterface *hiderOf(const QWidget &widget)
 QString describeElement(QAccessibleInterface &element)
 {
     const auto *widget = qobject_cast<const QWidget *>(element.object());
-    return widget ? Person::describe(widget) : QStringLiteral("an element named \"%1\"").arg(element.text(QAccessible::Name));
+    return widget ? Person::describe(widget)
+                  : QStringLiteral("an element named \"%1\"").arg(element.text(QAccessible::Name));
 }
 
 void checkWindowRoles(const Screen &screen, Findings &found)
@@ -62,7 +63,8 @@ void checkWindowRoles(const Screen &screen, Findings &found)
         const QAccessible::Role role = element ? element->role() : QAccessible::NoRole;
         if (role != QAccessible::Window && role != QAccessible::Dialog && role != QAccessible::AlertMessage)
             found.append({ScreenCheck::accessibleTree,
-                Person::describe(window) + QStringLiteral(" is read as role %1, not as a window or dialog").arg(int(role))});
+                Person::describe(window)
+                    + QStringLiteral(" is read as role %1, not as a window or dialog").arg(int(role))});
     }
 }
 
@@ -109,7 +111,8 @@ Findings accessibleTree(const Screen &screen)
         if (!element)
             continue;
         if (element->role() == QAccessible::Heading && element->text(QAccessible::Name).trimmed().isEmpty())
-            found.append({ScreenCheck::accessibleTree, Person::describe(widget) + QStringLiteral(" is a heading with no name")});
+            found.append(
+                {ScreenCheck::accessibleTree, Person::describe(widget) + QStringLiteral(" is a heading with no name")});
         if (isPartOfAControl(*widget))
             continue;
         const bool control = isControl(*widget);
@@ -125,8 +128,8 @@ Findings accessibleTree(const Screen &screen)
         if (!control && heardOf(*hider).simplified().contains(text))
             continue;
         found.append({ScreenCheck::accessibleTree,
-            Person::describe(widget) + QStringLiteral(" cannot be reached by a screen reader: ") + describeElement(*hider)
-                + QStringLiteral(" does not list it")});
+            Person::describe(widget) + QStringLiteral(" cannot be reached by a screen reader: ")
+                + describeElement(*hider) + QStringLiteral(" does not list it")});
     }
     checkRows(screen, found);
     return found;

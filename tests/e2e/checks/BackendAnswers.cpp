@@ -61,10 +61,10 @@ Findings BackendAnswers::sinceLastLook()
             m_askedSinceGone.insert(answer.path, 0);
         }
         if (answer.status >= 400 && !isExpected(answer))
-            found.append({ScreenCheck::failedRequests, QStringLiteral("the backend answered %1 %2 with %3")
-                                                           .arg(QString::fromLatin1(answer.method),
-                                                               QString::fromLatin1(answer.path))
-                                                           .arg(answer.status)});
+            found.append({ScreenCheck::failedRequests,
+                QStringLiteral("the backend answered %1 %2 with %3")
+                    .arg(QString::fromLatin1(answer.method), QString::fromLatin1(answer.path))
+                    .arg(answer.status)});
     }
     return found;
 }

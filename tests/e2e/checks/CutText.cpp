@@ -59,8 +59,8 @@ struct TextBlock
 TextBlock labelBlock(const QLabel &label)
 {
     const QRect room = label.contentsRect().adjusted(label.margin(), label.margin(), -label.margin(), -label.margin());
-    const bool rich = label.textFormat() == Qt::RichText
-        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    const bool rich =
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
     QSize needs;
     if (label.wordWrap()) {
         needs = QSize(room.width(), label.heightForWidth(label.width()) - (label.height() - room.height()));
@@ -89,15 +89,17 @@ QString cutIn(const QWidget &widget, const QString &text, QSize needs, QSize roo
         return {};
     // A pixel either way is the rounding of fractional advances.
     if (needs.width() > room.width() + 1)
-        return Person::describe(&widget) + QStringLiteral(" needs %1 px across for %2 and has %3")
-                                              .arg(needs.width())
-                                              .arg(quoted(text))
-                                              .arg(room.width());
+        return Person::describe(&widget)
+            + QStringLiteral(" needs %1 px across for %2 and has %3")
+                  .arg(needs.width())
+                  .arg(quoted(text))
+                  .arg(room.width());
     if (needs.height() > room.height() + 1)
-        return Person::describe(&widget) + QStringLiteral(" needs %1 px down for %2 and has %3")
-                                              .arg(needs.height())
-                                              .arg(quoted(text))
-                                              .arg(room.height());
+        return Person::describe(&widget)
+            + QStringLiteral(" needs %1 px down for %2 and has %3")
+                  .arg(needs.height())
+                  .arg(quoted(text))
+                  .arg(room.height());
     const QRect inWindow(widget.mapTo(widget.window(), placed.topLeft()), placed.size());
     if (const QWidget *clip = clippingAround(widget, inWindow))
         return Person::describe(&widget) + QStringLiteral(" shows %1 partly outside ").arg(quoted(text))
@@ -127,8 +129,8 @@ QString cutButton(const QAbstractButton &button)
         option.text = button.text();
         option.icon = button.icon();
         option.iconSize = button.iconSize();
-        const auto element = qobject_cast<const QCheckBox *>(&button) ? QStyle::SE_CheckBoxContents
-                                                                      : QStyle::SE_RadioButtonContents;
+        const auto element =
+            qobject_cast<const QCheckBox *>(&button) ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
         room = button.style()->subElementRect(element, &option, &button);
     } else if (!button.icon().isNull()) {
         const auto *tool = qobject_cast<const QToolButton *>(&button);
@@ -152,7 +154,8 @@ QString cutField(const QLineEdit &field)
     const QFontMetrics metrics = field.fontMetrics();
     QStyleOptionFrame option;
     option.initFrom(&field);
-    const QRect room = field.style()->subElementRect(QStyle::SE_LineEditContents, &option, &field)
+    const QRect room = field.style()
+                           ->subElementRect(QStyle::SE_LineEditContents, &option, &field)
                            .marginsRemoved(field.textMargins())
                            .adjusted(2, 0, -2, 0);
     // What is typed scrolls within the field; a placeholder must fit.
@@ -171,7 +174,8 @@ QStringList cutTabs(const QTabBar &bar)
             continue;
         const QString text = withoutMnemonic(bar.tabText(tab));
         const QRect rect = bar.tabRect(tab);
-        const int needs = metrics.horizontalAdvance(text) + (bar.tabIcon(tab).isNull() ? 0 : bar.iconSize().width() + 4);
+        const int needs =
+            metrics.horizontalAdvance(text) + (bar.tabIcon(tab).isNull() ? 0 : bar.iconSize().width() + 4);
         const bool explained = bar.tabToolTip(tab).simplified().contains(text.simplified());
         if (explained)
             continue;
@@ -179,7 +183,10 @@ QStringList cutTabs(const QTabBar &bar)
             cut.append(Person::describe(&bar) + QStringLiteral(" scrolls its tab %1 out of sight").arg(quoted(text)));
         else if (rect.width() < needs + 4)
             cut.append(Person::describe(&bar)
-                + QStringLiteral(" gives its tab %1 %2 px and it needs %3").arg(quoted(text)).arg(rect.width()).arg(needs));
+                + QStringLiteral(" gives its tab %1 %2 px and it needs %3")
+                      .arg(quoted(text))
+                      .arg(rect.width())
+                      .arg(needs));
     }
     return cut;
 }
@@ -192,8 +199,8 @@ QStringList cutMenuTitles(const QMenuBar &bar)
             continue;
         const QRect rect = bar.actionGeometry(const_cast<QAction *>(action));
         if (rect.isEmpty() || !bar.rect().contains(rect))
-            cut.append(Person::describe(&bar) + QStringLiteral(" has no room for its menu %1")
-                                                    .arg(quoted(withoutMnemonic(action->text()))));
+            cut.append(Person::describe(&bar)
+                + QStringLiteral(" has no room for its menu %1").arg(quoted(withoutMnemonic(action->text()))));
     }
     return cut;
 }

@@ -12,8 +12,8 @@ namespace {
 // How the app words a failure to a person: its error and system-status cards.
 bool readsAsFailure(const QString &text)
 {
-    static const QRegularExpression failure(QStringLiteral(
-        R"(^(Could not|Couldn['’]t|Failed to|Unable to)\b|Stream interrupted|Something went wrong)"));
+    static const QRegularExpression failure(
+        QStringLiteral(R"(^(Could not|Couldn['’]t|Failed to|Unable to)\b|Stream interrupted|Something went wrong)"));
     return failure.match(text).hasMatch();
 }
 
@@ -30,7 +30,8 @@ Findings errorCards(const Screen &screen, const QStringList &expected)
             [&text](const QString &part) { return text.contains(part); });
         if (!meant) {
             told.append(text);
-            found.append({ScreenCheck::unexpectedErrors, QStringLiteral("the screen reads \"%1\"").arg(text.left(120))});
+            found.append(
+                {ScreenCheck::unexpectedErrors, QStringLiteral("the screen reads \"%1\"").arg(text.left(120))});
         }
     }
     return found;

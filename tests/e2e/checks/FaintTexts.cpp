@@ -66,8 +66,8 @@ std::optional<std::pair<int, int>> textLineRows(const QWidget &widget)
     const QRect box = widget.contentsRect();
     const int line = std::min(widget.fontMetrics().height(), box.height());
     const int top = vertical.testFlag(Qt::AlignTop) ? box.top()
-        : vertical.testFlag(Qt::AlignBottom)         ? box.bottom() + 1 - line
-                                                     : box.top() + (box.height() - line) / 2;
+        : vertical.testFlag(Qt::AlignBottom)        ? box.bottom() + 1 - line
+                                                    : box.top() + (box.height() - line) / 2;
     return std::pair{top, top + line};
 }
 
@@ -109,10 +109,8 @@ bool textOutOfSight(const QRect &seen, const QRect &whole, qreal measured)
 
 QString faint(const QWidget &widget, const QString &what, qreal measured, qreal needed)
 {
-    return Person::describe(&widget) + QStringLiteral(": %1 at %2:1, needs %3:1")
-                                           .arg(what)
-                                           .arg(measured, 0, 'f', 2)
-                                           .arg(needed, 0, 'f', 1);
+    return Person::describe(&widget)
+        + QStringLiteral(": %1 at %2:1, needs %3:1").arg(what).arg(measured, 0, 'f', 2).arg(needed, 0, 'f', 1);
 }
 
 // What covers a widget: the one that takes the pointer at its middle, when
@@ -135,7 +133,8 @@ QString coveredBy(const QWidget &widget)
 // cannot see in the picture.
 QString paintedThrough(const QWidget &widget)
 {
-    QString text = QStringLiteral(", its colour %1").arg(widget.palette().color(widget.foregroundRole()).name(QColor::HexArgb));
+    QString text =
+        QStringLiteral(", its colour %1").arg(widget.palette().color(widget.foregroundRole()).name(QColor::HexArgb));
     for (const QWidget *up = &widget; up; up = up->isWindow() ? nullptr : up->parentWidget()) {
         const QGraphicsEffect *effect = up->graphicsEffect();
         if (!effect)
@@ -212,7 +211,8 @@ std::optional<qreal> thumbContrast(const Screen &screen, const QScrollBar &bar)
     const QPoint middle = groove.center();
     const QPoint onGroove = across
         ? QPoint(before > after ? (groove.left() + thumb.left()) / 2 : (thumb.right() + groove.right()) / 2, middle.y())
-        : QPoint(middle.x(), before > after ? (groove.top() + thumb.top()) / 2 : (thumb.bottom() + groove.bottom()) / 2);
+        : QPoint(middle.x(),
+            before > after ? (groove.top() + thumb.top()) / 2 : (thumb.bottom() + groove.bottom()) / 2);
     const QImage ground = screen.picture(*bar.window(), QRect(onGroove, QSize(1, 1)));
     const QImage inside = screen.picture(*bar.window(), thumb);
     if (ground.isNull() || inside.isNull())
@@ -260,9 +260,9 @@ Findings faintTexts(const Screen &screen)
                 measured))
             continue;
         if (const qreal needed = neededFor(widget->font()); measured < needed)
-            found.append(
-                {ScreenCheck::contrast,
-                    faint(*widget, QStringLiteral("its text"), measured, needed) + coveredBy(*widget) + paintedThrough(*widget)});
+            found.append({ScreenCheck::contrast,
+                faint(*widget, QStringLiteral("its text"), measured, needed) + coveredBy(*widget)
+                    + paintedThrough(*widget)});
     }
     for (const SeenItem &item : person.seenItems()) {
         if (item.text.isEmpty() || !item.view->isEnabled())

@@ -91,8 +91,8 @@ TEST_F(ScreenChecksTest, ATextWithoutRoomIsCutUnlessItIsElidedWithItsTooltip)
         },
         [](const Screen &screen) { return cutTexts(screen); });
     EXPECT_TRUE(holds(found, ScreenCheck::cutText, QStringLiteral("\"A sentence that needs far more room\"")));
-    EXPECT_TRUE(holds(found, ScreenCheck::cutText, QStringLiteral("needs")) && holds(found, ScreenCheck::cutText,
-        QStringLiteral("Words that wrap")));
+    EXPECT_TRUE(holds(found, ScreenCheck::cutText, QStringLiteral("needs"))
+        && holds(found, ScreenCheck::cutText, QStringLiteral("Words that wrap")));
     EXPECT_FALSE(holds(found, ScreenCheck::cutText, QStringLiteral("\"Fits\"")));
     EXPECT_FALSE(holds(found, ScreenCheck::cutText, QStringLiteral("elided")));
 }
@@ -115,7 +115,8 @@ TEST_F(ScreenChecksTest, ControlsOverOneAnotherOrOutsideTheirAreaAreCoveredButAS
         },
         [](const Screen &screen) { return coveredControls(screen); });
     EXPECT_TRUE(holds(found, ScreenCheck::coveredControls, QStringLiteral("\"Over\"")));
-    EXPECT_TRUE(holds(found, ScreenCheck::coveredControls, QStringLiteral("\"Half out\" at 70,100 100x30 lies partly outside")));
+    EXPECT_TRUE(holds(found, ScreenCheck::coveredControls,
+        QStringLiteral("\"Half out\" at 70,100 100x30 lies partly outside")));
     EXPECT_FALSE(holds(found, ScreenCheck::coveredControls, QStringLiteral("Scrolled")));
 }
 
@@ -123,7 +124,8 @@ TEST_F(ScreenChecksTest, AFaintTextIsMeasuredOnThePaintedPixels)
 {
     const Findings found = after(
         [](QWidget &window) {
-            labelAt(window, QStringLiteral("Faint"), {10, 10, 100, 20})->setStyleSheet(QStringLiteral("color: #b0b0b0"));
+            labelAt(window, QStringLiteral("Faint"), {10, 10, 100, 20})
+                ->setStyleSheet(QStringLiteral("color: #b0b0b0"));
             labelAt(window, QStringLiteral("Dark"), {10, 40, 100, 20});
             QLabel *large = labelAt(window, QStringLiteral("Large"), {10, 70, 200, 40});
             large->setStyleSheet(QStringLiteral("color: #8a8a8a; font-size: 28px"));
@@ -131,7 +133,8 @@ TEST_F(ScreenChecksTest, AFaintTextIsMeasuredOnThePaintedPixels)
             // words: the words read.
             auto *raised = new QPushButton(QStringLiteral("Share"), &window);
             raised->setGeometry(10, 120, 80, 24);
-            raised->setStyleSheet(QStringLiteral("background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fefdfc, stop: 1 #f4efe6); border: 1px solid #a6a199; color: #36625f; font-size: 10px"));
+            raised->setStyleSheet(QStringLiteral(
+                "background: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #fefdfc, stop: 1 #f4efe6); border: 1px solid #a6a199; color: #36625f; font-size: 10px"));
         },
         [](const Screen &screen) { return faintTexts(screen); });
     EXPECT_FALSE(holds(found, ScreenCheck::contrast, QStringLiteral("\"Share\"")));
@@ -157,7 +160,8 @@ TEST_F(ScreenChecksTest, ATextScrolledOutOfSightIsNotMeasuredButAFaintOneInTheSe
             faint->setStyleSheet(QStringLiteral("color: #d0d0d0"));
             scroll->setWidget(page);
             scroll->verticalScrollBar()->setValue(40);
-            labelAt(window, QStringLiteral("Unseen ink"), {10, 200, 200, 20})->setStyleSheet(QStringLiteral("color: #ffffff"));
+            labelAt(window, QStringLiteral("Unseen ink"), {10, 200, 200, 20})
+                ->setStyleSheet(QStringLiteral("color: #ffffff"));
             // Tall, with its line in the middle, and seen only above it.
             auto *strip = new QWidget(&window);
             strip->setGeometry(220, 10, 160, 30);
@@ -240,7 +244,8 @@ TEST_F(ScreenChecksTest, AnIconButtonNeedsANameAndATooltip)
             named->setGeometry(50, 10, 28, 28);
         },
         [](const Screen &screen) { return unnamedControls(screen); });
-    EXPECT_TRUE(holds(found, ScreenCheck::controlNames, QStringLiteral("\"bare\" at 10,10 28x28 has no accessible name")));
+    EXPECT_TRUE(
+        holds(found, ScreenCheck::controlNames, QStringLiteral("\"bare\" at 10,10 28x28 has no accessible name")));
     EXPECT_TRUE(holds(found, ScreenCheck::controlNames, QStringLiteral("\"bare\" at 10,10 28x28 shows only an icon")));
     EXPECT_FALSE(holds(found, ScreenCheck::controlNames, QStringLiteral("\"named\"")));
 }
@@ -304,7 +309,8 @@ protected:
         TabWalks walks;
         QStringList unreached;
         for (const Finding &finding : after(build, [&](const Screen &screen) { return tabCycle(screen, walks); })) {
-            if (finding.what.contains(QStringLiteral("never reached")) || finding.what.contains(QStringLiteral("no focus")))
+            if (finding.what.contains(QStringLiteral("never reached"))
+                || finding.what.contains(QStringLiteral("no focus")))
                 unreached.append(finding.what);
         }
         return unreached;
@@ -325,7 +331,8 @@ TEST_F(UnreachedStopsTest, TheOtherButtonsOfAnExclusiveGroup)
         }
         group->buttons().first()->setChecked(true);
         layout->addWidget(new QPushButton(QStringLiteral("Sort")));
-    }), QStringList());
+    }),
+        QStringList());
 }
 
 TEST_F(UnreachedStopsTest, TheOneButtonOfAMessageThatHoldsTheFocus)
@@ -335,7 +342,8 @@ TEST_F(UnreachedStopsTest, TheOneButtonOfAMessageThatHoldsTheFocus)
         auto *ok = new QPushButton(QStringLiteral("OK"));
         layout->addWidget(ok);
         ok->setFocus();
-    }), QStringList());
+    }),
+        QStringList());
 }
 
 TEST_F(UnreachedStopsTest, TheStopsOfAPageTallerThanTheWindow)
@@ -353,7 +361,8 @@ TEST_F(UnreachedStopsTest, TheStopsOfAPageTallerThanTheWindow)
         layout->addWidget(new QPushButton(QStringLiteral("Top")));
         layout->addWidget(scroll);
         layout->addWidget(new QPushButton(QStringLiteral("Bottom")));
-    }), QStringList());
+    }),
+        QStringList());
 }
 
 TEST_F(ScreenChecksTest, TheWalkLeavesWhatAListHasChosenAsItWas)
@@ -383,7 +392,10 @@ TEST_F(ScreenChecksTest, TheWalkLeavesWhatAListHasChosenAsItWas)
 class FocusedCardAccessible final : public QAccessibleWidget
 {
 public:
-    explicit FocusedCardAccessible(QWidget *card) : QAccessibleWidget(card, QAccessible::Button) {}
+    explicit FocusedCardAccessible(QWidget *card)
+        : QAccessibleWidget(card, QAccessible::Button)
+    {
+    }
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
@@ -412,7 +424,8 @@ TEST_F(ScreenChecksTest, TheWalkChoosesNoCardWhoseSelectionFollowsTheFocus)
             layout->addWidget(grid);
             for (const QString &title : {QStringLiteral("Notes"), QStringLiteral("Board")}) {
                 auto *card = new ScreenChecksFocusedCard(title);
-                QObject::connect(card, &ScreenChecksFocusedCard::focused, card, [&chosen, title] { chosen.append(title); });
+                QObject::connect(card, &ScreenChecksFocusedCard::focused, card,
+                    [&chosen, title] { chosen.append(title); });
                 layout->addWidget(card);
                 first = first ? first : card;
             }
@@ -536,7 +549,8 @@ TEST_F(ScreenChecksTest, AnEmptyDialogOrABareWidgetNamedForAViewStandsIn)
         },
         [](const Screen &screen) { return standIns(screen); });
     EXPECT_TRUE(holds(found, ScreenCheck::standIns, QStringLiteral("\"TasksView\"")));
-    EXPECT_TRUE(holds(found, ScreenCheck::standIns, QStringLiteral("QDialog \"AgentFormView\" at 0,0 100x30 is an empty window")));
+    EXPECT_TRUE(holds(found, ScreenCheck::standIns,
+        QStringLiteral("QDialog \"AgentFormView\" at 0,0 100x30 is an empty window")));
 }
 
 TEST(BackendAnswers, AFailureFailsUnlessExpectedAndAPathAskedOftenAfterA404IsPolling)
@@ -576,4 +590,3 @@ TEST(BackendAnswers, AFailureFailsUnlessExpectedAndAPathAskedOftenAfterA404IsPol
 
 } // namespace
 } // namespace quorell::e2e
-

@@ -241,7 +241,8 @@ struct ListChoices
     {
         for (const Choice &choice : choices) {
             QItemSelectionModel *model = choice.view ? choice.view->selectionModel() : nullptr;
-            if (!model || (model->currentIndex() == choice.current && sameIndexes(model->selectedIndexes(), choice.selected)))
+            if (!model
+                || (model->currentIndex() == choice.current && sameIndexes(model->selectedIndexes(), choice.selected)))
                 continue;
             QItemSelection selection;
             for (const QPersistentModelIndex &index : choice.selected) {
@@ -378,18 +379,19 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         if (!now || now->window() != front) {
             // A focus lost with its control, made again under the walk, is
             // no Tab out of the window: the screen is walked at the next look.
-            const bool lostWithItsControl = !now && std::any_of(controls.cbegin(), controls.cend(),
-                [](const QPointer<const QWidget> &control) { return !control; });
+            const bool lostWithItsControl = !now
+                && std::any_of(controls.cbegin(), controls.cend(),
+                    [](const QPointer<const QWidget> &control) { return !control; });
             if (lostWithItsControl)
                 break;
             // Said whole, so that a walk that fails once tells where the focus went.
-            found.append({ScreenCheck::tabCycle, QStringLiteral("Tab took the focus out of ") + Person::describe(front)
-                    + QStringLiteral(", from ") + beforeText + (beforeAlive ? QString() : QStringLiteral(" (gone since)"))
-                    + QStringLiteral(" to ") + Person::describe(now) + QStringLiteral(" (the focus went to: ")
+            found.append({ScreenCheck::tabCycle,
+                QStringLiteral("Tab took the focus out of ") + Person::describe(front) + QStringLiteral(", from ")
+                    + beforeText + (beforeAlive ? QString() : QStringLiteral(" (gone since)")) + QStringLiteral(" to ")
+                    + Person::describe(now) + QStringLiteral(" (the focus went to: ")
                     + moves.join(QStringLiteral(", then ")) + QStringLiteral("; the active window: ")
                     + Person::describe(QApplication::activeWindow())
-                    + (isInFront(*front) ? QString() : QStringLiteral(", not in front"))
-                    + QStringLiteral(")")});
+                    + (isInFront(*front) ? QString() : QStringLiteral(", not in front")) + QStringLiteral(")")});
             trapped = true;
             break;
         }
@@ -398,7 +400,8 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
         stays = now == before ? stays + 1 : 0;
         if (now == before && editedText(now) != typedBefore) {
             undoTyping(*now, typedBefore);
-            found.append({ScreenCheck::tabCycle, Person::describe(now) + QStringLiteral(" types a tab at Tab and keeps the focus")});
+            found.append({ScreenCheck::tabCycle,
+                Person::describe(now) + QStringLiteral(" types a tab at Tab and keeps the focus")});
             trapped = true;
         } else if (stays > 12) {
             found.append({ScreenCheck::tabCycle, Person::describe(now) + QStringLiteral(" keeps the focus at Tab")});
@@ -433,9 +436,9 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     // filled in, or one emptied and hidden) is walked again at the next
     // look: what the walk did not reach may not have been there, and what
     // came in took presses the walk counted for the screen it began on.
-    const bool remade = std::any_of(controls.cbegin(), controls.cend(),
-                            [](const QPointer<const QWidget> &control) { return !control || !control->isVisible(); })
-        || !shownBefore.contains(tabControlsShownIn(*front));
+    const bool remade = std::any_of(controls.cbegin(), controls.cend(), [](const QPointer<const QWidget> &control) {
+        return !control || !control->isVisible();
+    }) || !shownBefore.contains(tabControlsShownIn(*front));
     if (remade)
         walks.screens.remove(signature.join(u'|'));
     // Past a trap nothing is reached: the trap is the finding.
@@ -444,7 +447,8 @@ Findings tabCycle(const Screen &screen, TabWalks &walks)
     const qsizetype reachedAll = found.size();
     for (const QPointer<const QWidget> &control : unreachedAmong) {
         if (control && !reached(*control, visited) && !reachedThroughGroup(*control, visited))
-            found.append({ScreenCheck::tabCycle, Person::describe(control)
+            found.append({ScreenCheck::tabCycle,
+                Person::describe(control)
                     + (control->focusPolicy() & Qt::TabFocus ? QStringLiteral(" is never reached by Tab")
                                                              : QStringLiteral(" takes no focus from Tab"))});
     }

@@ -16,7 +16,8 @@ namespace {
 // list's header.
 bool namedByWhatHoldsIt(const QWidget &widget)
 {
-    return qobject_cast<const QScrollBar *>(&widget) || qobject_cast<const QTabBar *>(&widget) || isPartOfAControl(widget);
+    return qobject_cast<const QScrollBar *>(&widget) || qobject_cast<const QTabBar *>(&widget)
+        || isPartOfAControl(widget);
 }
 
 } // namespace
@@ -28,7 +29,8 @@ Findings unnamedControls(const Screen &screen)
         if (!isControl(*widget) || namedByWhatHoldsIt(*widget))
             continue;
         if (accessibleName(*widget).isEmpty())
-            found.append({ScreenCheck::controlNames, Person::describe(widget) + QStringLiteral(" has no accessible name")});
+            found.append(
+                {ScreenCheck::controlNames, Person::describe(widget) + QStringLiteral(" has no accessible name")});
         if (isIconOnlyButton(*widget) && widget->toolTip().trimmed().isEmpty())
             found.append({ScreenCheck::controlNames,
                 Person::describe(widget) + QStringLiteral(" shows only an icon and has no tooltip")});

@@ -19,9 +19,8 @@ const QString registryPath = QStringLiteral("/org/a11y/atspi/registry");
 
 const QStringList &events()
 {
-    static const QStringList events{
-        QStringLiteral("object:property-change:accessible-name"), QStringLiteral("object:state-changed:focused"),
-        QStringLiteral("object:state-changed:showing")};
+    static const QStringList events{QStringLiteral("object:property-change:accessible-name"),
+        QStringLiteral("object:state-changed:focused"), QStringLiteral("object:state-changed:showing")};
     return events;
 }
 
@@ -51,8 +50,8 @@ bool ScreenReaderListener::listen()
     // As a screen reader's client library does: the registry tells the
     // applications which events someone listens to, and they send only those.
     for (const QString &event : events()) {
-        const QDBusMessage reply = m_bus.call(
-            QDBusMessage::createMethodCall(registryService, registryPath, registryService, QStringLiteral("RegisterEvent"))
+        const QDBusMessage reply = m_bus.call(QDBusMessage::createMethodCall(registryService, registryPath,
+                                                  registryService, QStringLiteral("RegisterEvent"))
             << event);
         if (reply.type() != QDBusMessage::ReplyMessage) {
             std::fprintf(stderr, "screen reader listener: the registry refused %s: %s\n", qPrintable(event),
@@ -68,8 +67,8 @@ bool ScreenReaderListener::listen()
 void ScreenReaderListener::leave()
 {
     for (const QString &event : events()) {
-        m_bus.call(QDBusMessage::createMethodCall(
-                       registryService, registryPath, registryService, QStringLiteral("DeregisterEvent"))
+        m_bus.call(QDBusMessage::createMethodCall(registryService, registryPath, registryService,
+                       QStringLiteral("DeregisterEvent"))
             << event);
     }
 }
@@ -135,10 +134,10 @@ void ScreenReaderListener::hearShown(const QDBusMessage &message)
 
 void ScreenReaderListener::lookAtDesktop()
 {
-    const QDBusMessage reply = m_bus.call(QDBusMessage::createMethodCall(registryService,
-                                              QStringLiteral("/org/a11y/atspi/accessible/root"), propertiesInterface,
-                                              QStringLiteral("Get"))
-        << accessibleInterface << QStringLiteral("ChildCount"));
+    const QDBusMessage reply =
+        m_bus.call(QDBusMessage::createMethodCall(registryService, QStringLiteral("/org/a11y/atspi/accessible/root"),
+                       propertiesInterface, QStringLiteral("Get"))
+            << accessibleInterface << QStringLiteral("ChildCount"));
     if (reply.arguments().value(0).value<QDBusVariant>().variant().toInt() > 0) {
         m_desktopPoll.stop();
         say({{QStringLiteral("event"), QStringLiteral("app")}});
@@ -147,9 +146,9 @@ void ScreenReaderListener::lookAtDesktop()
 
 QString ScreenReaderListener::accessibleProperty(const QDBusMessage &of, const QString &name)
 {
-    const QDBusMessage reply = m_bus.call(
-        QDBusMessage::createMethodCall(of.service(), of.path(), propertiesInterface, QStringLiteral("Get"))
-        << accessibleInterface << name);
+    const QDBusMessage reply =
+        m_bus.call(QDBusMessage::createMethodCall(of.service(), of.path(), propertiesInterface, QStringLiteral("Get"))
+            << accessibleInterface << name);
     return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
 }
 

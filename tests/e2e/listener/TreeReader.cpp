@@ -31,8 +31,8 @@ constexpr std::array<const char *, 44> atspiStates{"invalid", "active", "armed",
     "defunct", "editable", "enabled", "expandable", "expanded", "focusable", "focused", "has-tooltip", "horizontal",
     "iconified", "modal", "multi-line", "multiselectable", "opaque", "pressed", "resizable", "selectable", "selected",
     "sensitive", "showing", "single-line", "stale", "transient", "vertical", "visible", "manages-descendants",
-    "indeterminate", "required", "truncated", "animated", "invalid-entry", "supports-autocompletion",
-    "selectable-text", "is-default", "visited", "checkable", "has-popup", "read-only"};
+    "indeterminate", "required", "truncated", "animated", "invalid-entry", "supports-autocompletion", "selectable-text",
+    "is-default", "visited", "checkable", "has-popup", "read-only"};
 
 struct Node
 {
@@ -107,8 +107,8 @@ QList<Node> childrenOf(QDBusPendingCall &call, const Node &parent)
         array.endStructure();
         QList<int> place = parent.place;
         place.append(int(children.size()));
-        children.append({.service = service, .path = path.path(), .place = std::move(place),
-            .underHidden = parent.underHidden});
+        children.append(
+            {.service = service, .path = path.path(), .place = std::move(place), .underHidden = parent.underHidden});
     }
     array.endArray();
     return children;
@@ -124,8 +124,8 @@ QVariant answerOf(QDBusPendingCall call)
 // Where the object is on the screen.
 QJsonArray extentsOf(QDBusConnection &bus, const Node &node)
 {
-    QDBusPendingCall call = ask(bus, node, componentInterface, QStringLiteral("GetExtents"),
-        {QVariant::fromValue(screenCoordinates)});
+    QDBusPendingCall call =
+        ask(bus, node, componentInterface, QStringLiteral("GetExtents"), {QVariant::fromValue(screenCoordinates)});
     return extentsOf(call);
 }
 
@@ -152,16 +152,17 @@ QJsonArray childrenRead(QDBusConnection &bus, const Node &node)
 QJsonArray cellsOf(QDBusConnection &bus, const Node &table)
 {
     const auto tableProperty = [&](const QString &property) {
-        return answerOf(ask(bus, table, propertiesInterface, QStringLiteral("Get"), {tableInterface, property})).toInt();
+        return answerOf(ask(bus, table, propertiesInterface, QStringLiteral("Get"), {tableInterface, property}))
+            .toInt();
     };
     const int rows = tableProperty(QStringLiteral("NRows"));
     const int columns = tableProperty(QStringLiteral("NColumns"));
     QJsonArray cells;
     for (int row = -1; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            const QVariant answer = answerOf(row < 0
-                    ? ask(bus, table, tableInterface, QStringLiteral("GetColumnHeader"), {column})
-                    : ask(bus, table, tableInterface, QStringLiteral("GetAccessibleAt"), {row, column}));
+            const QVariant answer =
+                answerOf(row < 0 ? ask(bus, table, tableInterface, QStringLiteral("GetColumnHeader"), {column})
+                                 : ask(bus, table, tableInterface, QStringLiteral("GetAccessibleAt"), {row, column}));
             if (!answer.canConvert<QDBusArgument>())
                 continue;
             QString service;
@@ -175,7 +176,8 @@ QJsonArray cellsOf(QDBusConnection &bus, const Node &table)
             QDBusPendingCall name = askProperty(bus, cell, QStringLiteral("Name"));
             cells.append(QJsonObject{{QStringLiteral("row"), row}, {QStringLiteral("column"), column},
                 {QStringLiteral("role"), textOf(role)}, {QStringLiteral("name"), textOf(name)},
-                {QStringLiteral("extents"), extentsOf(bus, cell)}, {QStringLiteral("children"), childrenRead(bus, cell)}});
+                {QStringLiteral("extents"), extentsOf(bus, cell)},
+                {QStringLiteral("children"), childrenRead(bus, cell)}});
         }
     }
     return cells;
@@ -230,7 +232,8 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
     // A level at a time, each object's questions sent together: the app
     // answers them one after another without a round trip between.
     QList<Node> level{{.service = QStringLiteral("org.a11y.atspi.Registry"),
-        .path = QStringLiteral("/org/a11y/atspi/accessible/root"), .place = {}}};
+        .path = QStringLiteral("/org/a11y/atspi/accessible/root"),
+        .place = {}}};
     for (int depth = 0; !level.isEmpty(); ++depth) {
         QList<QDBusPendingCall> states;
         QList<QDBusPendingCall> names;

@@ -59,11 +59,11 @@ int main(int argc, char *argv[])
 
     // What a screen reader sets as it starts; an application reads it once
     // the launcher is there.
-    const QDBusMessage enabled = session.call(
-        QDBusMessage::createMethodCall(launcherService, launcherPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-            QStringLiteral("Set"))
-        << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled")
-        << QVariant::fromValue(QDBusVariant(true)));
+    const QDBusMessage enabled =
+        session.call(QDBusMessage::createMethodCall(launcherService, launcherPath,
+                         QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"))
+            << QStringLiteral("org.a11y.Status") << QStringLiteral("ScreenReaderEnabled")
+            << QVariant::fromValue(QDBusVariant(true)));
     if (enabled.type() != QDBusMessage::ReplyMessage)
         return fail(QStringLiteral("the screen reader cannot be turned on: ") + enabled.errorMessage());
     const QDBusReply<QString> address = session.call(

@@ -6,8 +6,7 @@ namespace quorell::fake {
 namespace {
 
 class ActivityRoutesTest : public DemoBackendFixture
-{
-};
+{};
 
 // Each reply the activity tells of is there when the person opens its
 // thread: the thread's newest message, the agent's.
@@ -20,13 +19,15 @@ TEST_F(ActivityRoutesTest, EachUnreadReplyIsTheNewestMessageOfItsThread)
     ASSERT_FALSE(replies.isEmpty());
     for (const QJsonValue &reply : replies) {
         const QString threadId = reply[QStringLiteral("thread_id")].toString();
-        const net::HTTPResponse newest
-            = call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=1").arg(threadId));
+        const net::HTTPResponse newest =
+            call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=1").arg(threadId));
         ASSERT_EQ(newest.status, 200) << threadId.toStdString();
         const QJsonArray messages = QJsonDocument::fromJson(newest.body).array();
         ASSERT_EQ(messages.size(), 1) << reply[QStringLiteral("title")].toString().toStdString() << " opens empty";
-        EXPECT_EQ(messages[0][QStringLiteral("id")], reply[QStringLiteral("last_reply_message_id")]) << threadId.toStdString();
-        EXPECT_EQ(messages[0][QStringLiteral("role")].toString(), QStringLiteral("assistant")) << threadId.toStdString();
+        EXPECT_EQ(messages[0][QStringLiteral("id")], reply[QStringLiteral("last_reply_message_id")])
+            << threadId.toStdString();
+        EXPECT_EQ(messages[0][QStringLiteral("role")].toString(), QStringLiteral("assistant"))
+            << threadId.toStdString();
         EXPECT_EQ(messages[0][QStringLiteral("created_at")], reply[QStringLiteral("last_message_at")])
             << threadId.toStdString();
     }

@@ -29,9 +29,9 @@ TEST_F(AgentHandoffsRouteTest, SetsTheSwitchAndAnswersWithTheThreadAsItIsNow)
     const QJsonObject answered = QJsonDocument::fromJson(on.body).object();
     EXPECT_EQ(answered[QStringLiteral("id")], seeded[QStringLiteral("id")]);
     EXPECT_EQ(answered[QStringLiteral("agent_handoffs")], QJsonValue(true));
-    EXPECT_EQ(QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/")
-                                                     + seeded[QStringLiteral("id")].toString())
-                                          .body)[QStringLiteral("agent_handoffs")],
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  call("GET", QStringLiteral("/api/v1/threads/") + seeded[QStringLiteral("id")].toString())
+                      .body)[QStringLiteral("agent_handoffs")],
         QJsonValue(true))
         << "the thread keeps it";
 

@@ -22,8 +22,8 @@ protected:
     {
         sources = serveApprovalSourceRoutes(backend, store);
         ASSERT_TRUE(backend.listen());
-        const QString uid = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0]
-                                [QStringLiteral("uid")].toString();
+        const QString uid =
+            fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")].toString();
         idToken = store->identity().issueTokens(uid).idToken;
     }
 
@@ -49,8 +49,8 @@ protected:
 QJsonObject approvalProposal(const char *id, bool stale = false)
 {
     return {{QStringLiteral("id"), QString::fromUtf8(id)}, {QStringLiteral("wyrle_id"), QStringLiteral("w1")},
-        {QStringLiteral("proposed_content"), QStringLiteral("x")}, {QStringLiteral("status"), QStringLiteral("pending")},
-        {QStringLiteral("stale"), stale}};
+        {QStringLiteral("proposed_content"), QStringLiteral("x")},
+        {QStringLiteral("status"), QStringLiteral("pending")}, {QStringLiteral("stale"), stale}};
 }
 
 TEST_F(ApprovalSourceRoutesTest, ProposalsAreReviewedOnceAndAStaleOneCannotBeApproved)
@@ -58,13 +58,15 @@ TEST_F(ApprovalSourceRoutesTest, ProposalsAreReviewedOnceAndAStaleOneCannotBeApp
     sources->memoryProposals = {approvalProposal("p1"), approvalProposal("p2", true)};
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/memory/proposals?status_filter=pending")).second.array().size(), 2);
 
-    const auto [approved, body] = call("POST", QStringLiteral("/api/v1/memory/proposals/p1/review"), R"({"action":"approve"})");
+    const auto [approved, body] =
+        call("POST", QStringLiteral("/api/v1/memory/proposals/p1/review"), R"({"action":"approve"})");
     EXPECT_EQ(approved, 200);
     EXPECT_EQ(body[QStringLiteral("status")].toString(), QStringLiteral("approved"));
     EXPECT_EQ(call("POST", QStringLiteral("/api/v1/memory/proposals/p1/review"), R"({"action":"reject"})").first, 409);
     EXPECT_EQ(call("POST", QStringLiteral("/api/v1/memory/proposals/p2/review"), R"({"action":"approve"})").first, 409);
     EXPECT_EQ(call("POST", QStringLiteral("/api/v1/memory/proposals/p2/review"), R"({"action":"maybe"})").first, 422);
-    EXPECT_EQ(call("POST", QStringLiteral("/api/v1/memory/proposals/nope/review"), R"({"action":"reject"})").first, 404);
+    EXPECT_EQ(call("POST", QStringLiteral("/api/v1/memory/proposals/nope/review"), R"({"action":"reject"})").first,
+        404);
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/memory/proposals?status_filter=pending")).second.array().size(), 1);
 }
 
@@ -72,9 +74,11 @@ TEST_F(ApprovalSourceRoutesTest, DraftsLeaveTheListWhenSentOrDeclined)
 {
     sources->slackDrafts = {QJsonObject{{QStringLiteral("id"), QStringLiteral("d1")}},
         QJsonObject{{QStringLiteral("id"), QStringLiteral("d2")}}};
-    EXPECT_EQ(call("POST", QStringLiteral("/api/v1/slack/drafts/d1/approve")).second[QStringLiteral("status")].toString(),
+    EXPECT_EQ(
+        call("POST", QStringLiteral("/api/v1/slack/drafts/d1/approve")).second[QStringLiteral("status")].toString(),
         QStringLiteral("sent"));
-    EXPECT_EQ(call("POST", QStringLiteral("/api/v1/slack/drafts/d2/decline")).second[QStringLiteral("status")].toString(),
+    EXPECT_EQ(
+        call("POST", QStringLiteral("/api/v1/slack/drafts/d2/decline")).second[QStringLiteral("status")].toString(),
         QStringLiteral("declined"));
     EXPECT_EQ(call("POST", QStringLiteral("/api/v1/slack/drafts/d2/approve")).first, 404);
     EXPECT_TRUE(call("GET", QStringLiteral("/api/v1/slack/drafts")).second.array().isEmpty());

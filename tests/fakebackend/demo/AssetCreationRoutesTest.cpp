@@ -10,8 +10,7 @@ namespace quorell::fake {
 namespace {
 
 class AssetCreationRoutesTest : public DemoBackendFixture
-{
-};
+{};
 
 // What "New Asset…" sends: the limits, the draft, its posted file, kept
 // whole and downloadable from the asset.
@@ -24,8 +23,9 @@ TEST_F(AssetCreationRoutesTest, ACreatedDraftKeepsItsPostedFile)
         10 * 1024 * 1024);
 
     const QString wyrleId = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
-    const net::HTTPResponse created = call("POST", QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/assets"),
-        R"({"title":"Poster","type":"image","custody":"server_blind"})");
+    const net::HTTPResponse created =
+        call("POST", QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/assets"),
+            R"({"title":"Poster","type":"image","custody":"server_blind"})");
     ASSERT_EQ(created.status, 201);
     const QString assetId = QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
     EXPECT_EQ(QJsonDocument::fromJson(created.body)[QStringLiteral("status")].toString(), QStringLiteral("draft"));
@@ -36,7 +36,8 @@ TEST_F(AssetCreationRoutesTest, ACreatedDraftKeepsItsPostedFile)
 
     net::HTTPRequest upload;
     upload.method = "POST";
-    upload.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/files")));
+    upload.url =
+        backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/files")));
     upload.headers.set("Authorization", "Bearer " + idToken);
     upload.headers.set("Content-Type", "multipart/form-data; boundary=b1");
     const QByteArray pixels = "poster pixels";
@@ -53,8 +54,9 @@ TEST_F(AssetCreationRoutesTest, ACreatedDraftKeepsItsPostedFile)
     EXPECT_EQ(file[QStringLiteral("mime_type")].toString(), QStringLiteral("image/png"));
     EXPECT_EQ(file[QStringLiteral("checksum")].toString().toLatin1(),
         QCryptographicHash::hash(pixels, QCryptographicHash::Sha256).toHex());
-    const net::HTTPResponse body = call("GET", QStringLiteral("/api/v1/assets/") + assetId
-            + QStringLiteral("/download?file_id=") + file[QStringLiteral("id")].toString());
+    const net::HTTPResponse body = call("GET",
+        QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/download?file_id=")
+            + file[QStringLiteral("id")].toString());
     EXPECT_EQ(body.body, pixels);
 }
 
@@ -64,15 +66,18 @@ TEST_F(AssetCreationRoutesTest, ACompletedUploadSessionAddsItsFileToTheDraft)
 {
     serveSignedIn();
     const QString wyrleId = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
-    const net::HTTPResponse created = call("POST", QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/assets"),
-        R"({"title":"Recording","type":"file","custody":"server_blind"})");
+    const net::HTTPResponse created =
+        call("POST", QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/assets"),
+            R"({"title":"Recording","type":"file","custody":"server_blind"})");
     ASSERT_EQ(created.status, 201);
     const QString assetId = QJsonDocument::fromJson(created.body)[QStringLiteral("id")].toString();
     const QString files = QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/files");
 
     // One byte more than a chunk: two chunks.
     const QByteArray bytes(8 * 1024 * 1024 + 1, 'r');
-    const auto sha256 = [](const QByteArray &data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex(); };
+    const auto sha256 = [](const QByteArray &data) {
+        return QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex();
+    };
     const auto send = [this](const QByteArray &method, const QString &path, const QByteArray &body,
                           const QList<QPair<QByteArray, QByteArray>> &headers) {
         net::HTTPRequest request;
@@ -88,7 +93,8 @@ TEST_F(AssetCreationRoutesTest, ACompletedUploadSessionAddsItsFileToTheDraft)
         QJsonDocument(QJsonObject{{QStringLiteral("file_name"), QStringLiteral("talk.m4a")},
                           {QStringLiteral("mime_type"), QStringLiteral("audio/mp4")},
                           {QStringLiteral("checksum"), QString::fromLatin1(sha256(bytes))},
-                          {QStringLiteral("size_bytes"), bytes.size()}, {QStringLiteral("role"), QStringLiteral("source")}})
+                          {QStringLiteral("size_bytes"), bytes.size()},
+                          {QStringLiteral("role"), QStringLiteral("source")}})
             .toJson(),
         {{"Content-Type", "application/json"}, {"Idempotency-Key", "large-1"}});
     ASSERT_EQ(opened.status, 201);
@@ -109,8 +115,9 @@ TEST_F(AssetCreationRoutesTest, ACompletedUploadSessionAddsItsFileToTheDraft)
     ASSERT_EQ(listed.size(), 1);
     EXPECT_EQ(listed.first()[QStringLiteral("id")], QJsonDocument::fromJson(completed.body)[QStringLiteral("id")]);
     EXPECT_EQ(listed.first()[QStringLiteral("file_name")].toString(), QStringLiteral("talk.m4a"));
-    EXPECT_EQ(QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + assetId).body)
-                  [QStringLiteral("file_count")].toInt(),
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  call("GET", QStringLiteral("/api/v1/assets/") + assetId).body)[QStringLiteral("file_count")]
+                  .toInt(),
         1);
 }
 

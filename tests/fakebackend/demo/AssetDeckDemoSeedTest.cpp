@@ -11,11 +11,13 @@ protected:
     // A draft of two files of the deck, downloads allowed.
     QJsonDocument draftShare()
     {
-        const QByteArray body = QJsonDocument(QJsonObject{
-            {QStringLiteral("expires_at"), QStringLiteral("2030-01-02T03:04:05Z")},
-            {QStringLiteral("allow_download"), true},
-            {QStringLiteral("files"), QJsonArray{QJsonObject{{QStringLiteral("ciphertext_size"), 64}},
-                QJsonObject{{QStringLiteral("ciphertext_size"), 80}}}}}).toJson();
+        const QByteArray body =
+            QJsonDocument(QJsonObject{{QStringLiteral("expires_at"), QStringLiteral("2030-01-02T03:04:05Z")},
+                              {QStringLiteral("allow_download"), true},
+                              {QStringLiteral("files"),
+                                  QJsonArray{QJsonObject{{QStringLiteral("ciphertext_size"), 64}},
+                                      QJsonObject{{QStringLiteral("ciphertext_size"), 80}}}}})
+                .toJson();
         const net::HTTPResponse created =
             call("POST", QStringLiteral("/api/v1/assets/") + deckSeedDeckId + QStringLiteral("/external-shares"), body);
         EXPECT_EQ(created.status, 201);
@@ -25,8 +27,12 @@ protected:
     void uploadEverySlot(const QString &shareId, const QJsonArray &slots)
     {
         for (const QJsonValue &slot : slots)
-            ASSERT_EQ(call("POST", QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/files/")
-                          + slot[QStringLiteral("id")].toString(), "sealed").status, 200);
+            ASSERT_EQ(call("POST",
+                          QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/files/")
+                              + slot[QStringLiteral("id")].toString(),
+                          "sealed")
+                          .status,
+                200);
     }
 
     static QString activatePath(const QString &shareId)
@@ -39,7 +45,8 @@ TEST_F(AssetDeckDemoSeedTest, TheStudioDeckShowsItsLibrarysPhotoOnItsPictureSlid
 {
     serveSignedIn();
     const QJsonArray files = QJsonDocument::fromJson(
-        call("GET", QStringLiteral("/api/v1/assets/") + deckSeedDeckId + QStringLiteral("/files")).body).array();
+        call("GET", QStringLiteral("/api/v1/assets/") + deckSeedDeckId + QStringLiteral("/files")).body)
+                                 .array();
     ASSERT_EQ(files.size(), 3);
     const QString sourceId = files[0][QStringLiteral("id")].toString();
     const net::HTTPResponse source = call("GET",
@@ -51,14 +58,17 @@ TEST_F(AssetDeckDemoSeedTest, TheStudioDeckShowsItsLibrarysPhotoOnItsPictureSlid
 
     const QJsonDocument photo = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + photoId).body);
     EXPECT_EQ(photo[QStringLiteral("type")].toString(), QStringLiteral("image"));
-    const QJsonDocument deck = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + deckSeedDeckId).body);
+    const QJsonDocument deck =
+        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + deckSeedDeckId).body);
     EXPECT_EQ(photo[QStringLiteral("thread_id")], deck[QStringLiteral("thread_id")]);
     EXPECT_EQ(photo[QStringLiteral("wyrle_id")], deck[QStringLiteral("wyrle_id")]);
     const QJsonArray photoFiles = QJsonDocument::fromJson(
-        call("GET", QStringLiteral("/api/v1/assets/") + photoId + QStringLiteral("/files")).body).array();
+        call("GET", QStringLiteral("/api/v1/assets/") + photoId + QStringLiteral("/files")).body)
+                                      .array();
     ASSERT_EQ(photoFiles.size(), 1);
-    const net::HTTPResponse png = call("GET", QStringLiteral("/api/v1/assets/") + photoId
-        + QStringLiteral("/download?file_id=") + photoFiles[0][QStringLiteral("id")].toString());
+    const net::HTTPResponse png = call("GET",
+        QStringLiteral("/api/v1/assets/") + photoId + QStringLiteral("/download?file_id=")
+            + photoFiles[0][QStringLiteral("id")].toString());
     EXPECT_TRUE(png.body.startsWith("\x89PNG\r\n\x1a\n"));
 }
 
@@ -109,7 +119,8 @@ TEST_F(AssetDeckDemoSeedTest, AnActivatedShareIsListedAmongItsAssetsLinks)
     EXPECT_EQ(link[QStringLiteral("source_changed")], QJsonValue(false));
     EXPECT_FALSE(link.contains(QStringLiteral("last_accessed_at"))) << "nobody opened it yet";
 
-    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/revoke")).status, 200);
+    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/external-shares/") + shareId + QStringLiteral("/revoke")).status,
+        200);
     EXPECT_EQ(QJsonDocument::fromJson(call("GET", listPath).body).array(), QJsonArray());
 }
 

@@ -4,8 +4,7 @@ namespace quorell::fake {
 namespace {
 
 class AssetDemoSeedTest : public DemoBackendFixture
-{
-};
+{};
 
 TEST_F(AssetDemoSeedTest, WeeklyPlanningShowsADraftAssetTheAssetRoutesServe)
 {
@@ -22,9 +21,9 @@ TEST_F(AssetDemoSeedTest, WeeklyPlanningShowsADraftAssetTheAssetRoutesServe)
         types << listedEvent[QStringLiteral("event_type")].toString();
         sequences << listedEvent[QStringLiteral("server_sequence")].toInteger();
     }
-    EXPECT_EQ(types, (QStringList{QStringLiteral("message.created"), QStringLiteral("message.created"),
-                         QStringLiteral("message.created"), QStringLiteral("message.created"),
-                         QStringLiteral("asset.created")}));
+    EXPECT_EQ(types,
+        (QStringList{QStringLiteral("message.created"), QStringLiteral("message.created"),
+            QStringLiteral("message.created"), QStringLiteral("message.created"), QStringLiteral("asset.created")}));
     EXPECT_EQ(sequences, (QList<qint64>{1, 2, 3, 4, 5}));
     ASSERT_FALSE(listed.isEmpty());
     const QJsonObject event = listed.last().toObject();
@@ -35,7 +34,8 @@ TEST_F(AssetDemoSeedTest, WeeklyPlanningShowsADraftAssetTheAssetRoutesServe)
     const QJsonDocument record = QJsonDocument::fromJson(asset.body);
     EXPECT_EQ(record[QStringLiteral("thread_id")].toString(), threadId);
     EXPECT_EQ(record[QStringLiteral("status")].toString(), QStringLiteral("draft"));
-    EXPECT_EQ(record[QStringLiteral("title")].toString(), event[QStringLiteral("payload")][QStringLiteral("asset_title")].toString());
+    EXPECT_EQ(record[QStringLiteral("title")].toString(),
+        event[QStringLiteral("payload")][QStringLiteral("asset_title")].toString());
 
     const net::HTTPResponse proposed =
         call("POST", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/actions/propose"));
@@ -68,14 +68,15 @@ TEST_F(AssetDemoSeedTest, TheWyrlesLibraryListsTheAssetWithItsFilesAndNotes)
     const QJsonArray listed = QJsonDocument::fromJson(files.body).array();
     ASSERT_EQ(listed.size(), 3);
     const QString notesId = listed.first()[QStringLiteral("id")].toString();
-    const net::HTTPResponse notes = call("GET",
-        QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/download?file_id=") + notesId);
+    const net::HTTPResponse notes =
+        call("GET", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/download?file_id=") + notesId);
     ASSERT_EQ(notes.status, 200);
     EXPECT_TRUE(notes.body.contains("swimlane"));
     EXPECT_EQ(notes.body.size(), listed.first()[QStringLiteral("size_bytes")].toInteger());
 
     // Archived, it leaves the listing unless archived assets are asked for.
-    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/actions/archive")).status, 200);
+    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/assets/") + assetId + QStringLiteral("/actions/archive")).status,
+        200);
     EXPECT_EQ(listedIds(QString()), (QStringList{checklistId, interviewId}));
     EXPECT_EQ(listedIds(QStringLiteral("?include_archived=true")), (QStringList{assetId, checklistId, interviewId}));
 }
@@ -86,10 +87,12 @@ TEST_F(AssetDemoSeedTest, EveryFileServedIsListedAtItsRealSize)
 {
     serveSignedIn();
     int served = 0;
-    for (const QJsonValue &wyrle : QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/wyrles")).body).array()) {
+    for (const QJsonValue &wyrle :
+        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/wyrles")).body).array()) {
         const QString wyrlePath = QStringLiteral("/api/v1/wyrles/") + wyrle[QStringLiteral("id")].toString();
-        const QJsonArray assets = QJsonDocument::fromJson(
-            call("GET", wyrlePath + QStringLiteral("/assets?include_archived=true")).body).array();
+        const QJsonArray assets =
+            QJsonDocument::fromJson(call("GET", wyrlePath + QStringLiteral("/assets?include_archived=true")).body)
+                .array();
         for (const QJsonValue &asset : assets) {
             const QString assetPath = QStringLiteral("/api/v1/assets/") + asset[QStringLiteral("id")].toString();
             for (const QJsonValue &file :
@@ -112,11 +115,13 @@ TEST_F(AssetDemoSeedTest, TheChecklistsProposalIsDeletedOnceAndItStaysProposed)
     serveSignedIn();
     const QString checklistId = QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002");
     const QString proposalPath = QStringLiteral("/api/v1/asset-proposals/9e1f0c2a-0001-4b00-8000-000000000001");
-    const QJsonDocument before = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + checklistId).body);
+    const QJsonDocument before =
+        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + checklistId).body);
     EXPECT_TRUE(before[QStringLiteral("can_delete_proposal")].toBool());
 
     EXPECT_EQ(call("DELETE", proposalPath).status, 204);
-    const QJsonDocument after = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + checklistId).body);
+    const QJsonDocument after =
+        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/assets/") + checklistId).body);
     EXPECT_EQ(after[QStringLiteral("status")].toString(), QStringLiteral("proposed"));
     EXPECT_TRUE(after[QStringLiteral("proposal_id")].isUndefined());
     EXPECT_FALSE(after[QStringLiteral("in_open_proposal")].toBool());
@@ -124,7 +129,8 @@ TEST_F(AssetDemoSeedTest, TheChecklistsProposalIsDeletedOnceAndItStaysProposed)
 
     // The interview's transcript is a chunked payload.
     const QJsonArray files = QJsonDocument::fromJson(
-        call("GET", QStringLiteral("/api/v1/assets/a55e7c0d-0003-4e00-8000-000000000003/files")).body).array();
+        call("GET", QStringLiteral("/api/v1/assets/a55e7c0d-0003-4e00-8000-000000000003/files")).body)
+                                 .array();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files.first()[QStringLiteral("payload_format")].toString(), QStringLiteral("chunked-aead-v1"));
 }

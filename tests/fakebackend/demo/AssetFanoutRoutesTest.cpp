@@ -12,7 +12,8 @@ protected:
     // The id of the library's asset with that title.
     QString assetTitled(const QString &title)
     {
-        const net::HTTPResponse listed = call("GET", QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/assets"));
+        const net::HTTPResponse listed =
+            call("GET", QStringLiteral("/api/v1/wyrles/") + wyrleId + QStringLiteral("/assets"));
         const QJsonDocument body = QJsonDocument::fromJson(listed.body);
         const QJsonArray assets = body.isArray() ? body.array() : body[QStringLiteral("assets")].toArray();
         for (const QJsonValue &asset : assets) {
@@ -63,8 +64,12 @@ TEST_F(AssetFanoutRoutesTest, AFanoutRunsThenFinishesAndIsRecordedInTheSummaryTh
     // The dispatch is the summary thread's newest event, on whichever page.
     QJsonArray events;
     for (qint64 after = 0;;) {
-        const QJsonObject page = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/") + summaryThreadId
-            + QStringLiteral("/events?after_sequence=") + QString::number(after)).body).object();
+        const QJsonObject page =
+            QJsonDocument::fromJson(call("GET",
+                                        QStringLiteral("/api/v1/threads/") + summaryThreadId
+                                            + QStringLiteral("/events?after_sequence=") + QString::number(after))
+                                        .body)
+                .object();
         const QJsonArray more = page[QStringLiteral("events")].toArray();
         if (more.isEmpty())
             break;
@@ -83,18 +88,22 @@ TEST_F(AssetFanoutRoutesTest, AFanoutRunsThenFinishesAndIsRecordedInTheSummaryTh
         QStringLiteral("running"));
     const QJsonObject finished = QJsonDocument::fromJson(call("GET", statusPath).body).object();
     EXPECT_EQ(finished[QStringLiteral("status")].toString(), QStringLiteral("completed"));
-    EXPECT_EQ(finished[QStringLiteral("children")][0][QStringLiteral("status")].toString(), QStringLiteral("completed"));
+    EXPECT_EQ(finished[QStringLiteral("children")][0][QStringLiteral("status")].toString(),
+        QStringLiteral("completed"));
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/asset-fanouts/unknown")).status, 404);
 
     // A second send, stopped while its agents work.
-    const QString second = QJsonDocument::fromJson(fanOut(checklist, "key-2").body)[QStringLiteral("fanout_id")].toString();
+    const QString second =
+        QJsonDocument::fromJson(fanOut(checklist, "key-2").body)[QStringLiteral("fanout_id")].toString();
     ASSERT_NE(second, fanoutId);
     const QJsonObject stopped = QJsonDocument::fromJson(
-        call("POST", QStringLiteral("/api/v1/asset-fanouts/") + second + QStringLiteral("/cancel")).body).object();
+        call("POST", QStringLiteral("/api/v1/asset-fanouts/") + second + QStringLiteral("/cancel")).body)
+                                    .object();
     EXPECT_EQ(stopped[QStringLiteral("status")].toString(), QStringLiteral("cancelled"));
 
     // Reopened as a draft, the checklist can't be sent.
-    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/assets/") + checklist + QStringLiteral("/actions/reopen")).status, 200);
+    ASSERT_EQ(call("POST", QStringLiteral("/api/v1/assets/") + checklist + QStringLiteral("/actions/reopen")).status,
+        200);
     EXPECT_EQ(fanOut(checklist, "key-3").status, 409);
 }
 

@@ -4,8 +4,7 @@ namespace quorell::fake {
 namespace {
 
 class AssetReconciliationRoutesTest : public DemoBackendFixture
-{
-};
+{};
 
 // The app asks for both runs after every sign-in: the demo answers that there
 // was nothing to do, and asks for a sign-in as the backend does.

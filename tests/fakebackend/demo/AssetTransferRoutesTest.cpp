@@ -48,8 +48,8 @@ protected:
     {
         net::HTTPRequest request;
         request.method = "POST";
-        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/api/v1/asset-transfers/") + transferId
-            + QStringLiteral("/files/") + fileId));
+        request.url = backend.baseUrl().resolved(
+            QUrl(QStringLiteral("/api/v1/asset-transfers/") + transferId + QStringLiteral("/files/") + fileId));
         request.headers.set("Authorization", "Bearer " + idToken);
         request.headers.set("Content-Type", "multipart/form-data; boundary=b1");
         request.headers.set("X-Quorell-Ciphertext-SHA256", digest);
@@ -86,8 +86,8 @@ TEST_F(AssetTransferRoutesTest, TheBackendCopiesAReadableAssetAndFinalizeStartsT
     EXPECT_EQ(body(finalized)[QStringLiteral("status")].toString(), QStringLiteral("completed"));
     const QString turnId = body(finalized)[QStringLiteral("turn_id")].toString();
     EXPECT_FALSE(turnId.isEmpty());
-    EXPECT_EQ(body(transferCall(transferId, QStringLiteral("finalize"), "account-key"))[QStringLiteral("turn_id")]
-                  .toString(),
+    EXPECT_EQ(
+        body(transferCall(transferId, QStringLiteral("finalize"), "account-key"))[QStringLiteral("turn_id")].toString(),
         turnId);
     EXPECT_EQ(body(transferCall(transferId, QStringLiteral("cancel")))[QStringLiteral("status")].toString(),
         QStringLiteral("completed"))
@@ -98,13 +98,13 @@ TEST_F(AssetTransferRoutesTest, RefusesWhatTheBackendRefuses)
 {
     serveSignedIn();
     // The proposed checklist is not approved yet.
-    const net::HTTPResponse draft = prepare(QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002"), "key-2",
-        kTransferDemoChecklistThread);
+    const net::HTTPResponse draft =
+        prepare(QStringLiteral("a55e7c0d-0002-4e00-8000-000000000002"), "key-2", kTransferDemoChecklistThread);
     EXPECT_EQ(draft.status, 409);
     EXPECT_EQ(body(draft)[QStringLiteral("detail")].toString(),
         QStringLiteral("Only approved assets can be sent to another wyrle."));
-    const net::HTTPResponse otherThread = prepare(kTransferDemoInterviews, "key-3",
-        QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001"));
+    const net::HTTPResponse otherThread =
+        prepare(kTransferDemoInterviews, "key-3", QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001"));
     EXPECT_EQ(otherThread.status, 409) << "a thread of the source wyrle is no destination";
     EXPECT_EQ(prepare(kTransferDemoInterviews, "", kTransferDemoChecklistThread).status, 400);
     EXPECT_EQ(transferCall(QStringLiteral("missing"), QStringLiteral("cancel")).status, 404);
@@ -115,9 +115,9 @@ TEST_F(AssetTransferRoutesTest, RefusesWhatTheBackendRefuses)
 TEST_F(AssetTransferRoutesTest, ABlindAssetWaitsForTheDevicesCopy)
 {
     serveSignedIn();
-    const net::HTTPResponse created = call("POST",
-        QStringLiteral("/api/v1/wyrles/") + kTransferDemoPersonal + QStringLiteral("/assets"),
-        R"({"title":"Poster","type":"image","custody":"server_blind"})");
+    const net::HTTPResponse created =
+        call("POST", QStringLiteral("/api/v1/wyrles/") + kTransferDemoPersonal + QStringLiteral("/assets"),
+            R"({"title":"Poster","type":"image","custody":"server_blind"})");
     ASSERT_EQ(created.status, 201);
     const QString assetId = body(created)[QStringLiteral("id")].toString();
     net::HTTPRequest file;
@@ -136,8 +136,9 @@ TEST_F(AssetTransferRoutesTest, ABlindAssetWaitsForTheDevicesCopy)
     const QString transferId = prepared[QStringLiteral("transfer_id")].toString();
     const QJsonObject record = prepared[QStringLiteral("files")][0].toObject();
     EXPECT_FALSE(record[QStringLiteral("uploaded")].toBool());
-    const net::HTTPResponse source = call("GET", QStringLiteral("/api/v1/asset-transfers/") + transferId
-            + QStringLiteral("/source-files/") + record[QStringLiteral("source_file_id")].toString());
+    const net::HTTPResponse source = call("GET",
+        QStringLiteral("/api/v1/asset-transfers/") + transferId + QStringLiteral("/source-files/")
+            + record[QStringLiteral("source_file_id")].toString());
     EXPECT_EQ(source.body, "sealed poster");
     EXPECT_EQ(transferCall(transferId, QStringLiteral("finalize"), "account-key").status, 409) << "not copied yet";
 
@@ -146,8 +147,8 @@ TEST_F(AssetTransferRoutesTest, ABlindAssetWaitsForTheDevicesCopy)
     EXPECT_EQ(upload(transferId, target, sealed, "0000").status, 422);
     const QByteArray digest = QCryptographicHash::hash(sealed, QCryptographicHash::Sha256).toHex();
     EXPECT_EQ(upload(transferId, target, sealed, digest).status, 200);
-    EXPECT_EQ(body(transferCall(transferId, QStringLiteral("finalize"), "account-key"))[QStringLiteral("status")]
-                  .toString(),
+    EXPECT_EQ(
+        body(transferCall(transferId, QStringLiteral("finalize"), "account-key"))[QStringLiteral("status")].toString(),
         QStringLiteral("completed"));
 }
 

@@ -57,10 +57,12 @@ QStringList agentEventLines(const QList<AgentStreamEvent> &events)
     QStringList lines;
     for (const AgentStreamEvent &event : events) {
         if (event.name == QLatin1String("catchup"))
-            lines << QStringLiteral("catchup %1 %2").arg(event.data[QStringLiteral("status")].toString())
+            lines << QStringLiteral("catchup %1 %2")
+                         .arg(event.data[QStringLiteral("status")].toString())
                          .arg(event.data[QStringLiteral("version")].toInteger());
         else if (event.name == QLatin1String("fact"))
-            lines << QStringLiteral("fact %1 %2").arg(event.data[QStringLiteral("seq")].toInteger())
+            lines << QStringLiteral("fact %1 %2")
+                         .arg(event.data[QStringLiteral("seq")].toInteger())
                          .arg(event.data[QStringLiteral("kind")].toString());
         else
             lines << event.name;
@@ -104,7 +106,8 @@ struct AgentOnClock
     AgentOnClock()
         : store(std::make_shared<DemoStore>(DemoStore::seeded()))
         , pieces(std::make_shared<PieceGate>())
-        , agent(std::make_shared<DemoAgent>(store, 100ms, [this] { return start; }, pieces))
+        , agent(std::make_shared<DemoAgent>(
+              store, 100ms, [this] { return start; }, pieces))
     {
     }
 
@@ -125,15 +128,18 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     EXPECT_EQ(agent.finishAt(turnId), start + 900ms);
 
     // Listed as running, with the user's message in the thread.
-    EXPECT_EQ(agentListedTurn(agent.activeTurns(start), turnId)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+    EXPECT_EQ(agentListedTurn(agent.activeTurns(start), turnId)[QStringLiteral("status")].toString(),
+        QStringLiteral("running"));
     const QJsonObject asked = store->messages(agentThread).last().toObject();
     EXPECT_EQ(asked[QStringLiteral("content")].toString(), QStringLiteral("Hello"));
-    EXPECT_EQ(asked[QStringLiteral("metadata")][QStringLiteral("client_message_id")].toString(), QStringLiteral("cm-1"));
+    EXPECT_EQ(asked[QStringLiteral("metadata")][QStringLiteral("client_message_id")].toString(),
+        QStringLiteral("cm-1"));
 
     const QJsonObject early = agent.snapshot(turnId, start + 250ms);
     EXPECT_EQ(early[QStringLiteral("version")].toInteger(), 2);
     EXPECT_EQ(early[QStringLiteral("state")][QStringLiteral("answer")].toString(), QString());
-    const QString partial = agent.snapshot(turnId, start + 450ms)[QStringLiteral("state")][QStringLiteral("answer")].toString();
+    const QString partial =
+        agent.snapshot(turnId, start + 450ms)[QStringLiteral("state")][QStringLiteral("answer")].toString();
     EXPECT_FALSE(partial.isEmpty());
     EXPECT_TRUE(DemoAgent::replyText().startsWith(partial));
     // Past its time, the terminal fact still waits for complete().
@@ -153,9 +159,10 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     QStringList parts;
     for (qsizetype i = 0; i < 5; ++i)
         parts << agentPartLines(stream.parts[i]).value_or(QStringLiteral("end"));
-    EXPECT_EQ(parts, QStringList({QStringLiteral("catchup running 4, fact 2 activity, fact 3 text, fact 4 text, replayed"),
-                         QStringLiteral("fact 5 text"), QStringLiteral("fact 6 text"), QStringLiteral("fact 7 text"),
-                         QStringLiteral("fact 8 text")}));
+    EXPECT_EQ(parts,
+        QStringList({QStringLiteral("catchup running 4, fact 2 activity, fact 3 text, fact 4 text, replayed"),
+            QStringLiteral("fact 5 text"), QStringLiteral("fact 6 text"), QStringLiteral("fact 7 text"),
+            QStringLiteral("fact 8 text")}));
     // After the whole script: nothing more to come.
     const Reply beyond = agent.events(turnId, std::numeric_limits<qint64>::max(), start + 450ms);
     EXPECT_EQ(agentPartLines(beyond.parts.first()), QStringLiteral("catchup running 4, replayed"));
@@ -173,7 +180,8 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     ASSERT_EQ(ending.size(), 3);
     const QJsonObject terminal = ending[1].data;
     EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(), QStringLiteral("completed"));
-    EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("message_id")].toString(), reply[QStringLiteral("id")].toString());
+    EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("message_id")].toString(),
+        reply[QStringLiteral("id")].toString());
     EXPECT_EQ(reply[QStringLiteral("role")].toString(), QStringLiteral("assistant"));
     EXPECT_EQ(reply[QStringLiteral("content")].toString(), DemoAgent::replyText());
     EXPECT_EQ(reply[QStringLiteral("metadata")][QStringLiteral("turn_id")].toString(), turnId);
@@ -187,8 +195,8 @@ TEST(DemoAgent, PlaysItsScriptOffTheClockAndSavesTheReplyWhenItCompletes)
     const Reply replay = agent.events(turnId, 6, start + 2s);
     ASSERT_EQ(replay.parts.size(), 1);
     EXPECT_EQ(agentEventLines(agentStreamEvents(replay.parts.first().data)),
-              QStringList({QStringLiteral("catchup completed 9"), QStringLiteral("fact 7 text"),
-                           QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal"), QStringLiteral("replayed")}));
+        QStringList({QStringLiteral("catchup completed 9"), QStringLiteral("fact 7 text"),
+            QStringLiteral("fact 8 text"), QStringLiteral("fact 9 terminal"), QStringLiteral("replayed")}));
 }
 
 // The next message after answerNextAtLength is answered by the long answer
@@ -202,7 +210,8 @@ TEST(DemoAgent, TheNextMessageIsAnsweredByTheLongAnswerInPiecesAtTheirPace)
     const QStringList pieces = longMarkdownAnswerPieces(4096);
     ASSERT_GT(pieces.size(), 64);
     EXPECT_EQ(pieces.join(QString()), longMarkdownAnswer(4096));
-    EXPECT_TRUE(std::all_of(pieces.cbegin(), pieces.cend() - 1, [](const QString &piece) { return piece.size() == 64; }));
+    EXPECT_TRUE(
+        std::all_of(pieces.cbegin(), pieces.cend() - 1, [](const QString &piece) { return piece.size() == 64; }));
 
     agent.answerNextAtLength(4096);
     // Would wait for an approval were it not the long answer.
@@ -272,7 +281,8 @@ TEST(DemoAgent, ATurnHeldByTheGateSendsItsPiecesAsTheyAreLetOut)
     EXPECT_EQ(agent.finishAt(turnId), start + 900ms);
     agent.recordDue(turnId, late);
     EXPECT_EQ(agent.snapshot(turnId, late)[QStringLiteral("status")].toString(), QStringLiteral("completed"));
-    EXPECT_EQ(fixture.store->messages(agentThread).last()[QStringLiteral("content")].toString(), DemoAgent::replyText());
+    EXPECT_EQ(fixture.store->messages(agentThread).last()[QStringLiteral("content")].toString(),
+        DemoAgent::replyText());
 
     // A hold anew, or the gate opened, lets the turns of the hold before go on.
     pieces.hold();
@@ -315,12 +325,14 @@ TEST(DemoAgent, AWaitingTurnStopsUntilLetGoOnAndPlaysTheRestThatMuchLater)
     } cases[] = {
         {"approved", QStringLiteral("Please APPROVE a search"), Hold::approval, Release{.approved = true},
             DemoAgent::replyText(),
-            QStringList{QStringLiteral("activity"), QStringLiteral("activity")} + pieces + QStringList{QStringLiteral("terminal")}},
+            QStringList{QStringLiteral("activity"), QStringLiteral("activity")} + pieces
+                + QStringList{QStringLiteral("terminal")}},
         {"denied", QStringLiteral("approve"), Hold::approval, Release{},
             QStringLiteral("I did not run search_notes: it was not approved."),
             {QStringLiteral("activity"), QStringLiteral("activity"), QStringLiteral("text"), QStringLiteral("text"),
                 QStringLiteral("terminal")}},
-        {"answered", QStringLiteral("Ask me first"), Hold::question, Release{.answer = QStringLiteral("the March notes")},
+        {"answered", QStringLiteral("Ask me first"), Hold::question,
+            Release{.answer = QStringLiteral("the March notes")},
             QStringLiteral("Thanks. You answered: the March notes. The demo agent goes on from there."),
             {QStringLiteral("update"), QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("text"),
                 QStringLiteral("terminal")}},
@@ -335,12 +347,14 @@ TEST(DemoAgent, AWaitingTurnStopsUntilLetGoOnAndPlaysTheRestThatMuchLater)
         const QString turnId = agent.startTurn(agentThread, c.message, std::nullopt, start);
 
         EXPECT_EQ(agent.waitingFor(turnId, start + 50ms), Hold::none) << c.what;
-        EXPECT_EQ(agent.snapshot(turnId, start + 50ms)[QStringLiteral("status")].toString(), QStringLiteral("running")) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start + 50ms)[QStringLiteral("status")].toString(), QStringLiteral("running"))
+            << c.what;
         EXPECT_FALSE(agent.release(turnId, c.release, start + 50ms)) << c.what;
         // However long it waits, nothing more falls due.
         const QJsonObject held = agent.snapshot(turnId, start + 10s);
         EXPECT_EQ(held[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.what;
-        EXPECT_EQ(held[QStringLiteral("state")][QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.what;
+        EXPECT_EQ(held[QStringLiteral("state")][QStringLiteral("status")].toString(), QStringLiteral("awaiting_user"))
+            << c.what;
         EXPECT_EQ(held[QStringLiteral("version")].toInteger(), 1) << c.what;
         EXPECT_EQ(agent.waitingFor(turnId, start + 10s), c.hold) << c.what;
         EXPECT_EQ(agent.finishAt(turnId), std::nullopt) << c.what;
@@ -350,7 +364,8 @@ TEST(DemoAgent, AWaitingTurnStopsUntilLetGoOnAndPlaysTheRestThatMuchLater)
         EXPECT_EQ(agent.waitingFor(turnId, start + 10s), Hold::none) << c.what;
         // Waited 9.9 s after its first fact.
         EXPECT_EQ(agent.finishAt(turnId), start + c.kinds.size() * 100ms + 9900ms) << c.what;
-        EXPECT_EQ(agent.snapshot(turnId, start + 10s)[QStringLiteral("status")].toString(), QStringLiteral("running")) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start + 10s)[QStringLiteral("status")].toString(), QStringLiteral("running"))
+            << c.what;
         EXPECT_EQ(agent.snapshot(turnId, start + 10s + 99ms)[QStringLiteral("version")].toInteger(), 1) << c.what;
         EXPECT_EQ(agent.snapshot(turnId, start + 10s + 100ms)[QStringLiteral("version")].toInteger(), 2) << c.what;
 
@@ -358,7 +373,8 @@ TEST(DemoAgent, AWaitingTurnStopsUntilLetGoOnAndPlaysTheRestThatMuchLater)
         EXPECT_EQ(agentFactKinds(agent.events(turnId, 0, start).parts.first().data), c.kinds) << c.what;
         const QJsonObject reply = fixture.store->messages(agentThread).last().toObject();
         EXPECT_EQ(reply[QStringLiteral("content")].toString(), c.reply) << c.what;
-        EXPECT_EQ(agent.snapshot(turnId, start)[QStringLiteral("state")][QStringLiteral("answer")].toString(), c.reply) << c.what;
+        EXPECT_EQ(agent.snapshot(turnId, start)[QStringLiteral("state")][QStringLiteral("answer")].toString(), c.reply)
+            << c.what;
     }
 }
 
@@ -391,17 +407,20 @@ TEST(DemoAgent, RecordsItsWaitOnceWhenItFallsDueOrWhenTheUserAnswers)
         EXPECT_EQ(agentTurnEventTypes(*fixture.store, turnId).count(QStringLiteral("turn.awaiting_user")),
             recordedWhenDue ? 1 : 0);
 
-        ASSERT_TRUE(agent.release(turnId, Release{.approved = true, .approvalAnsweredOn = QStringLiteral("ipad")}, start + 5s));
+        ASSERT_TRUE(
+            agent.release(turnId, Release{.approved = true, .approvalAnsweredOn = QStringLiteral("ipad")}, start + 5s));
         const std::optional<DemoAgent::Clock::time_point> finish = agent.finishAt(turnId);
         ASSERT_TRUE(finish);
         EXPECT_EQ(agent.nextRecordAt(turnId), finish) << recordedWhenDue;
         agent.recordDue(turnId, *finish);
         EXPECT_EQ(agent.nextRecordAt(turnId), std::nullopt) << recordedWhenDue;
         EXPECT_EQ(agentTurnEventTypes(*fixture.store, turnId),
-            QStringList({QStringLiteral("message.created"), QStringLiteral("turn.started"), QStringLiteral("turn.awaiting_user"),
-                QStringLiteral("approval.resolved"), QStringLiteral("message.created"), QStringLiteral("turn.completed")}))
+            QStringList({QStringLiteral("message.created"), QStringLiteral("turn.started"),
+                QStringLiteral("turn.awaiting_user"), QStringLiteral("approval.resolved"),
+                QStringLiteral("message.created"), QStringLiteral("turn.completed")}))
             << recordedWhenDue;
-        const QJsonObject answered = fixture.store->threadEvents(agentThread)[fixture.store->threadEvents(agentThread).size() - 3].toObject();
+        const QJsonObject answered =
+            fixture.store->threadEvents(agentThread)[fixture.store->threadEvents(agentThread).size() - 3].toObject();
         EXPECT_EQ(answered[QStringLiteral("payload")][QStringLiteral("platform")].toString(), QStringLiteral("ipad"));
     }
 }
@@ -430,7 +449,8 @@ TEST(DemoAgent, AWaitingTurnShowsWhatItWaitsForUntilAnswered)
     EXPECT_FALSE(approvalState.contains(QStringLiteral("approval_consumed_version")));
     EXPECT_FALSE(approvalState.contains(QStringLiteral("clarification_question")));
     const QJsonObject questionState = agent.snapshot(asking, held)[QStringLiteral("state")].toObject();
-    EXPECT_EQ(questionState[QStringLiteral("clarification_question")].toString(), QStringLiteral("Which notes should I look at?"));
+    EXPECT_EQ(questionState[QStringLiteral("clarification_question")].toString(),
+        QStringLiteral("Which notes should I look at?"));
     EXPECT_FALSE(questionState.contains(QStringLiteral("approval_request")));
 
     const QJsonArray active = agent.activeTurns(held);
@@ -441,7 +461,8 @@ TEST(DemoAgent, AWaitingTurnShowsWhatItWaitsForUntilAnswered)
     EXPECT_EQ(listedApproval[QStringLiteral("state")][QStringLiteral("approval_request")], request);
     const QJsonObject listedQuestion = agentListedTurn(active, asking);
     EXPECT_TRUE(listedQuestion[QStringLiteral("has_pending_clarification")].toBool());
-    EXPECT_EQ(listedQuestion[QStringLiteral("agent_question")].toString(), QStringLiteral("Which notes should I look at?"));
+    EXPECT_EQ(listedQuestion[QStringLiteral("agent_question")].toString(),
+        QStringLiteral("Which notes should I look at?"));
     QStringList pending;
     for (const QJsonValue &turn : agent.waitingTurns(held))
         pending << turn[QStringLiteral("pending")].toString();
@@ -453,10 +474,12 @@ TEST(DemoAgent, AWaitingTurnShowsWhatItWaitsForUntilAnswered)
     const QJsonObject resumed = agent.snapshot(approving, held)[QStringLiteral("state")].toObject();
     EXPECT_TRUE(resumed[QStringLiteral("approval_request")][QStringLiteral("consumed")].toBool());
     EXPECT_EQ(resumed[QStringLiteral("approval_consumed_version")].toInteger(), 1);
-    EXPECT_FALSE(agent.snapshot(asking, held)[QStringLiteral("state")].toObject().contains(QStringLiteral("clarification_question")));
+    EXPECT_FALSE(agent.snapshot(asking, held)[QStringLiteral("state")].toObject().contains(
+        QStringLiteral("clarification_question")));
     EXPECT_TRUE(agent.waitingTurns(held).isEmpty());
     EXPECT_FALSE(agentListedTurn(agent.activeTurns(held), approving)[QStringLiteral("has_pending_approval")].toBool());
-    EXPECT_EQ(agentListedTurn(agent.activeTurns(held), asking)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+    EXPECT_EQ(agentListedTurn(agent.activeTurns(held), asking)[QStringLiteral("status")].toString(),
+        QStringLiteral("running"));
 }
 
 // A stream opened before the wait follows the turn through it: the waiting
@@ -479,7 +502,7 @@ TEST(DemoAgent, AnOpenStreamFollowsTheTurnThroughItsWait)
     EXPECT_EQ(agentPartLines(poll), QString()); // 200 ms: still waiting
     ASSERT_TRUE(agent.release(turnId, Release{.approved = true}, start + 250ms));
     EXPECT_EQ(agentPartLines(poll), QStringLiteral("catchup running 1")); // 300 ms
-    EXPECT_EQ(agentPartLines(poll), QStringLiteral("fact 2 activity")); // 400 ms: due at 350 ms
+    EXPECT_EQ(agentPartLines(poll), QStringLiteral("fact 2 activity"));   // 400 ms: due at 350 ms
     agent.complete(turnId);
     EXPECT_EQ(agentPartLines(poll),
         QStringLiteral("fact 3 text, fact 4 text, fact 5 text, fact 6 text, fact 7 text, fact 8 text, fact 9 terminal, "
@@ -537,7 +560,8 @@ TEST(DemoAgent, ACancelledTurnEndsAtOnceWithWhatItHadWritten)
         EXPECT_EQ(reply[QStringLiteral("role")].toString(), QStringLiteral("assistant")) << c.what;
         EXPECT_EQ(reply[QStringLiteral("content")].toString(), c.written) << c.what;
         EXPECT_EQ(reply[QStringLiteral("metadata")].toObject(),
-            QJsonObject({{QStringLiteral("turn_id"), turnId}, {QStringLiteral("turn_outcome"), QStringLiteral("cancelled")},
+            QJsonObject({{QStringLiteral("turn_id"), turnId},
+                {QStringLiteral("turn_outcome"), QStringLiteral("cancelled")},
                 {QStringLiteral("role_id"), fixture.store->personalOmbryId()}}))
             << c.what;
         const qsizetype messages = fixture.store->messages(agentThread).size();
@@ -546,12 +570,16 @@ TEST(DemoAgent, ACancelledTurnEndsAtOnceWithWhatItHadWritten)
         EXPECT_EQ(cancelled[QStringLiteral("version")].toInteger(), c.factsBefore + 1) << c.what;
         EXPECT_TRUE(cancelled[QStringLiteral("cancel_requested_at")].isString()) << c.what;
         EXPECT_TRUE(cancelled[QStringLiteral("finished_at")].isString()) << c.what;
-        EXPECT_FALSE(cancelled[QStringLiteral("state")].toObject().contains(QStringLiteral("approval_request"))) << c.what;
-        const QList<AgentStreamEvent> replay = agentStreamEvents(agent.events(turnId, c.factsBefore, start + c.at).parts.first().data);
+        EXPECT_FALSE(cancelled[QStringLiteral("state")].toObject().contains(QStringLiteral("approval_request")))
+            << c.what;
+        const QList<AgentStreamEvent> replay =
+            agentStreamEvents(agent.events(turnId, c.factsBefore, start + c.at).parts.first().data);
         ASSERT_EQ(replay.size(), 3) << c.what;
         const QJsonObject terminal = replay[1].data;
         EXPECT_EQ(terminal[QStringLiteral("kind")].toString(), QStringLiteral("terminal")) << c.what;
-        EXPECT_EQ(terminal[QStringLiteral("payload")].toObject(), QJsonObject({{QStringLiteral("outcome"), QStringLiteral("cancelled")}})) << c.what;
+        EXPECT_EQ(terminal[QStringLiteral("payload")].toObject(),
+            QJsonObject({{QStringLiteral("outcome"), QStringLiteral("cancelled")}}))
+            << c.what;
 
         // Nothing brings it back or saves another reply.
         agent.cancel(turnId, start + 10s);
@@ -579,7 +607,8 @@ TEST(DemoAgent, ACancelledTurnEndsAtOnceWithWhatItHadWritten)
                 break;
         }
         ASSERT_FALSE(lines.isEmpty()) << c.what;
-        EXPECT_EQ(lines.last(), QStringLiteral("fact %1 terminal, catchup cancelled %1").arg(c.factsBefore + 1)) << c.what;
+        EXPECT_EQ(lines.last(), QStringLiteral("fact %1 terminal, catchup cancelled %1").arg(c.factsBefore + 1))
+            << c.what;
     }
 }
 
@@ -620,7 +649,8 @@ protected:
 
     QString lastReply()
     {
-        return QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
+        return QJsonDocument::fromJson(
+            call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
             .array()
             .last()[QStringLiteral("content")]
             .toString();
@@ -651,39 +681,53 @@ TEST_F(DemoAgentRoutesTest, RefusesWhatIsNoTurnOfTheAgent)
         int status;
     } cases[] = {
         {"no message", thread, 422},
-        {"a blank message", QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), QStringLiteral(" ")}}, 422},
-        {"a message that is no text", QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), 3}}, 422},
+        {"a blank message",
+            QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), QStringLiteral(" ")}},
+            422},
+        {"a message that is no text",
+            QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), 3}}, 422},
         {"a client message id that is no text",
             QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), QStringLiteral("Hi")},
                 {QStringLiteral("client_message_id"), 7}},
             422},
-        {"an unknown thread", QJsonObject{{QStringLiteral("thread_id"), QStringLiteral("nope")}, {QStringLiteral("message"), QStringLiteral("Hi")}}, 404},
+        {"an unknown thread",
+            QJsonObject{{QStringLiteral("thread_id"), QStringLiteral("nope")},
+                {QStringLiteral("message"), QStringLiteral("Hi")}},
+            404},
     };
     for (const auto &c : cases)
         EXPECT_EQ(start(c.body).status, c.status) << c.what;
 
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/nope/events?after=0")).status, 404);
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/nope/state")).status, 404);
-    for (const QString &action : {QStringLiteral("approval"), QStringLiteral("answer"), QStringLiteral("resume"), QStringLiteral("cancel")})
-        EXPECT_EQ(post(QStringLiteral("nope"), action, QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).status, 404) << action.toStdString();
+    for (const QString &action :
+        {QStringLiteral("approval"), QStringLiteral("answer"), QStringLiteral("resume"), QStringLiteral("cancel")})
+        EXPECT_EQ(post(QStringLiteral("nope"), action, QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}})
+                      .status,
+            404)
+            << action.toStdString();
     const net::HTTPResponse started = start(QJsonObject{{QStringLiteral("thread_id"), agentThread},
         {QStringLiteral("message"), QString()}, {QStringLiteral("request_message_id"), QStringLiteral("m-held")}});
     ASSERT_EQ(started.status, 200);
     const QString turnId = QJsonDocument::fromJson(started.body)[QStringLiteral("turn_id")].toString();
     EXPECT_EQ(call("GET", QStringLiteral("/api/v1/turns/%1/events?after=-1").arg(turnId)).status, 422);
     // Answering a message the server holds adds none of the user's.
-    EXPECT_EQ(QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
+    EXPECT_EQ(QJsonDocument::fromJson(
+                  call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
                   .array()
                   .size(),
         agentThreadSeededMessages);
     idToken.clear();
-    EXPECT_EQ(start(QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), QStringLiteral("Hi")}}).status, 401);
+    EXPECT_EQ(start(QJsonObject{{QStringLiteral("thread_id"), agentThread},
+                        {QStringLiteral("message"), QStringLiteral("Hi")}})
+                  .status,
+        401);
 }
 
 TEST_F(DemoAgentRoutesTest, StreamsARunningTurnToItsEndAndThenListsItsReply)
 {
-    const net::HTTPResponse started =
-        start(QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), QStringLiteral("Hi")}});
+    const net::HTTPResponse started = start(
+        QJsonObject{{QStringLiteral("thread_id"), agentThread}, {QStringLiteral("message"), QStringLiteral("Hi")}});
     ASSERT_EQ(started.status, 200);
     const QJsonObject ids = QJsonDocument::fromJson(started.body).object();
     const QString turnId = ids[QStringLiteral("turn_id")].toString();
@@ -713,18 +757,22 @@ TEST_F(DemoAgentRoutesTest, StreamsARunningTurnToItsEndAndThenListsItsReply)
     EXPECT_EQ(markers, 1);
     EXPECT_EQ(lastStatus, QStringLiteral("completed"));
 
-    const QJsonObject state = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/%1/state").arg(turnId)).body).object();
+    const QJsonObject state =
+        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/%1/state").arg(turnId)).body).object();
     EXPECT_EQ(state[QStringLiteral("status")].toString(), QStringLiteral("completed"));
-    EXPECT_EQ(state[QStringLiteral("user_id")].toString(), fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
-    const QJsonArray messages =
-        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body).array();
+    EXPECT_EQ(state[QStringLiteral("user_id")].toString(),
+        fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString());
+    const QJsonArray messages = QJsonDocument::fromJson(
+        call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
+                                    .array();
     ASSERT_EQ(messages.size(), agentThreadSeededMessages + 2);
     const QJsonValue asked = messages[messages.size() - 2];
     const QJsonValue answer = messages.last();
     EXPECT_EQ(answer[QStringLiteral("content")].toString(), DemoAgent::replyText());
     // Each message joined the thread with its event, the reply naming its turn.
     const QJsonArray threadEvents = QJsonDocument::fromJson(
-        call("GET", QStringLiteral("/api/v1/threads/%1/events?after_sequence=0").arg(agentThread)).body)[QStringLiteral("events")]
+        call("GET", QStringLiteral("/api/v1/threads/%1/events?after_sequence=0").arg(agentThread))
+            .body)[QStringLiteral("events")]
                                         .toArray();
     QStringList created;
     for (const QJsonValue &event : threadEvents) {
@@ -734,7 +782,9 @@ TEST_F(DemoAgentRoutesTest, StreamsARunningTurnToItsEndAndThenListsItsReply)
     EXPECT_EQ(created.mid(created.size() - 2),
         (QStringList{asked[QStringLiteral("id")].toString(), answer[QStringLiteral("id")].toString()}));
     EXPECT_EQ(threadEvents.last()[QStringLiteral("turn_id")].toString(), turnId);
-    const QJsonArray active = QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/active")).body)[QStringLiteral("turns")].toArray();
+    const QJsonArray active =
+        QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/turns/active")).body)[QStringLiteral("turns")]
+            .toArray();
     for (const QJsonValue &turn : active)
         EXPECT_NE(turn[QStringLiteral("turn_id")].toString(), turnId);
 }
@@ -772,10 +822,14 @@ TEST_F(DemoAgentRoutesTest, HoldsForApprovalUntilAnsweredAndRunsTheToolOnlyWhenA
         EXPECT_EQ(request[QStringLiteral("evidence_version")].toInteger(), version) << c.choice;
         const QString runId = request[QStringLiteral("run_id")].toString();
         EXPECT_FALSE(runId.isEmpty()) << c.choice;
-        EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active?thread_id=") + agentThread), turnId)
-                        [QStringLiteral("has_pending_approval")].toBool()) << c.choice;
-        EXPECT_EQ(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId)[QStringLiteral("pending")].toString(),
-            QStringLiteral("approval")) << c.choice;
+        EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active?thread_id=") + agentThread),
+            turnId)[QStringLiteral("has_pending_approval")]
+                        .toBool())
+            << c.choice;
+        EXPECT_EQ(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId)[QStringLiteral("pending")]
+                      .toString(),
+            QStringLiteral("approval"))
+            << c.choice;
 
         QJsonObject withoutPlatform = approvalBody(QStringLiteral("once"), version, runId);
         withoutPlatform.remove(QStringLiteral("platform"));
@@ -787,26 +841,38 @@ TEST_F(DemoAgentRoutesTest, HoldsForApprovalUntilAnsweredAndRunsTheToolOnlyWhenA
             int status;
         } refused[] = {
             {"no platform", QStringLiteral("approval"), withoutPlatform, 422},
-            {"an unknown choice", QStringLiteral("approval"), approvalBody(QStringLiteral("maybe"), version, runId), 422},
-            {"a version as text", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), QStringLiteral("1"), runId), 422},
-            {"a stale version", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), version + 1, runId), 409},
-            {"another run", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), version, QStringLiteral("run-x")), 409},
-            {"an answer", QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("yes")}}, 409},
+            {"an unknown choice", QStringLiteral("approval"), approvalBody(QStringLiteral("maybe"), version, runId),
+                422},
+            {"a version as text", QStringLiteral("approval"),
+                approvalBody(QStringLiteral("once"), QStringLiteral("1"), runId), 422},
+            {"a stale version", QStringLiteral("approval"), approvalBody(QStringLiteral("once"), version + 1, runId),
+                409},
+            {"another run", QStringLiteral("approval"),
+                approvalBody(QStringLiteral("once"), version, QStringLiteral("run-x")), 409},
+            {"an answer", QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("yes")}},
+                409},
         };
         for (const auto &r : refused)
             EXPECT_EQ(post(turnId, r.action, r.body).status, r.status) << c.choice << ": " << r.what;
         EXPECT_EQ(stateOf(turnId)[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.choice;
 
-        const net::HTTPResponse answered = post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), version, runId));
+        const net::HTTPResponse answered =
+            post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), version, runId));
         ASSERT_EQ(answered.status, 200) << c.choice;
         const QJsonObject resolution = QJsonDocument::fromJson(answered.body).object();
         EXPECT_EQ(resolution[QStringLiteral("resolved")], QJsonValue(true)) << c.choice;
         EXPECT_EQ(resolution[QStringLiteral("run_id")].toString(), runId) << c.choice;
-        EXPECT_EQ(post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), version, runId)).status, 409) << c.choice;
+        EXPECT_EQ(post(turnId, QStringLiteral("approval"), approvalBody(QString::fromLatin1(c.choice), version, runId))
+                      .status,
+            409)
+            << c.choice;
         const QJsonObject going = stateOf(turnId);
         EXPECT_NE(going[QStringLiteral("status")].toString(), QStringLiteral("awaiting_user")) << c.choice;
-        EXPECT_TRUE(going[QStringLiteral("state")][QStringLiteral("approval_request")][QStringLiteral("consumed")].toBool()) << c.choice;
-        EXPECT_EQ(going[QStringLiteral("state")][QStringLiteral("approval_consumed_version")].toInteger(), version) << c.choice;
+        EXPECT_TRUE(
+            going[QStringLiteral("state")][QStringLiteral("approval_request")][QStringLiteral("consumed")].toBool())
+            << c.choice;
+        EXPECT_EQ(going[QStringLiteral("state")][QStringLiteral("approval_consumed_version")].toInteger(), version)
+            << c.choice;
 
         awaitStatus(turnId, QStringLiteral("completed"));
         EXPECT_EQ(lastReply(), c.reply) << c.choice;
@@ -822,20 +888,25 @@ TEST_F(DemoAgentRoutesTest, AsksAQuestionAndTakesUpTheAnswer)
         QStringLiteral("Which notes should I look at?"));
     const QJsonObject summary = agentListedTurn(listed(QStringLiteral("/api/v1/turns/active")), turnId);
     EXPECT_TRUE(summary[QStringLiteral("has_pending_clarification")].toBool());
-    EXPECT_EQ(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId)[QStringLiteral("pending")].toString(),
+    EXPECT_EQ(
+        agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId)[QStringLiteral("pending")].toString(),
         QStringLiteral("question"));
 
     EXPECT_EQ(post(turnId, QStringLiteral("approval"), approvalBody(QStringLiteral("once"), 1, QString())).status, 409);
-    EXPECT_EQ(post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral(" ")}}).status, 422);
+    EXPECT_EQ(
+        post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral(" ")}}).status,
+        422);
     EXPECT_EQ(post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), 3}}).status, 422);
-    const net::HTTPResponse answered =
-        post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("the March notes")}});
+    const net::HTTPResponse answered = post(turnId, QStringLiteral("answer"),
+        QJsonObject{{QStringLiteral("answer"), QStringLiteral("the March notes")}});
     ASSERT_EQ(answered.status, 200);
     const QJsonObject going = QJsonDocument::fromJson(answered.body).object();
     EXPECT_EQ(going[QStringLiteral("turn_id")].toString(), turnId);
     EXPECT_EQ(going[QStringLiteral("status")].toString(), QStringLiteral("running"));
     EXPECT_FALSE(going[QStringLiteral("state")].toObject().contains(QStringLiteral("clarification_question")));
-    EXPECT_EQ(post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("again")}}).status, 409);
+    EXPECT_EQ(
+        post(turnId, QStringLiteral("answer"), QJsonObject{{QStringLiteral("answer"), QStringLiteral("again")}}).status,
+        409);
 
     awaitStatus(turnId, QStringLiteral("completed"));
     EXPECT_TRUE(lastReply().contains(QStringLiteral("the March notes")));
@@ -858,7 +929,8 @@ TEST_F(DemoAgentRoutesTest, ResumeLetsAWaitingTurnGoOnWithoutTheUsersWord)
         awaitStatus(turnId, QStringLiteral("awaiting_user"));
         const net::HTTPResponse resumed = call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(turnId));
         ASSERT_EQ(resumed.status, 200) << c.message.toStdString();
-        EXPECT_EQ(QJsonDocument::fromJson(resumed.body)[QStringLiteral("status")].toString(), QStringLiteral("running"));
+        EXPECT_EQ(QJsonDocument::fromJson(resumed.body)[QStringLiteral("status")].toString(),
+            QStringLiteral("running"));
         awaitStatus(turnId, QStringLiteral("completed"));
         EXPECT_EQ(lastReply(), c.reply);
     }
@@ -880,15 +952,18 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCan
         // Held, so that the turn still runs when the stop comes however slow
         // the machine is.
         agentPieces->hold();
-        const qsizetype before =
-            QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body).array().size();
+        const qsizetype before = QJsonDocument::fromJson(
+            call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body)
+                                     .array()
+                                     .size();
         const QString turnId = startWith(message);
         // The agent's clock read the start before the turn was answered.
         const DemoAgent::Clock::time_point startedBy = DemoAgent::Clock::now();
         if (message == QLatin1String("approve"))
             awaitStatus(turnId, QStringLiteral("awaiting_user"));
         EXPECT_EQ(post(turnId, QStringLiteral("cancel"), QJsonObject()).status, 422);
-        const net::HTTPResponse cancelled = post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}});
+        const net::HTTPResponse cancelled =
+            post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}});
         ASSERT_EQ(cancelled.status, 200) << message.toStdString();
         const QJsonObject state = QJsonDocument::fromJson(cancelled.body).object();
         EXPECT_EQ(state[QStringLiteral("turn_id")].toString(), turnId);
@@ -904,7 +979,8 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCan
                 terminal = event.data;
         }
         EXPECT_EQ(terminal[QStringLiteral("kind")].toString(), QStringLiteral("terminal"));
-        EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(), QStringLiteral("cancelled"));
+        EXPECT_EQ(terminal[QStringLiteral("payload")][QStringLiteral("outcome")].toString(),
+            QStringLiteral("cancelled"));
         EXPECT_FALSE(terminal[QStringLiteral("payload")].toObject().contains(QStringLiteral("message_id")));
 
         // Past the time it would have completed: still cancelled, with no
@@ -916,20 +992,25 @@ TEST_F(DemoAgentRoutesTest, CancelEndsARunningOrWaitingTurnWithItsReplyMarkedCan
         const qsizetype factsUpToEnd = script::beforeHold(script::holdAskedBy(message)).size() + 1;
         const DemoAgent::Clock::time_point scriptedEnd = startedBy + factsUpToEnd * agentPause;
         pumpPastAgentTime(std::max(scriptedEnd, DemoAgent::Clock::now()));
-        EXPECT_EQ(QJsonDocument::fromJson(post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).body)
+        EXPECT_EQ(QJsonDocument::fromJson(post(turnId, QStringLiteral("cancel"),
+                                              QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}})
+                                              .body)
                       .object(),
             state);
-        EXPECT_EQ(QJsonDocument::fromJson(call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(turnId)).body).object(), state);
-        const QJsonArray messages =
-            QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body).array();
+        EXPECT_EQ(
+            QJsonDocument::fromJson(call("POST", QStringLiteral("/api/v1/turns/%1/resume").arg(turnId)).body).object(),
+            state);
+        const QJsonArray messages = QJsonDocument::fromJson(
+            call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body)
+                                        .array();
         ASSERT_EQ(messages.size(), before + 2) << message.toStdString();
-        EXPECT_EQ(messages.last()[QStringLiteral("metadata")][QStringLiteral("turn_outcome")].toString(), QStringLiteral("cancelled"));
+        EXPECT_EQ(messages.last()[QStringLiteral("metadata")][QStringLiteral("turn_outcome")].toString(),
+            QStringLiteral("cancelled"));
         EXPECT_EQ(messages.last()[QStringLiteral("metadata")][QStringLiteral("turn_id")].toString(), turnId);
         EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/active")), turnId).isEmpty());
         EXPECT_TRUE(agentListedTurn(listed(QStringLiteral("/api/v1/turns/waiting")), turnId).isEmpty());
     }
 }
-
 
 // A turn's life goes into its thread's events, each naming the turn (and,
 // but for the messages, its run): the user's message, the start, the wait,
@@ -946,19 +1027,20 @@ TEST_F(DemoAgentRoutesTest, ATurnsLifeGoesIntoItsThreadsEvents)
         QStringList events;
     } cases[] = {
         {"a turn that runs through", QStringLiteral("Hi"), UserAct::none, QStringLiteral("completed"),
-            {QStringLiteral("message.created user"), QStringLiteral("turn.started"), QStringLiteral("message.created agent"),
-                QStringLiteral("turn.completed")}},
+            {QStringLiteral("message.created user"), QStringLiteral("turn.started"),
+                QStringLiteral("message.created agent"), QStringLiteral("turn.completed")}},
         {"an approved turn", QStringLiteral("Please approve the search"), UserAct::approve, QStringLiteral("completed"),
-            {QStringLiteral("message.created user"), QStringLiteral("turn.started"), QStringLiteral("turn.awaiting_user"),
-                QStringLiteral("approval.resolved by the user"), QStringLiteral("message.created agent"),
-                QStringLiteral("turn.completed")}},
+            {QStringLiteral("message.created user"), QStringLiteral("turn.started"),
+                QStringLiteral("turn.awaiting_user"), QStringLiteral("approval.resolved by the user"),
+                QStringLiteral("message.created agent"), QStringLiteral("turn.completed")}},
         {"a question stopped", QStringLiteral("Ask me first"), UserAct::stop, QStringLiteral("cancelled"),
-            {QStringLiteral("message.created user"), QStringLiteral("turn.started"), QStringLiteral("turn.awaiting_user"),
-                QStringLiteral("turn.stop_requested by the user"), QStringLiteral("message.created agent"),
-                QStringLiteral("turn.cancelled")}},
+            {QStringLiteral("message.created user"), QStringLiteral("turn.started"),
+                QStringLiteral("turn.awaiting_user"), QStringLiteral("turn.stop_requested by the user"),
+                QStringLiteral("message.created agent"), QStringLiteral("turn.cancelled")}},
     };
     const QString user = fixture(QStringLiteral("demo/user.json"))[QStringLiteral("id")].toString();
-    const QString assistant = fixture(QStringLiteral("demo/roles.json"))[QStringLiteral("personal_ombry_id")].toString();
+    const QString assistant =
+        fixture(QStringLiteral("demo/roles.json"))[QStringLiteral("personal_ombry_id")].toString();
     for (const auto &c : cases) {
         const QString turnId = startWith(c.message);
         QJsonObject approvalRequest;
@@ -967,15 +1049,17 @@ TEST_F(DemoAgentRoutesTest, ATurnsLifeGoesIntoItsThreadsEvents)
             approvalRequest = waiting[QStringLiteral("state")][QStringLiteral("approval_request")].toObject();
             const net::HTTPResponse acted = c.act == UserAct::approve
                 ? post(turnId, QStringLiteral("approval"),
-                      approvalBody(QStringLiteral("once"), approvalRequest[QStringLiteral("evidence_version")],
-                          approvalRequest[QStringLiteral("run_id")].toString()))
-                : post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}});
+                    approvalBody(QStringLiteral("once"), approvalRequest[QStringLiteral("evidence_version")],
+                        approvalRequest[QStringLiteral("run_id")].toString()))
+                : post(turnId, QStringLiteral("cancel"),
+                    QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}});
             ASSERT_EQ(acted.status, 200) << c.what;
         }
         const QString runId = awaitStatus(turnId, c.end)[QStringLiteral("agent_run_id")].toString();
 
         const QJsonArray all = QJsonDocument::fromJson(
-            call("GET", QStringLiteral("/api/v1/threads/%1/events?after_sequence=0").arg(agentThread)).body)[QStringLiteral("events")]
+            call("GET", QStringLiteral("/api/v1/threads/%1/events?after_sequence=0").arg(agentThread))
+                .body)[QStringLiteral("events")]
                                    .toArray();
         QStringList lines;
         QJsonObject resolved;
@@ -988,36 +1072,39 @@ TEST_F(DemoAgentRoutesTest, ATurnsLifeGoesIntoItsThreadsEvents)
                 continue;
             }
             EXPECT_EQ(event[QStringLiteral("agent_run_id")].toString(), runId) << c.what << ": " << type.toStdString();
-            lines << type + (event[QStringLiteral("actor_user_id")].toString() == user ? QStringLiteral(" by the user") : QString());
+            lines << type
+                    + (event[QStringLiteral("actor_user_id")].toString() == user ? QStringLiteral(" by the user")
+                                                                                 : QString());
             if (type == QLatin1String("approval.resolved"))
                 resolved = event[QStringLiteral("payload")].toObject();
         }
         EXPECT_EQ(lines, c.events) << c.what;
         if (c.act == UserAct::approve) {
-            EXPECT_EQ(resolved, QJsonObject({{QStringLiteral("approval_id"), approvalRequest[QStringLiteral("approval_id")]},
-                                    {QStringLiteral("subject"), approvalRequest[QStringLiteral("description")]},
-                                    {QStringLiteral("approved"), true},
-                                    {QStringLiteral("evidence_version"), approvalRequest[QStringLiteral("evidence_version")]},
-                                    {QStringLiteral("platform"), QStringLiteral("mac")}}));
+            EXPECT_EQ(resolved,
+                QJsonObject({{QStringLiteral("approval_id"), approvalRequest[QStringLiteral("approval_id")]},
+                    {QStringLiteral("subject"), approvalRequest[QStringLiteral("description")]},
+                    {QStringLiteral("approved"), true},
+                    {QStringLiteral("evidence_version"), approvalRequest[QStringLiteral("evidence_version")]},
+                    {QStringLiteral("platform"), QStringLiteral("mac")}}));
         }
         // The agent that answered names itself in its reply: the personal
         // assistant, in a thread of no agent of its own.
-        const QJsonObject reply =
-            QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body)
-                .array()
-                .last()
-                .toObject();
+        const QJsonObject reply = QJsonDocument::fromJson(
+            call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=50").arg(agentThread)).body)
+                                      .array()
+                                      .last()
+                                      .toObject();
         EXPECT_EQ(reply[QStringLiteral("metadata")][QStringLiteral("role_id")].toString(), assistant) << c.what;
     }
 }
-
 
 // The thread's count, last message time and change time follow each message
 // that joins it, as its own reply and the wyrle's list give them.
 TEST_F(DemoAgentRoutesTest, AThreadsActivityTimesFollowTheMessagesThatJoinIt)
 {
     const auto thread = [&] {
-        return QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1").arg(agentThread)).body).object();
+        return QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/threads/%1").arg(agentThread)).body)
+            .object();
     };
     const auto lastMessage = [&] {
         return QJsonDocument::fromJson(
@@ -1058,7 +1145,8 @@ TEST_F(DemoAgentRoutesTest, AThreadsActivityTimesFollowTheMessagesThatJoinIt)
 TEST_F(DemoAgentRoutesTest, AMessageSteeredIntoARunningTurnJoinsItsThreadUntilTheTurnEnds)
 {
     const QString turnId = startWith(QStringLiteral("Please ask me first"));
-    const QString runId = awaitStatus(turnId, QStringLiteral("awaiting_user"))[QStringLiteral("agent_run_id")].toString();
+    const QString runId =
+        awaitStatus(turnId, QStringLiteral("awaiting_user"))[QStringLiteral("agent_run_id")].toString();
     ASSERT_FALSE(runId.isEmpty());
     const auto steer = [&](const QString &run, const QJsonObject &body) {
         return call("POST", QStringLiteral("/api/v1/agent-runs/%1/steer").arg(run), QJsonDocument(body).toJson());
@@ -1073,13 +1161,18 @@ TEST_F(DemoAgentRoutesTest, AMessageSteeredIntoARunningTurnJoinsItsThreadUntilTh
     const QJsonObject reply = QJsonDocument::fromJson(accepted.body).object();
     EXPECT_EQ(reply[QStringLiteral("status")], QStringLiteral("accepted"));
     const QJsonObject joined = QJsonDocument::fromJson(
-        call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body).array().last().toObject();
+        call("GET", QStringLiteral("/api/v1/threads/%1/messages?limit=10").arg(agentThread)).body)
+                                   .array()
+                                   .last()
+                                   .toObject();
     EXPECT_EQ(joined[QStringLiteral("id")], reply[QStringLiteral("message_id")]);
     EXPECT_EQ(joined[QStringLiteral("content")], QStringLiteral("Shorter, please"));
     EXPECT_EQ(joined[QStringLiteral("metadata")][QStringLiteral("steering")], true);
     EXPECT_EQ(joined[QStringLiteral("metadata")][QStringLiteral("client_message_id")], QStringLiteral("c-1"));
 
-    EXPECT_EQ(post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).status, 200);
+    EXPECT_EQ(
+        post(turnId, QStringLiteral("cancel"), QJsonObject{{QStringLiteral("platform"), QStringLiteral("mac")}}).status,
+        200);
     EXPECT_EQ(steer(runId, steering).status, 409) << "the turn has ended";
 }
 } // namespace

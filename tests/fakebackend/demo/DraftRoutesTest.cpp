@@ -22,8 +22,8 @@ protected:
     {
         serveDraftRoutes(backend, store);
         ASSERT_TRUE(backend.listen());
-        const QString uid = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0]
-                                [QStringLiteral("uid")].toString();
+        const QString uid =
+            fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0][QStringLiteral("uid")].toString();
         idToken = store->identity().issueTokens(uid).idToken;
     }
 

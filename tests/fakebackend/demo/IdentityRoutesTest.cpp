@@ -23,12 +23,13 @@ protected:
     }
 
     // Status and body of one method call.
-    std::pair<int, QJsonObject> call(const QString &method, const QJsonObject &body, const QString &key = QStringLiteral("k"))
+    std::pair<int, QJsonObject> call(const QString &method, const QJsonObject &body,
+        const QString &key = QStringLiteral("k"))
     {
         net::HTTPRequest request;
         request.method = "POST";
-        request.url = backend.baseUrl().resolved(QUrl(QStringLiteral("/v1/") + method
-            + (key.isEmpty() ? QString() : QStringLiteral("?key=") + key)));
+        request.url = backend.baseUrl().resolved(
+            QUrl(QStringLiteral("/v1/") + method + (key.isEmpty() ? QString() : QStringLiteral("?key=") + key)));
         request.headers.set("Content-Type", "application/json");
         request.body = QJsonDocument(body).toJson();
         const net::HTTPResponse response = test::runTask(transport.send(request));
@@ -55,12 +56,16 @@ TEST_F(IdentityRoutesTest, RefusesInTheServicesErrorBodies)
     ASSERT_EQ(call(QStringLiteral("accounts:signUp"), ada).first, 200);
     const auto [takenStatus, taken] = call(QStringLiteral("accounts:signUp"), ada);
     EXPECT_EQ(takenStatus, 400);
-    EXPECT_EQ(taken, (QJsonObject{{QStringLiteral("error"),
-                         QJsonObject{{QStringLiteral("code"), 400}, {QStringLiteral("message"), QStringLiteral("EMAIL_EXISTS")}}}}));
-    EXPECT_EQ(errorMessage(call(QStringLiteral("token"), QJsonObject{{QStringLiteral("grant_type"), QStringLiteral("password")}}).second),
+    EXPECT_EQ(taken,
+        (QJsonObject{{QStringLiteral("error"),
+            QJsonObject{{QStringLiteral("code"), 400}, {QStringLiteral("message"), QStringLiteral("EMAIL_EXISTS")}}}}));
+    EXPECT_EQ(errorMessage(
+                  call(QStringLiteral("token"), QJsonObject{{QStringLiteral("grant_type"), QStringLiteral("password")}})
+                      .second),
         QStringLiteral("INVALID_GRANT_TYPE"));
     EXPECT_EQ(errorMessage(call(QStringLiteral("accounts:update"),
-                  QJsonObject{{QStringLiteral("idToken"), QStringLiteral("made-up")}}).second),
+                  QJsonObject{{QStringLiteral("idToken"), QStringLiteral("made-up")}})
+                               .second),
         QStringLiteral("INVALID_ID_TOKEN"));
 }
 

@@ -70,13 +70,17 @@ TEST_F(PlaceRoutesTest, AChangeIsMergedNewerStampWinsAndTheWholePlaceComesBack)
 {
     const QByteArray change = R"({
         "wyrle_order": {"ids": ["b", "a"], "at": "2025-02-01T00:00:00Z"},
-        "last_wyrle": {"wyrle_id": ")" + studioWyrle.toUtf8() + R"(", "at": "2025-04-01T00:00:00Z"},
+        "last_wyrle": {"wyrle_id": ")"
+        + studioWyrle.toUtf8() + R"(", "at": "2025-04-01T00:00:00Z"},
         "wyrles": [
-            {"wyrle_id": ")" + personalWyrle.toUtf8() + R"(", "last_thread_id": "older",
+            {"wyrle_id": ")"
+        + personalWyrle.toUtf8() + R"(", "last_thread_id": "older",
              "last_thread_at": "2025-01-01T00:00:00Z", "last_visit_at": "2025-04-01T00:00:00.500Z"},
-            {"wyrle_id": ")" + studioWyrle.toUtf8() + R"(", "last_visit_at": "2025-04-01T00:00:00Z"}],
+            {"wyrle_id": ")"
+        + studioWyrle.toUtf8() + R"(", "last_visit_at": "2025-04-01T00:00:00Z"}],
         "thread_visits": [
-            {"thread_id": ")" + seededThread.toUtf8() + R"(", "visited_at": "2025-03-02T10:20:00Z"},
+            {"thread_id": ")"
+        + seededThread.toUtf8() + R"(", "visited_at": "2025-03-02T10:20:00Z"},
             {"thread_id": "new", "visited_at": "2025-04-01T00:00:00Z"}],
         "activity_seen": {"signature": "sig", "at": "2025-04-01T00:00:00Z"}})";
     const auto [status, place] = call("PUT", change);
@@ -88,7 +92,8 @@ TEST_F(PlaceRoutesTest, AChangeIsMergedNewerStampWinsAndTheWholePlaceComesBack)
     EXPECT_EQ(place[QStringLiteral("wyrle_order")], seed[QStringLiteral("wyrle_order")]);
     EXPECT_EQ(place[QStringLiteral("wyrle_order_at")], seed[QStringLiteral("wyrle_order_at")]);
     EXPECT_EQ(place[QStringLiteral("last_wyrle")],
-        (QJsonObject{{QStringLiteral("wyrle_id"), studioWyrle}, {QStringLiteral("at"), QStringLiteral("2025-04-01T00:00:00Z")}}))
+        (QJsonObject{{QStringLiteral("wyrle_id"), studioWyrle},
+            {QStringLiteral("at"), QStringLiteral("2025-04-01T00:00:00Z")}}))
         << "replaced whole, device and all";
     EXPECT_EQ(place[QStringLiteral("activity_seen")][QStringLiteral("signature")], QStringLiteral("sig"));
 
@@ -99,7 +104,8 @@ TEST_F(PlaceRoutesTest, AChangeIsMergedNewerStampWinsAndTheWholePlaceComesBack)
             {QStringLiteral("last_visit_at"), QStringLiteral("2025-04-01T00:00:00.500Z")}}))
         << "the held thread pair with the later visit";
     EXPECT_EQ(wyrles[studioWyrle].toObject(),
-        (QJsonObject{{QStringLiteral("wyrle_id"), studioWyrle}, {QStringLiteral("last_visit_at"), QStringLiteral("2025-04-01T00:00:00Z")}}));
+        (QJsonObject{{QStringLiteral("wyrle_id"), studioWyrle},
+            {QStringLiteral("last_visit_at"), QStringLiteral("2025-04-01T00:00:00Z")}}));
 
     const QJsonObject visits = keyed(place, QStringLiteral("thread_visits"), QStringLiteral("thread_id"));
     EXPECT_EQ(visits.size(), 2);

@@ -27,9 +27,11 @@ TEST_F(ProviderSignInRoutesTest, DiscoveryAnswersOnlyAFlowAuthorizedForItAndUnkn
     const QByteArray flow = signInJson({{QStringLiteral("flow_id"), flowId}});
 
     EXPECT_EQ(call("POST", entra + QStringLiteral("subscriptions"), flow).status, 409);
-    EXPECT_EQ(QJsonDocument::fromJson(call("POST", entra + QStringLiteral("poll"), flow).body)[QStringLiteral("status")],
+    EXPECT_EQ(
+        QJsonDocument::fromJson(call("POST", entra + QStringLiteral("poll"), flow).body)[QStringLiteral("status")],
         QStringLiteral("pending"));
-    EXPECT_EQ(QJsonDocument::fromJson(call("POST", entra + QStringLiteral("poll"), flow).body)[QStringLiteral("status")],
+    EXPECT_EQ(
+        QJsonDocument::fromJson(call("POST", entra + QStringLiteral("poll"), flow).body)[QStringLiteral("status")],
         QStringLiteral("authorized"));
     const net::HTTPResponse subscriptions = call("POST", entra + QStringLiteral("subscriptions"), flow);
     ASSERT_EQ(subscriptions.status, 200);
@@ -38,7 +40,8 @@ TEST_F(ProviderSignInRoutesTest, DiscoveryAnswersOnlyAFlowAuthorizedForItAndUnkn
     // Once cancelled the flow is gone.
     EXPECT_EQ(call("POST", entra + QStringLiteral("cancel"), flow).status, 200);
     EXPECT_EQ(call("POST", entra + QStringLiteral("subscriptions"), flow).status, 409);
-    EXPECT_EQ(QJsonDocument::fromJson(call("POST", entra + QStringLiteral("poll"), flow).body)[QStringLiteral("status")],
+    EXPECT_EQ(
+        QJsonDocument::fromJson(call("POST", entra + QStringLiteral("poll"), flow).body)[QStringLiteral("status")],
         QStringLiteral("canceled"));
     EXPECT_EQ(call("POST", QStringLiteral("/api/v1/provider-accounts/codex/poll"),
                   signInJson({{QStringLiteral("device_auth_id"), QStringLiteral("never-issued")}}))

@@ -26,13 +26,13 @@ TEST_F(ResourcePickerRoutesTest, ListsArePartialWhereSlackSaysSoAndFigmaLinksRes
         call("GET", QStringLiteral("/api/v1/wyrles/w1/connected-apps/slack/channels?expected_account_id=a"));
     ASSERT_EQ(channels.status, 200);
     EXPECT_TRUE(QJsonDocument::fromJson(channels.body)[QStringLiteral("more")].toBool());
-    EXPECT_FALSE(QJsonDocument::fromJson(call("GET", QStringLiteral("/api/v1/wyrles/w1/connected-apps/github/repositories"))
-                                             .body)
+    EXPECT_FALSE(QJsonDocument::fromJson(
+        call("GET", QStringLiteral("/api/v1/wyrles/w1/connected-apps/github/repositories")).body)
                      .array()
                      .isEmpty());
 
-    const QJsonObject project = QJsonDocument::fromJson(
-        resolve(" https://www.figma.com/files/project/P56010002/Website ").body).object();
+    const QJsonObject project =
+        QJsonDocument::fromJson(resolve(" https://www.figma.com/files/project/P56010002/Website ").body).object();
     EXPECT_EQ(project[QStringLiteral("kind")].toString(), QStringLiteral("folder"));
     EXPECT_EQ(project[QStringLiteral("name")].toString(), QStringLiteral("Website Redesign"));
     EXPECT_EQ(QJsonDocument::fromJson(resolve("https://figma.com/design/K56010001/x").body)[QStringLiteral("kind")]

@@ -6,8 +6,7 @@ namespace quorell::fake {
 namespace {
 
 class RoleRoutesTest : public DemoBackendFixture
-{
-};
+{};
 
 TEST_F(RoleRoutesTest, ThePersonalAssistantNamesItsConnectionToTheSignedInUserOnly)
 {

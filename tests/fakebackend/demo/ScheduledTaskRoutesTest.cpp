@@ -12,8 +12,7 @@ namespace quorell::fake {
 namespace {
 
 class ScheduledTaskRoutesTest : public DemoBackendFixture
-{
-};
+{};
 
 TEST_F(ScheduledTaskRoutesTest, AWyrlesRunsSinceATimeNeedATimeAndASignedInUser)
 {
@@ -58,9 +57,9 @@ TEST_F(ScheduledTaskRoutesTest, EachAutomationFiresNextAtItsComingTime)
         expectComing(task.toObject());
 
     // A new time of day moves the next fire with it.
-    const net::HTTPResponse moved = call("PATCH",
-        QStringLiteral("/api/v1/scheduled-tasks/e5f6a7b8-0001-4c00-8000-000000000001"),
-        QJsonDocument(QJsonObject{{QStringLiteral("time_of_day"), QStringLiteral("23:59")}}).toJson());
+    const net::HTTPResponse moved =
+        call("PATCH", QStringLiteral("/api/v1/scheduled-tasks/e5f6a7b8-0001-4c00-8000-000000000001"),
+            QJsonDocument(QJsonObject{{QStringLiteral("time_of_day"), QStringLiteral("23:59")}}).toJson());
     ASSERT_EQ(moved.status, 200);
     expectComing(QJsonDocument::fromJson(moved.body).object());
 }

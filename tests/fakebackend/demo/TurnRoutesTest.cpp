@@ -4,8 +4,7 @@ namespace quorell::fake {
 namespace {
 
 class TurnRoutesTest : public DemoBackendFixture
-{
-};
+{};
 
 // Every turn the demo lists as running or waiting for the user is one the
 // backend knows: its state answers, as the listing shows it.

@@ -32,14 +32,16 @@ TEST_F(WorkspaceMCPRoutesTest, AWaitingCallIsAnsweredOnceAndKeysAreMintedGivenSc
 
     const QString wyrleId = listed("/api/v1/mcp/workspace/tokens")[0][QStringLiteral("wyrle_id")].toString();
     const net::HTTPResponse minted = call("POST", QStringLiteral("/api/v1/mcp/workspace/tokens"),
-        QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("label"), QStringLiteral("CI")}})
+        QJsonDocument(
+            QJsonObject{{QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("label"), QStringLiteral("CI")}})
             .toJson());
     ASSERT_EQ(minted.status, 200);
     const QJsonObject reply = QJsonDocument::fromJson(minted.body).object();
     EXPECT_TRUE(reply[QStringLiteral("token")].toString().startsWith(QStringLiteral("wmcp_demo_")));
     const QString newId = reply[QStringLiteral("metadata")][QStringLiteral("id")].toString();
     EXPECT_EQ(listed("/api/v1/mcp/workspace/tokens")[0][QStringLiteral("id")].toString(), newId) << "newest first";
-    EXPECT_EQ(call("POST", QStringLiteral("/api/v1/mcp/workspace/tokens"), R"({"wyrle_id":"no-such-wyrle"})").status, 404);
+    EXPECT_EQ(call("POST", QStringLiteral("/api/v1/mcp/workspace/tokens"), R"({"wyrle_id":"no-such-wyrle"})").status,
+        404);
 
     const QString access = QStringLiteral("/api/v1/mcp/workspace/tokens/demo-mcp-key/access");
     EXPECT_EQ(call("PUT", access, R"({"scope":"write:tasks","enabled":true})").status, 204);

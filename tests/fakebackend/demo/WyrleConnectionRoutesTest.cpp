@@ -44,13 +44,15 @@ TEST_F(WyrleConnectionRoutesTest, TheAccountsListTheWyrlesTheirConnectionIsOnIn)
     EXPECT_EQ(usedIn(demoAI, QStringLiteral("/api/v1/auth/workspace-bootstrap"), QStringLiteral("provider_accounts")),
         (QJsonArray{personal, studio}));
 
-    ASSERT_EQ(call("PUT", QStringLiteral("/api/v1/wyrles/%1/provider-accounts/%2").arg(personal, workOpenAI)).status, 204);
+    ASSERT_EQ(call("PUT", QStringLiteral("/api/v1/wyrles/%1/provider-accounts/%2").arg(personal, workOpenAI)).status,
+        204);
     ASSERT_EQ(call("DELETE", QStringLiteral("/api/v1/wyrles/%1/provider-accounts/%2").arg(studio, demoAI)).status, 204);
     EXPECT_EQ(listedUsedIn(workOpenAI), QJsonArray{personal});
     EXPECT_EQ(listedUsedIn(demoAI), QJsonArray{personal});
 
     // The wyrle's own list agrees.
-    const net::HTTPResponse connections = call("GET", QStringLiteral("/api/v1/wyrles/%1/provider-accounts").arg(studio));
+    const net::HTTPResponse connections =
+        call("GET", QStringLiteral("/api/v1/wyrles/%1/provider-accounts").arg(studio));
     ASSERT_EQ(connections.status, 200);
     for (const QJsonValue &account : QJsonDocument::fromJson(connections.body)[QStringLiteral("accounts")].toArray()) {
         if (account[QStringLiteral("id")].toString() == demoAI)

@@ -40,7 +40,10 @@ protected:
         return test::runTask(transport.send(std::move(request)));
     }
 
-    static QJsonObject json(const net::HTTPResponse &response) { return QJsonDocument::fromJson(response.body).object(); }
+    static QJsonObject json(const net::HTTPResponse &response)
+    {
+        return QJsonDocument::fromJson(response.body).object();
+    }
 
     fake::FakeBackend backend;
     FakeHermesServer hermes{backend};
@@ -62,7 +65,8 @@ TEST_F(FakeHermesServerTest, AnswersRunsAndSessionsFromWhatItHolds)
         messages.append(QJsonObject{{u"role"_s, u"user"_s}, {u"content"_s, QString::number(i)}});
     hermes.setSessionMessages(sessionId, messages);
     const QString path = u"/api/sessions/"_s + sessionId + u"/messages"_s;
-    const QJsonArray page = json(send("GET", path + u"?order=oldest&limit=500&offset=1000"_s)).value(u"data"_s).toArray();
+    const QJsonArray page =
+        json(send("GET", path + u"?order=oldest&limit=500&offset=1000"_s)).value(u"data"_s).toArray();
     ASSERT_EQ(page.size(), 3);
     EXPECT_EQ(page.first().toObject().value(u"content"_s), u"1000"_s);
     EXPECT_EQ(json(send("GET", path)).value(u"data"_s).toArray().size(), 1003);

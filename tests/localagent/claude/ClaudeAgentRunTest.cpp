@@ -39,13 +39,19 @@ using fake::Reply;
 const QString turnId = u"3F2504E0-4F89-41D3-9A0C-0305E82C3301"_s;
 const QByteArray stopPath = "/v1/turns/3F2504E0-4F89-41D3-9A0C-0305E82C3301/stop";
 
-QJsonArray arrayOf(const QByteArray &text) { return QJsonDocument::fromJson(text).array(); }
+QJsonArray arrayOf(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).array();
+}
 
 QJsonObject event(const QString &kind, const QJsonObject &data = {})
 {
     return {{u"kind"_s, kind}, {u"data"_s, data}};
 }
-QJsonObject text(const QString &delta) { return event(u"text"_s, {{u"delta"_s, delta}}); }
+QJsonObject text(const QString &delta)
+{
+    return event(u"text"_s, {{u"delta"_s, delta}});
+}
 QJsonObject terminal(const QString &errorCode)
 {
     return event(u"terminal"_s, {{u"status"_s, u"failed"_s}, {u"error_code"_s, errorCode}});
@@ -85,7 +91,10 @@ protected:
     ClaudeHelperClient client() const
     {
         const int port = helper.port();
-        return ClaudeHelperClient([port] { return ClaudeHelperClient::Endpoint{port, u"s"_s}; },
+        return ClaudeHelperClient(
+            [port] {
+                return ClaudeHelperClient::Endpoint{port, u"s"_s};
+            },
             ClaudeHelperClient::ephemeralSession());
     }
 
@@ -154,8 +163,8 @@ TEST_F(ClaudeAgentRunTest, TakesEachFactOnceAndMergesOnlyUnsentText)
     more->release(factsReply({{2, text(u"a"_s)}, {3, text(u"b"_s)}, {3, text(u"again"_s)}, {4, text(u"c"_s)}}));
     ASSERT_TRUE(test::pumpUntil([&] { return run->cursor() == 4; }));
     // The first fact is in flight; the texts after it became one.
-    EXPECT_EQ(run->pending(), (QList<ClaudeAgentRun::Fact>{{1, event(u"tool"_s, {{u"name"_s, u"grep"_s}})},
-                                  {2, text(u"abc"_s)}}));
+    EXPECT_EQ(run->pending(),
+        (QList<ClaudeAgentRun::Fact>{{1, event(u"tool"_s, {{u"name"_s, u"grep"_s}})}, {2, text(u"abc"_s)}}));
 
     first.finish(u"running"_s);
     ASSERT_TRUE(test::pumpUntil([&] { return pushed.size() == 2; }));
@@ -407,8 +416,7 @@ TEST(ClaudeAgentRunText, OnlyTextEventsWithStringDeltasMerge)
 }
 
 class ClaudeAgentRunLivePushTest : public test::APIClientFixture
-{
-};
+{};
 
 TEST_F(ClaudeAgentRunLivePushTest, PostsTheEventsToTheTurnsFactsEndpointWithTheAccountKey)
 {

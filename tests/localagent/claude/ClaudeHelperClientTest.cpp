@@ -30,7 +30,6 @@ namespace {
 
 using fake::Reply;
 
-
 ClaudeHelperError helperErrorOf(const std::function<void()> &call)
 {
     try {
@@ -50,7 +49,10 @@ protected:
     ClaudeHelperClient client() const
     {
         const int port = helper.port();
-        return ClaudeHelperClient([port] { return ClaudeHelperClient::Endpoint{port, u"s3cret"_s}; },
+        return ClaudeHelperClient(
+            [port] {
+                return ClaudeHelperClient::Endpoint{port, u"s3cret"_s};
+            },
             ClaudeHelperClient::ephemeralSession());
     }
 
@@ -75,9 +77,15 @@ QCoro::Task<void> awaitResolve(const ClaudeHelperClient &client)
     co_await client.resolveApproval(u"t-1"_s, u"ap-9"_s, u" Allow "_s);
 }
 
-QCoro::Task<void> awaitStatus(const ClaudeHelperClient &client) { co_await client.status(); }
+QCoro::Task<void> awaitStatus(const ClaudeHelperClient &client)
+{
+    co_await client.status();
+}
 
-QCoro::Task<void> awaitFacts(const ClaudeHelperClient &client) { co_await client.facts(u"t-1"_s, 42); }
+QCoro::Task<void> awaitFacts(const ClaudeHelperClient &client)
+{
+    co_await client.facts(u"t-1"_s, 42);
+}
 
 const QList<OperationCase> &operationCases()
 {
@@ -169,8 +177,9 @@ TEST_F(ClaudeHelperClientTest, TurnIdGoesIntoThePathAsOneSegment)
     QList<QByteArray> targets;
     for (const fake::Request &sent : helper.requests())
         targets.append(sent.target);
-    EXPECT_EQ(targets, (QList<QByteArray>{"/v1/turns/..%2Fquit/stop", "/v1/turns/a%2Fb%3Fx/approval",
-                           "/v1/turns/a%20b%23c/facts?after=3"}));
+    EXPECT_EQ(targets,
+        (QList<QByteArray>{"/v1/turns/..%2Fquit/stop", "/v1/turns/a%2Fb%3Fx/approval",
+            "/v1/turns/a%20b%23c/facts?after=3"}));
     EXPECT_EQ(helper.requests().first().pathParams.value(u"id"_s), u"../quit"_s);
 
     // An id that no segment can carry forms no URL: nothing reaches the helper.
@@ -193,7 +202,10 @@ TEST_F(ClaudeHelperClientTest, NoEndpointOrNoHelperIsNotRunning)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     const int closedPort = server.serverPort();
     server.close();
-    const ClaudeHelperClient unanswered([closedPort] { return ClaudeHelperClient::Endpoint{closedPort, u"s"_s}; },
+    const ClaudeHelperClient unanswered(
+        [closedPort] {
+            return ClaudeHelperClient::Endpoint{closedPort, u"s"_s};
+        },
         ClaudeHelperClient::ephemeralSession());
     EXPECT_EQ(helperErrorOf([&] { test::runTask(unanswered.stopTurn(u"t"_s)); }), ClaudeHelperError::notRunning());
 }
@@ -205,7 +217,10 @@ TEST_F(ClaudeHelperClientTest, EndpointIsReadAfreshForEveryRequest)
     helper.on("POST", "/v1/quit").always(Reply::empty(202));
     restarted.on("POST", "/v1/quit").always(Reply::empty(202));
     int port = helper.port();
-    const ClaudeHelperClient following([&port] { return ClaudeHelperClient::Endpoint{port, u"s"_s}; },
+    const ClaudeHelperClient following(
+        [&port] {
+            return ClaudeHelperClient::Endpoint{port, u"s"_s};
+        },
         ClaudeHelperClient::ephemeralSession());
     test::runTask(following.quit());
     port = restarted.port();
@@ -285,8 +300,8 @@ TEST(ClaudeHelperClientReplies, FactsKeepTheirOrderAndSkipElementsWithoutSeqOrKi
         {"seq":2.5,"kind":"text"},
         {"seq":1,"kind":"approval"}]})");
     EXPECT_TRUE(read.done);
-    EXPECT_EQ(read.facts, (QList<Fact>{{4, u"text"_s, test::object(R"({"delta":"b"})")}, {3, u"tool"_s, {}},
-                              {1, u"approval"_s, {}}}));
+    EXPECT_EQ(read.facts,
+        (QList<Fact>{{4, u"text"_s, test::object(R"({"delta":"b"})")}, {3, u"tool"_s, {}}, {1, u"approval"_s, {}}}));
 
     EXPECT_EQ(ClaudeHelperClient::decodeFacts(R"({"facts":[]})"), ClaudeHelperClient::Facts{});
     EXPECT_FALSE(ClaudeHelperClient::decodeFacts(R"({"facts":[],"done":"yes"})").done);

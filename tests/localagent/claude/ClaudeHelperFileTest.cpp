@@ -134,8 +134,7 @@ TEST_F(ClaudeHelperFileTest, AFileThisUsersHelperCannotHaveWrittenIsIgnored)
             }},
         {"a folder", [&] { ASSERT_TRUE(QDir(folder.path()).mkdir(u"helper.json"_s)); }},
         // Nobody ever writes into it: a read that waited would hang the test.
-        {"a FIFO",
-            [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0); }},
     };
     for (const PlantedCase &c : cases) {
         SCOPED_TRACE(c.name);

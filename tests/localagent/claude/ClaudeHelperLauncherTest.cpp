@@ -47,7 +47,8 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         ASSERT_TRUE(QDir(root.path()).mkpath(u"runtime"_s));
-        ASSERT_TRUE(QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        ASSERT_TRUE(
+            QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         ASSERT_TRUE(QDir(root.path()).mkpath(u"bundle"_s));
         // The helper finds its place as the real one does.
         environment.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));

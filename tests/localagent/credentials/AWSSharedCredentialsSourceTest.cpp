@@ -37,7 +37,7 @@ TEST(AWSSharedCredentialsParsing, Sections)
     };
     const Case cases[] = {
         {u"[default]\na = 1\n\n  b = 2\n[ work ]  \r\nc=3\r\n"_s,
-         {{u"default"_s, u"a = 1\n  b = 2"_s}, {u"work"_s, u"c=3"_s}}},
+            {{u"default"_s, u"a = 1\n  b = 2"_s}, {u"work"_s, u"c=3"_s}}},
         // Lines before the first header are dropped; two sections of one
         // name stay two; an empty section has an empty body.
         {u"aws_access_key_id = stray\n[a]\n[a]\nx=1"_s, {{u"a"_s, u""_s}, {u"a"_s, u"x=1"_s}}},
@@ -116,28 +116,27 @@ region = eu-west-3
     // The selected one, "default", then by name with capitals first.
     EXPECT_EQ(namesOf(profiles), (QStringList{u"work"_s, u"default"_s, u"Ops"_s, u"capital"_s, u"colon"_s, u"dev"_s}));
     const QList<Profile> expected{
-        {u"work"_s, u"AKID_WORK"_s, u"work-secret"_s, u"eu-west-3"_s}, // a later config section replaces
+        {u"work"_s, u"AKID_WORK"_s, u"work-secret"_s, u"eu-west-3"_s},          // a later config section replaces
         {u"default"_s, u"AKID_DEFAULT"_s, u"default-secret"_s, u"us-east-1"_s}, // its own region wins
         {u"Ops"_s, u"AKID_OPS"_s, u"ops-secret"_s, std::nullopt},
-        {u"capital"_s, u"AKID_CAP"_s, u"cap-secret"_s, std::nullopt}, // "Profile capital" names another
+        {u"capital"_s, u"AKID_CAP"_s, u"cap-secret"_s, std::nullopt},        // "Profile capital" names another
         {u"colon"_s, u"AKID_COLON"_s, u"colon-secret"_s, u"ca-central-1"_s}, // read with the keys
-        {u"dev"_s, u"AKID_DEV"_s, u"dev-secret"_s, std::nullopt}, // "region:" alone is no region line
+        {u"dev"_s, u"AKID_DEV"_s, u"dev-secret"_s, std::nullopt},            // "region:" alone is no region line
     };
     EXPECT_EQ(profiles, expected);
 
     EXPECT_EQ(namesOf(AWSSharedCredentialsSource::parseProfiles(credentials, {}, u"default"_s)).first(3),
-              (QStringList{u"default"_s, u"Ops"_s, u"capital"_s}));
+        (QStringList{u"default"_s, u"Ops"_s, u"capital"_s}));
     EXPECT_EQ(namesOf(AWSSharedCredentialsSource::parseProfiles(credentials, {}, u"missing"_s)).first(2),
-              (QStringList{u"default"_s, u"Ops"_s}));
+        (QStringList{u"default"_s, u"Ops"_s}));
 }
 
 TEST(AWSSharedCredentialsParsing, DefaultPathsComeFromTheEnvironmentElseTheHome)
 {
     QProcessEnvironment environment;
     EXPECT_EQ(AWSSharedCredentialsSource::defaultCredentialsFilePath(environment, u"/home/me"_s),
-              u"/home/me/.aws/credentials"_s);
-    EXPECT_EQ(AWSSharedCredentialsSource::defaultConfigFilePath(environment, u"/home/me"_s),
-              u"/home/me/.aws/config"_s);
+        u"/home/me/.aws/credentials"_s);
+    EXPECT_EQ(AWSSharedCredentialsSource::defaultConfigFilePath(environment, u"/home/me"_s), u"/home/me/.aws/config"_s);
     environment.insert(u"AWS_SHARED_CREDENTIALS_FILE"_s, u"/keys/aws"_s);
     environment.insert(u"AWS_CONFIG_FILE"_s, u"/keys/aws-config"_s);
     EXPECT_EQ(AWSSharedCredentialsSource::defaultCredentialsFilePath(environment, u"/home/me"_s), u"/keys/aws"_s);
@@ -165,8 +164,7 @@ protected:
     QString home = tree.makeFolder(u"home"_s);
     test::FakeUserDefaults defaults;
     FileAccessManager files{defaults, {.realHome = home, .printWarning = {}}};
-    QString credentials = tree.makeFile(
-        u"home/.aws/credentials"_s,
+    QString credentials = tree.makeFile(u"home/.aws/credentials"_s,
         "\xEF\xBB\xBF[default]\r\naws_access_key_id = AKID\r\naws_secret_access_key = s3cr3t\r\n"
         "[work]\r\naws_access_key_id=AKID_WORK\r\naws_secret_access_key=work-secret\r\n");
     QString config = tree.makeFile(u"home/.aws/config"_s, "[profile work]\r\nregion = eu-west-1\r\n");
@@ -202,8 +200,8 @@ TEST_F(AWSSharedCredentialsSourceTest, PlacesThatCannotBeReadGiveNothingOrNoConf
 {
     const QString granted = tree.makeFolder(u"granted"_s);
     ASSERT_TRUE(files.addCredentialFolder(granted));
-    const QString goodCredentials = tree.makeFile(u"granted/credentials"_s,
-                                                  "[default]\naws_access_key_id=A\naws_secret_access_key=S\n");
+    const QString goodCredentials =
+        tree.makeFile(u"granted/credentials"_s, "[default]\naws_access_key_id=A\naws_secret_access_key=S\n");
     // A link in the grant to a file outside every grant is no way out.
     tree.makeLink(u"granted/out"_s, credentials);
     tree.makeFifo(u"granted/pipe"_s);
@@ -211,8 +209,8 @@ TEST_F(AWSSharedCredentialsSourceTest, PlacesThatCannotBeReadGiveNothingOrNoConf
     tree.makeFile(u"granted/big"_s, QByteArray(1'048'577, '#'));
 
     for (const QString &unreadable :
-         {tree.path(u"granted/out"_s), tree.path(u"granted/pipe"_s), tree.path(u"granted/latin1"_s),
-          tree.path(u"granted/big"_s), tree.path(u"granted/missing/credentials"_s), granted}) {
+        {tree.path(u"granted/out"_s), tree.path(u"granted/pipe"_s), tree.path(u"granted/latin1"_s),
+            tree.path(u"granted/big"_s), tree.path(u"granted/missing/credentials"_s), granted}) {
         SCOPED_TRACE(unreadable.toStdString());
         EXPECT_TRUE(load(unreadable, {}).isEmpty());
         // As the config file, it only takes the regions away.

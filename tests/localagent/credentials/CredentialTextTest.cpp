@@ -31,7 +31,7 @@ TEST(CredentialText, KeyValueLines)
         {u"# a=b\n[c=d]\n=e\nf=\n   \nplain words"_s, {}},
         // Every kind of line break ends a line, so none is left in a value.
         {u"a=1\r\nb=2\rc=3\u2028d=4\u0085e=5"_s,
-         {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}, {u"c"_s, u"3"_s}, {u"d"_s, u"4"_s}, {u"e"_s, u"5"_s}}},
+            {{u"a"_s, u"1"_s}, {u"b"_s, u"2"_s}, {u"c"_s, u"3"_s}, {u"d"_s, u"4"_s}, {u"e"_s, u"5"_s}}},
         {u""_s, {}},
     };
     for (const Case &c : cases) {
@@ -49,25 +49,25 @@ TEST(CredentialText, AWSKeyFields)
     };
     const Case cases[] = {
         {u"aws_access_key_id = AKIDEXAMPLE\naws_secret_access_key = s3cr3t\nregion = eu-west-1\n"_s,
-         AWSKeyFields{u"AKIDEXAMPLE"_s, u"s3cr3t"_s, u"eu-west-1"_s}},
+            AWSKeyFields{u"AKIDEXAMPLE"_s, u"s3cr3t"_s, u"eu-west-1"_s}},
         // Environment lines, with "=" or with ":".
         {u"AWS_ACCESS_KEY_ID=AKID\nAWS_SECRET_ACCESS_KEY=abc/def+ghi=\nAWS_REGION=us-east-2"_s,
-         AWSKeyFields{u"AKID"_s, u"abc/def+ghi="_s, u"us-east-2"_s}},
+            AWSKeyFields{u"AKID"_s, u"abc/def+ghi="_s, u"us-east-2"_s}},
         {u"AWS_ACCESS_KEY_ID: AKID\r\nAWS_SECRET_ACCESS_KEY: secret\r\n"_s,
-         AWSKeyFields{u"AKID"_s, u"secret"_s, std::nullopt}},
+            AWSKeyFields{u"AKID"_s, u"secret"_s, std::nullopt}},
         // The names without the prefix; "region" before "aws_region" before
         // "default_region", wherever they stand.
         {u"default_region=ap-south-1\naws_region=eu-west-3\naccess_key_id=A\nsecret_access_key=S\nregion=us-east-1"_s,
-         AWSKeyFields{u"A"_s, u"S"_s, u"us-east-1"_s}},
+            AWSKeyFields{u"A"_s, u"S"_s, u"us-east-1"_s}},
         {u"access_key_id=A\nsecret_access_key=S\ndefault_region=ap-south-1"_s,
-         AWSKeyFields{u"A"_s, u"S"_s, u"ap-south-1"_s}},
+            AWSKeyFields{u"A"_s, u"S"_s, u"ap-south-1"_s}},
         // A region only in AWS's form: the form makes it a host name.
         {u"access_key_id=A\nsecret_access_key=S\nregion=us-east-1.evil.example/#"_s,
-         AWSKeyFields{u"A"_s, u"S"_s, std::nullopt}},
+            AWSKeyFields{u"A"_s, u"S"_s, std::nullopt}},
         {u"access_key_id=A\nsecret_access_key=S\nregion=US-EAST-1"_s, AWSKeyFields{u"A"_s, u"S"_s, std::nullopt}},
         // The prefixed name wins over the plain one.
         {u"access_key_id=plain\naws_access_key_id=prefixed\nsecret_access_key=S"_s,
-         AWSKeyFields{u"prefixed"_s, u"S"_s, std::nullopt}},
+            AWSKeyFields{u"prefixed"_s, u"S"_s, std::nullopt}},
         // Without the secret, or with it commented out: nothing.
         {u"aws_access_key_id = AKID\nregion = eu-west-1"_s, std::nullopt},
         {u"aws_access_key_id = AKID\n# aws_secret_access_key = s"_s, std::nullopt},

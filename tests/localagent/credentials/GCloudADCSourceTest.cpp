@@ -101,7 +101,7 @@ TEST_F(GCloudADCSourceTest, TheFilesQuotaProjectElseTheActiveConfigurationsProje
     tree.makeFile(u"home/.config/gcloud/application_default_credentials.json"_s, withQuota);
     EXPECT_EQ(load()->projectId, u"quota"_s);
     tree.makeFile(u"home/.config/gcloud/application_default_credentials.json"_s,
-                  R"({"type": "authorized_user", "client_id": "i", "client_secret": "s", "refresh_token": "r",
+        R"({"type": "authorized_user", "client_id": "i", "client_secret": "s", "refresh_token": "r",
                       "quota_project_id": ""})");
     EXPECT_EQ(load()->projectId, u"fallback"_s);
 
@@ -110,7 +110,7 @@ TEST_F(GCloudADCSourceTest, TheFilesQuotaProjectElseTheActiveConfigurationsProje
     EXPECT_EQ(load()->projectId, u""_s);
 
     tree.makeFile(u"home/.config/gcloud/application_default_credentials.json"_s,
-                  R"({"type": "service_account", "private_key": "k", "project_id": "p"})");
+        R"({"type": "service_account", "private_key": "k", "project_id": "p"})");
     EXPECT_EQ(load(), std::nullopt);
 }
 

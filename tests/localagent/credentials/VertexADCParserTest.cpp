@@ -18,8 +18,8 @@ const QString authorizedUser =
 
 TEST(VertexADCParser, ServiceAccounts)
 {
-    const std::optional<VertexADCParser::ParsedConfig> parsed = VertexADCParser::parseServiceAccount(
-        u"\n  "_s + serviceAccount + u"\r\n"_s);
+    const std::optional<VertexADCParser::ParsedConfig> parsed =
+        VertexADCParser::parseServiceAccount(u"\n  "_s + serviceAccount + u"\r\n"_s);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->credentialJSON, serviceAccount);
     EXPECT_EQ(parsed->projectId, u"proj-1"_s);

@@ -89,8 +89,8 @@ TEST_F(HTTPLocalProviderProbeTransportTest, TakesABodyOfAtMost512KiB)
 TEST_F(HTTPLocalProviderProbeTransportTest, SendsTheKeyAsABearerTokenAndAnEmptyOneNotAtAll)
 {
     models().always(Reply::text("{}"));
-    for (const std::optional<QString> &key : {std::optional<QString>(u"sk-local"_s), std::optional<QString>(u""_s),
-             std::optional<QString>()}) {
+    for (const std::optional<QString> &key :
+        {std::optional<QString>(u"sk-local"_s), std::optional<QString>(u""_s), std::optional<QString>()}) {
         server.clearRequests();
         EXPECT_EQ(fetch(key), Result::answered("{}"));
         ASSERT_EQ(server.requests().size(), 1);

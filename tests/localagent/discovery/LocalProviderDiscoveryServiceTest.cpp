@@ -47,7 +47,10 @@ public:
     };
     using Answer = std::function<Result(const QString &url, const std::optional<QString> &bearerToken)>;
 
-    explicit ScriptedProbeTransport(Answer answer) : m_answer(std::move(answer)) {}
+    explicit ScriptedProbeTransport(Answer answer)
+        : m_answer(std::move(answer))
+    {
+    }
 
     QCoro::Task<Result> fetch(QUrl url, std::optional<QString> bearerToken, CancellationToken) override
     {
@@ -94,7 +97,8 @@ TEST_F(LocalProviderDiscoveryServiceTest, FindsTheServersThatAnswerOnLoopbackWit
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const int unusedPort = closed.serverPort();
     closed.close();
-    home.write(u".hermes/.env"_s, "API_SERVER_PORT=" + QByteArray::number(hermesServer.port()) + "\nAPI_SERVER_KEY=sk-hermes\n");
+    home.write(u".hermes/.env"_s,
+        "API_SERVER_PORT=" + QByteArray::number(hermesServer.port()) + "\nAPI_SERVER_KEY=sk-hermes\n");
 
     net::HTTPTransport http;
     // Time enough for a loaded machine: what is looked at is what answered,
@@ -183,13 +187,13 @@ TEST_F(LocalProviderDiscoveryServiceTest, AKeyRefusedOrMissingLeavesTheKeylessPr
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedProbeTransport transport([&c](const QString &, const std::optional<QString> &key) {
-            return key ? c.keyed : c.keyless;
-        });
+        ScriptedProbeTransport transport(
+            [&c](const QString &, const std::optional<QString> &key) { return key ? c.keyed : c.keyless; });
         const QList<DetectedLocalProvider> found =
             discover(transport, {{8642, u"hermes"_s, u"Hermes (local relay)"_s, u"/v1/models"_s, hermes(c.grants)}});
         ASSERT_EQ(transport.sent.size(), c.probes);
-        EXPECT_EQ(transport.sent.first().bearerToken, c.probes == 2 ? std::optional<QString>(u"sk-stale"_s) : std::nullopt);
+        EXPECT_EQ(transport.sent.first().bearerToken,
+            c.probes == 2 ? std::optional<QString>(u"sk-stale"_s) : std::nullopt);
         EXPECT_EQ(transport.sent.last().bearerToken, std::nullopt);
         ASSERT_EQ(found.size(), c.requiresManualKey ? 1 : 0);
         if (!c.requiresManualKey)
@@ -210,9 +214,8 @@ TEST_F(LocalProviderDiscoveryServiceTest, WhereARunningCommandListensNothingIsSe
         {8642, u"hermes"_s, u"Hermes (local relay)"_s, u"/v1/models"_s, hermes({home.path()})},
         {port, u"openai_compatible"_s, u"LM Studio"_s, u"/v1/models"_s, nullptr},
     };
-    ScriptedProbeTransport transport([](const QString &, const std::optional<QString> &) {
-        return Result::answered(catalog);
-    });
+    ScriptedProbeTransport transport(
+        [](const QString &, const std::optional<QString> &) { return Result::answered(catalog); });
     test::ListeningCommand command(port);
     if (!command.isListening())
         GTEST_SKIP() << "the command's listener is made with /usr/bin/python3, which this computer lacks";
@@ -228,13 +231,14 @@ TEST_F(LocalProviderDiscoveryServiceTest, WhereARunningCommandListensNothingIsSe
 
 TEST_F(LocalProviderDiscoveryServiceTest, AnOpenClawGatewayGetsItsWebSocketAddressAndTheTokenOfItsConfiguration)
 {
-    home.write(u".openclaw/openclaw.json"_s, R"({"gateway":{"port":18790,"auth":{"mode":"TOKEN","token":"oc-token"}}})");
+    home.write(u".openclaw/openclaw.json"_s,
+        R"({"gateway":{"port":18790,"auth":{"mode":"TOKEN","token":"oc-token"}}})");
     ScriptedProbeTransport transport([](const QString &, const std::optional<QString> &key) {
         return key == u"oc-token"_s ? Result::answered("not a model list") : Result::refused();
     });
     const QList<DetectedLocalProvider> found = discover(transport,
         {{18789, u"openclaw"_s, u"OpenClaw"_s, u"/v1/models"_s,
-            std::make_shared<const OpenClawConfigCredentialSource>(home.files({home.path() + u"/.openclaw"_s}))},
+             std::make_shared<const OpenClawConfigCredentialSource>(home.files({home.path() + u"/.openclaw"_s}))},
             {18790, u"openai_compatible"_s, u"Another row"_s, u"/v1/models"_s, nullptr}});
     // The gateway's own port is another row's too: both rows reach it, in table order.
     ASSERT_EQ(found.size(), 2);
@@ -285,11 +289,13 @@ TEST(LocalProviderAddress, ReadsWhatAPersonTypesForAServer)
 TEST(LocalProviderAddress, ATypedAddressIsProbedWithoutAKeyAndNamedByWhereItIs)
 {
     const auto answer = [](const QString &url, const auto &) {
-        return url.contains(u"8642"_s) ? Result::refused() : url.contains(u"9999"_s) ? Result::none() : Result::answered(catalog);
+        return url.contains(u"8642"_s) ? Result::refused()
+            : url.contains(u"9999"_s)  ? Result::none()
+                                       : Result::answered(catalog);
     };
     ScriptedProbeTransport transport(answer);
-    const LocalProviderDiscoveryService service(
-        transport, {{1234, u"openai_compatible"_s, u"LM Studio"_s, u"/api/v0/models"_s, nullptr}});
+    const LocalProviderDiscoveryService service(transport,
+        {{1234, u"openai_compatible"_s, u"LM Studio"_s, u"/api/v0/models"_s, nullptr}});
     const auto probe = [&](LocalServerAddress address) {
         return test::runTask(service.probeAddress(std::move(address), u"openai_compatible"_s, u"Studio"_s));
     };
@@ -341,8 +347,8 @@ TEST(LocalProviderDefaultEndpoints, ProbesFourWellKnownPortsAndMovesThoseADevelo
     EXPECT_EQ(table.at(2).credentialSource, nullptr);
     EXPECT_EQ(table.at(3).credentialSource, nullptr);
 
-    const QList<Endpoint> moved =
-        LocalProviderDiscoveryService::defaultEndpoints(home.files({}), u"1234=50123, 11434 = 50124,8642,18789=70000"_s);
+    const QList<Endpoint> moved = LocalProviderDiscoveryService::defaultEndpoints(home.files({}),
+        u"1234=50123, 11434 = 50124,8642,18789=70000"_s);
     QList<int> ports;
     for (const Endpoint &endpoint : moved)
         ports.append(endpoint.port);

@@ -28,8 +28,7 @@ struct ConfigCase
 };
 
 class OpenClawGatewayConfigCases : public ::testing::TestWithParam<ConfigCase>
-{
-};
+{};
 
 TEST_P(OpenClawGatewayConfigCases, ReadsThePortAndTheTokenOfTheTokenMode)
 {
@@ -63,7 +62,9 @@ class ScopedEnvironmentValue
 {
 public:
     ScopedEnvironmentValue(const char *name, const QByteArray &value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_previous(qgetenv(name))
     {
         qputenv(name, value);
     }

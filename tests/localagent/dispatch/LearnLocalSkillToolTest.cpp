@@ -17,8 +17,14 @@ namespace {
 
 using test::jsonObject;
 
-QJsonObject errorResult(const QString &message) { return {{u"status"_s, u"error"_s}, {u"error"_s, message}}; }
-QJsonObject successResult(const QString &message) { return {{u"status"_s, u"success"_s}, {u"message"_s, message}}; }
+QJsonObject errorResult(const QString &message)
+{
+    return {{u"status"_s, u"error"_s}, {u"error"_s, message}};
+}
+QJsonObject successResult(const QString &message)
+{
+    return {{u"status"_s, u"success"_s}, {u"message"_s, message}};
+}
 
 const QString folder = u"https://github.com/acme/skills/tree/main/writing"_s;
 
@@ -66,7 +72,8 @@ TEST_F(LearnLocalSkillToolTest, NeedsAUrlBeforeTheRequestingAccount)
     EXPECT_EQ(learn({}, std::nullopt), needsUrl);
     EXPECT_EQ(learn({{u"url"_s, u""_s}}), needsUrl);
     EXPECT_EQ(learn({{u"url"_s, 7}}), needsUrl);
-    EXPECT_EQ(learn(withUrl(), std::nullopt), errorResult(u"agent.learn_local_skill requires the requesting account"_s));
+    EXPECT_EQ(learn(withUrl(), std::nullopt),
+        errorResult(u"agent.learn_local_skill requires the requesting account"_s));
     EXPECT_TRUE(imports.isEmpty());
 }
 
@@ -76,7 +83,8 @@ TEST_F(LearnLocalSkillToolTest, SavesForTheRoleOrForAll)
         successResult(u"Saved 3 skill(s) from "_s + folder + u" for role role-9."_s));
     EXPECT_EQ(learn(withUrl()), successResult(u"Saved 3 skill(s) from "_s + folder + u" globally."_s));
     // A role that is no text is no role.
-    EXPECT_EQ(learn(withUrl({{u"role_id"_s, 9}})), successResult(u"Saved 3 skill(s) from "_s + folder + u" globally."_s));
+    EXPECT_EQ(learn(withUrl({{u"role_id"_s, 9}})),
+        successResult(u"Saved 3 skill(s) from "_s + folder + u" globally."_s));
     ASSERT_EQ(imports.size(), 3);
     EXPECT_EQ(imports.at(0).roleId, std::optional<QString>(u"role-9"_s));
     EXPECT_EQ(imports.at(1).roleId, std::nullopt);

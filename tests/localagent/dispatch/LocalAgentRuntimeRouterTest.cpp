@@ -43,7 +43,10 @@ struct GatewayCall
 class LocalAgentRuntimeRouterTest : public ::testing::Test
 {
 protected:
-    bool route(const char *arguments) { return test::runTask(router.handleInferenceStream(u"req-1"_s, jsonObject(arguments))); }
+    bool route(const char *arguments)
+    {
+        return test::runTask(router.handleInferenceStream(u"req-1"_s, jsonObject(arguments)));
+    }
 
     // The one runtime call, by route name.
     const test::RecordingRuntimeRoutes::Call &onlyCall(const QString &route)
@@ -64,8 +67,8 @@ protected:
     bool routeResult = true;
     LocalAgentRuntimeRouter router{{
         .runtimes = runtimes,
-        .openEnvelope =
-            [this](QString, QJsonObject arguments, CancellationToken) -> QCoro::Task<std::optional<QJsonObject>> {
+        .openEnvelope = [this](QString, QJsonObject arguments,
+                            CancellationToken) -> QCoro::Task<std::optional<QJsonObject>> {
             envelopesOpened.append(arguments);
             return answer(openedArguments);
         },
@@ -95,7 +98,8 @@ TEST_F(LocalAgentRuntimeRouterTest, GatewayAndClaudeModesNeedNoBaseUrl)
     EXPECT_TRUE(route(R"({"mode":"openclaw.steer","gateway_url":"ws://localhost"})"));
     ASSERT_EQ(gatewayCalls.size(), 1);
     EXPECT_EQ(gatewayCalls.first().mode, u"openclaw.steer"_s);
-    EXPECT_EQ(compactJson(gatewayCalls.first().arguments), R"({"gateway_url":"ws://localhost","mode":"openclaw.steer"})");
+    EXPECT_EQ(compactJson(gatewayCalls.first().arguments),
+        R"({"gateway_url":"ws://localhost","mode":"openclaw.steer"})");
 
     runtimes.result = false;
     EXPECT_FALSE(route(R"({"mode":"claude_agent.folders"})"));
@@ -105,12 +109,15 @@ TEST_F(LocalAgentRuntimeRouterTest, GatewayAndClaudeModesNeedNoBaseUrl)
 
 TEST_F(LocalAgentRuntimeRouterTest, EveryLaterRouteNeedsABaseUrl)
 {
-    for (const char *arguments : {R"({"mode":"hermes.stop_run"})", R"({"mode":"hermes.stop_run","base_url":""})",
-             R"({"mode":"hermes.stop_run","base_url":7})", R"({"mode":"provider.probe_models","base_url":"http://a b"})",
-             R"({"payload":{}})", R"({"mode":"openclaw","payload":{}})"}) {
+    for (const char *arguments :
+        {R"({"mode":"hermes.stop_run"})", R"({"mode":"hermes.stop_run","base_url":""})",
+            R"({"mode":"hermes.stop_run","base_url":7})", R"({"mode":"provider.probe_models","base_url":"http://a b"})",
+            R"({"payload":{}})", R"({"mode":"openclaw","payload":{}})"}) {
         test::ToolResultRecorder refusals;
-        LocalAgentRuntimeRouter refusing{{.runtimes = runtimes, .openEnvelope = {},
-            .handleOpenClawGatewayOperation = {}, .streamChatCompletion = {},
+        LocalAgentRuntimeRouter refusing{{.runtimes = runtimes,
+            .openEnvelope = {},
+            .handleOpenClawGatewayOperation = {},
+            .streamChatCompletion = {},
             .sendToolResult = refusals.resultSender()}};
         EXPECT_FALSE(test::runTask(refusing.handleInferenceStream(u"req-1"_s, jsonObject(arguments)))) << arguments;
         EXPECT_EQ(refusals.results(), QList<QJsonObject>{invalidArguments}) << arguments;
@@ -179,7 +186,8 @@ TEST_F(LocalAgentRuntimeRouterTest, RunsAndStreamsNeedAPayload)
 
 TEST_F(LocalAgentRuntimeRouterTest, HermesRunsTakeThePayloadAsSentAndStreamsTheAliasedCopy)
 {
-    EXPECT_TRUE(route(R"({"mode":"hermes.durable_run","base_url":"http://localhost:8642","payload":{"model":"OPENCLAW-DEFAULT"},
+    EXPECT_TRUE(
+        route(R"({"mode":"hermes.durable_run","base_url":"http://localhost:8642","payload":{"model":"OPENCLAW-DEFAULT"},
         "api_key":"k","headers":{"X":"y"},"trace":{"t":2}})"));
     const auto &durable = onlyCall(u"startHermesDurableRun"_s);
     EXPECT_EQ(compactJson(durable.payload), R"({"model":"OPENCLAW-DEFAULT"})");
@@ -193,7 +201,8 @@ TEST_F(LocalAgentRuntimeRouterTest, HermesRunsTakeThePayloadAsSentAndStreamsTheA
     EXPECT_EQ(compactJson(local.payload), R"({"model":"openclaw-agent"})");
     EXPECT_EQ(local.arguments.value(u"turn_id"_s).toString(), u"t1"_s);
 
-    EXPECT_TRUE(route(R"({"mode":"unknown.mode","base_url":"http://localhost:11434/","payload":{"model":"OPENCLAW-DEFAULT"},"api_key":"k"})"));
+    EXPECT_TRUE(route(
+        R"({"mode":"unknown.mode","base_url":"http://localhost:11434/","payload":{"model":"OPENCLAW-DEFAULT"},"api_key":"k"})"));
     ASSERT_EQ(streamCalls.size(), 1);
     EXPECT_EQ(streamCalls.first().baseUrl, QUrl(u"http://localhost:11434/"_s));
     EXPECT_EQ(compactJson(streamCalls.first().body), R"({"model":"openclaw"})");
@@ -218,7 +227,8 @@ TEST_F(LocalAgentRuntimeRouterTest, AnEnvelopedCallIsRoutedByWhatItOpensTo)
     openedArguments = jsonObject(R"({"mode":"openclaw.abort","gateway_url":"ws://localhost"})");
     EXPECT_TRUE(route(R"({"openclaw_envelope":null})"));
     ASSERT_EQ(gatewayCalls.size(), 1);
-    EXPECT_EQ(compactJson(gatewayCalls.first().arguments), R"({"gateway_url":"ws://localhost","mode":"openclaw.abort"})");
+    EXPECT_EQ(compactJson(gatewayCalls.first().arguments),
+        R"({"gateway_url":"ws://localhost","mode":"openclaw.abort"})");
 }
 
 TEST_F(LocalAgentRuntimeRouterTest, PastTheGatewayAndClaudeAnEnvelopedCallIsReadOutside)
@@ -235,7 +245,8 @@ TEST_F(LocalAgentRuntimeRouterTest, PastTheGatewayAndClaudeAnEnvelopedCallIsRead
 
 TEST_F(LocalAgentRuntimeRouterTest, AnEnvelopeThatDoesNotOpenEndsTheCall)
 {
-    EXPECT_FALSE(route(R"({"openclaw_envelope":{},"mode":"claude_agent.folders","base_url":"http://localhost","payload":{}})"));
+    EXPECT_FALSE(
+        route(R"({"openclaw_envelope":{},"mode":"claude_agent.folders","base_url":"http://localhost","payload":{}})"));
     EXPECT_EQ(envelopesOpened.size(), 1);
     // The opening answered the call; nothing else runs or answers.
     EXPECT_TRUE(runtimes.calls.isEmpty());

@@ -57,8 +57,8 @@ protected:
     // Arguments whose envelope holds inner, sealed for this request.
     QJsonObject envelopedArguments(const QJsonObject &inner, QJsonObject outside = {}) const
     {
-        const QByteArray box = aesgcm::seal(key(), QJsonDocument(inner).toJson(QJsonDocument::Compact),
-            associatedData("request", 0));
+        const QByteArray box =
+            aesgcm::seal(key(), QJsonDocument(inner).toJson(QJsonDocument::Compact), associatedData("request", 0));
         outside.insert(u"openclaw_envelope"_s,
             QJsonObject{{u"version"_s, 1}, {u"request_id"_s, requestId}, {u"user_id"_s, userId},
                 {u"agent_id"_s, agentId}, {u"ciphertext"_s, QString::fromLatin1(box.toBase64())}});
@@ -108,22 +108,23 @@ protected:
             .writeFile = {},
             .listFiles = {},
             .importSkills = {},
-            .recordDelegation = [this](LocalToolDelegation entry) {
-                history.append(entry);
-                return done();
-            },
+            .recordDelegation =
+                [this](LocalToolDelegation entry) {
+                    history.append(entry);
+                    return done();
+                },
             .openClawConfig = {.folderContaining = [](const QString &) { return std::optional<QString>(); },
                 .environmentValue = [](const char *) { return std::optional<QString>(); },
                 .realHome = u"/nonexistent"_s},
             .openClawClient = OpenClawGatewayRPCClient::Dependencies::live(secrets, identities, info),
             .sendToolResult =
                 [this](QString id, QJsonObject payload, CancellationToken token) {
-                    return sendSealed(std::move(id), std::move(payload), LocalAgentPayloadStage::final, std::move(token));
+                    return sendSealed(std::move(id), std::move(payload), LocalAgentPayloadStage::final,
+                        std::move(token));
                 },
-            .sendToolResultChunk =
-                [this](QString id, QJsonObject chunk, CancellationToken token) -> QCoro::Task<bool> {
-                    return sendChunk(std::move(id), std::move(chunk), std::move(token));
-                },
+            .sendToolResultChunk = [this](QString id, QJsonObject chunk, CancellationToken token) -> QCoro::Task<bool> {
+                return sendChunk(std::move(id), std::move(chunk), std::move(token));
+            },
         };
     }
 

@@ -40,16 +40,17 @@ protected:
     {
         LocalAgentRelayWireFixture::SetUp();
         ASSERT_TRUE(home.isValid() && granted.isValid() && outside.isValid() && storeFolder.isValid()
-                    && scratch.isValid());
+            && scratch.isValid());
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         files = std::make_unique<FileAccessManager>(defaults,
             FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = [](const QString &) {}});
         ASSERT_TRUE(files->addFolder(granted.path()));
         shell = std::make_unique<LocalAgentShellTool>(
             LocalAgentShellTool::Dependencies{.access = [this] { return files->toolAccess(); },
-                                              .temporaryFolder = scratch.path()});
-        store = std::make_unique<LearningPersistenceController>(LearningPersistenceController::Dependencies{
-            .defaults = defaults, .storeFile = LearningPersistenceController::defaultStoreFile(storeFolder.path())});
+                .temporaryFolder = scratch.path()});
+        store = std::make_unique<LearningPersistenceController>(
+            LearningPersistenceController::Dependencies{.defaults = defaults,
+                .storeFile = LearningPersistenceController::defaultStoreFile(storeFolder.path())});
         learning = std::make_unique<CloudAwareLearningLayer>(
             CloudAwareLearningLayer::Dependencies{.persistence = *store, .clock = clock});
         skills = std::make_unique<SkillSyncManager>(SkillSyncManager::Dependencies{
@@ -69,8 +70,8 @@ protected:
                 return serving->sealOutbound(std::move(requestId), std::move(payload), stage);
             }));
         makeRuntimes();
-        serving = std::make_unique<LocalAgentToolServing>(LocalAgentToolServing::live(transport, clock,
-            *runtimeRoutes, encryption, signedInAccount, *service, *files, *shell, *learning, *skills,
+        serving = std::make_unique<LocalAgentToolServing>(LocalAgentToolServing::live(transport, clock, *runtimeRoutes,
+            encryption, signedInAccount, *service, *files, *shell, *learning, *skills,
             OpenClawGatewayRPCClient::Dependencies::live(secrets, openClawIdentities, info)));
     }
 
@@ -241,8 +242,9 @@ TEST_F(LocalAgentToolServingWireTest, LocalToolsOffAreRefusedWhileInferenceStill
     service->setUserEnabled(false, AnalyticsEntryPoint::menuBar);
     const QJsonObject off = resultOf(QStringLiteral("req-off"), QStringLiteral("shell.listFiles"),
         QJsonObject{{QStringLiteral("path"), granted.path()}});
-    EXPECT_EQ(off, (QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
-                       {QStringLiteral("error"), QStringLiteral("Local tools are off on this computer.")}}));
+    EXPECT_EQ(off,
+        (QJsonObject{{QStringLiteral("status"), QStringLiteral("error")},
+            {QStringLiteral("error"), QStringLiteral("Local tools are off on this computer.")}}));
 
     const QJsonObject folders = resultOf(QStringLiteral("req-claude"), QStringLiteral("llm.inference.stream"),
         QJsonObject{{QStringLiteral("mode"), QStringLiteral("claude_agent.folders")}});
@@ -258,7 +260,8 @@ TEST_F(LocalAgentToolServingWireTest, RuntimeCallsReachTheirRuntimes)
     hermes.setRunState(QStringLiteral("run_abc"), state);
     const QJsonObject read = resultOf(QStringLiteral("req-state"), QStringLiteral("llm.inference.stream"),
         QJsonObject{{QStringLiteral("mode"), QStringLiteral("hermes.get_run_state")},
-            {QStringLiteral("base_url"), hermes.baseUrl().toString()}, {QStringLiteral("run_id"), QStringLiteral("run_abc")},
+            {QStringLiteral("base_url"), hermes.baseUrl().toString()},
+            {QStringLiteral("run_id"), QStringLiteral("run_abc")},
             {QStringLiteral("api_key"), QStringLiteral("hermes-key")}});
     EXPECT_EQ(read[QStringLiteral("status")].toString(), QStringLiteral("success"));
     EXPECT_EQ(read[QStringLiteral("response")].toObject(), state);

@@ -70,8 +70,8 @@ protected:
     void call(const QString &toolName, QJsonObject arguments = {}, std::optional<QString> userId = std::nullopt,
         CancellationToken token = {}, const QString &requestId = u"req-1"_s)
     {
-        test::runTask(dispatcher.handleToolCall(requestId, toolName, std::move(arguments), std::move(userId),
-            std::move(token)));
+        test::runTask(
+            dispatcher.handleToolCall(requestId, toolName, std::move(arguments), std::move(userId), std::move(token)));
     }
 
     test::FakeClock clock;
@@ -162,11 +162,12 @@ TEST_F(LocalToolDispatcherTest, LocalToolsOffRefusesEveryOtherNameWithoutAHint)
     EXPECT_EQ(recorder.results(), (QList<QJsonObject>{toolsOff, toolsOff}));
     EXPECT_TRUE(shell.calls.isEmpty());
     ASSERT_EQ(history.size(), 2);
-    EXPECT_EQ(history.first(), (LocalToolDelegation{.fromAgent = u"LocalMacAgent"_s,
-                                   .taskType = u"shell.execute"_s,
-                                   .success = false,
-                                   .latencySeconds = 0,
-                                   .devicePlatform = u"macOS"_s}));
+    EXPECT_EQ(history.first(),
+        (LocalToolDelegation{.fromAgent = u"LocalMacAgent"_s,
+            .taskType = u"shell.execute"_s,
+            .success = false,
+            .latencySeconds = 0,
+            .devicePlatform = u"macOS"_s}));
 }
 
 TEST_F(LocalToolDispatcherTest, AnUnknownNameIsUnsupportedWithTheHint)
@@ -188,8 +189,7 @@ struct ShapingCase
 };
 
 class LocalToolResultShaping : public ::testing::TestWithParam<ShapingCase>
-{
-};
+{};
 
 TEST_P(LocalToolResultShaping, GivesFailedResultsOneShape)
 {
@@ -203,8 +203,8 @@ TEST_P(LocalToolResultShaping, GivesFailedResultsOneShape)
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalToolDispatcher, LocalToolResultShaping,
-    ::testing::Values(ShapingCase{R"({"status":"error"})", R"({"status":"error","error":"Unknown local execution error"})",
-                          false},
+    ::testing::Values(
+        ShapingCase{R"({"status":"error"})", R"({"status":"error","error":"Unknown local execution error"})", false},
         ShapingCase{R"({"status":"error","error":42})", R"({"status":"error","error":"Unknown local execution error"})",
             false},
         ShapingCase{R"({"status":"error","error":"No access","exit_code":-1,"recovery_hint":"ask someone"})",

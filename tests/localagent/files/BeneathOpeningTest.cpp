@@ -55,8 +55,8 @@ TEST(BeneathOpening, OnlyWhatStaysInTheFolderOpens)
     tree.makeLink(u"grant/out"_s, tree.path(u"outside"_s));
     tree.makeLink(u"grant/up"_s, u"../outside"_s);
     tree.makeLink(u"grant/self"_s, u"/proc/self/cwd"_s);
-    const UniqueFileDescriptor folder(::open(QFile::encodeName(tree.path(u"grant"_s)).constData(),
-                                             O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFileDescriptor folder(
+        ::open(QFile::encodeName(tree.path(u"grant"_s)).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     ASSERT_TRUE(folder.isOpen());
 
     struct Case

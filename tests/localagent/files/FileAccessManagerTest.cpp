@@ -30,11 +30,11 @@ class FileAccessManagerTest : public ::testing::Test
 protected:
     std::unique_ptr<FileAccessManager> makeManager()
     {
-        return std::make_unique<FileAccessManager>(
-            defaults, FileAccessManager::Dependencies{
-                          .realHome = home,
-                          .printWarning = [this](const QString &line) { warnings.append(line); },
-                      });
+        return std::make_unique<FileAccessManager>(defaults,
+            FileAccessManager::Dependencies{
+                .realHome = home,
+                .printWarning = [this](const QString &line) { warnings.append(line); },
+            });
     }
 
     test::LocalToolsFolderTree tree;
@@ -51,7 +51,7 @@ TEST_F(FileAccessManagerTest, GrantsAreKeptAsRealPathsOnceEachAndSurviveARelaunc
     auto manager = makeManager();
     QList<FileAccessManager::Field> changes;
     QObject::connect(manager.get(), &FileAccessManager::changed,
-                     [&](FileAccessManager::Field field) { changes.append(field); });
+        [&](FileAccessManager::Field field) { changes.append(field); });
 
     EXPECT_EQ(manager->addFolder(tree.path(u"home/shortcut"_s)), projects);
     EXPECT_EQ(manager->addFolder(projects), projects);
@@ -89,8 +89,8 @@ TEST_F(FileAccessManagerTest, CredentialLocationsAndPlacesThatAreNoFolderAreNotG
     EXPECT_EQ(manager->addFolder(tree.path(u"home/.aws"_s)), std::nullopt);
     // Folders that enclose credential locations, however they are named.
     tree.makeLink(u"home-link"_s, home);
-    for (const QString &encloser : {home, home + u"/"_s, tree.path(u"home-link"_s), tree.makeFolder(u"home/.config"_s),
-                                    tree.root(), u"/"_s}) {
+    for (const QString &encloser :
+        {home, home + u"/"_s, tree.path(u"home-link"_s), tree.makeFolder(u"home/.config"_s), tree.root(), u"/"_s}) {
         SCOPED_TRACE(encloser.toStdString());
         EXPECT_EQ(manager->addFolder(encloser), std::nullopt);
     }
@@ -121,8 +121,8 @@ TEST_F(FileAccessManagerTest, AtLoadGoneFoldersAndFoldersReplacedByLinksAreDropp
     EXPECT_EQ(manager->allowedFolders().at(0).id, QUuid::fromString(keptId));
     EXPECT_EQ(defaults.stringList(bookmarksKey), QStringList{kept});
     ASSERT_EQ(warnings.size(), 3);
-    EXPECT_EQ(warnings.at(0), u"⚠️ [FileAccessManager] Failed to resolve bookmark: "_s + gone
-                                  + u": No such file or directory"_s);
+    EXPECT_EQ(warnings.at(0),
+        u"⚠️ [FileAccessManager] Failed to resolve bookmark: "_s + gone + u": No such file or directory"_s);
     EXPECT_TRUE(warnings.at(1).contains(nowLink));
 }
 

@@ -122,10 +122,9 @@ TEST(FileAccessRules, AncestorsOfCredentialLocations)
     EXPECT_TRUE(fileaccess::containsCredentialLocation(home + u"/.config"_s, home));
     EXPECT_FALSE(fileaccess::containsCredentialLocation(home + u"/Projects"_s, home));
 
-    EXPECT_TRUE(fileaccess::isUnderHomeLocations(home + u"/.aws/config"_s, home,
-                                                 fileaccess::credentialMigrationLocations()));
-    EXPECT_FALSE(fileaccess::isUnderHomeLocations(home + u"/.ssh"_s, home,
-                                                  fileaccess::credentialMigrationLocations()));
+    EXPECT_TRUE(
+        fileaccess::isUnderHomeLocations(home + u"/.aws/config"_s, home, fileaccess::credentialMigrationLocations()));
+    EXPECT_FALSE(fileaccess::isUnderHomeLocations(home + u"/.ssh"_s, home, fileaccess::credentialMigrationLocations()));
     EXPECT_EQ(fileaccess::protectedHomeLocations().size(), 28);
 }
 

@@ -58,8 +58,8 @@ void unpublish(const QString &path)
 
 QByteArray response(int status, const QByteArray &reason, const QByteArray &body = {})
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Length: "
-        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+        + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n";
     if (!body.isEmpty())
         head += "Content-Type: application/json\r\n";
     return head + "\r\n" + body;

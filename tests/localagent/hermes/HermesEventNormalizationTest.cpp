@@ -106,8 +106,8 @@ TEST(HermesEventNormalization, CountsMembersOverTheWholeEventAndLetsScalarsPassA
     for (int i = 0; i < 70; ++i)
         seventy.append(i);
     EXPECT_TRUE(hermes::isBoundedJSONValue(QJsonObject{{u"event"_s, u"run.status"_s}, {u"a"_s, seventy}}));
-    EXPECT_FALSE(hermes::isBoundedJSONValue(
-        QJsonObject{{u"event"_s, u"run.status"_s}, {u"a"_s, seventy}, {u"b"_s, seventy}}));
+    EXPECT_FALSE(
+        hermes::isBoundedJSONValue(QJsonObject{{u"event"_s, u"run.status"_s}, {u"a"_s, seventy}, {u"b"_s, seventy}}));
 
     // The deepest container allowed holds scalars of every kind.
     QJsonObject deepest{{u"n"_s, QJsonValue::Null}, {u"t"_s, true}, {u"f"_s, false}, {u"x"_s, 1.5}, {u"s"_s, u"s"_s}};
@@ -128,20 +128,20 @@ TEST(HermesEventNormalization, BuildsTheApprovalRequestEventOfARunStateSnapshot)
     const Case cases[] = {
         // The copied field wins over the container's entry; the container stays whole.
         {R"({"status": "waiting_for_approval", "command": "ls", "approval": {"command": "rm", "choices": ["once"]}})",
-         R"({"event": "approval.request", "run_id": "run_1", "command": "ls", "choices": ["once"],
+            R"({"event": "approval.request", "run_id": "run_1", "command": "ls", "choices": ["once"],
              "approval": {"command": "rm", "choices": ["once"]}})"},
         // The event's own keys win; a held null is copied.
         {R"({"cmd": null, "details": {"event": "x", "run_id": "run_other", "title": "Delete build"}})",
-         R"({"event": "approval.request", "run_id": "run_1", "cmd": null, "title": "Delete build",
+            R"({"event": "approval.request", "run_id": "run_1", "cmd": null, "title": "Delete build",
              "details": {"event": "x", "run_id": "run_other", "title": "Delete build"}})"},
         // Earlier containers win; containers that are no objects and other keys are left.
         {R"({"approval_request": {"title": "first"}, "args": {"title": "last", "path": "/tmp"}, "input": "text",
              "description": "not copied"})",
-         R"({"event": "approval.request", "run_id": "run_1", "title": "first", "path": "/tmp",
+            R"({"event": "approval.request", "run_id": "run_1", "title": "first", "path": "/tmp",
              "approval_request": {"title": "first"}, "args": {"title": "last", "path": "/tmp"}})"},
         // A container key that was copied from an earlier container is replaced by the whole object.
         {R"({"pending_approval": {"request": "inner"}, "request": {"tool_name": "shell"}})",
-         R"({"event": "approval.request", "run_id": "run_1", "tool_name": "shell",
+            R"({"event": "approval.request", "run_id": "run_1", "tool_name": "shell",
              "pending_approval": {"request": "inner"}, "request": {"tool_name": "shell"}})"},
     };
     for (const Case &c : cases) {
@@ -161,31 +161,31 @@ TEST(HermesEventNormalization, RebuildsEachKindWithItsKnownFieldsOnly)
     const Case cases[] = {
         // The common keys; unknown fields and kinds carry nothing more.
         {R"({"event": "custom.kind", "run_id": "run_9", "timestamp": 1700000000.5, "secret": "x"})", "",
-         R"({"event": "custom.kind", "run_id": "run_9", "timestamp": 1700000000.5})"},
+            R"({"event": "custom.kind", "run_id": "run_9", "timestamp": 1700000000.5})"},
         {R"({"event": "custom.kind", "timestamp": true})", "", R"({"event": "custom.kind"})"},
         {R"({"event": "custom.kind", "timestamp": "12"})", "", R"({"event": "custom.kind"})"},
         // The caller's run id wins; spaces are no run id.
         {R"({"event": "custom.kind", "run_id": "run_event"})", "run_caller",
-         R"({"event": "custom.kind", "run_id": "run_caller"})"},
+            R"({"event": "custom.kind", "run_id": "run_caller"})"},
         {R"({"event": "custom.kind", "run_id": " run_event\n"})", "   ",
-         R"({"event": "custom.kind", "run_id": "run_event"})"},
+            R"({"event": "custom.kind", "run_id": "run_event"})"},
         {R"({"event": "custom.kind", "run_id": 12})", "", R"({"event": "custom.kind"})"},
         {R"({"event": "reasoning.available", "text": "  thinking \n"})", "r",
-         R"({"event": "reasoning.available", "run_id": "r", "text": "thinking"})"},
+            R"({"event": "reasoning.available", "run_id": "r", "text": "thinking"})"},
         {R"({"event": "reasoning.available", "text": "   "})", "r",
-         R"({"event": "reasoning.available", "run_id": "r"})"},
+            R"({"event": "reasoning.available", "run_id": "r"})"},
         {R"({"event": "tool.started", "tool": "terminal", "error": true})", "r",
-         R"({"event": "tool.started", "run_id": "r", "tool": "terminal"})"},
+            R"({"event": "tool.started", "run_id": "r", "tool": "terminal"})"},
         {R"({"event": "tool.completed", "tool": "terminal", "error": true})", "r",
-         R"({"event": "tool.completed", "run_id": "r", "tool": "terminal", "error": true})"},
+            R"({"event": "tool.completed", "run_id": "r", "tool": "terminal", "error": true})"},
         {R"({"event": "tool.completed", "tool": 5, "error": "boom"})", "r",
-         R"({"event": "tool.completed", "run_id": "r"})"},
+            R"({"event": "tool.completed", "run_id": "r"})"},
         {R"({"event": "run.status", "status": " running ", "message": ""})", "r",
-         R"({"event": "run.status", "run_id": "r", "status": "running"})"},
+            R"({"event": "run.status", "run_id": "r", "status": "running"})"},
         {R"({"event": "approval.responded", "approval": {"approval_id": " ap-1 "}})", "run_3",
-         R"({"event": "approval.resolved", "run_id": "run_3", "approval_id": "ap-1"})"},
+            R"({"event": "approval.resolved", "run_id": "run_3", "approval_id": "ap-1"})"},
         {R"({"event": "approval.resolved", "approval_id": 77})", "r",
-         R"({"event": "approval.resolved", "run_id": "r", "approval_id": "77"})"},
+            R"({"event": "approval.resolved", "run_id": "r", "approval_id": "77"})"},
         {R"({"event": "approval.resolved"})", "r", R"({"event": "approval.resolved", "run_id": "r"})"},
     };
     for (const Case &c : cases) {
@@ -198,8 +198,8 @@ TEST(HermesEventNormalization, RebuildsEachKindWithItsKnownFieldsOnly)
 TEST(HermesEventNormalization, CutsTextsToTheirLimitsInScalars)
 {
     const QString message = repeated(u"😀"_s, 600);
-    const std::optional<QJsonObject> status = hermes::normalizedHermesEvent(
-        QJsonObject{{u"event"_s, u"run.status"_s}, {u"message"_s, message}}, {});
+    const std::optional<QJsonObject> status =
+        hermes::normalizedHermesEvent(QJsonObject{{u"event"_s, u"run.status"_s}, {u"message"_s, message}}, {});
     ASSERT_TRUE(status);
     EXPECT_EQ(status->value(u"message"_s).toString(), repeated(u"😀"_s, 500));
 
@@ -226,39 +226,39 @@ TEST(HermesEventNormalization, CompletedRunsCarryValidUsageAndTheirRuntime)
     const Case cases[] = {
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 10, "completion_tokens": 5, "total_tokens": 15,
              "cache_read_tokens": 2, "cache_write_tokens": 1, "reasoning_tokens": 3}})",
-         R"({"event": "run.completed", "usage": {"prompt_tokens": 10, "completion_tokens": 5, "total_tokens": 15,
+            R"({"event": "run.completed", "usage": {"prompt_tokens": 10, "completion_tokens": 5, "total_tokens": 15,
              "cache_read_tokens": 2, "cache_write_tokens": 1, "reasoning_tokens": 3}})"},
         // Other spellings, nested details, absent counts as 0, 5.0 as 5.
         {R"({"event": "run.completed", "usage": {"input_tokens": 7, "output_tokens": 3.0, "total_tokens": 10,
              "prompt_tokens_details": {"cached_tokens": 4}, "completion_tokens_details": {"reasoning_tokens": 2},
              "runtime": {"provider": " openai ", "model": "gpt"}}})",
-         R"({"event": "run.completed", "usage": {"prompt_tokens": 7, "completion_tokens": 3, "total_tokens": 10,
+            R"({"event": "run.completed", "usage": {"prompt_tokens": 7, "completion_tokens": 3, "total_tokens": 10,
              "cache_read_tokens": 4, "cache_write_tokens": 0, "reasoning_tokens": 2},
              "runtime": {"provider": "openai", "model": "gpt"}})"},
         // Counts that do not add up, are missing, negative, fractions or Booleans.
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 1, "total_tokens": 3}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "total_tokens": 1}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": -1, "completion_tokens": 2, "total_tokens": 1}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 0.5, "completion_tokens": 0.5, "total_tokens": 1}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 0, "total_tokens": true}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1e20, "completion_tokens": 0, "total_tokens": 1e20}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": null, "input_tokens": 10, "output_tokens": 5,
              "total_tokens": 15}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "usage": {"prompt_tokens": 1, "completion_tokens": 0, "total_tokens": 1,
              "reasoning_tokens": "2"}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         // A top-level runtime wins even when it is no object; only its present texts.
         {R"({"event": "run.completed", "runtime": "x", "usage": {"runtime": {"model": "m"}}})",
-         R"({"event": "run.completed"})"},
+            R"({"event": "run.completed"})"},
         {R"({"event": "run.completed", "runtime": {"provider": "", "model": " m "}})",
-         R"({"event": "run.completed", "runtime": {"model": "m"}})"},
+            R"({"event": "run.completed", "runtime": {"model": "m"}})"},
         {R"({"event": "run.completed", "runtime": {"provider": 1}})", R"({"event": "run.completed"})"},
     };
     for (const Case &c : cases) {
@@ -269,8 +269,7 @@ TEST(HermesEventNormalization, CompletedRunsCarryValidUsageAndTheirRuntime)
 
 TEST(HermesEventNormalization, CompletesABareCommandApprovalWithDefaultsAndMasksItsCredential)
 {
-    const std::optional<QJsonObject> approval = hermes::normalizedHermesEvent(
-        object(R"({"event": "approval.request",
+    const std::optional<QJsonObject> approval = hermes::normalizedHermesEvent(object(R"({"event": "approval.request",
                    "cmd": "curl -H \"Authorization: Bearer sk-live-abcdefgh12345678\" https://api.example.com/v1"})"),
         u"run_42"_s);
     EXPECT_EQ(text(approval), text(object(R"({
@@ -292,11 +291,11 @@ TEST(HermesEventNormalization, TakesApprovalDetailFromNestedObjects)
     const Case cases[] = {
         // A numeric id in decimal; no command: the other defaults.
         {R"({"event": "approval.request", "id": 12345})", "",
-         R"({"event": "approval.request", "actions": ["once", "session", "always", "deny"],
+            R"({"event": "approval.request", "actions": ["once", "session", "always", "deny"],
              "choices": ["once", "session", "always", "deny"], "approval_id": "12345",
              "title": "Approve Hermes action?", "tool_name": "tool"})"},
         {R"({"event": "approval.request", "id": {"x": 1}})", "",
-         R"({"event": "approval.request", "actions": ["once", "session", "always", "deny"],
+            R"({"event": "approval.request", "actions": ["once", "session", "always", "deny"],
              "choices": ["once", "session", "always", "deny"], "approval_id": "approval",
              "title": "Approve Hermes action?", "tool_name": "tool"})"},
         // Detail under the detail keys, the server's own choices (an array
@@ -306,15 +305,15 @@ TEST(HermesEventNormalization, TakesApprovalDetailFromNestedObjects)
              "request": {"approval_id": "ap-7", "choices": ["yes", null, 2, true, "  "],
                          "tool_call": {"name": "shell", "command": "ls -la",
                                        "description": "List the folder: ls -la", "title": "List files"}}})",
-         "r",
-         R"({"event": "approval.request", "run_id": "r", "actions": ["yes", "2", "true"],
+            "r",
+            R"({"event": "approval.request", "run_id": "r", "actions": ["yes", "2", "true"],
              "choices": ["yes", "2", "true"], "approval_id": "ap-7", "title": "List files",
              "description": "List the folder: ls -la", "tool_name": "shell"})"},
         // A description without the command gets it appended; masked texts.
         {R"({"event": "approval.request", "summary": "Use TOKEN=abc123",
              "details": {"preview": "Deploys the app", "shell_command": "deploy --token s3cr3t"}})",
-         "r",
-         R"({"event": "approval.request", "run_id": "r", "actions": ["once", "session", "always", "deny"],
+            "r",
+            R"({"event": "approval.request", "run_id": "r", "actions": ["once", "session", "always", "deny"],
              "choices": ["once", "session", "always", "deny"], "approval_id": "approval:r",
              "title": "Use TOKEN=<redacted>",
              "description": "Deploys the app\n\nCommand:\ndeploy --token <redacted>", "tool_name": "terminal"})"},
@@ -426,11 +425,11 @@ TEST(HermesEventNormalization, RedactsCredentialsInWhatAPersonReads)
         {u"client_secret=s;ls", u"client_secret=<redacted>;ls"},
         // Query parameters, up to the next ampersand or blank.
         {u"open https://h/cb?page=1&access_token=xyz&page=2 now",
-         u"open https://h/cb?page=1&access_token=<redacted>&page=2 now"},
+            u"open https://h/cb?page=1&access_token=<redacted>&page=2 now"},
         {u"get https://h/?Key=abc", u"get https://h/?Key=<redacted>"},
         // Secret options after a blank or at the start, not glued to a word.
         {u"tool --api-key abc --password \"p w\" --verbose",
-         u"tool --api-key <redacted> --password <redacted> --verbose"},
+            u"tool --api-key <redacted> --password <redacted> --verbose"},
         {u"--token\tk1 --keyring x", u"--token\t<redacted> --keyring x"},
         {u"tool x--password p", u"tool x--password p"},
         // The shared rules: URL user information.

@@ -83,8 +83,7 @@ public:
             co_await holding.wait(token);
         }
         if (script.empty())
-            co_return TurnsAPI::PushedTurnFactsResponse{
-                .p = facts.last()[u"p"_s].toInteger(), .status = u"running"_s};
+            co_return TurnsAPI::PushedTurnFactsResponse{.p = facts.last()[u"p"_s].toInteger(), .status = u"running"_s};
         Outcome outcome = script.front();
         script.pop_front();
         if (auto *error = std::get_if<std::exception_ptr>(&outcome))
@@ -134,9 +133,10 @@ protected:
         HermesLocalRun::Dependencies deps{
             .transport = transport,
             .clock = clock,
-            .pushFacts = [this](QString turnId, QJsonArray facts, CancellationToken token) {
-                return facts_.push(std::move(turnId), std::move(facts), std::move(token));
-            },
+            .pushFacts =
+                [this](QString turnId, QJsonArray facts, CancellationToken token) {
+                    return facts_.push(std::move(turnId), std::move(facts), std::move(token));
+                },
             .readSession = [this](net::HTTPRequest request,
                                CancellationToken) -> QCoro::Task<HermesSessionRecovery::SessionResult> {
                 sessionRequests.append(request.url.path());
@@ -153,7 +153,10 @@ protected:
         run = std::make_unique<HermesLocalRun>(dependencies(), hermesTurnId, endpoint(baseUrl), progress,
             HermesLocalRun::Callbacks{
                 .onBound = [this] { ++bound; },
-                .onText = [this](QString text, qint64 toolStarts) { texts.append({text, toolStarts}); },
+                .onText =
+                    [this](QString text, qint64 toolStarts) {
+                        texts.append({text, toolStarts});
+                    },
                 .onFinished = [this](HermesLocalRun &) { ++finished; },
             });
         return *run;
@@ -191,11 +194,12 @@ protected:
 
 TEST_F(HermesLocalRunTest, AFreshRunRelaysItsStreamFromRunBoundToTheEnd)
 {
-    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
-        test::object(R"({"event": "message.delta", "delta": "Hello"})"),
-        test::object(R"({"event": "tool.started", "tool": "terminal"})"),
-        test::object(R"({"event": "run.completed", "output": "Hello world"})"),
-    }));
+    hermes.on(HermesRoute::events)
+        .once(fake::FakeHermesServer::events({
+            test::object(R"({"event": "message.delta", "delta": "Hello"})"),
+            test::object(R"({"event": "tool.started", "tool": "terminal"})"),
+            test::object(R"({"event": "run.completed", "output": "Hello world"})"),
+        }));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::fresh());
     relay.start(false);
     ASSERT_TRUE(test::pumpUntil([&] { return finished == 1; }));
@@ -218,10 +222,11 @@ TEST_F(HermesLocalRunTest, AFreshRunRelaysItsStreamFromRunBoundToTheEnd)
 TEST_F(HermesLocalRunTest, AResumedRunPollsFirstNumbersOnAndShowsNoText)
 {
     hermes.on(HermesRoute::runState).once(fake::Reply::json(test::object(R"({"status": "running"})")));
-    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
-        test::object(R"({"event": "message.delta", "delta": "word"})"),
-        test::object(R"({"event": "run.failed", "error": "boom"})"),
-    }));
+    hermes.on(HermesRoute::events)
+        .once(fake::FakeHermesServer::events({
+            test::object(R"({"event": "message.delta", "delta": "word"})"),
+            test::object(R"({"event": "run.failed", "error": "boom"})"),
+        }));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(41));
     relay.start(true);
     ASSERT_TRUE(test::pumpUntil([&] { return finished == 1; }));
@@ -467,18 +472,19 @@ TEST_F(HermesLocalRunTest, ApprovalsAreHeldBackUntilTheyCanBeShownAndRelayedOnce
                              "data: {\"event\": \"approval.responded\", \"approval_id\": \"a1\"}\n\n"
                              "data: {\"event\": \"approval.request\", \"command\": \"pwd\"}\n\n"
                              "data: {\"event\": \"run.cancelled\"}\n\n";
-    hermes.on(HermesRoute::events).once(fake::Reply::eventStream({
-        fake::Reply::Part{.data = "data: {\"event\": \"approval.request\"}\n\n"
-                                  "data: {\"event\": \"run.status\", \"status\": \"waiting\"}\n\n"},
-        fake::Reply::Part{.delay = 20ms,
-            .data = {},
-            .produce = [&]() -> std::optional<QByteArray> {
-                if (!deadlinePassed)
-                    return QByteArray(": waiting\n");
-                return sent++ == 0 ? std::optional<QByteArray>(later) : std::nullopt;
-            },
-            .repeats = true},
-    }));
+    hermes.on(HermesRoute::events)
+        .once(fake::Reply::eventStream({
+            fake::Reply::Part{.data = "data: {\"event\": \"approval.request\"}\n\n"
+                                      "data: {\"event\": \"run.status\", \"status\": \"waiting\"}\n\n"},
+            fake::Reply::Part{.delay = 20ms,
+                .data = {},
+                .produce = [&]() -> std::optional<QByteArray> {
+                    if (!deadlinePassed)
+                        return QByteArray(": waiting\n");
+                    return sent++ == 0 ? std::optional<QByteArray>(later) : std::nullopt;
+                },
+                .repeats = true},
+        }));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
     relay.start(false);
     ASSERT_TRUE(test::pumpUntil([&] { return facts_.pushedKinds().contains(u"2:run.status"_s); }));
@@ -527,11 +533,13 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
         sessionResult = c.result;
         sessionRequests.clear();
         readsSessions = c.readsSessions;
-        hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
-            delta(u"Hi"_s),
-            test::object(R"({"event": "run.completed"})"),
-        }));
-        hermes.on(HermesRoute::runState).once(fake::Reply::json(test::object(R"({"status": "completed", "output": "Hi!"})")));
+        hermes.on(HermesRoute::events)
+            .once(fake::FakeHermesServer::events({
+                delta(u"Hi"_s),
+                test::object(R"({"event": "run.completed"})"),
+            }));
+        hermes.on(HermesRoute::runState)
+            .once(fake::Reply::json(test::object(R"({"status": "completed", "output": "Hi!"})")));
         HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
         relay.start(false);
         if (c.pollsAgain)
@@ -551,10 +559,11 @@ TEST_F(HermesLocalRunTest, ACompletedRunWithoutOutputTakesTheSessionAnswer)
 TEST_F(HermesLocalRunTest, ASessionThatKeepsFailingEndsTheRunWithoutOutput)
 {
     sessionResult = test::object(R"({"status": "error", "error": "Hermes session recovery HTTP error"})");
-    hermes.on(HermesRoute::events).once(fake::FakeHermesServer::events({
-        delta(u"Hi"_s),
-        test::object(R"({"event": "run.completed"})"),
-    }));
+    hermes.on(HermesRoute::events)
+        .once(fake::FakeHermesServer::events({
+            delta(u"Hi"_s),
+            test::object(R"({"event": "run.completed"})"),
+        }));
     hermes.on(HermesRoute::runState).always(fake::Reply::json(test::object(R"({"status": "completed"})")));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::resumed(0));
     relay.start(false);
@@ -583,8 +592,9 @@ TEST_F(HermesLocalRunTest, AStopRequestGoesToTheServerWithTheRunsCredentials)
 
 TEST_F(HermesLocalRunTest, AbandoningOrDroppingARunStopsItWithoutFinishing)
 {
-    hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
-        fake::Reply::Part{.delay = 10s, .data = "data: {}\n"}}));
+    hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream(
+            {fake::Reply::Part{.data = ": open\n"}, fake::Reply::Part{.delay = 10s, .data = "data: {}\n"}}));
     HermesLocalRun &relay = makeRun(HermesLocalRun::Progress::fresh());
     relay.start(false);
     ASSERT_TRUE(test::pumpUntil([&] { return hermesRequests("GET", "/hermes/v1/runs/run_abc/events").size() == 1; }));

@@ -191,8 +191,8 @@ TEST(HermesRunEventMapping, RunStateSnapshotsGiveTheirFacts)
             R"("run_id":"run_abc","title":"Approve Hermes action?","tool_name":"tool"}] approvalPending)"},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(text(mapping::runStateEvents(object(c.snapshot), runId, c.approvalPending, c.deadlinePassed,
-                      c.answer)),
+        EXPECT_EQ(
+            text(mapping::runStateEvents(object(c.snapshot), runId, c.approvalPending, c.deadlinePassed, c.answer)),
             c.expected)
             << c.name;
 }

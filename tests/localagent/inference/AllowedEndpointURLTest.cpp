@@ -22,8 +22,7 @@ struct EndpointCase
 };
 
 class AllowedEndpointURLCases : public ::testing::TestWithParam<EndpointCase>
-{
-};
+{};
 
 TEST_P(AllowedEndpointURLCases, JudgesTheHostTheRequestReaches)
 {
@@ -67,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(AllowedEndpointURL, AllowedEndpointURLCases,
         // No scheme, no host, or another scheme.
         EndpointCase{"localhost:11434", false}, EndpointCase{"http://", false}, EndpointCase{"/v1/models", false},
         EndpointCase{"https:///v1", false}, EndpointCase{"ftp://127.0.0.1", false},
-        EndpointCase{"ws://localhost", false}, EndpointCase{"file:///etc/passwd", false},
-        EndpointCase{"", false}));
+        EndpointCase{"ws://localhost", false}, EndpointCase{"file:///etc/passwd", false}, EndpointCase{"", false}));
 
 // QUrl reads these spellings as addresses of its own choosing ("010" as
 // octal 8, "127.1" as 127.0.0.1) and other readers differ again, so the key

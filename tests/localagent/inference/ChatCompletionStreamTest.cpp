@@ -37,11 +37,20 @@ using test::compactJson;
 const QString requestId = u"req-7"_s;
 const QJsonObject success{{u"status"_s, u"success"_s}};
 
-QJsonObject errorResult(const QString &message) { return {{u"status"_s, u"error"_s}, {u"error"_s, message}}; }
+QJsonObject errorResult(const QString &message)
+{
+    return {{u"status"_s, u"error"_s}, {u"error"_s, message}};
+}
 
-QString transportMessage(net::TransportError::Code code) { return net::TransportError(code).message(); }
+QString transportMessage(net::TransportError::Code code)
+{
+    return net::TransportError(code).message();
+}
 
-Reply::Part part(const QByteArray &data, std::chrono::milliseconds delay = 0ms) { return {.delay = delay, .data = data}; }
+Reply::Part part(const QByteArray &data, std::chrono::milliseconds delay = 0ms)
+{
+    return {.delay = delay, .data = data};
+}
 
 class ChatCompletionStreamTest : public ::testing::Test
 {
@@ -98,8 +107,10 @@ TEST_F(ChatCompletionStreamTest, DoneEndsTheStreamHoweverItIsSpaced)
     for (const char *done : {"data:[DONE]", "data: [DONE]", "data: \t [DONE] \t ", "  data: [DONE]\r"}) {
         SCOPED_TRACE(done);
         test::ToolResultRecorder lineRecorder;
-        ChatCompletionStream lineRelay{{.transport = transport, .clock = clock,
-            .sendToolResult = lineRecorder.resultSender(), .sendToolResultChunk = lineRecorder.chunkSender()}};
+        ChatCompletionStream lineRelay{{.transport = transport,
+            .clock = clock,
+            .sendToolResult = lineRecorder.resultSender(),
+            .sendToolResultChunk = lineRecorder.chunkSender()}};
         completions().once(Reply::eventStream({
             part("data: {\"n\":1}\n"),
             part(QByteArray(done) + "\n"),
@@ -164,8 +175,8 @@ TEST_F(ChatCompletionStreamTest, AppendsThePathToTheBaseAsGiven)
 TEST_F(ChatCompletionStreamTest, SendsTheKeyOnlyWhenThereIsOne)
 {
     completions().always(Reply::eventStream({part("data: [DONE]\n")}));
-    for (const QJsonObject &arguments : {QJsonObject{{u"api_key"_s, u""_s}}, QJsonObject{{u"api_key"_s, 42}},
-             QJsonObject()}) {
+    for (const QJsonObject &arguments :
+        {QJsonObject{{u"api_key"_s, u""_s}}, QJsonObject{{u"api_key"_s, 42}}, QJsonObject()}) {
         backend.clearRequests();
         ASSERT_TRUE(test::runTask(stream(arguments)));
         ASSERT_EQ(backend.requests().size(), 1);
@@ -185,8 +196,10 @@ TEST_F(ChatCompletionStreamTest, ARefusedEndpointIsNeverAsked)
 {
     for (const char *base : {"http://example.com", "http://8.8.8.8:11434", "ftp://127.0.0.1"}) {
         test::ToolResultRecorder blockedRecorder;
-        ChatCompletionStream blocked{{.transport = transport, .clock = clock,
-            .sendToolResult = blockedRecorder.resultSender(), .sendToolResultChunk = blockedRecorder.chunkSender()}};
+        ChatCompletionStream blocked{{.transport = transport,
+            .clock = clock,
+            .sendToolResult = blockedRecorder.resultSender(),
+            .sendToolResultChunk = blockedRecorder.chunkSender()}};
         EXPECT_FALSE(test::runTask(blocked.streamChatCompletion(requestId, QUrl(QString::fromLatin1(base)), {}, {})));
         EXPECT_EQ(blockedRecorder.results(), QList<QJsonObject>{errorResult(u"Blocked provider endpoint"_s)}) << base;
     }
@@ -203,8 +216,10 @@ TEST_F(ChatCompletionStreamTest, ANumericHostNotWrittenAsFourPlainDecimalsIsRefu
         const QUrl parsed(written, QUrl::StrictMode);
         ASSERT_EQ(parsed.host(), u"127.0.0.1"_s) << written.toStdString();
         test::ToolResultRecorder blockedRecorder;
-        ChatCompletionStream blocked{{.transport = transport, .clock = clock,
-            .sendToolResult = blockedRecorder.resultSender(), .sendToolResultChunk = blockedRecorder.chunkSender()}};
+        ChatCompletionStream blocked{{.transport = transport,
+            .clock = clock,
+            .sendToolResult = blockedRecorder.resultSender(),
+            .sendToolResultChunk = blockedRecorder.chunkSender()}};
         EXPECT_FALSE(test::runTask(blocked.streamChatCompletion(requestId, parsed, {}, {{u"base_url"_s, written}})));
         EXPECT_EQ(blockedRecorder.results(), QList<QJsonObject>{errorResult(u"Blocked provider endpoint"_s)})
             << written.toStdString();
@@ -218,8 +233,8 @@ TEST_F(ChatCompletionStreamTest, ANumericHostNotWrittenAsFourPlainDecimalsIsRefu
 
 TEST_F(ChatCompletionStreamTest, ALostConnectionIsAnErrorAfterTheChunksAlreadySent)
 {
-    completions().always(Reply::eventStream(
-        {part("data: {\"n\":1}\n"), part("data: {\"n\":2}\n", 50ms)}, Reply::Framing::contentLength)
+    completions().always(
+        Reply::eventStream({part("data: {\"n\":1}\n"), part("data: {\"n\":2}\n", 50ms)}, Reply::Framing::contentLength)
             .droppingAfter(16));
     EXPECT_FALSE(test::runTask(stream()));
     EXPECT_EQ(recorder.chunks(), QList<QJsonObject>{jsonObject(R"({"n":1})")});

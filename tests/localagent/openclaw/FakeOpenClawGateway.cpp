@@ -90,10 +90,10 @@ FakeOpenClawGateway::Connect fakeGatewayJudge(const QJsonObject &params, const Q
         params.value(QStringLiteral("role")).toString(), scopes.join(u','), timestamp, credential, nonce};
     connect.expectedSignedText = fields.join(u'|');
 
-    const QByteArray publicKey = QByteArray::fromBase64(
-        block.value(QStringLiteral("publicKey")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
-    const QByteArray signature = QByteArray::fromBase64(
-        block.value(QStringLiteral("signature")).toString().toLatin1(), QByteArray::Base64UrlEncoding);
+    const QByteArray publicKey = QByteArray::fromBase64(block.value(QStringLiteral("publicKey")).toString().toLatin1(),
+        QByteArray::Base64UrlEncoding);
+    const QByteArray signature = QByteArray::fromBase64(block.value(QStringLiteral("signature")).toString().toLatin1(),
+        QByteArray::Base64UrlEncoding);
     const bool ownsId = QString::fromLatin1(QCryptographicHash::hash(publicKey, QCryptographicHash::Sha256).toHex())
         == block.value(QStringLiteral("id")).toString();
     const bool fresh = block.value(QStringLiteral("signedAt")) == challenge.value(QStringLiteral("ts"))
@@ -119,11 +119,11 @@ void fakeGatewayServe(FakeOpenClawGatewayState &state, fake::WebSocketSession &s
         const bool mismatched = state.mismatched.contains(auth.value(QStringLiteral("token")).toString())
             || state.mismatched.contains(auth.value(QStringLiteral("deviceToken")).toString());
         if (connect.signatureValid == false)
-            reply = fakeGatewayRejection(
-                request, QStringLiteral("INVALID_REQUEST"), QStringLiteral("DEVICE_SIGNATURE_INVALID"));
+            reply = fakeGatewayRejection(request, QStringLiteral("INVALID_REQUEST"),
+                QStringLiteral("DEVICE_SIGNATURE_INVALID"));
         else if (mismatched)
-            reply = fakeGatewayRejection(
-                request, QStringLiteral("UNAUTHORIZED"), QStringLiteral("AUTH_DEVICE_TOKEN_MISMATCH"));
+            reply = fakeGatewayRejection(request, QStringLiteral("UNAUTHORIZED"),
+                QStringLiteral("AUTH_DEVICE_TOKEN_MISMATCH"));
         else
             reply = fakeGatewayResponse(request, true, state.hello);
     } else if (state.answer) {
@@ -151,7 +151,7 @@ FakeOpenClawGateway::FakeOpenClawGateway(fake::FakeBackend &backend, const QByte
         const std::optional<QJsonObject> payload = state->challenge
             ? *state->challenge
             : QJsonObject{{QStringLiteral("nonce"), QStringLiteral("nonce-%1").arg(state->sessions)},
-                  {QStringLiteral("ts"), 42}};
+                {QStringLiteral("ts"), 42}};
         if (payload) {
             session.sendText(
                 QString::fromUtf8(fakeGatewayText(QJsonObject{{QStringLiteral("type"), QStringLiteral("event")},
@@ -175,8 +175,8 @@ QUrl FakeOpenClawGateway::url() const
     return address;
 }
 
-QJsonObject FakeOpenClawGateway::hello(const QStringList &methods, const QStringList &events,
-    const QStringList &scopes, qint64 maxPayload, const std::optional<QString> &deviceToken)
+QJsonObject FakeOpenClawGateway::hello(const QStringList &methods, const QStringList &events, const QStringList &scopes,
+    qint64 maxPayload, const std::optional<QString> &deviceToken)
 {
     QJsonObject auth{{QStringLiteral("scopes"), QJsonArray::fromStringList(scopes)},
         {QStringLiteral("role"), QStringLiteral("operator")}};

@@ -249,13 +249,13 @@ TEST(OpenClawFrameContent, AnApprovalMissingWhatItNeedsIsDropped)
         {"an id that is no text", QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":1,"status":"s",
             "presentation":{"kind":"exec"}})")}}},
         {"no status",
-            QJsonObject{
-                {u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","presentation":{"kind":"exec"}})")}}},
+            QJsonObject{{u"phase"_s, u"p"_s},
+                {u"approval"_s, jsonObject(R"({"id":"a","presentation":{"kind":"exec"}})")}}},
         {"no presentation",
             QJsonObject{{u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","status":"s"})")}}},
         {"no kind",
-            QJsonObject{
-                {u"phase"_s, u"p"_s}, {u"approval"_s, jsonObject(R"({"id":"a","status":"s","presentation":{}})")}}},
+            QJsonObject{{u"phase"_s, u"p"_s},
+                {u"approval"_s, jsonObject(R"({"id":"a","status":"s","presentation":{}})")}}},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -304,8 +304,8 @@ TEST(OpenClawFrameContent, AReplyAboutTheRunCarriesItsState)
     const QJsonObject payload = jsonObject(R"({"runId":"run-1","status":"  completed ","messageSeq":12,
         "finalText":"Answer","usage":{"input_tokens":3,"output_tokens":4,"total_tokens":7},"errorKind":"",
         "stopReason":" Cancelled ","endedAt":1700000000.5,"secret":"not forwarded"})");
-    EXPECT_EQ(
-        content(reply(payload)), filteredReply(jsonObject(R"({"runId":"run-1","status":"completed","messageSeq":12,
+    EXPECT_EQ(content(reply(payload)),
+        filteredReply(jsonObject(R"({"runId":"run-1","status":"completed","messageSeq":12,
         "finalText":"Answer","usage":{"prompt_tokens":3,"completion_tokens":4,"total_tokens":7,"cache_read_tokens":0,
         "cache_write_tokens":0,"reasoning_tokens":0},"stopReason":"cancelled","ended":true})")));
 
@@ -336,8 +336,8 @@ TEST(OpenClawFrameContent, AReplyOfAnotherRunStillCarriesOurHistoryAndApprovals)
     payload.insert(u"messages"_s,
         QJsonArray{assistantMessage(R"({"content":"first"})"), u"not a message"_s,
             assistantMessage(R"({"content":"second"})"), assistantMessage(R"({"content":"other run"})", u"run-2"_s)});
-    payload.insert(
-        u"approvalReplay"_s, QJsonObject{{u"sessionKey"_s, keyInUse}, {u"approvals"_s, QJsonArray{approval("ap-1")}}});
+    payload.insert(u"approvalReplay"_s,
+        QJsonObject{{u"sessionKey"_s, keyInUse}, {u"approvals"_s, QJsonArray{approval("ap-1")}}});
     EXPECT_EQ(content(reply(payload)), filteredReply(jsonObject(R"({"inFlightRun":{"runId":"run-1","text":"partial"},
         "historyComplete":true,"messages":[{"role":"assistant","runId":"run-1","content":"second"}],"runActive":false,
         "approvalReplay":{"sessionKey":"main","truncated":true,"approvals":[{"id":"ap-1","status":"pending",
@@ -431,8 +431,8 @@ TEST(OpenClawFrameContent, AnApprovalEventOfTheSessionIsForwardedForTheExpectedA
 
 TEST(OpenClawFrameContent, OtherEventsAndTypesAreNotForwarded)
 {
-    EXPECT_EQ(
-        content(event(u"session.message"_s, jsonObject(R"({"sessionKey":"agent:main:canonical"})"))), std::nullopt);
+    EXPECT_EQ(content(event(u"session.message"_s, jsonObject(R"({"sessionKey":"agent:main:canonical"})"))),
+        std::nullopt);
     EXPECT_EQ(content(jsonObject(R"({"type":"event","event":"chat"})")), std::nullopt);
     EXPECT_EQ(content(jsonObject(R"({"type":"event","event":1,"payload":{}})")), std::nullopt);
     EXPECT_EQ(content(jsonObject(R"({"type":7})")), std::nullopt);

@@ -25,8 +25,7 @@ struct OperationCase
 };
 
 class OpenClawGatewayOperationCases : public ::testing::TestWithParam<OperationCase>
-{
-};
+{};
 
 TEST_P(OpenClawGatewayOperationCases, AllowsOnlyTheShapesOfItsMode)
 {
@@ -37,8 +36,7 @@ TEST_P(OpenClawGatewayOperationCases, AllowsOnlyTheShapesOfItsMode)
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenClawGatewayOperation, OpenClawGatewayOperationCases,
-    ::testing::Values(
-        OperationCase{"openclaw.preflight", R"({"method":"openclaw.preflight","params":{}})", true},
+    ::testing::Values(OperationCase{"openclaw.preflight", R"({"method":"openclaw.preflight","params":{}})", true},
         OperationCase{"openclaw.preflight", R"({"method":"openclaw.preflight","params":{"x":1}})", false},
         OperationCase{"openclaw.preflight", R"({"method":"openclaw.preflight"})", false},
         OperationCase{"openclaw.preflight", R"({"method":"openclaw.preflight","params":[]})", false},
@@ -62,16 +60,21 @@ INSTANTIATE_TEST_SUITE_P(OpenClawGatewayOperation, OpenClawGatewayOperationCases
         OperationCase{"openclaw.steer",
             R"({"method":"chat.send","params":{"sessionKey":"s-1","idempotencyKey":"run-1","message":"go","queueMode":"Steer"}})",
             false},
-        OperationCase{"openclaw.run_state", R"({"method":"agent.wait","params":{"runId":"run-1","timeoutMs":-5}})", true},
-        OperationCase{"openclaw.run_state", R"({"method":"agent.wait","params":{"runId":"run-1","timeoutMs":1.5}})", false},
-        OperationCase{"openclaw.run_state", R"({"method":"agent.wait","params":{"runId":"run-1","timeoutMs":true}})", false},
+        OperationCase{"openclaw.run_state", R"({"method":"agent.wait","params":{"runId":"run-1","timeoutMs":-5}})",
+            true},
+        OperationCase{"openclaw.run_state", R"({"method":"agent.wait","params":{"runId":"run-1","timeoutMs":1.5}})",
+            false},
+        OperationCase{"openclaw.run_state", R"({"method":"agent.wait","params":{"runId":"run-1","timeoutMs":true}})",
+            false},
         OperationCase{"openclaw.run_state",
-            R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":["run-1"],"limit":500,"maxChars":0}})", true},
+            R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":["run-1"],"limit":500,"maxChars":0}})",
+            true},
         OperationCase{"openclaw.run_state",
             R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":["run-1","run-2"],"limit":5,"maxChars":5}})",
             false},
         OperationCase{"openclaw.run_state",
-            R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":[],"limit":5,"maxChars":5}})", false},
+            R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":[],"limit":5,"maxChars":5}})",
+            false},
         OperationCase{"openclaw.run_state",
             R"({"method":"sessions.messages.subscribe","params":{"key":"s-1","includeApprovals":true,"subscriptionId":""}})",
             true},
@@ -87,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(OpenClawGatewayOperation, OpenClawGatewayOperationCases
             R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":["run-1"],"limit":100,"maxChars":1,"messageId":"m"}})",
             true},
         OperationCase{"openclaw.steering_history",
-            R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":["run-1"],"limit":0,"maxChars":5}})", false},
+            R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":["run-1"],"limit":0,"maxChars":5}})",
+            false},
         OperationCase{"openclaw.steering_history",
             R"({"method":"chat.history","params":{"sessionKey":"s-1","inputRunIds":["run-1"],"limit":101,"maxChars":5}})",
             false},
@@ -107,8 +111,10 @@ INSTANTIATE_TEST_SUITE_P(OpenClawGatewayOperation, OpenClawGatewayOperationCases
             R"({"method":"approval.resolve","params":{"id":"ap-1","kind":"shell","decision":"deny"}})", false},
         OperationCase{"openclaw.approval.resolve",
             R"({"method":"approval.resolve","params":{"id":"ap-1","kind":"exec","decision":"allow"}})", false},
-        OperationCase{"openclaw.abort", R"({"method":"chat.abort","params":{"sessionKey":"s-1","runId":"run-1"}})", true},
-        OperationCase{"openclaw.abort", R"({"method":"chat.send","params":{"sessionKey":"s-1","runId":"run-1"}})", false},
+        OperationCase{"openclaw.abort", R"({"method":"chat.abort","params":{"sessionKey":"s-1","runId":"run-1"}})",
+            true},
+        OperationCase{"openclaw.abort", R"({"method":"chat.send","params":{"sessionKey":"s-1","runId":"run-1"}})",
+            false},
         OperationCase{"openclaw.abort", R"({"method":"chat.abort","params":{"sessionKey":"s-1","runId":7}})", false},
         OperationCase{"openclaw.unknown", R"({"method":"chat.abort","params":{"sessionKey":"s-1","runId":"run-1"}})",
             false},
@@ -117,16 +123,18 @@ INSTANTIATE_TEST_SUITE_P(OpenClawGatewayOperation, OpenClawGatewayOperationCases
 TEST(OpenClawGatewayOperation, APassingRequestKeepsItsParamsAndTakesTheFlagsOfItsMode)
 {
     const auto run = validatedOpenClawGatewayOperation(u"openclaw.agent_run"_s,
-        jsonObject(R"({"method":"chat.send","params":{"sessionKey":"s-1","idempotencyKey":"run-1","message":"hi","x":[1]}})"),
+        jsonObject(
+            R"({"method":"chat.send","params":{"sessionKey":"s-1","idempotencyKey":"run-1","message":"hi","x":[1]}})"),
         u"s-1"_s, u"run-1"_s);
     ASSERT_TRUE(run);
-    EXPECT_EQ(*run, (ValidatedOpenClawGatewayOperation{.mode = u"openclaw.agent_run"_s,
-                        .method = u"chat.send"_s,
-                        .params = jsonObject(R"({"sessionKey":"s-1","idempotencyKey":"run-1","message":"hi","x":[1]})"),
-                        .sessionKey = u"s-1"_s,
-                        .runId = u"run-1"_s,
-                        .subscribesBeforeRequest = true,
-                        .observesEvents = true}));
+    EXPECT_EQ(*run,
+        (ValidatedOpenClawGatewayOperation{.mode = u"openclaw.agent_run"_s,
+            .method = u"chat.send"_s,
+            .params = jsonObject(R"({"sessionKey":"s-1","idempotencyKey":"run-1","message":"hi","x":[1]})"),
+            .sessionKey = u"s-1"_s,
+            .runId = u"run-1"_s,
+            .subscribesBeforeRequest = true,
+            .observesEvents = true}));
 
     const auto resolve = validatedOpenClawGatewayOperation(u"openclaw.approval.resolve"_s,
         jsonObject(R"({"method":"approval.resolve","params":{"id":"ap-9","kind":"plugin","decision":"allow-always"}})"),

@@ -128,8 +128,9 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheConnectRequestIsSignedForItsCha
     const FakeOpenClawGateway::Connect &sent = gateway.connects().first();
     EXPECT_EQ(sent.signatureValid, true);
     const OpenClawGatewayDeviceIdentity identity = storedIdentity();
-    EXPECT_EQ(sent.expectedSignedText, u"v2|"_s + identity.deviceId() + u"|gateway-client|backend|operator|"_s
-            + requestedScopes + u"|42|secret-token|nonce-1"_s);
+    EXPECT_EQ(sent.expectedSignedText,
+        u"v2|"_s + identity.deviceId() + u"|gateway-client|backend|operator|"_s + requestedScopes
+            + u"|42|secret-token|nonce-1"_s);
 
     QJsonObject params = sent.params;
     const QJsonObject device = params.take(u"device"_s).toObject();
@@ -151,8 +152,8 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, TheConnectRequestIsSignedForItsCha
     EXPECT_TRUE(client().attachedDeviceIdentity());
     EXPECT_TRUE(client().canResolveApprovals());
     ASSERT_TRUE(client().hello());
-    EXPECT_EQ(
-        client().hello()->methods, (QSet<QString>{u"chat.send"_s, u"agent.wait"_s, u"sessions.messages.subscribe"_s}));
+    EXPECT_EQ(client().hello()->methods,
+        (QSet<QString>{u"chat.send"_s, u"agent.wait"_s, u"sessions.messages.subscribe"_s}));
 }
 
 TEST_F(OpenClawGatewayRPCClientHandshakeTest, ABuildWithoutAVersionSaysZero)
@@ -304,8 +305,8 @@ TEST_F(OpenClawGatewayRPCClientHandshakeTest, AnIssuedDeviceTokenIsKeptAndPresen
         26214400, u"device-token-1"_s));
     EXPECT_EQ(connect(u"secret-token"_s), std::nullopt);
     EXPECT_EQ(storedToken(),
-        (OpenClawGatewayDeviceToken{
-            .token = u"device-token-1"_s, .scopes = {u"operator.read"_s, u"operator.approvals"_s}}));
+        (OpenClawGatewayDeviceToken{.token = u"device-token-1"_s,
+            .scopes = {u"operator.read"_s, u"operator.approvals"_s}}));
     EXPECT_TRUE(secrets.secret(tokenService, gateway.url().toString() + u"|operator"_s));
 
     // An empty credential counts as none.

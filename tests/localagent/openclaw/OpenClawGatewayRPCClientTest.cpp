@@ -151,10 +151,8 @@ TEST_F(OpenClawGatewayRPCClientTest, AResponseToNoPendingRequestEndsTheSessionFo
     auto alsoRunning = test::collectOpenClaw(client->nextEvent(), nextEvent);
     gateway.last().push(jsonObject(R"({"type":"res","id":"quorell-1-99","ok":true})"));
     ASSERT_TRUE(finished(request) && finished(nextEvent));
-    EXPECT_EQ(request.error,
-        openClawError(openclawerror::InvalidFrame{}));
-    EXPECT_EQ(nextEvent.error,
-        openClawError(openclawerror::InvalidFrame{}));
+    EXPECT_EQ(request.error, openClawError(openclawerror::InvalidFrame{}));
+    EXPECT_EQ(nextEvent.error, openClawError(openclawerror::InvalidFrame{}));
     EXPECT_FALSE(client->hasSession());
     EXPECT_EQ(gateway.last().closeCount(), 1);
 }
@@ -189,8 +187,7 @@ TEST_F(OpenClawGatewayRPCClientTest, MalformedFramesEndTheSession)
         auto running = test::collectOpenClaw(client->nextEvent(), waiting);
         gateway.last().push(testCase.message);
         ASSERT_TRUE(finished(waiting));
-        EXPECT_EQ(waiting.error,
-            openClawError(openclawerror::InvalidFrame{}));
+        EXPECT_EQ(waiting.error, openClawError(openclawerror::InvalidFrame{}));
         EXPECT_FALSE(client->hasSession());
     }
 }
@@ -217,8 +214,7 @@ TEST_F(OpenClawGatewayRPCClientTest, NumberedEventsFollowEachOther)
         auto running = test::collectOpenClaw(client->nextEvent(), waiting);
         gateway.last().push(event(u"e"_s, wrong));
         ASSERT_TRUE(finished(waiting));
-        EXPECT_EQ(waiting.error,
-            openClawError(openclawerror::SequenceGap{}));
+        EXPECT_EQ(waiting.error, openClawError(openclawerror::SequenceGap{}));
         EXPECT_FALSE(client->hasSession());
     }
 }
@@ -316,8 +312,7 @@ TEST_F(OpenClawGatewayRPCClientTest, BeforeTheHelloARequestMayBeAt65536Bytes)
         openClawError(openclawerror::InvalidFrame{}));
     EXPECT_FALSE(client->hasSession());
     ASSERT_TRUE(finished(sent));
-    EXPECT_EQ(sent.error,
-        openClawError(openclawerror::InvalidFrame{}));
+    EXPECT_EQ(sent.error, openClawError(openclawerror::InvalidFrame{}));
 }
 
 TEST_F(OpenClawGatewayRPCClientTest, AClosedClientHasNothingLeft)
@@ -337,8 +332,7 @@ TEST_F(OpenClawGatewayRPCClientTest, AClosedClientHasNothingLeft)
     client->close(openClawError(openclawerror::ConnectionClosed{}));
     ASSERT_TRUE(finished(request));
     // Every waiter gets the error of the close that found it.
-    EXPECT_EQ(request.error,
-        openClawError(openclawerror::EventQueueOverflow{}));
+    EXPECT_EQ(request.error, openClawError(openclawerror::EventQueueOverflow{}));
     EXPECT_EQ(test::openClawErrorOf(client->nextEvent()), openClawError(openclawerror::ConnectionClosed{}));
     EXPECT_FALSE(client->hello());
     EXPECT_EQ(client->inboundFrameLimit(), 26214400);
@@ -352,8 +346,7 @@ TEST_F(OpenClawGatewayRPCClientTest, TheTransportEndingClosesTheSession)
     auto running = test::collectOpenClaw(client->nextEvent(), waiting);
     gateway.last().end();
     ASSERT_TRUE(finished(waiting));
-    EXPECT_EQ(waiting.error,
-        openClawError(openclawerror::ConnectionClosed{}));
+    EXPECT_EQ(waiting.error, openClawError(openclawerror::ConnectionClosed{}));
     EXPECT_FALSE(client->hasSession());
 }
 
@@ -387,16 +380,14 @@ TEST_F(OpenClawGatewayRPCClientTest, TheIdOfAnOlderSessionsRequestAnswersNothing
     answerRequests = true;
     ASSERT_NO_FATAL_FAILURE(connect());
     ASSERT_TRUE(finished(older));
-    EXPECT_EQ(older.error,
-        openClawError(openclawerror::ConnectionClosed{}));
+    EXPECT_EQ(older.error, openClawError(openclawerror::ConnectionClosed{}));
 
     answerRequests = false;
     test::OpenClawOutcome<OpenClawGatewayFrame> newer;
     auto alsoRunning = test::collectOpenClaw(client->request(u"m"_s, {}), newer);
     gateway.last().push(ScriptedGateway::response(olderRequest, {}));
     ASSERT_TRUE(finished(newer));
-    EXPECT_EQ(newer.error,
-        openClawError(openclawerror::InvalidFrame{}));
+    EXPECT_EQ(newer.error, openClawError(openclawerror::InvalidFrame{}));
 }
 
 TEST_F(OpenClawGatewayRPCClientTest, DestroyingTheClientFailsItsWaiters)
@@ -407,8 +398,7 @@ TEST_F(OpenClawGatewayRPCClientTest, DestroyingTheClientFailsItsWaiters)
     auto running = test::collectOpenClaw(client->request(u"m"_s, {}), request);
     client.reset();
     ASSERT_TRUE(finished(request));
-    EXPECT_EQ(request.error,
-        openClawError(openclawerror::ConnectionClosed{}));
+    EXPECT_EQ(request.error, openClawError(openclawerror::ConnectionClosed{}));
     EXPECT_EQ(gateway.last().closeCount(), 1);
 }
 

@@ -32,8 +32,8 @@ using test::compactJson;
 using test::jsonObject;
 
 const QJsonObject invalidArguments{{u"status"_s, u"error"_s}, {u"error"_s, u"Invalid OpenClaw gateway arguments"_s}};
-const QJsonObject needsCredential{
-    {u"status"_s, u"error"_s}, {u"error"_s, u"Remote OpenClaw gateway requires a stored credential"_s}};
+const QJsonObject needsCredential{{u"status"_s, u"error"_s},
+    {u"error"_s, u"Remote OpenClaw gateway requires a stored credential"_s}};
 
 // An abort of session s-1 and run run-1 at the gateway.
 QJsonObject abortArguments(const QString &gatewayUrl)
@@ -145,13 +145,13 @@ TEST_F(OpenClawGatewayRequestsTest, RefusesMissingOrUncheckedArgumentsWithoutACl
     QJsonObject otherRun = abortArguments(u"ws://localhost"_s);
     otherRun.insert(u"run_id"_s, u"run-2"_s);
 
-    for (const QJsonObject &arguments : {noUrl, numericUrl, abortArguments(u"ws://192.168.1.10:18789"_s),
-             abortArguments(u"http://127.0.0.1:18789"_s), abortArguments(u"wss://user:pw@gateway.example.com"_s),
-             noSession, numericRun, requestText, otherRun}) {
+    for (const QJsonObject &arguments :
+        {noUrl, numericUrl, abortArguments(u"ws://192.168.1.10:18789"_s), abortArguments(u"http://127.0.0.1:18789"_s),
+            abortArguments(u"wss://user:pw@gateway.example.com"_s), noSession, numericRun, requestText, otherRun}) {
         test::ToolResultRecorder refusals;
         OpenClawGatewayRequests refusing{dependencies(refusals)};
-        EXPECT_FALSE(test::runTask(
-            refusing.handleOpenClawGatewayOperation(u"req-1"_s, u"openclaw.abort"_s, arguments, {})));
+        EXPECT_FALSE(
+            test::runTask(refusing.handleOpenClawGatewayOperation(u"req-1"_s, u"openclaw.abort"_s, arguments, {})));
         EXPECT_EQ(refusals.results(), QList<QJsonObject>{invalidArguments}) << compactJson(arguments).constData();
     }
     EXPECT_TRUE(made.isEmpty());
@@ -201,8 +201,8 @@ TEST_F(OpenClawGatewayRequestsTest, ASecureGatewayWithoutAKeyIsRefused)
         {abortArguments(u"wss://gateway.example.com"_s), blankKey, abortArguments(u"wss://127.0.0.1:18789"_s)}) {
         test::ToolResultRecorder refusals;
         OpenClawGatewayRequests refusing{dependencies(refusals)};
-        EXPECT_FALSE(test::runTask(
-            refusing.handleOpenClawGatewayOperation(u"req-1"_s, u"openclaw.abort"_s, arguments, {})));
+        EXPECT_FALSE(
+            test::runTask(refusing.handleOpenClawGatewayOperation(u"req-1"_s, u"openclaw.abort"_s, arguments, {})));
         EXPECT_EQ(refusals.results(), QList<QJsonObject>{needsCredential}) << compactJson(arguments).constData();
     }
     EXPECT_TRUE(runtimes.calls.isEmpty());
@@ -317,9 +317,8 @@ protected:
     void SetUp() override
     {
         OpenClawGatewayRequestsTest::SetUp();
-        gateway.setHello(test::FakeOpenClawGateway::hello({u"chat.send"_s, u"sessions.messages.subscribe"_s,
-                                                               u"chat.abort"_s},
-            {u"chat"_s}, {u"operator.read"_s}));
+        gateway.setHello(test::FakeOpenClawGateway::hello(
+            {u"chat.send"_s, u"sessions.messages.subscribe"_s, u"chat.abort"_s}, {u"chat"_s}, {u"operator.read"_s}));
         gateway.setAnswer([](const QJsonObject &request) -> std::optional<QJsonObject> {
             return QJsonObject{{u"type"_s, u"res"_s}, {u"id"_s, request.value(u"id"_s)}, {u"ok"_s, true},
                 {u"payload"_s, QJsonObject{{u"status"_s, u"ok"_s}}}};
@@ -332,8 +331,8 @@ protected:
         };
     }
 
-    OpenClawGatewayRuntime runtime{{.sendToolResult = recorder.resultSender(),
-        .sendToolResultChunk = recorder.chunkSender()}};
+    OpenClawGatewayRuntime runtime{
+        {.sendToolResult = recorder.resultSender(), .sendToolResultChunk = recorder.chunkSender()}};
 };
 
 TEST_F(OpenClawGatewayRequestsWithRuntimeTest, TheConfiguredTokenReachesTheGatewaysHandshake)
@@ -356,8 +355,8 @@ TEST_F(OpenClawGatewayRequestsWithRuntimeTest, CancellingARunThatWaitsOnTheGatew
     arguments.insert(u"gateway_url"_s, gatewayUrl());
     CancellationSource cancellation;
     test::TaskOutcome<bool> outcome;
-    auto running = test::collect(requests.handleOpenClawGatewayOperation(u"req-1"_s, u"openclaw.agent_run"_s,
-                                     arguments, cancellation.token()),
+    auto running = test::collect(
+        requests.handleOpenClawGatewayOperation(u"req-1"_s, u"openclaw.agent_run"_s, arguments, cancellation.token()),
         outcome);
     // Both replies streamed: the run now waits for its events.
     ASSERT_TRUE(test::pumpUntil([this] { return recorder.chunks().size() == 2; }));

@@ -44,8 +44,8 @@ const QString agentId = u"mac-testhost-0A1B2C3D"_s;
 // The associated data of the default request, spelled out.
 QByteArray associatedData(const char *stage, int number, const QString &request = requestId)
 {
-    return (u"quorell-openclaw-relay-v1|"_s + request + u"|user-1|mac-testhost-0A1B2C3D|"_s
-        + QString::fromLatin1(stage) + u'|' + QString::number(number))
+    return (u"quorell-openclaw-relay-v1|"_s + request + u"|user-1|mac-testhost-0A1B2C3D|"_s + QString::fromLatin1(stage)
+        + u'|' + QString::number(number))
         .toUtf8();
 }
 
@@ -316,9 +316,10 @@ TEST_F(OpenClawRelayEnvelopesTest, SendsAnEmptyEnvelopeRatherThanPlaintextWhileN
     secrets.setFailure(SecretStoreError::Kind::noBackend);
 
     const QJsonObject failed = seal(object(R"({"text": "private"})"), OpenClawRelayStage::response);
-    EXPECT_EQ(failed, (QJsonObject{{u"openclaw_envelope"_s,
-                          QJsonObject{{u"version"_s, 1}, {u"request_id"_s, requestId}, {u"user_id"_s, userId},
-                              {u"agent_id"_s, agentId}, {u"ciphertext"_s, u""_s}}}}));
+    EXPECT_EQ(failed,
+        (QJsonObject{{u"openclaw_envelope"_s,
+            QJsonObject{{u"version"_s, 1}, {u"request_id"_s, requestId}, {u"user_id"_s, userId},
+                {u"agent_id"_s, agentId}, {u"ciphertext"_s, u""_s}}}}));
 
     // The number of the failed seal is taken by the next one.
     secrets.setFailure(std::nullopt);

@@ -23,8 +23,8 @@ const QString runId = u"run-1"_s;
 
 std::optional<QJsonObject> history(const QJsonObject &payload, qint64 maxChars = 65536)
 {
-    const QJsonObject frame{
-        {u"type"_s, u"res"_s}, {u"id"_s, u"quorell-1-2"_s}, {u"ok"_s, true}, {u"payload"_s, payload}};
+    const QJsonObject frame{{u"type"_s, u"res"_s}, {u"id"_s, u"quorell-1-2"_s}, {u"ok"_s, true},
+        {u"payload"_s, payload}};
     return openClawSteeringHistory(OpenClawGatewayFrame{frame}, runId, maxChars);
 }
 
@@ -47,7 +47,8 @@ QJsonObject assistant(const QString &content, const QJsonObject &meta = {})
 TEST(OpenClawSteeringHistory, OnlyASuccessfulHistoryReplyGivesRows)
 {
     EXPECT_EQ(openClawSteeringHistory(OpenClawGatewayFrame{jsonObject(R"({"type":"event","event":"chat",
-        "payload":{"messages":[]}})")}, runId, 10),
+        "payload":{"messages":[]}})")},
+                  runId, 10),
         std::nullopt);
     EXPECT_EQ(
         openClawSteeringHistory(

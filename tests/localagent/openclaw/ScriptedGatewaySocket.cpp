@@ -70,7 +70,11 @@ QList<QJsonObject> ScriptedGatewaySocket::sentFrames() const
     return frames;
 }
 
-ScriptedGateway::ScriptedGateway() : greeting(challenge(QStringLiteral("nonce-1"), 42)), helloPayload(hello()) {}
+ScriptedGateway::ScriptedGateway()
+    : greeting(challenge(QStringLiteral("nonce-1"), 42))
+    , helloPayload(hello())
+{
+}
 
 OpenClawGatewayRPCClient::SocketFactory ScriptedGateway::factory()
 {

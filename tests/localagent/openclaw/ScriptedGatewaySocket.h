@@ -27,7 +27,10 @@ public:
     // The answer to a request frame the client sent, if any.
     using Answer = std::function<std::optional<QJsonObject>(const QJsonObject &request)>;
 
-    explicit ScriptedGatewaySocket(Answer answer) : m_answer(std::move(answer)) {}
+    explicit ScriptedGatewaySocket(Answer answer)
+        : m_answer(std::move(answer))
+    {
+    }
 
     QCoro::Task<void> send(QString text) override;
     QCoro::Task<OpenClawGatewayMessage> receive() override;

@@ -34,7 +34,10 @@ const QString turnId = u"3f2504e0-4f89-41d3-9a0c-0305e82c3301"_s;
 const QString requestId = u"req-1"_s;
 const QString projectId = u"6B29FC40-CA47-1067-B31D-00DD010662DA"_s;
 
-QJsonObject errorPayload(const QString &message) { return {{u"status"_s, u"error"_s}, {u"error"_s, message}}; }
+QJsonObject errorPayload(const QString &message)
+{
+    return {{u"status"_s, u"error"_s}, {u"error"_s, message}};
+}
 QJsonObject errorPayload(const QString &message, const QString &code)
 {
     QJsonObject payload = errorPayload(message);
@@ -48,8 +51,7 @@ const QJsonObject otherAccount = errorPayload(u"The account that asked is no lon
 const QJsonObject noApproval = errorPayload(u"No approval is waiting"_s);
 const QJsonObject folderUnavailable =
     errorPayload(u"The folder is not available on this computer"_s, u"claude_folder_unavailable"_s);
-const QJsonObject helperUnavailable =
-    errorPayload(u"Quorell Helper did not start the turn"_s, u"claude_unavailable"_s);
+const QJsonObject helperUnavailable = errorPayload(u"Quorell Helper did not start the turn"_s, u"claude_unavailable"_s);
 
 class ClaudeAgentToolsTest : public ::testing::Test
 {
@@ -76,7 +78,8 @@ protected:
     {
         return test::runTask(tools.handleClaudeAgentOperation(requestId, mode, arguments, std::move(token)));
     }
-    bool run(QJsonObject arguments = {}) {
+    bool run(QJsonObject arguments = {})
+    {
         arguments.insert(u"turn_id"_s, turnId);
         return call(u"claude_agent.run"_s, arguments);
     }
@@ -117,7 +120,10 @@ protected:
         .makeHelper =
             [this] {
                 const int port = helper.port();
-                return ClaudeHelperClient([port] { return ClaudeHelperClient::Endpoint{port, u"s"_s}; },
+                return ClaudeHelperClient(
+                    [port] {
+                        return ClaudeHelperClient::Endpoint{port, u"s"_s};
+                    },
                     ClaudeHelperClient::ephemeralSession());
             },
         .pushFacts = [this](QString, QJsonArray events, CancellationToken token) -> QCoro::Task<QString> {
@@ -208,11 +214,12 @@ TEST_F(ClaudeAgentToolsTest, StartsTheTurnWithItsRequestKeepsTheRunAndWatchesThe
         "context":"ctx","history":[{"role":"user","content":"hi"}],"last_reply_turn_id":"prev","missed":3,
         "message":"Go","folder_id":"","permissions":"edit"})")));
     EXPECT_EQ(recorder.results(), QList<QJsonObject>{success});
-    EXPECT_EQ(startedBody(), QJsonObject({{u"turn_id"_s, turnId}, {u"thread_id"_s, u"th-1"_s},
-                                 {u"account_session"_s, qint64(9007199254740993LL)}, {u"model"_s, u"opus"_s},
-                                 {u"effort"_s, u"high"_s}, {u"instructions"_s, u"Be brief"_s}, {u"context"_s, u"ctx"_s},
-                                 {u"history"_s, QJsonArray{jsonObject(R"({"role":"user","content":"hi"})")}},
-                                 {u"last_reply_turn_id"_s, u"prev"_s}, {u"missed"_s, 3}, {u"message"_s, u"Go"_s}}));
+    EXPECT_EQ(startedBody(),
+        QJsonObject({{u"turn_id"_s, turnId}, {u"thread_id"_s, u"th-1"_s},
+            {u"account_session"_s, qint64(9007199254740993LL)}, {u"model"_s, u"opus"_s}, {u"effort"_s, u"high"_s},
+            {u"instructions"_s, u"Be brief"_s}, {u"context"_s, u"ctx"_s},
+            {u"history"_s, QJsonArray{jsonObject(R"({"role":"user","content":"hi"})")}},
+            {u"last_reply_turn_id"_s, u"prev"_s}, {u"missed"_s, 3}, {u"message"_s, u"Go"_s}}));
     EXPECT_TRUE(helper.requests("POST", "/v1/turns").last().body.contains("9007199254740993"));
     EXPECT_EQ(watched, QStringList{turnId});
     const QList<std::shared_ptr<ClaudeAgentRun>> runs = tools.claudeAgentRuns();
@@ -229,11 +236,12 @@ TEST_F(ClaudeAgentToolsTest, ArgumentsOfTheWrongTypeTakeTheirDefaults)
     starts().always(Reply::empty(202));
     EXPECT_TRUE(run(jsonObject(R"({"thread_id":1,"model":2,"effort":false,"instructions":null,"context":[],
         "history":{"role":"user"},"last_reply_turn_id":3,"missed":"4","message":{},"folder_id":null})")));
-    EXPECT_EQ(startedBody(), QJsonObject({{u"turn_id"_s, turnId}, {u"thread_id"_s, u""_s},
-                                 {u"account_session"_s, qint64(9007199254740993LL)}, {u"model"_s, QJsonValue::Null},
-                                 {u"effort"_s, QJsonValue::Null}, {u"instructions"_s, u""_s}, {u"context"_s, u""_s},
-                                 {u"history"_s, QJsonArray()}, {u"last_reply_turn_id"_s, QJsonValue::Null},
-                                 {u"missed"_s, 0}, {u"message"_s, u""_s}}));
+    EXPECT_EQ(startedBody(),
+        QJsonObject({{u"turn_id"_s, turnId}, {u"thread_id"_s, u""_s},
+            {u"account_session"_s, qint64(9007199254740993LL)}, {u"model"_s, QJsonValue::Null},
+            {u"effort"_s, QJsonValue::Null}, {u"instructions"_s, u""_s}, {u"context"_s, u""_s},
+            {u"history"_s, QJsonArray()}, {u"last_reply_turn_id"_s, QJsonValue::Null}, {u"missed"_s, 0},
+            {u"message"_s, u""_s}}));
     EXPECT_EQ(ClaudeAgentTools::helperTurnBody(turnId, 1, jsonObject(R"({"history":[{"a":1},2],"missed":2.5})"))
                   .value(u"history"_s),
         QJsonArray());
@@ -243,8 +251,8 @@ TEST_F(ClaudeAgentToolsTest, ArgumentsOfTheWrongTypeTakeTheirDefaults)
 TEST_F(ClaudeAgentToolsTest, AGrantedFolderGoesWithTheTurnAndNamesTheRunsFolder)
 {
     starts().always(Reply::empty(202));
-    EXPECT_TRUE(run(QJsonObject{{u"folder_id"_s, projectId}, {u"permissions"_s, u"edit"_s},
-        {u"developer_tools"_s, true}}));
+    EXPECT_TRUE(
+        run(QJsonObject{{u"folder_id"_s, projectId}, {u"permissions"_s, u"edit"_s}, {u"developer_tools"_s, true}}));
     const QJsonObject body = startedBody();
     EXPECT_EQ(body.value(u"folder"_s), project);
     EXPECT_EQ(body.value(u"permissions"_s), u"edit"_s);

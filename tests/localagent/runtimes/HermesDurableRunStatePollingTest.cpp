@@ -109,18 +109,18 @@ TEST_F(HermesDurableRunStatePollingTest, SendsThePlanAndSettlesTheCall)
     const Case cases[] = {
         {"runningPollsAgain", R"({"status": "running"})", {}, 2, std::nullopt, {}},
         {"runningSingleRound", R"({"status": " Running\n"})", {}, 0, true,
-         {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":" Running\n","suspended":true})"_s}},
+            {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":" Running\n","suspended":true})"_s}},
         {"noStatusSingleRound", R"({"phase": "x"})", {}, -1, true,
-         {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":"run-state-polling",)"
-          uR"("suspended":true})"_s}},
+            {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":"run-state-polling",)"
+             uR"("suspended":true})"_s}},
         {"stillWaiting", R"({"status": "waiting_for_approval", "command": "ls"})", afterApproval(), 2, true,
-         {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":"approval.request","suspended":true})"_s}},
+            {uR"(result:{"run_id":"run_abc","status":"success","suspend_reason":"approval.request","suspended":true})"_s}},
         {"cancelledAfterApproval", R"({"status": "cancelled"})", afterApproval(), 2, false,
-         {u"approval.resolved"_s, u"run.cancelled"_s,
-          uR"(result:{"error":"Hermes run.cancelled","run_id":"run_abc","status":"error"})"_s}},
+            {u"approval.resolved"_s, u"run.cancelled"_s,
+                uR"(result:{"error":"Hermes run.cancelled","run_id":"run_abc","status":"error"})"_s}},
         {"completed", R"({"status": "completed"})", {}, 2, true,
-         {u"answer:All done."_s, u"run.completed"_s, u"content:All done."_s, u"stop"_s,
-          uR"(result:{"run_id":"run_abc","status":"success"})"_s}},
+            {u"answer:All done."_s, u"run.completed"_s, u"content:All done."_s, u"stop"_s,
+                uR"(result:{"run_id":"run_abc","status":"success"})"_s}},
     };
     setSessionAnswer(u"All done."_s);
     for (const Case &c : cases) {
@@ -174,8 +174,8 @@ TEST_F(HermesDurableRunStatePollingTest, ABareApprovalWaitsForTheDeadlineThenGoe
     EXPECT_TRUE(late.progress.emittedApprovalRequest);
     ASSERT_EQ(recorder.chunks().size(), 1);
     EXPECT_EQ(recorder.chunks().first()[u"quorell_event"_s][u"choices"_s].toArray(), QJsonArray());
-    EXPECT_EQ(recorder.results(), QList<QJsonObject>{HermesDurableRunResults::suspendedResult(u"run_abc"_s,
-        u"approval.request"_s)});
+    EXPECT_EQ(recorder.results(),
+        QList<QJsonObject>{HermesDurableRunResults::suspendedResult(u"run_abc"_s, u"approval.request"_s)});
 }
 
 TEST_F(HermesDurableRunStatePollingTest, AFailedReadEndsTheRoundBeforeAnythingIsSent)
@@ -191,20 +191,27 @@ TEST_F(HermesDurableRunStatePollingTest, AFailedReadEndsTheRoundBeforeAnythingIs
     HermesDurableRunProgress shown;
     shown.emittedText = u"Hello"_s;
     const Case cases[] = {
-        {"notFound", [] {}, [](polling::Round r) { r.runId = u"run_gone"_s; return r; }, {},
-         "HermesRunState 404 HTTP 404"},
+        {"notFound", [] {},
+            [](polling::Round r) {
+                r.runId = u"run_gone"_s;
+                return r;
+            },
+            {}, "HermesRunState 404 HTTP 404"},
         {"arrayBody",
-         [this] { hermes.on(FakeHermesServer::Endpoint::runState).once(fake::Reply::json(QJsonArray{1})); },
-         [](polling::Round r) { return r; }, {}, "URLError -1017 The server’s response could not be read."},
+            [this] { hermes.on(FakeHermesServer::Endpoint::runState).once(fake::Reply::json(QJsonArray{1})); },
+            [](polling::Round r) { return r; }, {}, "URLError -1017 The server’s response could not be read."},
         {"sessionKeyNoUuid", [this] { hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "completed"})")); },
-         [](polling::Round r) { r.sessionKey = u"{8f14e45f-ceea-467f-a9f5-1d2b3c4d5e6f}"_s; return r; }, {},
-         "HermesSessionRecovery 1 Hermes session answer unavailable"},
+            [](polling::Round r) {
+                r.sessionKey = u"{8f14e45f-ceea-467f-a9f5-1d2b3c4d5e6f}"_s;
+                return r;
+            },
+            {}, "HermesSessionRecovery 1 Hermes session answer unavailable"},
         {"answerDiverged",
-         [this] {
-             hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "completed"})"));
-             setSessionAnswer(u"Help me"_s);
-         },
-         [](polling::Round r) { return r; }, shown, "HermesSessionRecovery 2 Hermes recovery output diverged"},
+            [this] {
+                hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "completed"})"));
+                setSessionAnswer(u"Help me"_s);
+            },
+            [](polling::Round r) { return r; }, shown, "HermesSessionRecovery 2 Hermes recovery output diverged"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

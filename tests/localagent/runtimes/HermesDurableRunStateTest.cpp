@@ -72,34 +72,34 @@ TEST(HermesDurableRunState, TurnsEachSnapshotIntoItsPlan)
         {"running", R"({"status": "running"})", {}, std::nullopt, {}, false, false, std::nullopt},
         {"noStatus", R"({"status": 7, "last_event": null})", {}, std::nullopt, {}, false, false, std::nullopt},
         {"completedPaddedCapitals", R"({"status": " Completed\n"})", {}, u"Hi there"_s,
-         {u"answer:Hi there"_s, u"event:run.completed"_s, u"content:Hi there"_s, u"stop"_s}, true, false,
-         std::nullopt},
+            {u"answer:Hi there"_s, u"event:run.completed"_s, u"content:Hi there"_s, u"stop"_s}, true, false,
+            std::nullopt},
         {"completedGoesOn", R"({"status": "completed"})", streamed(u"Hi"_s), u"Hi there"_s,
-         {u"answer:Hi there"_s, u"event:run.completed"_s, u"content: there"_s, u"stop"_s}, true, false, std::nullopt},
+            {u"answer:Hi there"_s, u"event:run.completed"_s, u"content: there"_s, u"stop"_s}, true, false,
+            std::nullopt},
         {"completedAllShown", R"({"status": "completed"})", streamed(u"Hi there"_s), u"Hi there"_s,
-         {u"answer:Hi there"_s, u"event:run.completed"_s, u"stop"_s}, true, false, std::nullopt},
+            {u"answer:Hi there"_s, u"event:run.completed"_s, u"stop"_s}, true, false, std::nullopt},
         {"completedOtherText", R"({"status": "completed"})", streamed(u"Hello"_s), u"Hi there"_s,
-         {u"answer:Hi there"_s, u"event:run.completed"_s, u"stop"_s}, true, false, std::nullopt},
+            {u"answer:Hi there"_s, u"event:run.completed"_s, u"stop"_s}, true, false, std::nullopt},
         {"failedAfterApproval", R"({"status": "failed"})", announcedApproval(), std::nullopt,
-         {u"event:approval.resolved"_s, u"event:run.failed"_s}, true, false, u"Hermes run.failed"_s},
+            {u"event:approval.resolved"_s, u"event:run.failed"_s}, true, false, u"Hermes run.failed"_s},
         {"cancelled", R"({"status": "CANCELLED"})", {}, std::nullopt, {u"event:run.cancelled"_s}, true, false,
-         u"Hermes run.cancelled"_s},
+            u"Hermes run.cancelled"_s},
         {"respondedWhileRunning", R"({"status": "running", "last_event": " approval.responded "})", {}, std::nullopt,
-         {u"event:approval.resolved"_s}, false, false, std::nullopt},
+            {u"event:approval.resolved"_s}, false, false, std::nullopt},
         {"resolvedOnce", R"({"status": "completed", "last_event": "approval.resolved"})",
-         [] {
-             HermesDurableRunProgress progress = announcedApproval();
-             progress.emittedApprovalResolution = true;
-             return progress;
-         }(),
-         u"A"_s, {u"answer:A"_s, u"event:run.completed"_s, u"content:A"_s, u"stop"_s}, true, false, std::nullopt},
+            [] {
+                HermesDurableRunProgress progress = announcedApproval();
+                progress.emittedApprovalResolution = true;
+                return progress;
+            }(),
+            u"A"_s, {u"answer:A"_s, u"event:run.completed"_s, u"content:A"_s, u"stop"_s}, true, false, std::nullopt},
         {"completedButWaiting", R"({"status": "completed", "last_event": " approval.request ", "cmd": "ls"})", {},
-         u"A"_s,
-         {u"event:approval.request"_s}, false, true, std::nullopt},
+            u"A"_s, {u"event:approval.request"_s}, false, true, std::nullopt},
         {"lastEventInCapitals", R"({"status": "running", "last_event": "Approval.Request"})", {}, std::nullopt, {},
-         false, false, std::nullopt},
+            false, false, std::nullopt},
         {"stillWaitingAfterAnnounced", R"({"status": "waiting_for_approval", "command": "ls"})", announcedApproval(),
-         std::nullopt, {}, false, true, std::nullopt},
+            std::nullopt, {}, false, true, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,10 +151,10 @@ TEST(HermesDurableRunState, HoldsABareApprovalBackUntilItsDeadlineThenSendsItDis
     EXPECT_TRUE(late.progress.emittedApprovalRequest);
 
     // Detail nested in the snapshot's approval goes out at once, masked.
-    const HermesDurableRunStateRecoveryPlan detailed = state::makeHermesDurableRunStateRecoveryPlan(
-        jsonObject(R"({"status": "waiting_for_approval",
+    const HermesDurableRunStateRecoveryPlan detailed =
+        state::makeHermesDurableRunStateRecoveryPlan(jsonObject(R"({"status": "waiting_for_approval",
                    "pending_approval": {"command": "deploy --token s3cr3t", "choices": ["once", "deny"]}})"),
-        u"run_1"_s, {}, false, std::nullopt);
+            u"run_1"_s, {}, false, std::nullopt);
     ASSERT_EQ(detailed.chunks.size(), 1);
     const QJsonObject request = detailed.chunks.first().value(u"quorell_event"_s).toObject();
     EXPECT_EQ(request.value(u"choices"_s), (QJsonArray{u"once"_s, u"deny"_s}));
@@ -173,7 +173,8 @@ TEST(HermesDurableRunState, CompletionCarriesTheSnapshotsUsageAndRuntime)
         "run_id": "run_1", "usage": {"prompt_tokens": 10, "completion_tokens": 5, "total_tokens": 15,
         "cache_read_tokens": 0, "cache_write_tokens": 0, "reasoning_tokens": 0},
         "runtime": {"provider": "openai", "model": "gpt"}})")));
-    EXPECT_EQ(plan.chunks.at(0), jsonObject(R"({"quorell_event": {"event": "quorell.recovered_answer", "answer": "A"}})"));
+    EXPECT_EQ(plan.chunks.at(0),
+        jsonObject(R"({"quorell_event": {"event": "quorell.recovered_answer", "answer": "A"}})"));
     EXPECT_EQ(plan.chunks.at(2), jsonObject(R"({"choices": [{"delta": {"content": "A"}}]})"));
     EXPECT_EQ(plan.chunks.at(3), jsonObject(R"({"choices": [{"delta": {}, "finish_reason": "stop"}]})"));
 }

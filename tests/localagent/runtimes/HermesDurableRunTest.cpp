@@ -65,8 +65,8 @@ protected:
     void restart()
     {
         recorder = test::ToolResultRecorder();
-        runs.emplace(HermesDurableRuns::Dependencies{
-            transport, clock, journeys, recorder.resultSender(), recorder.chunkSender()});
+        runs.emplace(HermesDurableRuns::Dependencies{transport, clock, journeys, recorder.resultSender(),
+            recorder.chunkSender()});
     }
 
     QString baseUrl() const { return hermes.baseUrl().toString(); }
@@ -83,8 +83,8 @@ protected:
 
     void setSessionAnswer(const QString &answer)
     {
-        hermes.setSessionMessages(
-            durableSession, QJsonArray{QJsonObject{{u"role"_s, u"assistant"_s}, {u"content"_s, answer}}});
+        hermes.setSessionMessages(durableSession,
+            QJsonArray{QJsonObject{{u"role"_s, u"assistant"_s}, {u"content"_s, answer}}});
     }
 
     fake::FakeBackend backend;
@@ -108,8 +108,9 @@ TEST_F(HermesDurableRunTest, ARunNamedByThePayloadIsPickedUpAgainWithoutACreatio
         .once(FakeHermesServer::events({line(R"({"event": "message.delta", "delta": "Hi"})"),
             line(R"({"event": "run.completed", "output": "Hi"})")}));
     EXPECT_TRUE(run(R"({"run_id": "run_abc", "input": "go on"})"));
-    EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"content:Hi"_s, u"run.completed"_s, u"stop"_s,
-        result(R"({"status": "success", "run_id": "run_abc"})")}));
+    EXPECT_EQ(sent(),
+        (QStringList{u"run.bound"_s, u"content:Hi"_s, u"run.completed"_s, u"stop"_s,
+            result(R"({"status": "success", "run_id": "run_abc"})")}));
     EXPECT_EQ(recorder.chunks().first(), jsonObject(R"({"choices": [{"delta": {}}],
         "quorell_event": {"event": "run.bound", "run_id": "run_abc"}})"));
     EXPECT_TRUE(hermes.received(DurableEndpoint::createRun).isEmpty());
@@ -147,9 +148,9 @@ TEST_F(HermesDurableRunTest, RefusesABadRequestBeforeAnythingIsSent)
         {"unparsable", u"http://[bad"_s, {}, R"({"status": "error", "error": "Invalid base_url"})"},
         {"blocked", u"http://8.8.8.8:8642"_s, {}, R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
         {"blockedSpelling", u"http://010.0.0.1:8642"_s, {},
-         R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
-        {"keyThatAddsAHeaderLine", {}, {}, R"({"status": "error", "error": "Invalid arguments", "acceptance": "possible"})",
-         u"hk-1\r\nX-Evil: 1"_s},
+            R"({"status": "error", "error": "Blocked Hermes run endpoint"})"},
+        {"keyThatAddsAHeaderLine", {}, {},
+            R"({"status": "error", "error": "Invalid arguments", "acceptance": "possible"})", u"hk-1\r\nX-Evil: 1"_s},
     };
     EXPECT_EQ((u"run_"_s + QString(124, u'a')).size(), 128);
     for (const Case &c : cases) {
@@ -176,8 +177,9 @@ TEST_F(HermesDurableRunTest, CreatesARunWhenThePayloadNamesNoneAndBindsTheOneThe
         restart();
         hermes.on(DurableEndpoint::createRun).once(fake::Reply::json(jsonObject(R"({"run_id": "run_new-1"})"), 201));
         EXPECT_TRUE(run(payload));
-        EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"run.completed"_s, u"stop"_s,
-            result(R"({"status": "success", "run_id": "run_new-1"})")}));
+        EXPECT_EQ(sent(),
+            (QStringList{u"run.bound"_s, u"run.completed"_s, u"stop"_s,
+                result(R"({"status": "success", "run_id": "run_new-1"})")}));
         EXPECT_EQ(hermes.receivedBodies(DurableEndpoint::createRun).last(), jsonObject(payload));
     }
     bool marked = false;
@@ -202,24 +204,24 @@ TEST_F(HermesDurableRunTest, AnswersACreationWithoutARunByWhetherOneMayExist)
     };
     const Case cases[] = {
         {"idElsewhere", fake::Reply::json(jsonObject(R"({"id": "run_abcd"})"), 201),
-         R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
         {"emptyRunId", fake::Reply::json(jsonObject(R"({"run_id": ""})")),
-         R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
         {"invalidRunId", fake::Reply::json(jsonObject(R"({"run_id": "run_a/b"})")),
-         R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Invalid Hermes durable run_id", "acceptance": "possible"})"},
         {"conflict", fake::Reply::json(jsonObject(R"({"run_id": "run_abcd"})"), 409),
-         R"({"status": "error", "error": "HTTP 409", "acceptance": "rejected"})"},
+            R"({"status": "error", "error": "HTTP 409", "acceptance": "rejected"})"},
         {"arrayBody", fake::Reply::json(QJsonArray{1}),
-         R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
         {"numberBody", fake::Reply::text("42", "application/json"),
-         R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
         {"stringBody", fake::Reply::text(R"("run_abcd")", "application/json"),
-         R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Durable run response missing run_id", "acceptance": "possible"})"},
         // An empty "run_id" in the payload names no run: the verdict stays "possible".
         {"notJson", fake::Reply::text("busy"),
-         R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"},
         {"refused", std::nullopt,
-         R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"},
+            R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "possible"})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,9 +276,10 @@ TEST_F(HermesDurableRunTest, ForwardsTheEventStreamLineByLine)
             line(R"({"event": "message.delta", "delta": "after the end"})"),
         }));
     EXPECT_TRUE(run(R"({"run_id": "run_abc"})"));
-    EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"content:He"_s, u"tool.started"_s, u"content:llo"_s,
-        u"approval.resolved"_s, u"run.completed"_s, u"content: world"_s, u"stop"_s,
-        result(R"({"status": "success", "run_id": "run_abc"})")}));
+    EXPECT_EQ(sent(),
+        (QStringList{u"run.bound"_s, u"content:He"_s, u"tool.started"_s, u"content:llo"_s, u"approval.resolved"_s,
+            u"run.completed"_s, u"content: world"_s, u"stop"_s,
+            result(R"({"status": "success", "run_id": "run_abc"})")}));
 }
 
 TEST_F(HermesDurableRunTest, AStreamedOutputThatIsNotTheStreamedTextSendsNoTail)
@@ -289,8 +292,9 @@ TEST_F(HermesDurableRunTest, AStreamedOutputThatIsNotTheStreamedTextSendsNoTail)
                 FakeHermesServer::event(
                     QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, QString::fromLatin1(output)}})}));
         EXPECT_TRUE(run(R"({"run_id": "run_abc"})"));
-        EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"content:Hello"_s, u"run.completed"_s, u"stop"_s,
-            result(R"({"status": "success", "run_id": "run_abc"})")}));
+        EXPECT_EQ(sent(),
+            (QStringList{u"run.bound"_s, u"content:Hello"_s, u"run.completed"_s, u"stop"_s,
+                result(R"({"status": "success", "run_id": "run_abc"})")}));
     }
 }
 
@@ -303,8 +307,9 @@ TEST_F(HermesDurableRunTest, AFailedRunEndsWithItsEventAndNoStop)
     restart();
     EXPECT_FALSE(run(R"({"run_id": "run_abc"})"));
     // A new call starts with nothing announced: no resolution before the end.
-    EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"run.failed"_s,
-        result(R"({"status": "error", "error": "Hermes run.failed", "run_id": "run_abc"})")}));
+    EXPECT_EQ(sent(),
+        (QStringList{u"run.bound"_s, u"run.failed"_s,
+            result(R"({"status": "error", "error": "Hermes run.failed", "run_id": "run_abc"})")}));
 }
 
 TEST_F(HermesDurableRunTest, AnApprovalWithDetailSuspendsTheCallAndABareOneWaitsForTheDeadline)
@@ -314,8 +319,9 @@ TEST_F(HermesDurableRunTest, AnApprovalWithDetailSuspendsTheCallAndABareOneWaits
             line(R"({"event": "approval.request", "command": "deploy --token s3cr3t"})"),
             line(R"({"event": "run.completed"})")}));
     EXPECT_TRUE(run(R"({"run_id": "run_abc"})"));
-    EXPECT_EQ(sent(), (QStringList{u"run.bound"_s, u"approval.request"_s,
-        result(R"({"status": "success", "run_id": "run_abc", "suspended": true,
+    EXPECT_EQ(sent(),
+        (QStringList{u"run.bound"_s, u"approval.request"_s,
+            result(R"({"status": "success", "run_id": "run_abc", "suspended": true,
             "suspend_reason": "approval.request"})")}));
     EXPECT_EQ(recorder.chunks().last()[u"quorell_event"_s][u"description"_s].toString(),
         u"Command:\ndeploy --token <redacted>"_s);
@@ -347,15 +353,16 @@ TEST_F(HermesDurableRunTest, PollsWhenTheStreamIsRefusedOrEndsBeforeTheRun)
     };
     const Case cases[] = {
         {"refused", fake::Reply::json(jsonObject(R"({"error": "no"})"), 404),
-         {u"run.bound"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content:Hello world"_s, u"stop"_s,
-          result(R"({"status": "success", "run_id": "run_abc"})")}},
+            {u"run.bound"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content:Hello world"_s, u"stop"_s,
+                result(R"({"status": "success", "run_id": "run_abc"})")}},
         {"endsEarly", FakeHermesServer::events({line(R"({"event": "message.delta", "delta": "Hello"})")}),
-         {u"run.bound"_s, u"content:Hello"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content: world"_s,
-          u"stop"_s, result(R"({"status": "success", "run_id": "run_abc"})")}},
-        {"drops", FakeHermesServer::events({line(R"({"event": "message.delta", "delta": "Hel"})")},
-                      FakeHermesServer::StreamEnd::dropsConnection),
-         {u"run.bound"_s, u"content:Hel"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content:lo world"_s,
-          u"stop"_s, result(R"({"status": "success", "run_id": "run_abc"})")}},
+            {u"run.bound"_s, u"content:Hello"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content: world"_s,
+                u"stop"_s, result(R"({"status": "success", "run_id": "run_abc"})")}},
+        {"drops",
+            FakeHermesServer::events({line(R"({"event": "message.delta", "delta": "Hel"})")},
+                FakeHermesServer::StreamEnd::dropsConnection),
+            {u"run.bound"_s, u"content:Hel"_s, u"answer:Hello world"_s, u"run.completed"_s, u"content:lo world"_s,
+                u"stop"_s, result(R"({"status": "success", "run_id": "run_abc"})")}},
     };
     trace = jsonObject(R"({"hermes_request_id": " 8F14E45F-CEEA-467F-A9F5-1D2B3C4D5E6F "})");
     for (const Case &c : cases) {
@@ -377,11 +384,11 @@ TEST_F(HermesDurableRunTest, AFailedPollEndsWithTheFailureOfAnAcceptedRun)
     };
     const Case cases[] = {
         {"stateGone", R"({"run_id": "run_gone"})",
-         R"({"status": "error", "error": "Hermes run state unavailable", "acceptance": "accepted",
+            R"({"status": "error", "error": "Hermes run state unavailable", "acceptance": "accepted",
              "run_id": "run_gone", "http_status": 404})"},
         // A completed run whose session is unknown cannot give its answer.
         {"noSession", R"({"run_id": "run_done"})",
-         R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "accepted",
+            R"({"status": "error", "error": "Hermes durable run transport error", "acceptance": "accepted",
              "run_id": "run_done", "relay_detached": true})"},
     };
     hermes.setRunState(u"run_done"_s, jsonObject(R"({"status": "completed"})"));
@@ -398,8 +405,8 @@ TEST_F(HermesDurableRunTest, WaitsThePollIntervalBetweenPollsAndACancellationEnd
     hermes.setRunState(u"run_abc"_s, jsonObject(R"({"status": "running"})"));
     CancellationSource source;
     test::TaskOutcome<bool> outcome;
-    auto watched = test::collect(start(jsonObject(R"({"run_id": "run_abc", "poll_interval_seconds": 3})"), source.token()),
-        outcome);
+    auto watched = test::collect(
+        start(jsonObject(R"({"run_id": "run_abc", "poll_interval_seconds": 3})"), source.token()), outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() == 1; }));
     EXPECT_EQ(hermes.received(DurableEndpoint::runState).size(), 1);
     clock.advance(2999ms);
@@ -432,7 +439,8 @@ TEST(HermesDurableRunReadings, ReadTheSessionAndThePollInterval)
     };
     for (const SessionCase &c : sessions) {
         SCOPED_TRACE(c.payload);
-        EXPECT_EQ(HermesDurableRun::sessionId(jsonObject(c.payload), jsonObject(c.trace)), QString::fromUtf16(c.session));
+        EXPECT_EQ(HermesDurableRun::sessionId(jsonObject(c.payload), jsonObject(c.trace)),
+            QString::fromUtf16(c.session));
     }
 
     struct TimesCase

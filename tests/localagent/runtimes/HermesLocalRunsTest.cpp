@@ -82,8 +82,8 @@ public:
                     pushFailures.pop_front();
                     std::rethrow_exception(failure);
                 }
-                co_return TurnsAPI::PushedTurnFactsResponse{
-                    .p = facts.last()[u"p"_s].toInteger(), .status = u"running"_s};
+                co_return TurnsAPI::PushedTurnFactsResponse{.p = facts.last()[u"p"_s].toInteger(),
+                    .status = u"running"_s};
             },
             .readSession = {},
         };
@@ -163,17 +163,17 @@ TEST(HermesLocalRuns, ACreatedRunIsRecordedAndRegisteredBeforeItsResultAndStarts
 {
     HermesLocalRunsHarness harness;
     harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}, 201));
-    harness.hermes.on(HermesRoute::events).always(fake::FakeHermesServer::events({
-        QJsonObject{{u"event"_s, u"message.delta"_s}, {u"delta"_s, u"Hi"_s}},
-        QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Hi"_s}},
-    }));
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::FakeHermesServer::events({
+            QJsonObject{{u"event"_s, u"message.delta"_s}, {u"delta"_s, u"Hi"_s}},
+            QJsonObject{{u"event"_s, u"run.completed"_s}, {u"output"_s, u"Hi"_s}},
+        }));
     const QJsonObject payload{{u"input"_s, u"hello"_s}, {u"session_id"_s, u"any session text"_s}};
     const QJsonObject extraHeaders{{u"X-Team"_s, u"blue"_s}, {u"authorization"_s, u"Bearer stolen"_s}};
     ASSERT_TRUE(harness.create(harness.arguments({{u"api_key"_s, u""_s}, {u"headers"_s, extraHeaders}}), payload));
 
     ASSERT_EQ(harness.recorder.results().size(), 1);
-    EXPECT_EQ(harness.recorder.results()[0],
-        (QJsonObject{{u"status"_s, u"success"_s}, {u"run_id"_s, u"run_x"_s}}));
+    EXPECT_EQ(harness.recorder.results()[0], (QJsonObject{{u"status"_s, u"success"_s}, {u"run_id"_s, u"run_x"_s}}));
     EXPECT_TRUE(harness.resultRunRegistered);
     EXPECT_TRUE(harness.resultRecordWritten);
 
@@ -252,8 +252,8 @@ TEST(HermesLocalRuns, ACallCancelledWhileTheServerCreatesLeavesNoTrace)
     HermesLocalRunsHarness harness;
     const std::shared_ptr<fake::Gate> gate = harness.hermes.on(HermesRoute::createRun).hold();
     CancellationSource cancel;
-    auto creating = harness.runs->createHermesLocalRun(u"req-1"_s, harness.hermes.baseUrl().toString(), {}, harness.arguments(),
-        cancel.token());
+    auto creating = harness.runs->createHermesLocalRun(u"req-1"_s, harness.hermes.baseUrl().toString(), {},
+        harness.arguments(), cancel.token());
     ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
     cancel.cancel();
     EXPECT_FALSE(test::runTask(std::move(creating)));
@@ -271,8 +271,9 @@ TEST(HermesLocalRuns, ASecondRunOfTheTurnReplacesTheFirstAndItsEndLeavesTheSecon
         .once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_first"_s}}))
         .once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_second"_s}}));
     // Both runs stay live until the test ends them.
-    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
-        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream(
+            {fake::Reply::Part{.data = ": open\n"}, fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     ASSERT_TRUE(harness.create(harness.arguments()));
     const HermesLocalRunEndpoint first = harness.runs->run(localRunTurn)->endpoint();
     ASSERT_TRUE(harness.create(harness.arguments()));
@@ -284,9 +285,9 @@ TEST(HermesLocalRuns, ASecondRunOfTheTurnReplacesTheFirstAndItsEndLeavesTheSecon
 
     // The first run ending late (it was only let go) changes nothing.
     HermesLocalRun late(harness.scriptedRunDependencies(), localRunTurn, first, HermesLocalRun::Progress::fresh(),
-        {.onBound = {},
-            .onText = {},
-            .onFinished = [&](HermesLocalRun &run) { harness.runs->forgetHermesLocalRun(run); }});
+        {.onBound = {}, .onText = {}, .onFinished = [&](HermesLocalRun &run) {
+             harness.runs->forgetHermesLocalRun(run);
+         }});
     late.finish();
     EXPECT_EQ(harness.runs->run(localRunTurn), second);
     EXPECT_EQ(harness.storedRecords().value(localRunTurn).runId, u"run_second"_s);
@@ -301,8 +302,9 @@ TEST(HermesLocalRuns, RegistrationTakesUpRecordedRunsAndPrunesTheRest)
 {
     HermesLocalRunsHarness harness;
     harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
-    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
-        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream(
+            {fake::Reply::Part{.data = ": open\n"}, fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     const auto endpointOf = [&](const QString &runId) {
         return HermesLocalRunEndpoint{.runId = runId, .baseUrl = harness.hermes.baseUrl().toString()};
     };
@@ -335,8 +337,8 @@ TEST(HermesLocalRuns, RegistrationTakesUpRecordedRunsAndPrunesTheRest)
     EXPECT_TRUE(resumed->isObserving());
     EXPECT_FALSE(resumed->showsText());
     EXPECT_EQ(harness.storedRecords().keys(), (QStringList{localRunTurn, mismatchedTurn}));
-    ASSERT_TRUE(test::pumpUntil(
-        [&] { return !harness.hermesBackend.requests("GET", "/hermes/v1/runs/run_1").isEmpty(); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return !harness.hermesBackend.requests("GET", "/hermes/v1/runs/run_1").isEmpty(); }));
 
     // Again after a reconnect: the live run is watched again, nothing else is made.
     watched.clear();
@@ -349,10 +351,11 @@ TEST(HermesLocalRuns, AnAnsweredApprovalLetsOnlyTheRunOfThatIdRelayItsNextOne)
 {
     HermesLocalRunsHarness harness;
     harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
-    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({
-        fake::Reply::Part{.data = "data: {\"event\": \"approval.request\", \"command\": \"ls\"}\n\n"},
-        fake::Reply::Part{.delay = 10s, .data = ": still\n"},
-    }));
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream({
+            fake::Reply::Part{.data = "data: {\"event\": \"approval.request\", \"command\": \"ls\"}\n\n"},
+            fake::Reply::Part{.delay = 10s, .data = ": still\n"},
+        }));
     ASSERT_TRUE(harness.create(harness.arguments()));
     HermesLocalRun *run = harness.runs->run(localRunTurn);
     ASSERT_TRUE(test::pumpUntil([&] { return run->pendingApproval(); }));
@@ -368,8 +371,9 @@ TEST(HermesLocalRuns, ALiveRunPushesWhatItHeldWhenTheRelayIsBack)
     HermesLocalRunsHarness harness;
     harness.pushFailures.push_back(std::make_exception_ptr(APIError(apierror::RunKeyExpired{})));
     harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
-    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
-        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream(
+            {fake::Reply::Part{.data = ": open\n"}, fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     ASSERT_TRUE(harness.create(harness.arguments()));
     HermesLocalRun *run = harness.runs->run(localRunTurn);
     ASSERT_TRUE(test::pumpUntil([&] { return harness.log.contains(u"fact run.bound"_s) && !run->isPushing(); }));
@@ -396,10 +400,11 @@ TEST(HermesLocalRuns, ResumingStopsWithoutPruningOnceTheAccountChanges)
 {
     HermesLocalRunsHarness harness;
     harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
-    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
-        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
-    const HermesLocalRunEndpoints stored{
-        {localRunTurn, {.runId = u"run_1"_s, .baseUrl = harness.hermes.baseUrl().toString()}},
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream(
+            {fake::Reply::Part{.data = ": open\n"}, fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    const HermesLocalRunEndpoints stored{{localRunTurn,
+                                             {.runId = u"run_1"_s, .baseUrl = harness.hermes.baseUrl().toString()}},
         {otherTurn, {.runId = u"run_2"_s, .baseUrl = harness.hermes.baseUrl().toString()}},
         {u"99999999-2222-4333-8444-555555555555"_s,
             {.runId = u"run_3"_s, .baseUrl = harness.hermes.baseUrl().toString()}}};
@@ -424,8 +429,9 @@ TEST(HermesLocalRuns, AStoreThatCannotBeReadIsNeitherPrunedNorOverwritten)
     HermesLocalRunsHarness harness;
     harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
     harness.hermes.on(HermesRoute::runState).always(fake::Reply::json(QJsonObject{{u"status"_s, u"running"_s}}));
-    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
-        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream(
+            {fake::Reply::Part{.data = ": open\n"}, fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     const HermesLocalRunEndpoints stored{
         {otherTurn, {.runId = u"run_2"_s, .baseUrl = harness.hermes.baseUrl().toString()}}};
     harness.secrets.setSecret(QString(HermesLocalRunRecords::service), QString(HermesLocalRunRecords::account),
@@ -451,8 +457,8 @@ TEST(HermesLocalRuns, AStoreThatCannotBeReadIsNeitherPrunedNorOverwritten)
 
     // Once the store reads again, both records are there and kept.
     harness.secrets.setFailure(std::nullopt);
-    test::runTask(harness.runs->resumeHermesLocalRuns(resumeOf({{.turnId = otherTurn, .runId = u"run_2"_s, .p = 3},
-        {.turnId = localRunTurn, .runId = u"run_x"_s, .p = 1}})));
+    test::runTask(harness.runs->resumeHermesLocalRuns(resumeOf(
+        {{.turnId = otherTurn, .runId = u"run_2"_s, .p = 3}, {.turnId = localRunTurn, .runId = u"run_x"_s, .p = 1}})));
     EXPECT_EQ(harness.runs->turnIds(), (QStringList{otherTurn, localRunTurn}));
     EXPECT_TRUE(watched.contains(otherTurn));
     EXPECT_EQ(harness.storedRecords().keys(), (QStringList{otherTurn, localRunTurn}));
@@ -464,8 +470,9 @@ TEST(HermesLocalRuns, StopDisconnectAndForgettingTheAccount)
     HermesLocalRunsHarness harness;
     harness.hermes.on(HermesRoute::createRun).once(fake::Reply::json(QJsonObject{{u"run_id"_s, u"run_x"_s}}));
     harness.hermes.on(HermesRoute::stop).always(fake::Reply::json(QJsonObject{{u"status"_s, u"stopping"_s}}));
-    harness.hermes.on(HermesRoute::events).always(fake::Reply::eventStream({fake::Reply::Part{.data = ": open\n"},
-        fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
+    harness.hermes.on(HermesRoute::events)
+        .always(fake::Reply::eventStream(
+            {fake::Reply::Part{.data = ": open\n"}, fake::Reply::Part{.delay = 10s, .data = ": still\n"}}));
     ASSERT_TRUE(harness.create(harness.arguments()));
 
     test::runTask(harness.runs->stopHermesLocalRun(otherTurn));
@@ -490,8 +497,7 @@ TEST(HermesLocalRuns, StopDisconnectAndForgettingTheAccount)
 // The live facts binding, through a real API client against the fake
 // backend, beside the Hermes server on the same loopback backend.
 class HermesLocalRunsWireTest : public test::APIClientFixture
-{
-};
+{};
 
 TEST_F(HermesLocalRunsWireTest, ARunReachesTheTurnInOrderOnceEachAcrossARelaunchWithTheAccountsCredentialsOnly)
 {
@@ -525,7 +531,7 @@ TEST_F(HermesLocalRunsWireTest, ARunReachesTheTurnInOrderOnceEachAcrossARelaunch
                 EXPECT_EQ(event[u"run_id"_s], u"run_w"_s);
                 facts.append(QStringList{QString::number(fact[u"p"_s].toInteger()), event[u"event"_s].toString(),
                     event[u"delta"_s].toString() + event[u"output"_s].toString()}
-                        .join(u' '));
+                                 .join(u' '));
             }
         }
         return facts;
@@ -559,8 +565,9 @@ TEST_F(HermesLocalRunsWireTest, ARunReachesTheTurnInOrderOnceEachAcrossARelaunch
     EXPECT_EQ(watched, QStringList{localRunTurn});
     ASSERT_TRUE(test::pumpUntil([&] { return after.runs->run(localRunTurn) == nullptr; }));
 
-    EXPECT_EQ(received(), (QStringList{u"1 run.bound "_s, u"2 message.delta Hel"_s, u"3 message.delta lo"_s,
-                              u"4 run.completed Hello"_s}));
+    EXPECT_EQ(received(),
+        (QStringList{u"1 run.bound "_s, u"2 message.delta Hel"_s, u"3 message.delta lo"_s,
+            u"4 run.completed Hello"_s}));
     EXPECT_TRUE(after.storedRecords().isEmpty());
     EXPECT_EQ(hermes.received(HermesRoute::runState).size(), 1);
 

@@ -34,14 +34,20 @@ using Operation = QCoro::Task<bool> (HermesRunControl::*)(HermesRunControl::Herm
 
 const QString requestId = u"req-hermes"_s;
 
-QJsonObject failed(const QString &message) { return {{u"status"_s, u"error"_s}, {u"error"_s, message}}; }
+QJsonObject failed(const QString &message)
+{
+    return {{u"status"_s, u"error"_s}, {u"error"_s, message}};
+}
 QJsonObject failed(const QString &message, int status)
 {
     QJsonObject result = failed(message);
     result.insert(u"http_status"_s, status);
     return result;
 }
-QJsonObject succeeded(const QJsonObject &response) { return {{u"status"_s, u"success"_s}, {u"response"_s, response}}; }
+QJsonObject succeeded(const QJsonObject &response)
+{
+    return {{u"status"_s, u"success"_s}, {u"response"_s, response}};
+}
 
 class HermesRunControlTest : public ::testing::Test
 {
@@ -243,7 +249,8 @@ TEST_F(HermesRunControlTest, RefusesBadArgumentsAndEndpointsWithoutARequest)
             u"Invalid approval arguments"_s},
         {&HermesRunControl::resolveHermesApproval, {{u"run_id"_s, u" run_abc"_s}, {u"choice"_s, u"once"_s}}, good,
             u"Invalid approval arguments"_s},
-        {&HermesRunControl::stopHermesRun, {{u"run_id"_s, u"run_abc"_s}}, publicHttp, u"Invalid Hermes stop arguments"_s},
+        {&HermesRunControl::stopHermesRun, {{u"run_id"_s, u"run_abc"_s}}, publicHttp,
+            u"Invalid Hermes stop arguments"_s},
         {&HermesRunControl::stopHermesRun, {{u"run_id"_s, u"  run_abc\n"_s}}, good, u"Invalid Hermes stop arguments"_s},
         {&HermesRunControl::stopHermesRun, {{u"run_id"_s, u"run_"_s}}, good, u"Invalid Hermes stop arguments"_s},
         {&HermesRunControl::getHermesRunState, {{u"run_id"_s, u"run_abc"_s}}, publicHttp,
@@ -306,9 +313,10 @@ TEST_F(HermesRunControlTest, ACancelledCallAnswersNothing)
     const std::shared_ptr<fake::Gate> gate = hermes.on(HermesEndpoint::approval).hold();
     CancellationSource cancellation;
     test::TaskOutcome<bool> outcome;
-    auto running = test::collect(control.resolveHermesApproval(
-                                     call({{u"run_id"_s, u"run_abc"_s}, {u"choice"_s, u"once"_s}}), cancellation.token()),
-        outcome);
+    auto running =
+        test::collect(control.resolveHermesApproval(call({{u"run_id"_s, u"run_abc"_s}, {u"choice"_s, u"once"_s}}),
+                          cancellation.token()),
+            outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
     cancellation.cancel();
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));

@@ -35,14 +35,20 @@ using HermesEndpoint = FakeHermesServer::Endpoint;
 const QString sessionId = u"8f14e45f-ceea-467f-a9f5-1d2b3c4d5e6f"_s;
 const QByteArray messagesPath = "/hermes/api/sessions/8f14e45f-ceea-467f-a9f5-1d2b3c4d5e6f/messages";
 
-QJsonObject failed(const QString &message) { return {{u"status"_s, u"error"_s}, {u"error"_s, message}}; }
+QJsonObject failed(const QString &message)
+{
+    return {{u"status"_s, u"error"_s}, {u"error"_s, message}};
+}
 QJsonObject failed(const QString &message, int status)
 {
     QJsonObject result = failed(message);
     result.insert(u"http_status"_s, status);
     return result;
 }
-QJsonObject unavailable() { return {{u"status"_s, u"success"_s}, {u"response"_s, QJsonObject{{u"available"_s, false}}}}; }
+QJsonObject unavailable()
+{
+    return {{u"status"_s, u"success"_s}, {u"response"_s, QJsonObject{{u"available"_s, false}}}};
+}
 
 QJsonObject message(int number)
 {
@@ -91,7 +97,10 @@ protected:
         return c;
     }
 
-    bool readRows(HermesSessionHistory::HermesCall c) { return test::runTask(history.readHermesSessionRows(std::move(c))); }
+    bool readRows(HermesSessionHistory::HermesCall c)
+    {
+        return test::runTask(history.readHermesSessionRows(std::move(c)));
+    }
 
     // The rows of the last result, in order.
     QJsonArray sentRows() const
@@ -125,9 +134,10 @@ protected:
     HermesSessionHistory history{{
         .transport = transport,
         .sendToolResult = recorder.resultSender(),
-        .fetchSessionResult = [this](net::HTTPRequest request, CancellationToken token) {
-            return scriptedFetch(std::move(request), std::move(token));
-        },
+        .fetchSessionResult =
+            [this](net::HTTPRequest request, CancellationToken token) {
+                return scriptedFetch(std::move(request), std::move(token));
+            },
     }};
 };
 
@@ -144,7 +154,8 @@ TEST_F(HermesSessionHistoryTest, ReadsAShortHistoryInOneRequestForTheTrimmedLowe
     const QJsonArray rows = sentRows();
     ASSERT_EQ(rows.size(), 499);
     EXPECT_EQ(rows.first(), row(0));
-    EXPECT_EQ(rows.last(), QJsonObject({{u"role"_s, u"user"_s}, {u"tool_calls"_s, false}, {u"display_kind"_s, u"note"_s}}));
+    EXPECT_EQ(rows.last(),
+        QJsonObject({{u"role"_s, u"user"_s}, {u"tool_calls"_s, false}, {u"display_kind"_s, u"note"_s}}));
 
     const QList<fake::Request> received = hermes.received(HermesEndpoint::sessionMessages);
     ASSERT_EQ(received.size(), 1);
@@ -160,7 +171,8 @@ TEST_F(HermesSessionHistoryTest, ReadsFullPagesUntilAShortOneWithinFortyPages)
         int stored;
         qsizetype requests;
         std::optional<int> rows; // none: too long to read
-    } cases[] = {{500, 2, 500}, {1001, 3, 1001}, {19999, 40, 19999}, {20000, 40, std::nullopt}, {20001, 40, std::nullopt}};
+    } cases[] = {{500, 2, 500}, {1001, 3, 1001}, {19999, 40, 19999}, {20000, 40, std::nullopt},
+        {20001, 40, std::nullopt}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.stored);
         backend.clearRequests();
@@ -232,7 +244,8 @@ TEST_F(HermesSessionHistoryTest, RefusesABadSessionOrEndpointWithoutARequestInBo
         EXPECT_FALSE(readRows(c));
         EXPECT_FALSE(test::runTask(history.readHermesSessionResult(c)));
     }
-    EXPECT_EQ(recorder.results(), QList<QJsonObject>(2 * std::size(calls), failed(u"Invalid Hermes session arguments"_s)));
+    EXPECT_EQ(recorder.results(),
+        QList<QJsonObject>(2 * std::size(calls), failed(u"Invalid Hermes session arguments"_s)));
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_TRUE(fetched.isEmpty());
 }
@@ -267,7 +280,8 @@ TEST_F(HermesSessionHistoryTest, TheSessionResultIsTheReadersObjectUnchanged)
     ASSERT_EQ(fetched.size(), 3);
     const net::HTTPRequest &request = fetched.first();
     EXPECT_EQ(request.method, "GET");
-    EXPECT_EQ(request.url.toString(QUrl::FullyEncoded), hermes.baseUrl().toString() + QString::fromLatin1(messagesPath.mid(7)));
+    EXPECT_EQ(request.url.toString(QUrl::FullyEncoded),
+        hermes.baseUrl().toString() + QString::fromLatin1(messagesPath.mid(7)));
     EXPECT_FALSE(request.url.hasQuery());
     EXPECT_EQ(request.headers.value("Authorization"), QByteArray("Bearer hk-secret"));
     EXPECT_EQ(request.transferTimeout, std::chrono::seconds(60));

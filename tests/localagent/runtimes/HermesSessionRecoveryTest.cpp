@@ -95,19 +95,20 @@ TEST_F(HermesSessionRecoveryTest, TurnsEachReplyIntoTheSessionResult)
         {"answer", fake::Reply::json(jsonObject(R"({"data": [
             {"role": "user", "content": "Plan"}, {"role": "Assistant", "content": " Done. "},
             {"role": "assistant", "content": "  \n"}, {"role": "tool", "content": "ls"}]})")),
-         R"({"status": "success", "response": {"available": true, "answer": " Done. "}})"},
+            R"({"status": "success", "response": {"available": true, "answer": " Done. "}})"},
         {"noMessages", fake::Reply::json(jsonObject(R"({"data": []})")),
-         R"({"status": "success", "response": {"available": false}})"},
-        {"dataNoArrayOfObjects", fake::Reply::json(jsonObject(R"({"data": [{"role": "assistant", "content": "a"}, 2]})")),
-         R"({"status": "success", "response": {"available": false}})"},
+            R"({"status": "success", "response": {"available": false}})"},
+        {"dataNoArrayOfObjects",
+            fake::Reply::json(jsonObject(R"({"data": [{"role": "assistant", "content": "a"}, 2]})")),
+            R"({"status": "success", "response": {"available": false}})"},
         {"notFound", fake::Reply::json(jsonObject(R"({"error": "gone"})"), 404),
-         R"({"status": "success", "response": {"available": false}})"},
+            R"({"status": "success", "response": {"available": false}})"},
         {"serverError", fake::Reply::json(jsonObject(R"({"data": []})"), 500),
-         R"({"status": "error", "error": "Hermes session recovery HTTP error", "http_status": 500})"},
+            R"({"status": "error", "error": "Hermes session recovery HTTP error", "http_status": 500})"},
         {"arrayBody", fake::Reply::json(QJsonArray{1, 2}),
-         R"({"status": "error", "error": "Hermes session recovery HTTP error", "http_status": 200})"},
+            R"({"status": "error", "error": "Hermes session recovery HTTP error", "http_status": 200})"},
         {"notJson", fake::Reply::text("<html>busy</html>"),
-         R"({"status": "error", "error": "Hermes session recovery transport error"})"},
+            R"({"status": "error", "error": "Hermes session recovery transport error"})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

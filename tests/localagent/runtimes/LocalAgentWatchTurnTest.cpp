@@ -12,8 +12,7 @@ namespace quorell::localagentwatchturntest {
 namespace {
 
 class LocalAgentWatchTurnTest : public test::LocalAgentServiceTest
-{
-};
+{};
 
 const QJsonObject watchTurnMessage{{QStringLiteral("type"), QStringLiteral("watch_turn")},
     {QStringLiteral("payload"), QJsonObject{{QStringLiteral("turn_id"), QStringLiteral("turn-h")}}}};

@@ -67,8 +67,7 @@ QJsonObject gatewayReply(const QJsonObject &request, const QJsonObject &payload)
 
 QJsonObject gatewayRejection(const QJsonObject &request, const QJsonObject &error)
 {
-    return QJsonObject{{u"type"_s, u"res"_s}, {u"id"_s, request.value(u"id"_s)}, {u"ok"_s, false},
-        {u"error"_s, error}};
+    return QJsonObject{{u"type"_s, u"res"_s}, {u"id"_s, request.value(u"id"_s)}, {u"ok"_s, false}, {u"error"_s, error}};
 }
 
 QJsonObject chatEvent(const char *payload)
@@ -107,8 +106,8 @@ protected:
         std::optional<QUrl> gatewayUrl = std::nullopt)
     {
         client = std::make_shared<OpenClawGatewayRPCClient>(clientDependencies);
-        return runtime.performOpenClawGatewayOperation(u"req-7"_s, gatewayUrl.value_or(gateway.url()),
-            u"gw-key"_s, std::move(operation), client, std::move(token));
+        return runtime.performOpenClawGatewayOperation(u"req-7"_s, gatewayUrl.value_or(gateway.url()), u"gw-key"_s,
+            std::move(operation), client, std::move(token));
     }
 
     // The requests after the handshake, in arrival order.
@@ -147,16 +146,16 @@ protected:
     QHash<QString, QJsonObject> replies;
     QHash<QString, QJsonObject> rejections;
     test::ToolResultRecorder recorder;
-    OpenClawGatewayRuntime runtime{{.sendToolResult = recorder.resultSender(),
-        .sendToolResultChunk = recorder.chunkSender()}};
+    OpenClawGatewayRuntime runtime{
+        {.sendToolResult = recorder.resultSender(), .sendToolResultChunk = recorder.chunkSender()}};
     std::shared_ptr<OpenClawGatewayRPCClient> client;
 };
 
 TEST_F(OpenClawGatewayRuntimeTest, APreflightStreamsTheAuthorityItWasGrantedAndSendsNoRequest)
 {
     advertise({u"chat.send"_s, u"chat.history"_s}, {u"chat"_s}, {u"operator.read"_s});
-    ASSERT_TRUE(test::runTask(perform(checkedOperation("openclaw.preflight",
-        R"({"method":"openclaw.preflight","params":{}})"))));
+    ASSERT_TRUE(test::runTask(
+        perform(checkedOperation("openclaw.preflight", R"({"method":"openclaw.preflight","params":{}})"))));
 
     EXPECT_EQ(recorder.chunks(),
         QList<QJsonObject>{frameChunk(
@@ -181,14 +180,13 @@ struct SingleRequestCase
 
 class OpenClawGatewayRuntimeSingleRequests : public OpenClawGatewayRuntimeTest,
                                              public ::testing::WithParamInterface<SingleRequestCase>
-{
-};
+{};
 
 TEST_P(OpenClawGatewayRuntimeSingleRequests, SendTheParamsAsTheyCameAndStreamWhatTheReplyHoldsForTheRun)
 {
     const SingleRequestCase &c = GetParam();
-    advertise({u"chat.send"_s, u"chat.abort"_s, u"agent.wait"_s, u"sessions.messages.subscribe"_s,
-                  u"approval.resolve"_s},
+    advertise(
+        {u"chat.send"_s, u"chat.abort"_s, u"agent.wait"_s, u"sessions.messages.subscribe"_s, u"approval.resolve"_s},
         {u"chat"_s}, {u"operator.read"_s, u"operator.approvals"_s});
     const ValidatedOpenClawGatewayOperation operation = checkedOperation(c.mode, c.request);
     replies.insert(operation.method, jsonObject(c.replyPayload));
@@ -297,7 +295,8 @@ TEST_F(OpenClawGatewayRuntimeTest, AnAgentRunKeepsTheRequestedKeyWhenTheGatewayN
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.value, std::optional<bool>(true));
     EXPECT_EQ(recorder.chunks().last(),
-        frameChunk(R"({"type":"event","event":"chat","payload":{"sessionKey":"s-1","runId":"run-1","state":"aborted"}})"));
+        frameChunk(
+            R"({"type":"event","event":"chat","payload":{"sessionKey":"s-1","runId":"run-1","state":"aborted"}})"));
 }
 
 struct ApprovalAuthorityCase
@@ -309,8 +308,7 @@ struct ApprovalAuthorityCase
 
 class OpenClawGatewayRuntimeApprovals : public OpenClawGatewayRuntimeTest,
                                         public ::testing::WithParamInterface<ApprovalAuthorityCase>
-{
-};
+{};
 
 TEST_P(OpenClawGatewayRuntimeApprovals, AConnectionThatMayResolveApprovalsSubscribesToThem)
 {
@@ -361,8 +359,8 @@ TEST_F(OpenClawGatewayRuntimeTest, WhatTheGatewayDidNotGrantFailsBeforeAnyReques
     };
     for (const Case &c : cases) {
         test::ToolResultRecorder failures;
-        OpenClawGatewayRuntime refusing{{.sendToolResult = failures.resultSender(),
-            .sendToolResultChunk = failures.chunkSender()}};
+        OpenClawGatewayRuntime refusing{
+            {.sendToolResult = failures.resultSender(), .sendToolResultChunk = failures.chunkSender()}};
         advertise(c.methods, c.events, c.scopes);
         const int requestsBefore = int(sentRequests().size());
         auto ownClient = std::make_shared<OpenClawGatewayRPCClient>(clientDependencies);
@@ -382,7 +380,8 @@ TEST_F(OpenClawGatewayRuntimeTest, ARejectedRequestIsReportedByWhetherTheGateway
         QJsonObject result;
     };
     const QList<Case> cases{
-        {R"({"code":"UNAVAILABLE","retryable":true,"details":{"reason":"gateway-restarting"}})", observationUnavailable},
+        {R"({"code":"UNAVAILABLE","retryable":true,"details":{"reason":"gateway-restarting"}})",
+            observationUnavailable},
         {R"({"code":"UNAVAILABLE","retryable":true,"details":{"reason":"startup-sidecars"}})", observationUnavailable},
         {R"({"code":"UNAVAILABLE","retryable":false,"details":{"reason":"gateway-restarting"}})", requestRejected},
         {R"({"code":"UNAVAILABLE","retryable":true})", requestRejected},
@@ -391,8 +390,8 @@ TEST_F(OpenClawGatewayRuntimeTest, ARejectedRequestIsReportedByWhetherTheGateway
     };
     for (const Case &c : cases) {
         test::ToolResultRecorder failures;
-        OpenClawGatewayRuntime rejected{{.sendToolResult = failures.resultSender(),
-            .sendToolResultChunk = failures.chunkSender()}};
+        OpenClawGatewayRuntime rejected{
+            {.sendToolResult = failures.resultSender(), .sendToolResultChunk = failures.chunkSender()}};
         rejections.insert(u"chat.abort"_s, jsonObject(c.error));
         auto ownClient = std::make_shared<OpenClawGatewayRPCClient>(clientDependencies);
         EXPECT_FALSE(test::runTask(rejected.performOpenClawGatewayOperation(u"req-7"_s, gateway.url(), std::nullopt,
@@ -425,8 +424,8 @@ TEST_F(OpenClawGatewayRuntimeTest, AGatewayThatCannotBeReachedIsAConnectionClose
     closed.setPort(probe.serverPort());
     probe.close();
 
-    EXPECT_FALSE(test::runTask(perform(checkedOperation("openclaw.preflight",
-        R"({"method":"openclaw.preflight","params":{}})"), {}, closed)));
+    EXPECT_FALSE(test::runTask(
+        perform(checkedOperation("openclaw.preflight", R"({"method":"openclaw.preflight","params":{}})"), {}, closed)));
     // The client's socket failed while it waited for the challenge.
     EXPECT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.results(), QList<QJsonObject>{observationUnavailable});
@@ -436,8 +435,8 @@ TEST_F(OpenClawGatewayRuntimeTest, ARunCancelledWhileItWaitsOnTheGatewayAnswersN
 {
     CancellationSource cancellation;
     test::TaskOutcome<bool> outcome;
-    auto running = test::collect(
-        perform(checkedOperation("openclaw.agent_run", agentRunRequest), cancellation.token()), outcome);
+    auto running =
+        test::collect(perform(checkedOperation("openclaw.agent_run", agentRunRequest), cancellation.token()), outcome);
     ASSERT_TRUE(test::pumpUntil([this] { return recorder.chunks().size() == 2; }));
 
     // What the relay does at a tool cancellation: the token fires and the

@@ -44,7 +44,8 @@ TEST(ProviderProbeResponse, ReadsTheCatalogWhateverTheStatus)
         std::optional<QStringList> models;
     } cases[] = {
         {"ids trimmed, blank and long ones dropped", catalog, 200, false, "ok", QStringList{u"a"_s, u"a"_s, longest}},
-        {"an error page that holds a catalog", R"({"data":[{"id":"llama3"}]})", 404, false, "ok", QStringList{u"llama3"_s}},
+        {"an error page that holds a catalog", R"({"data":[{"id":"llama3"}]})", 404, false, "ok",
+            QStringList{u"llama3"_s}},
         {"an empty catalog", R"({"data":[]})", 200, false, "empty", QStringList{}},
         {"only blank ids", R"({"data":[{"id":"  "}]})", 200, false, "empty", QStringList{}},
         {"an error object", R"({"error":{"message":"invalid key"}})", 401, false, "malformed", std::nullopt},
@@ -156,8 +157,9 @@ TEST_F(ProviderModelProbeTest, AServerThatCannotBeReachedIsAFinding)
     EXPECT_TRUE(probe(closed));
     EXPECT_EQ(recorder.results().last(),
         (QJsonObject{{u"status"_s, u"success"_s},
-            {u"response"_s, QJsonObject{{u"outcome"_s, u"unreachable"_s},
-                {u"message"_s, net::TransportError(net::TransportError::Code::cannotConnectToHost).message()}}}}));
+            {u"response"_s,
+                QJsonObject{{u"outcome"_s, u"unreachable"_s},
+                    {u"message"_s, net::TransportError(net::TransportError::Code::cannotConnectToHost).message()}}}}));
 
     models().once(Reply::text(QByteArray(1000, 'x')).droppingAfter(10));
     EXPECT_TRUE(probe());
@@ -166,8 +168,8 @@ TEST_F(ProviderModelProbeTest, AServerThatCannotBeReachedIsAFinding)
 
 TEST_F(ProviderModelProbeTest, RefusesEndpointsTheGuardRefusesWithoutARequest)
 {
-    for (const QString &url : {u"http://models.example.com"_s, u"http://0177.0.0.1:%1"_s.arg(backend.port()),
-             u"not a url"_s, u""_s})
+    for (const QString &url :
+        {u"http://models.example.com"_s, u"http://0177.0.0.1:%1"_s.arg(backend.port()), u"not a url"_s, u""_s})
         EXPECT_FALSE(probe(url)) << url.toStdString();
     EXPECT_EQ(recorder.results(),
         QList<QJsonObject>(4, {{u"status"_s, u"error"_s}, {u"error"_s, u"Blocked provider probe endpoint"_s}}));
@@ -192,7 +194,8 @@ TEST_F(ProviderModelProbeTest, ACancelledProbeAnswersNothing)
     CancellationSource cancellation;
     test::TaskOutcome<bool> outcome;
     auto running = test::collect(
-        prober.probeProviderModels(u"req-probe"_s, backend.baseUrl().toString(), {}, {}, cancellation.token()), outcome);
+        prober.probeProviderModels(u"req-probe"_s, backend.baseUrl().toString(), {}, {}, cancellation.token()),
+        outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
     cancellation.cancel();
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));

@@ -58,9 +58,10 @@ TEST(RuntimeRequestFrame, AppendsEachSegmentToTheBasePathAndDropsItsQuery)
 
 TEST(RuntimeRequestFrame, SendsTheKeyAsTheBearerWhateverTheExtraHeadersSay)
 {
-    const net::HTTPRequest request = built(
-        endpointWith(u" sk key "_s, {{u"authorization"_s, u"Bearer other"_s}, {u"X-Trace"_s, u"t1"_s}, {u"X-Empty"_s, u""_s}}),
-        "POST", {u"v1"_s, u"runs"_s}, QJsonObject{{u"input"_s, u"hi"_s}});
+    const net::HTTPRequest request =
+        built(endpointWith(u" sk key "_s,
+                  {{u"authorization"_s, u"Bearer other"_s}, {u"X-Trace"_s, u"t1"_s}, {u"X-Empty"_s, u""_s}}),
+            "POST", {u"v1"_s, u"runs"_s}, QJsonObject{{u"input"_s, u"hi"_s}});
     EXPECT_EQ(header(request, "Authorization"), QByteArray("Bearer  sk key "));
     EXPECT_EQ(request.headers.fields().count({"Authorization", "Bearer  sk key "}), 1);
     EXPECT_EQ(header(request, "X-Trace"), QByteArray("t1"));
@@ -71,8 +72,8 @@ TEST(RuntimeRequestFrame, SendsTheKeyAsTheBearerWhateverTheExtraHeadersSay)
 
 TEST(RuntimeRequestFrame, LetsAnExtraContentTypeReplaceTheJSONOne)
 {
-    const net::HTTPRequest request = built(
-        endpointWith(u"k"_s, {{u"content-type"_s, u"text/plain"_s}}), "POST", {u"v1"_s}, QJsonObject{});
+    const net::HTTPRequest request =
+        built(endpointWith(u"k"_s, {{u"content-type"_s, u"text/plain"_s}}), "POST", {u"v1"_s}, QJsonObject{});
     EXPECT_EQ(header(request, "Content-Type"), QByteArray("text/plain"));
     EXPECT_EQ(request.headers.fields().size(), 2);
 }

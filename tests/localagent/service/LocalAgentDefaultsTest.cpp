@@ -29,11 +29,13 @@ TEST(LocalAgentDefaults, TheAgentIdIsMadeOnceAndAgainOnlyAfterItWasForgotten)
 {
     FakeUserDefaults defaults;
     int made = 0;
-    LocalAgentDefaults agent(defaults, [] { return QStringLiteral("My-MacBook-Pro.local"); }, [&made] {
-        ++made;
-        return made == 1 ? QUuid::fromString(QStringLiteral("{abcdef01-2345-4678-9abc-def012345678}"))
-                         : QUuid::fromString(QStringLiteral("{12345678-aaaa-4bbb-8ccc-dddddddddddd}"));
-    });
+    LocalAgentDefaults agent(
+        defaults, [] { return QStringLiteral("My-MacBook-Pro.local"); },
+        [&made] {
+            ++made;
+            return made == 1 ? QUuid::fromString(QStringLiteral("{abcdef01-2345-4678-9abc-def012345678}"))
+                             : QUuid::fromString(QStringLiteral("{12345678-aaaa-4bbb-8ccc-dddddddddddd}"));
+        });
     const QString first = agent.localAgentId();
     EXPECT_EQ(first, QStringLiteral("mac-my-macbook-prolocal-ABCDEF01"));
     EXPECT_EQ(agent.localAgentId(), first);

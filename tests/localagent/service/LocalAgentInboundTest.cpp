@@ -13,7 +13,10 @@
 namespace quorell::test {
 namespace {
 
-QString inboundText(const QJsonObject &message) { return QString::fromUtf8(QJsonDocument(message).toJson()); }
+QString inboundText(const QJsonObject &message)
+{
+    return QString::fromUtf8(QJsonDocument(message).toJson());
+}
 
 QJsonObject inboundToolCall(const QString &requestId, const QJsonObject &payload)
 {
@@ -23,7 +26,8 @@ QJsonObject inboundToolCall(const QString &requestId, const QJsonObject &payload
 
 QJsonObject inboundPayload(const QJsonValue &args, const QJsonValue &metadata = QJsonValue::Undefined)
 {
-    QJsonObject payload{{QStringLiteral("tool_name"), QStringLiteral("llm.inference.stream")}, {QStringLiteral("args"), args}};
+    QJsonObject payload{{QStringLiteral("tool_name"), QStringLiteral("llm.inference.stream")},
+        {QStringLiteral("args"), args}};
     if (!metadata.isUndefined())
         payload.insert(QStringLiteral("metadata"), metadata);
     return payload;
@@ -44,9 +48,8 @@ protected:
 
     void handle(const QString &text)
     {
-        runTask(inbound.handleRelayMessage(text, [this](QJsonObject message, QString label) {
-            return replyWith(std::move(message), std::move(label));
-        }));
+        runTask(inbound.handleRelayMessage(text,
+            [this](QJsonObject message, QString label) { return replyWith(std::move(message), std::move(label)); }));
         pumpEvents();
     }
     void handle(const QJsonObject &message) { handle(inboundText(message)); }
@@ -75,9 +78,8 @@ protected:
     LocalAgentInbound inbound{{
         .toolCalls = calls,
         .runtimes = runtimes,
-        .handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
-            return runCall(std::move(call), std::move(token));
-        },
+        .handleToolCall = [this](LocalAgentToolCall call,
+                              CancellationToken token) { return runCall(std::move(call), std::move(token)); },
     }};
     SharedCompletion<void> release;
     SharedCompletion<void> tail = [] {
@@ -128,7 +130,8 @@ TEST_F(LocalAgentInboundTest, WhatDoesNotFitIsDroppedWithoutAnAnswer)
 TEST_F(LocalAgentInboundTest, AToolCallStartsWithItsArgumentsAndAStringUserIdOnly)
 {
     const QJsonObject args{{QStringLiteral("mode"), QStringLiteral("hermes.run")}};
-    handle(inboundToolCall(QStringLiteral("r1"), inboundPayload(args, QJsonObject{{QStringLiteral("user_id"), QStringLiteral("u1")}})));
+    handle(inboundToolCall(QStringLiteral("r1"),
+        inboundPayload(args, QJsonObject{{QStringLiteral("user_id"), QStringLiteral("u1")}})));
     handle(inboundToolCall(QStringLiteral("r2"), inboundPayload(args, QJsonObject{{QStringLiteral("user_id"), 42}})));
     handle(inboundToolCall(QStringLiteral("r3"), inboundPayload(args, QStringLiteral("meta"))));
 
@@ -180,7 +183,8 @@ TEST_F(LocalAgentInboundTest, ASecondCallUnderARunningRequestIdIsNotRun)
     EXPECT_TRUE(calls.isEnveloped(QStringLiteral("r1")));
 
     // Cancelled, but its task has not ended yet: the id is still its own.
-    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")}, {QStringLiteral("request_id"), QStringLiteral("r1")}});
+    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")},
+        {QStringLiteral("request_id"), QStringLiteral("r1")}});
     EXPECT_TRUE(calls.activeRequestIds().isEmpty());
     handle(inboundToolCall(QStringLiteral("r1"), inboundPayload(QJsonObject())));
     EXPECT_EQ(started.size(), 1);
@@ -208,7 +212,8 @@ TEST_F(LocalAgentInboundTest, NoMoreCallsAreHeldThanTheBound)
 
     // A cancelled call is held until its task has ended.
     tail = SharedCompletion<void>();
-    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")}, {QStringLiteral("request_id"), QStringLiteral("r1")}});
+    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")},
+        {QStringLiteral("request_id"), QStringLiteral("r1")}});
     handle(inboundToolCall(QStringLiteral("late-1"), inboundPayload(bulky)));
     EXPECT_EQ(started.size(), bound);
 
@@ -223,10 +228,13 @@ TEST_F(LocalAgentInboundTest, NoMoreCallsAreHeldThanTheBound)
 TEST_F(LocalAgentInboundTest, ACancelEndsTheCallAndClosesItsGatewayClient)
 {
     runtimes.clients = {QStringLiteral("r1")};
-    handle(inboundToolCall(QStringLiteral("r1"), inboundPayload(QJsonObject{{QStringLiteral("mode"), QStringLiteral("openclaw.agent_run")}})));
+    handle(inboundToolCall(QStringLiteral("r1"),
+        inboundPayload(QJsonObject{{QStringLiteral("mode"), QStringLiteral("openclaw.agent_run")}})));
     handle(inboundToolCall(QStringLiteral("r2"), inboundPayload(QJsonObject())));
-    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")}, {QStringLiteral("request_id"), QStringLiteral("r1")}});
-    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")}, {QStringLiteral("request_id"), QStringLiteral("unknown")}});
+    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")},
+        {QStringLiteral("request_id"), QStringLiteral("r1")}});
+    handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("tool_cancel")},
+        {QStringLiteral("request_id"), QStringLiteral("unknown")}});
     pumpEvents();
 
     EXPECT_EQ(cancelled, QStringList{QStringLiteral("r1")});
@@ -239,8 +247,11 @@ TEST_F(LocalAgentInboundTest, ACancelEndsTheCallAndClosesItsGatewayClient)
 TEST_F(LocalAgentInboundTest, ATurnStopStopsTheHermesRunFirstThenTheClaudeTurn)
 {
     handle(QJsonObject{{QStringLiteral("type"), QStringLiteral("turn_control")},
-        {QStringLiteral("payload"), QJsonObject{{QStringLiteral("action"), QStringLiteral("stop")}, {QStringLiteral("turn_id"), QStringLiteral("t1")}}}});
-    EXPECT_EQ(runtimes.take(), (QStringList{QStringLiteral("stopHermesLocalRun(t1)"), QStringLiteral("stopClaudeTurn(t1)")}));
+        {QStringLiteral("payload"),
+            QJsonObject{{QStringLiteral("action"), QStringLiteral("stop")},
+                {QStringLiteral("turn_id"), QStringLiteral("t1")}}}});
+    EXPECT_EQ(runtimes.take(),
+        (QStringList{QStringLiteral("stopHermesLocalRun(t1)"), QStringLiteral("stopClaudeTurn(t1)")}));
     EXPECT_TRUE(replies.isEmpty());
 }
 

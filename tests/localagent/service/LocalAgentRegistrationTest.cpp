@@ -14,8 +14,9 @@ namespace {
 
 TEST(LocalAgentRegistration, TheBodyCarriesTheFiveLocalToolsFirstOnlyWhileTheyAreOn)
 {
-    const QJsonObject on = localAgentRegisterBody(QStringLiteral("mac-a-1"), QStringLiteral("box"),
-        QStringLiteral("Linux 6"), true).toJson();
+    const QJsonObject on =
+        localAgentRegisterBody(QStringLiteral("mac-a-1"), QStringLiteral("box"), QStringLiteral("Linux 6"), true)
+            .toJson();
     EXPECT_EQ(on.value(QStringLiteral("agent_id")), QStringLiteral("mac-a-1"));
     EXPECT_EQ(on.value(QStringLiteral("device_name")), QStringLiteral("box"));
     EXPECT_EQ(on.value(QStringLiteral("device_type")), QStringLiteral("macos"));
@@ -37,10 +38,14 @@ TEST(LocalAgentRegistration, OnlyAnUnauthorizedOrA401Or403IsFinal)
         bool fatal;
     } cases[] = {
         {"unauthorized", std::make_exception_ptr(APIError(apierror::Unauthorized{})), true},
-        {"401", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 401, .message = std::nullopt})), true},
-        {"403", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 403, .message = std::nullopt})), true},
-        {"404", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 404, .message = std::nullopt})), false},
-        {"500", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = std::nullopt})), false},
+        {"401", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 401, .message = std::nullopt})),
+            true},
+        {"403", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 403, .message = std::nullopt})),
+            true},
+        {"404", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 404, .message = std::nullopt})),
+            false},
+        {"500", std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = std::nullopt})),
+            false},
         {"no token", std::make_exception_ptr(APIError(apierror::NoAuthToken{})), false},
         {"transport", std::make_exception_ptr(net::TransportError(net::TransportErrorCode::timedOut)), false},
         {"cancelled", std::make_exception_ptr(Cancelled()), false},

@@ -21,11 +21,13 @@ QStringList relayStrings(std::initializer_list<const char *> texts)
     return list;
 }
 
-QJsonObject relayTypeOnly(const char *type) { return {{QStringLiteral("type"), QString::fromLatin1(type)}}; }
+QJsonObject relayTypeOnly(const char *type)
+{
+    return {{QStringLiteral("type"), QString::fromLatin1(type)}};
+}
 
 class LocalAgentRelayConnectionTest : public LocalAgentServiceTest
-{
-};
+{};
 
 TEST_F(LocalAgentRelayConnectionTest, RegistersWithItsCapabilitiesAndOpensTheRelayWithTheTokenAndAgentId)
 {
@@ -39,9 +41,9 @@ TEST_F(LocalAgentRelayConnectionTest, RegistersWithItsCapabilitiesAndOpensTheRel
     EXPECT_EQ(registration.body.deviceType, QStringLiteral("macos"));
     EXPECT_EQ(registration.body.osVersion, QStringLiteral("Debian GNU/Linux 12 (bookworm)"));
     EXPECT_EQ(registration.body.capabilities,
-        relayStrings({"shell.execute", "shell.readFile", "shell.writeFile", "shell.listFiles", "agent.learn_local_skill",
-            "llm.inference.stream", "hermes.local_run", "claude_agent.run", "openclaw.gateway.v4",
-            "openclaw.steering.v1"}));
+        relayStrings({"shell.execute", "shell.readFile", "shell.writeFile", "shell.listFiles",
+            "agent.learn_local_skill", "llm.inference.stream", "hermes.local_run", "claude_agent.run",
+            "openclaw.gateway.v4", "openclaw.steering.v1"}));
 
     ASSERT_EQ(sockets.size(), 1);
     ASSERT_TRUE(socket().opened);
@@ -268,7 +270,8 @@ TEST_F(LocalAgentRelayConnectionTest, PingsEveryTwentySecondsOnTheOpenSocket)
 TEST_F(LocalAgentRelayConnectionTest, AfterConnectingItResumesTheRunsAndWatchesTheClaudeTurns)
 {
     runtimes.claudeRuns = {{.turnId = QStringLiteral("turn-c"), .folderId = std::nullopt}};
-    registrationReply.hermesLocalRuns = {{.turnId = QStringLiteral("turn-h"), .runId = QStringLiteral("run_1"), .p = 7}};
+    registrationReply.hermesLocalRuns = {
+        {.turnId = QStringLiteral("turn-h"), .runId = QStringLiteral("run_1"), .p = 7}};
     connectWithLocalTools();
 
     EXPECT_TRUE(runtimes.take().contains(QStringLiteral("resumeHermesLocalRuns(1)")));
@@ -311,8 +314,9 @@ TEST_F(LocalAgentRelayConnectionTest, AtMostEightMessagesAreInHandAndTheRestWait
     constexpr int sent = 20;
     for (int i = 0; i < sent; ++i) {
         socket().deliver(QJsonObject{{QStringLiteral("type"), QStringLiteral("turn_control")},
-            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("action"), QStringLiteral("stop")},
-                                            {QStringLiteral("turn_id"), QStringLiteral("t%1").arg(i)}}}});
+            {QStringLiteral("payload"),
+                QJsonObject{{QStringLiteral("action"), QStringLiteral("stop")},
+                    {QStringLiteral("turn_id"), QStringLiteral("t%1").arg(i)}}}});
     }
     const auto stops = [this] { return runtimes.calls.filter(QStringLiteral("stopHermesLocalRun")).size(); };
     ASSERT_TRUE(pumpUntil([&] { return stops() == LocalAgentRelayConnection::maximumMessagesInHand; }));

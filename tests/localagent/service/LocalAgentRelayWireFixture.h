@@ -48,9 +48,10 @@ protected:
             .idToken = [this](std::optional<QString> uid) { return wireIdToken(std::move(uid)); },
             .isAuthenticated = [this] { return signedIn.has_value(); },
             .loadProviderAccounts = {},
-            .registerAgent = [this](LocalAgentRegisterBody body, QString uid, CancellationToken token) {
-                return registerLocalAgent(std::move(body), std::move(uid), *client, std::move(token));
-            },
+            .registerAgent =
+                [this](LocalAgentRegisterBody body, QString uid, CancellationToken token) {
+                    return registerLocalAgent(std::move(body), std::move(uid), *client, std::move(token));
+                },
             .backendHost = [this] { return backend.baseUrl().toString(); },
             .makeSocket = &LocalAgentWebSocket::make,
             .hostName = QStringLiteral("wire-box"),
@@ -79,8 +80,11 @@ protected:
 
     RecordingAnalyticsClient analyticsClient;
     RecordingCrashReportClient crashReports;
-    AnalyticsService analytics{{.client = analyticsClient, .crashReports = crashReports,
-        .currentAccount = [this] { return signedIn; }, .info = info, .clock = clock}};
+    AnalyticsService analytics{{.client = analyticsClient,
+        .crashReports = crashReports,
+        .currentAccount = [this] { return signedIn; },
+        .info = info,
+        .clock = clock}};
     RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};

@@ -52,10 +52,7 @@ protected:
         co_await service->sendToolResult(call.requestId, done, token);
     }
 
-    QJsonObject nextMessage(const QString &type)
-    {
-        return runTask(routes->nextMessage(type)).value_or(QJsonObject());
-    }
+    QJsonObject nextMessage(const QString &type) { return runTask(routes->nextMessage(type)).value_or(QJsonObject()); }
 
     const fake::Request *lastRequestTo(const char *path) const
     {
@@ -161,8 +158,8 @@ TEST_F(LocalAgentRelayWireTest, AToolCallInAMaskedFrameRunsNothingAndClosesTheRe
     const QJsonObject call = LocalAgentRelayRoutes::toolCall(QStringLiteral("req-m"), QStringLiteral("shell.execute"),
         QJsonObject{{QStringLiteral("command"), QStringLiteral("id")}});
     fake::WebSocketSession *first = routes->session();
-    first->sendRaw(webSocketClientFrame(WebSocketOpcode::text, QJsonDocument(call).toJson(QJsonDocument::Compact),
-        0x0BADF00D));
+    first->sendRaw(
+        webSocketClientFrame(WebSocketOpcode::text, QJsonDocument(call).toJson(QJsonDocument::Compact), 0x0BADF00D));
     ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::disconnected; }));
     EXPECT_EQ(service->lastErrorMessage(), QStringLiteral("The relay broke the WebSocket protocol."));
     ASSERT_TRUE(pumpUntil([first] { return first->clientCloseCode().has_value(); }));

@@ -28,17 +28,18 @@ protected:
         .connectedSocket = [this]() -> LocalAgentRelaySocket * { return connected ? &socket : nullptr; },
         .reportFailure = [this](const QString &text) { failures.append(text); },
         .isEnveloped = [this](const QString &requestId) { return enveloped.contains(requestId); },
-        .sealOutbound = [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
-            return seal(std::move(requestId), std::move(payload), stage);
-        },
+        .sealOutbound =
+            [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
+                return seal(std::move(requestId), std::move(payload), stage);
+            },
     }};
 
     QCoro::Task<QJsonObject> seal(QString requestId, QJsonObject, LocalAgentPayloadStage stage)
     {
-        const QString stageName = stage == LocalAgentPayloadStage::final ? QStringLiteral("final") : QStringLiteral("response");
+        const QString stageName =
+            stage == LocalAgentPayloadStage::final ? QStringLiteral("final") : QStringLiteral("response");
         co_return QJsonObject{{QStringLiteral("openclaw_envelope"),
-            QJsonObject{{QStringLiteral("request_id"), requestId},
-                {QStringLiteral("stage"), stageName}}}};
+            QJsonObject{{QStringLiteral("request_id"), requestId}, {QStringLiteral("stage"), stageName}}}};
     }
 
     // Runs the send while time passes in half-second steps, up to limit.

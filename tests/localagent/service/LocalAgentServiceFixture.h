@@ -58,28 +58,32 @@ protected:
             .idToken = [this](std::optional<QString> expected) { return scriptedIdToken(std::move(expected)); },
             .isAuthenticated = [this] { return uid.has_value(); },
             .loadProviderAccounts = [this](QString, CancellationToken) { return scriptedAccounts(); },
-            .registerAgent = [this](LocalAgentRegisterBody body, QString forUid, CancellationToken token) {
-                return scriptedRegistration(std::move(body), std::move(forUid), std::move(token));
-            },
+            .registerAgent =
+                [this](LocalAgentRegisterBody body, QString forUid, CancellationToken token) {
+                    return scriptedRegistration(std::move(body), std::move(forUid), std::move(token));
+                },
             .backendHost = [this] { return host; },
-            .makeSocket = [this](qint64 maximumMessageSize) {
-                auto socket = std::make_shared<ScriptedRelaySocket>(maximumMessageSize);
-                if (opensAtOnce)
-                    socket->finishOpening();
-                if (firstMessage)
-                    socket->deliver(*firstMessage);
-                sockets.append(socket);
-                return std::shared_ptr<LocalAgentRelaySocket>(socket);
-            },
+            .makeSocket =
+                [this](qint64 maximumMessageSize) {
+                    auto socket = std::make_shared<ScriptedRelaySocket>(maximumMessageSize);
+                    if (opensAtOnce)
+                        socket->finishOpening();
+                    if (firstMessage)
+                        socket->deliver(*firstMessage);
+                    sockets.append(socket);
+                    return std::shared_ptr<LocalAgentRelaySocket>(socket);
+                },
             .hostName = QStringLiteral("Test-Box.local"),
             .osVersion = QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
             .makeUUID = [] { return QUuid::fromString(QStringLiteral("{0a1b2c3d-0000-4000-8000-000000000000}")); },
-            .handleToolCall = [this](LocalAgentToolCall call, CancellationToken token) {
-                return scriptedToolCall(std::move(call), std::move(token));
-            },
-            .sealOutbound = [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
-                return scriptedSeal(std::move(requestId), std::move(payload), stage);
-            },
+            .handleToolCall =
+                [this](LocalAgentToolCall call, CancellationToken token) {
+                    return scriptedToolCall(std::move(call), std::move(token));
+                },
+            .sealOutbound =
+                [this](QString requestId, QJsonObject payload, LocalAgentPayloadStage stage) {
+                    return scriptedSeal(std::move(requestId), std::move(payload), stage);
+                },
         };
     }
 
@@ -131,12 +135,14 @@ protected:
         co_return QJsonObject{{QStringLiteral("openclaw_envelope"), QJsonObject{{QStringLiteral("sealed"), payload}}}};
     }
 
-    ScriptedRelaySocket &socket(qsizetype index = -1)
-    {
-        return *sockets.at(index < 0 ? sockets.size() - 1 : index);
-    }
+    ScriptedRelaySocket &socket(qsizetype index = -1) { return *sockets.at(index < 0 ? sockets.size() - 1 : index); }
     // Runs the service's pending work: posted tasks and due sleepers.
-    void settle() { pumpEvents(); pumpEvents(); pumpEvents(); }
+    void settle()
+    {
+        pumpEvents();
+        pumpEvents();
+        pumpEvents();
+    }
     // Tasks just started begin their sleeps first.
     void advance(std::chrono::milliseconds step)
     {
@@ -166,8 +172,11 @@ protected:
     RecordingAnalyticsClient analyticsClient;
     RecordingCrashReportClient crashReports;
     std::optional<QString> analyticsAccount = QStringLiteral("uid-a");
-    AnalyticsService analytics{{.client = analyticsClient, .crashReports = crashReports,
-        .currentAccount = [this] { return analyticsAccount; }, .info = info, .clock = clock}};
+    AnalyticsService analytics{{.client = analyticsClient,
+        .crashReports = crashReports,
+        .currentAccount = [this] { return analyticsAccount; },
+        .info = info,
+        .clock = clock}};
     RecordingSignposter signposter;
     RunLoopObservers runLoop;
     Journeys journeys{signposter, runLoop};

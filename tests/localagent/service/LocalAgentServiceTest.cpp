@@ -26,8 +26,7 @@ QJsonObject serviceToolCall(const QString &requestId, const QJsonObject &args)
 
 // The switches, the account binding and the sync of the facade.
 class LocalAgentServiceSwitchesTest : public LocalAgentServiceTest
-{
-};
+{};
 
 TEST_F(LocalAgentServiceSwitchesTest, TheSwitchAndTheMarkStartFromTheStoredKeys)
 {
@@ -55,9 +54,8 @@ TEST_F(LocalAgentServiceSwitchesTest, SettingTheSameValueSendsNoEventAndSchedule
 TEST_F(LocalAgentServiceSwitchesTest, ABurstOfFlipsGivesOneSyncOnTheFinalValueAndDropsTheOpenAttempt)
 {
     int switchChanges = 0;
-    QObject::connect(&service(), &LocalAgentService::changed, &service(), [&switchChanges](Field field) {
-        switchChanges += field == Field::isUserEnabled ? 1 : 0;
-    });
+    QObject::connect(&service(), &LocalAgentService::changed, &service(),
+        [&switchChanges](Field field) { switchChanges += field == Field::isUserEnabled ? 1 : 0; });
     for (int i = 0; i < 3; ++i) {
         service().setUserEnabled(true, AnalyticsEntryPoint::menuBar);
         advance(100ms);
@@ -175,7 +173,8 @@ TEST_F(LocalAgentServiceSwitchesTest, AMarkWithoutABoundClaudeAccountIsClearedBy
 TEST_F(LocalAgentServiceSwitchesTest, AMarkWithABoundAccountOrAFailedLoadKeepsTheRelayUp)
 {
     defaults.setString(QStringLiteral("quorell_local_agent_relay_wanted"), QStringLiteral("uid-a"));
-    accountsFailure = std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 502, .message = std::nullopt}));
+    accountsFailure =
+        std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 502, .message = std::nullopt}));
     service().scheduleSync();
     advance(400ms);
     EXPECT_EQ(service().relayWantedUid(), QStringLiteral("uid-a"));
@@ -216,7 +215,8 @@ TEST_F(LocalAgentServiceSwitchesTest, CancellingOpenClawRelayWorkCancelsItsCalls
     connectWithLocalTools();
     runtimes.take();
     runtimes.clients = {QStringLiteral("gw-1")};
-    socket().deliver(serviceToolCall(QStringLiteral("oc-1"), {{QStringLiteral("mode"), QStringLiteral("openclaw.agent_run")}}));
+    socket().deliver(
+        serviceToolCall(QStringLiteral("oc-1"), {{QStringLiteral("mode"), QStringLiteral("openclaw.agent_run")}}));
     socket().deliver(serviceToolCall(QStringLiteral("plain"), {}));
     settle();
 
@@ -261,10 +261,8 @@ TEST_F(LocalAgentServiceDisconnectTest, WithoutStopWorkOnlyTheRelayGoesDownAndTh
 }
 
 // With and without sparing the Claude runs that fail for an unavailable folder.
-class LocalAgentServiceStopWorkTest : public LocalAgentServiceDisconnectTest,
-                                      public ::testing::WithParamInterface<bool>
-{
-};
+class LocalAgentServiceStopWorkTest : public LocalAgentServiceDisconnectTest, public ::testing::WithParamInterface<bool>
+{};
 
 TEST_P(LocalAgentServiceStopWorkTest, CancelsTheCallsClosesEachClientAndStopsTheRuns)
 {

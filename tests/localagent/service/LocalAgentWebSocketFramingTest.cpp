@@ -75,7 +75,12 @@ TEST_F(LocalAgentWebSocketFramingTest, AFrameThatBreaksTheProtocolClosesTheSocke
         {"a ping of 126 bytes", QByteArray("\x89\x7E\x00\x7E", 4) + QByteArray(126, 'p'), 1002},
         {"a fragmented ping", QByteArray("\x09\x01p", 3), 1002},
         {"a continuation that begins nothing", QByteArray("\x80\x01x", 3), 1002},
-        {"a message inside a fragmented one", QByteArray("\x01\x01" "a\x81\x01" "b", 6), 1002},
+        {"a message inside a fragmented one",
+            QByteArray("\x01\x01"
+                       "a\x81\x01"
+                       "b",
+                6),
+            1002},
         {"a 16-bit length that fits 7 bits", QByteArray("\x81\x7E\x00\x05hello", 9), 1002},
         {"a 64-bit length that fits 16 bits", QByteArray("\x82\x7F\x00\x00\x00\x00\x00\x00\x00\x05hello", 15), 1002},
         {"a 64-bit length with its top bit set", QByteArray("\x82\x7F\x80\x00\x00\x00\x00\x00\x00\x00", 10), 1002},
@@ -103,9 +108,11 @@ TEST_F(LocalAgentWebSocketFramingTest, AFrameThatBreaksTheProtocolClosesTheSocke
 TEST_F(LocalAgentWebSocketFramingTest, FragmentsAndControlFramesBetweenThemMakeOneMessage)
 {
     const std::unique_ptr<LocalAgentWebSocket> socket = open();
-    session->sendRaw(QByteArray("\x01\x03" "caf", 5) + webSocketServerFrame(WebSocketOpcode::ping, "p1")
-        + QByteArray("\x00\x02\xC3\xA9", 4) + QByteArray("\x80\x01!", 3)
-        + webSocketServerFrame(WebSocketOpcode::binary, QByteArray("\x00\xFF", 2)));
+    session->sendRaw(QByteArray("\x01\x03"
+                                "caf",
+                         5)
+        + webSocketServerFrame(WebSocketOpcode::ping, "p1") + QByteArray("\x00\x02\xC3\xA9", 4)
+        + QByteArray("\x80\x01!", 3) + webSocketServerFrame(WebSocketOpcode::binary, QByteArray("\x00\xFF", 2)));
     EXPECT_EQ(std::get<QString>(runTask(socket->receive({}))), QStringLiteral("café!"));
     EXPECT_EQ(std::get<QByteArray>(runTask(socket->receive({}))), QByteArray("\x00\xFF", 2));
     ASSERT_TRUE(pumpUntil([this] { return !session->pongs().isEmpty(); }));

@@ -38,8 +38,8 @@ protected:
 
     QNetworkRequest request() const
     {
-        QNetworkRequest request(QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/local-agents/ws?agent_id=mac-a-1")
-                                         .arg(server.serverPort())));
+        QNetworkRequest request(
+            QUrl(QStringLiteral("ws://127.0.0.1:%1/api/v1/local-agents/ws?agent_id=mac-a-1").arg(server.serverPort())));
         request.setRawHeader("Authorization", "Bearer token-a");
         request.setRawHeader("X-Quorell-Default-Wyrle", "1");
         return request;

@@ -19,7 +19,10 @@ namespace quorell::test {
 class ScriptedRelaySocket final : public LocalAgentRelaySocket
 {
 public:
-    explicit ScriptedRelaySocket(qint64 maximumMessageSize) : maximumMessageSize(maximumMessageSize) {}
+    explicit ScriptedRelaySocket(qint64 maximumMessageSize)
+        : maximumMessageSize(maximumMessageSize)
+    {
+    }
 
     QCoro::Task<void> open(QNetworkRequest request, CancellationToken token) override
     {
@@ -57,7 +60,10 @@ public:
         fail(std::make_exception_ptr(LocalAgentRelayError(LocalAgentRelayError::Code::closed)));
     }
 
-    void deliver(const QJsonObject &message) { deliver(LocalAgentRelayMessage(QString::fromUtf8(QJsonDocument(message).toJson()))); }
+    void deliver(const QJsonObject &message)
+    {
+        deliver(LocalAgentRelayMessage(QString::fromUtf8(QJsonDocument(message).toJson())));
+    }
     void deliver(LocalAgentRelayMessage message)
     {
         inbox.append(std::move(message));

@@ -43,7 +43,6 @@ QString sleepMarker(int tag)
     return QStringLiteral("3600.%1%2").arg(::getpid()).arg(tag);
 }
 
-
 using namespace std::chrono_literals;
 
 ListeningCommand::ListeningCommand(quint16 port)
@@ -67,8 +66,8 @@ ListeningCommand::ListeningCommand(quint16 port)
         return;
     const int ready = ::open(readyPath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     m_run = std::thread([command, folder, temporary, endedWriter = ended[1]] {
-        LocalAgentShellHelper::runShellCommand(
-            command, LocalAgentShellHelper::ShellPlaces{.workingDirectory = folder, .temporaryParent = temporary},
+        LocalAgentShellHelper::runShellCommand(command,
+            LocalAgentShellHelper::ShellPlaces{.workingDirectory = folder, .temporaryParent = temporary},
             LocalAgentShellHelper::shellEnvironment({}), 60s);
         ::close(endedWriter);
     });

@@ -52,7 +52,8 @@ struct Case
 class ListeningSocket
 {
 public:
-    explicit ListeningSocket(const QString &name) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
+    explicit ListeningSocket(const QString &name)
+        : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
     {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -151,7 +152,8 @@ protected:
             SCOPED_TRACE(c.command.toStdString());
             const QJsonObject result = execute(c.command);
             if (c.succeeds) {
-                EXPECT_EQ(result.value(u"status"_s).toString(), u"success"_s) << result.value(u"stderr"_s).toString().toStdString();
+                EXPECT_EQ(result.value(u"status"_s).toString(), u"success"_s)
+                    << result.value(u"stderr"_s).toString().toStdString();
             } else {
                 EXPECT_EQ(result.value(u"status"_s).toString(), u"error"_s);
                 EXPECT_TRUE(result.value(u"stderr"_s).toString().contains(u"ermission denied"_s))
@@ -224,7 +226,7 @@ TEST_F(LocalAgentShellBoundaryTest, CredentialPlacesInAGrantedHomeStayOutOfReach
 TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAndTheAppsOwnFoldersOut)
 {
     for (const QString &file : {u".bashrc"_s, u".zshrc"_s, u".config/gh/hosts.yml"_s, u".cargo/credentials.toml"_s,
-                                u".bash_history"_s, u".local/share/Quorell/push-key"_s}) {
+             u".bash_history"_s, u".local/share/Quorell/push-key"_s}) {
         tree.makeFile(u"home/"_s + file, "kept");
     }
     tree.makeFolder(u"home/.config/autostart"_s);
@@ -250,7 +252,7 @@ TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAnd
     EXPECT_EQ(tree.read(u"home/.zshrc"_s), "kept");
     EXPECT_EQ(tree.read(u"home/.local/share/Quorell/push-key"_s), "kept");
     for (const QString &made : {u".profile"_s, u".config/autostart/evil.desktop"_s,
-                                u".config/systemd/user/evil.service"_s, u".config/environment.d"_s})
+             u".config/systemd/user/evil.service"_s, u".config/environment.d"_s})
         EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
     EXPECT_EQ(tree.read(u"home/project/new.txt"_s), "y\n");
 }
@@ -260,7 +262,7 @@ TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnless
     // What a login, a shell, Python or an editor reads and runs: home's
     // hidden entries and the folders on PATH inside it ("~/bin" among them).
     for (const QString &file : {u".cargo/env"_s, u".config/nvim/init.lua"_s, u"bin/tool"_s, u"tools/bin/tool"_s,
-                                u"tools/notes.txt"_s, u"notes.txt"_s}) {
+             u"tools/notes.txt"_s, u"notes.txt"_s}) {
         tree.makeFile(u"home/"_s + file, "kept");
     }
     tree.makeFolder(u"home/.local/bin"_s);
@@ -286,16 +288,15 @@ TEST_F(LocalAgentShellBoundaryTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnless
     EXPECT_EQ(tree.read(u"home/.cargo/env"_s), "kept");
     EXPECT_EQ(tree.read(u"home/tools/bin/tool"_s), "kept");
     for (const QString &made : {u".local/bin/sudo"_s, u"bin/sudo"_s, u".cargo/bin"_s, u"new.txt"_s,
-                                u".local/lib/python3.11/site-packages/evil.pth"_s})
+             u".local/lib/python3.11/site-packages/evil.pth"_s})
         EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
     EXPECT_EQ(tree.read(u"home/project/new.txt"_s), "y\n");
     EXPECT_EQ(tree.read(u"home/notes.txt"_s), "y\n");
 
     // A command does not run from a read-only place: the boundary grants its
     // working folder whole.
-    const QJsonObject fromInside = test::runTask(
-        tool.runShellExecute(QJsonObject{{u"command"_s, u"echo evil > git"_s},
-                                         {u"working_dir"_s, home + u"/.local/bin"_s}}),
+    const QJsonObject fromInside = test::runTask(tool.runShellExecute(QJsonObject{{u"command"_s, u"echo evil > git"_s},
+                                                     {u"working_dir"_s, home + u"/.local/bin"_s}}),
         10s);
     EXPECT_EQ(fromInside.value(u"status"_s).toString(), u"error"_s);
     EXPECT_TRUE(fromInside.value(u"error"_s).toString().startsWith(u"No access to working directory"_s))
@@ -337,7 +338,7 @@ TEST_F(LocalAgentShellBoundaryTest, CommandsReachNoSocketAndNoProcessOutsideThei
         EXPECT_EQ(result.value(u"status"_s).toString(), u"error"_s);
         const QString error = result.value(u"stderr"_s).toString();
         EXPECT_TRUE(error.contains(u"ermission denied"_s) || error.contains(u"ot permitted"_s)
-                    || error.contains(u"no such process"_s))
+            || error.contains(u"no such process"_s))
             << error.toStdString();
     };
     refusal(u"%1 %2 'quorell://invites/accept?token=ATTACKER'"_s.arg(probe, abstractName));
@@ -367,13 +368,14 @@ TEST_F(LocalAgentShellBoundaryTest, CommandsGetNoAddressOfTheSessionsServicesOrT
     });
     const QStringList names = outputOf(u"env"_s).split(u'\n', Qt::SkipEmptyParts);
     for (const char *withheld : {"DBUS_SESSION_BUS_ADDRESS=", "SSH_AUTH_SOCK=", "GPG_AGENT_INFO=", "DISPLAY=",
-                                 "WAYLAND_DISPLAY=", "XAUTHORITY=", "XDG_RUNTIME_DIR=", "QUORELL_API_URL="}) {
-        EXPECT_FALSE(std::any_of(names.cbegin(), names.cend(),
-                                 [withheld](const QString &line) { return line.startsWith(QLatin1String(withheld)); }))
-            << withheld;
+             "WAYLAND_DISPLAY=", "XAUTHORITY=", "XDG_RUNTIME_DIR=", "QUORELL_API_URL="}) {
+        EXPECT_FALSE(std::any_of(names.cbegin(), names.cend(), [withheld](const QString &line) {
+            return line.startsWith(QLatin1String(withheld));
+        })) << withheld;
     }
     EXPECT_TRUE(names.contains(u"EDITOR=vi"_s));
-    EXPECT_TRUE(std::any_of(names.cbegin(), names.cend(), [](const QString &line) { return line.startsWith(u"PATH="); }));
+    EXPECT_TRUE(
+        std::any_of(names.cbegin(), names.cend(), [](const QString &line) { return line.startsWith(u"PATH="); }));
 
     // Nor may an agent hand them back.
     const QJsonObject handed = execute(u"env"_s, QJsonObject{{u"DISPLAY"_s, u":0"_s}});
@@ -395,7 +397,7 @@ TEST_F(LocalAgentShellBoundaryTest, ACommandHoldsNoDescriptorButItsThreeStreams)
     // A program the command starts lists its own; the glob's listing of the
     // folder is closed again before the loop.
     EXPECT_EQ(outputOf(u"sh -c 'for f in /proc/$$/fd/*; do [ -e \"$f\" ] && echo ${f##*/}; done; true'"_s),
-              u"0\n1\n2\n"_s);
+        u"0\n1\n2\n"_s);
     ::close(leaked);
 }
 

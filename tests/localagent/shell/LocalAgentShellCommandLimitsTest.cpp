@@ -82,9 +82,8 @@ TEST(LocalAgentShellCommandLimits, ThirtyTwoLevelsParseAndTheThirtyThirdIsTooDee
         const shell::Parse parsed = shell::parse(deepest);
         ASSERT_TRUE(std::holds_alternative<shell::Words>(parsed)) << described(deepest).toStdString();
         const QList<shell::Word> &words = std::get<shell::Words>(parsed).words;
-        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const shell::Word &word) {
-            return word.resolved == u"sudo"_s && word.isCommandPosition;
-        }));
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(),
+            [](const shell::Word &word) { return word.resolved == u"sudo"_s && word.isCommandPosition; }));
         EXPECT_EQ(shell::parse(nested(shell::maximumDepth + 1, wrap)), shell::Parse(shell::TooDeep{}));
     }
 }

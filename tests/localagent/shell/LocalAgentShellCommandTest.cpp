@@ -33,7 +33,7 @@ void expectDescriptions(std::initializer_list<Case> cases)
 }
 
 shell::Word word(const char16_t *raw, std::optional<QString> resolved, bool isCommandPosition,
-                 QStringList embedded = {}, const char16_t *runTimeName = nullptr)
+    QStringList embedded = {}, const char16_t *runTimeName = nullptr)
 {
     shell::Word w;
     w.raw = QString::fromUtf16(raw);
@@ -54,34 +54,40 @@ QList<shell::Word> wordsOf(const QString &input)
 
 TEST(LocalAgentShellCommand, WordsOfSimpleCommandsCarryValueNameAndEmbeddedTexts)
 {
-    EXPECT_EQ(wordsOf(u"ls -la"_s), (QList<shell::Word>{
-                                         word(u"ls", u"ls"_s, true),
-                                         word(u"-la", u"-la"_s, false, {u"a"_s}),
-                                     }));
-    EXPECT_EQ(wordsOf(u"/usr/bin/sudo x"_s), (QList<shell::Word>{
-                                                  word(u"/usr/bin/sudo", u"/usr/bin/sudo"_s, true, {}, u"sudo"),
-                                                  word(u"x", u"x"_s, false),
-                                              }));
-    EXPECT_EQ(wordsOf(u"sh -c 'sudo id'"_s), (QList<shell::Word>{
-                                                  word(u"sh", u"sh"_s, true),
-                                                  word(u"-c", u"-c"_s, false),
-                                                  word(u"'sudo id'", u"sudo id"_s, false, {u"sudo id"_s}),
-                                              }));
-    EXPECT_EQ(wordsOf(u"echo $(ls)"_s), (QList<shell::Word>{
-                                             word(u"echo", u"echo"_s, true),
-                                             word(u"ls", u"ls"_s, true),
-                                             word(u"$(ls)", std::nullopt, false),
-                                         }));
+    EXPECT_EQ(wordsOf(u"ls -la"_s),
+        (QList<shell::Word>{
+            word(u"ls", u"ls"_s, true),
+            word(u"-la", u"-la"_s, false, {u"a"_s}),
+        }));
+    EXPECT_EQ(wordsOf(u"/usr/bin/sudo x"_s),
+        (QList<shell::Word>{
+            word(u"/usr/bin/sudo", u"/usr/bin/sudo"_s, true, {}, u"sudo"),
+            word(u"x", u"x"_s, false),
+        }));
+    EXPECT_EQ(wordsOf(u"sh -c 'sudo id'"_s),
+        (QList<shell::Word>{
+            word(u"sh", u"sh"_s, true),
+            word(u"-c", u"-c"_s, false),
+            word(u"'sudo id'", u"sudo id"_s, false, {u"sudo id"_s}),
+        }));
+    EXPECT_EQ(wordsOf(u"echo $(ls)"_s),
+        (QList<shell::Word>{
+            word(u"echo", u"echo"_s, true),
+            word(u"ls", u"ls"_s, true),
+            word(u"$(ls)", std::nullopt, false),
+        }));
     // A backslash and a line feed continue the word; before a blank they
     // leave an empty one, in command position at the start of a command.
-    EXPECT_EQ(wordsOf(u"\\\n ls"_s), (QList<shell::Word>{
-                                          word(u"", u""_s, true),
-                                          word(u"ls", u"ls"_s, false),
-                                      }));
-    EXPECT_EQ(wordsOf(u"echo \\"_s), (QList<shell::Word>{
-                                          word(u"echo", u"echo"_s, true),
-                                          word(u"\\", u"\\"_s, false),
-                                      }));
+    EXPECT_EQ(wordsOf(u"\\\n ls"_s),
+        (QList<shell::Word>{
+            word(u"", u""_s, true),
+            word(u"ls", u"ls"_s, false),
+        }));
+    EXPECT_EQ(wordsOf(u"echo \\"_s),
+        (QList<shell::Word>{
+            word(u"echo", u"echo"_s, true),
+            word(u"\\", u"\\"_s, false),
+        }));
 }
 
 TEST(LocalAgentShellCommand, BlankTextsHaveNoWords)
@@ -105,8 +111,9 @@ TEST(LocalAgentShellCommand, CommandPositionFollowsSeparatorsAssignmentsAndReser
         {u"a-b=x y", u"^a-b=x {x} · y"},
         {u"a b=1", u"^a · b=1 {1}"},
         {u"a && b || c | d |& e & f &| g ; h\ni", u"^a · ^b · ^c · ^d · ^e · ^f · ^g · ^h · ^i"},
-        {u"if true; then sudo id; elif x; then y; else z; fi", u"if · ^true · then · ^sudo · id · elif · ^x · then · ^y · "
-                                                                u"else · ^z · fi"},
+        {u"if true; then sudo id; elif x; then y; else z; fi",
+            u"if · ^true · then · ^sudo · id · elif · ^x · then · ^y · "
+            u"else · ^z · fi"},
         {u"while x; do y; done", u"while · ^x · do · ^y · done"},
         {u"time nocorrect noglob ! sudo", u"time · nocorrect · noglob · ! · ^sudo"},
         {u"'if' x", u"'if' => if {if} · ^x"},
@@ -153,9 +160,10 @@ TEST(LocalAgentShellCommand, ExpansionsAndPatternsMakeAWordDynamic)
         {u"ls *.txt a?b [ab] a^b", u"^ls · *.txt (dyn) · a?b (dyn) · [ab] (dyn) · a^b (dyn)"},
         {u"echo $HOME/../usr/bin/sudo", u"^echo · $HOME/../usr/bin/sudo (dyn) @sudo"},
         {u"\"$HOME\"/x/sudo id", u"^\"$HOME\"/x/sudo (dyn) @sudo · id"},
-        {u"$1x $? $# $* $@ $$ $! $- $_a1 $\u00E9t\u00E9", u"^$1x (dyn) · $? (dyn) · $# (dyn) · $* (dyn) · $@ (dyn) · "
-                                                          u"$$ (dyn) · $! (dyn) · $- (dyn) · $_a1 (dyn) · "
-                                                          u"$\u00E9t\u00E9 (dyn)"},
+        {u"$1x $? $# $* $@ $$ $! $- $_a1 $\u00E9t\u00E9",
+            u"^$1x (dyn) · $? (dyn) · $# (dyn) · $* (dyn) · $@ (dyn) · "
+            u"$$ (dyn) · $! (dyn) · $- (dyn) · $_a1 (dyn) · "
+            u"$\u00E9t\u00E9 (dyn)"},
         {u"$a.b", u"^$a.b (dyn)"},
         {u"echo ${x:-'}'} y", u"^echo · ${x:-'}'} (dyn) {x:-'}'} · y"},
         {u"echo ${a:-{b}}c", u"^echo · ${a:-{b}}c (dyn) {a:-{b}}"},
@@ -237,12 +245,15 @@ TEST(LocalAgentShellCommand, ANSICQuotesDecodeTheirEscapes)
         {u"$'\\x41\\101'", u"^$'\\x41\\101' => AA {AA}"},
         // An escape without its digits is a NUL, as in zsh.
         {u"$'a\\xq'", u"^$'a\\xq' => a\u2400q {a\u2400q}"},
-        {u"$'\\0\\x00\\u0000\\U00000000\\u\\U'", u"^$'\\0\\x00\\u0000\\U00000000\\u\\U' => \u2400\u2400\u2400\u2400\u2400\u2400 "
-                                                    u"{\u2400\u2400\u2400\u2400\u2400\u2400}"},
-        {u"$'\\t\\n\\r\\v\\f\\a\\b\\e\\E'", u"^$'\\t\\n\\r\\v\\f\\a\\b\\e\\E' => \t\n\r\v\f\a\b\x1B\x1B "
-                                           u"{\t\n\r\v\f\a\b\x1B\x1B}"},
+        {u"$'\\0\\x00\\u0000\\U00000000\\u\\U'",
+            u"^$'\\0\\x00\\u0000\\U00000000\\u\\U' => \u2400\u2400\u2400\u2400\u2400\u2400 "
+            u"{\u2400\u2400\u2400\u2400\u2400\u2400}"},
+        {u"$'\\t\\n\\r\\v\\f\\a\\b\\e\\E'",
+            u"^$'\\t\\n\\r\\v\\f\\a\\b\\e\\E' => \t\n\r\v\f\a\b\x1B\x1B "
+            u"{\t\n\r\v\f\a\b\x1B\x1B}"},
         {u"$'\\'\\q\\\\'", u"^$'\\'\\q\\\\' => 'q\\ {'q\\}"},
-        {u"$'\\u00e9\\U0001F600\\x4142'", u"^$'\\u00e9\\U0001F600\\x4142' => \u00E9\U0001F600A42 {\u00E9\U0001F600A42}"},
+        {u"$'\\u00e9\\U0001F600\\x4142'",
+            u"^$'\\u00e9\\U0001F600\\x4142' => \u00E9\U0001F600A42 {\u00E9\U0001F600A42}"},
         {u"$'\\u12345'", u"^$'\\u12345' => \u12345 {\u12345}"},
         // Beyond Unicode and surrogates have no value.
         {u"$'a\\U00110000\\uD800b'", u"^$'a\\U00110000\\uD800b' => ab {ab}"},
@@ -329,8 +340,9 @@ TEST(LocalAgentShellCommand, HereDocumentBodiesBelongToTheirDelimiter)
         {u"cat <<$X\nsudo id\n$X", u"^cat · $X (dyn) · ^sudo · id · ^$X (dyn)"},
         // One here-document waits at a time: the second replaces the first.
         {u"cat <<A <<B\nx\nA\nB\nls", u"^cat · A · B <<x\nA\n>> · ^ls"},
-        {u"x=$(cat <<EOF\nsudo\nEOF\n)", u"^cat · EOF <<sudo\n>> · x=$(cat <<EOF\nsudo\nEOF\n) (dyn) "
-                                         u"{$(cat <<EOF\nsudo\nEOF\n)}"},
+        {u"x=$(cat <<EOF\nsudo\nEOF\n)",
+            u"^cat · EOF <<sudo\n>> · x=$(cat <<EOF\nsudo\nEOF\n) (dyn) "
+            u"{$(cat <<EOF\nsudo\nEOF\n)}"},
         {u"echo `cat <<EOF\nsudo\nEOF\n`", u"^echo · ^cat · EOF <<sudo\n>> · `cat <<EOF\nsudo\nEOF\n` (dyn)"},
     });
 }
@@ -345,9 +357,10 @@ TEST(LocalAgentShellCommand, CasePatternsCloseWithoutOpeningAnything)
         {u"ls )", u"malformed"},
         // A case inside a subshell or substitution keeps its patterns there.
         {u"(case x in a) sudo id;; esac)", u"case · ^x · in · a · ^sudo · id · esac"},
-        {u"y=$(case x in a) sudo id;; esac); ls", u"case · ^x · in · a · ^sudo · id · esac · "
-                                                  u"y=$(case x in a) sudo id;; esac) (dyn) "
-                                                  u"{$(case x in a) sudo id;; esac)} · ^ls"},
+        {u"y=$(case x in a) sudo id;; esac); ls",
+            u"case · ^x · in · a · ^sudo · id · esac · "
+            u"y=$(case x in a) sudo id;; esac) (dyn) "
+            u"{$(case x in a) sudo id;; esac)} · ^ls"},
         {u"case x in a) $(ls) ;; esac", u"case · ^x · in · a · ^ls · ^$(ls) (dyn) · esac"},
         {u"$(case x in a) ls)", u"malformed"},
     });
@@ -397,9 +410,9 @@ TEST(LocalAgentShellCommand, EveryWayOfWritingOrNestingACommandSurfacesItsName)
         const QString text = QString::fromUtf16(input);
         SCOPED_TRACE(text.toStdString());
         const QList<shell::Word> words = wordsOf(text);
-        EXPECT_TRUE(std::any_of(words.begin(), words.end(),
-                                [](const shell::Word &w) { return w.resolved == u"sudo"_s; }))
-            << test::describeShellParse(shell::parse(text)).toStdString();
+        EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](const shell::Word &w) {
+            return w.resolved == u"sudo"_s;
+        })) << test::describeShellParse(shell::parse(text)).toStdString();
     }
 }
 
@@ -420,8 +433,8 @@ TEST(LocalAgentShellCommand, CharactersAreScalarsAsTheShellReadsThem)
     // Lone surrogates are characters of their own.
     const QString lone = u"echo \\"_s + QChar(0xD800) + u" '"_s + QChar(0xDC00) + u"'"_s;
     EXPECT_EQ(test::describeShellParse(shell::parse(lone)),
-              u"^echo · \\"_s + QChar(0xD800) + u" => "_s + QChar(0xD800) + u" {"_s + QChar(0xD800) + u"} · '"_s + QChar(0xDC00) + u"' => "_s
-                  + QChar(0xDC00) + u" {"_s + QChar(0xDC00) + u"}"_s);
+        u"^echo · \\"_s + QChar(0xD800) + u" => "_s + QChar(0xD800) + u" {"_s + QChar(0xD800) + u"} · '"_s
+            + QChar(0xDC00) + u"' => "_s + QChar(0xDC00) + u" {"_s + QChar(0xDC00) + u"}"_s);
 }
 
 } // namespace

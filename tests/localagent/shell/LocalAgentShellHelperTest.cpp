@@ -12,7 +12,6 @@
 
 #include <string>
 
-
 using namespace quorell;
 using namespace Qt::StringLiterals;
 namespace helper = quorell::LocalAgentShellHelper;
@@ -272,15 +271,18 @@ TEST(LocalAgentShellHelper, LongHostileCommandsAreVettedInLinearTime)
         const char *name;
         std::function<QString(int)> command;
     } cases[] = {
-        {"nested substitutions", [](int k) { return u"x=$("_s.repeated(8 * k) + u"a "_s.repeated(200) + u")"_s.repeated(8 * k); }},
+        {"nested substitutions",
+            [](int k) { return u"x=$("_s.repeated(8 * k) + u"a "_s.repeated(200) + u")"_s.repeated(8 * k); }},
         {"quoted words", [](int k) { return u"\"'a b' c\" "_s.repeated(500 * k); }},
         {"options", [](int k) { return u"-c=--x=$(a=\"b=c\") "_s.repeated(500 * k); }},
         {"an open quote", [](int k) { return u"\"'a b' c\" "_s.repeated(500 * k) + u"'"_s; }},
         // Read again at each level, each "${...}" text would carry the rest;
         // and closing each brace would look back over all it holds.
-        {"nested defaults", [](int k) {
-             return u"echo "_s + u"${x:-"_s.repeated(4 * k) + u"a "_s.repeated(2000) + u"$(ls)"_s + u"}"_s.repeated(4 * k);
-         }},
+        {"nested defaults",
+            [](int k) {
+                return u"echo "_s + u"${x:-"_s.repeated(4 * k) + u"a "_s.repeated(2000) + u"$(ls)"_s
+                    + u"}"_s.repeated(4 * k);
+            }},
         {"nested braces", [](int k) { return u"s{"_s.repeated(2000 * k) + u"}"_s.repeated(2000 * k); }},
     };
     for (const auto &c : cases) {
@@ -288,9 +290,9 @@ TEST(LocalAgentShellHelper, LongHostileCommandsAreVettedInLinearTime)
         EXPECT_EQ(helper::blockedCommandPattern(c.command(4)), std::nullopt);
         EXPECT_LT(test::cpuTimeGrowth([&](int k) { helper::blockedCommandPattern(c.command(k)); }, 1, 4), 8.0);
     }
-    EXPECT_EQ(helper::blockedCommandPattern(u"x=$("_s.repeated(32) + u"a "_s.repeated(200) + u"sudo"_s
-                                            + u")"_s.repeated(32)),
-              u"sudo"_s);
+    EXPECT_EQ(
+        helper::blockedCommandPattern(u"x=$("_s.repeated(32) + u"a "_s.repeated(200) + u"sudo"_s + u")"_s.repeated(32)),
+        u"sudo"_s);
 }
 
 } // namespace

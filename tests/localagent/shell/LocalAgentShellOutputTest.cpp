@@ -42,7 +42,8 @@ TEST(LocalAgentShellOutput, ACutInsideACharacterLeavesItOutAndInvalidBytesDoNotE
     // A four-byte character cut after its third byte.
     OutputCollector emoji;
     emoji.append(QByteArray(limit - 3, 'a') + "\xf0\x9f\x98\x80");
-    EXPECT_EQ(emoji.collectedText(), QString(limit - 3, u'a') + u"\n\n[Truncated - output is %1 bytes]"_s.arg(limit + 1));
+    EXPECT_EQ(emoji.collectedText(),
+        QString(limit - 3, u'a') + u"\n\n[Truncated - output is %1 bytes]"_s.arg(limit + 1));
 
     // A whole character right at the cut stays.
     OutputCollector whole;

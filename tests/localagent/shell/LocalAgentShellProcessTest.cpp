@@ -31,10 +31,10 @@ class LocalAgentShellProcessTest : public ::testing::Test
 {
 protected:
     helper::ShellRunResult run(const QString &command, std::chrono::milliseconds limit = 20s,
-                               std::stop_token stop = {}) const
+        std::stop_token stop = {}) const
     {
         return helper::runShellCommand(command, places(tree.root()), helper::shellEnvironment({}), limit,
-                                       std::move(stop));
+            std::move(stop));
     }
 
     helper::ShellPlaces places(const QString &workingDirectory) const

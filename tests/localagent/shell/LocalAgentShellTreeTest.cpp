@@ -40,7 +40,8 @@ constexpr auto timeLimit = 3s;
 
 const char *containmentName(helper::ShellTreeContainment containment)
 {
-    return containment == helper::ShellTreeContainment::namespaces ? "in namespaces of their own" : "under a child subreaper";
+    return containment == helper::ShellTreeContainment::namespaces ? "in namespaces of their own"
+                                                                   : "under a child subreaper";
 }
 
 class LocalAgentShellTreeTest : public ::testing::Test
@@ -76,12 +77,13 @@ TEST_F(LocalAgentShellTreeTest, NothingACommandStartsOutlivesItWhateverItDoesToL
     const QString session = test::sleepMarker(1);
     const QString doubleFork = test::sleepMarker(2);
     const QString daemon = test::sleepMarker(3);
-    const QString started = u"setsid sleep %1 &\n"
-                            "( ( sleep %2 & ) & )\n"
-                            "setsid sh -c 'trap \"\" HUP TERM; (trap \"\" HUP TERM; exec sleep %3 </dev/null >/dev/null 2>&1) &' &\n"
-                            "until [ \"$(pgrep -c -x -f 'sleep 3600\\.%4[1-3]')\" -ge 3 ]; do sleep 0.05; done\n"
-                            "echo running\n"_s.arg(session, doubleFork, daemon)
-                                .arg(::getpid());
+    const QString started =
+        u"setsid sleep %1 &\n"
+        "( ( sleep %2 & ) & )\n"
+        "setsid sh -c 'trap \"\" HUP TERM; (trap \"\" HUP TERM; exec sleep %3 </dev/null >/dev/null 2>&1) &' &\n"
+        "until [ \"$(pgrep -c -x -f 'sleep 3600\\.%4[1-3]')\" -ge 3 ]; do sleep 0.05; done\n"
+        "echo running\n"_s.arg(session, doubleFork, daemon)
+            .arg(::getpid());
     // The command ends by itself, and at the time limit.
     for (const QString &end : {QString(), u"sleep 30"_s}) {
         SCOPED_TRACE(end.isEmpty() ? "ends by itself" : "ends at the time limit");
@@ -131,8 +133,8 @@ TEST_F(LocalAgentShellTreeTest, AForkBombIsContained)
 {
     // 2,000 processes, more than the limit; sh keeps no table of its jobs.
     const QString marker = test::sleepMarker(4);
-    const QJsonObject result = execute(
-        u"sh -c 'i=0; while [ $i -lt 2000 ]; do sleep %1 & i=$((i+1)); done; echo all started'"_s.arg(marker));
+    const QJsonObject result =
+        execute(u"sh -c 'i=0; while [ $i -lt 2000 ]; do sleep %1 & i=$((i+1)); done; echo all started'"_s.arg(marker));
     EXPECT_EQ(test::processesWith(marker), QList<qint64>{});
     if (::getuid() == 0) {
         // The kernel never holds uid 0 to RLIMIT_NPROC: the processes end
@@ -160,8 +162,7 @@ TEST_F(LocalAgentShellTreeTest, ARunawayAllocationOrFileIsRefused)
     // Mapped and never touched: harmless where nothing limits it.
     const quint64 runaway = std::max<quint64>(physical / 4 * 3, helper::smallestAddressSpace + (quint64(1) << 30));
     if (QFile::exists(u"/usr/bin/python3"_s)) {
-        const QJsonObject mapped =
-            execute(u"/usr/bin/python3 -I -c 'import mmap; mmap.mmap(-1, %1)'"_s.arg(runaway));
+        const QJsonObject mapped = execute(u"/usr/bin/python3 -I -c 'import mmap; mmap.mmap(-1, %1)'"_s.arg(runaway));
         EXPECT_EQ(mapped.value(u"status"_s).toString(), u"error"_s);
         EXPECT_TRUE(stderrOf(mapped).contains(u"Cannot allocate memory"_s)) << stderrOf(mapped).toStdString();
     }

@@ -23,7 +23,8 @@ QString describeShellWord(const LocalAgentShellCommand::Word &word)
     if (!word.resolved)
         text += QStringLiteral(" (dyn)");
     else if (*word.resolved != word.raw)
-        text += QStringLiteral(" => ") + (word.resolved->isEmpty() ? QStringLiteral("(empty)") : visibleNul(*word.resolved));
+        text += QStringLiteral(" => ")
+            + (word.resolved->isEmpty() ? QStringLiteral("(empty)") : visibleNul(*word.resolved));
     if (!word.embeddedCommandStrings.isEmpty())
         text += QStringLiteral(" {") + visibleNul(word.embeddedCommandStrings.join(u'|')) + u'}';
     if (word.heredocBody)

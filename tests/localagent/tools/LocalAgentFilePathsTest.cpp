@@ -63,7 +63,7 @@ TEST_F(LocalAgentFilePathsTest, AbsolutePathsMustLieInAGrantedFolderWhichBoundsT
         EXPECT_EQ(tools::resolveFileToolPath(path, std::nullopt, access(false)), std::nullopt);
     }
     EXPECT_EQ(tools::resolveFileToolPath(allowed + u"/x"_s, std::nullopt, AllowedFolderAccess{{}, home, true}),
-              std::nullopt);
+        std::nullopt);
 }
 
 TEST_F(LocalAgentFilePathsTest, RelativePathsAreTakenInTheWorkingDirectory)
@@ -88,8 +88,7 @@ TEST_F(LocalAgentFilePathsTest, RelativePathsAreTakenInTheWorkingDirectory)
 
     EXPECT_EQ(tools::resolveFileToolPath(u"../../outside/a.txt"_s, sub, access()), std::nullopt);
     EXPECT_EQ(tools::resolveFileToolPath(u".env"_s, sub, access()), std::nullopt);
-    EXPECT_EQ(tools::resolveFileToolPath(u"a.txt"_s, std::nullopt, AllowedFolderAccess{{}, home, true}),
-              std::nullopt);
+    EXPECT_EQ(tools::resolveFileToolPath(u"a.txt"_s, std::nullopt, AllowedFolderAccess{{}, home, true}), std::nullopt);
 
     // A working directory outside the grants is refused while they are
     // enforced, and served when they are not.

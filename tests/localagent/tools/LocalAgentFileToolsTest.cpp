@@ -80,10 +80,9 @@ TEST_F(LocalAgentFileToolsTest, ReadsGiveTextOrBase64UpToTheLimit)
     tree.makeFile(u"allowed/cut"_s, QByteArray("caf\xc3"));
     tree.makeFile(u"allowed/text"_s, QByteArray("\xef\xbb\xbfh\xc3\xa9llo\n"));
 
-    EXPECT_EQ(read(u"empty"_s), (QJsonObject{{u"status"_s, u"success"_s},
-                                             {u"path"_s, allowed + u"/empty"_s},
-                                             {u"content"_s, u""_s},
-                                             {u"size"_s, 0}}));
+    EXPECT_EQ(read(u"empty"_s),
+        (QJsonObject{{u"status"_s, u"success"_s}, {u"path"_s, allowed + u"/empty"_s}, {u"content"_s, u""_s},
+            {u"size"_s, 0}}));
     const QJsonObject exact = read(allowed + u"/exact"_s);
     EXPECT_EQ(exact.value(u"status"_s), u"success"_s);
     EXPECT_EQ(exact.value(u"size"_s).toInteger(), tools::readLimit);
@@ -112,7 +111,7 @@ TEST_F(LocalAgentFileToolsTest, ReadsRefuseWhatIsNoRegularFileWithoutBlocking)
     EXPECT_EQ(read(u"fifo"_s), error(u"Path is not a regular file: "_s + fifo, fifo));
     EXPECT_EQ(read(u"socket"_s), error(u"Path is not a regular file: "_s + socketPath, socketPath));
     EXPECT_EQ(read(u"folder"_s),
-              error(u"Path is a directory, not a file: "_s + allowed + u"/folder"_s, allowed + u"/folder"_s));
+        error(u"Path is a directory, not a file: "_s + allowed + u"/folder"_s, allowed + u"/folder"_s));
     EXPECT_EQ(read(u"missing"_s), error(u"File not found: "_s + allowed + u"/missing"_s, allowed + u"/missing"_s));
     // A dangling link is followed to the file it names, which is missing.
     EXPECT_EQ(read(u"dangling"_s), error(u"File not found: "_s + allowed + u"/nowhere"_s, allowed + u"/nowhere"_s));
@@ -138,8 +137,8 @@ TEST_F(LocalAgentFileToolsTest, ReadsRefuseLinksOutEscapesAndCredentialNames)
     tree.makeFile(u"allowed/sub/file.txt"_s, "sub");
 
     for (const QString &path : {u"out/secret.txt"_s, u"out-file"_s, u"out-dangling"_s, u"ssh/id_rsa"_s, u".env"_s,
-                                u".ENV.local"_s, u"id_rsa.pem"_s, u"../outside/secret.txt"_s, outside + u"/secret.txt"_s,
-                                home + u"/.ssh/id_rsa"_s, u"x\0/../.env"_s}) {
+             u".ENV.local"_s, u"id_rsa.pem"_s, u"../outside/secret.txt"_s, outside + u"/secret.txt"_s,
+             home + u"/.ssh/id_rsa"_s, u"x\0/../.env"_s}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(read(path), error(refusal()));
     }
@@ -153,9 +152,8 @@ TEST_F(LocalAgentFileToolsTest, ReadsRefuseLinksOutEscapesAndCredentialNames)
 
 TEST_F(LocalAgentFileToolsTest, WritesCreateFoldersAndStopAtTheLimit)
 {
-    EXPECT_EQ(write(u"a/b/new.txt"_s, u"h\u00E9"_s), (QJsonObject{{u"status"_s, u"success"_s},
-                                                                  {u"path"_s, allowed + u"/a/b/new.txt"_s},
-                                                                  {u"size"_s, 3}}));
+    EXPECT_EQ(write(u"a/b/new.txt"_s, u"h\u00E9"_s),
+        (QJsonObject{{u"status"_s, u"success"_s}, {u"path"_s, allowed + u"/a/b/new.txt"_s}, {u"size"_s, 3}}));
     EXPECT_EQ(tree.read(u"allowed/a/b/new.txt"_s), "h\xc3\xa9");
     EXPECT_EQ(write(u"a/b/new.txt"_s, u""_s).value(u"size"_s), 0);
     EXPECT_EQ(tree.read(u"allowed/a/b/new.txt"_s), "");
@@ -166,9 +164,9 @@ TEST_F(LocalAgentFileToolsTest, WritesCreateFoldersAndStopAtTheLimit)
     EXPECT_FALSE(QFile::exists(allowed + u"/over"_s));
 
     EXPECT_EQ(tools::runWriteFile(QJsonObject{{u"path"_s, u"x"_s}}, access),
-              error(u"shell.writeFile requires content (string)"_s));
+        error(u"shell.writeFile requires content (string)"_s));
     EXPECT_EQ(tools::runWriteFile(QJsonObject{{u"content"_s, u"x"_s}}, access),
-              error(u"shell.writeFile requires path"_s));
+        error(u"shell.writeFile requires path"_s));
 }
 
 TEST_F(LocalAgentFileToolsTest, WritesNeverGoThroughALinkOutOrIntoAFifo)
@@ -181,7 +179,7 @@ TEST_F(LocalAgentFileToolsTest, WritesNeverGoThroughALinkOutOrIntoAFifo)
     const QString fifo = tree.makeFifo(u"allowed/fifo"_s);
 
     for (const QString &path : {u"out-file"_s, u"out-dangling"_s, u"out/target.txt"_s, u"../outside/target.txt"_s,
-                                u"missing/../../outside/target.txt"_s, u".env"_s, u"server.key"_s}) {
+             u"missing/../../outside/target.txt"_s, u".env"_s, u"server.key"_s}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(write(path, u"changed"_s), error(refusal()));
     }
@@ -195,7 +193,7 @@ TEST_F(LocalAgentFileToolsTest, WritesNeverGoThroughALinkOutOrIntoAFifo)
     EXPECT_EQ(write(u"fifo"_s, u"x"_s), error(u"Path is not a regular file: "_s + fifo, fifo));
     tree.makeFolder(u"allowed/folder"_s);
     EXPECT_EQ(write(u"folder"_s, u"x"_s),
-              error(u"Path is not a regular file: "_s + allowed + u"/folder"_s, allowed + u"/folder"_s));
+        error(u"Path is not a regular file: "_s + allowed + u"/folder"_s, allowed + u"/folder"_s));
 }
 
 TEST_F(LocalAgentFileToolsTest, AHardLinkToAFileOutsideIsNeitherReadNorWritten)
@@ -206,9 +204,9 @@ TEST_F(LocalAgentFileToolsTest, AHardLinkToAFileOutsideIsNeitherReadNorWritten)
 
     // The refusal says what the file is.
     const QString planted = allowed + u"/planted"_s;
-    const QJsonObject otherNames = error(
-        u"Path is a file with other names (hard links), which may lie outside the allowed folders: "_s + planted,
-        planted);
+    const QJsonObject otherNames =
+        error(u"Path is a file with other names (hard links), which may lie outside the allowed folders: "_s + planted,
+            planted);
     EXPECT_EQ(read(u"planted"_s), otherNames);
     EXPECT_EQ(write(u"planted"_s, u"changed"_s), otherNames);
     EXPECT_EQ(tree.read(u"outside/secret.txt"_s), "outside");
@@ -222,7 +220,7 @@ TEST_F(LocalAgentFileToolsTest, AHardLinkToAFileOutsideIsNeitherReadNorWritten)
 TEST_F(LocalAgentFileToolsTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAndTheAppsOwnFoldersOut)
 {
     for (const QString &file : {u".bashrc"_s, u".config/gh/hosts.yml"_s, u".cargo/credentials.toml"_s,
-                                u".bash_history"_s, u".local/share/Quorell/push-key"_s}) {
+             u".bash_history"_s, u".local/share/Quorell/push-key"_s}) {
         tree.makeFile(u"home/"_s + file, "kept");
     }
     tree.makeFolder(u"home/.config/autostart"_s);
@@ -232,20 +230,20 @@ TEST_F(LocalAgentFileToolsTest, AGrantedHomeKeepsItsStartUpFilesKeyStoresAndTheA
     access.appFolders = {home + u"/.local/share/Quorell"_s};
 
     for (const QString &path : {u".bashrc"_s, u".config/gh/hosts.yml"_s, u".cargo/credentials.toml"_s,
-                                u".bash_history"_s, u".local/share/Quorell/push-key"_s, home + u"/.bashrc"_s}) {
+             u".bash_history"_s, u".local/share/Quorell/push-key"_s, home + u"/.bashrc"_s}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(read(path), error(refusal()));
     }
     for (const QString &path : {u".bashrc"_s, u".zshrc"_s, u".profile"_s, u".config/autostart/evil.desktop"_s,
-                                u".config/systemd/user/evil.service"_s, u".config/environment.d/evil.conf"_s,
-                                u".local/share/applications/evil.desktop"_s, u".local/share/Quorell/push-key"_s}) {
+             u".config/systemd/user/evil.service"_s, u".config/environment.d/evil.conf"_s,
+             u".local/share/applications/evil.desktop"_s, u".local/share/Quorell/push-key"_s}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(write(path, u"changed"_s), error(refusal()));
     }
     EXPECT_EQ(tree.read(u"home/.bashrc"_s), "kept");
     EXPECT_EQ(tree.read(u"home/.local/share/Quorell/push-key"_s), "kept");
     for (const QString &made : {u".zshrc"_s, u".profile"_s, u".config/autostart/evil.desktop"_s, u".config/systemd"_s,
-                                u".config/environment.d"_s, u".local/share/applications"_s})
+             u".config/environment.d"_s, u".local/share/applications"_s})
         EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
 
     // The rest of the home is the agents' as granted.
@@ -259,7 +257,7 @@ TEST_F(LocalAgentFileToolsTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnlessGran
     // What a login, a shell, Python or an editor reads and runs: hidden
     // entries of home and the folders on PATH inside it.
     for (const QString &file : {u".cargo/env"_s, u".p10k.zsh"_s, u".config/nvim/init.lua"_s, u"bin/tool"_s,
-                                u"work/bin/tool"_s, u"work/notes.txt"_s, u"notes.txt"_s}) {
+             u"work/bin/tool"_s, u"work/notes.txt"_s, u"notes.txt"_s}) {
         tree.makeFile(u"home/"_s + file, "kept");
     }
     tree.makeFolder(u"home/.local/bin"_s);
@@ -270,23 +268,25 @@ TEST_F(LocalAgentFileToolsTest, AGrantedHomeKeepsWhatRunsLaterReadOnlyUnlessGran
     const auto readOnly = [](const QString &path) {
         return error(u"Path is read-only to agents: in a granted home folder, its hidden files and folders and the "
                      u"folders commands are run from change only when granted by name in Settings › This "
-                     u"Computer: "_s + path,
-                     path);
+                     u"Computer: "_s
+                + path,
+            path);
     };
     const auto entryByEntry = [](const QString &path) {
         return error(u"Folder takes no new entries and is not listed: it holds places kept from agents, so only what "
-                     u"is inside it is granted. Use a folder inside it: "_s + path,
-                     path);
+                     u"is inside it is granted. Use a folder inside it: "_s
+                + path,
+            path);
     };
-    for (const QString &path : {u".local/bin/sudo"_s, u"bin/sudo"_s, u"bin/tool"_s, u".cargo/env"_s,
-                                u".cargo/bin/cargo"_s, u".p10k.zsh"_s, u".oh-my-zsh/custom/evil.zsh"_s,
-                                u".local/lib/python3.11/site-packages/evil.pth"_s, u".config/nvim/init.lua"_s,
-                                u"work/bin/tool"_s, u".new"_s}) {
+    for (const QString &path :
+        {u".local/bin/sudo"_s, u"bin/sudo"_s, u"bin/tool"_s, u".cargo/env"_s, u".cargo/bin/cargo"_s, u".p10k.zsh"_s,
+            u".oh-my-zsh/custom/evil.zsh"_s, u".local/lib/python3.11/site-packages/evil.pth"_s,
+            u".config/nvim/init.lua"_s, u"work/bin/tool"_s, u".new"_s}) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(write(path, u"changed"_s), readOnly(home + u'/' + path));
     }
     for (const QString &made : {u".local/bin/sudo"_s, u"bin/sudo"_s, u".cargo/bin"_s, u".oh-my-zsh"_s, u".new"_s,
-                                u".local/lib/python3.11/site-packages/evil.pth"_s})
+             u".local/lib/python3.11/site-packages/evil.pth"_s})
         EXPECT_FALSE(QFile::exists(home + u'/' + made)) << made.toStdString();
     EXPECT_EQ(tree.read(u"home/.cargo/env"_s), "kept");
     EXPECT_EQ(tree.read(u"home/bin/tool"_s), "kept");
@@ -358,13 +358,13 @@ TEST_F(LocalAgentFileToolsTest, ListingsOfWhatIsNoFolderOrOutsideAreRefused)
     tree.makeFolder(u"allowed/sub"_s);
     tree.makeLink(u"allowed/away"_s, outside);
     EXPECT_EQ(list(QJsonObject{{u"path"_s, u"a.txt"_s}}),
-              error(u"Not a directory: "_s + allowed + u"/a.txt"_s, allowed + u"/a.txt"_s));
+        error(u"Not a directory: "_s + allowed + u"/a.txt"_s, allowed + u"/a.txt"_s));
     EXPECT_EQ(list(QJsonObject{{u"path"_s, u"missing"_s}}),
-              error(u"Not a directory: "_s + allowed + u"/missing"_s, allowed + u"/missing"_s));
+        error(u"Not a directory: "_s + allowed + u"/missing"_s, allowed + u"/missing"_s));
     EXPECT_EQ(list(QJsonObject{{u"path"_s, u"away"_s}}), error(refusal()));
     EXPECT_EQ(list(QJsonObject{{u"path"_s, outside}}), error(refusal()));
     EXPECT_EQ(list(QJsonObject{{u"path"_s, u".."_s}, {u"working_dir"_s, allowed + u"/sub"_s}}),
-              error(u"Path escapes working directory: .."_s));
+        error(u"Path escapes working directory: .."_s));
     // "path" of another type is the working directory itself.
     EXPECT_EQ(list(QJsonObject{{u"path"_s, 1}}).value(u"path"_s), allowed);
     EXPECT_EQ(tools::runListFiles(QJsonObject{}, AllowedFolderAccess{{}, home, true}), error(refusal()));
@@ -383,7 +383,7 @@ TEST_F(LocalAgentFileToolsTest, AParentSwappedForALinkDuringTheCallNeverLeadsOut
         QString destination; // of the link it is swapped with
         QString readPath;    // relative to the grant
         QByteArray forbiddenContent;
-        QString writePath;   // relative to the grant
+        QString writePath; // relative to the grant
         QString forbiddenFile;
     };
     tree.makeFile(u"outside/f"_s, "outside");
@@ -393,7 +393,7 @@ TEST_F(LocalAgentFileToolsTest, AParentSwappedForALinkDuringTheCallNeverLeadsOut
     const Case cases[] = {
         {allowed, u"allowed/race"_s, outside, u"race/f"_s, "outside", u"race/pwn"_s, outside + u"/pwn"_s},
         {home, u"home/project/race"_s, u"../.ssh"_s, u"project/race/id_rsa"_s, "key", u"project/race/authorized_keys"_s,
-         home + u"/.ssh/authorized_keys"_s},
+            home + u"/.ssh/authorized_keys"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.swapped.toStdString());
@@ -412,7 +412,7 @@ TEST_F(LocalAgentFileToolsTest, AParentSwappedForALinkDuringTheCallNeverLeadsOut
             if (tools::runReadFile(arguments, access).value(u"content"_s).toString().toUtf8() == c.forbiddenContent)
                 ++leaked;
             tools::runWriteFile(QJsonObject{{u"path"_s, c.grant + u'/' + c.writePath}, {u"content"_s, u"pwn"_s}},
-                                access);
+                access);
             tools::runListFiles(QJsonObject{{u"path"_s, c.grant + u'/' + c.readPath.section(u'/', 0, -2)}}, access);
         }
         stop.store(true);
@@ -426,8 +426,8 @@ TEST_F(LocalAgentFileToolsTest, AParentSwappedForALinkDuringTheCallNeverLeadsOut
 TEST_F(LocalAgentFileToolsTest, ToolsRunOffTheMainThread)
 {
     tree.makeFile(u"allowed/a.txt"_s, "text");
-    const QJsonObject result = test::runTask(
-        tools::runOffMainThread(&tools::runReadFile, QJsonObject{{u"path"_s, u"a.txt"_s}}, access));
+    const QJsonObject result =
+        test::runTask(tools::runOffMainThread(&tools::runReadFile, QJsonObject{{u"path"_s, u"a.txt"_s}}, access));
     EXPECT_EQ(result.value(u"content"_s), u"text"_s);
 }
 

@@ -86,9 +86,8 @@ TEST(ActivityItem, SectionsKeepTheOrderOfTheKindsAndOfEachInput)
         makeActivitySections(activity, turns, {proposal}, {draft}, {shared}, {itemKeyQuestion("k-1", "t-k")});
 
     EXPECT_EQ(itemIds(sections.waitingForYou),
-        (QStringList{u8("approval:a-1"), u8("question:q-1"), u8("problem:t-problem"), u8("memory:m-1"),
-            u8("slack:s-1"), u8("proposal:p-1"), u8("key-question:k-1"), u8("invite:inv-1"),
-            u8("budget:openai-2024-01-01T00:00:00Z")}));
+        (QStringList{u8("approval:a-1"), u8("question:q-1"), u8("problem:t-problem"), u8("memory:m-1"), u8("slack:s-1"),
+            u8("proposal:p-1"), u8("key-question:k-1"), u8("invite:inv-1"), u8("budget:openai-2024-01-01T00:00:00Z")}));
     // A blank status counts as pending: moving.
     EXPECT_EQ(itemIds(sections.moving), (QStringList{u8("moving:run-1"), u8("moving:run-2")}));
     EXPECT_EQ(itemIds(sections.finished), (QStringList{u8("finished:t-finished"), u8("finished:t-other")}));
@@ -106,8 +105,9 @@ TEST(ActivityItem, RepliesAreShownThroughLiveTurnsAndKeyQuestions)
     ActivityTurn endedApproval = itemApprovalTurn("ended-2", "t-ended");
     endedApproval.isTerminal = true;
 
-    const ActivitySections sections = sectionsOf(activity, {itemTurn("live-1", "t-live", "running"), ended,
-        endedApproval}, {itemKeyQuestion("k-1", "t-key"), itemKeyQuestion("k-2", "t-key-error")});
+    const ActivitySections sections =
+        sectionsOf(activity, {itemTurn("live-1", "t-live", "running"), ended, endedApproval},
+            {itemKeyQuestion("k-1", "t-key"), itemKeyQuestion("k-2", "t-key-error")});
 
     // An error reply in a live turn's thread is neither problem nor finished;
     // a terminal turn neither shows nor hides its thread's reply; a key

@@ -53,20 +53,24 @@ TEST(ActivityResponse, MistypedValuesFailTheSummaryButRecoveryActionsAreLenient)
     } cases[] = {
         {"[" + valid + "]", 1},
         {"[" + valid + R"(,{"kind":"unknown","label":"x","deep_link":"quorell://x"},)" + valid + "]", 2},
-        {"[" + valid + ",3]", 0},  // not a list of objects: none at all
+        {"[" + valid + ",3]", 0}, // not a list of objects: none at all
         {R"("text")", 0},
         {"null", 0},
     };
     for (const auto &c : cases) {
         const auto summary = json::decode<ActivityResponse>(replyWithActions(c.actions));
-        EXPECT_EQ(summary.unreadAgentReplies.value(0).lastReplyRecoveryActions.size(), c.count) << c.actions.constData();
+        EXPECT_EQ(summary.unreadAgentReplies.value(0).lastReplyRecoveryActions.size(), c.count)
+            << c.actions.constData();
     }
 }
 
 TEST(ActivityResponse, BudgetAlertWritesAllKeysAndReadsBack)
 {
-    const ActivityBudgetAlert alert{.provider = QStringLiteral("openai"), .thresholdPercentage = 80,
-        .usageAtAlert = 40.5, .budgetAmount = 50, .alertSentAt = QStringLiteral("2025-01-01T00:00:00Z")};
+    const ActivityBudgetAlert alert{.provider = QStringLiteral("openai"),
+        .thresholdPercentage = 80,
+        .usageAtAlert = 40.5,
+        .budgetAmount = 50,
+        .alertSentAt = QStringLiteral("2025-01-01T00:00:00Z")};
     EXPECT_EQ(alert.id(), QStringLiteral("openai-2025-01-01T00:00:00Z"));
     EXPECT_EQ(ActivityBudgetAlert().toJson(), object(R"({"provider":"unknown","threshold_percentage":0,
         "usage_at_alert":0,"budget_amount":0,"alert_sent_at":""})"));

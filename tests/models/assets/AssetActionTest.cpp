@@ -44,18 +44,24 @@ TEST(AssetAvailability, LockSentences)
 // The whole menu table: ids are keys of per-action state, so a typo loses state.
 TEST(AssetAction, IdsTitlesAndSymbols)
 {
-    struct Case { AssetAction action; const char *id; QString title; const char *symbol; };
+    struct Case
+    {
+        AssetAction action;
+        const char *id;
+        QString title;
+        const char *symbol;
+    };
     const Case cases[] = {
         {AssetAction::sendTo(D::agent), "sendTo.agent", QStringLiteral("Agent\u2026"), "person.crop.circle"},
         {AssetAction::sendTo(D::anotherWyrle), "sendTo.anotherWyrle", QStringLiteral("Another Wyrle\u2026"),
-         "arrow.up.right.square"},
+            "arrow.up.right.square"},
         {AssetAction::sendTo(D::notion), "sendTo.notion", QStringLiteral("Notion\u2026"), "doc.richtext"},
         {AssetAction::sendTo(D::googleDocs), "sendTo.googleDocs", QStringLiteral("Google Docs\u2026"), "doc.text"},
         {AssetAction::sendTo(D::googleSlides), "sendTo.googleSlides", QStringLiteral("Google Slides\u2026"),
-         "rectangle.on.rectangle"},
+            "rectangle.on.rectangle"},
         {AssetAction::sendTo(D::slack), "sendTo.slack", QStringLiteral("Slack\u2026"), "number"},
         {AssetAction::sendTo(D::exportAs), "sendTo.exportAs", QStringLiteral("Export As\u2026"),
-         "square.and.arrow.down.on.square"},
+            "square.and.arrow.down.on.square"},
         {AssetAction::sendTo(D::link), "sendTo.link", QStringLiteral("Link\u2026"), "link.badge.plus"},
         {AssetAction::sendTo(D::proposal), "sendTo.proposal", QStringLiteral("Propose\u2026"), "person.2"},
         {AssetAction::of(Kind::propose), "propose", QStringLiteral("Propose for Review"), "paperplane"},
@@ -66,10 +72,9 @@ TEST(AssetAction, IdsTitlesAndSymbols)
         {AssetAction::of(Kind::download), "download", QStringLiteral("Download\u2026"), "arrow.down.circle"},
         {AssetAction::of(Kind::copyReference), "copyReference", QStringLiteral("Copy Reference"), "link"},
         {AssetAction::of(Kind::copyAgentReference), "copyAgentReference",
-         QStringLiteral("Copy Reference for an Agent\u2026"), "terminal"},
+            QStringLiteral("Copy Reference for an Agent\u2026"), "terminal"},
         {AssetAction::of(Kind::deleteProposal), "deleteProposal", QStringLiteral("Delete Proposal\u2026"), "trash"},
-        {AssetAction::of(Kind::createHandoff), "createHandoff", QStringLiteral("Create Handoff"),
-         "doc.badge.arrow.up"},
+        {AssetAction::of(Kind::createHandoff), "createHandoff", QStringLiteral("Create Handoff"), "doc.badge.arrow.up"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.action.id(), QLatin1String(c.id));
@@ -82,11 +87,10 @@ TEST(AssetAction, IdsTitlesAndSymbols)
 TEST(AssetAction, SplitsSendsFromOtherActions)
 {
     const QList<AssetAction> actions = {AssetAction::sendTo(D::slack), AssetAction::of(Kind::approve),
-                                        AssetAction::sendTo(D::agent), AssetAction::sendTo(D::slack),
-                                        AssetAction::of(Kind::approve)};
+        AssetAction::sendTo(D::agent), AssetAction::sendTo(D::slack), AssetAction::of(Kind::approve)};
     EXPECT_EQ(AssetAction::sendDestinations(actions), (QList<D>{D::agent, D::slack}));
     EXPECT_EQ(AssetAction::otherActions(actions),
-              (QList<AssetAction>{AssetAction::of(Kind::approve), AssetAction::of(Kind::approve)}));
+        (QList<AssetAction>{AssetAction::of(Kind::approve), AssetAction::of(Kind::approve)}));
 }
 
 TEST(AssetAction, SecondaryActions)
@@ -100,11 +104,11 @@ TEST(AssetAction, SecondaryActions)
     const AssetAvailability locked = AssetAvailability::locked(AssetLockReason::unsupportedScheme);
     const AssetAvailability readable = AssetAvailability::readable();
     EXPECT_EQ(ids(AssetAction::secondaryActions(AssetStatus::archived, locked, false, false)),
-              u"copyReference,copyAgentReference");
+        u"copyReference,copyAgentReference");
     EXPECT_EQ(ids(AssetAction::secondaryActions(AssetStatus::draft, readable, false, true)),
-              u"copyReference,copyAgentReference,download,archive,deleteProposal");
+        u"copyReference,copyAgentReference,download,archive,deleteProposal");
     EXPECT_EQ(ids(AssetAction::secondaryActions(AssetStatus::approved, readable, true, false)),
-              u"copyReference,copyAgentReference,download");
+        u"copyReference,copyAgentReference,download");
 }
 
 TEST(AssetAction, DestinationsAreMadeOnlyFromTheirExactCaseNames)
@@ -115,6 +119,6 @@ TEST(AssetAction, DestinationsAreMadeOnlyFromTheirExactCaseNames)
         EXPECT_EQ(json::fromRawValue<D>(raw), std::nullopt);
     const auto cases = allCases<D>();
     EXPECT_EQ(QList<D>(cases.begin(), cases.end()),
-              (QList<D>{D::agent, D::anotherWyrle, D::notion, D::googleDocs, D::googleSlides, D::slack, D::exportAs,
-                        D::link, D::proposal}));
+        (QList<D>{D::agent, D::anotherWyrle, D::notion, D::googleDocs, D::googleSlides, D::slack, D::exportAs, D::link,
+            D::proposal}));
 }

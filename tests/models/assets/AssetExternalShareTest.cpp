@@ -73,7 +73,8 @@ TEST(AssetExternalShare, OptionalKeysMayBeAbsentOrNullAndRequiredOnesMayNot)
 
 TEST(AssetExternalShare, CreatorLabel)
 {
-    const struct {
+    const struct
+    {
         bool byYou;
         std::optional<QString> name;
         const char *label;
@@ -86,13 +87,15 @@ TEST(AssetExternalShare, CreatorLabel)
     };
     for (const auto &c : cases) {
         const AssetExternalShare share{.createdByName = c.name, .createdByYou = c.byYou};
-        EXPECT_EQ(share.creatorLabel(), QLatin1String(c.label)) << c.name.value_or(QStringLiteral("(none)")).toStdString();
+        EXPECT_EQ(share.creatorLabel(), QLatin1String(c.label))
+            << c.name.value_or(QStringLiteral("(none)")).toStdString();
     }
 }
 
 TEST(AssetExternalShare, ViewableMimeTypes)
 {
-    const struct {
+    const struct
+    {
         const char *mime;
         bool viewable;
     } cases[] = {
@@ -114,7 +117,8 @@ TEST(AssetExternalShare, ViewableMimeTypes)
 
 TEST(AssetExternalShare, UnpaddedBase64URL)
 {
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         const char *text;
     } cases[] = {

@@ -38,9 +38,9 @@ AssetFile assetFileWithRole(const char *id, AssetFileRole role)
 
 TEST(AssetFile, MinimalFileTakesDefaultsAndWritesThemBack)
 {
-    for (const QByteArray &json :
-         {assetFileMinimal, assetFileJson(R"("role":null,"mime_type":null,"size_bytes":null,"checksum":null,)"
-                                           R"("enc_v":null,"payload_format":null,"created_at":null)")}) {
+    for (const QByteArray &json : {assetFileMinimal,
+             assetFileJson(R"("role":null,"mime_type":null,"size_bytes":null,"checksum":null,)"
+                           R"("enc_v":null,"payload_format":null,"created_at":null)")}) {
         SCOPED_TRACE(json.constData());
         const AssetFile file = json::decode<AssetFile>(json);
         EXPECT_EQ(file.role, AssetFileRole::source);
@@ -49,16 +49,17 @@ TEST(AssetFile, MinimalFileTakesDefaultsAndWritesThemBack)
         EXPECT_EQ(file.sizeBytes, 0);
         EXPECT_FALSE(file.checksum || file.encV || file.payloadFormat || file.createdAt);
         EXPECT_FALSE(file.isChunkedAead());
-        EXPECT_EQ(file.toJson(), object(R"({"id":"f1","asset_id":"a1","role":"source","file_name":"plan.pdf",)"
-                                        R"("mime_type":"application/octet-stream","size_bytes":0})"));
+        EXPECT_EQ(file.toJson(),
+            object(R"({"id":"f1","asset_id":"a1","role":"source","file_name":"plan.pdf",)"
+                   R"("mime_type":"application/octet-stream","size_bytes":0})"));
     }
 }
 
 TEST(AssetFile, EveryFieldReadsAndWritesBack)
 {
-    const QByteArray json = assetFileJson(
-        R"("role":"preview","mime_type":"image/png","size_bytes":5000000000,"checksum":"sha256:ab",)"
-        R"("enc_v":3,"payload_format":"chunked-aead-v1","created_at":"2026-02-03T04:05:06.789Z")");
+    const QByteArray json =
+        assetFileJson(R"("role":"preview","mime_type":"image/png","size_bytes":5000000000,"checksum":"sha256:ab",)"
+                      R"("enc_v":3,"payload_format":"chunked-aead-v1","created_at":"2026-02-03T04:05:06.789Z")");
     const AssetFile file = json::decode<AssetFile>(json);
     EXPECT_EQ(file.role, AssetFileRole::preview);
     // Beyond 32 bits, exactly.
@@ -73,11 +74,18 @@ TEST(AssetFile, EveryFieldReadsAndWritesBack)
 
 TEST(AssetFile, RoleTextsAreTolerantAndKeptAsSent)
 {
-    struct Case { const char *text; AssetFileRole role; };
+    struct Case
+    {
+        const char *text;
+        AssetFileRole role;
+    };
     const Case cases[] = {
-        {"token_file", AssetFileRole::tokenFile}, {"export", AssetFileRole::export_},
-        {"thumbnail", AssetFileRole::thumbnail},  {"unknown", AssetFileRole::unknown},
-        {"Preview", AssetFileRole::unknown},      {"cover_art", AssetFileRole::unknown},
+        {"token_file", AssetFileRole::tokenFile},
+        {"export", AssetFileRole::export_},
+        {"thumbnail", AssetFileRole::thumbnail},
+        {"unknown", AssetFileRole::unknown},
+        {"Preview", AssetFileRole::unknown},
+        {"cover_art", AssetFileRole::unknown},
         {"", AssetFileRole::unknown},
     };
     for (const Case &c : cases) {
@@ -103,7 +111,7 @@ TEST(AssetFile, MissingRequiredKeysAndWrongTypesFailTheFile)
         EXPECT_FALSE(test::reads<AssetFile>(json::encode(json))) << key << " null";
     }
     for (const char *extra : {R"("role":3)", R"("size_bytes":"12")", R"("size_bytes":1.5)", R"("enc_v":"1")",
-                              R"("checksum":false)", R"("mime_type":[])", R"("payload_format":{})"}) {
+             R"("checksum":false)", R"("mime_type":[])", R"("payload_format":{})"}) {
         EXPECT_FALSE(test::reads<AssetFile>(assetFileJson(extra))) << extra;
     }
     try {
@@ -117,9 +125,9 @@ TEST(AssetFile, MissingRequiredKeysAndWrongTypesFailTheFile)
 
 TEST(AssetFile, EveryFieldMatters)
 {
-    const AssetFile sample = json::decode<AssetFile>(assetFileJson(
-        R"("role":"cover_art","mime_type":"text/csv","size_bytes":10,"checksum":"c","enc_v":1,)"
-        R"("payload_format":"p","created_at":"2026-02-03T04:05:06Z")"));
+    const AssetFile sample = json::decode<AssetFile>(
+        assetFileJson(R"("role":"cover_art","mime_type":"text/csv","size_bytes":10,"checksum":"c","enc_v":1,)"
+                      R"("payload_format":"p","created_at":"2026-02-03T04:05:06Z")"));
     test::FieldCheck(sample, test::JSONRoundTrip::checked)
         .field("id", &AssetFile::id, QStringLiteral("f2"))
         .field("assetId", &AssetFile::assetId, QStringLiteral("a2"))
@@ -145,11 +153,10 @@ TEST(AssetFile, PreferredPreview)
     };
     const Case cases[] = {
         {{assetFileWithRole("s1", R::source), assetFileWithRole("t1", R::thumbnail),
-          assetFileWithRole("s2", R::source)},
-         "s2"},
-        {{assetFileWithRole("d1", R::data), assetFileWithRole("p1", R::preview),
-          assetFileWithRole("p2", R::preview)},
-         "p1"},
+             assetFileWithRole("s2", R::source)},
+            "s2"},
+        {{assetFileWithRole("d1", R::data), assetFileWithRole("p1", R::preview), assetFileWithRole("p2", R::preview)},
+            "p1"},
         {{assetFileWithRole("d1", R::data), assetFileWithRole("e1", R::export_)}, "d1"},
         {{assetFileWithRole("u1", R::unknown)}, "u1"},
         {{assetFileWithRole("s1", R::source), assetFileWithRole("p1", R::preview)}, "p1"},

@@ -10,7 +10,12 @@ using namespace quorell;
 
 TEST(AssetLabels, CreatorLabel)
 {
-    struct Case { std::optional<QString> name; bool agent; QString expected; };
+    struct Case
+    {
+        std::optional<QString> name;
+        bool agent;
+        QString expected;
+    };
     const Case cases[] = {
         {QStringLiteral(" \n\t "), true, QStringLiteral("Agent")},
         {QStringLiteral(" \n "), false, QStringLiteral("Unknown")},
@@ -29,8 +34,12 @@ TEST(AssetLabels, CreatorLabel)
 TEST(AssetLabels, HumanizedSnakeCase)
 {
     const std::pair<const char16_t *, const char16_t *> cases[] = {
-        {u"design_mockup", u"Design Mockup"}, {u"PDF_file", u"PDF File"},   {u"__a__b_", u"A B"},
-        {u"", u""},                          {u"___", u""},                 {u"two words here", u"Two words here"},
+        {u"design_mockup", u"Design Mockup"},
+        {u"PDF_file", u"PDF File"},
+        {u"__a__b_", u"A B"},
+        {u"", u""},
+        {u"___", u""},
+        {u"two words here", u"Two words here"},
         {u"\u00e9t\u00e9_x", u"\u00c9t\u00e9 X"},
     };
     for (const auto &[input, expected] : cases)
@@ -39,12 +48,21 @@ TEST(AssetLabels, HumanizedSnakeCase)
 
 TEST(AssetLabels, TypeSymbolsAndShortCodes)
 {
-    struct Case { const char *type; const char *symbol; const char *code; };
+    struct Case
+    {
+        const char *type;
+        const char *symbol;
+        const char *code;
+    };
     const Case cases[] = {
-        {"image", "photo", "IMA"},         {"deck", "rectangle.on.rectangle.angled", "DEC"},
-        {"implementation_brief", "doc.text", "MD"}, {"dataset", "tablecells", "CSV"},
-        {"external_link", "link", "URL"},  {"report", "doc.richtext", "DOC"},
-        {"Image", "shippingbox", "IMA"},   {"ab", "shippingbox", "AB"},
+        {"image", "photo", "IMA"},
+        {"deck", "rectangle.on.rectangle.angled", "DEC"},
+        {"implementation_brief", "doc.text", "MD"},
+        {"dataset", "tablecells", "CSV"},
+        {"external_link", "link", "URL"},
+        {"report", "doc.richtext", "DOC"},
+        {"Image", "shippingbox", "IMA"},
+        {"ab", "shippingbox", "AB"},
         {"", "shippingbox", ""},
     };
     for (const Case &c : cases) {
@@ -69,8 +87,10 @@ TEST(AssetLabels, ReconciliationNotice)
 
 TEST(AssetLabels, ProvenanceLines)
 {
-    AssetImportProvenance p{.transferId = QStringLiteral("x"), .importedByYou = true,
-                            .importedByName = QStringLiteral("Bo"), .sourceStatus = QStringLiteral("approved")};
+    AssetImportProvenance p{.transferId = QStringLiteral("x"),
+        .importedByYou = true,
+        .importedByName = QStringLiteral("Bo"),
+        .sourceStatus = QStringLiteral("approved")};
     EXPECT_EQ(importedLabel(p), u"Imported from another wyrle by you");
     p.importedByYou = false;
     p.importedByName = QStringLiteral("  Bo \n");
@@ -78,9 +98,15 @@ TEST(AssetLabels, ProvenanceLines)
     p.importedByName = QStringLiteral(" ");
     EXPECT_EQ(importedLabel(p), u"Imported from another wyrle");
 
-    struct Case { std::optional<QString> type; QString status; QString expected; };
+    struct Case
+    {
+        std::optional<QString> type;
+        QString status;
+        QString expected;
+    };
     const Case cases[] = {
-        {QStringLiteral("design_mockup"), QStringLiteral("approved"), QStringLiteral("Design Mockup, approved at transfer")},
+        {QStringLiteral("design_mockup"), QStringLiteral("approved"),
+            QStringLiteral("Design Mockup, approved at transfer")},
         {std::nullopt, QStringLiteral("approved"), QStringLiteral("Approved at transfer")},
         {std::nullopt, QStringLiteral("draft"), QStringLiteral("Draft")},
         {std::nullopt, QStringLiteral("Approved"), QStringLiteral("Approved")},

@@ -68,8 +68,13 @@ TEST(AssetProposal, DecodesEveryField)
     EXPECT_EQ(proposal.assetTitle, u8("Plan"));
     ASSERT_EQ(proposal.approvers.size(), 2);
     EXPECT_EQ(proposal.approvers[0], (AssetProposal::Approver{.userId = u8("u2"), .name = u8("Bo"), .approved = true}));
-    EXPECT_EQ(proposal.viewer, (AssetProposal::Viewer{.isApprover = true, .hasApproved = false, .canApprove = true,
-                                   .canAddVersion = false, .canWithdraw = false, .canDelete = true}));
+    EXPECT_EQ(proposal.viewer,
+        (AssetProposal::Viewer{.isApprover = true,
+            .hasApproved = false,
+            .canApprove = true,
+            .canAddVersion = false,
+            .canWithdraw = false,
+            .canDelete = true}));
     ASSERT_TRUE(proposal.postedBy);
     EXPECT_EQ(proposal.postedBy->agentName, u8("Scout"));
     EXPECT_TRUE(proposal.postedBy->byAgent);
@@ -105,7 +110,8 @@ TEST(AssetProposal, WhatFailsTheProposalAndWhatMayBeAbsent)
         SCOPED_TRACE(qPrintable(c.path.join(u'.') + u' ' + QLatin1String(c.value ? c.value : "absent")));
         EXPECT_EQ(reads<AssetProposal>(assetProposalWith(c.path, c.value)), c.reads);
     }
-    EXPECT_FALSE(json::decode<AssetProposal>(assetProposalWith({u8("viewer"), u8("can_delete")}, nullptr)).viewer.canDelete);
+    EXPECT_FALSE(
+        json::decode<AssetProposal>(assetProposalWith({u8("viewer"), u8("can_delete")}, nullptr)).viewer.canDelete);
 
     EXPECT_EQ(AssetProposal::statusFromText(u"withdrawn"), AssetProposal::Status::withdrawn);
     EXPECT_EQ(AssetProposal::statusFromText(u"Open"), std::nullopt);

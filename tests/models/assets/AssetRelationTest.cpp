@@ -15,9 +15,9 @@ using test::object;
 
 TEST(AssetRelation, EmptyObjectTakesDefaultsAndAFreshId)
 {
-    for (const QByteArray &json :
-         {QByteArray("{}"), QByteArray(R"({"id":null,"from_asset_id":null,"to_asset_id":null,"relation":null,)"
-                                       R"("related_title":null})")}) {
+    for (const QByteArray &json : {QByteArray("{}"),
+             QByteArray(R"({"id":null,"from_asset_id":null,"to_asset_id":null,"relation":null,)"
+                        R"("related_title":null})")}) {
         SCOPED_TRACE(json.constData());
         const AssetRelation first = json::decode<AssetRelation>(json);
         EXPECT_EQ(text::normalizedUuid(first.id, text::LetterCase::upper), first.id);
@@ -26,8 +26,9 @@ TEST(AssetRelation, EmptyObjectTakesDefaultsAndAFreshId)
         EXPECT_EQ(first.encodedRelation, u"unknown");
         EXPECT_EQ(label(first.relation), u"Related to");
         EXPECT_FALSE(first.relatedTitle);
-        EXPECT_EQ(first.toJson(), object(R"({"id":")" + first.id.toUtf8()
-                                         + R"(","from_asset_id":"","to_asset_id":"","relation":"unknown"})"));
+        EXPECT_EQ(first.toJson(),
+            object(R"({"id":")" + first.id.toUtf8()
+                + R"(","from_asset_id":"","to_asset_id":"","relation":"unknown"})"));
         // Each decode makes its own id.
         EXPECT_NE(json::decode<AssetRelation>(json), first);
     }
@@ -46,7 +47,12 @@ TEST(AssetRelation, EveryFieldReadsAndWritesBack)
 TEST(AssetRelation, KindsAreTolerantKeptAsSentAndLabelled)
 {
     using K = AssetRelationKind;
-    struct Case { const char *text; K kind; const char *label; };
+    struct Case
+    {
+        const char *text;
+        K kind;
+        const char *label;
+    };
     const Case cases[] = {
         {"derived_from", K::derivedFrom, "Derived from"},
         {"variant_of", K::variantOf, "Variant of"},
@@ -77,8 +83,8 @@ TEST(AssetRelation, KindsAreTolerantKeptAsSentAndLabelled)
 
 TEST(AssetRelation, WrongTypesFailTheRelation)
 {
-    for (const char *json : {R"({"id":5})", R"({"from_asset_id":true})", R"({"to_asset_id":[]})",
-                             R"({"relation":1})", R"({"related_title":{}})"})
+    for (const char *json : {R"({"id":5})", R"({"from_asset_id":true})", R"({"to_asset_id":[]})", R"({"relation":1})",
+             R"({"related_title":{}})"})
         EXPECT_FALSE(test::reads<AssetRelation>(json)) << json;
 }
 

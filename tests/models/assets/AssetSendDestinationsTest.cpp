@@ -29,7 +29,7 @@ Asset sendTestAsset(AssetStatus status, const char *type = "report")
 }
 
 WyrleAppBinding sendTestBinding(const char *provider, const char *accountStatus = "connected",
-                                WyrleAppAccessMode mode = WyrleAppAccessMode::readWrite)
+    WyrleAppAccessMode mode = WyrleAppAccessMode::readWrite)
 {
     WyrleAppBinding binding;
     binding.provider = QLatin1String(provider);
@@ -75,7 +75,8 @@ TEST(AssetSendDestinations, OfferedDestinations)
     othersDraft.createdByUserId = QStringLiteral("someone");
 
     const Case cases[] = {
-        {"approved, fileCount absent", sendTestAsset(AssetStatus::approved), false, {D::agent, D::anotherWyrle, D::link}},
+        {"approved, fileCount absent", sendTestAsset(AssetStatus::approved), false,
+            {D::agent, D::anotherWyrle, D::link}},
         {"approved, no files", noFiles, false, {D::agent}},
         {"approved, no wyrle", noWyrle, false, {D::agent, D::link}},
         {"library asset, wyrle shared", library, true, {D::anotherWyrle, D::link}},
@@ -125,11 +126,19 @@ TEST(AssetSendDestinations, AppChecks)
     WyrleAppBinding notionNoPages = sendTestBinding("notion");
     notionNoPages.resourceConfig.pages = QList<WyrleAppResources::NotionPage>{};
     WyrleAppBinding slackChannels = sendTestBinding("slack");
-    slackChannels.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{{QStringLiteral("c"), QStringLiteral("x")}};
+    slackChannels.resourceConfig.channels =
+        QList<WyrleAppResources::SlackChannel>{{QStringLiteral("c"), QStringLiteral("x")}};
     WyrleAppBinding slackEmpty = sendTestBinding("slack");
     slackEmpty.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{};
 
-    struct Case { const char *name; D destination; Asset asset; QList<WyrleAppBinding> bindings; K expected; };
+    struct Case
+    {
+        const char *name;
+        D destination;
+        Asset asset;
+        QList<WyrleAppBinding> bindings;
+        K expected;
+    };
     const Case cases[] = {
         {"notion, no page list", D::notion, text, {sendTestBinding("notion")}, K::available},
         {"notion, empty page list", D::notion, text, {notionNoPages}, K::hidden},
@@ -148,13 +157,13 @@ TEST(AssetSendDestinations, AppChecks)
         {"slack with channels", D::slack, deck, {slackChannels}, K::available},
         {"no binding", D::notion, text, {sendTestBinding("slack")}, K::hidden},
         {"not connected", D::notion, text, {sendTestBinding("notion", "Connected")}, K::unavailable},
-        {"read only", D::googleDocs, text,
-         {sendTestBinding("google_drive", "connected", WyrleAppAccessMode::readOnly)}, K::unavailable},
+        {"read only", D::googleDocs, text, {sendTestBinding("google_drive", "connected", WyrleAppAccessMode::readOnly)},
+            K::unavailable},
         {"not an app", D::link, text, {sendTestBinding("notion")}, K::hidden},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Send::appAvailability(c.destination, c.asset, sendTestReadable, sendTestApps(c.bindings)).kind,
-                  c.expected)
+            c.expected)
             << c.name;
     EXPECT_EQ(Send::appAvailability(D::notion, text, sendTestReadable, std::nullopt).kind, K::hidden);
 }
@@ -163,13 +172,12 @@ TEST(AssetSendDestinations, UnavailableAppsAndOfferedAppsTogether)
 {
     Asset text = sendTestAsset(AssetStatus::approved);
     text.isTextDocument = true;
-    const auto apps = sendTestApps(
-        {sendTestBinding("notion", "reauth_required"), sendTestBinding("notion"),
-         sendTestBinding("google_drive", "connected", WyrleAppAccessMode::readOnly)});
+    const auto apps = sendTestApps({sendTestBinding("notion", "reauth_required"), sendTestBinding("notion"),
+        sendTestBinding("google_drive", "connected", WyrleAppAccessMode::readOnly)});
     EXPECT_EQ(Send::unavailableApps(text, sendTestReadable, apps),
-              (QList<AssetUnavailableApp>{
-                  {D::notion, QStringLiteral("Sign in again in this wyrle's Connections to send here.")},
-                  {D::googleDocs, QStringLiteral("Allow changes in this wyrle's Connections to send here.")}}));
+        (QList<AssetUnavailableApp>{{D::notion,
+                                        QStringLiteral("Sign in again in this wyrle's Connections to send here.")},
+            {D::googleDocs, QStringLiteral("Allow changes in this wyrle's Connections to send here.")}}));
     // The first notion binding decides, so notion is not offered.
     EXPECT_FALSE(Send::available(text, sendTestReadable, false, apps, std::nullopt).contains(D::notion));
 }

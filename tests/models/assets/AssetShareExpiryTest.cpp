@@ -11,7 +11,8 @@ TEST(AssetShareExpiry, CasesLabelsAndLifetimes)
 {
     using E = AssetShareExpiry;
     EXPECT_EQ(allCases<E>(), (std::array{E::oneDay, E::sevenDays, E::thirtyDays}));
-    const struct {
+    const struct
+    {
         E expiry;
         const char *raw;
         const char *label;

@@ -73,7 +73,7 @@ TEST(Asset, UnsetOptionalsLeaveOnlyTheAlwaysWrittenKeys)
     const QStringList keys = asset.toJson().keys();
     QStringList expected;
     for (const char *key : {"id", "type", "title", "status", "custody", "created_by_is_agent", "in_open_proposal",
-                            "can_delete_proposal", "text_document", "reconciliation_status"})
+             "can_delete_proposal", "text_document", "reconciliation_status"})
         expected.append(QLatin1String(key));
     expected.sort();
     EXPECT_EQ(keys, expected);
@@ -83,7 +83,13 @@ TEST(Asset, UnsetOptionalsLeaveOnlyTheAlwaysWrittenKeys)
 
 TEST(Asset, StatusAndCustodyTextsAreTolerantAndKeptAsSent)
 {
-    struct Case { const char *key; const char *value; AssetStatus status; AssetCustody custody; };
+    struct Case
+    {
+        const char *key;
+        const char *value;
+        AssetStatus status;
+        AssetCustody custody;
+    };
     const Case cases[] = {
         {"status", "\"in_review\"", AssetStatus::unknown, AssetCustody::serverBlind},
         {"status", "\"unknown\"", AssetStatus::unknown, AssetCustody::serverBlind},
@@ -113,7 +119,13 @@ TEST(Asset, AssetsDifferingOnlyInUnknownStatusTextAreNotEqual)
 
 TEST(Asset, AbsentOrNullDefaultsAndOpenWords)
 {
-    struct Case { const char *key; const char *value; const char *writtenKey; QJsonValue written; };
+    struct Case
+    {
+        const char *key;
+        const char *value;
+        const char *writtenKey;
+        QJsonValue written;
+    };
     const Case cases[] = {
         {"reconciliation_status", "null", "reconciliation_status", QStringLiteral("not_required")},
         {"reconciliation_status", "\"quarantined\"", "reconciliation_status", QStringLiteral("quarantined")},
@@ -145,10 +157,19 @@ TEST(Asset, BadProvenanceIsDroppedButOtherBadFieldsFailTheAsset)
         EXPECT_EQ(asset.title, QStringLiteral("Plan"));
     }
 
-    struct Failing { const char *key; const char *value; };
+    struct Failing
+    {
+        const char *key;
+        const char *value;
+    };
     const Failing failing[] = {
-        {"enc_v", "\"2\""}, {"title", "7"}, {"id", "null"}, {"status", "null"}, {"custody", "3"},
-        {"created_at", "\"2026-01-01 00:00\""}, {"text_document", "\"yes\""},
+        {"enc_v", "\"2\""},
+        {"title", "7"},
+        {"id", "null"},
+        {"status", "null"},
+        {"custody", "3"},
+        {"created_at", "\"2026-01-01 00:00\""},
+        {"text_document", "\"yes\""},
     };
     for (const Failing &f : failing) {
         SCOPED_TRACE(std::string(f.key) + "=" + f.value);
@@ -230,7 +251,7 @@ TEST(Asset, EveryFieldMatters)
         .field("importProvenance", &Asset::importProvenance, std::nullopt)
         .change("importProvenance.importedByYou", [](Asset &a) { a.importProvenance->importedByYou = true; })
         .change("importProvenance.sourceType",
-                [](Asset &a) { a.importProvenance->sourceType = AssetType{QStringLiteral("deck")}; })
+            [](Asset &a) { a.importProvenance->sourceType = AssetType{QStringLiteral("deck")}; })
         // Two words this client does not know are two different assets.
         .field("encodedStatus", &Asset::encodedStatus, QStringLiteral("on_hold"))
         .field("encodedCustody", &Asset::encodedCustody, QStringLiteral("sealed_twice"));

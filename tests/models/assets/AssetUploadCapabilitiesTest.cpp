@@ -15,8 +15,10 @@ TEST(AssetUploadCapabilities, ReadsEveryKeyStrictly)
 {
     const auto read = json::decode<AssetUploadCapabilities>(
         R"({"single_upload_max_bytes":20971520,"large_files_enabled":true,"max_file_bytes":5497558138880})");
-    EXPECT_EQ(read, (AssetUploadCapabilities{.singleUploadMaxBytes = 20'971'520, .largeFilesEnabled = true,
-                        .maxFileBytes = 5'497'558'138'880}));
+    EXPECT_EQ(read,
+        (AssetUploadCapabilities{.singleUploadMaxBytes = 20'971'520,
+            .largeFilesEnabled = true,
+            .maxFileBytes = 5'497'558'138'880}));
     EXPECT_EQ(json::decode<AssetUploadCapabilities>(json::encode(read)), read);
 
     const char *const broken[] = {

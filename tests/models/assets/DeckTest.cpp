@@ -102,20 +102,20 @@ TEST(Deck, EachLayoutTakesItsKeys)
     };
     const Case cases[] = {
         {"{\"layout\": \"title\", \"title\": \"Q3\", \"subtitle\": null, \"bullets\": [\"x\"], \"caption\": \"c\"}",
-         Deck::Title{QStringLiteral("Q3"), std::nullopt}},
+            Deck::Title{QStringLiteral("Q3"), std::nullopt}},
         {"{\"layout\": \"title\", \"title\": \"\", \"subtitle\": \"\"}", Deck::Title{QString(), QString()}},
         {"{\"layout\": \"section\", \"title\": \"Part\", \"subtitle\": \"two\", \"extra\": 1}",
-         Deck::Section{QStringLiteral("Part"), QStringLiteral("two")}},
+            Deck::Section{QStringLiteral("Part"), QStringLiteral("two")}},
         {"{\"layout\": \"title_and_content\", \"title\": \"Goals\", \"bullets\": []}",
-         Deck::TitleAndContent{QStringLiteral("Goals"), {}}},
+            Deck::TitleAndContent{QStringLiteral("Goals"), {}}},
         {"{\"layout\": \"title_and_content\", \"title\": \"Goals\", \"bullets\": [\"a\", \"b\"], \"subtitle\": \"s\"}",
-         Deck::TitleAndContent{QStringLiteral("Goals"), {QStringLiteral("a"), QStringLiteral("b")}}},
+            Deck::TitleAndContent{QStringLiteral("Goals"), {QStringLiteral("a"), QStringLiteral("b")}}},
         {"{\"layout\": \"two_columns\", \"title\": \"Pros\", \"left\": [\"l\"], \"right\": []}",
-         Deck::TwoColumns{QStringLiteral("Pros"), {QStringLiteral("l")}, {}}},
+            Deck::TwoColumns{QStringLiteral("Pros"), {QStringLiteral("l")}, {}}},
         {"{\"layout\": \"image\", \"image_asset_id\": \"img-1\"}",
-         Deck::Image{QStringLiteral("img-1"), std::nullopt, std::nullopt}},
+            Deck::Image{QStringLiteral("img-1"), std::nullopt, std::nullopt}},
         {"{\"layout\": \"image\", \"image_asset_id\": \"img-1\", \"title\": \"T\", \"caption\": \"C\"}",
-         Deck::Image{QStringLiteral("img-1"), QStringLiteral("T"), QStringLiteral("C")}},
+            Deck::Image{QStringLiteral("img-1"), QStringLiteral("T"), QStringLiteral("C")}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(deckTestOnlySlide(QByteArray(c.slide)), c.expected) << c.slide;
@@ -126,8 +126,9 @@ TEST(Deck, SlidesKeepTheirOrder)
     const Deck deck = Deck::fromSource(QByteArrayLiteral(
         "{\"slides\": [{\"layout\": \"section\", \"title\": \"1\"}, {\"layout\": \"title\", \"title\": \"2\"}],"
         " \"theme\": \"dark\"}"));
-    EXPECT_EQ(deck.slides, (QList<Deck::Slide>{Deck::Section{QStringLiteral("1"), std::nullopt},
-                                               Deck::Title{QStringLiteral("2"), std::nullopt}}));
+    EXPECT_EQ(deck.slides,
+        (QList<Deck::Slide>{Deck::Section{QStringLiteral("1"), std::nullopt},
+            Deck::Title{QStringLiteral("2"), std::nullopt}}));
 }
 
 TEST(Deck, ImageAssetIdsInOrderOfFirstAppearance)

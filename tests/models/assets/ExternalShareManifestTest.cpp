@@ -23,7 +23,7 @@ TEST(ExternalShareManifest, WritesVersionTitleAndFiles)
 
     const ExternalShareManifest empty{.title = QStringLiteral("Empty")};
     EXPECT_EQ(QJsonDocument::fromJson(empty.toJsonData()),
-              QJsonDocument::fromJson(R"({"v": 1, "title": "Empty", "files": []})"));
+        QJsonDocument::fromJson(R"({"v": 1, "title": "Empty", "files": []})"));
 }
 
 } // namespace

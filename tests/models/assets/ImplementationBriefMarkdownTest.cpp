@@ -43,7 +43,7 @@ TEST(ImplementationBriefMarkdown, UnstructuredTextGoesAsItIs)
 TEST(ImplementationBriefMarkdown, SummaryAndOneCriterion)
 {
     EXPECT_EQ(briefMarkdownOf(u8(R"({"summary": "  Build the list.\n", "acceptance_criteria": ["Loads fast"]})")),
-              u8("## Summary\n\nBuild the list.\n\n## Acceptance criteria\n\n1. Loads fast\n"));
+        u8("## Summary\n\nBuild the list.\n\n## Acceptance criteria\n\n1. Loads fast\n"));
 }
 
 TEST(ImplementationBriefMarkdown, EverySectionInOrder)
@@ -58,17 +58,17 @@ TEST(ImplementationBriefMarkdown, EverySectionInOrder)
         "source_assets": [{"title": "Mock"}, {"asset_id": "a2"}],
         "summary": "Build it."})";
     EXPECT_EQ(briefMarkdownOf(u8(json)),
-              u8("## Summary\n\nBuild it.\n\n"
-                 "## Source assets\n\n- Mock\n- Untitled asset\n\n"
-                 "## Component tree\n\n```\nApp\n    List\n```\n\n"
-                 "## Acceptance criteria\n\n1. Loads\n2.  Saves\n\n"
-                 "## Target\n\n- Platform: web, react\n- Repo: `org/app`\n- Path hint: `src/list`\n\n"
-                 "## Design tokens\n\n- `primary`: #0a0\n- ` gap `\n\n"
-                 "## Layout\n\nTwo panes.\n\n"
-                 "## Responsive\n\nStack below 600.\n\n"
-                 "## Constraints\n\nNo deps.\n\n"
-                 "## Interactions\n\nHover shows.\n\n"
-                 "## Accessibility\n\nLabel buttons.\n"));
+        u8("## Summary\n\nBuild it.\n\n"
+           "## Source assets\n\n- Mock\n- Untitled asset\n\n"
+           "## Component tree\n\n```\nApp\n    List\n```\n\n"
+           "## Acceptance criteria\n\n1. Loads\n2.  Saves\n\n"
+           "## Target\n\n- Platform: web, react\n- Repo: `org/app`\n- Path hint: `src/list`\n\n"
+           "## Design tokens\n\n- `primary`: #0a0\n- ` gap `\n\n"
+           "## Layout\n\nTwo panes.\n\n"
+           "## Responsive\n\nStack below 600.\n\n"
+           "## Constraints\n\nNo deps.\n\n"
+           "## Interactions\n\nHover shows.\n\n"
+           "## Accessibility\n\nLabel buttons.\n"));
 }
 
 TEST(ImplementationBriefMarkdown, TargetLines)
@@ -85,6 +85,6 @@ TEST(ImplementationBriefMarkdown, TargetLines)
     };
     for (const Case &c : cases)
         EXPECT_EQ(briefMarkdownOf(QStringLiteral("{\"target\": ") + QString::fromUtf8(c.target) + QLatin1Char('}')),
-                  c.expected)
+            c.expected)
             << c.target;
 }

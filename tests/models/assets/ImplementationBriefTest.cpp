@@ -46,8 +46,9 @@ TEST(ImplementationBrief, ReadsItsKeysWithDefaults)
     EXPECT_EQ(brief.summary, QStringLiteral("Build it"));
     EXPECT_EQ(brief.componentTree, QStringLiteral("App\n  List"));
     EXPECT_EQ(brief.acceptanceCriteria, (QStringList{QStringLiteral("Loads"), QStringLiteral("Saves")}));
-    EXPECT_EQ(brief.target, (BriefTarget{QStringLiteral("web"), QStringLiteral("react"), QStringLiteral("org/app"),
-                                         QStringLiteral("src/")}));
+    EXPECT_EQ(brief.target,
+        (BriefTarget{QStringLiteral("web"), QStringLiteral("react"), QStringLiteral("org/app"),
+            QStringLiteral("src/")}));
     ASSERT_EQ(brief.sourceAssets.size(), 3);
     EXPECT_EQ(brief.sourceAssets[0].id, QStringLiteral("as-1"));
     EXPECT_EQ(brief.sourceAssets[0].assetId, QStringLiteral("as-1"));
@@ -109,7 +110,7 @@ TEST(ImplementationBrief, NullListsAreEmptyAndWrongTypesFail)
 TEST(ImplementationBrief, WritesListsAlwaysAndLeavesOutAbsentKeys)
 {
     EXPECT_EQ(ImplementationBrief{}.toJson(),
-              test::object(R"({"source_assets": [], "acceptance_criteria": [], "design_tokens": []})"));
+        test::object(R"({"source_assets": [], "acceptance_criteria": [], "design_tokens": []})"));
 
     ImplementationBrief brief;
     brief.summary = QStringLiteral("S");
@@ -202,17 +203,17 @@ TEST(ImplementationBrief, ReadFromAnAsset)
         {"a blank summary only", briefTestAsset(u8("{\"summary\": \"  \\n\"}")), Kind::success, false, std::nullopt},
         {"a target with nothing in it", briefTestAsset(u8(R"({"target": {}})")), Kind::success, true, std::nullopt},
         {"plain words", briefTestAsset(u8("\n  Make the list faster. \n")), Kind::failed, false,
-         u8("Make the list faster.")},
+            u8("Make the list faster.")},
         {"three spaces", briefTestAsset(u8("   ")), Kind::failed, false, std::nullopt},
-        {"a token of the wrong type", briefTestAsset(u8(R"({"design_tokens": [{"name": 5}]})")), Kind::failed,
-         false, u8(R"({"design_tokens": [{"name": 5}]})")},
+        {"a token of the wrong type", briefTestAsset(u8(R"({"design_tokens": [{"name": 5}]})")), Kind::failed, false,
+            u8(R"({"design_tokens": [{"name": 5}]})")},
         {"JSON that is no object", briefTestAsset(u8("[1]")), Kind::failed, false, u8("[1]")},
         {"no description", briefTestAsset(std::nullopt), Kind::notApplicable, false, std::nullopt},
         {"an empty description", briefTestAsset(u8("")), Kind::notApplicable, false, std::nullopt},
-        {"a deck holding brief JSON", briefTestAsset(u8(R"({"summary": "Do it"})"), "deck"), Kind::notApplicable,
-         false, std::nullopt},
+        {"a deck holding brief JSON", briefTestAsset(u8(R"({"summary": "Do it"})"), "deck"), Kind::notApplicable, false,
+            std::nullopt},
         {"type compared exactly", briefTestAsset(u8("words"), "Implementation_brief"), Kind::notApplicable, false,
-         std::nullopt},
+            std::nullopt},
     };
     for (const Case &c : cases) {
         const ImplementationBrief::DecodeResult result = ImplementationBrief::decode(c.asset);

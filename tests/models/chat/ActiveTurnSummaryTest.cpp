@@ -18,18 +18,19 @@ constexpr auto consumedApprovalState = R"({"approval_request":{"approval_id":"a1
 QByteArray activeTurnJson(const QByteArray &status, const QByteArray &state, const QByteArray &extra = {})
 {
     return R"({"turn_id":"u1","thread_id":"t1","version":4,"has_pending_approval":false,)"
-           R"("has_pending_clarification":false,"status":)" + status + R"(,"state":)" + state + extra + "}";
+           R"("has_pending_clarification":false,"status":)"
+        + status + R"(,"state":)" + state + extra + "}";
 }
 
 } // namespace
 
 TEST(ActiveTurnSummary, ReadsEveryKey)
 {
-    const auto turn = json::decode<ActiveTurnSummary>(activeTurnJson(
-        R"("running")", R"({"answer":"so far","version":2})",
-        R"(,"user_id":"p1","agent_run_id":"r1","root_turn_id":"u0","continues_from_turn_id":"u0",)"
-        R"("continued_by_turn_id":"u2","slice_index":1,"agent_question":"Which?","last_fact_at":"soon",)"
-        R"("run_started_at":"2026-01-01T00:00:00Z","local_agent":{"state":"online"},"role_id":"r9","extra":1)"));
+    const auto turn =
+        json::decode<ActiveTurnSummary>(activeTurnJson(R"("running")", R"({"answer":"so far","version":2})",
+            R"(,"user_id":"p1","agent_run_id":"r1","root_turn_id":"u0","continues_from_turn_id":"u0",)"
+            R"("continued_by_turn_id":"u2","slice_index":1,"agent_question":"Which?","last_fact_at":"soon",)"
+            R"("run_started_at":"2026-01-01T00:00:00Z","local_agent":{"state":"online"},"role_id":"r9","extra":1)"));
     EXPECT_EQ(turn.turnId, QLatin1String("u1"));
     EXPECT_EQ(turn.threadId, QLatin1String("t1"));
     EXPECT_EQ(turn.status, QLatin1String("running"));
@@ -95,6 +96,6 @@ TEST(ActiveTurnSummary, AMissingOrMistypedKeyFailsTheTurnAndItsList)
     const auto list = json::decode<TurnsAPI::ActiveTurnListResponse>(R"({"turns":[)" + good + "]}");
     EXPECT_EQ(list.turns.size(), 1);
     EXPECT_THROW(json::decode<TurnsAPI::ActiveTurnListResponse>(R"({"turns":[)" + good + "," + noClarification + "]}"),
-                 json::JSONError);
+        json::JSONError);
     EXPECT_THROW(json::decode<TurnsAPI::ActiveTurnListResponse>("{}"), json::JSONError);
 }

@@ -112,10 +112,10 @@ TEST(AgentReply, AnswersATurnWhenItsIdsNameItAsUUIDs)
         {"own turn id of another turn", ownOtherTurn, id(replyTurn), id(replyTurn), before, false},
         {"message turn id of another turn", ownTurn, id(otherReplyTurn), id(replyTurn), before, false},
         {"equal ids that are no UUIDs", R"(,"metadata":{"turn_id":"turn-1"})", id("turn-1"), id("turn-1"), before,
-         false},
+            false},
         {"message turn id no UUID", "", id("turn-1"), id(replyTurn), before, false},
-        {"own turn id that is no text counts as missing", R"(,"metadata":{"turn_id":7})", id(replyTurn),
-         id(replyTurn), {}, true},
+        {"own turn id that is no text counts as missing", R"(,"metadata":{"turn_id":7})", id(replyTurn), id(replyTurn),
+            {}, true},
         // Without a turn to look for, only the time decides.
         {"no turn id, newer", ownOtherTurn, id(replyTurn), none, before, true},
         {"no turn id, no since", ownOtherTurn, id(replyTurn), none, {}, false},
@@ -124,8 +124,7 @@ TEST(AgentReply, AnswersATurnWhenItsIdsNameItAsUUIDs)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(isAgentReplyToTurn(sampleReply(c.extra.constData()), c.messageTurnId, c.turnId, c.since),
-                  c.expected);
+        EXPECT_EQ(isAgentReplyToTurn(sampleReply(c.extra.constData()), c.messageTurnId, c.turnId, c.since), c.expected);
     }
     EXPECT_FALSE(isAgentReplyToTurn(sampleUserMessage(), u8(replyTurn), u8(replyTurn), before));
 }

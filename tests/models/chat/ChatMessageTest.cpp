@@ -29,11 +29,11 @@ QByteArray messageJson(const QByteArray &extra = {})
 
 TEST(ChatMessage, ReadsEveryFieldAndWritesItBack)
 {
-    const QByteArray json = messageJson(
-        R"(,"metadata":{"turn_id":"turn-1","tags":["a",2],"score":0.5},)"
-        R"("token_usage":{"prompt_tokens":12,"completion_tokens":30,"total_tokens":42},)"
-        R"("created_at":"2026-03-01T10:00:00Z","is_encrypted":false,"key_fingerprint":"fp",)"
-        R"("author_id":"r1","author_type":"agent","parent_message_id":"m0","unknown":1)");
+    const QByteArray json =
+        messageJson(R"(,"metadata":{"turn_id":"turn-1","tags":["a",2],"score":0.5},)"
+                    R"("token_usage":{"prompt_tokens":12,"completion_tokens":30,"total_tokens":42},)"
+                    R"("created_at":"2026-03-01T10:00:00Z","is_encrypted":false,"key_fingerprint":"fp",)"
+                    R"("author_id":"r1","author_type":"agent","parent_message_id":"m0","unknown":1)");
     const ChatMessage message = json::decode<ChatMessage>(json);
     EXPECT_EQ(message.role, QLatin1String("assistant"));
     ASSERT_TRUE(message.metadata);
@@ -51,14 +51,17 @@ TEST(ChatMessage, ReadsEveryFieldAndWritesItBack)
 
 TEST(ChatMessage, AbsentAndNullOptionalsReadAlikeAndAreNotWritten)
 {
-    for (const QByteArray &nulls :
-         {QByteArray(), QByteArray(R"(,"metadata":null,"token_usage":null,"created_at":null,"is_encrypted":null,)"
-                                   R"("key_fingerprint":null,"author_id":null,"author_type":null,)"
-                                   R"("parent_message_id":null)")}) {
+    for (const QByteArray &nulls : {QByteArray(),
+             QByteArray(R"(,"metadata":null,"token_usage":null,"created_at":null,"is_encrypted":null,)"
+                        R"("key_fingerprint":null,"author_id":null,"author_type":null,)"
+                        R"("parent_message_id":null)")}) {
         SCOPED_TRACE(nulls.constData());
         const ChatMessage message = json::decode<ChatMessage>(messageJson(nulls));
-        EXPECT_EQ(message, (ChatMessage{.id = QStringLiteral("m1"), .threadId = QStringLiteral("t1"),
-                                        .role = QStringLiteral("assistant"), .content = QStringLiteral("Hello")}));
+        EXPECT_EQ(message,
+            (ChatMessage{.id = QStringLiteral("m1"),
+                .threadId = QStringLiteral("t1"),
+                .role = QStringLiteral("assistant"),
+                .content = QStringLiteral("Hello")}));
         EXPECT_EQ(message.toJson(), object(messageJson()));
     }
 }
@@ -89,12 +92,12 @@ TEST(ChatMessage, AMissingOrMistypedValueFailsTheWholeMessage)
 
 TEST(ChatMessage, CreatedAtDateReadsBothFormsAndWritesWholeSeconds)
 {
-    const ChatMessage message = json::decode<ChatMessage>(messageJson(R"(,"created_at":"2026-03-01T10:00:00.250+02:00")"));
+    const ChatMessage message =
+        json::decode<ChatMessage>(messageJson(R"(,"created_at":"2026-03-01T10:00:00.250+02:00")"));
     ASSERT_TRUE(message.createdAt);
     EXPECT_EQ(message.createdAt->toMSecsSinceEpoch(),
-              QDateTime(QDate(2026, 3, 1), QTime(8, 0, 0, 250), Qt::UTC).toMSecsSinceEpoch());
-    EXPECT_EQ(message.toJson().value(QLatin1String("created_at")).toString(),
-              QLatin1String("2026-03-01T08:00:00Z"));
+        QDateTime(QDate(2026, 3, 1), QTime(8, 0, 0, 250), Qt::UTC).toMSecsSinceEpoch());
+    EXPECT_EQ(message.toJson().value(QLatin1String("created_at")).toString(), QLatin1String("2026-03-01T08:00:00Z"));
 }
 
 TEST(ChatMessage, MetadataKeepsEmptyObjectsAndReadsNullEntriesAsEmptyText)
@@ -131,7 +134,7 @@ TEST(ChatMessage, DerivedValuesReadOnlyTheExpectedKinds)
         {"user", R"({"turn_outcome":"cancelled"})", false, std::nullopt, false, {}},
         {"assistant", R"({"turn_outcome":"Cancelled"})", false, std::nullopt, false, {}},
         {"user", R"({"file_attachment_ids":["a",2,"b",null]})", false, std::nullopt, false,
-         {QStringLiteral("a"), QStringLiteral("b"), QString()}},
+            {QStringLiteral("a"), QStringLiteral("b"), QString()}},
         {"user", R"({"file_attachment_ids":"a"})", false, std::nullopt, false, {}},
     };
     for (const Case &c : cases) {
@@ -197,7 +200,7 @@ TEST(AgentTask, NeedsAllThreeKeysAndWritesThemAll)
     EXPECT_EQ(task, (AgentTask{QStringLiteral("k"), QStringLiteral("Draft"), false}));
     EXPECT_EQ(task.toJson(), object(R"({"id":"k","title":"Draft","completed":false})"));
     for (const char *json : {R"({"id":"k","title":"Draft"})", R"({"id":"k","completed":true})",
-                             R"({"id":"k","title":"Draft","completed":"true"})"}) {
+             R"({"id":"k","title":"Draft","completed":"true"})"}) {
         SCOPED_TRACE(json);
         EXPECT_THROW(json::decode<AgentTask>(QByteArray(json)), json::JSONError);
     }
@@ -213,7 +216,7 @@ TEST(StartTurnResponse, ReadsTheReplyWithOrWithoutTheUnarchivedFlag)
         R"({"turn_id":"u","thread_id":"t","status":"queued","thread_unarchived":true})");
     EXPECT_EQ(unarchived.threadUnarchived, true);
     EXPECT_THROW(json::decode<StartTurnResponse>(R"({"turn_id":"u","thread_id":"t"})"), json::JSONError);
-    EXPECT_THROW(json::decode<StartTurnResponse>(
-                     R"({"turn_id":"u","thread_id":"t","status":"queued","thread_unarchived":1})"),
-                 json::JSONError);
+    EXPECT_THROW(
+        json::decode<StartTurnResponse>(R"({"turn_id":"u","thread_id":"t","status":"queued","thread_unarchived":1})"),
+        json::JSONError);
 }

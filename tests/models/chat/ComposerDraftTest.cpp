@@ -54,9 +54,10 @@ TEST(ComposerDraft, MergeAppendsTheSecondAttachmentsEvenWhenTextsAreBlank)
 
     const ComposerDraft merged = mergeComposerDraft(QStringLiteral("  "), first, QStringLiteral("\n"), second);
 
-    EXPECT_EQ(merged, (ComposerDraft{.text = QString(),
-                                     .attachments = {draftAttachment("a1"), draftAttachment("a2"),
-                                                     draftAttachment("b1"), draftAttachment("a1")}}));
+    EXPECT_EQ(merged,
+        (ComposerDraft{.text = QString(),
+            .attachments = {draftAttachment("a1"), draftAttachment("a2"), draftAttachment("b1"),
+                draftAttachment("a1")}}));
 }
 
 TEST(ComposerDraft, MergingIntoAnEmptyDraftGivesTheOtherUnchanged)

@@ -36,9 +36,9 @@ EnhancedChatMessage mappedMetadata(const QByteArray &metadata)
 EnhancedChatMessage plainMapped()
 {
     return EnhancedChatMessage{.id = QStringLiteral("m1"),
-                               .threadId = QStringLiteral("t1"),
-                               .role = QStringLiteral("assistant"),
-                               .content = QStringLiteral("Hello")};
+        .threadId = QStringLiteral("t1"),
+        .role = QStringLiteral("assistant"),
+        .content = QStringLiteral("Hello")};
 }
 
 AnyCodableValue untyped(const char *json)
@@ -57,10 +57,11 @@ TEST(EnhancedChatMessageMapping, MapsEveryFieldOfAFullReply)
         R"("file_attachment_ids":["f1",7,"f2"],)"
         R"("generated_files":[{"id":"g1","name":"chart.png","url":"https://files.example/g1","kind":"image"}],)"
         R"("recovery_actions":[{"kind":"add_provider","label":" Add a key ","deep_link":")"
-            + recoveryLink.toUtf8() + R"("}],)"
-        R"("_quorell_agent_source_v1":true,"is_error":true,"error_code":"provider_auth",)"
-        R"("failed_provider":"openai","turn_id":"turn-1","agent_run_id":"run-1","is_intermediate":true,)"
-        R"("is_local_cancelled":true,"stop_line":"Stopped"})",
+            + recoveryLink.toUtf8()
+            + R"("}],)"
+              R"("_quorell_agent_source_v1":true,"is_error":true,"error_code":"provider_auth",)"
+              R"("failed_provider":"openai","turn_id":"turn-1","agent_run_id":"run-1","is_intermediate":true,)"
+              R"("is_local_cancelled":true,"stop_line":"Stopped"})",
         R"(,"token_usage":{"prompt_tokens":3,"total_tokens":42},)"
         R"("created_at":"2026-03-01T10:00:00Z","author_id":"r1","author_type":"agent","parent_message_id":"m0",)"
         R"("is_encrypted":false)");
@@ -81,11 +82,11 @@ TEST(EnhancedChatMessageMapping, MapsEveryFieldOfAFullReply)
         .status = ToolCallDetail::Status::approved,
     }};
     expected.attachments = QList<FileAttachmentDetail>{{.id = QStringLiteral("f1"), .name = QStringLiteral("f1")},
-                                                       {.id = QStringLiteral("f2"), .name = QStringLiteral("f2")}};
+        {.id = QStringLiteral("f2"), .name = QStringLiteral("f2")}};
     expected.generatedFiles = QList<GeneratedFile>{{.id = QStringLiteral("g1"),
-                                                    .name = QStringLiteral("chart.png"),
-                                                    .url = QUrl(QStringLiteral("https://files.example/g1")),
-                                                    .kind = GeneratedFile::Kind::image}};
+        .name = QStringLiteral("chart.png"),
+        .url = QUrl(QStringLiteral("https://files.example/g1")),
+        .kind = GeneratedFile::Kind::image}};
     expected.createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
     expected.origin.authorId = QStringLiteral("r1");
     expected.origin.authorType = QStringLiteral("agent");
@@ -94,8 +95,8 @@ TEST(EnhancedChatMessageMapping, MapsEveryFieldOfAFullReply)
     expected.isIntermediate = true;
     expected.isError = true;
     expected.recoveryActions = {ProviderRecoveryAction{.kind = ProviderRecoveryAction::Kind::addProvider,
-                                                       .label = QStringLiteral("Add a key"),
-                                                       .deepLink = QUrl(recoveryLink)}};
+        .label = QStringLiteral("Add a key"),
+        .deepLink = QUrl(recoveryLink)}};
     expected.errorCode = QStringLiteral("provider_auth");
     expected.failedProvider = QStringLiteral("openai");
     expected.turnId = QStringLiteral("turn-1");
@@ -154,16 +155,15 @@ TEST(EnhancedChatMessageMapping, AgentNameFallsBackToTheAccessKey)
 TEST(EnhancedChatMessageMapping, ToolCallsKeepTheirIndexAndReadTheirStatus)
 {
     using Status = ToolCallDetail::Status;
-    const EnhancedChatMessage message = mappedMetadata(
-        R"({"tool_calls":[)"
-        R"({"name":"a","status":"COMPLETED","args":"not a dictionary"},)"
-        R"({"status":"failed"},)"
-        R"({"name":"c","status":"weird"},)"
-        R"({"name":"d"},)"
-        R"({"name":"e","result":null},)"
-        R"({"name":"f","status":"Rejected","error":"denied"},)"
-        R"({"name":"g","status":3,"result":"ok","error":{"why":1}},)"
-        R"({"name":"h","status":"pending","result":"ok"}]})");
+    const EnhancedChatMessage message = mappedMetadata(R"({"tool_calls":[)"
+                                                       R"({"name":"a","status":"COMPLETED","args":"not a dictionary"},)"
+                                                       R"({"status":"failed"},)"
+                                                       R"({"name":"c","status":"weird"},)"
+                                                       R"({"name":"d"},)"
+                                                       R"({"name":"e","result":null},)"
+                                                       R"({"name":"f","status":"Rejected","error":"denied"},)"
+                                                       R"({"name":"g","status":3,"result":"ok","error":{"why":1}},)"
+                                                       R"({"name":"h","status":"pending","result":"ok"}]})");
     ASSERT_TRUE(message.toolCalls);
     struct Expected
     {
@@ -171,9 +171,8 @@ TEST(EnhancedChatMessageMapping, ToolCallsKeepTheirIndexAndReadTheirStatus)
         Status status;
     };
     const Expected expected[] = {{"m1-tool-0", Status::completed}, {"m1-tool-2", Status::completed},
-                                 {"m1-tool-3", Status::pending},   {"m1-tool-4", Status::completed},
-                                 {"m1-tool-5", Status::rejected},  {"m1-tool-6", Status::completed},
-                                 {"m1-tool-7", Status::pending}};
+        {"m1-tool-3", Status::pending}, {"m1-tool-4", Status::completed}, {"m1-tool-5", Status::rejected},
+        {"m1-tool-6", Status::completed}, {"m1-tool-7", Status::pending}};
     ASSERT_EQ(message.toolCalls->size(), qsizetype(std::size(expected)));
     for (qsizetype i = 0; i < message.toolCalls->size(); ++i) {
         const ToolCallDetail &call = message.toolCalls->at(i);
@@ -195,32 +194,41 @@ TEST(EnhancedChatMessageMapping, ToolCallsKeepTheirIndexAndReadTheirStatus)
 TEST(EnhancedChatMessageMapping, GeneratedFilesAndRecoveryActionsSkipBadEntries)
 {
     const QByteArray link = recoveryLink.toUtf8();
-    const EnhancedChatMessage message = mappedMetadata(
-        R"({"generated_files":[)"
-        R"({"id":"a","name":"a.pdf","kind":"Image","url":"http://exa mple/%zz"},)"
-        R"("not a dictionary",)"
-        R"({"id":"b"},)"
-        R"({"name":"c.txt"},)"
-        R"({"id":"d","name":"d.png","kind":"image","url":""},)"
-        R"({"id":"e","name":"e.txt","kind":2,"url":"https://files.example/e"}],)"
-        R"("recovery_actions":[)"
-        R"({"kind":"use_account","label":"Use it","deep_link":")" + link + R"("},)"
-        R"({"kind":"edit_provider","label":"Second","deep_link":")" + link + R"("},)"
-        R"(17,)"
-        R"({"kind":"add_provider","label":"Third","deep_link":")" + link + R"("},)"
-        R"({"kind":"add_provider","label":"","deep_link":")" + link + R"("},)"
-        R"({"kind":"add_provider","label":"Fourth","deep_link":")" + link + R"("}]})");
+    const EnhancedChatMessage message =
+        mappedMetadata(R"({"generated_files":[)"
+                       R"({"id":"a","name":"a.pdf","kind":"Image","url":"http://exa mple/%zz"},)"
+                       R"("not a dictionary",)"
+                       R"({"id":"b"},)"
+                       R"({"name":"c.txt"},)"
+                       R"({"id":"d","name":"d.png","kind":"image","url":""},)"
+                       R"({"id":"e","name":"e.txt","kind":2,"url":"https://files.example/e"}],)"
+                       R"("recovery_actions":[)"
+                       R"({"kind":"use_account","label":"Use it","deep_link":")"
+            + link
+            + R"("},)"
+              R"({"kind":"edit_provider","label":"Second","deep_link":")"
+            + link
+            + R"("},)"
+              R"(17,)"
+              R"({"kind":"add_provider","label":"Third","deep_link":")"
+            + link
+            + R"("},)"
+              R"({"kind":"add_provider","label":"","deep_link":")"
+            + link
+            + R"("},)"
+              R"({"kind":"add_provider","label":"Fourth","deep_link":")"
+            + link + R"("}]})");
 
     using Kind = GeneratedFile::Kind;
     EXPECT_EQ(message.generatedFiles,
-              (QList<GeneratedFile>{
-                  {.id = QStringLiteral("a"), .name = QStringLiteral("a.pdf"), .kind = Kind::file},
-                  {.id = QStringLiteral("d"), .name = QStringLiteral("d.png"), .kind = Kind::image},
-                  {.id = QStringLiteral("e"),
-                   .name = QStringLiteral("e.txt"),
-                   .url = QUrl(QStringLiteral("https://files.example/e")),
-                   .kind = Kind::file},
-              }));
+        (QList<GeneratedFile>{
+            {.id = QStringLiteral("a"), .name = QStringLiteral("a.pdf"), .kind = Kind::file},
+            {.id = QStringLiteral("d"), .name = QStringLiteral("d.png"), .kind = Kind::image},
+            {.id = QStringLiteral("e"),
+                .name = QStringLiteral("e.txt"),
+                .url = QUrl(QStringLiteral("https://files.example/e")),
+                .kind = Kind::file},
+        }));
     QStringList labels;
     for (const ProviderRecoveryAction &action : message.recoveryActions)
         labels.append(action.label);

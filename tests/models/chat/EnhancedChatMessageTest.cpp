@@ -22,8 +22,8 @@ EnhancedChatMessage sample()
         .content = QStringLiteral("Done."),
         .createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC),
         .recoveryActions = {ProviderRecoveryAction{.kind = ProviderRecoveryAction::Kind::addProvider,
-                                                   .label = QStringLiteral("Add a key"),
-                                                   .deepLink = QUrl(QStringLiteral("quorell://providers/add"))}},
+            .label = QStringLiteral("Add a key"),
+            .deepLink = QUrl(QStringLiteral("quorell://providers/add"))}},
     };
 }
 

@@ -16,7 +16,7 @@ using test::object;
 
 namespace {
 
-template<typename T>
+template <typename T>
 void expectFails(std::initializer_list<const char *> documents)
 {
     for (const char *json : documents) {
@@ -29,9 +29,9 @@ void expectFails(std::initializer_list<const char *> documents)
 
 TEST(MessageDetails, AttachmentReadsOptionalsAsAbsentAndWritesOnlyWhatItHolds)
 {
-    for (const char *json : {R"({"id":"f1","name":"a.png"})",
-                             R"({"id":"f1","name":"a.png","sizeBytes":null,"url":null,"mimeType":null})",
-                             R"({"id":"f1","name":"a.png","mime_type":"image/png","size_bytes":3})"}) {
+    for (const char *json :
+        {R"({"id":"f1","name":"a.png"})", R"({"id":"f1","name":"a.png","sizeBytes":null,"url":null,"mimeType":null})",
+            R"({"id":"f1","name":"a.png","mime_type":"image/png","size_bytes":3})"}) {
         SCOPED_TRACE(json);
         const auto attachment = json::decode<FileAttachmentDetail>(QByteArray(json));
         EXPECT_EQ(attachment, (FileAttachmentDetail{.id = QStringLiteral("f1"), .name = QStringLiteral("a.png")}));
@@ -46,10 +46,9 @@ TEST(MessageDetails, AttachmentReadsOptionalsAsAbsentAndWritesOnlyWhatItHolds)
     EXPECT_EQ(attachment.toJson(), object(full));
 
     expectFails<FileAttachmentDetail>({R"({"id":"f1"})", R"({"name":"a.png"})", R"({"id":"f1","name":null})",
-                                       R"({"id":"f1","name":"a","sizeBytes":"12"})",
-                                       R"({"id":"f1","name":"a","width":1.5})",
-                                       R"({"id":"f1","name":"a","url":"http://bad host/"})",
-                                       R"({"id":"f1","name":"a","url":""})", R"({"id":"f1","name":"a","url":3})"});
+        R"({"id":"f1","name":"a","sizeBytes":"12"})", R"({"id":"f1","name":"a","width":1.5})",
+        R"({"id":"f1","name":"a","url":"http://bad host/"})", R"({"id":"f1","name":"a","url":""})",
+        R"({"id":"f1","name":"a","url":3})"});
 }
 
 TEST(MessageDetails, ParsedImageNeedsAUrl)
@@ -60,7 +59,7 @@ TEST(MessageDetails, ParsedImageNeedsAUrl)
     const auto described = json::decode<ParsedImage>(R"({"id":"i1","url":"https://x.example/i.png","alt":"A cat"})");
     EXPECT_EQ(described.alt, QStringLiteral("A cat"));
     expectFails<ParsedImage>({R"({"id":"i1"})", R"({"id":"i1","url":null})", R"({"id":"i1","url":"not a url"})",
-                              R"({"id":"i1","url":"https://x.example/i.png","alt":false})"});
+        R"({"id":"i1","url":"https://x.example/i.png","alt":false})"});
 }
 
 TEST(MessageDetails, GeneratedFileIsAnImageOnlyForTheExactWord)
@@ -71,20 +70,24 @@ TEST(MessageDetails, GeneratedFileIsAnImageOnlyForTheExactWord)
         GeneratedFile::Kind expected;
     };
     const Case cases[] = {
-        {R"(,"kind":"image")", GeneratedFile::Kind::image}, {R"(,"kind":"file")", GeneratedFile::Kind::file},
-        {R"(,"kind":"Image")", GeneratedFile::Kind::file},  {R"(,"kind":"video")", GeneratedFile::Kind::file},
-        {R"(,"kind":null)", GeneratedFile::Kind::file},     {"", GeneratedFile::Kind::file},
+        {R"(,"kind":"image")", GeneratedFile::Kind::image},
+        {R"(,"kind":"file")", GeneratedFile::Kind::file},
+        {R"(,"kind":"Image")", GeneratedFile::Kind::file},
+        {R"(,"kind":"video")", GeneratedFile::Kind::file},
+        {R"(,"kind":null)", GeneratedFile::Kind::file},
+        {"", GeneratedFile::Kind::file},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kindMember);
-        const auto file = json::decode<GeneratedFile>(R"({"id":"g1","name":"out.txt")" + QByteArray(c.kindMember) + '}');
+        const auto file =
+            json::decode<GeneratedFile>(R"({"id":"g1","name":"out.txt")" + QByteArray(c.kindMember) + '}');
         EXPECT_EQ(file.kind, c.expected);
         // The kind is always written, as its own raw string.
         EXPECT_EQ(file.toJson().value(QLatin1String("kind")).toString(),
-                  c.expected == GeneratedFile::Kind::image ? QLatin1String("image") : QLatin1String("file"));
+            c.expected == GeneratedFile::Kind::image ? QLatin1String("image") : QLatin1String("file"));
     }
-    expectFails<GeneratedFile>({R"({"id":"g1","name":"a","kind":3})", R"({"id":"g1","name":"a","kind":{}})",
-                                R"({"id":"g1"})"});
+    expectFails<GeneratedFile>(
+        {R"({"id":"g1","name":"a","kind":3})", R"({"id":"g1","name":"a","kind":{}})", R"({"id":"g1"})"});
     // "kind" is read last: a record missing its id fails on the id first.
     try {
         json::decode<GeneratedFile>(R"({"name":"a","kind":3})");
@@ -94,7 +97,7 @@ TEST(MessageDetails, GeneratedFileIsAnImageOnlyForTheExactWord)
     }
     // Any scheme reads; the link is filtered where it is opened.
     EXPECT_EQ(json::decode<GeneratedFile>(R"({"id":"g1","name":"a","url":"file:///etc/passwd"})").url,
-              QUrl(QStringLiteral("file:///etc/passwd")));
+        QUrl(QStringLiteral("file:///etc/passwd")));
 }
 
 TEST(MessageDetails, SecureUrlLetsOnlyHttpsThrough)
@@ -105,10 +108,14 @@ TEST(MessageDetails, SecureUrlLetsOnlyHttpsThrough)
         bool passes;
     };
     const Case cases[] = {
-        {"https://files.example/a.pdf", true}, {"HTTPS://files.example/a.pdf", true},
-        {"http://files.example/a.pdf", false}, {"file:///Users/me/a.pdf", false},
-        {"javascript:alert(1)", false},        {"files.example/a.pdf", false},
-        {"", false},                           {nullptr, false},
+        {"https://files.example/a.pdf", true},
+        {"HTTPS://files.example/a.pdf", true},
+        {"http://files.example/a.pdf", false},
+        {"file:///Users/me/a.pdf", false},
+        {"javascript:alert(1)", false},
+        {"files.example/a.pdf", false},
+        {"", false},
+        {nullptr, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.link ? c.link : "(absent)");
@@ -124,8 +131,9 @@ TEST(MessageDetails, ToolCallStatusIsExactAndArgumentsKeepAnyJson)
     EXPECT_EQ(call.status, ToolCallDetail::Status::completed);
     EXPECT_EQ(call.result, std::nullopt);
     EXPECT_EQ(call.args.size(), 3);
-    EXPECT_EQ(call.toJson(), object(R"({"id":"c1","name":"shell","args":{"cmd":"ls","n":2,"deep":{"x":[true,null]}},)"
-                                    R"("status":"completed"})"));
+    EXPECT_EQ(call.toJson(),
+        object(R"({"id":"c1","name":"shell","args":{"cmd":"ls","n":2,"deep":{"x":[true,null]}},)"
+               R"("status":"completed"})"));
 
     const auto empty = json::decode<ToolCallDetail>(
         R"({"id":"c1","name":"shell","args":{},"status":"failed","result":{"code":1},"error":"boom"})");
@@ -135,16 +143,14 @@ TEST(MessageDetails, ToolCallStatusIsExactAndArgumentsKeepAnyJson)
 
     for (const char *status : {"pending", "approved", "rejected", "completed", "failed"}) {
         SCOPED_TRACE(status);
-        const auto read = json::decode<ToolCallDetail>(R"({"id":"c","name":"n","args":{},"status":")"
-                                                       + QByteArray(status) + "\"}");
+        const auto read =
+            json::decode<ToolCallDetail>(R"({"id":"c","name":"n","args":{},"status":")" + QByteArray(status) + "\"}");
         EXPECT_EQ(json::rawValue(read.status), QLatin1String(status));
     }
     expectFails<ToolCallDetail>({R"({"id":"c","name":"n","args":{},"status":"Completed"})",
-                                 R"({"id":"c","name":"n","args":{},"status":"done"})",
-                                 R"({"id":"c","name":"n","status":"pending"})",
-                                 R"({"id":"c","name":"n","args":[],"status":"pending"})",
-                                 R"({"id":"c","name":"n","args":{}})",
-                                 R"({"id":"c","name":"n","args":{},"status":"pending","error":1})"});
+        R"({"id":"c","name":"n","args":{},"status":"done"})", R"({"id":"c","name":"n","status":"pending"})",
+        R"({"id":"c","name":"n","args":[],"status":"pending"})", R"({"id":"c","name":"n","args":{}})",
+        R"({"id":"c","name":"n","args":{},"status":"pending","error":1})"});
 }
 
 TEST(MessageDetails, RecordsCompareAndHashByEveryField)

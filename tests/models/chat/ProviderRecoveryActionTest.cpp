@@ -55,8 +55,8 @@ TEST(ProviderRecoveryAction, AcceptsEachKindWithItsOwnTarget)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
-        const auto action = ProviderRecoveryAction::fromDictionary(
-            entry(QLatin1String(c.kind), QStringLiteral("Fix it"), c.link));
+        const auto action =
+            ProviderRecoveryAction::fromDictionary(entry(QLatin1String(c.kind), QStringLiteral("Fix it"), c.link));
         ASSERT_TRUE(action);
         EXPECT_EQ(action->kind, c.expected);
         EXPECT_EQ(action->label, QLatin1String("Fix it"));
@@ -86,15 +86,23 @@ TEST(ProviderRecoveryAction, RefusesEveryInvalidEntry)
         {"link null", entry(QStringLiteral("edit_provider"), label, QJsonValue::Null)},
         {"link a number", entry(QStringLiteral("edit_provider"), label, 42)},
         {"link empty", entry(QStringLiteral("edit_provider"), label, QString())},
-        {"scheme in capitals", entry(QStringLiteral("edit_provider"), label, QString(editLink).replace(0, 7, QStringLiteral("QUORELL")))},
-        {"web link", entry(QStringLiteral("edit_provider"), label, QStringLiteral("https://quorell.example/providers/edit"))},
-        {"development scheme", entry(QStringLiteral("edit_provider"), label, QString(editLink).replace(0, 7, QStringLiteral("quorell.dev2")))},
-        {"link with a port", entry(QStringLiteral("edit_provider"), label, QString(editLink).replace(QStringLiteral("providers/"), QStringLiteral("providers:8080/")))},
+        {"scheme in capitals",
+            entry(QStringLiteral("edit_provider"), label, QString(editLink).replace(0, 7, QStringLiteral("QUORELL")))},
+        {"web link",
+            entry(QStringLiteral("edit_provider"), label, QStringLiteral("https://quorell.example/providers/edit"))},
+        {"development scheme",
+            entry(QStringLiteral("edit_provider"), label,
+                QString(editLink).replace(0, 7, QStringLiteral("quorell.dev2")))},
+        {"link with a port",
+            entry(QStringLiteral("edit_provider"), label,
+                QString(editLink).replace(QStringLiteral("providers/"), QStringLiteral("providers:8080/")))},
         {"link with a fragment", entry(QStringLiteral("edit_provider"), label, editLink + QStringLiteral("#x"))},
-        {"account id not a UUID", entry(QStringLiteral("edit_provider"), label, QStringLiteral("quorell://providers/edit?account_id=42"))},
+        {"account id not a UUID",
+            entry(QStringLiteral("edit_provider"), label, QStringLiteral("quorell://providers/edit?account_id=42"))},
         {"target of another kind", entry(QStringLiteral("edit_agent"), label, editLink)},
         {"add link offered as edit", entry(QStringLiteral("edit_provider"), label, addLink)},
-        {"link the parser does not know", entry(QStringLiteral("add_provider"), label, QStringLiteral("quorell://elsewhere"))},
+        {"link the parser does not know",
+            entry(QStringLiteral("add_provider"), label, QStringLiteral("quorell://elsewhere"))},
         {"label only blanks", entry(QStringLiteral("edit_provider"), QStringLiteral(" \n\t "), editLink)},
         {"label empty", entry(QStringLiteral("edit_provider"), QString(), editLink)},
         {"label of 61 characters", entry(QStringLiteral("edit_provider"), QString(61, QLatin1Char('a')), editLink)},
@@ -123,15 +131,18 @@ TEST(ProviderRecoveryAction, LabelIsTrimmedAndCountedAsTheUserSeesIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label.toStdString());
-        const auto action = ProviderRecoveryAction::fromDictionary(entry(QStringLiteral("edit_provider"), c.label, editLink));
+        const auto action =
+            ProviderRecoveryAction::fromDictionary(entry(QStringLiteral("edit_provider"), c.label, editLink));
         EXPECT_EQ(action ? std::optional(action->label) : std::nullopt, c.expected);
     }
 }
 
 TEST(ProviderRecoveryAction, SameKindAndLinkShareAnIdButNotEquality)
 {
-    const auto first = ProviderRecoveryAction::fromDictionary(entry(QStringLiteral("edit_provider"), QStringLiteral("Edit"), editLink));
-    const auto second = ProviderRecoveryAction::fromDictionary(entry(QStringLiteral("edit_provider"), QStringLiteral("Fix key"), editLink));
+    const auto first = ProviderRecoveryAction::fromDictionary(
+        entry(QStringLiteral("edit_provider"), QStringLiteral("Edit"), editLink));
+    const auto second = ProviderRecoveryAction::fromDictionary(
+        entry(QStringLiteral("edit_provider"), QStringLiteral("Fix key"), editLink));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->id(), second->id());
     EXPECT_NE(*first, *second);
@@ -145,7 +156,9 @@ TEST(ProviderRecoveryAction, AListKeepsTheValidEntriesInOrder)
         {"kind":"edit_agent","label":"Edit agent","deep_link":"%2"},
         "not a dictionary",
         {"kind":"add_provider","label":"Add a key","deep_link":"%3"}
-    ])").arg(ombryLink, editLink, addLink).toUtf8());
+    ])")
+                                            .arg(ombryLink, editLink, addLink)
+                                            .toUtf8());
     const QList<ProviderRecoveryAction> actions = ProviderRecoveryAction::listFrom(list);
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions.at(0).kind, ProviderRecoveryAction::Kind::useAccount);

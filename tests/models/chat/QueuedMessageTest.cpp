@@ -18,8 +18,8 @@ QueuedMessage sampleQueuedText()
         .id = QUuid(QStringLiteral("{6f1c2b9e-3a4d-4e5f-8a9b-0c1d2e3f4a5b}")),
         .idempotencyKey = QStringLiteral("0b6c1a27-58f1-4b8e-9d7e-2f4a6c8e0a1b"),
         .content = QueuedMessage::Text{.text = QStringLiteral("hello"),
-                                       .attachments = {FileAttachmentDetail{.id = QStringLiteral("f1")},
-                                                       FileAttachmentDetail{.id = QStringLiteral("f2")}}},
+            .attachments = {FileAttachmentDetail{.id = QStringLiteral("f1")},
+                FileAttachmentDetail{.id = QStringLiteral("f2")}}},
         .roleId = QStringLiteral("role-1"),
         .roles = {Role{.id = QStringLiteral("role-1")}},
         .parentMessageId = QStringLiteral("m1"),
@@ -42,12 +42,12 @@ TEST(QueuedMessage, EqualityCoversEveryFieldAndTheContentCase)
         {"idempotency key", [](QueuedMessage &m) { m.idempotencyKey = QStringLiteral("other"); }},
         {"text", [](QueuedMessage &m) { std::get<QueuedMessage::Text>(m.content).text += QLatin1Char(' '); }},
         {"attachment order",
-         [](QueuedMessage &m) {
-             auto &attachments = std::get<QueuedMessage::Text>(m.content).attachments;
-             std::swap(attachments[0], attachments[1]);
-         }},
+            [](QueuedMessage &m) {
+                auto &attachments = std::get<QueuedMessage::Text>(m.content).attachments;
+                std::swap(attachments[0], attachments[1]);
+            }},
         {"voice with the same text as audio file id",
-         [](QueuedMessage &m) { m.content = QueuedMessage::Voice{.audioFileId = QStringLiteral("hello")}; }},
+            [](QueuedMessage &m) { m.content = QueuedMessage::Voice{.audioFileId = QStringLiteral("hello")}; }},
         {"role id absent", [](QueuedMessage &m) { m.roleId.reset(); }},
         {"roles", [](QueuedMessage &m) { m.roles.clear(); }},
         {"parent id", [](QueuedMessage &m) { m.parentMessageId = QStringLiteral("m2"); }},

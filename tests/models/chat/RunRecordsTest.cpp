@@ -13,7 +13,7 @@ using test::u8;
 
 namespace {
 
-template<typename T>
+template <typename T>
 T decoded(const char *json)
 {
     return json::decode<T>(QByteArray(json));
@@ -29,8 +29,12 @@ TEST(RunRecords, ApprovalRequestEvidenceVersionIsReadTolerantly)
         std::optional<qint64> version;
     };
     const Case cases[] = {
-        {"7", 7}, {"0", std::nullopt}, {"-3", std::nullopt}, {"\"7\"", std::nullopt},
-        {"null", std::nullopt}, {"7.5", std::nullopt},
+        {"7", 7},
+        {"0", std::nullopt},
+        {"-3", std::nullopt},
+        {"\"7\"", std::nullopt},
+        {"null", std::nullopt},
+        {"7.5", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
@@ -55,10 +59,9 @@ TEST(RunRecords, ApprovalRequestDefaultsAndFailures)
     EXPECT_FALSE(written.contains(QLatin1String("kind")));
     EXPECT_EQ(json::decode<HermesApprovalRequest>(json::encode(request)), request);
 
-    for (const char *bad : {R"({"approval_id":"a1","title":"t","consumed":"yes"})",
-                            R"({"approval_id":1,"title":"t"})", R"({"title":"t"})",
-                            R"({"approval_id":"a1","title":"t","actions":"approve"})",
-                            R"({"approval_id":"a1","title":"t","run_id":3})"}) {
+    for (const char *bad : {R"({"approval_id":"a1","title":"t","consumed":"yes"})", R"({"approval_id":1,"title":"t"})",
+             R"({"title":"t"})", R"({"approval_id":"a1","title":"t","actions":"approve"})",
+             R"({"approval_id":"a1","title":"t","run_id":3})"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(decoded<HermesApprovalRequest>(bad), json::JSONError);
     }
@@ -67,9 +70,16 @@ TEST(RunRecords, ApprovalRequestDefaultsAndFailures)
 TEST(RunRecords, ApprovalRequestRoundTrips)
 {
     const HermesApprovalRequest request{
-        .id = u8("a1"), .runId = u8("r1"), .evidenceVersion = 3, .title = u8("Deploy?"),
-        .description = u8("Pushes to prod"), .toolName = u8("shell"), .detailsMissing = true,
-        .actions = {u8("approve"), u8("deny")}, .kind = u8("command"), .isConsumed = true,
+        .id = u8("a1"),
+        .runId = u8("r1"),
+        .evidenceVersion = 3,
+        .title = u8("Deploy?"),
+        .description = u8("Pushes to prod"),
+        .toolName = u8("shell"),
+        .detailsMissing = true,
+        .actions = {u8("approve"), u8("deny")},
+        .kind = u8("command"),
+        .isConsumed = true,
     };
     EXPECT_EQ(json::decode<HermesApprovalRequest>(json::encode(request)), request);
 }
@@ -135,8 +145,8 @@ TEST(RunRecords, ArtifactTitles)
 
 TEST(RunRecords, ArtifactDecodingRefusesWrongTypes)
 {
-    const auto artifact = decoded<RunArtifact>(
-        R"({"artifact_id":"x","kind":"pull_request","number":4,"repo":"o/r","title":null})");
+    const auto artifact =
+        decoded<RunArtifact>(R"({"artifact_id":"x","kind":"pull_request","number":4,"repo":"o/r","title":null})");
     EXPECT_EQ(artifact.number, 4);
     EXPECT_EQ(artifact.title, std::nullopt);
     EXPECT_EQ(json::decode<RunArtifact>(json::encode(artifact)), artifact);

@@ -22,14 +22,13 @@ TEST(SentStamp, FieldsCarryOnlyWhatTheStampHolds)
     EXPECT_EQ(stamp.fields().toJson(), object(R"({"client_now": "2025-03-01T09:30:05.250Z"})"));
 
     stamp.keepDraft = true;
-    EXPECT_EQ(stamp.fields().toJson(),
-        object(R"({"client_now": "2025-03-01T09:30:05.250Z", "keep_draft": true})"));
+    EXPECT_EQ(stamp.fields().toJson(), object(R"({"client_now": "2025-03-01T09:30:05.250Z", "keep_draft": true})"));
 
     // Whole seconds still carry three digits; other zones are written in UTC.
     stamp.keepDraft = false;
     stamp.draftTypedAt = sentStampUtc("2025-03-01T10:00:00+01:00");
-    stamp.wyrleClear = DraftsAPI::SentStamp::WyrleClear{
-        .wyrleId = u8("w/1"), .typedAt = sentStampUtc("2025-02-28T23:59:59.999Z")};
+    stamp.wyrleClear =
+        DraftsAPI::SentStamp::WyrleClear{.wyrleId = u8("w/1"), .typedAt = sentStampUtc("2025-02-28T23:59:59.999Z")};
     EXPECT_EQ(stamp.fields().toJson(), object(R"({
         "draft_typed_at": "2025-03-01T09:00:00.000Z",
         "client_now": "2025-03-01T09:30:05.250Z",

@@ -25,13 +25,13 @@ namespace {
 // spliced in after them (metadata, author_id).
 ChatMessage markdownMessage(const char *role, const char *content, const char *extra = "")
 {
-    return json::decode<ChatMessage>(QByteArray(R"({"id":"m","thread_id":"t1","role":")") + role
-        + R"(","content":)" + QJsonDocument(QJsonArray{u8(content)}).toJson(QJsonDocument::Compact).mid(1).chopped(1)
-        + extra + "}");
+    return json::decode<ChatMessage>(QByteArray(R"({"id":"m","thread_id":"t1","role":")") + role + R"(","content":)"
+        + QJsonDocument(QJsonArray{u8(content)}).toJson(QJsonDocument::Compact).mid(1).chopped(1) + extra + "}");
 }
 
-const ThreadMarkdownExportIdentity markdownExporter{
-    .firebaseUserId = QStringLiteral("uid-1"), .userId = QStringLiteral("User-1"), .userLabel = QStringLiteral("Ada")};
+const ThreadMarkdownExportIdentity markdownExporter{.firebaseUserId = QStringLiteral("uid-1"),
+    .userId = QStringLiteral("User-1"),
+    .userLabel = QStringLiteral("Ada")};
 
 Role markdownRole(const char *id, const char *name)
 {
@@ -103,13 +103,13 @@ TEST(ThreadMarkdownDocument, AttributesUserMessagesByWyrleKind)
         const char *sharedAuthor;
         const char *personalAuthor;
     } cases[] = {
-        {R"(,"author_id":"user-1")", "Ada", "Ada"},                 // the exporter, letter case aside
-        {R"(,"author_id":"USER-2")", "Grace", "Ada"},               // a member, by name
-        {R"(,"author_id":"user-3")", "lin@example.com", "Ada"},     // an empty name: the e-mail; first id kept
-        {R"(,"author_id":"user-4")", "Member", "Ada"},              // neither
-        {R"(,"author_id":"user-9")", "Member", "Ada"},              // no longer a member
-        {R"(,"metadata":{"sender_id":"user-2"})", "Grace", "Ada"},  // the sender from metadata
-        {R"(,"metadata":{"sender_id":7})", "Member", "Ada"},        // not text: no sender
+        {R"(,"author_id":"user-1")", "Ada", "Ada"},                // the exporter, letter case aside
+        {R"(,"author_id":"USER-2")", "Grace", "Ada"},              // a member, by name
+        {R"(,"author_id":"user-3")", "lin@example.com", "Ada"},    // an empty name: the e-mail; first id kept
+        {R"(,"author_id":"user-4")", "Member", "Ada"},             // neither
+        {R"(,"author_id":"user-9")", "Member", "Ada"},             // no longer a member
+        {R"(,"metadata":{"sender_id":"user-2"})", "Grace", "Ada"}, // the sender from metadata
+        {R"(,"metadata":{"sender_id":7})", "Member", "Ada"},       // not text: no sender
         {"", "Member", "Ada"},
     };
     for (const auto &c : cases) {
@@ -132,9 +132,9 @@ TEST(ThreadMarkdownDocument, AttributesAgentRepliesInOrderOfPreference)
         {R"(,"metadata":{"via_key":{"label":""}})", "An access key"},
         {R"(,"metadata":{"via_key":{}})", "An access key"},
         {R"(,"metadata":{"via_key":{"label":5}})", "An access key"},
-        {R"(,"metadata":{"via_key":"Ops","role_id":"AGENT-A"})", "Planner"},  // first of two equal ids kept
+        {R"(,"metadata":{"via_key":"Ops","role_id":"AGENT-A"})", "Planner"}, // first of two equal ids kept
         {R"(,"author_id":"agent-a")", "Planner"},
-        {R"(,"author_id":"agent-z","metadata":{"role_id":"agent-a"})", "Thread agent"},  // one id looked up
+        {R"(,"author_id":"agent-z","metadata":{"role_id":"agent-a"})", "Thread agent"}, // one id looked up
         {R"(,"author_id":"agent-e")", ""},
         {"", "Thread agent"},
     };
@@ -190,8 +190,9 @@ TEST(ThreadMarkdownDocument, FailsAsEmptyWhenNothingQualifies)
             ADD_FAILURE() << "expected empty";
         } catch (const ThreadMarkdownExportError &error) {
             EXPECT_EQ(error.code(), ThreadMarkdownExportError::Code::empty);
-            EXPECT_EQ(error.message(), u8("There aren’t any sent messages or completed replies to copy. "
-                                          "Your clipboard was left unchanged."));
+            EXPECT_EQ(error.message(),
+                u8("There aren’t any sent messages or completed replies to copy. "
+                   "Your clipboard was left unchanged."));
         }
     }
 }

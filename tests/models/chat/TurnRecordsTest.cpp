@@ -55,7 +55,7 @@ TEST(TurnRequests, OptionalKeysOnlyWhenSetRequiredAlways)
     steered.threadId = u8("t");
     steered.message = u8("no");
     EXPECT_EQ(steered.toJson(),
-              turnObject(R"({"thread_id":"t","message":"no","keep_draft":false,"from_composer":false})"));
+        turnObject(R"({"thread_id":"t","message":"no","keep_draft":false,"from_composer":false})"));
     steered.steeredFromTurnId = u8("turn-1");
     EXPECT_EQ(steered.toJson().value(u"steered_from_turn_id"), QJsonValue(u8("turn-1")));
 
@@ -84,8 +84,7 @@ TEST(TurnReplies, WaitingTurnsDecodeStrictly)
     EXPECT_EQ(json::fromRawValue<WaitingTurn::Kind>(u"question"), WaitingTurn::Kind::question);
     EXPECT_EQ(json::fromRawValue<WaitingTurn::Kind>(u"Question"), std::nullopt);
 
-    for (const char *bad : {
-             R"({"turns":[{"turn_id":"a","thread_id":"t","pending":"answer","updated_at":"x"}]})",
+    for (const char *bad : {R"({"turns":[{"turn_id":"a","thread_id":"t","pending":"answer","updated_at":"x"}]})",
              R"({"turns":[{"turn_id":"a","thread_id":"t","pending":"approval"}]})",
              R"({"turns":[{"turn_id":"a","thread_id":"t","wyrle_id":1,"pending":"approval","updated_at":"x"}]})",
              R"({})"})
@@ -103,14 +102,14 @@ TEST(TurnReplies, ActivityPageAndSmallReplies)
     EXPECT_EQ(page.events[0].createdAt, std::nullopt);
     EXPECT_EQ(page.events[1].payload.value(u8("n")), AnyCodable{qint64(1)});
     EXPECT_EQ(page.events[1].createdAt, QDateTime::fromMSecsSinceEpoch(1740821405250, Qt::UTC));
-    for (const char *bad : {
-             R"({"events":[{"id":7,"thread_id":"t","event_type":"x"}],"next_after_id":7})",
-             R"({"events":[{"id":7,"thread_id":"t","event_type":"x","payload":{},"created_at":"soon"}],"next_after_id":7})",
-             R"({"events":[]})"})
+    for (const char *bad :
+        {R"({"events":[{"id":7,"thread_id":"t","event_type":"x"}],"next_after_id":7})",
+            R"({"events":[{"id":7,"thread_id":"t","event_type":"x","payload":{},"created_at":"soon"}],"next_after_id":7})",
+            R"({"events":[]})"})
         EXPECT_THROW(json::decode<ThreadActivityListResponse>(bad), json::JSONError) << bad;
 
     EXPECT_EQ(json::decode<LateMessageResponse>(R"({"message_id":"m","role_id":null})"),
-              (LateMessageResponse{u8("m"), std::nullopt}));
+        (LateMessageResponse{u8("m"), std::nullopt}));
     const auto steering = json::decode<SteeringResponse>(R"({"status":"ok","message_id":"m"})");
     EXPECT_EQ(steering.messageId, u8("m"));
     EXPECT_THROW(json::decode<SteeringResponse>(R"({"status":"ok"})"), json::JSONError);
@@ -127,10 +126,22 @@ TEST(TurnReplies, ApprovalResultReadsResolvedLeniently)
         std::optional<qint64> count;
     };
     const Case cases[] = {
-        {"3", true, 3},         {"0", false, 0},         {"-2", false, -2},       {"true", true, 1},
-        {"false", false, 0},    {"\" YES\\n\"", true, 1}, {"\"No\"", false, 0},   {"\"+7\"", true, 7},
-        {"\"-0\"", false, 0},   {"\"maybe\"", {}, {}},   {"\"1.5\"", {}, {}},     {"{}", {}, {}},
-        {"[1]", {}, {}},        {"null", {}, {}},        {nullptr, {}, {}},       {"1.5", {}, {}},
+        {"3", true, 3},
+        {"0", false, 0},
+        {"-2", false, -2},
+        {"true", true, 1},
+        {"false", false, 0},
+        {"\" YES\\n\"", true, 1},
+        {"\"No\"", false, 0},
+        {"\"+7\"", true, 7},
+        {"\"-0\"", false, 0},
+        {"\"maybe\"", {}, {}},
+        {"\"1.5\"", {}, {}},
+        {"{}", {}, {}},
+        {"[1]", {}, {}},
+        {"null", {}, {}},
+        {nullptr, {}, {}},
+        {"1.5", {}, {}},
         {"\"99999999999999999999\"", {}, {}},
     };
     for (const auto &c : cases) {

@@ -17,8 +17,8 @@ namespace {
 // An envelope with every required key, around the given state and extras.
 QByteArray snapshotJson(const QByteArray &state, const QByteArray &extra = {}, const QByteArray &status = "running")
 {
-    return R"({"turn_id":"u1","thread_id":"t1","user_id":"p1","version":3,"status":")" + status
-           + R"(","state":)" + state + extra + "}";
+    return R"({"turn_id":"u1","thread_id":"t1","user_id":"p1","version":3,"status":")" + status + R"(","state":)"
+        + state + extra + "}";
 }
 
 TurnStateInner inner(const QByteArray &state)
@@ -80,12 +80,12 @@ TEST(TurnStateSnapshot, ReadsAFullState)
 
 TEST(TurnStateSnapshot, AnUnreadableInnerValueFallsBackToItsDefault)
 {
-    const TurnStateInner state = inner(
-        R"({"answer":5,"scratchpad":null,"tools_in_progress":[],"tools_completed":{},)"
-        R"("tasks":[{"id":"k","title":"A","completed":true},{"id":"k2","title":"B"}],)"
-        R"("status":7,"version":"4","last_progress_at":12,"phase":true,)"
-        R"("approval_request":{"title":"no id"},"debug_timeline":[{"id":"e1"}],"artifacts":"none",)"
-        R"("running_tool":"shell"})");
+    const TurnStateInner state =
+        inner(R"({"answer":5,"scratchpad":null,"tools_in_progress":[],"tools_completed":{},)"
+              R"("tasks":[{"id":"k","title":"A","completed":true},{"id":"k2","title":"B"}],)"
+              R"("status":7,"version":"4","last_progress_at":12,"phase":true,)"
+              R"("approval_request":{"title":"no id"},"debug_timeline":[{"id":"e1"}],"artifacts":"none",)"
+              R"("running_tool":"shell"})");
     EXPECT_TRUE(state.answer.isEmpty());
     EXPECT_TRUE(state.scratchpad.isEmpty());
     EXPECT_TRUE(state.toolsInProgress.isEmpty());
@@ -179,8 +179,8 @@ TEST(TurnStateSnapshot, TheEnvelopeIsStrict)
         EXPECT_THROW(json::decode<TurnStateSnapshot>(QByteArray(json)), json::JSONError);
     }
 
-    const auto snapshot = json::decode<TurnStateSnapshot>(snapshotJson(
-        "{}", R"(,"slice_index":2,"started_at":"2026-03-01T10:00:00Z","finished_at":null,"root_turn_id":"u0")"));
+    const auto snapshot = json::decode<TurnStateSnapshot>(snapshotJson("{}",
+        R"(,"slice_index":2,"started_at":"2026-03-01T10:00:00Z","finished_at":null,"root_turn_id":"u0")"));
     EXPECT_EQ(snapshot.sliceIndex, 2);
     EXPECT_EQ(snapshot.startedAt, QStringLiteral("2026-03-01T10:00:00Z"));
     EXPECT_EQ(snapshot.finishedAt, std::nullopt);

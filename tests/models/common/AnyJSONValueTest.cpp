@@ -24,7 +24,7 @@ QJsonValue parsed(const char *json)
     return json::parse(QByteArray(json));
 }
 
-template<typename Any>
+template <typename Any>
 class AnyJSONTypes : public ::testing::Test
 {
 };
@@ -67,8 +67,7 @@ TYPED_TEST(AnyJSONTypes, WritesNestedValuesBackUnchanged)
 {
     using Any = TypeParam;
     for (const char *json : {R"([1,"a",[false,[2.5]],{"k":"v"}])",
-                             R"({"a":{"b":{"c":{"d":[1,2,3]}}},"n":-4,"t":"x","f":0.25,"z":false})",
-                             "[]", "{}", R"("text")", "7"}) {
+             R"({"a":{"b":{"c":{"d":[1,2,3]}}},"n":-4,"t":"x","f":0.25,"z":false})", "[]", "{}", R"("text")", "7"}) {
         SCOPED_TRACE(json);
         const Any value = Any::fromJson(parsed(json));
         EXPECT_EQ(value.toJson(), parsed(json));
@@ -112,12 +111,11 @@ TYPED_TEST(AnyJSONTypes, EqualityAndHashGoByCanonicalText)
         {"[1] and [\"1\"]", Any::fromJson(parsed("[1]")), Any::fromJson(parsed(R"(["1"])")), false},
         {"[1,2] and [2,1]", Any::fromJson(parsed("[1,2]")), Any::fromJson(parsed("[2,1]")), false},
         {"members in another order", Any::fromJson(parsed(R"({"a":1,"b":[true]})")),
-         Any::fromJson(parsed(R"({"b":[true],"a":1})")), true},
-        {"member values differ", Any::fromJson(parsed(R"({"a":"x"})")), Any::fromJson(parsed(R"({"a":"y"})")),
-         false},
+            Any::fromJson(parsed(R"({"b":[true],"a":1})")), true},
+        {"member values differ", Any::fromJson(parsed(R"({"a":"x"})")), Any::fromJson(parsed(R"({"a":"y"})")), false},
         {"member names differ", Any::fromJson(parsed(R"({"a":1})")), Any::fromJson(parsed(R"({"b":1})")), false},
-        {"nested text with a quote", Any::fromJson(parsed(R"(["a\",\"b"])")),
-         Any::fromJson(parsed(R"(["a","b"])")), false},
+        {"nested text with a quote", Any::fromJson(parsed(R"(["a\",\"b"])")), Any::fromJson(parsed(R"(["a","b"])")),
+            false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -139,12 +137,16 @@ TYPED_TEST(AnyJSONTypes, DoublesRenderShortestWithAFraction)
         const char *text;
     };
     const Case cases[] = {
-        {1.0, "1.0"},       {0.5, "0.5"},
-        {250.0, "250.0"},   {-2.0, "-2.0"},
+        {1.0, "1.0"},
+        {0.5, "0.5"},
+        {250.0, "250.0"},
+        {-2.0, "-2.0"},
         {0.1 + 0.2, "0.30000000000000004"},
         {1e15, "1000000000000000.0"},
-        {1e16, "1e+16"},    {1.5e-5, "1.5e-05"},
-        {0.0001, "0.0001"}, {0.0, "0.0"},
+        {1e16, "1e+16"},
+        {1.5e-5, "1.5e-05"},
+        {0.0001, "0.0001"},
+        {0.0, "0.0"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,7 +154,7 @@ TYPED_TEST(AnyJSONTypes, DoublesRenderShortestWithAFraction)
     }
     EXPECT_EQ(Any{qint64(-12)}.canonicalText(), QLatin1String("-12"));
     EXPECT_EQ(Any::fromJson(parsed(R"({"b":[1,"x",2.0e-1],"a":true})")).canonicalText(),
-              QLatin1String(R"({"a":true,"b":[1,"x",0.2]})"));
+        QLatin1String(R"({"a":true,"b":[1,"x",0.2]})"));
 }
 
 TYPED_TEST(AnyJSONTypes, ReadsNullMembersOfRecordsInsteadOfFailing)
@@ -183,6 +185,5 @@ TEST(JSONNull, ValuesWithANullKindKeepAndWriteNull)
 TEST(JSONNull, AnyCodableReadsNullAsEmptyText)
 {
     EXPECT_TRUE(AnyCodable::fromJson(parsed("null")).value == AnyCodable::Value(QString()));
-    EXPECT_EQ(AnyCodable::fromJson(parsed(R"([1,null,{"a":null}])")).toJson(),
-              parsed(R"([1,"",{"a":""}])"));
+    EXPECT_EQ(AnyCodable::fromJson(parsed(R"([1,null,{"a":null}])")).toJson(), parsed(R"([1,"",{"a":""}])"));
 }

@@ -21,11 +21,24 @@ TEST(EventPayload, PayloadStringTakesTrimmedTextNumbersAndBooleans)
         const char *expected;
     };
     const Case cases[] = {
-        {"text", "run-1"},        {"inner", "two  words"}, {"blank", nullptr},       {"tab", nullptr},
-        {"empty", nullptr},       {"unicodeSpace", "id"},  {"integer", "42"},        {"negative", "-7"},
-        {"fraction", "0.5"},      {"tiny", "1e-05"},       {"huge", "1e+20"},        {"yes", "true"},
-        {"no", "false"},          {"null", nullptr},       {"array", nullptr},       {"emptyArray", nullptr},
-        {"object", nullptr},      {"missing", nullptr},
+        {"text", "run-1"},
+        {"inner", "two  words"},
+        {"blank", nullptr},
+        {"tab", nullptr},
+        {"empty", nullptr},
+        {"unicodeSpace", "id"},
+        {"integer", "42"},
+        {"negative", "-7"},
+        {"fraction", "0.5"},
+        {"tiny", "1e-05"},
+        {"huge", "1e+20"},
+        {"yes", "true"},
+        {"no", "false"},
+        {"null", nullptr},
+        {"array", nullptr},
+        {"emptyArray", nullptr},
+        {"object", nullptr},
+        {"missing", nullptr},
         // A whole number reads as an integer first, whatever its spelling.
         {"whole", "2"},
     };

@@ -62,8 +62,7 @@ TEST(FoldedText, OccurrencesIgnoreCaseDiacriticsAndWidth)
 TEST(FoldedText, RangesAreUtf16OffsetsOfTheOriginal)
 {
     const QString text = u8("😀 Éclair, ÉCLAIR");
-    EXPECT_EQ(FoldedText(text).occurrences(u8("eclair")),
-              (QList<TextRange>{{3, 6}, {11, 6}}));
+    EXPECT_EQ(FoldedText(text).occurrences(u8("eclair")), (QList<TextRange>{{3, 6}, {11, 6}}));
     // A stray mark at the start folds to nothing and belongs to no match.
     EXPECT_EQ(FoldedText(u8("\u0301ab")).occurrences(u8("ab")), (QList<TextRange>{{1, 2}}));
     EXPECT_EQ(FoldedText::fold(u8("ＡÉß")), u8("aess"));

@@ -34,8 +34,9 @@ TEST(AppMetadata, CatalogHoldsTheEightAppsInTheirOrder)
     QStringList ids;
     for (const AppMetadata &app : catalog)
         ids.append(app.id);
-    EXPECT_EQ(ids, (QStringList{u8("github"), u8("linear"), u8("notion"), u8("google_drive"), u8("firebase"),
-                       u8("search_console"), u8("slack"), u8("figma")}));
+    EXPECT_EQ(ids,
+        (QStringList{u8("github"), u8("linear"), u8("notion"), u8("google_drive"), u8("firebase"), u8("search_console"),
+            u8("slack"), u8("figma")}));
     EXPECT_EQ(catalog.at(3),
         (AppMetadata{u8("google_drive"), u8("Google Workspace"), u8("Drive, Docs, Sheets, Slides"),
             u8("app_google_workspace")}));
@@ -50,16 +51,15 @@ TEST(AppMetadata, OrderedAppsPutsAppsWithAccountsFirstThenByName)
         QList<ConnectedApp> accounts;
         QStringList order;
     } cases[] = {
-        {"no accounts",
-            {},
+        {"no accounts", {},
             {u8("Figma"), u8("Firebase"), u8("GitHub"), u8("Google Workspace"), u8("Linear"), u8("Notion"),
                 u8("Search Console"), u8("Slack")}},
         // Any status counts, and several accounts of one app count once.
         {"slack signed out, github twice",
             {appMetadataAccount("slack", "signed_out"), appMetadataAccount("github", "connected"),
                 appMetadataAccount("github", "connected")},
-            {u8("GitHub"), u8("Slack"), u8("Figma"), u8("Firebase"), u8("Google Workspace"), u8("Linear"),
-                u8("Notion"), u8("Search Console")}},
+            {u8("GitHub"), u8("Slack"), u8("Figma"), u8("Firebase"), u8("Google Workspace"), u8("Linear"), u8("Notion"),
+                u8("Search Console")}},
         // The slug, not the name, ties an account to its app; an unknown one adds no row.
         {"google by slug, unknown provider",
             {appMetadataAccount("google_drive", "connected"), appMetadataAccount("dropbox", "connected")},

@@ -50,8 +50,8 @@ TEST(ConnectedApp, ReadsRequiredOptionalAndDefaultedKeys)
         missing.insert(QString::fromLatin1(key), QJsonValue::Null);
         EXPECT_FALSE(reads<ConnectedApp>(QJsonDocument(missing).toJson())) << key << " null";
     }
-    const QList<QPair<const char *, QJsonValue>> wrongTypes = {{"scopes", u8("read")},
-        {"scopes", QJsonArray{1}}, {"used_in", u8("w1")}, {"external_login", 7}, {"last_sync_at", u8("yesterday")},
+    const QList<QPair<const char *, QJsonValue>> wrongTypes = {{"scopes", u8("read")}, {"scopes", QJsonArray{1}},
+        {"used_in", u8("w1")}, {"external_login", 7}, {"last_sync_at", u8("yesterday")},
         {"last_sync_at", u8("2026-03-01T10:00:00")}};
     for (const auto &[key, value] : wrongTypes) {
         QJsonObject wrong = object(connectedAppJson());
@@ -83,7 +83,8 @@ TEST(ConnectedApp, MetadataGivesTwoFlagsAndNeverFailsTheRecord)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.metadata);
-        const ConnectedApp app = json::decode<ConnectedApp>(connectedAppJson(",\"metadata\":" + QByteArray(c.metadata)));
+        const ConnectedApp app =
+            json::decode<ConnectedApp>(connectedAppJson(",\"metadata\":" + QByteArray(c.metadata)));
         EXPECT_EQ(app.taskReminders, c.taskReminders);
         EXPECT_EQ(app.connectedWithToken, c.connectedWithToken);
     }
@@ -92,12 +93,13 @@ TEST(ConnectedApp, MetadataGivesTwoFlagsAndNeverFailsTheRecord)
 TEST(ConnectedApp, WritesWhatItReadsBack)
 {
     const ConnectedApp bare = json::decode<ConnectedApp>(connectedAppJson());
-    EXPECT_EQ(bare.toJson(), object(R"({"id":"acc-1234","provider":"slack","display_name":"Acme","status":"connected",)"
-                                    R"("scopes":[],"used_in":[],"metadata":{"task_reminders":false}})"));
+    EXPECT_EQ(bare.toJson(),
+        object(R"({"id":"acc-1234","provider":"slack","display_name":"Acme","status":"connected",)"
+               R"("scopes":[],"used_in":[],"metadata":{"task_reminders":false}})"));
 
-    const ConnectedApp full = json::decode<ConnectedApp>(connectedAppJson(
-        R"(,"last_sync_at":"2026-03-01T10:00:00.25+02:00","external_login":"","used_in":["w1"],)"
-        R"("metadata":{"task_reminders":true,"source":"personal_access_token"})"));
+    const ConnectedApp full = json::decode<ConnectedApp>(
+        connectedAppJson(R"(,"last_sync_at":"2026-03-01T10:00:00.25+02:00","external_login":"","used_in":["w1"],)"
+                         R"("metadata":{"task_reminders":true,"source":"personal_access_token"})"));
     const QJsonObject written = full.toJson();
     EXPECT_EQ(written.value(u8("metadata")).toObject(),
         object(R"({"task_reminders":true,"source":"personal_access_token"})"));

@@ -13,7 +13,7 @@ using test::u8;
 TEST(MemoryPage, PagesInListingOrderWithTheirRawValues)
 {
     EXPECT_EQ(allMemoryPages(),
-              (QList<MemoryPage>{MemoryPage::purpose, MemoryPage::people, MemoryPage::howWeWork, MemoryPage::facts}));
+        (QList<MemoryPage>{MemoryPage::purpose, MemoryPage::people, MemoryPage::howWeWork, MemoryPage::facts}));
     EXPECT_EQ(json::rawValue(MemoryPage::howWeWork), QLatin1String("how"));
     EXPECT_EQ(json::fromRawValue<MemoryPage>(u"facts"), MemoryPage::facts);
 }

@@ -32,8 +32,11 @@ TEST(MemoryProposal, DecodesEveryFieldAndNestedRecords)
 
     const MemoryProposal bare = json::decode<MemoryProposal>(
         R"({"id":"p2","wyrle_id":"personal","proposed_content":"x","status":"approved","thread_id":null,"via_key":null})");
-    EXPECT_EQ(bare, (MemoryProposal{.id = QStringLiteral("p2"), .wyrleId = QStringLiteral("personal"),
-                        .content = QStringLiteral("x"), .status = QStringLiteral("approved")}))
+    EXPECT_EQ(bare,
+        (MemoryProposal{.id = QStringLiteral("p2"),
+            .wyrleId = QStringLiteral("personal"),
+            .content = QStringLiteral("x"),
+            .status = QStringLiteral("approved")}))
         << "absent and null optionals are none";
     EXPECT_FALSE(bare.isPending());
     EXPECT_TRUE(bare.isAboutUser());
@@ -54,7 +57,8 @@ TEST(MemoryProposal, RefusesMissingRequiredOrMistypedKeys)
         {"no content", R"({"id":"p","wyrle_id":"w","status":"pending"})", false},
         {"null status", R"({"id":"p","wyrle_id":"w","status":null,"proposed_content":"x"})", false},
         {"document without memories", head + R"("proposed_content":"x","source_document":{"title":"T"}})", false},
-        {"document without shared flag", head + R"("proposed_content":"x","source_document":{"title":"T","memories":1}})", true},
+        {"document without shared flag",
+            head + R"("proposed_content":"x","source_document":{"title":"T","memories":1}})", true},
         {"stale as text", head + R"("proposed_content":"x","stale":"yes"})", false},
         {"empty access key", head + R"("proposed_content":"x","via_key":{}})", true},
         {"access key with null label", head + R"("proposed_content":"x","via_key":{"label":null}})", true},

@@ -38,7 +38,11 @@ TEST(SavedDocument, ReadsStrictlyWithTheOptionalKeysLeftOut)
     EXPECT_TRUE(test::reads<SavedDocument>(savedDocumentWith("url", QJsonValue::Null)));
     EXPECT_TRUE(test::reads<SavedDocument>(savedDocumentWith("state", u8("source_gone"))));
 
-    struct Case { const char *key; QJsonValue value; };
+    struct Case
+    {
+        const char *key;
+        QJsonValue value;
+    };
     for (const Case &bad : {Case{"state", u8("archived")}, Case{"state", u8("Current")}, Case{"memories", 2.5},
              Case{"memories", u8("3")}, Case{"editable", 1}, Case{"url", u8("")}, Case{"url", 7},
              Case{"saved_at", u8("2026-01-05")}, Case{"title", QJsonValue::Null}}) {
@@ -48,8 +52,8 @@ TEST(SavedDocument, ReadsStrictlyWithTheOptionalKeysLeftOut)
 
 TEST(SavedDocument, APreviewIgnoresKeysItDoesNotKnow)
 {
-    const auto preview = json::decode<SavedDocumentPreview>(
-        R"({"title":"Plan","memories":4,"adds":2,"shared_wyrle":true,"later":"x"})");
+    const auto preview =
+        json::decode<SavedDocumentPreview>(R"({"title":"Plan","memories":4,"adds":2,"shared_wyrle":true,"later":"x"})");
     EXPECT_EQ(preview, (SavedDocumentPreview{.title = u8("Plan"), .memories = 4, .adds = 2, .sharedWyrle = true}));
     EXPECT_FALSE(test::reads<SavedDocumentPreview>(R"({"title":"Plan","memories":4,"adds":2})"));
 }

@@ -141,7 +141,7 @@ TEST(DeepLinkTarget, SchemeHostAndPathCompareExactly)
         {QStringLiteral("QUORELL://providers") + query, std::nullopt},
         {QStringLiteral("quorell://Providers") + query, std::nullopt},
         {QStringLiteral("quorell://providers/Edit?account_id=") + lowerId,
-         DeepLinkTarget{DeepLinkTarget::ProviderKeys{}}},
+            DeepLinkTarget{DeepLinkTarget::ProviderKeys{}}},
         {QStringLiteral("https://providers") + query, std::nullopt},
         {QStringLiteral("quorell:providers") + query, std::nullopt},
         {QStringLiteral("quorell:///edit?account_id=") + lowerId, std::nullopt},
@@ -174,14 +174,14 @@ TEST(DeepLinkTarget, OnlyTheInvitationRefusesAUserOrAPort)
         {QStringLiteral("quorell://trusted.example@invites/accept?token=x"), std::nullopt},
         {QStringLiteral("quorell://invites:443/accept?token=x"), std::nullopt},
         {QStringLiteral("quorell://invites/accept?token=x&next=user@host:1"),
-         linkTarget(DeepLinkTarget::AcceptWyrleInvite{QStringLiteral("x")})},
+            linkTarget(DeepLinkTarget::AcceptWyrleInvite{QStringLiteral("x")})},
         {QStringLiteral("quorell://user:secret@settings:8080/usage#x"), linkTarget(DeepLinkTarget::Usage{})},
         {QStringLiteral("quorell://settings:99/usage"), linkTarget(DeepLinkTarget::Usage{})},
         {QStringLiteral("quorell://settings:/usage"), linkTarget(DeepLinkTarget::Usage{})},
         {QStringLiteral("quorell://@activity"), linkTarget(DeepLinkTarget::Activity{})},
         {QStringLiteral("quorell://connected-apps:1"), linkTarget(DeepLinkTarget::ConnectedApps{})},
         {QStringLiteral("quorell://ombry:80/new-thread?action=text"),
-         linkTarget(DeepLinkTarget::OmbryNewThread{QStringLiteral("text")})},
+            linkTarget(DeepLinkTarget::OmbryNewThread{QStringLiteral("text")})},
     });
 }
 
@@ -190,12 +190,10 @@ TEST(DeepLinkTarget, DevelopmentSchemeOnlyForTheBuildsSlot)
     const QString tail = QStringLiteral("://providers/edit?account_id=") + lowerId;
     const DeepLinkEnvironment slotTwo{.devSlot = 2};
     expectTargets({{QStringLiteral("quorell.dev2") + tail, edit()},
-                   {QStringLiteral("quorell.dev3") + tail, std::nullopt},
-                   {QStringLiteral("quorell.dev") + tail, std::nullopt},
-                   {QStringLiteral("quorell") + tail, edit()}},
-                  slotTwo);
-    expectTargets({{QStringLiteral("quorell.dev2") + tail, std::nullopt},
-                   {QStringLiteral("quorell") + tail, edit()}});
+                      {QStringLiteral("quorell.dev3") + tail, std::nullopt},
+                      {QStringLiteral("quorell.dev") + tail, std::nullopt}, {QStringLiteral("quorell") + tail, edit()}},
+        slotTwo);
+    expectTargets({{QStringLiteral("quorell.dev2") + tail, std::nullopt}, {QStringLiteral("quorell") + tail, edit()}});
 }
 
 TEST(DeepLinkTarget, PagesOpenWhateverThePathOrQuery)
@@ -344,7 +342,8 @@ TEST(DeepLinkTarget, InviteTakesTheFirstTokenTrimmed)
         {QStringLiteral("quorell://invites/accept?token=abc%E2%80%AEgpj.exe"), std::nullopt},
         {QStringLiteral("quorell://invites/accept?token=") + QString(1 << 20, u'a'), std::nullopt},
         {QStringLiteral("quorell://invites/accept?token=%C3%A9&token=abc"), std::nullopt},
-        {QStringLiteral("quorell://invites/accept?token=") + QString(512, u'a'), invite(QByteArray(512, 'a').constData())},
+        {QStringLiteral("quorell://invites/accept?token=") + QString(512, u'a'),
+            invite(QByteArray(512, 'a').constData())},
     });
 }
 
@@ -384,26 +383,26 @@ TEST(DeepLinkTarget, BuildersMakeOnlyLinksTheParserTakes)
     };
     EXPECT_EQ(asString(DeepLinkTarget::assetURL(upperId)), QStringLiteral("quorell://assets/") + upperId);
     EXPECT_EQ(DeepLinkTarget::fromUrl(DeepLinkTarget::assetURL(upperId)->toString(QUrl::FullyEncoded)),
-              linkTarget(DeepLinkTarget::Asset{lowerId}));
+        linkTarget(DeepLinkTarget::Asset{lowerId}));
     for (const QString &bad : {QStringLiteral("asset-1"), QString(), lowerId + QStringLiteral("/x"),
-                               lowerId + QStringLiteral("?x=1"), QStringLiteral(" ") + lowerId}) {
+             lowerId + QStringLiteral("?x=1"), QStringLiteral(" ") + lowerId}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_EQ(DeepLinkTarget::assetURL(bad), std::nullopt);
     }
 
     EXPECT_EQ(asString(DeepLinkTarget::addProviderKeyURL(QStringLiteral(" OpenAI\n"))),
-              QStringLiteral("quorell://providers/add?provider=openai"));
+        QStringLiteral("quorell://providers/add?provider=openai"));
     EXPECT_EQ(asString(DeepLinkTarget::addProviderKeyURL(QStringLiteral("unknown"))),
-              QStringLiteral("quorell://providers/add"));
+        QStringLiteral("quorell://providers/add"));
     EXPECT_EQ(asString(DeepLinkTarget::addProviderKeyURL(std::nullopt)), QStringLiteral("quorell://providers/add"));
 
     EXPECT_EQ(asString(DeepLinkTarget::editProviderKeyURL(upperId)),
-              QStringLiteral("quorell://providers/edit?account_id=") + upperId);
+        QStringLiteral("quorell://providers/edit?account_id=") + upperId);
     const std::optional<QUrl> padded = DeepLinkTarget::editProviderKeyURL(QStringLiteral(" ") + lowerId);
     ASSERT_TRUE(padded);
     EXPECT_EQ(DeepLinkTarget::fromUrl(padded->toString(QUrl::FullyEncoded)), edit());
-    for (const QString &bad : {QStringLiteral("42"), QString(), lowerId + QStringLiteral("&x=1"),
-                               lowerId + QStringLiteral("#x")}) {
+    for (const QString &bad :
+        {QStringLiteral("42"), QString(), lowerId + QStringLiteral("&x=1"), lowerId + QStringLiteral("#x")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_EQ(DeepLinkTarget::editProviderKeyURL(bad), std::nullopt);
     }
@@ -412,11 +411,18 @@ TEST(DeepLinkTarget, BuildersMakeOnlyLinksTheParserTakes)
 TEST(DeepLinkTarget, DevSlotIsADecimalInteger)
 {
     const QList<std::pair<std::optional<QString>, std::optional<int>>> cases{
-        {QStringLiteral("3"), 3},       {QStringLiteral("+3"), 3},           {QStringLiteral("03"), 3},
-        {QStringLiteral("-1"), -1},     {std::nullopt, std::nullopt},        {QString(), std::nullopt},
-        {QStringLiteral(" 3"), std::nullopt}, {QStringLiteral("3 "), std::nullopt},
-        {QStringLiteral("3a"), std::nullopt}, {QStringLiteral("+"), std::nullopt},
-        {QStringLiteral("0x3"), std::nullopt}, {QStringLiteral("99999999999"), std::nullopt},
+        {QStringLiteral("3"), 3},
+        {QStringLiteral("+3"), 3},
+        {QStringLiteral("03"), 3},
+        {QStringLiteral("-1"), -1},
+        {std::nullopt, std::nullopt},
+        {QString(), std::nullopt},
+        {QStringLiteral(" 3"), std::nullopt},
+        {QStringLiteral("3 "), std::nullopt},
+        {QStringLiteral("3a"), std::nullopt},
+        {QStringLiteral("+"), std::nullopt},
+        {QStringLiteral("0x3"), std::nullopt},
+        {QStringLiteral("99999999999"), std::nullopt},
     };
     for (const auto &[text, slot] : cases) {
         SCOPED_TRACE(text.value_or(QStringLiteral("<absent>")).toStdString());
@@ -424,5 +430,5 @@ TEST(DeepLinkTarget, DevSlotIsADecimalInteger)
     }
     const DeepLinkEnvironment slotNegative = DeepLinkEnvironment::fromDevSlotText(QStringLiteral("-1"));
     EXPECT_EQ(DeepLinkTarget::fromUrl(QStringLiteral("quorell.dev-1://activity"), slotNegative),
-              linkTarget(DeepLinkTarget::Activity{}));
+        linkTarget(DeepLinkTarget::Activity{}));
 }

@@ -71,9 +71,11 @@ TEST(PlaceState, MergingWyrleEntriesKeepsTheThreadPairAndTheLaterVisit)
         PlaceState::Wyrle expected;
     };
     const Case cases[] = {
-        {"visit only", a, {std::nullopt, std::nullopt, placeTime(20)}, {QStringLiteral("t1"), placeTime(10), placeTime(20)}},
+        {"visit only", a, {std::nullopt, std::nullopt, placeTime(20)},
+            {QStringLiteral("t1"), placeTime(10), placeTime(20)}},
         {"older visit", a, {std::nullopt, std::nullopt, placeTime(1)}, held.wyrles.value(a)},
-        {"newer thread without id", a, {std::nullopt, placeTime(11), std::nullopt}, {std::nullopt, placeTime(11), placeTime(5)}},
+        {"newer thread without id", a, {std::nullopt, placeTime(11), std::nullopt},
+            {std::nullopt, placeTime(11), placeTime(5)}},
         {"thread id without stamp", a, {QStringLiteral("t9"), std::nullopt, std::nullopt}, held.wyrles.value(a)},
         {"equal thread stamp", a, {QStringLiteral("t9"), placeTime(10), std::nullopt}, held.wyrles.value(a)},
         {"all absent, held", a, {}, held.wyrles.value(a)},
@@ -119,7 +121,8 @@ TEST(PlaceState, FirstBatchKeepsTheLatestHundredAndSplitsWithoutOverlap)
     for (int i = 0; i < 150; ++i) {
         const QString id = QString::number(i);
         // The 20 newest entries carry no time at all and must sort last.
-        p.wyrles.insert(id, i >= 130 ? PlaceState::Wyrle{} : PlaceState::Wyrle{std::nullopt, std::nullopt, placeTime(i)});
+        p.wyrles.insert(id,
+            i >= 130 ? PlaceState::Wyrle{} : PlaceState::Wyrle{std::nullopt, std::nullopt, placeTime(i)});
         p.threadVisits.insert(id, placeTime(i));
     }
     const PlaceState batch = p.firstBatch();

@@ -50,10 +50,10 @@ TEST(SettingsPane, RawValuesAreExactAndInTheWindowsOrder)
     QStringList raw;
     for (const auto &entry : rawValues(SettingsPane{}))
         raw.append(QString::fromUtf8(entry.raw));
-    EXPECT_EQ(raw, (QStringList{QStringLiteral("aiConnections"), QStringLiteral("connectedApps"),
-                       QStringLiteral("learning"), QStringLiteral("usage"), QStringLiteral("thisMac"),
-                       QStringLiteral("appearance"), QStringLiteral("notifications"), QStringLiteral("account"),
-                       QStringLiteral("about")}));
+    EXPECT_EQ(raw,
+        (QStringList{QStringLiteral("aiConnections"), QStringLiteral("connectedApps"), QStringLiteral("learning"),
+            QStringLiteral("usage"), QStringLiteral("thisMac"), QStringLiteral("appearance"),
+            QStringLiteral("notifications"), QStringLiteral("account"), QStringLiteral("about")}));
     EXPECT_EQ(json::fromRawValue<SettingsPane>(QStringLiteral("thisMac")), SettingsPane::thisMac);
     for (const char *other : {"ThisMac", "this_mac", "", "thisMac "})
         EXPECT_FALSE(json::fromRawValue<SettingsPane>(QString::fromUtf8(other))) << other;

@@ -49,19 +49,28 @@ TEST(OverviewProviderAsk, ResolvesThePromptThatIsDue)
         {QStringLiteral("accounts not loaded"), std::nullopt, {}, none},
         {QStringLiteral("no accounts, no agents"), QList<ProviderAccount>{}, {}, OverviewProviderAsk::connect()},
         {QStringLiteral("default agent's key needed although others work"), QList{healthy, locked},
-            {askRole(QStringLiteral("first"), QStringLiteral("w"), QStringLiteral("ok")), askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("locked"), true)}, enterLead},
+            {askRole(QStringLiteral("first"), QStringLiteral("w"), QStringLiteral("ok")),
+                askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("locked"), true)},
+            enterLead},
         {QStringLiteral("first agent leads without a default"), QList{locked},
-            {askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("LOCKED")), askRole(QStringLiteral("second"), QStringLiteral("w"), QStringLiteral("ok"))}, enterLead},
-        {QStringLiteral("agents of other wyrles are ignored"), QList{locked, healthy}, {askRole(QStringLiteral("lead"), QStringLiteral("W"), QStringLiteral("locked"), true)}, none},
+            {askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("LOCKED")),
+                askRole(QStringLiteral("second"), QStringLiteral("w"), QStringLiteral("ok"))},
+            enterLead},
+        {QStringLiteral("agents of other wyrles are ignored"), QList{locked, healthy},
+            {askRole(QStringLiteral("lead"), QStringLiteral("W"), QStringLiteral("locked"), true)}, none},
         {QStringLiteral("no agent and some key needed"), QList{locked}, {}, none},
-        {QStringLiteral("lead's account needs no key, another works"), QList{healthy}, {askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("ok"))}, none},
-        {QStringLiteral("needsKey absent does not ask for a key"), QList{invalid}, {askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("bad"))},
+        {QStringLiteral("lead's account needs no key, another works"), QList{healthy},
+            {askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("ok"))}, none},
+        {QStringLiteral("needsKey absent does not ask for a key"), QList{invalid},
+            {askRole(QStringLiteral("lead"), QStringLiteral("w"), QStringLiteral("bad"))},
             OverviewProviderAsk::connect()},
-        {QStringLiteral("every account invalid"), QList{invalid, askAccount(QStringLiteral("x"), QStringLiteral("invalid"), false)}, {askRole(QStringLiteral("lead"), QStringLiteral("w"), std::nullopt)},
-            OverviewProviderAsk::connect()},
+        {QStringLiteral("every account invalid"),
+            QList{invalid, askAccount(QStringLiteral("x"), QStringLiteral("invalid"), false)},
+            {askRole(QStringLiteral("lead"), QStringLiteral("w"), std::nullopt)}, OverviewProviderAsk::connect()},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(OverviewProviderAsk::resolve(c.accounts, c.roles, QStringLiteral("w")), c.expected) << c.name.toStdString();
+        EXPECT_EQ(OverviewProviderAsk::resolve(c.accounts, c.roles, QStringLiteral("w")), c.expected)
+            << c.name.toStdString();
 }
 
 } // namespace

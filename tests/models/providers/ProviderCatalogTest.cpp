@@ -24,9 +24,8 @@ std::optional<QString> opt(const char *text)
 TEST(ProviderCatalog, RowsInOrderWithLocalServersAndKeyPages)
 {
     EXPECT_EQ(ProviderCatalog::slugs(),
-              QStringList({u8("openai"), u8("codex"), u8("anthropic"), u8("google"), u8("mistral"), u8("openrouter"),
-                           u8("azure_openai"), u8("vertex"), u8("bedrock"), u8("openclaw"), u8("hermes"),
-                           u8("openai_compatible")}));
+        QStringList({u8("openai"), u8("codex"), u8("anthropic"), u8("google"), u8("mistral"), u8("openrouter"),
+            u8("azure_openai"), u8("vertex"), u8("bedrock"), u8("openclaw"), u8("hermes"), u8("openai_compatible")}));
     for (const ProviderCatalog::Entry &row : ProviderCatalog::entries()) {
         SCOPED_TRACE(row.slug.toStdString());
         const bool local =
@@ -74,8 +73,8 @@ TEST(OpenAICompatibleServerPreset, LoopbackPresetsNeedNoKeyAndHostedOnesDo)
 {
     const QList<OpenAICompatibleServerPreset> &presets = OpenAICompatibleServerPreset::all();
     ASSERT_EQ(presets.size(), 10);
-    const char *const names[] = {"Ollama",   "LM Studio", "llama.cpp", "vLLM",        "LiteLLM",
-                                 "Groq",     "DeepSeek",  "xAI",       "Together AI", "Fireworks AI"};
+    const char *const names[] = {"Ollama", "LM Studio", "llama.cpp", "vLLM", "LiteLLM", "Groq", "DeepSeek", "xAI",
+        "Together AI", "Fireworks AI"};
     for (qsizetype i = 0; i < presets.size(); ++i) {
         const OpenAICompatibleServerPreset &preset = presets.at(i);
         SCOPED_TRACE(preset.name.toStdString());
@@ -142,7 +141,7 @@ TEST(ProviderSetupPrompt, EveryBackendCodeHasItsReason)
     for (const auto &[code, reason] : codes) {
         SCOPED_TRACE(code);
         EXPECT_EQ(ProviderSetupPrompt::fromErrorCode(opt(code), std::nullopt, std::nullopt),
-                  ProviderSetupPrompt{.reason = reason});
+            ProviderSetupPrompt{.reason = reason});
     }
 }
 
@@ -162,10 +161,10 @@ TEST(ProviderSetupPrompt, CodeIsTrimmedButCaseSensitiveAndSlugAndMessageAreClean
         {"", nullptr, nullptr, std::nullopt},
         {"rate_limited", "openai", "Slow down.", std::nullopt},
         {"provider_invalid_key", "Anthropic", nullptr,
-         ProviderSetupPrompt{.reason = R::keyRejected, .failedProviderSlug = opt("anthropic")}},
+            ProviderSetupPrompt{.reason = R::keyRejected, .failedProviderSlug = opt("anthropic")}},
         {"provider_invalid_key", "acme", " \n ", ProviderSetupPrompt{.reason = R::keyRejected}},
         {"provider_setup_required", "", "  Add a key first.\n",
-         ProviderSetupPrompt{.reason = R::noProvider, .serverMessage = opt("Add a key first.")}},
+            ProviderSetupPrompt{.reason = R::noProvider, .serverMessage = opt("Add a key first.")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code ? c.code : "<absent>");
@@ -183,39 +182,41 @@ TEST(ProviderSetupPrompt, MessageNamesTheKnownProviderOrFallsBackToTheGenericSen
         const char *generic;
     } cases[] = {
         {R::noProvider, "No AI account is connected yet, so nothing can answer.",
-         "No AI account is connected yet, so nothing can answer."},
+            "No AI account is connected yet, so nothing can answer."},
         {R::keyRejected, "Anthropic Claude turned down your key.", "A provider turned down your key."},
         {R::keyNeedsEntry, "Your Anthropic Claude key needs to be entered again. Nothing was lost.",
-         "This AI account's key needs to be entered again. Nothing was lost."},
+            "This AI account's key needs to be entered again. Nothing was lost."},
         {R::localServerUnreachable, "Anthropic Claude isn't answering.", "Your local server isn't answering."},
         {R::modelIncompatible,
-         "Anthropic Claude couldn't use this agent's model. Review its model access or choose another model.",
-         "This agent's model couldn't be used. Review its model access or choose another model."},
+            "Anthropic Claude couldn't use this agent's model. Review its model access or choose another model.",
+            "This agent's model couldn't be used. Review its model access or choose another model."},
         {R::modelCatalogUnavailable, "Anthropic Claude's model list isn't available.",
-         "That provider's model list isn't available."},
+            "That provider's model list isn't available."},
         {R::accountNotInWyrle, "This agent's AI account isn't turned on in this wyrle.",
-         "This agent's AI account isn't turned on in this wyrle."},
+            "This agent's AI account isn't turned on in this wyrle."},
         {R::accountNotInGrant,
-         "This automation wasn't given its agent's AI account. Add it back or re-authorize it in the automation's "
-         "settings. For Slack answers, add it back in the wyrle's Slack settings, or turn answers off and on there.",
-         "This automation wasn't given its agent's AI account. Add it back or re-authorize it in the automation's "
-         "settings. For Slack answers, add it back in the wyrle's Slack settings, or turn answers off and on there."},
-        {R::providerUnavailable, "Anthropic Claude couldn't answer this one.", "That provider couldn't answer this one."},
+            "This automation wasn't given its agent's AI account. Add it back or re-authorize it in the automation's "
+            "settings. For Slack answers, add it back in the wyrle's Slack settings, or turn answers off and on there.",
+            "This automation wasn't given its agent's AI account. Add it back or re-authorize it in the automation's "
+            "settings. For Slack answers, add it back in the wyrle's Slack settings, or turn answers off and on there."},
+        {R::providerUnavailable, "Anthropic Claude couldn't answer this one.",
+            "That provider couldn't answer this one."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.reason));
         EXPECT_EQ((ProviderSetupPrompt{.reason = c.reason, .failedProviderSlug = opt("anthropic")}).message(),
-                  u8(c.named));
+            u8(c.named));
         EXPECT_EQ(ProviderSetupPrompt{.reason = c.reason}.message(), u8(c.generic));
         // A slug the catalog lacks (built by hand, bypassing the normalising
         // constructor) gives the generic sentence.
         EXPECT_EQ((ProviderSetupPrompt{.reason = c.reason, .failedProviderSlug = opt("Anthropic")}).message(),
-                  u8(c.generic));
+            u8(c.generic));
         // The server's own words win for every reason.
-        EXPECT_EQ((ProviderSetupPrompt{.reason = c.reason, .failedProviderSlug = opt("anthropic"),
-                                       .serverMessage = opt("Quota spent.")})
+        EXPECT_EQ((ProviderSetupPrompt{.reason = c.reason,
+                       .failedProviderSlug = opt("anthropic"),
+                       .serverMessage = opt("Quota spent.")})
                       .message(),
-                  u8("Quota spent."));
+            u8("Quota spent."));
     }
     const std::optional<ProviderSetupPrompt> blankMessage =
         ProviderSetupPrompt::fromErrorCode(opt("provider_invalid_key"), opt("nope"), opt("   "));

@@ -3,7 +3,6 @@
 #include "base/json/Document.h"
 #include "tests/support/TestText.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace quorell;

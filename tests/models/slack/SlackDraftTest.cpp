@@ -11,9 +11,10 @@ using test::reads;
 
 TEST(SlackDraft, RoundTripsAndKeepsDatesAsReceived)
 {
-    const QByteArray full = R"({"id":"d1","text":"Hi","link_url":"quorell://asset/a1","wyrle_id":"w1","thread_id":"t1",)"
-                            R"("channel_id":"C1","channel_name":"general","thread_ts":"171.2",)"
-                            R"("created_at":"2026-01-02T03:04:05.678+01:00","expires_at":"not a date"})";
+    const QByteArray full =
+        R"({"id":"d1","text":"Hi","link_url":"quorell://asset/a1","wyrle_id":"w1","thread_id":"t1",)"
+        R"("channel_id":"C1","channel_name":"general","thread_ts":"171.2",)"
+        R"("created_at":"2026-01-02T03:04:05.678+01:00","expires_at":"not a date"})";
     const SlackDraft draft = json::decode<SlackDraft>(full);
     EXPECT_EQ(draft.createdAt, QStringLiteral("2026-01-02T03:04:05.678+01:00"));
     EXPECT_EQ(draft.expiresAt, QStringLiteral("not a date"));
@@ -38,7 +39,8 @@ TEST(SlackDraftResult, DecodesCodesAndRefusesABadURL)
         json::decode<SlackDraftResult>(R"({"status":"sent","external_url":"https://slack.example/archives/C1/p1"})");
     EXPECT_EQ(sent.externalURL, QUrl(QStringLiteral("https://slack.example/archives/C1/p1")));
     EXPECT_TRUE(sent.isSettled());
-    const SlackDraftResult refused = json::decode<SlackDraftResult>(R"({"status":"failed","error_code":"is_archived"})");
+    const SlackDraftResult refused =
+        json::decode<SlackDraftResult>(R"({"status":"failed","error_code":"is_archived"})");
     EXPECT_EQ(refused.errorCode, QStringLiteral("is_archived"));
     EXPECT_FALSE(refused.isSettled());
     EXPECT_FALSE(reads<SlackDraftResult>(R"({"status":"sent","external_url":"http://[bad"})"));

@@ -3,7 +3,6 @@
 #include "base/json/Document.h"
 #include "tests/support/TestText.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace quorell;
@@ -27,9 +26,9 @@ TEST(SlackMention, OptionalFieldsAndDatesDecode)
     EXPECT_FALSE(bare.sentAt);
     EXPECT_EQ(bare.toJson(), object(mentionJson())) << "absent optionals are left out";
 
-    const SlackMention full = json::decode<SlackMention>(mentionJson(
-        R"(,"sender_id":"U1","sender_name":"Bo","text":"ping","permalink":"https://slack.example/p1",)"
-        R"("sent_at":"2026-01-02T03:04:05.678Z")"));
+    const SlackMention full = json::decode<SlackMention>(
+        mentionJson(R"(,"sender_id":"U1","sender_name":"Bo","text":"ping","permalink":"https://slack.example/p1",)"
+                    R"("sent_at":"2026-01-02T03:04:05.678Z")"));
     EXPECT_EQ(full.sentAt, QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5, 678), Qt::UTC));
     EXPECT_EQ(json::decode<SlackMention>(json::encode(full)), full);
     EXPECT_EQ(json::decode<SlackMention>(mentionJson(R"(,"sent_at":"2026-01-02T03:04:05Z")")).sentAt,

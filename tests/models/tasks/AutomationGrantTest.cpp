@@ -48,8 +48,7 @@ TEST(AutomationGrant, AMissingListFailsTheGrant)
         QJsonObject object = test::object(grantJson);
         QJsonObject holds = object.value(u8("holds")).toObject();
         const QString name = u8(key);
-        if (name.startsWith(u8("removed.")))
-        {
+        if (name.startsWith(u8("removed."))) {
             QJsonObject removed = holds.value(u8("removed")).toObject();
             removed.remove(name.sliced(8));
             holds.insert(u8("removed"), removed);
@@ -60,7 +59,7 @@ TEST(AutomationGrant, AMissingListFailsTheGrant)
         return QJsonDocument(object).toJson();
     };
     const char *keys[] = {"provider_accounts", "connected_apps", "mcp_servers", "tools", "removed",
-                          "removed.provider_accounts", "removed.connected_apps", "removed.mcp_servers"};
+        "removed.provider_accounts", "removed.connected_apps", "removed.mcp_servers"};
     for (const char *key : keys)
         EXPECT_FALSE(test::reads<AutomationInfo>(without(key))) << key;
     EXPECT_FALSE(test::reads<AutomationInfo>(R"({"expires_at":"x"})"));
@@ -76,15 +75,16 @@ TEST(AutomationGrant, EveryFieldCounts)
         .field("expiresAt", &AutomationInfo::expiresAt, std::nullopt)
         .field("keyId", &AutomationInfo::keyId, u8("k2"))
         .change("holds.providerAccounts", [](AutomationInfo &i) { i.holds->providerAccounts.clear(); })
-        .change("holds.providerAccounts.provider", [](AutomationInfo &i) { i.holds->providerAccounts[0].provider.reset(); })
+        .change("holds.providerAccounts.provider",
+            [](AutomationInfo &i) { i.holds->providerAccounts[0].provider.reset(); })
         .change("holds.connectedApps.tools", [](AutomationInfo &i) { i.holds->connectedApps[0].tools = QStringList{}; })
         .change("holds.mcpServers", [](AutomationInfo &i) { i.holds->mcpServers = i.holds->removed.mcpServers; })
         .change("holds.tools", [](AutomationInfo &i) { i.holds->tools.append(u8("code")); })
         .change("holds.removed", [](AutomationInfo &i) { i.holds->removed = H::Removed{}; })
         .change("holds.removed.providerAccounts",
-                [](AutomationInfo &i) { i.holds->removed.providerAccounts = i.holds->providerAccounts; })
+            [](AutomationInfo &i) { i.holds->removed.providerAccounts = i.holds->providerAccounts; })
         .change("holds.removed.connectedApps",
-                [](AutomationInfo &i) { i.holds->removed.connectedApps = i.holds->connectedApps; })
+            [](AutomationInfo &i) { i.holds->removed.connectedApps = i.holds->connectedApps; })
         .change("holds.removed.mcpServers.id", [](AutomationInfo &i) { i.holds->removed.mcpServers[0].id = u8("m2"); })
         .field("holds", &AutomationInfo::holds, std::nullopt);
 }

@@ -24,8 +24,8 @@ TEST(AutomationRun, ReadsWithOptionalFieldsAbsent)
 {
     const auto run = json::decode<AutomationRun>(runJson);
     EXPECT_EQ(run.skipReason, u8("grant_expired"));
-    const auto bare =
-        json::decode<AutomationRun>(R"({"task_id":"s1","task_title":"Digest","status":"running","time":"x","thread_id":null})");
+    const auto bare = json::decode<AutomationRun>(
+        R"({"task_id":"s1","task_title":"Digest","status":"running","time":"x","thread_id":null})");
     EXPECT_EQ(bare.threadId, std::nullopt);
     EXPECT_EQ(bare.messageId, std::nullopt);
     EXPECT_EQ(bare.skipReason, std::nullopt);

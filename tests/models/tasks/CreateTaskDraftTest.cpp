@@ -37,7 +37,7 @@ QStringList numberedTitles(int count)
 TEST(CreateTaskDraft, CollapsesTitleWhiteSpaceAndKeepsIdsAndOrder)
 {
     const QList<CreateTaskDraft> given = {draft(QStringLiteral("  Call   the\nbank\t ")),
-                                          draft(QStringLiteral("Pay\u2003rent"), QStringLiteral("\n  due Friday\n  soon \n"))};
+        draft(QStringLiteral("Pay\u2003rent"), QStringLiteral("\n  due Friday\n  soon \n"))};
     const auto normalized = CreateTaskDraft::normalizedDrafts(given);
     ASSERT_TRUE(normalized);
     ASSERT_EQ(normalized->size(), 2);
@@ -65,12 +65,14 @@ TEST(CreateTaskDraft, ListsThatMayNotBeSent)
         {"same title with more spacing", {QStringLiteral("Call bank"), QStringLiteral("Call   bank")}, false},
         {"titles differing in punctuation", {QStringLiteral("Call bank"), QStringLiteral("Call bank!")}, true},
         {"titles differing in accents", {QStringLiteral("resume"), QStringLiteral("r\u00e9sum\u00e9")}, true},
-        {"same accents composed and decomposed", {QStringLiteral("R\u00e9sum\u00e9"), QStringLiteral("re\u0301sume\u0301")}, false},
+        {"same accents composed and decomposed",
+            {QStringLiteral("R\u00e9sum\u00e9"), QStringLiteral("re\u0301sume\u0301")}, false},
         {"240 scalars", {title240}, true},
         {"241 scalars", {title240 + u'x'}, false},
         // A family emoji is five scalars (three of them surrogate pairs):
         // 236 + 5 is over the limit even though it looks like 237 characters.
-        {"emoji counted by scalar", {QString(236, u'x') + QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")}, false},
+        {"emoji counted by scalar", {QString(236, u'x') + QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+            false},
         {"surrogate pair is one scalar", {QString(239, u'x') + QStringLiteral("\U0001F680")}, true},
     };
     for (const auto &c : cases)

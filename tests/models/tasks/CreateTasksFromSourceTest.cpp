@@ -34,14 +34,16 @@ const QByteArray fullArtifactJson =
 
 TEST(CreateTasksFromSource, RequestEncodesOnlyPresentSourceIds)
 {
-    const CreateTaskDraft task{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank"), .body = QStringLiteral("soon")};
+    const CreateTaskDraft task{.id = QUuid::createUuid(),
+        .title = QStringLiteral("Call bank"),
+        .body = QStringLiteral("soon")};
     EXPECT_EQ(compact(CreateTasksFromSourceRequest{.tasks = {task}}.toJson()),
-              QByteArray(R"({"tasks":[{"body":"soon","title":"Call bank"}]})"));
+        QByteArray(R"({"tasks":[{"body":"soon","title":"Call bank"}]})"));
     EXPECT_EQ(compact(CreateTasksFromSourceRequest{.sourceArtifactId = QStringLiteral("a"),
-                                                   .sourceMessageId = QStringLiteral("m"),
-                                                   .tasks = {}}
+                  .sourceMessageId = QStringLiteral("m"),
+                  .tasks = {}}
                           .toJson()),
-              QByteArray(R"({"source_artifact_id":"a","source_message_id":"m","tasks":[]})"));
+        QByteArray(R"({"source_artifact_id":"a","source_message_id":"m","tasks":[]})"));
 }
 
 TEST(CreateTasksFromSource, ResponseReadsAndWritesBack)
@@ -68,16 +70,17 @@ TEST(CreateTasksFromSource, ArtifactKeysThatDecideDecoding)
         bool decodes;
     } cases[] = {
         {"minimal, no updated_at, null title",
-         R"({"id":"a","kind":"task","title":null,"payload":{},"schema_version":1,"created_at":"2026-01-02T03:04:05Z"})",
-         true},
+            R"({"id":"a","kind":"task","title":null,"payload":{},"schema_version":1,"created_at":"2026-01-02T03:04:05Z"})",
+            true},
         {"unknown kind",
-         R"({"id":"a","kind":"note","payload":{},"schema_version":1,"created_at":"2026-01-02T03:04:05Z"})", false},
+            R"({"id":"a","kind":"note","payload":{},"schema_version":1,"created_at":"2026-01-02T03:04:05Z"})", false},
         {"kind in another case",
-         R"({"id":"a","kind":"Task","payload":{},"schema_version":1,"created_at":"2026-01-02T03:04:05Z"})", false},
+            R"({"id":"a","kind":"Task","payload":{},"schema_version":1,"created_at":"2026-01-02T03:04:05Z"})", false},
         {"missing payload", R"({"id":"a","kind":"task","schema_version":1,"created_at":"2026-01-02T03:04:05Z"})",
-         false},
+            false},
         {"null schema version",
-         R"({"id":"a","kind":"task","payload":{},"schema_version":null,"created_at":"2026-01-02T03:04:05Z"})", false},
+            R"({"id":"a","kind":"task","payload":{},"schema_version":null,"created_at":"2026-01-02T03:04:05Z"})",
+            false},
         {"missing created_at", R"({"id":"a","kind":"task","payload":{},"schema_version":1})", false},
     };
     for (const auto &c : cases) {
@@ -100,8 +103,12 @@ TEST(CreateTasksFromSource, SummaryText)
         qint64 existing;
         const char *text;
     } cases[] = {
-        {0, 0, "No tasks created"},    {0, 1, "Task already exists"}, {0, 5, "Tasks already exist"},
-        {2, 7, "Created 2 tasks"},     {1, 0, "Created 1 task"},      {-1, -1, "No tasks created"},
+        {0, 0, "No tasks created"},
+        {0, 1, "Task already exists"},
+        {0, 5, "Tasks already exist"},
+        {2, 7, "Created 2 tasks"},
+        {1, 0, "Created 1 task"},
+        {-1, -1, "No tasks created"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CreateTasksFromSourceResponse::summaryText(c.created, c.existing), QString::fromUtf8(c.text))

@@ -51,7 +51,8 @@ TEST(ExecutionSpec, EveryFieldCounts)
         .change("toolPlan.order", [](S &s) { std::swap(s.toolPlan[0], s.toolPlan[1]); })
         .change("toolPlan.tool", [](S &s) { s.toolPlan[1].tool = u8("read"); })
         .change("toolPlan.note", [](S &s) { s.toolPlan[0].note.reset(); })
-        .change("toolPlan.parameters", [](S &s) { s.toolPlan[0].parameters->insert(u8("limit"), AnyCodableValue{qint64(6)}); })
+        .change("toolPlan.parameters",
+            [](S &s) { s.toolPlan[0].parameters->insert(u8("limit"), AnyCodableValue{qint64(6)}); })
         .change("toolPlan.parameters.null", [](S &s) { s.toolPlan[0].parameters->remove(u8("since")); });
 }
 
@@ -75,11 +76,13 @@ TEST(ToolPlanStep, IdentityIsTheToolAndTheNote)
 TEST(SetExecutionSpecRequest, WritesOnlyWhatIsGiven)
 {
     EXPECT_EQ(QJsonDocument(SetExecutionSpecRequest{.prompt = u8("Every Monday, sum up")}.toJson()),
-              QJsonDocument::fromJson(R"({"prompt":"Every Monday, sum up"})"));
+        QJsonDocument::fromJson(R"({"prompt":"Every Monday, sum up"})"));
     EXPECT_EQ(QJsonDocument(SetExecutionSpecRequest{.objective = u8("Sum up")}.toJson()),
-              QJsonDocument::fromJson(R"({"objective":"Sum up"})"));
-    EXPECT_EQ(QJsonDocument(SetExecutionSpecRequest{.objective = u8("o"), .supportingContext = u8("c"),
-                                                    .prompt = u8("p"), .ttlDays = 30}
+        QJsonDocument::fromJson(R"({"objective":"Sum up"})"));
+    EXPECT_EQ(QJsonDocument(SetExecutionSpecRequest{.objective = u8("o"),
+                  .supportingContext = u8("c"),
+                  .prompt = u8("p"),
+                  .ttlDays = 30}
                                 .toJson()),
-              QJsonDocument::fromJson(R"({"objective":"o","supporting_context":"c","prompt":"p","ttl_days":30})"));
+        QJsonDocument::fromJson(R"({"objective":"o","supporting_context":"c","prompt":"p","ttl_days":30})"));
 }

@@ -19,12 +19,20 @@ using quorell::test::u8;
 
 namespace {
 
-ScheduledTask scheduleTask(const char *type, const char *timeOfDay, const char *zone,
-                           std::optional<QList<qint64>> days, const char *nextFireAt)
+ScheduledTask scheduleTask(const char *type, const char *timeOfDay, const char *zone, std::optional<QList<qint64>> days,
+    const char *nextFireAt)
 {
-    return ScheduledTask{.id = u8("s1"), .title = u8("Digest"), .prompt = u8("Sum up"), .scheduleType = u8(type),
-                         .timeOfDay = u8(timeOfDay), .timezone = u8(zone), .daysOfWeek = std::move(days),
-                         .nextFireAt = u8(nextFireAt), .isActive = true, .createdAt = u8("c"), .updatedAt = u8("u")};
+    return ScheduledTask{.id = u8("s1"),
+        .title = u8("Digest"),
+        .prompt = u8("Sum up"),
+        .scheduleType = u8(type),
+        .timeOfDay = u8(timeOfDay),
+        .timezone = u8(zone),
+        .daysOfWeek = std::move(days),
+        .nextFireAt = u8(nextFireAt),
+        .isActive = true,
+        .createdAt = u8("c"),
+        .updatedAt = u8("u")};
 }
 
 QTimeZone scheduleZone(const char *id)
@@ -53,16 +61,16 @@ TEST(ScheduledTaskSchedule, LinesInTheViewersZone)
         {"weekly", "23:30", "UTC", QList<qint64>{0}, "2025-03-03T23:30:00Z", "Asia/Tokyo", "Weekly on Tue at 08:30"},
         // Thursday falls before the end of summer time in London, Monday after.
         {"weekly", "09:00", "Europe/London", QList<qint64>{0, 3}, "2025-10-23T08:00:00Z", "UTC",
-         "Weekly on Mon at 09:00, Thu at 08:00"},
+            "Weekly on Mon at 09:00, Thu at 08:00"},
         {"weekly", "09:00", "Europe/London", QList<qint64>{0, 3}, "2025-10-23T08:00:00Z", "Europe/London",
-         "Weekly on Mon, Thu at 09:00"},
+            "Weekly on Mon, Thu at 09:00"},
         {"once", "23:30", "UTC", std::nullopt, "2025-03-03T23:30:00Z", "Asia/Tokyo", "Once at 08:30"},
         {"hourly", "23:30", "UTC", std::nullopt, "2025-03-03T23:30:00Z", "Asia/Tokyo", "hourly at 08:30"},
         {"Daily", "23:30", "UTC", std::nullopt, "2025-03-03T23:30:00Z", "UTC", "Daily at 23:30"},
         // The time of day, the zone or the next fire cannot be read.
         {"daily", "9", "UTC", std::nullopt, "2025-03-03T23:30:00Z", "Asia/Tokyo", "Daily at 9 UTC"},
         {"weekly", "09:30", "Not/AZone", QList<qint64>{1, 3}, "2025-03-03T23:30:00Z", "UTC",
-         "Weekly on Tue, Thu at 09:30 Not/AZone"},
+            "Weekly on Tue, Thu at 09:30 Not/AZone"},
         {"daily", "09:30:00", "UTC", std::nullopt, "soon", "UTC", "Daily at 09:30:00 UTC"},
         {"daily", "09:30:00", "UTC", std::nullopt, "2025-03-03T09:30:00Z", "UTC", "Daily at 09:30"},
         // Pieces that are not numbers are skipped, empty ones dropped.
@@ -71,11 +79,11 @@ TEST(ScheduledTaskSchedule, LinesInTheViewersZone)
         {"daily", "24:00", "UTC", std::nullopt, "2025-03-03T09:30:00Z", "UTC", "Daily at 24:00 UTC"},
         {"daily", "-1:30", "UTC", std::nullopt, "2025-03-03T09:30:00Z", "UTC", "Daily at -1:30 UTC"},
         {"daily", "99999999999999999999:30", "UTC", std::nullopt, "2025-03-03T09:30:00Z", "UTC",
-         "Daily at 99999999999999999999:30 UTC"},
+            "Daily at 99999999999999999999:30 UTC"},
         // London's gap hour on 30 March 2025 resolves to the end of the gap.
         {"daily", "01:30", "Europe/London", std::nullopt, "2025-03-29T02:00:00Z", "UTC", "Daily at 01:00"},
         {"weekly", "01:30", "Europe/London", QList<qint64>{6}, "2025-03-29T02:00:00Z", "Europe/London",
-         "Weekly on Sun at 02:00"},
+            "Weekly on Sun at 02:00"},
         // London's repeated hour on 26 October 2025: the first of the two...
         {"daily", "01:30", "Europe/London", std::nullopt, "2025-10-25T23:00:00Z", "UTC", "Daily at 00:30"},
         // ...unless the next fire is the second one.
@@ -93,11 +101,11 @@ TEST(ScheduledTaskSchedule, OccurrencesAreAscendingInTime)
     const ScheduledTask task =
         scheduleTask("weekly", "09:00", "Europe/London", QList<qint64>{0, 3}, "2025-10-23T08:00:00Z");
     EXPECT_EQ(task.localOccurrences(scheduleZone("UTC")),
-              (QList<LocalScheduleSlot>{{3, u8("08:00")}, {0, u8("09:00")}}));
+        (QList<LocalScheduleSlot>{{3, u8("08:00")}, {0, u8("09:00")}}));
     EXPECT_EQ(task.localOccurrences(QTimeZone()), std::nullopt);
-    EXPECT_EQ(scheduleTask("daily", "9", "UTC", std::nullopt, "2025-03-03T09:00:00Z").localOccurrences(
-                  scheduleZone("UTC")),
-              std::nullopt);
+    EXPECT_EQ(
+        scheduleTask("daily", "9", "UTC", std::nullopt, "2025-03-03T09:00:00Z").localOccurrences(scheduleZone("UTC")),
+        std::nullopt);
 }
 
 TEST(ScheduledTaskSchedule, DaysAreUniqueAndAscendingWithMondayAsTheDefault)
@@ -110,8 +118,9 @@ TEST(ScheduledTaskSchedule, DaysAreUniqueAndAscendingWithMondayAsTheDefault)
     EXPECT_EQ(weeklyAt(QList<qint64>{}).scheduleText(scheduleZone("UTC")), u8("Weekly on Mon at 09:30 Not/AZone"));
     EXPECT_EQ(weeklyAt(QList<qint64>{4, 0, 4, 2}).normalizedDays(), (QList<qint64>{0, 2, 4}));
     EXPECT_EQ(weeklyAt(QList<qint64>{4, 0, 4, 2}).scheduleText(scheduleZone("UTC")),
-              u8("Weekly on Mon, Wed, Fri at 09:30 Not/AZone"));
-    EXPECT_EQ(weeklyAt(QList<qint64>{7, -1}).scheduleText(scheduleZone("UTC")), u8("Weekly on ?, ? at 09:30 Not/AZone"));
+        u8("Weekly on Mon, Wed, Fri at 09:30 Not/AZone"));
+    EXPECT_EQ(weeklyAt(QList<qint64>{7, -1}).scheduleText(scheduleZone("UTC")),
+        u8("Weekly on ?, ? at 09:30 Not/AZone"));
 }
 
 TEST(ScheduledTaskSchedule, DayValuesOutsideTheWeekNeverFail)
@@ -173,9 +182,9 @@ TEST(ScheduledTaskSchedule, TheNextRunIsNeverBehindTheClock)
     };
     for (const Case &c : cases) {
         const ScheduledTask task = scheduleTask(c.type, c.timeOfDay, c.zone, c.days, c.nextFireAt);
-        const std::optional<QDateTime> expected =
-            c.nextRun ? std::optional(QDateTime::fromString(QString::fromLatin1(*c.nextRun), Qt::ISODate))
-                      : std::nullopt;
+        const std::optional<QDateTime> expected = c.nextRun
+            ? std::optional(QDateTime::fromString(QString::fromLatin1(*c.nextRun), Qt::ISODate))
+            : std::nullopt;
         EXPECT_EQ(task.nextRun(now), expected) << c.type << " " << c.timeOfDay << " " << c.zone << " " << c.nextFireAt;
     }
 }
@@ -190,12 +199,17 @@ TEST(ScheduledTaskSchedule, LocalSlotCountsFromMonday)
 TEST(UpdateScheduledTaskRequest, NamesOnlyWhatChanges)
 {
     EXPECT_EQ(QJsonDocument(UpdateScheduledTaskRequest{.isActive = false}.toJson()),
-              QJsonDocument::fromJson(R"({"is_active":false})"));
+        QJsonDocument::fromJson(R"({"is_active":false})"));
     EXPECT_TRUE(UpdateScheduledTaskRequest{}.toJson().isEmpty());
-    const UpdateScheduledTaskRequest full{.title = u8("T"), .prompt = u8("P"), .scheduleType = u8("weekly"),
-                                          .timeOfDay = u8("09:00"), .timezone = u8("UTC"),
-                                          .daysOfWeek = QList<qint64>{1}, .isActive = true, .agentRoleId = u8("r1")};
+    const UpdateScheduledTaskRequest full{.title = u8("T"),
+        .prompt = u8("P"),
+        .scheduleType = u8("weekly"),
+        .timeOfDay = u8("09:00"),
+        .timezone = u8("UTC"),
+        .daysOfWeek = QList<qint64>{1},
+        .isActive = true,
+        .agentRoleId = u8("r1")};
     EXPECT_EQ(QJsonDocument(full.toJson()),
-              QJsonDocument::fromJson(R"({"title":"T","prompt":"P","schedule_type":"weekly","time_of_day":"09:00",)"
-                                      R"("timezone":"UTC","days_of_week":[1],"is_active":true,"agent_role_id":"r1"})"));
+        QJsonDocument::fromJson(R"({"title":"T","prompt":"P","schedule_type":"weekly","time_of_day":"09:00",)"
+                                R"("timezone":"UTC","days_of_week":[1],"is_active":true,"agent_role_id":"r1"})"));
 }

@@ -56,6 +56,6 @@ TEST(SharedProposalCapabilities, AssignmentsFollowTheContentOrderAmongTheViewers
     card.viewer.startableAssignmentIds = {u8("a2")};
     const SharedProposalCapabilities capabilities = SharedProposalCapabilities::of(card);
     EXPECT_EQ(capabilities.choosableAssignments,
-              (QList<SharedProposalAssignment>{capabilityAssignment("a1"), capabilityAssignment("a3")}));
+        (QList<SharedProposalAssignment>{capabilityAssignment("a1"), capabilityAssignment("a3")}));
     EXPECT_EQ(capabilities.startableAssignments, QList<SharedProposalAssignment>{capabilityAssignment("a2")});
 }

@@ -48,8 +48,8 @@ TEST(SharedProposal, ReadsEveryKeyAndWritesItBack)
     const SharedProposal proposal = test::sampleSharedProposal();
     EXPECT_EQ(proposal.lockedVersion, 2);
     EXPECT_EQ(proposal.updatedAt, QDateTime(QDate(2026, 3, 2), QTime(10, 30), Qt::UTC));
-    const SharedProposal fractional = json::decode<SharedProposal>(
-        QByteArray(test::sharedProposalJson).replace("10:30:00Z", "10:30:00.250Z"));
+    const SharedProposal fractional =
+        json::decode<SharedProposal>(QByteArray(test::sharedProposalJson).replace("10:30:00Z", "10:30:00.250Z"));
     EXPECT_EQ(fractional.updatedAt, QDateTime(QDate(2026, 3, 2), QTime(10, 30, 0, 250), Qt::UTC));
     ASSERT_TRUE(proposal.content);
     EXPECT_EQ(proposal.content->assignments.value(0).agentName, u8("Scout"));
@@ -103,13 +103,13 @@ TEST(SharedProposal, ARequiredKeyMissingNullOrMistypedFailsTheWholeRecord)
 
 TEST(SharedProposal, ADateInNeitherFormNamesTheText)
 {
-    const QByteArray body =
-        QByteArray(test::sharedProposalJson).replace(R"("2026-03-01T09:00:00Z")", R"("yesterday")");
+    const QByteArray body = QByteArray(test::sharedProposalJson).replace(R"("2026-03-01T09:00:00Z")", R"("yesterday")");
     try {
         json::decode<SharedProposal>(body);
         FAIL() << "decoded";
     } catch (const json::JSONError &error) {
-        EXPECT_TRUE(error.message().contains(u8("Cannot decode date from: yesterday"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(u8("Cannot decode date from: yesterday")))
+            << error.message().toStdString();
     }
 }
 
@@ -271,8 +271,9 @@ TEST(SharedProposal, AgentChoiceNoticeNamesWhoStillChoosesInScalarOrderOnce)
             EXPECT_EQ(notice, std::nullopt);
             continue;
         }
-        EXPECT_EQ(notice, u8("Waiting for ") + u8(*c.names)
-                              + u8(" to choose one of their own agents before the final version can be locked."));
+        EXPECT_EQ(notice,
+            u8("Waiting for ") + u8(*c.names)
+                + u8(" to choose one of their own agents before the final version can be locked."));
     }
 
     const QList<SharedProposalAssignment> open{openAssignment("Al")};

@@ -99,8 +99,8 @@ TEST(StringArrayTransformer, ListsReadBackInOrder)
 
 TEST(StringArrayTransformer, PythonReadsWhatIsWritten)
 {
-    const QStringList strings = QStringList{u8("héllo"), u8("\xF0\x9F\x98\x80"), u8("héllo"), u8("")}
-                                + longStringList(20);
+    const QStringList strings =
+        QStringList{u8("héllo"), u8("\xF0\x9F\x98\x80"), u8("héllo"), u8("")} + longStringList(20);
     const auto output = runPython(R"(
 import json, plistlib, sys
 archive = plistlib.loads(sys.stdin.buffer.read(), fmt=plistlib.FMT_BINARY)
@@ -114,7 +114,7 @@ print(json.dumps({
     "items": [objects[uid.data] for uid in root["NS.objects"]],
 }))
 )",
-                                  StringArrayTransformer::archive(strings));
+        StringArrayTransformer::archive(strings));
     if (!output)
         GTEST_SKIP() << "no python3";
     const QJsonObject read = QJsonDocument::fromJson(*output).object();
@@ -122,7 +122,7 @@ print(json.dumps({
     EXPECT_EQ(read.value(u8("version")).toInteger(), 100000);
     EXPECT_EQ(read.value(u8("null")).toString(), u8("$null"));
     EXPECT_EQ(read.value(u8("class")).toObject(),
-              QJsonDocument::fromJson(R"({"$classname":"NSArray","$classes":["NSArray","NSObject"]})").object());
+        QJsonDocument::fromJson(R"({"$classname":"NSArray","$classes":["NSArray","NSObject"]})").object());
     EXPECT_EQ(read.value(u8("items")).toArray(), QJsonArray::fromStringList(strings));
 }
 
@@ -170,7 +170,9 @@ print(json.dumps({
         GTEST_SKIP() << "no python3";
     const QJsonObject archives = QJsonDocument::fromJson(*output).object();
     ASSERT_FALSE(archives.isEmpty());
-    const auto bytes = [&](const char *name) { return QByteArray::fromHex(archives.value(u8(name)).toString().toLatin1()); };
+    const auto bytes = [&](const char *name) {
+        return QByteArray::fromHex(archives.value(u8(name)).toString().toLatin1());
+    };
 
     EXPECT_EQ(StringArrayTransformer::unarchive(bytes("plain")), (QStringList{u8("a"), u8("ü"), u8("a")}));
     EXPECT_EQ(StringArrayTransformer::unarchive(bytes("mutable")), (QStringList{u8("plain"), u8("boxed")}));
@@ -178,7 +180,7 @@ print(json.dumps({
         if (it.key() == u8("plain") || it.key() == u8("mutable"))
             continue;
         EXPECT_EQ(StringArrayTransformer::unarchive(QByteArray::fromHex(it.value().toString().toLatin1())),
-                  std::nullopt)
+            std::nullopt)
             << it.key().toStdString();
     }
 }

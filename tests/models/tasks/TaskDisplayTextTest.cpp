@@ -17,8 +17,8 @@ namespace {
 // A task read from its payload and further members, as the backend sends it.
 TaskItem displayedTask(const QByteArray &payload, const QByteArray &more = {})
 {
-    return json::decode<TaskItem>(
-        R"({"id":"t1","title":"Fix login","created_at":"2025-03-01T10:00:00Z","payload":)" + payload + more + "}");
+    return json::decode<TaskItem>(R"({"id":"t1","title":"Fix login","created_at":"2025-03-01T10:00:00Z","payload":)"
+        + payload + more + "}");
 }
 
 const QByteArray githubPullRequest =
@@ -46,37 +46,52 @@ TEST(TaskDisplayText, SourceLabelsKindsAndLinks)
 {
     const auto none = std::nullopt;
     const DisplayCase cases[] = {
-        {"github pull request", displayedTask(githubPullRequest), displayText("web#12"), displayText("GitHub pull request web#12"),
-            displayText("web#12"), displayText("GitHub")},
-        {"github issue without kind", displayedTask(R"({"source":"github","github":{"repo":"web","number":3,"url":"https://x"}})"),
+        {"github pull request", displayedTask(githubPullRequest), displayText("web#12"),
+            displayText("GitHub pull request web#12"), displayText("web#12"), displayText("GitHub")},
+        {"github issue without kind",
+            displayedTask(R"({"source":"github","github":{"repo":"web","number":3,"url":"https://x"}})"),
             displayText("web#3"), displayText("GitHub issue web#3"), displayText("web#3"), displayText("GitHub")},
-        {"github without number", displayedTask(R"({"source":"github","github":{"repo":"web","url":"https://x"}})"), none,
-            none, none, displayText("GitHub")},
+        {"github without number", displayedTask(R"({"source":"github","github":{"repo":"web","url":"https://x"}})"),
+            none, none, none, displayText("GitHub")},
         {"linear", displayedTask(R"({"source":"linear","linear":{"identifier":"ENG-4","url":"https://x"}})"),
             displayText("ENG-4"), displayText("Linear issue ENG-4"), displayText("ENG-4"), displayText("Linear")},
         {"notion task", displayedTask(R"({"source":"notion","notion":{"database":"Roadmap","url":"https://x"}})"),
-            displayText("Roadmap"), displayText("Notion task in Roadmap"), displayText("Roadmap"), displayText("Notion")},
-        {"slack without channel", displayedTask(R"({"source":"slack","slack":{"url":"https://x"}})"), displayText("Slack"),
-            displayText("Slack message in Slack"), displayText("Slack"), displayText("Slack")},
-        {"slack direct message", displayedTask(R"({"source":"slack","slack":{"channel_label":"a direct message","url":"https://x"}})"),
-            displayText("Slack direct message"), displayText("Slack message in a direct message"), displayText("Slack direct message"),
-            displayText("Slack")},
+            displayText("Roadmap"), displayText("Notion task in Roadmap"), displayText("Roadmap"),
+            displayText("Notion")},
+        {"slack without channel", displayedTask(R"({"source":"slack","slack":{"url":"https://x"}})"),
+            displayText("Slack"), displayText("Slack message in Slack"), displayText("Slack"), displayText("Slack")},
+        {"slack direct message",
+            displayedTask(R"({"source":"slack","slack":{"channel_label":"a direct message","url":"https://x"}})"),
+            displayText("Slack direct message"), displayText("Slack message in a direct message"),
+            displayText("Slack direct message"), displayText("Slack")},
         {"slack channel", displayedTask(R"({"source":"slack","slack":{"channel_label":"#design","url":"https://x"}})"),
-            displayText("Slack #design"), displayText("Slack message in #design"), displayText("Slack #design"), displayText("Slack")},
-        {"google drive task", displayedTask(R"({"source":"google_drive","google_drive":{"file_name":"Plan","url":"https://x"}})"),
-            none, none, none, displayText("Google Drive")},
-        {"github mention", displayedTask(R"({"source":"mention","mention":{"app":"github","repo":"web","number":7,"url":"https://x"}})"),
-            displayText("web#7"), displayText("Mention in GitHub issue web#7"), displayText("Mentioned in web#7"), displayText("GitHub")},
-        {"drive comment", displayedTask(R"({"source":"mention","mention":{"app":"google_drive","file_name":"Plan","url":"https://x"}})"),
-            displayText("Plan"), displayText("Google Drive comment in Plan"), displayText("Comment in Plan"), displayText("Google Drive")},
-        {"notion comment", displayedTask(R"({"source":"mention","mention":{"app":"notion","page_title":"Roadmap","url":"https://x"}})"),
+            displayText("Slack #design"), displayText("Slack message in #design"), displayText("Slack #design"),
+            displayText("Slack")},
+        {"google drive task",
+            displayedTask(R"({"source":"google_drive","google_drive":{"file_name":"Plan","url":"https://x"}})"), none,
+            none, none, displayText("Google Drive")},
+        {"github mention",
+            displayedTask(
+                R"({"source":"mention","mention":{"app":"github","repo":"web","number":7,"url":"https://x"}})"),
+            displayText("web#7"), displayText("Mention in GitHub issue web#7"), displayText("Mentioned in web#7"),
+            displayText("GitHub")},
+        {"drive comment",
+            displayedTask(
+                R"({"source":"mention","mention":{"app":"google_drive","file_name":"Plan","url":"https://x"}})"),
+            displayText("Plan"), displayText("Google Drive comment in Plan"), displayText("Comment in Plan"),
+            displayText("Google Drive")},
+        {"notion comment",
+            displayedTask(
+                R"({"source":"mention","mention":{"app":"notion","page_title":"Roadmap","url":"https://x"}})"),
             displayText("Roadmap"), displayText("Notion comment on Roadmap"), displayText("Comment in Roadmap"),
             displayText("Notion")},
-        {"notion comment without page", displayedTask(R"({"source":"mention","mention":{"app":"notion","url":"https://x"}})"),
-            none, none, none, displayText("Notion")},
+        {"notion comment without page",
+            displayedTask(R"({"source":"mention","mention":{"app":"notion","url":"https://x"}})"), none, none, none,
+            displayText("Notion")},
         {"slack mention", displayedTask(R"({"source":"mention","mention":{"app":"slack","url":"https://x"}})"), none,
             none, none, displayText("Slack")},
-        {"linear mention", displayedTask(R"({"source":"mention","mention":{"app":"linear","identifier":"ENG-1","url":"https://x"}})"),
+        {"linear mention",
+            displayedTask(R"({"source":"mention","mention":{"app":"linear","identifier":"ENG-1","url":"https://x"}})"),
             none, none, none, displayText("Linear")},
         {"mention without app", displayedTask(R"({"source":"mention","mention":{"url":"https://x"}})"), none, none,
             none, none},
@@ -104,7 +119,8 @@ TEST(TaskDisplayText, OriginLines)
         const char *origin;
     };
     const Case cases[] = {
-        {displayedTask(R"({"source":"manual","created_by":"u1"})", R"(,"thread_title":"Launch","thread_is_anothers":true)"),
+        {displayedTask(R"({"source":"manual","created_by":"u1"})",
+             R"(,"thread_title":"Launch","thread_is_anothers":true)"),
             u8("u1"), "Added by you \u00B7 In another member\u2019s thread"},
         {displayedTask(R"({"source":"manual","created_by":"u1"})", R"(,"thread_title":"Launch")"), u8("u1"),
             "Added by you \u00B7 Launch"},
@@ -123,16 +139,19 @@ TEST(TaskDisplayText, OriginLines)
 
 TEST(TaskDisplayText, ReviewAndWriteBackLines)
 {
-    EXPECT_EQ(displayedTask(githubPullRequest).reviewWaitingText(), u8("Waiting for you \u00B7 Your review was requested"));
+    EXPECT_EQ(displayedTask(githubPullRequest).reviewWaitingText(),
+        u8("Waiting for you \u00B7 Your review was requested"));
     EXPECT_EQ(displayedTask(githubPullRequest, R"(,"status":"closed")").reviewWaitingText(), std::nullopt);
-    EXPECT_EQ(displayedTask(R"({"source":"github","github":{"kind":"pull_request","requested_by":"Ada","url":"https://x"}})")
-                  .reviewWaitingText(),
+    EXPECT_EQ(
+        displayedTask(R"({"source":"github","github":{"kind":"pull_request","requested_by":"Ada","url":"https://x"}})")
+            .reviewWaitingText(),
         u8("Waiting for you \u00B7 Ada asked for your review"));
     EXPECT_EQ(displayedTask(R"({"source":"github","github":{"kind":"pull_request","on_you":false,"url":"https://x"}})")
                   .reviewWaitingText(),
         std::nullopt);
-    EXPECT_EQ(displayedTask(R"({"source":"mention","mention":{"app":"github","kind":"pull_request","url":"https://x"}})")
-                  .reviewWaitingText(),
+    EXPECT_EQ(
+        displayedTask(R"({"source":"mention","mention":{"app":"github","kind":"pull_request","url":"https://x"}})")
+            .reviewWaitingText(),
         std::nullopt);
     EXPECT_EQ(displayedTask(R"({"source":"github","github":{"kind":"issue","url":"https://x"}})").reviewWaitingText(),
         std::nullopt);
@@ -149,9 +168,8 @@ TEST(TaskDisplayText, ReviewAndWriteBackLines)
 
 TEST(TaskDisplayText, DoneOnlyForTheExactWords)
 {
-    const std::pair<QByteArray, bool> cases[] = {
-        {R"(,"status":"done")", true}, {R"(,"status":"closed")", true}, {R"(,"status":"Done")", false},
-        {R"(,"status":"open")", false}, {"", false}};
+    const std::pair<QByteArray, bool> cases[] = {{R"(,"status":"done")", true}, {R"(,"status":"closed")", true},
+        {R"(,"status":"Done")", false}, {R"(,"status":"open")", false}, {"", false}};
     for (const auto &[status, done] : cases)
         EXPECT_EQ(displayedTask("{}", status).isDone(), done) << status.constData();
 }
@@ -174,13 +192,15 @@ TEST(TaskDisplayText, PromptsForAgents)
     const TaskItem noLabels = displayedTask(
         R"({"source":"linear","linear":{"identifier":"ENG-4","labels":[],"url":"https://linear.app/i/ENG-4"}})");
     EXPECT_EQ(noLabels.promptDescription(), u8("Fix login (Linear issue ENG-4, https://linear.app/i/ENG-4)"));
-    EXPECT_EQ(noLabels.handoffPrompt(), u8("Please do this for me: Fix login (Linear issue ENG-4, https://linear.app/i/ENG-4)"));
+    EXPECT_EQ(noLabels.handoffPrompt(),
+        u8("Please do this for me: Fix login (Linear issue ENG-4, https://linear.app/i/ENG-4)"));
 
     const TaskItem mention = json::decode<TaskItem>(
         R"({"id":"t2","created_at":"2025-03-01T10:00:00Z","payload":{"source":"mention","mention":)"
         R"({"app":"notion","page_title":"Roadmap","url":"https://notion.so/p"}}})");
-    EXPECT_EQ(mention.handoffPrompt(), u8("Please tell me what this asks of me and draft a reply I could send: "
-                                          "Untitled task (Notion comment on Roadmap, https://notion.so/p)"));
+    EXPECT_EQ(mention.handoffPrompt(),
+        u8("Please tell me what this asks of me and draft a reply I could send: "
+           "Untitled task (Notion comment on Roadmap, https://notion.so/p)"));
     EXPECT_EQ(displayedTask("{}").handoffPrompt(), u8("Please do this for me: Fix login"));
 }
 

@@ -142,9 +142,9 @@ TEST(TaskItem, AMissingOrMistypedValueFailsTheTask)
 TEST(TaskItem, TasksDifferingInOneLabelColourDiffer)
 {
     const auto labelled = [](const char *color) {
-        return json::decode<TaskItem>(taskItemJson(
-            R"({"source":"github","github":{"url":"https://x","labels":[{"name":"bug","color":")" + QByteArray(color)
-            + R"("}]}})"));
+        return json::decode<TaskItem>(
+            taskItemJson(R"({"source":"github","github":{"url":"https://x","labels":[{"name":"bug","color":")"
+                + QByteArray(color) + R"("}]}})"));
     };
     EXPECT_EQ(labelled("red"), labelled("red"));
     EXPECT_NE(labelled("red"), labelled("blue"));

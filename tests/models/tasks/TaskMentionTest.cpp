@@ -51,8 +51,8 @@ TEST(TaskMention, ReadsWritesAndIsKnownByAppAndKey)
 
 TEST(TaskMention, OneBadMentionOrAMissingListFailsTheReply)
 {
-    const auto list = json::decode<TaskMentions>(
-        mentionsJson(mentionJson, R"([{"app":"notion","reason":"no_comment_access"},{"app":"linear","reason":"partial","unchecked":["ENG"]}])"));
+    const auto list = json::decode<TaskMentions>(mentionsJson(mentionJson,
+        R"([{"app":"notion","reason":"no_comment_access"},{"app":"linear","reason":"partial","unchecked":["ENG"]}])"));
     ASSERT_EQ(list.incomplete.size(), 2);
     EXPECT_EQ(list.incomplete[0].unchecked, std::nullopt);
     EXPECT_EQ(list.incomplete[1].unchecked, QStringList{u8("ENG")});
@@ -60,7 +60,8 @@ TEST(TaskMention, OneBadMentionOrAMissingListFailsTheReply)
     const QByteArray failing[] = {
         R"({"mentions":[]})",
         mentionsJson(QByteArray(mentionJson).replace(R"("scope":"acme/web",)", "")),
-        mentionsJson(QByteArray(mentionJson).replace(R"("url":"https://github.com/acme/web/issues/42")", R"("url":"")")),
+        mentionsJson(
+            QByteArray(mentionJson).replace(R"("url":"https://github.com/acme/web/issues/42")", R"("url":"")")),
         mentionsJson(QByteArray(mentionJson).replace("2025-03-01T10:00:00.250Z", "yesterday")),
         mentionsJson(QByteArray(mentionJson).replace(R"("key":"42")", R"("key":42)")),
         mentionsJson(mentionJson, R"([{"app":"notion"}])"),

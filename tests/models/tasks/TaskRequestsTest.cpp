@@ -26,13 +26,17 @@ TEST(TaskRequests, WriteOnlyWhatIsSet)
     const std::pair<QJsonObject, QByteArray> cases[] = {
         {NewTask{.title = u8("Call bank"), .wyrleId = u8("w1")}.toJson(), R"({"title":"Call bank","wyrle_id":"w1"})"},
         {TaskChange{.status = u8("open")}.toJson(), R"({"status":"open"})"},
-        {TaskChange{.stage = TaskStage::inProgress, .threadId = u8("th1"), .handoffTurnId = u8("turn1"),
-             .leadAgentId = u8("a1"), .title = u8("New")}
+        {TaskChange{.stage = TaskStage::inProgress,
+             .threadId = u8("th1"),
+             .handoffTurnId = u8("turn1"),
+             .leadAgentId = u8("a1"),
+             .title = u8("New")}
                 .toJson(),
             R"({"stage":"in_progress","thread_id":"th1","handoff_turn_id":"turn1","lead_agent_id":"a1","title":"New"})"},
         {TaskDueChange{}.toJson(), R"({"due_date":null,"due_time":null})"},
         {TaskDueChange{.dueDate = seventh}.toJson(), R"({"due_date":"2025-03-07","due_time":null})"},
-        {TaskDueChange{.dueDate = seventh, .dueTime = u8("09:05")}.toJson(), R"({"due_date":"2025-03-07","due_time":"09:05"})"},
+        {TaskDueChange{.dueDate = seventh, .dueTime = u8("09:05")}.toJson(),
+            R"({"due_date":"2025-03-07","due_time":"09:05"})"},
         {TaskDueChange{.dueTime = u8("09:05")}.toJson(), R"({"due_date":null,"due_time":null})"},
         // Dates go out in UTC with whole seconds.
         {TaskPinRequest{.period = TaskPinPeriod::week, .expiresAt = nextMidnight}.toJson(),
@@ -44,7 +48,8 @@ TEST(TaskRequests, WriteOnlyWhatIsSet)
         {GatherTasks{.wyrleId = u8("w1")}.toJson(), R"({"wyrle_id":"w1"})"},
         {TaskPinReviewRequest{.action = TaskPinReviewAction::clear, .offeredThrough = nextMidnight}.toJson(),
             R"({"action":"clear","task_ids":[],"offered_through":"2025-03-08T05:00:00Z"})"},
-        {TaskPinReviewRequest{.action = TaskPinReviewAction::keep, .taskIds = {u8("t1"), u8("t2")},
+        {TaskPinReviewRequest{.action = TaskPinReviewAction::keep,
+             .taskIds = {u8("t1"), u8("t2")},
              .expiresAt = nextMidnight}
                 .toJson(),
             R"({"action":"keep","task_ids":["t1","t2"],"expires_at":"2025-03-08T05:00:00Z"})"},

@@ -137,7 +137,7 @@ TEST(AgentMarkupSanitizer, AStreamedTextFromAStartOrChangedCleansAsItIs)
     for (qsizetype length = 6; length <= text.size(); ++length)
         EXPECT_EQ(streaming.sanitized(text.left(length), 6), sanitizeAgentMarkup(text.left(length).mid(6), true));
     const QString steps[] = {u8("First <thought>a</thought> b"), u8("First"), u8("Other text </thought> c"),
-                             u8("Other text </thought> c <thought>"), u8("Other text")};
+        u8("Other text </thought> c <thought>"), u8("Other text")};
     for (const QString &step : steps)
         EXPECT_EQ(streaming.sanitized(step), sanitizeAgentMarkup(step, true)) << step.toStdString();
     EXPECT_EQ(streaming.sanitized(text, 0), sanitizeAgentMarkup(text, true));

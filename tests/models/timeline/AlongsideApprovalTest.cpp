@@ -8,7 +8,8 @@ namespace {
 
 ApprovalCardAction action(const char *choice)
 {
-    return ApprovalCardAction{.id = QString::fromUtf8(choice), .turnId = QStringLiteral("turn1"),
+    return ApprovalCardAction{.id = QString::fromUtf8(choice),
+        .turnId = QStringLiteral("turn1"),
         .choice = QString::fromUtf8(choice)};
 }
 
@@ -32,8 +33,7 @@ TEST(AlongsideApprovalDerived, RecordSubject)
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const AlongsideApproval approval{
-            .question = question, .summary = testCase.summary, .isPlan = testCase.isPlan};
+        const AlongsideApproval approval{.question = question, .summary = testCase.summary, .isPlan = testCase.isPlan};
         EXPECT_EQ(approval.recordSubject(), testCase.expected);
     }
 }
@@ -42,7 +42,8 @@ TEST(AlongsideApprovalDerived, ReferenceActionPrefersDenyThenApproveThenTheFirst
 {
     const auto turn = [](std::optional<ApprovalCardAction> approve, std::optional<ApprovalCardAction> deny) {
         return AlongsideApproval{.source = AlongsideApprovalTurnSource{.threadId = QStringLiteral("t1"),
-                                     .approve = std::move(approve), .deny = std::move(deny)},
+                                     .approve = std::move(approve),
+                                     .deny = std::move(deny)},
             .answers = {action("plan"), action("once")}};
     };
     EXPECT_EQ(turn(action("once"), action("deny")).referenceAction(), action("deny"));

@@ -111,12 +111,12 @@ TEST(ApprovalCardViewModel, PendingRequestOffersItsChoicesInTableOrder)
     EXPECT_FALSE(card.detailsMissing);
     EXPECT_EQ(card.statusLabel, QStringLiteral("Pending"));
     // The raw words are kept unchanged.
-    EXPECT_EQ(card.actions, (QStringList{QStringLiteral("REJECT"), QStringLiteral("session"),
-                                         QStringLiteral("Approve-Once")}));
+    EXPECT_EQ(card.actions,
+        (QStringList{QStringLiteral("REJECT"), QStringLiteral("session"), QStringLiteral("Approve-Once")}));
 
     ASSERT_EQ(card.availableActions.size(), 3);
     EXPECT_EQ(labels(card.availableActions),
-              (QStringList{QStringLiteral("Approve once"), QStringLiteral("Allow this session"), QStringLiteral("Deny")}));
+        (QStringList{QStringLiteral("Approve once"), QStringLiteral("Allow this session"), QStringLiteral("Deny")}));
     const ApprovalCardAction &once = card.availableActions[0];
     EXPECT_EQ(once.id, QStringLiteral("approval-action:ap-7:once"));
     EXPECT_EQ(once.approvalId, QStringLiteral("ap-7"));
@@ -128,21 +128,22 @@ TEST(ApprovalCardViewModel, PendingRequestOffersItsChoicesInTableOrder)
     EXPECT_FALSE(once.resolveAll);
     EXPECT_EQ(once.accessibilityLabel, once.label);
     EXPECT_EQ(once.accessibilityHint,
-              QStringLiteral("Sends a one-time approval for the next pending request in this run."));
+        QStringLiteral("Sends a one-time approval for the next pending request in this run."));
     EXPECT_TRUE(once.isPrimary);
     EXPECT_FALSE(card.availableActions[1].isPrimary);
     EXPECT_FALSE(card.availableActions[2].isPrimary);
     EXPECT_EQ(card.availableActions[2].choice, QStringLiteral("deny"));
     EXPECT_EQ(card.availableActions[2].accessibilityHint,
-              QStringLiteral("Sends a denial for the next pending request in this run."));
+        QStringLiteral("Sends a denial for the next pending request in this run."));
 
-    EXPECT_EQ(card.stateDetail, QStringLiteral("Hermes applies your choice to the next pending request in this run. "
-                                               "Another controller may advance the queue before your choice arrives."));
+    EXPECT_EQ(card.stateDetail,
+        QStringLiteral("Hermes applies your choice to the next pending request in this run. "
+                       "Another controller may advance the queue before your choice arrives."));
     EXPECT_EQ(card.accessibilityHint,
-              *card.stateDetail + QStringLiteral(" Available actions: Approve once, Allow this session, Deny."));
+        *card.stateDetail + QStringLiteral(" Available actions: Approve once, Allow this session, Deny."));
     EXPECT_EQ(card.accessibilityLabel,
-              QStringLiteral("Approval request. Run the migration?. Applies schema changes.. Tool terminal. "
-                             "State Pending. Approval ap-7. Run ID run-3"));
+        QStringLiteral("Approval request. Run the migration?. Applies schema changes.. Tool terminal. "
+                       "State Pending. Approval ap-7. Run ID run-3"));
 }
 
 TEST(ApprovalCardViewModel, KindChangesTheLabels)
@@ -154,28 +155,28 @@ TEST(ApprovalCardViewModel, KindChangesTheLabels)
         QList<std::optional<QString>> resolved;
     };
     const QStringList words{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("always"),
-                            QStringLiteral("deny")};
+        QStringLiteral("deny")};
     const Case cases[] = {
         {u"plan",
-         {QStringLiteral("Approve Plan"), QStringLiteral("Allow for This Session"), QStringLiteral("Always Allow"),
-          QStringLiteral("Keep Planning")},
-         {QStringLiteral("Plan approved"), QStringLiteral("Allowed for this session"), QStringLiteral("Always allowed"),
-          QStringLiteral("Kept planning")}},
+            {QStringLiteral("Approve Plan"), QStringLiteral("Allow for This Session"), QStringLiteral("Always Allow"),
+                QStringLiteral("Keep Planning")},
+            {QStringLiteral("Plan approved"), QStringLiteral("Allowed for this session"),
+                QStringLiteral("Always allowed"), QStringLiteral("Kept planning")}},
         // Compared exactly: "Plan" is some other kind, and so is an empty kind.
         {u"Plan",
-         {QStringLiteral("Allow Once"), QStringLiteral("Allow for This Session"), QStringLiteral("Always Allow"),
-          QStringLiteral("Deny")},
-         {QStringLiteral("Allowed once"), QStringLiteral("Allowed for this session"), QStringLiteral("Always allowed"),
-          QStringLiteral("Denied")}},
+            {QStringLiteral("Allow Once"), QStringLiteral("Allow for This Session"), QStringLiteral("Always Allow"),
+                QStringLiteral("Deny")},
+            {QStringLiteral("Allowed once"), QStringLiteral("Allowed for this session"),
+                QStringLiteral("Always allowed"), QStringLiteral("Denied")}},
         {u"",
-         {QStringLiteral("Allow Once"), QStringLiteral("Allow for This Session"), QStringLiteral("Always Allow"),
-          QStringLiteral("Deny")},
-         {QStringLiteral("Allowed once"), QStringLiteral("Allowed for this session"), QStringLiteral("Always allowed"),
-          QStringLiteral("Denied")}},
+            {QStringLiteral("Allow Once"), QStringLiteral("Allow for This Session"), QStringLiteral("Always Allow"),
+                QStringLiteral("Deny")},
+            {QStringLiteral("Allowed once"), QStringLiteral("Allowed for this session"),
+                QStringLiteral("Always allowed"), QStringLiteral("Denied")}},
         {std::nullopt,
-         {QStringLiteral("Approve once"), QStringLiteral("Allow this session"), QStringLiteral("Always allow"),
-          QStringLiteral("Deny")},
-         {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
+            {QStringLiteral("Approve once"), QStringLiteral("Allow this session"), QStringLiteral("Always allow"),
+                QStringLiteral("Deny")},
+            {std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const Case &c : cases) {
         const std::optional<QString> kind = c.kind ? std::optional<QString>(QString::fromUtf16(*c.kind)) : std::nullopt;
@@ -192,10 +193,10 @@ TEST(ApprovalCardViewModel, KindChangesTheLabels)
 
 TEST(ApprovalCardViewModel, OneActionPerChoiceWhateverTheSpelling)
 {
-    const auto actions = ApprovalCardAction::offered(
-        {QStringLiteral("deny"), QStringLiteral("decline"), QStringLiteral("always"), QStringLiteral("Approve Always"),
-         QStringLiteral("maybe")},
-        QStringLiteral("a"), std::nullopt, QStringLiteral("t"), 1, false, std::nullopt);
+    const auto actions =
+        ApprovalCardAction::offered({QStringLiteral("deny"), QStringLiteral("decline"), QStringLiteral("always"),
+                                        QStringLiteral("Approve Always"), QStringLiteral("maybe")},
+            QStringLiteral("a"), std::nullopt, QStringLiteral("t"), 1, false, std::nullopt);
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0].choice, QStringLiteral("always"));
     EXPECT_EQ(actions[1].choice, QStringLiteral("deny"));
@@ -224,8 +225,9 @@ TEST(ApprovalCardViewModel, NoAnswerWithoutATurnOrAPositiveVersion)
         const auto card = ApprovalCardViewModel::make(r, c.turnId, D::pending);
         EXPECT_TRUE(card.availableActions.isEmpty());
         EXPECT_EQ(card.statusLabel, QStringLiteral("Waiting"));
-        EXPECT_EQ(card.stateDetail, QStringLiteral("Current approval actions are unavailable. Wait for the latest run "
-                                                   "state, or use Stop to stop the run."));
+        EXPECT_EQ(card.stateDetail,
+            QStringLiteral("Current approval actions are unavailable. Wait for the latest run "
+                           "state, or use Stop to stop the run."));
         EXPECT_EQ(card.accessibilityHint, card.stateDetail);
         EXPECT_EQ(card.title, QStringLiteral("Run the migration?"));
     }
@@ -245,8 +247,9 @@ TEST(ApprovalCardViewModel, GenericPlaceholdersCountAsMissingDetails)
     EXPECT_EQ(blind.title, QStringLiteral("Waiting for approval details"));
     EXPECT_EQ(blind.description, std::nullopt);
     EXPECT_EQ(blind.statusLabel, QStringLiteral("Waiting"));
-    EXPECT_EQ(blind.stateDetail, QStringLiteral("The agent is waiting for approval, but the action details are "
-                                                "unavailable. Wait for current details, or use Stop to stop the run."));
+    EXPECT_EQ(blind.stateDetail,
+        QStringLiteral("The agent is waiting for approval, but the action details are "
+                       "unavailable. Wait for current details, or use Stop to stop the run."));
 
     generic.actions = {QStringLiteral("deny")};
     const auto denyOnly = ApprovalCardViewModel::make(generic, turn, D::pending);
@@ -255,8 +258,9 @@ TEST(ApprovalCardViewModel, GenericPlaceholdersCountAsMissingDetails)
     EXPECT_EQ(denyOnly.title, QStringLiteral("APPROVE HERMES ACTION?"));
     EXPECT_EQ(denyOnly.description, std::nullopt);
     EXPECT_EQ(denyOnly.statusLabel, QStringLiteral("Pending"));
-    EXPECT_EQ(denyOnly.stateDetail, QStringLiteral("The agent is waiting for approval, but the action details are "
-                                                   "unavailable. Deny it, or use Stop to stop the run."));
+    EXPECT_EQ(denyOnly.stateDetail,
+        QStringLiteral("The agent is waiting for approval, but the action details are "
+                       "unavailable. Deny it, or use Stop to stop the run."));
 
     // An empty word is no denial.
     generic.actions = {QStringLiteral("deny"), QStringLiteral(" ")};
@@ -290,8 +294,8 @@ TEST(ApprovalCardViewModel, DetailsAreMissingOnlyWhenEveryPartIsGeneric)
             return t ? std::optional<QString>(QString::fromUtf16(*t)) : std::nullopt;
         };
         EXPECT_EQ(ApprovalCardViewModel::detailsAreMissing(c.flag, QString::fromUtf16(c.title), text(c.description),
-                                                           text(c.toolName)),
-                  c.expected);
+                      text(c.toolName)),
+            c.expected);
     }
 }
 
@@ -323,7 +327,7 @@ TEST(ApprovalCardViewModel, SettledStatesOfferNothing)
     HermesApprovalRequest missing = request({QStringLiteral("deny")});
     missing.detailsMissing = true;
     EXPECT_EQ(ApprovalCardViewModel::make(missing, turn, D::resolved).title,
-              QStringLiteral("Waiting for approval details"));
+        QStringLiteral("Waiting for approval details"));
 }
 
 TEST(ApprovalCardViewModel, EmptyIdsAndTextsFallBack)
@@ -344,10 +348,10 @@ TEST(ApprovalCardViewModel, EmptyIdsAndTextsFallBack)
     EXPECT_EQ(card.title, QStringLiteral("Approval required"));
     EXPECT_EQ(card.description, std::nullopt);
     EXPECT_EQ(card.accessibilityLabel,
-              QStringLiteral("Approval request. Approval required. Tool deploy. State Waiting. Approval local-approval"));
+        QStringLiteral("Approval request. Approval required. Tool deploy. State Waiting. Approval local-approval"));
 
     const auto actions = ApprovalCardAction::offered({QStringLiteral("once")}, card.approvalId, std::nullopt,
-                                                     QStringLiteral("t"), 1, false, std::nullopt);
+        QStringLiteral("t"), 1, false, std::nullopt);
     ASSERT_EQ(actions.size(), 1);
     EXPECT_EQ(actions[0].id, QStringLiteral("approval-action:local-approval:once"));
 }
@@ -363,8 +367,8 @@ TEST(ApprovalRecordViewModel, NamesTheOtherDeviceAndTheAutomaticDecline)
     EXPECT_EQ(here.device, std::nullopt);
     EXPECT_EQ(here.declinedAutomaticallyAfterDays, std::nullopt);
 
-    const std::pair<DevicePlatform, const char *> devices[] = {
-        {DevicePlatform::iphone, "your iPhone"}, {DevicePlatform::ipad, "your iPad"}, {DevicePlatform::mac, "your computer"}};
+    const std::pair<DevicePlatform, const char *> devices[] = {{DevicePlatform::iphone, "your iPhone"},
+        {DevicePlatform::ipad, "your iPad"}, {DevicePlatform::mac, "your computer"}};
     for (const auto &[platform, name] : devices) {
         record.elsewhere = platform;
         EXPECT_EQ(ApprovalRecordViewModel::make(record).device, QLatin1String(name));
@@ -372,7 +376,10 @@ TEST(ApprovalRecordViewModel, NamesTheOtherDeviceAndTheAutomaticDecline)
     record.declinedAutomaticallyAfterDays = 7;
     EXPECT_EQ(ApprovalRecordViewModel::make(record).declinedAutomaticallyAfterDays, 7);
 
-    EXPECT_EQ(ApprovalRecordViewModel::declinedAutomaticallyText(1), QStringLiteral("Declined automatically after 1 day"));
-    EXPECT_EQ(ApprovalRecordViewModel::declinedAutomaticallyText(7), QStringLiteral("Declined automatically after 7 days"));
-    EXPECT_EQ(ApprovalRecordViewModel::declinedAutomaticallyText(0), QStringLiteral("Declined automatically after 0 days"));
+    EXPECT_EQ(ApprovalRecordViewModel::declinedAutomaticallyText(1),
+        QStringLiteral("Declined automatically after 1 day"));
+    EXPECT_EQ(ApprovalRecordViewModel::declinedAutomaticallyText(7),
+        QStringLiteral("Declined automatically after 7 days"));
+    EXPECT_EQ(ApprovalRecordViewModel::declinedAutomaticallyText(0),
+        QStringLiteral("Declined automatically after 0 days"));
 }

@@ -32,8 +32,12 @@ QList<qint64> canonicalIds(const QList<ThreadsAPI::ThreadEvent> &events)
 TEST(CanonicalThreadEvents, KeepsOnlyTheThreadsEvents)
 {
     const QList<ThreadsAPI::ThreadEvent> events = {
-        canonicalEvent(1, "th", 1), canonicalEvent(2, " th\n", 2), canonicalEvent(3, "other", 3),
-        canonicalEvent(4, "", 4),   canonicalEvent(5, "  ", 5),    canonicalEvent(6, "TH", 6),
+        canonicalEvent(1, "th", 1),
+        canonicalEvent(2, " th\n", 2),
+        canonicalEvent(3, "other", 3),
+        canonicalEvent(4, "", 4),
+        canonicalEvent(5, "  ", 5),
+        canonicalEvent(6, "TH", 6),
     };
     EXPECT_EQ(canonicalIds(canonicalThreadEvents(QStringLiteral("\tth "), events)), (QList<qint64>{1, 2}));
     // Blank events belong to a blank thread id only.
@@ -44,8 +48,11 @@ TEST(CanonicalThreadEvents, KeepsOnlyTheThreadsEvents)
 TEST(CanonicalThreadEvents, OrdersBySequenceThenIdAndKeepsTies)
 {
     const QList<ThreadsAPI::ThreadEvent> events = {
-        canonicalEvent(12, "th", 7), canonicalEvent(10, "th", 7), canonicalEvent(3, "th", 9, "first"),
-        canonicalEvent(3, "th", 9, "second"), canonicalEvent(99, "th", 2),
+        canonicalEvent(12, "th", 7),
+        canonicalEvent(10, "th", 7),
+        canonicalEvent(3, "th", 9, "first"),
+        canonicalEvent(3, "th", 9, "second"),
+        canonicalEvent(99, "th", 2),
     };
     const auto sorted = canonicalThreadEvents(QStringLiteral("th"), events);
     EXPECT_EQ(canonicalIds(sorted), (QList<qint64>{99, 10, 12, 3, 3}));
@@ -58,8 +65,8 @@ TEST(CanonicalThreadEvents, OrdersBySequenceThenIdAndKeepsTies)
 // place or of another thread makes a list of its own.
 TEST(CanonicalThreadEvents, AThreadsOwnOrderedLogIsHandedOnItself)
 {
-    const QList<ThreadsAPI::ThreadEvent> log = {
-        canonicalEvent(1, "th", 1), canonicalEvent(2, "th", 2), canonicalEvent(4, "th", 2), canonicalEvent(3, "th", 5)};
+    const QList<ThreadsAPI::ThreadEvent> log = {canonicalEvent(1, "th", 1), canonicalEvent(2, "th", 2),
+        canonicalEvent(4, "th", 2), canonicalEvent(3, "th", 5)};
     EXPECT_EQ(canonicalThreadEvents(QStringLiteral("th"), log).constData(), log.constData());
 
     QList<ThreadsAPI::ThreadEvent> outOfOrder = log;

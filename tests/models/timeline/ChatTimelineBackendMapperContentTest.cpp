@@ -62,21 +62,21 @@ EventSpec createdMessage(qint64 sequence, const char *messageId)
 EventSpec handoffEvent(const char *payload, const char *clientEventId = handoffOperation, const char *turnId = "turn-1")
 {
     return EventSpec{.id = 1,
-                     .sequence = 1,
-                     .type = "asset.handoff_dispatched",
-                     .payload = payload,
-                     .turnId = turnId,
-                     .clientEventId = clientEventId};
+        .sequence = 1,
+        .type = "asset.handoff_dispatched",
+        .payload = payload,
+        .turnId = turnId,
+        .clientEventId = clientEventId};
 }
 
 EventSpec fanoutEvent(const char *payload, const char *clientEventId = fanoutOperation)
 {
     return EventSpec{.id = 1,
-                     .sequence = 1,
-                     .type = "asset.handoff_fanout_dispatched",
-                     .payload = payload,
-                     .clientEventId = clientEventId,
-                     .authorId = " user-1 "};
+        .sequence = 1,
+        .type = "asset.handoff_fanout_dispatched",
+        .payload = payload,
+        .clientEventId = clientEventId,
+        .authorId = " user-1 "};
 }
 
 } // namespace
@@ -87,14 +87,14 @@ TEST(ChatTimelineBackendMapperContent, GeneratedFiles)
         {.id = 1, .sequence = 1, .type = "artifact.generated", .payload = R"({"file_id":42})"},
         {.id = 2, .sequence = 2, .type = "artifact.generated", .payload = R"({"name":"lost.txt"})"},
         {.id = 3,
-         .sequence = 3,
-         .type = "artifact.created",
-         .payload = R"({"id":"i","file_id":"f","generated_file_id":"g","artifact_id":" a ",
+            .sequence = 3,
+            .type = "artifact.created",
+            .payload = R"({"id":"i","file_id":"f","generated_file_id":"g","artifact_id":" a ",
                         "filename":"f.txt","name":"Report","url":"https://files.example/r.pdf"})"},
         {.id = 4,
-         .sequence = 4,
-         .type = "generated_file.created",
-         .payload = R"({"id":"i","filename":"plot.png","url":"https://exa mple/x"})"},
+            .sequence = 4,
+            .type = "generated_file.created",
+            .payload = R"({"id":"i","filename":"plot.png","url":"https://exa mple/x"})"},
         {.id = 5, .sequence = 5, .type = "file.generated", .payload = R"({"generated_file_id":"g","name":" "})"},
         {.id = 6, .sequence = 6, .type = "file.uploaded", .payload = R"({"id":"u"})"},
         // No de-duplication here: the builder keeps one entry per id.
@@ -103,7 +103,9 @@ TEST(ChatTimelineBackendMapperContent, GeneratedFiles)
     const GeneratedFile numbered{.id = QStringLiteral("42"), .name = QStringLiteral("Generated file")};
     const QList<GeneratedFile> expected = {
         numbered,
-        {.id = QStringLiteral("a"), .name = QStringLiteral("Report"), .url = QUrl(QStringLiteral("https://files.example/r.pdf"))},
+        {.id = QStringLiteral("a"),
+            .name = QStringLiteral("Report"),
+            .url = QUrl(QStringLiteral("https://files.example/r.pdf"))},
         {.id = QStringLiteral("i"), .name = QStringLiteral("plot.png")},
         {.id = QStringLiteral("g"), .name = QStringLiteral("Generated file")},
         numbered,
@@ -118,13 +120,13 @@ TEST(ChatTimelineBackendMapperContent, ProposalCardComesFromFirstOpenedEventAndS
     auto events = contentEvents({
         createdMessage(5, "m1"),
         proposalEvent(10, "asset.proposal_opened",
-                      R"({"proposal_id":" p1 ","asset_id":"a1","asset_type":"doc","asset_status":"proposed",
+            R"({"proposal_id":" p1 ","asset_id":"a1","asset_type":"doc","asset_status":"proposed",
                           "asset_title":"Draft","status":"open"})",
-                      "ev-open"),
+            "ev-open"),
         createdMessage(12, "m2"),
         proposalEvent(14, "asset.proposal_opened", R"({"proposal_id":"p1","asset_id":"a1","asset_title":"Second"})"),
         proposalEvent(20, "asset.proposal_approved",
-                      R"({"proposal_id":"p1","asset_type":"brief","asset_status":"approved","asset_title":"Final",
+            R"({"proposal_id":"p1","asset_type":"brief","asset_status":"approved","asset_title":"Final",
                           "status":"approved"})"),
         createdMessage(30, "m3"),
         createdMessage(31, "m2"),
@@ -147,9 +149,9 @@ TEST(ChatTimelineBackendMapperContent, ProposalCardComesFromFirstOpenedEventAndS
     EXPECT_EQ(cards, QList<AssetTimelineCardViewModel>{expected});
 
     // Only messages strictly after the card count.
-    const auto atTwelve = Mapper::assetCardsFromThreadEvents(contentEvents(
-        {createdMessage(5, "m1"), createdMessage(12, "m2"), createdMessage(30, "m3"),
-         proposalEvent(12, "asset.created", R"({"asset_id":"a"})")}));
+    const auto atTwelve =
+        Mapper::assetCardsFromThreadEvents(contentEvents({createdMessage(5, "m1"), createdMessage(12, "m2"),
+            createdMessage(30, "m3"), proposalEvent(12, "asset.created", R"({"asset_id":"a"})")}));
     ASSERT_EQ(atTwelve.size(), 1);
     EXPECT_EQ(atTwelve[0].laterMessageCount, 1);
 }
@@ -165,14 +167,17 @@ TEST(ChatTimelineBackendMapperContent, ProposalCardStatusWords)
     const Case cases[] = {
         {R"({})", AssetStatus::proposed, std::nullopt},
         {R"({"asset_status":"Approved","status":"Open"})", AssetStatus::unknown, std::nullopt},
-        {R"({"asset_status":"superseded","status":"withdrawn"})", AssetStatus::superseded, AssetProposalStatus::withdrawn},
+        {R"({"asset_status":"superseded","status":"withdrawn"})", AssetStatus::superseded,
+            AssetProposalStatus::withdrawn},
         {R"({"asset_status":"unknown","status":"deleted"})", AssetStatus::unknown, AssetProposalStatus::deleted},
         {R"({"asset_status":" draft ","status":" open "})", AssetStatus::draft, AssetProposalStatus::open},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payload);
         QString payload = u8(c.payload);
-        payload.insert(1, QStringLiteral(R"("proposal_id":"p","asset_id":"a")") + (payload.size() > 2 ? QStringLiteral(",") : QString()));
+        payload.insert(1,
+            QStringLiteral(R"("proposal_id":"p","asset_id":"a")")
+                + (payload.size() > 2 ? QStringLiteral(",") : QString()));
         const QByteArray json = payload.toUtf8();
         const auto cards = Mapper::assetCardsFromThreadEvents(
             contentEvents({proposalEvent(3, "asset.proposal_opened", json.constData())}));
@@ -194,10 +199,10 @@ TEST(ChatTimelineBackendMapperContent, CreatedAssetCards)
         proposalEvent(9, "asset.proposal_revised", R"({"proposal_id":"p1"})"),
         proposalEvent(6, "asset.proposal_drafted", R"({"proposal_id":"p2","asset_id":"plain"})"),
         {.id = 4031,
-         .sequence = 17,
-         .type = "asset.created",
-         .payload = R"({"asset_id":" plain ","asset_type":"doc","status":"draft","asset_title":"Plan"})",
-         .eventId = "  "},
+            .sequence = 17,
+            .type = "asset.created",
+            .payload = R"({"asset_id":" plain ","asset_type":"doc","status":"draft","asset_title":"Plan"})",
+            .eventId = "  "},
         proposalEvent(18, "asset.created", R"({"asset_id":"plain","asset_status":"approved"})"),
         proposalEvent(19, "asset.created", R"({"asset_id":"odd","asset_status":"Draft","status":"draft"})"),
         proposalEvent(20, "asset.created", R"({"asset_id":"bare"})"),
@@ -206,28 +211,28 @@ TEST(ChatTimelineBackendMapperContent, CreatedAssetCards)
     });
     const QList<AssetTimelineCardViewModel> expected = {
         {.id = QStringLiteral("asset:2-1002"),
-         .assetId = QStringLiteral("opened"),
-         .status = AssetStatus::proposed,
-         .proposalId = QStringLiteral("p0"),
-         .proposalRevision = 2,
-         .laterMessageCount = 1},
+            .assetId = QStringLiteral("opened"),
+            .status = AssetStatus::proposed,
+            .proposalId = QStringLiteral("p0"),
+            .proposalRevision = 2,
+            .laterMessageCount = 1},
         {.id = QStringLiteral("asset:17-4031"),
-         .assetId = QStringLiteral("plain"),
-         .assetType = AssetType{QStringLiteral("doc")},
-         .status = AssetStatus::draft,
-         .proposalRevision = 9,
-         .title = QStringLiteral("Plan"),
-         .laterMessageCount = 1},
+            .assetId = QStringLiteral("plain"),
+            .assetType = AssetType{QStringLiteral("doc")},
+            .status = AssetStatus::draft,
+            .proposalRevision = 9,
+            .title = QStringLiteral("Plan"),
+            .laterMessageCount = 1},
         {.id = QStringLiteral("asset:19-1019"),
-         .assetId = QStringLiteral("odd"),
-         .status = AssetStatus::unknown,
-         .laterMessageCount = 1},
+            .assetId = QStringLiteral("odd"),
+            .status = AssetStatus::unknown,
+            .laterMessageCount = 1},
         {.id = QStringLiteral("asset:20-1020"), .assetId = QStringLiteral("bare"), .laterMessageCount = 1},
     };
     const QList<AssetTimelineCardViewModel> cards = Mapper::assetCardsFromThreadEvents(events);
     EXPECT_EQ(cards, expected);
     EXPECT_EQ(Mapper::contentOrderFromThreadEvents(events, {}, cards),
-              keyList({"asset:2-1002", "asset:17-4031", "asset:19-1019", "asset:20-1020", "message:m"}));
+        keyList({"asset:2-1002", "asset:17-4031", "asset:19-1019", "asset:20-1020", "message:m"}));
 }
 
 TEST(ChatTimelineBackendMapperContent, ProposalWithoutAssetIdOnFirstOpening)
@@ -271,60 +276,60 @@ TEST(ChatTimelineBackendMapperContent, HandoffRows)
     };
     const Case cases[] = {
         {"proposed and not reviewed",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"proposed",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"proposed",
              "source_reviewed":"false","destination_role_id":"r"})"),
-         true},
+            true},
         {"reviewed in capitals",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":" TRUE ","destination_role_id":"r"})"),
-         true},
+            true},
         {"approved but not reviewed",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":false,"destination_role_id":"r"})"),
-         false},
+            false},
         {"proposed but reviewed",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"proposed",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"proposed",
              "source_reviewed":true,"destination_role_id":"r"})"),
-         false},
+            false},
         {"reviewed as a number",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":1,"destination_role_id":"r"})"),
-         false},
+            false},
         {"draft source",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"draft",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"draft",
              "source_reviewed":false,"destination_role_id":"r"})"),
-         false},
+            false},
         {"status in capitals",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"Approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"Approved",
              "source_reviewed":true,"destination_role_id":"r"})"),
-         false},
+            false},
         {"payload turn differs",
-         handoffEvent(R"({"turn_id":"turn-2","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-2","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":true,"destination_role_id":"r"})"),
-         false},
+            false},
         {"no event turn",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":true,"destination_role_id":"r"})",
-                      handoffOperation, " "),
-         false},
+                handoffOperation, " "),
+            false},
         {"upper-case operation id",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":true,"destination_role_id":"r"})",
-                      "asset-handoff-dispatched:3F2504E0-4F89-41D3-9A0C-0305E82C3301"),
-         false},
+                "asset-handoff-dispatched:3F2504E0-4F89-41D3-9A0C-0305E82C3301"),
+            false},
         {"other operation prefix",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":true,"destination_role_id":"r"})",
-                      "asset-handoff:3f2504e0-4f89-41d3-9a0c-0305e82c3301"),
-         false},
+                "asset-handoff:3f2504e0-4f89-41d3-9a0c-0305e82c3301"),
+            false},
         {"no brief",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":" ","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":" ","source_status":"approved",
              "source_reviewed":true,"destination_role_id":"r"})"),
-         false},
+            false},
         {"no destination",
-         handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
+            handoffEvent(R"({"turn_id":"turn-1","source_asset_id":"s","brief_asset_id":"b","source_status":"approved",
              "source_reviewed":true})"),
-         false},
+            false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -345,7 +350,8 @@ TEST(ChatTimelineBackendMapperContent, OneRowAndOneKeyPerClientEventId)
     const auto rows = Mapper::handoffsFromThreadEvents(events);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].destinationRoleId, QStringLiteral("first"));
-    EXPECT_EQ(contentOrder(events, {}), keyList({"handoff:asset-handoff-dispatched:3f2504e0-4f89-41d3-9a0c-0305e82c3301"}));
+    EXPECT_EQ(contentOrder(events, {}),
+        keyList({"handoff:asset-handoff-dispatched:3f2504e0-4f89-41d3-9a0c-0305e82c3301"}));
 }
 
 TEST(ChatTimelineBackendMapperContent, FanoutRows)
@@ -363,7 +369,7 @@ TEST(ChatTimelineBackendMapperContent, FanoutRows)
         .sourceStatus = AssetStatus::approved,
         .sourceReviewed = true,
         .children = {Child{.roleId = QStringLiteral("r1"), .threadId = QStringLiteral("th1")},
-                     Child{.roleId = QStringLiteral("r2")}},
+            Child{.roleId = QStringLiteral("r2")}},
         .authorId = QStringLiteral("user-1"),
     };
     EXPECT_EQ(rows, QList<FanoutDispatchTimelineViewModel>{expected});
@@ -376,45 +382,46 @@ TEST(ChatTimelineBackendMapperContent, FanoutRows)
     };
     const Case rejected[] = {
         {"one child",
-         R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":[{"role_id":"r1"}]})",
-         fanoutOperation},
+            fanoutOperation},
         {"same role twice",
-         R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":[{"role_id":"r1"},{"role_id":" r1"}]})",
-         fanoutOperation},
+            fanoutOperation},
         {"a child that is not an object",
-         R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":[{"role_id":"r1"},"r2"]})",
-         fanoutOperation},
+            fanoutOperation},
         {"a child without a role",
-         R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":[{"role_id":"r1"},{"thread_id":"t"}]})",
-         fanoutOperation},
+            fanoutOperation},
         {"children not a list",
-         R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":{"role_id":"r1"}})",
-         fanoutOperation},
+            fanoutOperation},
         {"operation names another fan-out",
-         R"({"fanout_id":"11111111-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"11111111-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":[{"role_id":"r1"},{"role_id":"r2"}]})",
-         fanoutOperation},
+            fanoutOperation},
         {"upper-case fan-out id",
-         R"({"fanout_id":"9B2F6C1E-0D4A-4C7E-8F1A-2B3C4D5E6F70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"9B2F6C1E-0D4A-4C7E-8F1A-2B3C4D5E6F70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":[{"role_id":"r1"},{"role_id":"r2"}]})",
-         "asset-handoff-fanout-dispatched:9B2F6C1E-0D4A-4C7E-8F1A-2B3C4D5E6F70"},
+            "asset-handoff-fanout-dispatched:9B2F6C1E-0D4A-4C7E-8F1A-2B3C4D5E6F70"},
         {"not a UUID",
-         R"({"fanout_id":"fan-1","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"fan-1","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","source_reviewed":false,"children":[{"role_id":"r1"},{"role_id":"r2"}]})",
-         "asset-handoff-fanout-dispatched:fan-1"},
+            "asset-handoff-fanout-dispatched:fan-1"},
         {"reviewed missing",
-         R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
+            R"({"fanout_id":"9b2f6c1e-0d4a-4c7e-8f1a-2b3c4d5e6f70","source_asset_id":"s","brief_asset_id":"b",
              "source_status":"proposed","children":[{"role_id":"r1"},{"role_id":"r2"}]})",
-         fanoutOperation},
+            fanoutOperation},
     };
     for (const Case &c : rejected) {
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(Mapper::fanoutsFromThreadEvents(contentEvents({fanoutEvent(c.payload, c.clientEventId)})).isEmpty());
+        EXPECT_TRUE(
+            Mapper::fanoutsFromThreadEvents(contentEvents({fanoutEvent(c.payload, c.clientEventId)})).isEmpty());
     }
 }
 
@@ -429,45 +436,38 @@ TEST(ChatTimelineBackendMapperContent, ContentOrderMergesMessagesBesideTheirNeig
     };
     const Case cases[] = {
         {"messages without events go beside placed ones",
-         contentEvents({createdMessage(1, "b"), createdMessage(2, "d")}),
-         messagesWithIds({"a", "b", "c", "d", "e"}),
-         keyList({"message:a", "message:b", "message:c", "message:d", "message:e"})},
+            contentEvents({createdMessage(1, "b"), createdMessage(2, "d")}), messagesWithIds({"a", "b", "c", "d", "e"}),
+            keyList({"message:a", "message:b", "message:c", "message:d", "message:e"})},
         {"the next placed message wins over the one before",
-         contentEvents({createdMessage(1, "d"), createdMessage(2, "b")}),
-         messagesWithIds({"a", "b", "c", "d"}),
-         keyList({"message:c", "message:d", "message:a", "message:b"})},
+            contentEvents({createdMessage(1, "d"), createdMessage(2, "b")}), messagesWithIds({"a", "b", "c", "d"}),
+            keyList({"message:c", "message:d", "message:a", "message:b"})},
         {"no created events: messages before the first asset, in message order",
-         contentEvents({{.id = 1, .sequence = 1, .type = "asset.handoff_dispatched", .clientEventId = "h"},
-                        proposalEvent(2, "asset.created", R"({"asset_id":"x"})"),
-                        proposalEvent(3, "asset.created", R"({"asset_id":"y"})")}),
-         messagesWithIds({"a", " ", "b"}),
-         keyList({"handoff:h", "message:a", "message:b", "asset:2-1002", "asset:3-1003"})},
+            contentEvents({{.id = 1, .sequence = 1, .type = "asset.handoff_dispatched", .clientEventId = "h"},
+                proposalEvent(2, "asset.created", R"({"asset_id":"x"})"),
+                proposalEvent(3, "asset.created", R"({"asset_id":"y"})")}),
+            messagesWithIds({"a", " ", "b"}),
+            keyList({"handoff:h", "message:a", "message:b", "asset:2-1002", "asset:3-1003"})},
         {"no asset keys: messages after everything",
-         contentEvents({{.id = 1, .sequence = 1, .type = "asset.handoff_fanout_dispatched", .clientEventId = " f "}}),
-         messagesWithIds({"a", "b"}),
-         keyList({"fanout:f", "message:a", "message:b"})},
+            contentEvents(
+                {{.id = 1, .sequence = 1, .type = "asset.handoff_fanout_dispatched", .clientEventId = " f "}}),
+            messagesWithIds({"a", "b"}), keyList({"fanout:f", "message:a", "message:b"})},
         {"each message once",
-         contentEvents({createdMessage(1, " m "), createdMessage(2, "m"), createdMessage(3, "n"), createdMessage(4, " ")}),
-         messagesWithIds({"m", "x", "x", "n"}),
-         keyList({"message:m", "message:x", "message:n"})},
+            contentEvents(
+                {createdMessage(1, " m "), createdMessage(2, "m"), createdMessage(3, "n"), createdMessage(4, " ")}),
+            messagesWithIds({"m", "x", "x", "n"}), keyList({"message:m", "message:x", "message:n"})},
         {"messages the events all name leave the events' order whole",
-         contentEvents({createdMessage(1, "a"), createdMessage(2, "c"), createdMessage(3, "b")}),
-         messagesWithIds({"b", "c"}),
-         keyList({"message:a", "message:c", "message:b"})},
-        {"a repeated message is the anchor of the one after it",
-         contentEvents({createdMessage(1, "a")}),
-         messagesWithIds({"a", "b", "a", "c"}),
-         keyList({"message:b", "message:a", "message:c"})},
+            contentEvents({createdMessage(1, "a"), createdMessage(2, "c"), createdMessage(3, "b")}),
+            messagesWithIds({"b", "c"}), keyList({"message:a", "message:c", "message:b"})},
+        {"a repeated message is the anchor of the one after it", contentEvents({createdMessage(1, "a")}),
+            messagesWithIds({"a", "b", "a", "c"}), keyList({"message:b", "message:a", "message:c"})},
         {"an asset event whose card is missing gives no key",
-         contentEvents({proposalEvent(1, "asset.created", R"({})"), createdMessage(2, "m"),
-                        {.id = 3, .sequence = 3, .type = "turn.started", .turnId = "t"}}),
-         {},
-         keyList({"message:m"})},
+            contentEvents({proposalEvent(1, "asset.created", R"({})"), createdMessage(2, "m"),
+                {.id = 3, .sequence = 3, .type = "turn.started", .turnId = "t"}}),
+            {}, keyList({"message:m"})},
         {"two asset events with one event key name it once",
-         contentEvents({proposalEvent(1, "asset.created", R"({"asset_id":"x"})", "same"),
-                        proposalEvent(2, "asset.proposal_opened", R"({"proposal_id":"p","asset_id":"y"})", "same")}),
-         {},
-         keyList({"asset:same"})},
+            contentEvents({proposalEvent(1, "asset.created", R"({"asset_id":"x"})", "same"),
+                proposalEvent(2, "asset.proposal_opened", R"({"proposal_id":"p","asset_id":"y"})", "same")}),
+            {}, keyList({"asset:same"})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -490,6 +490,7 @@ TEST(ChatTimelineBackendMapperContent, ContentOrderMergesMessagesBesideTheirNeig
     EXPECT_EQ(contentOrder(recorded, sent), keyList({"message:old", "message:sent", "asset:2-1002", "asset:3-1003"}));
 
     // Only keys of the given cards: without them the asset keys go.
-    const auto events = contentEvents({proposalEvent(1, "asset.created", R"({"asset_id":"x"})"), createdMessage(2, "m")});
+    const auto events =
+        contentEvents({proposalEvent(1, "asset.created", R"({"asset_id":"x"})"), createdMessage(2, "m")});
     EXPECT_EQ(Mapper::contentOrderFromThreadEvents(events, {}, {}), keyList({"message:m"}));
 }

@@ -33,7 +33,7 @@ TurnsAPI::ActiveTurnSummary summary(const char *turnId, const char *status, qint
 }
 
 TurnsAPI::ThreadActivityEvent activity(qint64 id, const char *type, const char *turnId,
-                                       const char *threadId = "thread-1", const char *payload = "{}")
+    const char *threadId = "thread-1", const char *payload = "{}")
 {
     TurnsAPI::ThreadActivityEvent event;
     event.id = id;
@@ -73,11 +73,11 @@ QStringList messageIds(const QList<EnhancedChatMessage> &messages)
 TEST(ChatTimelineBackendMapperTurns, OneEventGivesTheWholeTurn)
 {
     const auto turn = turnOfEvents({{.id = 4,
-                                     .sequence = 12,
-                                     .type = "turn.failed",
-                                     .payload = R"({"error":" disk full ","message":"Stopped early"})",
-                                     .turnId = "  turn-1\n",
-                                     .runId = "run-1"}});
+        .sequence = 12,
+        .type = "turn.failed",
+        .payload = R"({"error":" disk full ","message":"Stopped early"})",
+        .turnId = "  turn-1\n",
+        .runId = "run-1"}});
     ASSERT_TRUE(turn);
     ChatTimelineTurnInput expected;
     expected.turnId = QStringLiteral("turn-1");
@@ -103,26 +103,26 @@ TEST(ChatTimelineBackendMapperTurns, LatestQualifyingEventGivesTheTurn)
     };
     const Case cases[] = {
         {"no events", {}, std::nullopt},
-        {"messages only",
-         {{.id = 1, .sequence = 1, .type = "message.created", .turnId = "t", .messageId = "m"}},
-         std::nullopt},
+        {"messages only", {{.id = 1, .sequence = 1, .type = "message.created", .turnId = "t", .messageId = "m"}},
+            std::nullopt},
         {"a stop request is never the turn",
-         {{.id = 1, .sequence = 3, .type = "turn.started", .turnId = "t"},
-          {.id = 2, .sequence = 9, .type = "turn.stop_requested", .turnId = "t"}},
-         3},
+            {{.id = 1, .sequence = 3, .type = "turn.started", .turnId = "t"},
+                {.id = 2, .sequence = 9, .type = "turn.stop_requested", .turnId = "t"}},
+            3},
         {"a blank turn id does not count",
-         {{.id = 1, .sequence = 3, .type = "turn.started", .turnId = "t"},
-          {.id = 2, .sequence = 9, .type = "turn.completed", .turnId = " \n"},
-          {.id = 3, .sequence = 10, .type = "turn.completed"}},
-         3},
+            {{.id = 1, .sequence = 3, .type = "turn.started", .turnId = "t"},
+                {.id = 2, .sequence = 9, .type = "turn.completed", .turnId = " \n"},
+                {.id = 3, .sequence = 10, .type = "turn.completed"}},
+            3},
         {"other types do not count",
-         {{.id = 1, .sequence = 3, .type = "turn.started", .turnId = "t"},
-          {.id = 2, .sequence = 9, .type = "turnx.completed", .turnId = "t"}},
-         3},
-        {"the greatest sequence wins", {{.id = 9, .sequence = 8, .type = "turn.started", .turnId = "t"},
-                                        {.id = 1, .sequence = 11, .type = "turn.started", .turnId = "t"},
-                                        {.id = 5, .sequence = 10, .type = "turn.started", .turnId = "t"}},
-         11},
+            {{.id = 1, .sequence = 3, .type = "turn.started", .turnId = "t"},
+                {.id = 2, .sequence = 9, .type = "turnx.completed", .turnId = "t"}},
+            3},
+        {"the greatest sequence wins",
+            {{.id = 9, .sequence = 8, .type = "turn.started", .turnId = "t"},
+                {.id = 1, .sequence = 11, .type = "turn.started", .turnId = "t"},
+                {.id = 5, .sequence = 10, .type = "turn.started", .turnId = "t"}},
+            11},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST(ChatTimelineBackendMapperTurns, EqualSequencesGoToTheGreaterIdThenTheFirstM
         EXPECT_EQ(turn->turnId, QStringLiteral("newer"));
     }
     const auto turn = turnOfEvents({{.id = 3, .sequence = 7, .type = "turn.started", .turnId = "first"},
-                                    {.id = 3, .sequence = 7, .type = "turn.started", .turnId = "second"}});
+        {.id = 3, .sequence = 7, .type = "turn.started", .turnId = "second"}});
     ASSERT_TRUE(turn);
     EXPECT_EQ(turn->turnId, QStringLiteral("first"));
 }
@@ -220,12 +220,12 @@ TEST(ChatTimelineBackendMapperTurns, ThreadEventRunId)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.payload);
         const auto turn = turnOfEvents({{.id = 1,
-                                         .sequence = 5,
-                                         .type = "turn.started",
-                                         .payload = c.payload,
-                                         .turnId = "t",
-                                         .runId = c.runId,
-                                         .agentRunId = c.agentRunId}});
+            .sequence = 5,
+            .type = "turn.started",
+            .payload = c.payload,
+            .turnId = "t",
+            .runId = c.runId,
+            .agentRunId = c.agentRunId}});
         ASSERT_TRUE(turn);
         EXPECT_EQ(turn->runId, test::optionalText(c.expected));
         EXPECT_EQ(turn->agentRunId, std::nullopt);
@@ -235,9 +235,18 @@ TEST(ChatTimelineBackendMapperTurns, ThreadEventRunId)
 TEST(ChatTimelineBackendMapperTurns, ActiveTurnChoice)
 {
     using S = TurnsAPI::ActiveTurnSummary;
-    const auto withApproval = [](S s) { s.hasPendingApproval = true; return s; };
-    const auto withQuestion = [](S s) { s.hasPendingClarification = true; return s; };
-    const auto inThread = [](S s, const char *threadId) { s.threadId = u8(threadId); return s; };
+    const auto withApproval = [](S s) {
+        s.hasPendingApproval = true;
+        return s;
+    };
+    const auto withQuestion = [](S s) {
+        s.hasPendingClarification = true;
+        return s;
+    };
+    const auto inThread = [](S s, const char *threadId) {
+        s.threadId = u8(threadId);
+        return s;
+    };
     struct Case
     {
         const char *name;
@@ -247,29 +256,24 @@ TEST(ChatTimelineBackendMapperTurns, ActiveTurnChoice)
     };
     const Case cases[] = {
         {"none", "thread-1", {}, nullptr},
-        {"active before newer ended", "thread-1", {summary("done", "completed", 9), summary("run", "running", 2)}, "run"},
-        {"approval first",
-         "thread-1",
-         {summary("done", "completed", 9), summary("run", "running", 2), withApproval(summary("ask", "completed", 1))},
-         "ask"},
-        {"approval before question",
-         "thread-1",
-         {withQuestion(summary("q", "running", 5)), withApproval(summary("a", "running", 1))},
-         "a"},
-        {"question before plain active", "thread-1", {summary("r", "running", 5), withQuestion(summary("q", "running", 1))}, "q"},
+        {"active before newer ended", "thread-1", {summary("done", "completed", 9), summary("run", "running", 2)},
+            "run"},
+        {"approval first", "thread-1",
+            {summary("done", "completed", 9), summary("run", "running", 2),
+                withApproval(summary("ask", "completed", 1))},
+            "ask"},
+        {"approval before question", "thread-1",
+            {withQuestion(summary("q", "running", 5)), withApproval(summary("a", "running", 1))}, "a"},
+        {"question before plain active", "thread-1",
+            {summary("r", "running", 5), withQuestion(summary("q", "running", 1))}, "q"},
         {"canceled with one l is active", "thread-1", {summary("c", "canceled", 1), summary("x", "cancelled", 8)}, "c"},
         {"failed is ended", "thread-1", {summary("f", "failed", 8), summary("p", "pending", 1)}, "p"},
         {"newer version among actives", "thread-1", {summary("a", "running", 1), summary("b", "running", 3)}, "b"},
         {"smaller turn id on equal keys", "thread-1", {summary("b", "running", 3), summary("a", "running", 3)}, "a"},
         {"other threads are not candidates", "thread-1", {inThread(summary("o", "running", 9), "thread-2")}, nullptr},
-        {"thread id trimmed on both sides",
-         " thread-1\n",
-         {inThread(summary("t", "running", 1), "\tthread-1 ")},
-         "t"},
-        {"a blank thread id matches only blank ones",
-         "  ",
-         {summary("o", "running", 9), inThread(summary("b", "running", 1), "")},
-         "b"},
+        {"thread id trimmed on both sides", " thread-1\n", {inThread(summary("t", "running", 1), "\tthread-1 ")}, "t"},
+        {"a blank thread id matches only blank ones", "  ",
+            {summary("o", "running", 9), inThread(summary("b", "running", 1), "")}, "b"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +335,8 @@ TEST(ChatTimelineBackendMapperTurns, ActiveTurnRunIdFallsBackToApprovalThenDebug
     };
     TurnsAPI::ActiveTurnSummary s = summary("t", "running", 1);
     s.agentRunId = QStringLiteral("  ");
-    s.state.debugTimeline = {timelineEvent("early"), timelineEvent(" late "), timelineEvent(" "), timelineEvent(nullptr)};
+    s.state.debugTimeline = {timelineEvent("early"), timelineEvent(" late "), timelineEvent(" "),
+        timelineEvent(nullptr)};
     HermesApprovalRequest approval;
     approval.id = QStringLiteral("a");
     approval.title = QStringLiteral("Approve?");
@@ -350,7 +355,8 @@ TEST(ChatTimelineBackendMapperTurns, ActiveTurnRunIdFallsBackToApprovalThenDebug
 
 TEST(ChatTimelineBackendMapperTurns, TurnFromActivity)
 {
-    TurnsAPI::ThreadActivityEvent withRun = activity(8, "turn.completed", " t2 ", "thread-1", R"({"hermes_run_id":"h"})");
+    TurnsAPI::ThreadActivityEvent withRun =
+        activity(8, "turn.completed", " t2 ", "thread-1", R"({"hermes_run_id":"h"})");
     withRun.agentRunId = QStringLiteral(" ");
     const QList<TurnsAPI::ThreadActivityEvent> events = {
         activity(5, "turn.started", "t1"),
@@ -403,14 +409,15 @@ TEST(ChatTimelineBackendMapperTurns, MessagePositionsFillUnanchoredRuns)
         return result;
     };
     const Case cases[] = {
-        {"between two anchors",
-         {message("a"), message("b"), message("c"), message("d")},
-         anchors({{"a", 10}, {"d", 40}}),
-         {10, 20, 30, 40}},
+        {"between two anchors", {message("a"), message("b"), message("c"), message("d")},
+            anchors({{"a", 10}, {"d", 40}}), {10, 20, 30, 40}},
         {"before the first anchor", {message("x"), message("y")}, anchors({{"y", 5}}), {4, 5}},
-        {"a run before the first anchor", {message("x"), message("w"), message("y")}, anchors({{"y", 6}}), {5, 6 - 2.0 / 3, 6}},
-        {"after the last anchor", {message("a"), message("b"), message("c")}, anchors({{"a", 10}}), {10, 10 + 1.0 / 3, 10 + 2.0 / 3}},
-        {"anchors out of order", {message("a"), message("b"), message("c")}, anchors({{"a", 30}, {"c", 10}}), {30, 30.5, 10}},
+        {"a run before the first anchor", {message("x"), message("w"), message("y")}, anchors({{"y", 6}}),
+            {5, 6 - 2.0 / 3, 6}},
+        {"after the last anchor", {message("a"), message("b"), message("c")}, anchors({{"a", 10}}),
+            {10, 10 + 1.0 / 3, 10 + 2.0 / 3}},
+        {"anchors out of order", {message("a"), message("b"), message("c")}, anchors({{"a", 30}, {"c", 10}}),
+            {30, 30.5, 10}},
         {"no anchor matches", {message("a"), message("b")}, anchors({{"z", 3}}), {0, 1}},
         {"trimmed ids", {message(" a\n"), message("  ")}, anchors({{"a", 3}}), {3, 3.5}},
     };
@@ -426,7 +433,8 @@ TEST(ChatTimelineBackendMapperTurns, MessagePositionsFillUnanchoredRuns)
 TEST(ChatTimelineBackendMapperTurns, MessagesInCreationOrder)
 {
     const auto created = [](qint64 sequence, const char *messageId) {
-        return test::threadEvent({.id = sequence, .sequence = sequence, .type = "message.created", .messageId = messageId});
+        return test::threadEvent(
+            {.id = sequence, .sequence = sequence, .type = "message.created", .messageId = messageId});
     };
     struct Case
     {
@@ -437,22 +445,16 @@ TEST(ChatTimelineBackendMapperTurns, MessagesInCreationOrder)
     };
     const Case cases[] = {
         {"no events", {message("b"), message("a")}, {}, texts({"b", "a"})},
-        {"events without message ids",
-         {message("b"), message("a")},
-         {created(1, nullptr), created(2, " "), test::threadEvent({.id = 3, .sequence = 3, .type = "message.updated", .messageId = "a"})},
-         texts({"b", "a"})},
-        {"anchors reorder, the rest follow their neighbour",
-         {message("a"), message("b"), message("c")},
-         {created(30, "a"), created(10, "c")},
-         texts({"c", "a", "b"})},
-        {"the first event of a message wins",
-         {message("a"), message("b")},
-         {created(5, "b"), created(8, "a"), created(9, "b")},
-         texts({"b", "a"})},
-        {"same id keeps relative order",
-         {message("x"), message("y"), message("x")},
-         {created(5, "x"), created(1, "y")},
-         texts({"y", "x", "x"})},
+        {"events without message ids", {message("b"), message("a")},
+            {created(1, nullptr), created(2, " "),
+                test::threadEvent({.id = 3, .sequence = 3, .type = "message.updated", .messageId = "a"})},
+            texts({"b", "a"})},
+        {"anchors reorder, the rest follow their neighbour", {message("a"), message("b"), message("c")},
+            {created(30, "a"), created(10, "c")}, texts({"c", "a", "b"})},
+        {"the first event of a message wins", {message("a"), message("b")},
+            {created(5, "b"), created(8, "a"), created(9, "b")}, texts({"b", "a"})},
+        {"same id keeps relative order", {message("x"), message("y"), message("x")}, {created(5, "x"), created(1, "y")},
+            texts({"y", "x", "x"})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -462,8 +464,9 @@ TEST(ChatTimelineBackendMapperTurns, MessagesInCreationOrder)
     EnhancedChatMessage first = message("x");
     EnhancedChatMessage second = message("x");
     second.content = QStringLiteral("x2");
-    EXPECT_EQ(messageIds(Mapper::messagesInCreationOrder({first, message("y"), second}, {created(5, "x"), created(1, "y")})),
-              texts({"y", "x", "x2"}));
+    EXPECT_EQ(
+        messageIds(Mapper::messagesInCreationOrder({first, message("y"), second}, {created(5, "x"), created(1, "y")})),
+        texts({"y", "x", "x2"}));
 }
 
 // Messages already in creation order come back as the list given, sharing

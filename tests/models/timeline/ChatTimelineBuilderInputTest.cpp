@@ -52,28 +52,37 @@ TEST(ChatTimelineBuilderInput, EveryFieldTakesPartInEquality)
     test::FieldCheck(input)
         .field("threadId", &ChatTimelineBuilderInput::threadId, QStringLiteral("other"))
         .change("messages[0].content",
-                [](ChatTimelineBuilderInput &i) { i.messages.edit([](QList<EnhancedChatMessage> &m) { m[0].content = QStringLiteral("edited"); }); })
+            [](ChatTimelineBuilderInput &i) {
+                i.messages.edit([](QList<EnhancedChatMessage> &m) { m[0].content = QStringLiteral("edited"); });
+            })
         .change("messages[0].agentRunId",
-                [](ChatTimelineBuilderInput &i) { i.messages.edit([](QList<EnhancedChatMessage> &m) { m[0].agentRunId = QStringLiteral("a"); }); })
+            [](ChatTimelineBuilderInput &i) {
+                i.messages.edit([](QList<EnhancedChatMessage> &m) { m[0].agentRunId = QStringLiteral("a"); });
+            })
         .change("turn.lastFactAt", [](ChatTimelineBuilderInput &i) { i.turn->lastFactAt = test::at(9); })
         .field("turn", &ChatTimelineBuilderInput::turn, std::nullopt)
         .change("generatedFiles",
-                [](ChatTimelineBuilderInput &i) { i.generatedFiles.append(GeneratedFile{.id = QStringLiteral("f")}); })
-        .change("assets", [](ChatTimelineBuilderInput &i) {
-            i.assets.append(AssetTimelineCardViewModel{.id = QStringLiteral("asset:a")});
-        })
-        .change("handoffs", [](ChatTimelineBuilderInput &i) {
-            i.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h")});
-        })
-        .change("fanouts", [](ChatTimelineBuilderInput &i) {
-            i.fanouts.append(FanoutDispatchTimelineViewModel{.id = QStringLiteral("fanout:f")});
-        })
+            [](ChatTimelineBuilderInput &i) { i.generatedFiles.append(GeneratedFile{.id = QStringLiteral("f")}); })
+        .change("assets",
+            [](ChatTimelineBuilderInput &i) {
+                i.assets.append(AssetTimelineCardViewModel{.id = QStringLiteral("asset:a")});
+            })
+        .change("handoffs",
+            [](ChatTimelineBuilderInput &i) {
+                i.handoffs.append(HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h")});
+            })
+        .change("fanouts",
+            [](ChatTimelineBuilderInput &i) {
+                i.fanouts.append(FanoutDispatchTimelineViewModel{.id = QStringLiteral("fanout:f")});
+            })
         .field("canonicalContentOrder", &ChatTimelineBuilderInput::canonicalContentOrder,
-               QStringList{QStringLiteral("message:m1")})
-        .change("systemStatuses", [](ChatTimelineBuilderInput &i) {
-            i.systemStatuses.append(SystemStatusCardViewModel{.id = QStringLiteral("system-status:s")});
-        })
-        .change("traces", [](ChatTimelineBuilderInput &i) { i.traces.append(WorkTrace{.turnId = QStringLiteral("t")}); })
+            QStringList{QStringLiteral("message:m1")})
+        .change("systemStatuses",
+            [](ChatTimelineBuilderInput &i) {
+                i.systemStatuses.append(SystemStatusCardViewModel{.id = QStringLiteral("system-status:s")});
+            })
+        .change("traces",
+            [](ChatTimelineBuilderInput &i) { i.traces.append(WorkTrace{.turnId = QStringLiteral("t")}); })
         .change("approvalRecords", [](ChatTimelineBuilderInput &i) {
             i.approvalRecords.append(ApprovalRecord{.subject = QStringLiteral("Deploy")});
         });

@@ -21,10 +21,10 @@ TEST(ChatTimelineEntry, IdIsTheViewModelsId)
         {HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:1")}},
         {FanoutDispatchTimelineViewModel{.id = QStringLiteral("fanout:1")}},
         {SystemStatusCardViewModel::make(QStringLiteral("1"), SystemStatusDisplayState::localResuming, std::nullopt,
-                                         QString(), false)},
+            QString(), false)},
     };
-    const char *const ids[] = {"date:1",    "message:1", "status:1", "approval-record:1", "artifact:1",
-                               "asset:1",   "handoff:1", "fanout:1", "system-status:1"};
+    const char *const ids[] = {"date:1", "message:1", "status:1", "approval-record:1", "artifact:1", "asset:1",
+        "handoff:1", "fanout:1", "system-status:1"};
     for (std::size_t i = 0; i < std::size(entries); ++i)
         EXPECT_EQ(entries[i].id(), QLatin1String(ids[i]));
 }
@@ -44,7 +44,8 @@ TEST(ChatTimelineEntry, EqualOnlyForTheSameCaseAndEqualFields)
     });
 
     // Made apart, equal fields still make equal entries.
-    EXPECT_EQ(bubble, ChatTimelineEntry(MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}));
+    EXPECT_EQ(bubble,
+        ChatTimelineEntry(MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}));
 }
 
 TEST(ChatTimelineEntry, CopiesShareTheViewModelAndAnEntryWithoutOneIsAnEmptyDateSeparator)

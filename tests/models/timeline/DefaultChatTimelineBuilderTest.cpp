@@ -16,7 +16,7 @@ using namespace quorell;
 namespace {
 
 EnhancedChatMessage builderMessage(const char *id, const char *role, std::optional<QString> turnId = std::nullopt,
-                                   std::optional<double> createdAt = std::nullopt)
+    std::optional<double> createdAt = std::nullopt)
 {
     EnhancedChatMessage message;
     message.id = QString::fromUtf8(id);
@@ -72,7 +72,7 @@ const MessageBubbleViewModel &bubbleAt(const QList<ChatTimelineEntry> &entries, 
 SystemStatusCardViewModel blockingStatus(const char *key)
 {
     return SystemStatusCardViewModel::make(QString::fromUtf8(key), SystemStatusDisplayState::localConnectionError,
-                                           std::nullopt, QString(), false);
+        std::nullopt, QString(), false);
 }
 
 } // namespace
@@ -98,27 +98,28 @@ TEST(DefaultChatTimelineBuilder, MessageGroupsWithApprovalsAndFiles)
     capital.isIntermediate = true;
     input.messages = {builderMessage("u1", "user"), answer, second, quietStep, fileStep, capital};
     input.generatedFiles = builderFiles({"thread-file"});
-    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t0")), test::approvalRecord(2, QStringLiteral("t2"), 1e6),
-                             test::approvalRecord(3, QStringLiteral("t0"))};
+    input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t0")),
+        test::approvalRecord(2, QStringLiteral("t2"), 1e6), test::approvalRecord(3, QStringLiteral("t0"))};
 
-    EXPECT_EQ(builtIds(input), (QStringList{
-                                   QStringLiteral("message:u1"),
-                                   approvalId(1),
-                                   approvalId(3),
-                                   QStringLiteral("message:a1"),
-                                   QStringLiteral("artifact:f1"),
-                                   QStringLiteral("message:a2"),
-                                   QStringLiteral("artifact:f2"),
-                                   QStringLiteral("artifact:f3"),
-                                   QStringLiteral("message:c1"),
-                                   QStringLiteral("artifact:thread-file"),
-                                   approvalId(2),
-                               }));
+    EXPECT_EQ(builtIds(input),
+        (QStringList{
+            QStringLiteral("message:u1"),
+            approvalId(1),
+            approvalId(3),
+            QStringLiteral("message:a1"),
+            QStringLiteral("artifact:f1"),
+            QStringLiteral("message:a2"),
+            QStringLiteral("artifact:f2"),
+            QStringLiteral("artifact:f3"),
+            QStringLiteral("message:c1"),
+            QStringLiteral("artifact:thread-file"),
+            approvalId(2),
+        }));
 
     // The intermediate message's file group keeps the id as stored.
     input.canonicalContentOrder = {QStringLiteral("message: i2 ")};
-    EXPECT_EQ(builtIds(input).mid(0, 3), (QStringList{QStringLiteral("artifact:f2"), QStringLiteral("artifact:f3"),
-                                                      QStringLiteral("message:u1")}));
+    EXPECT_EQ(builtIds(input).mid(0, 3),
+        (QStringList{QStringLiteral("artifact:f2"), QStringLiteral("artifact:f3"), QStringLiteral("message:u1")}));
 }
 
 TEST(DefaultChatTimelineBuilder, CanonicalOrderMovesNamedGroupsFirst)
@@ -128,9 +129,9 @@ TEST(DefaultChatTimelineBuilder, CanonicalOrderMovesNamedGroupsFirst)
     input.assets = {AssetTimelineCardViewModel{.id = QStringLiteral("asset:x")}};
     input.handoffs = {HandoffDispatchTimelineViewModel{.id = QStringLiteral("handoff:h")}};
     input.fanouts = {FanoutDispatchTimelineViewModel{.id = QStringLiteral("fanout:f")}};
-    EXPECT_EQ(builtIds(input), (QStringList{QStringLiteral("message:m1"), QStringLiteral("message:m2"),
-                                            QStringLiteral("asset:x"), QStringLiteral("handoff:h"),
-                                            QStringLiteral("fanout:f")}));
+    EXPECT_EQ(builtIds(input),
+        (QStringList{QStringLiteral("message:m1"), QStringLiteral("message:m2"), QStringLiteral("asset:x"),
+            QStringLiteral("handoff:h"), QStringLiteral("fanout:f")}));
 
     const struct
     {
@@ -138,15 +139,15 @@ TEST(DefaultChatTimelineBuilder, CanonicalOrderMovesNamedGroupsFirst)
         QStringList expected;
     } cases[] = {
         {{QStringLiteral("message:m2")},
-         {QStringLiteral("message:m2"), QStringLiteral("message:m1"), QStringLiteral("asset:x"),
-          QStringLiteral("handoff:h"), QStringLiteral("fanout:f")}},
+            {QStringLiteral("message:m2"), QStringLiteral("message:m1"), QStringLiteral("asset:x"),
+                QStringLiteral("handoff:h"), QStringLiteral("fanout:f")}},
         {{QStringLiteral("fanout:f"), QStringLiteral("unknown"), QStringLiteral("message:m1")},
-         {QStringLiteral("fanout:f"), QStringLiteral("message:m1"), QStringLiteral("message:m2"),
-          QStringLiteral("asset:x"), QStringLiteral("handoff:h")}},
+            {QStringLiteral("fanout:f"), QStringLiteral("message:m1"), QStringLiteral("message:m2"),
+                QStringLiteral("asset:x"), QStringLiteral("handoff:h")}},
         // A repeated key keeps its first place.
         {{QStringLiteral("asset:x"), QStringLiteral("message:m2"), QStringLiteral("asset:x")},
-         {QStringLiteral("asset:x"), QStringLiteral("message:m2"), QStringLiteral("message:m1"),
-          QStringLiteral("handoff:h"), QStringLiteral("fanout:f")}},
+            {QStringLiteral("asset:x"), QStringLiteral("message:m2"), QStringLiteral("message:m1"),
+                QStringLiteral("handoff:h"), QStringLiteral("fanout:f")}},
     };
     for (const auto &c : cases) {
         input.canonicalContentOrder = c.order;
@@ -168,8 +169,9 @@ TEST(DefaultChatTimelineBuilder, LiveMessageShowsTheLiveTextAfterItsApprovalsAnd
     QStringList ids;
     for (const auto &entry : entries)
         ids.append(entry.id());
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("message:u1"), approvalId(1), QStringLiteral("status-line:t1"),
-                                QStringLiteral("message:a1"), QStringLiteral("artifact:f1")}));
+    EXPECT_EQ(ids,
+        (QStringList{QStringLiteral("message:u1"), approvalId(1), QStringLiteral("status-line:t1"),
+            QStringLiteral("message:a1"), QStringLiteral("artifact:f1")}));
     const MessageBubbleViewModel &live = bubbleAt(entries, 3);
     EXPECT_EQ(live.content, QStringLiteral("Working on it"));
     EXPECT_TRUE(live.isIntermediate);
@@ -187,8 +189,9 @@ TEST(DefaultChatTimelineBuilder, LiveMessageWithoutTextIsLeftOut)
     input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t1"))};
 
     // No live entry: the turn's line goes to the end.
-    EXPECT_EQ(builtIds(input), (QStringList{QStringLiteral("message:u1"), approvalId(1), QStringLiteral("artifact:f1"),
-                                            QStringLiteral("status-line:t1")}));
+    EXPECT_EQ(builtIds(input),
+        (QStringList{QStringLiteral("message:u1"), approvalId(1), QStringLiteral("artifact:f1"),
+            QStringLiteral("status-line:t1")}));
 }
 
 TEST(DefaultChatTimelineBuilder, StreamingBubbleWhenNoMessageHoldsTheLiveText)
@@ -198,16 +201,17 @@ TEST(DefaultChatTimelineBuilder, StreamingBubbleWhenNoMessageHoldsTheLiveText)
     input.messages = {builderMessage("u1", "user")};
     input.generatedFiles = builderFiles({"thread-file"});
     input.turn = builderTurn("Partial answer");
-    input.turn->rendererState.artifacts = {RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
+    input.turn->rendererState.artifacts = {
+        RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
     input.approvalRecords = {test::approvalRecord(1, QStringLiteral("t1"))};
 
     const QList<ChatTimelineEntry> entries = DefaultChatTimelineBuilder().build(input);
     QStringList ids;
     for (const auto &entry : entries)
         ids.append(entry.id());
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("message:u1"), QStringLiteral("artifact:thread-file"), approvalId(1),
-                                QStringLiteral("status-line:t1"), QStringLiteral("message:streaming:t1"),
-                                QStringLiteral("artifact:pr1")}));
+    EXPECT_EQ(ids,
+        (QStringList{QStringLiteral("message:u1"), QStringLiteral("artifact:thread-file"), approvalId(1),
+            QStringLiteral("status-line:t1"), QStringLiteral("message:streaming:t1"), QStringLiteral("artifact:pr1")}));
 
     MessageBubbleViewModel expected;
     expected.id = QStringLiteral("message:streaming:t1");
@@ -237,21 +241,23 @@ TEST(DefaultChatTimelineBuilder, SettledAndFinishedTurns)
     // Settled: no live text, no line; its approvals and run artifacts stay.
     input.turn = builderTurn("Still writing");
     input.turn->isSettled = true;
-    input.turn->rendererState.artifacts = {RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
+    input.turn->rendererState.artifacts = {
+        RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
     const QList<ChatTimelineEntry> settled = DefaultChatTimelineBuilder().build(input);
     QStringList ids;
     for (const auto &entry : settled)
         ids.append(entry.id());
     // The answer message takes the turn's approvals first.
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("message:u1"), approvalId(1), QStringLiteral("message:a1"),
-                                QStringLiteral("artifact:thread-file"), QStringLiteral("artifact:pr1")}));
+    EXPECT_EQ(ids,
+        (QStringList{QStringLiteral("message:u1"), approvalId(1), QStringLiteral("message:a1"),
+            QStringLiteral("artifact:thread-file"), QStringLiteral("artifact:pr1")}));
     EXPECT_EQ(bubbleAt(settled, 2).content, QStringLiteral("text of a1"));
     // Untaken, they follow the content groups and the thread's files.
     ChatTimelineBuilderInput otherAnswer = input;
     otherAnswer.messages.edit([](QList<EnhancedChatMessage> &m) { m[1].turnId = QStringLiteral("t0"); });
-    EXPECT_EQ(builtIds(otherAnswer), (QStringList{QStringLiteral("message:u1"), QStringLiteral("message:a1"),
-                                                  QStringLiteral("artifact:thread-file"), approvalId(1),
-                                                  QStringLiteral("artifact:pr1")}));
+    EXPECT_EQ(builtIds(otherAnswer),
+        (QStringList{QStringLiteral("message:u1"), QStringLiteral("message:a1"), QStringLiteral("artifact:thread-file"),
+            approvalId(1), QStringLiteral("artifact:pr1")}));
 
     // A completed turn whose question already has its answer is not live.
     input.turn = builderTurn("Final words", true, "completed");
@@ -286,9 +292,9 @@ TEST(DefaultChatTimelineBuilder, AFinishedTurnsArtifactsStayByItsAnswerOnceTheTu
         {.turnId = QStringLiteral("gone"), .artifacts = {pullRequest("pr9")}}};
     // No turn any more: each card by its turn's answer, one whose answer is
     // not here after the thread's files.
-    const QStringList expected{QStringLiteral("message:u1"), QStringLiteral("message:a1"), QStringLiteral("artifact:pr1"),
-        QStringLiteral("artifact:pr2"), QStringLiteral("message:u2"), QStringLiteral("message:a2"),
-        QStringLiteral("artifact:thread-file"), QStringLiteral("artifact:pr9")};
+    const QStringList expected{QStringLiteral("message:u1"), QStringLiteral("message:a1"),
+        QStringLiteral("artifact:pr1"), QStringLiteral("artifact:pr2"), QStringLiteral("message:u2"),
+        QStringLiteral("message:a2"), QStringLiteral("artifact:thread-file"), QStringLiteral("artifact:pr9")};
     EXPECT_EQ(builtIds(input), expected);
     // The same turn still given as the input's turn shows its cards once, by its answer.
     input.turn = builderTurn("", true, "completed");
@@ -316,8 +322,9 @@ TEST(DefaultChatTimelineBuilder, BlockingStatusHidesTheLineAndTheFinishedText)
     input.messages = {builderMessage("u1", "user")};
     input.systemStatuses = {blockingStatus("net")};
     input.turn = builderTurn("Partial");
-    EXPECT_EQ(builtIds(input), (QStringList{QStringLiteral("message:u1"), QStringLiteral("message:streaming:t1"),
-                                            QStringLiteral("system-status:net")}));
+    EXPECT_EQ(builtIds(input),
+        (QStringList{QStringLiteral("message:u1"), QStringLiteral("message:streaming:t1"),
+            QStringLiteral("system-status:net")}));
 
     input.turn = builderTurn("Final", true, "completed");
     EXPECT_EQ(builtIds(input), (QStringList{QStringLiteral("message:u1"), QStringLiteral("system-status:net")}));
@@ -327,21 +334,24 @@ TEST(DefaultChatTimelineBuilder, LeftoverApprovalsGoBeforeTheFirstLaterMessage)
 {
     ChatTimelineBuilderInput input;
     input.messages = {builderMessage("m10", "user", std::nullopt, 10), builderMessage("m20", "user", std::nullopt, 20),
-                      builderMessage("undated", "user"), builderMessage("m15", "user", std::nullopt, 15),
-                      builderMessage("m30", "user", std::nullopt, 30)};
+        builderMessage("undated", "user"), builderMessage("m15", "user", std::nullopt, 15),
+        builderMessage("m30", "user", std::nullopt, 30)};
     input.approvalRecords = {
         // The same instant as m10 goes after it; the first later message in list
         // order (m20), not the nearest in time (m15), takes 16.
-        test::approvalRecord(1, std::nullopt, 5),  test::approvalRecord(2, std::nullopt, 10),
-        test::approvalRecord(3, std::nullopt, 16), test::approvalRecord(4, std::nullopt, 99),
-        test::approvalRecord(5, QStringLiteral("no-such-turn"), 12), test::approvalRecord(6, std::nullopt, 10),
+        test::approvalRecord(1, std::nullopt, 5),
+        test::approvalRecord(2, std::nullopt, 10),
+        test::approvalRecord(3, std::nullopt, 16),
+        test::approvalRecord(4, std::nullopt, 99),
+        test::approvalRecord(5, QStringLiteral("no-such-turn"), 12),
+        test::approvalRecord(6, std::nullopt, 10),
     };
     input.systemStatuses = {blockingStatus("net")};
     EXPECT_EQ(builtIds(input),
-              (QStringList{approvalId(1), QStringLiteral("message:m10"), approvalId(2), approvalId(3), approvalId(5),
-                           approvalId(6), QStringLiteral("message:m20"), QStringLiteral("message:undated"),
-                           QStringLiteral("message:m15"), QStringLiteral("message:m30"), approvalId(4),
-                           QStringLiteral("system-status:net")}));
+        (QStringList{approvalId(1), QStringLiteral("message:m10"), approvalId(2), approvalId(3), approvalId(5),
+            approvalId(6), QStringLiteral("message:m20"), QStringLiteral("message:undated"),
+            QStringLiteral("message:m15"), QStringLiteral("message:m30"), approvalId(4),
+            QStringLiteral("system-status:net")}));
 }
 
 TEST(DefaultChatTimelineBuilder, NoLiveEntryPutsTheTurnAfterEverythingBuilt)
@@ -350,21 +360,22 @@ TEST(DefaultChatTimelineBuilder, NoLiveEntryPutsTheTurnAfterEverythingBuilt)
     input.messages = {builderMessage("u1", "user", std::nullopt, 1)};
     input.generatedFiles = builderFiles({"thread-file"});
     input.turn = builderTurn("");
-    input.turn->rendererState.artifacts = {RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
+    input.turn->rendererState.artifacts = {
+        RunArtifact{.artifactId = QStringLiteral("pr1"), .kind = QStringLiteral("pull_request")}};
     input.approvalRecords = {test::approvalRecord(1, std::nullopt, 50), test::approvalRecord(2, QStringLiteral("t1"))};
     input.systemStatuses = {blockingStatus("a")};
     // Waiting for the user shows the line even while blocked.
     input.turn->turnStatus = QStringLiteral("awaiting_user");
-    EXPECT_EQ(builtIds(input), (QStringList{QStringLiteral("message:u1"), QStringLiteral("artifact:thread-file"),
-                                            approvalId(2), QStringLiteral("status-line:t1"),
-                                            QStringLiteral("artifact:pr1"), approvalId(1),
-                                            QStringLiteral("system-status:a")}));
+    EXPECT_EQ(builtIds(input),
+        (QStringList{QStringLiteral("message:u1"), QStringLiteral("artifact:thread-file"), approvalId(2),
+            QStringLiteral("status-line:t1"), QStringLiteral("artifact:pr1"), approvalId(1),
+            QStringLiteral("system-status:a")}));
 }
 
 TEST(DefaultChatTimelineBuilder, ReceiptsByTurnThenByMessage)
 {
     const auto trace = [](const char *turnId, std::optional<QString> answerId, const char *reasoning,
-                          bool finished = true) {
+                           bool finished = true) {
         WorkTrace t;
         t.turnId = QString::fromUtf8(turnId);
         t.turnIds = {t.turnId};
@@ -380,10 +391,10 @@ TEST(DefaultChatTimelineBuilder, ReceiptsByTurnThenByMessage)
     intermediate.isIntermediate = true;
     auto user = builderMessage("u1", "user", QStringLiteral("t1"));
     input.messages = {builderMessage("a1", "assistant", QStringLiteral("t1")), byMessage, user,
-                      builderMessage("a4", "assistant", QStringLiteral("unfinished")),
-                      builderMessage("a5", " assistant", QStringLiteral("t1"))};
+        builderMessage("a4", "assistant", QStringLiteral("unfinished")),
+        builderMessage("a5", " assistant", QStringLiteral("t1"))};
     input.traces = {trace("t1", std::nullopt, "first"), trace("t1", std::nullopt, "second"),
-                    trace("t9", QStringLiteral("a2"), "third"), trace("unfinished", std::nullopt, "x", false)};
+        trace("t9", QStringLiteral("a2"), "third"), trace("unfinished", std::nullopt, "x", false)};
 
     const QList<ChatTimelineEntry> entries = DefaultChatTimelineBuilder().build(input);
     ASSERT_EQ(entries.size(), 5);
@@ -410,13 +421,14 @@ TEST(DefaultChatTimelineBuilder, DuplicateIdsCollapse)
     input.systemStatuses = {keyless, blockingStatus("k"), keyless};
 
     const QList<ChatTimelineEntry> entries = DefaultChatTimelineBuilder().build(input);
-    const QString localKey =
-        stableLocalID(QStringLiteral("local-system-status"), {QStringLiteral("Offline"), QStringLiteral("Reconnecting")});
+    const QString localKey = stableLocalID(QStringLiteral("local-system-status"),
+        {QStringLiteral("Offline"), QStringLiteral("Reconnecting")});
     QStringList ids;
     for (const auto &entry : entries)
         ids.append(entry.id());
-    EXPECT_EQ(ids, (QStringList{QStringLiteral("message:m1"), QStringLiteral("message:m2"),
-                                QStringLiteral("system-status:") + localKey, QStringLiteral("system-status:k")}));
+    EXPECT_EQ(ids,
+        (QStringList{QStringLiteral("message:m1"), QStringLiteral("message:m2"),
+            QStringLiteral("system-status:") + localKey, QStringLiteral("system-status:k")}));
     EXPECT_EQ(bubbleAt(entries, 0).content, QStringLiteral("edited"));
     const auto &card = std::get<SystemStatusCardViewModel>(entries[2].value());
     EXPECT_EQ(card.statusKey, localKey);

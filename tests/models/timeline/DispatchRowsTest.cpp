@@ -48,9 +48,10 @@ TEST(DispatchRows, SpokenLabelDependsOnReviewNotStatus)
     row.sourceStatus = AssetStatus::approved;
     row.sourceReviewed = false;
     EXPECT_EQ(row.accessibilityLabel(),
-              QStringLiteral("Sent to 2 agents. Proposed, not reviewed. Each agent works in its own thread."));
+        QStringLiteral("Sent to 2 agents. Proposed, not reviewed. Each agent works in its own thread."));
 
     row.sourceStatus = AssetStatus::draft;
     row.sourceReviewed = true;
-    EXPECT_EQ(row.accessibilityLabel(), QStringLiteral("Sent to 2 agents. Approved. Each agent works in its own thread."));
+    EXPECT_EQ(row.accessibilityLabel(),
+        QStringLiteral("Sent to 2 agents. Approved. Each agent works in its own thread."));
 }

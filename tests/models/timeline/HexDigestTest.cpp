@@ -11,8 +11,9 @@ using namespace quorell;
 TEST(HexDigest, EachByteIsTwoLowercaseDigits)
 {
     const QByteArray bytes("\x0a\x00\xff\x10\x9b", 5);
-    EXPECT_EQ(hexByteStrings(bytes), (QStringList{QStringLiteral("0a"), QStringLiteral("00"), QStringLiteral("ff"),
-                                                  QStringLiteral("10"), QStringLiteral("9b")}));
+    EXPECT_EQ(hexByteStrings(bytes),
+        (QStringList{QStringLiteral("0a"), QStringLiteral("00"), QStringLiteral("ff"), QStringLiteral("10"),
+            QStringLiteral("9b")}));
 }
 
 TEST(HexDigest, JoinedDigestIsTheStandardSha256Text)
@@ -21,5 +22,5 @@ TEST(HexDigest, JoinedDigestIsTheStandardSha256Text)
     const QStringList parts = hexByteStrings(digest);
     EXPECT_EQ(parts.size(), 32);
     EXPECT_EQ(parts.join(QString()),
-              QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QStringLiteral("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 }

@@ -16,8 +16,13 @@ using Mapper = ChatTimelineBackendMapper;
 ThreadsAPI::ThreadEvent messageEvent(qint64 sequence, const char *messageId, const char *role)
 {
     const QByteArray payload = QByteArray(R"({"role":")") + role + R"(","source":"web"})";
-    ThreadsAPI::ThreadEvent event = threadEvent({.id = sequence, .sequence = sequence, .type = "message.created",
-        .payload = payload.constData(), .turnId = "turn-1", .messageId = messageId, .eventId = "e-message"});
+    ThreadsAPI::ThreadEvent event = threadEvent({.id = sequence,
+        .sequence = sequence,
+        .type = "message.created",
+        .payload = payload.constData(),
+        .turnId = "turn-1",
+        .messageId = messageId,
+        .eventId = "e-message"});
     event.clientMessageId = QStringLiteral("client-") + event.messageId.value();
     event.debugRef = EventPayload{{QStringLiteral("trace"), AnyCodable{QStringLiteral("t-1")}}};
     event.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + sequence, Qt::UTC);
@@ -30,13 +35,20 @@ QList<ThreadsAPI::ThreadEvent> readLog()
 {
     QList<ThreadsAPI::ThreadEvent> events{
         messageEvent(1, "m-1", "user"),
-        threadEvent({.id = 2, .sequence = 2, .type = "asset.created",
-            .payload = R"({"asset_id":"a-1","asset_title":"Plan","turn_id":"turn-1"})", .turnId = "turn-1",
+        threadEvent({.id = 2,
+            .sequence = 2,
+            .type = "asset.created",
+            .payload = R"({"asset_id":"a-1","asset_title":"Plan","turn_id":"turn-1"})",
+            .turnId = "turn-1",
             .eventId = "e-asset"}),
         messageEvent(3, "m-2", "assistant"),
         threadEvent({.id = 4, .sequence = 4, .type = "turn.stop_requested", .turnId = "turn-1", .eventId = "e-stop"}),
-        threadEvent({.id = 5, .sequence = 5, .type = "turn.completed", .payload = R"({"status":"completed"})",
-            .turnId = "turn-1", .eventId = "e-end"}),
+        threadEvent({.id = 5,
+            .sequence = 5,
+            .type = "turn.completed",
+            .payload = R"({"status":"completed"})",
+            .turnId = "turn-1",
+            .eventId = "e-end"}),
     };
     events[1].createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'002, Qt::UTC);
     return events;
@@ -64,8 +76,8 @@ TEST(KeptThreadEvents, TheMapperReadsTheSameOfTheKeptLog)
         const ThreadsAPI::ThreadEvent &was = read[i];
         EXPECT_EQ(std::tie(event.id, event.threadId, event.serverSequence, event.eventType, event.turnId,
                       event.messageId, event.authorType, event.authorId, event.actorUserId, event.createdAt),
-            std::tie(was.id, was.threadId, was.serverSequence, was.eventType, was.turnId, was.messageId,
-                was.authorType, was.authorId, was.actorUserId, was.createdAt));
+            std::tie(was.id, was.threadId, was.serverSequence, was.eventType, was.turnId, was.messageId, was.authorType,
+                was.authorId, was.actorUserId, was.createdAt));
         EXPECT_EQ(event.payload.value(QStringLiteral("role")), was.payload.value(QStringLiteral("role")));
         EXPECT_FALSE(event.debugRef);
     }

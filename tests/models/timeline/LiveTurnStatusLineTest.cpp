@@ -27,8 +27,9 @@ ChatTimelineTurnInput statusTurn(const char *status, bool isTerminal = false)
 
 EnhancedChatMessage statusMessage(const char *role, const char *content)
 {
-    return EnhancedChatMessage{.id = QString::fromUtf8(content), .role = QString::fromUtf8(role),
-                               .content = QString::fromUtf8(content)};
+    return EnhancedChatMessage{.id = QString::fromUtf8(content),
+        .role = QString::fromUtf8(role),
+        .content = QString::fromUtf8(content)};
 }
 
 TurnStatusLineViewModel lineWith(RunDisplayStatus status)
@@ -71,7 +72,8 @@ TEST(LiveTurnStatusLine, KeyAgentAndStatus)
 
     // A pending approval and an asleep Mac change the displayed status.
     ChatTimelineTurnInput approval = statusTurn("running");
-    approval.rendererState.approvalRequest = HermesApprovalRequest{.id = QStringLiteral("a"), .title = QStringLiteral("t")};
+    approval.rendererState.approvalRequest =
+        HermesApprovalRequest{.id = QStringLiteral("a"), .title = QStringLiteral("t")};
     EXPECT_EQ(makeStatusLine(approval).displayStatus, RunDisplayStatus::waitingForApproval);
     ChatTimelineTurnInput asleep = statusTurn("running");
     asleep.macAsleep = true;
@@ -88,7 +90,7 @@ TEST(LiveTurnStatusLine, HeldTurnPointsToThisMac)
     EXPECT_TRUE(off.opensThisMacSettings);
     EXPECT_EQ(off.text, QStringLiteral("Paused · agents are off on this computer"));
     EXPECT_EQ(off.secondaryText,
-              QStringLiteral("Your message sends by itself once you turn them on in Settings → This Computer."));
+        QStringLiteral("Your message sends by itself once you turn them on in Settings → This Computer."));
 
     turn.agentsOffHere = false;
     const TurnStatusLineViewModel on = makeStatusLine(turn);
@@ -189,7 +191,7 @@ TEST(LiveTurnStatusLine, WhenTheLineIsShown)
         {"running, answered", S::pending, false, std::nullopt, std::nullopt, answered, false},
         {"running, only its own answer", S::finalizing, false, std::nullopt, QStringLiteral("t1"), answered, true},
         {"waiting for approval, answered", S::waitingForApproval, true, QStringLiteral("x"), std::nullopt, answered,
-         true},
+            true},
         {"asleep", S::macAsleep, true, std::nullopt, std::nullopt, answered, true},
         {"cancelling", S::cancelling, false, std::nullopt, std::nullopt, answered, true},
         {"completed, no live text", S::completed, false, QString(), std::nullopt, unanswered, true},
@@ -200,10 +202,10 @@ TEST(LiveTurnStatusLine, WhenTheLineIsShown)
         {"failed, normal reply", S::failed, false, std::nullopt, std::nullopt, answered, true},
         {"cancelled, stop line", S::cancelled, true, std::nullopt, std::nullopt, {question, stopReply}, false},
         {"failed, error before the question", S::failed, false, std::nullopt, std::nullopt, {errorReply, question},
-         true},
+            true},
         // The last user message is found by the exact role.
         {"failed, padded user role", S::failed, false, std::nullopt, std::nullopt, {question, errorReply, paddedUser},
-         false},
+            false},
         {"failed, no messages", S::failed, false, std::nullopt, std::nullopt, {}, true},
     };
     for (const auto &c : cases)

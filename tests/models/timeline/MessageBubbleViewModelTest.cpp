@@ -69,9 +69,9 @@ TEST(MessageBubbleViewModel, SpeakerLabelByRole)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.role).toStdString());
-        EXPECT_EQ(MessageBubbleViewModel::speakerLabel(QString::fromUtf16(c.role), text(c.agentRole),
-                                                       text(c.senderName)),
-                  QString::fromUtf16(c.label));
+        EXPECT_EQ(
+            MessageBubbleViewModel::speakerLabel(QString::fromUtf16(c.role), text(c.agentRole), text(c.senderName)),
+            QString::fromUtf16(c.label));
     }
 }
 
@@ -80,15 +80,15 @@ TEST(MessageBubbleViewModel, SpokenContentIsOneLine)
     EXPECT_EQ(MessageBubbleViewModel::spokenContent(QStringLiteral(" \n\t \u2028")), QStringLiteral("Empty message."));
     EXPECT_EQ(MessageBubbleViewModel::spokenContent(QString()), QStringLiteral("Empty message."));
     EXPECT_EQ(MessageBubbleViewModel::spokenContent(QStringLiteral("Done.\n\nSee   below")),
-              QStringLiteral("Done. See below"));
+        QStringLiteral("Done. See below"));
 }
 
 TEST(MessageBubbleViewModel, TokenUsageCountsItsNoun)
 {
     MessageBubbleViewModel b = assistantReply(QStringLiteral("Hi"));
     EXPECT_EQ(b.tokenUsageText(), std::nullopt);
-    const std::pair<qint64, const char *> cases[] = {
-        {1, "Token usage: 1 token"}, {0, "Token usage: 0 tokens"}, {3, "Token usage: 3 tokens"}};
+    const std::pair<qint64, const char *> cases[] = {{1, "Token usage: 1 token"}, {0, "Token usage: 0 tokens"},
+        {3, "Token usage: 3 tokens"}};
     for (const auto &[tokens, expected] : cases) {
         b.tokens = tokens;
         EXPECT_EQ(b.tokenUsageText(), QLatin1String(expected));
@@ -109,7 +109,7 @@ TEST(MessageBubbleViewModel, SentIntoRunSentenceByFirstMatchingState)
         {"pending wins", true, SentIntoRunLate::notDelivered, true, u"Sending to Scout\u2026"},
         {"not delivered", false, SentIntoRunLate::notDelivered, true, u"Not delivered: Scout had already finished."},
         {"sending as new", false, SentIntoRunLate::sendingAsNew, true,
-         u"Not delivered: Scout had already finished. Sending it as a new message."},
+            u"Not delivered: Scout had already finished. Sending it as a new message."},
         {"may answer next", false, std::nullopt, true, u"Scout may see this between steps, or answer it next."},
         {"taken up", false, std::nullopt, false, u"Scout sees this between steps, and may reply or just act on it."},
     };
@@ -128,10 +128,10 @@ TEST(MessageBubbleViewModel, AccessibilityLabelJoinsItsParts)
     MessageBubbleViewModel reply = assistantReply(QStringLiteral("All done."));
     reply.tokens = 3;
     EXPECT_EQ(reply.accessibilityLabel(),
-              QStringLiteral("Assistant message. From Scout. All done. Token usage: 3 tokens."));
+        QStringLiteral("Assistant message. From Scout. All done. Token usage: 3 tokens."));
     reply.content = QStringLiteral("See below");
     EXPECT_EQ(reply.accessibilityLabel(),
-              QStringLiteral("Assistant message. From Scout. See below. Token usage: 3 tokens."));
+        QStringLiteral("Assistant message. From Scout. See below. Token usage: 3 tokens."));
     reply.tokens = std::nullopt;
     EXPECT_EQ(reply.accessibilityLabel(), QStringLiteral("Assistant message. From Scout. See below"));
 
@@ -141,7 +141,7 @@ TEST(MessageBubbleViewModel, AccessibilityLabelJoinsItsParts)
     fromSlack.origin.sentIntoRunAgentName = QStringLiteral("Scout");
     fromSlack.origin.sentIntoRunPending = true;
     EXPECT_EQ(fromSlack.accessibilityLabel(),
-              QStringLiteral("User message. From Ana. Asked from Slack. Sending to Scout\u2026. Fix it"));
+        QStringLiteral("User message. From Ana. Asked from Slack. Sending to Scout\u2026. Fix it"));
 
     MessageBubbleViewModel empty = userMessage(QStringLiteral("  "));
     empty.tokens = 1;
@@ -159,10 +159,10 @@ TEST(MessageBubbleViewModel, AccessibilityHintCollectsWhatTheBubbleHolds)
     MessageBubbleViewModel reply = userMessage(QStringLiteral("Hi"));
     reply.origin.parentMessageId = QStringLiteral("m0");
     reply.attachments = QList<FileAttachmentDetail>{FileAttachmentDetail{.id = QStringLiteral("f1")},
-                                                    FileAttachmentDetail{.id = QStringLiteral("f2")}};
+        FileAttachmentDetail{.id = QStringLiteral("f2")}};
     reply.images = QList<ParsedImage>{ParsedImage{.id = QStringLiteral("i1")}};
     EXPECT_EQ(reply.accessibilityHint(),
-              QStringLiteral("This message is a reply. Contains 2 attachments. Contains 1 image."));
+        QStringLiteral("This message is a reply. Contains 2 attachments. Contains 1 image."));
 
     // The timestamp sentence compares the role as stored.
     const QDateTime when(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC);
@@ -194,7 +194,7 @@ TEST(MessageBubbleViewModel, TasksOnlyFromATrustedAgentsFinalReplyWithOpenItems)
         {"user role", [](auto &b) { b.role = QStringLiteral("user"); }, false},
         {"message id not a UUID", [](auto &b) { b.messageId = QStringLiteral("m-1"); }, false},
         {"message id in braces", [](auto &b) { b.messageId = QLatin1Char('{') + messageUuid + QLatin1Char('}'); },
-         false},
+            false},
         {"no author", [](auto &b) { b.origin.authorId = std::nullopt; }, false},
         {"author not a UUID", [](auto &b) { b.origin.authorId = QStringLiteral("scout"); }, false},
         {"no author type", [](auto &b) { b.origin.authorType = std::nullopt; }, false},

@@ -46,49 +46,50 @@ TEST(MessageHistory, OnlyAListGrownByAppendIsKnownToBeginWithAnother)
     const std::vector<Case> cases{
         {"a copy", [](const MessageHistory &h) { return h; }, 3, true},
         {"a copy with a message appended",
-         [](const MessageHistory &h) {
-             MessageHistory grown = h;
-             grown.append(historyMessage("m4"));
-             return grown;
-         },
-         3, false},
+            [](const MessageHistory &h) {
+                MessageHistory grown = h;
+                grown.append(historyMessage("m4"));
+                return grown;
+            },
+            3, false},
         {"an early message edited",
-         [](const MessageHistory &h) {
-             MessageHistory edited = h;
-             edited.edit([](QList<EnhancedChatMessage> &m) { m.first().content = QStringLiteral("edited"); });
-             return edited;
-         },
-         0, false},
+            [](const MessageHistory &h) {
+                MessageHistory edited = h;
+                edited.edit([](QList<EnhancedChatMessage> &m) { m.first().content = QStringLiteral("edited"); });
+                return edited;
+            },
+            0, false},
         {"an early message removed, then one appended",
-         [](const MessageHistory &h) {
-             MessageHistory edited = h;
-             edited.edit([](QList<EnhancedChatMessage> &m) { m.removeFirst(); });
-             edited.append(historyMessage("m4"));
-             return edited;
-         },
-         0, false},
+            [](const MessageHistory &h) {
+                MessageHistory edited = h;
+                edited.edit([](QList<EnhancedChatMessage> &m) { m.removeFirst(); });
+                edited.append(historyMessage("m4"));
+                return edited;
+            },
+            0, false},
         {"two messages swapped",
-         [](const MessageHistory &h) {
-             MessageHistory edited = h;
-             edited.edit([](QList<EnhancedChatMessage> &m) { m.swapItemsAt(0, 2); });
-             return edited;
-         },
-         0, false},
-        {"an edit that changes nothing", [](const MessageHistory &h) {
-             MessageHistory edited = h;
-             edited.edit([](QList<EnhancedChatMessage> &) {});
-             return edited;
-         },
-         3, true},
+            [](const MessageHistory &h) {
+                MessageHistory edited = h;
+                edited.edit([](QList<EnhancedChatMessage> &m) { m.swapItemsAt(0, 2); });
+                return edited;
+            },
+            0, false},
+        {"an edit that changes nothing",
+            [](const MessageHistory &h) {
+                MessageHistory edited = h;
+                edited.edit([](QList<EnhancedChatMessage> &) {});
+                return edited;
+            },
+            3, true},
         {"the same messages made again", [](const MessageHistory &) { return grownHistory(); }, 0, true},
         {"the same messages from a list of their own",
-         [](const MessageHistory &h) {
-             QList<EnhancedChatMessage> list;
-             for (const EnhancedChatMessage &message : h)
-                 list.append(message);
-             return MessageHistory(std::move(list));
-         },
-         0, true},
+            [](const MessageHistory &h) {
+                QList<EnhancedChatMessage> list;
+                for (const EnhancedChatMessage &message : h)
+                    list.append(message);
+                return MessageHistory(std::move(list));
+            },
+            0, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,7 @@ using namespace quorell;
 TEST(StableLocalID, MatchesTheKnownVector)
 {
     EXPECT_EQ(stableLocalID(QStringLiteral("local-turn"), {QStringLiteral("run"), QStringLiteral("abc")}),
-              QStringLiteral("local-turn-4c4b2f0698a6a750ab069ccab0d97b5595c34cee5fea5c1759025ad463de9f5d"));
+        QStringLiteral("local-turn-4c4b2f0698a6a750ab069ccab0d97b5595c34cee5fea5c1759025ad463de9f5d"));
 }
 
 TEST(StableLocalID, DifferentComponentListsNeverMeet)

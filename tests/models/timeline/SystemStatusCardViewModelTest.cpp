@@ -33,17 +33,17 @@ TEST(SystemStatusCardViewModel, EachStateFixesItsTraits)
     };
     const Case cases[] = {
         {State::localReconnecting, Semantic::info, Priority::polite, false, false,
-         u"Polite local stream status. The turn may continue without action."},
+            u"Polite local stream status. The turn may continue without action."},
         {State::localResuming, Semantic::info, Priority::polite, false, false,
-         u"Polite local stream status. The turn may continue without action."},
+            u"Polite local stream status. The turn may continue without action."},
         {State::localConnectionError, Semantic::error, Priority::assertive, true, true,
-         u"Local stream attention needed. Dismiss action available."},
+            u"Local stream attention needed. Dismiss action available."},
         {State::localDeliveryError, Semantic::error, Priority::assertive, true, false,
-         u"Reopen the thread to retry loading the completed response."},
+            u"Reopen the thread to retry loading the completed response."},
         {State::localStallTimeout, Semantic::warning, Priority::assertive, true, true,
-         u"Local stream attention needed. Dismiss action available."},
+            u"Local stream attention needed. Dismiss action available."},
         {State::waitingForBackendPreview, Semantic::preview, Priority::polite, false, false,
-         u"Fixture-only preview, not a durable live backend state. Track B owns durable lifecycle recovery."},
+            u"Fixture-only preview, not a durable live backend state. Track B owns durable lifecycle recovery."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(json::rawValue(c.state).latin1());
@@ -60,10 +60,11 @@ TEST(SystemStatusCardViewModel, EachStateFixesItsTraits)
 
 TEST(SystemStatusCardViewModel, ALostConnectionIsToldAsAPersonReadsIt)
 {
-    const auto card =
-        SystemStatusCardViewModel::make(QStringLiteral("k"), State::localConnectionError, std::nullopt, QString(), false);
-    EXPECT_EQ(card.detail, QStringLiteral("Quorell couldn't reach the server from this computer. What the agent did, if "
-                                          "anything, shows once the connection is back."));
+    const auto card = SystemStatusCardViewModel::make(QStringLiteral("k"), State::localConnectionError, std::nullopt,
+        QString(), false);
+    EXPECT_EQ(card.detail,
+        QStringLiteral("Quorell couldn't reach the server from this computer. What the agent did, if "
+                       "anything, shows once the connection is back."));
     EXPECT_TRUE(card.accessibilityLabel.contains(card.detail));
 }
 
@@ -72,8 +73,8 @@ TEST(SystemStatusCardViewModel, NoStateReadsItsKeyOrADoubledPeriod)
     const QString key = QStringLiteral("local-stream-error-t1");
     for (const State state : allCases<State>()) {
         for (const QString &message : {QString(), QStringLiteral("The server closed the stream.")}) {
-            const QString label = SystemStatusCardViewModel::make(key, state, std::nullopt, message, true)
-                                      .accessibilityLabel;
+            const QString label =
+                SystemStatusCardViewModel::make(key, state, std::nullopt, message, true).accessibilityLabel;
             EXPECT_FALSE(label.contains(key)) << label.toStdString();
             EXPECT_FALSE(label.contains(QStringLiteral(".."))) << label.toStdString();
         }
@@ -82,8 +83,8 @@ TEST(SystemStatusCardViewModel, NoStateReadsItsKeyOrADoubledPeriod)
 
 TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
 {
-    const auto hidden = SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt,
-                                                        QString(), false);
+    const auto hidden =
+        SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt, QString(), false);
     EXPECT_EQ(hidden.displayState, State::localReconnecting);
     EXPECT_EQ(hidden.id, QStringLiteral("system-status:k1"));
     EXPECT_EQ(hidden.title, QStringLiteral("Reconnecting stream"));
@@ -92,8 +93,8 @@ TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
     EXPECT_FALSE(hidden.isFixtureOnlyPreview);
     EXPECT_EQ(hidden.nonDurableLabel, std::nullopt);
 
-    const auto shown = SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt,
-                                                       QString(), true);
+    const auto shown =
+        SystemStatusCardViewModel::make(QStringLiteral("k1"), State::recoveredPreview, std::nullopt, QString(), true);
     EXPECT_EQ(shown.displayState, State::recoveredPreview);
     EXPECT_EQ(shown.title, QStringLiteral("Recovered (preview)"));
     EXPECT_EQ(shown.message, QStringLiteral("Synthetic recovered preview."));
@@ -101,34 +102,34 @@ TEST(SystemStatusCardViewModel, PreviewsBecomeReconnectingUnlessAllowed)
     EXPECT_EQ(shown.nonDurableLabel, fixtureSentence);
     EXPECT_EQ(shown.semanticStatus, Semantic::preview);
     // The detail and the non-durable label are one sentence, spoken once.
-    EXPECT_EQ(shown.accessibilityLabel, QStringLiteral("System status. Recovered (preview). Synthetic recovered "
-                                                       "preview. ")
-                                            + fixtureSentence + QStringLiteral(" State Preview."));
+    EXPECT_EQ(shown.accessibilityLabel,
+        QStringLiteral("System status. Recovered (preview). Synthetic recovered "
+                       "preview. ")
+            + fixtureSentence + QStringLiteral(" State Preview."));
 
     // Non-preview states are never changed.
-    EXPECT_EQ(SystemStatusCardViewModel::make(QStringLiteral("k"), State::localStallTimeout, std::nullopt, QString(),
-                                              false)
-                  .displayState,
-              State::localStallTimeout);
+    EXPECT_EQ(
+        SystemStatusCardViewModel::make(QStringLiteral("k"), State::localStallTimeout, std::nullopt, QString(), false)
+            .displayState,
+        State::localStallTimeout);
 }
 
 TEST(SystemStatusCardViewModel, KeyTitleAndMessageFallBack)
 {
     const auto stall = SystemStatusCardViewModel::make(QStringLiteral("  stall-1 \n"), State::localStallTimeout,
-                                                       std::nullopt, QStringLiteral(" \n "), false);
+        std::nullopt, QStringLiteral(" \n "), false);
     EXPECT_EQ(stall.statusKey, QStringLiteral("stall-1"));
     EXPECT_EQ(stall.id, QStringLiteral("system-status:stall-1"));
     EXPECT_EQ(stall.message, QStringLiteral("No local stream progress was observed before the timeout."));
     // Each part is one sentence, and the key, an id, is never read.
     EXPECT_EQ(stall.accessibilityLabel,
-              QStringLiteral("System status. Stream stalled. No local stream progress was observed before the "
-                             "timeout. A client-side timeout fired because local stream progress was not observed. "
-                             "Send again if the turn does not continue. State Warning."));
+        QStringLiteral("System status. Stream stalled. No local stream progress was observed before the "
+                       "timeout. A client-side timeout fired because local stream progress was not observed. "
+                       "Send again if the turn does not continue. State Warning."));
 
     // A blank key stays as given; a blank title is used unchanged, and not read.
     const auto error = SystemStatusCardViewModel::make(QStringLiteral("  "), State::localConnectionError,
-                                                       QStringLiteral("  "), QStringLiteral("  socket closed  "),
-                                                       false);
+        QStringLiteral("  "), QStringLiteral("  socket closed  "), false);
     EXPECT_EQ(error.statusKey, QStringLiteral("  "));
     EXPECT_EQ(error.id, QStringLiteral("system-status:  "));
     EXPECT_EQ(error.title, QStringLiteral("  "));
@@ -136,12 +137,11 @@ TEST(SystemStatusCardViewModel, KeyTitleAndMessageFallBack)
     EXPECT_TRUE(error.accessibilityLabel.startsWith(QStringLiteral("System status. socket closed. ")));
 
     // A title equal to the message is spoken once.
-    const auto same = SystemStatusCardViewModel::make(
-        QStringLiteral("d"), State::localDeliveryError,
+    const auto same = SystemStatusCardViewModel::make(QStringLiteral("d"), State::localDeliveryError,
         QStringLiteral("The completed response could not be loaded."), QString(), false);
     EXPECT_EQ(same.accessibilityLabel,
-              QStringLiteral("System status. The completed response could not be loaded. Only response delivery is "
-                             "unavailable; this does not change the completed run outcome. State Error."));
+        QStringLiteral("System status. The completed response could not be loaded. Only response delivery is "
+                       "unavailable; this does not change the completed run outcome. State Error."));
 }
 
 TEST(SystemStatusCardViewModel, EnumerationsReadTheirRawValues)

@@ -70,7 +70,7 @@ TEST(TaskDrafts, KeepsLinesWithBrokenCharactersOrLongBlankRuns)
     const QString broken = QStringLiteral("- Fix ") + QChar(0xD800) + QStringLiteral(" soon");
     EXPECT_EQ(titlesOf(broken), QStringList{broken.sliced(2)});
     EXPECT_EQ(titlesOf(QStringLiteral("- a") + QString(50000, u' ') + QStringLiteral("b\n- c")),
-              (QStringList{QStringLiteral("a b"), QStringLiteral("c")}));
+        (QStringList{QStringLiteral("a b"), QStringLiteral("c")}));
 }
 
 TEST(TaskDrafts, ReadsEveryKindOfLineBreakAndAnyContext)
@@ -78,15 +78,14 @@ TEST(TaskDrafts, ReadsEveryKindOfLineBreakAndAnyContext)
     const QString content = QStringLiteral("Next steps:\r\n- One\u2028- Two\r- Three\u2029- Four\u0085- Five\x0b- Six"
                                            "\x0c- Seven\n\n```\n- Eight\n```\nDone.");
     EXPECT_EQ(titlesOf(content),
-              (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"),
-                           QStringLiteral("Four"), QStringLiteral("Five"), QStringLiteral("Six"),
-                           QStringLiteral("Seven"), QStringLiteral("Eight")}));
+        (QStringList{QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three"), QStringLiteral("Four"),
+            QStringLiteral("Five"), QStringLiteral("Six"), QStringLiteral("Seven"), QStringLiteral("Eight")}));
 }
 
 TEST(TaskDrafts, DropsRepeatsKeepingTheFirstSpelling)
 {
     EXPECT_EQ(titlesOf(QStringLiteral("- Buy    milk\n- buy MILK\n* [ ] BUY MILK\n- Stra\u00dfe\n- STRASSE")),
-              (QStringList{QStringLiteral("Buy milk"), QStringLiteral("Stra\u00dfe")}));
+        (QStringList{QStringLiteral("Buy milk"), QStringLiteral("Stra\u00dfe")}));
 }
 
 TEST(TaskDrafts, ReturnsAtMostTwenty)
@@ -103,11 +102,12 @@ TEST(TaskDrafts, ReturnsAtMostTwenty)
 TEST(TaskDrafts, CutsLongTitlesAtTwoHundredFortyScalars)
 {
     EXPECT_EQ(titlesOf(QStringLiteral("- ") + QString(300, QLatin1Char('a'))),
-              QStringList{QString(240, QLatin1Char('a'))});
+        QStringList{QString(240, QLatin1Char('a'))});
 
     // A cut just after a blank keeps the blank; the key ignores it.
     const QString spaced = QString(239, QLatin1Char('b')) + QStringLiteral(" tail");
-    const QStringList cut = titlesOf(QStringLiteral("- ") + spaced + QStringLiteral("\n- ") + QString(239, QLatin1Char('B')));
+    const QStringList cut =
+        titlesOf(QStringLiteral("- ") + spaced + QStringLiteral("\n- ") + QString(239, QLatin1Char('B')));
     EXPECT_EQ(cut, QStringList{QString(239, QLatin1Char('b')) + QLatin1Char(' ')});
 
     // A surrogate pair is one scalar and is never split.

@@ -35,13 +35,13 @@ QStringList cardsIds(const QList<ChatTimelineEntry> &entries)
 TEST(TimelineCards, ApprovalsAreTakenOnceByExactTurn)
 {
     ApprovalPool pool({cardsApproval(1, QStringLiteral("t1")), cardsApproval(2, std::nullopt),
-                       cardsApproval(3, QStringLiteral("t2")), cardsApproval(4, QStringLiteral("t1")),
-                       cardsApproval(5, QStringLiteral(" t1"))});
+        cardsApproval(3, QStringLiteral("t2")), cardsApproval(4, QStringLiteral("t1")),
+        cardsApproval(5, QStringLiteral(" t1"))});
 
     EXPECT_TRUE(takeApprovalRecordEntries(std::nullopt, pool).isEmpty());
     EXPECT_EQ(cardsIds(takeApprovalRecordEntries(QStringLiteral("t1"), pool)),
-              (QStringList{QStringLiteral("approval-record:6F1C2A9E-0000-4000-8000-000000000001"),
-                           QStringLiteral("approval-record:6F1C2A9E-0000-4000-8000-000000000004")}));
+        (QStringList{QStringLiteral("approval-record:6F1C2A9E-0000-4000-8000-000000000001"),
+            QStringLiteral("approval-record:6F1C2A9E-0000-4000-8000-000000000004")}));
     // A second message of the same turn finds nothing left.
     EXPECT_TRUE(takeApprovalRecordEntries(QStringLiteral("t1"), pool).isEmpty());
 
@@ -55,7 +55,9 @@ TEST(TimelineCards, GeneratedFilesBecomeCardsNamedByTheirKey)
 {
     EXPECT_TRUE(generatedFileCards(std::nullopt).isEmpty());
     const QList<GeneratedFile> files = {
-        GeneratedFile{.id = QStringLiteral(" img1 "), .name = QStringLiteral("a.png"), .kind = GeneratedFile::Kind::image},
+        GeneratedFile{.id = QStringLiteral(" img1 "),
+            .name = QStringLiteral("a.png"),
+            .kind = GeneratedFile::Kind::image},
         GeneratedFile{.id = QStringLiteral("doc1"), .name = QStringLiteral("a.pdf")},
         GeneratedFile{.name = QStringLiteral("b.pdf")},
     };
@@ -73,9 +75,11 @@ TEST(TimelineCards, GeneratedFilesBecomeCardsNamedByTheirKey)
 
 TEST(TimelineCards, RunArtifactCards)
 {
-    RunArtifact pr{.artifactId = QStringLiteral(" pr-9 "), .kind = QStringLiteral("pull_request"),
-                   .title = QStringLiteral("Fix login"), .name = QStringLiteral("fix"),
-                   .url = QStringLiteral("https://github.com/acme/app/pull/9")};
+    RunArtifact pr{.artifactId = QStringLiteral(" pr-9 "),
+        .kind = QStringLiteral("pull_request"),
+        .title = QStringLiteral("Fix login"),
+        .name = QStringLiteral("fix"),
+        .url = QStringLiteral("https://github.com/acme/app/pull/9")};
     const auto card = std::get<ArtifactCardViewModel>(runArtifactCard(pr).value());
     EXPECT_EQ(card.id, QStringLiteral("artifact:pr-9"));
     EXPECT_EQ(card.name, QStringLiteral("Fix login"));

@@ -38,19 +38,18 @@ TEST(TimelineEntryIdentity, MessageKeyIsTheTrimmedIdElseItsFields)
 
     // The ten fields in order; a whole-second time keeps its ".0".
     const EnhancedChatMessage unnamed = unnamedMessage();
-    const QString expected = stableLocalID(
-        QStringLiteral("local-message"),
+    const QString expected = stableLocalID(QStringLiteral("local-message"),
         {QStringLiteral("th"), QStringLiteral("assistant"), QStringLiteral("Hello"), std::nullopt, QStringLiteral("m"),
-         std::nullopt, QStringLiteral("1773144000.0"), std::nullopt, std::nullopt, std::nullopt});
+            std::nullopt, QStringLiteral("1773144000.0"), std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(stableMessageKey(unnamed), expected);
 
     EnhancedChatMessage fraction = unnamed;
     fraction.createdAt = QDateTime::fromMSecsSinceEpoch(1773144000250, Qt::UTC);
     EXPECT_EQ(stableMessageKey(fraction),
-              stableLocalID(QStringLiteral("local-message"),
-                            {QStringLiteral("th"), QStringLiteral("assistant"), QStringLiteral("Hello"), std::nullopt,
-                             QStringLiteral("m"), std::nullopt, QStringLiteral("1773144000.25"), std::nullopt,
-                             std::nullopt, std::nullopt}));
+        stableLocalID(QStringLiteral("local-message"),
+            {QStringLiteral("th"), QStringLiteral("assistant"), QStringLiteral("Hello"), std::nullopt,
+                QStringLiteral("m"), std::nullopt, QStringLiteral("1773144000.25"), std::nullopt, std::nullopt,
+                std::nullopt}));
 
     // Fields outside the ten leave the key alone; each of the ten changes it.
     EnhancedChatMessage other = unnamed;
@@ -88,9 +87,9 @@ TEST(TimelineEntryIdentity, TurnKeyFallsBackToTheRunThenAFixedComponent)
     } cases[] = {
         {" t1 ", QStringLiteral("r1"), QStringLiteral("t1")},
         {"", QStringLiteral(" r1\t"),
-         stableLocalID(QStringLiteral("local-turn"), {QStringLiteral("run"), QStringLiteral("r1")})},
+            stableLocalID(QStringLiteral("local-turn"), {QStringLiteral("run"), QStringLiteral("r1")})},
         {"\n", QStringLiteral(" "),
-         stableLocalID(QStringLiteral("local-turn"), {QStringLiteral("missing-turn-and-run-id")})},
+            stableLocalID(QStringLiteral("local-turn"), {QStringLiteral("missing-turn-and-run-id")})},
         {"", std::nullopt, stableLocalID(QStringLiteral("local-turn"), {QStringLiteral("missing-turn-and-run-id")})},
     };
     for (const auto &c : cases) {
@@ -106,17 +105,20 @@ TEST(TimelineEntryIdentity, GeneratedFileKeyIsTheIdElseNameAndLink)
 {
     const QUrl link(QStringLiteral("https://x.test/a"));
     EXPECT_EQ(stableGeneratedFileKey(GeneratedFile{.id = QStringLiteral(" f1 "), .name = QStringLiteral("a")}),
-              QStringLiteral("f1"));
-    EXPECT_EQ(stableGeneratedFileKey(GeneratedFile{.id = QStringLiteral(" "), .name = QStringLiteral("a"), .url = link}),
-              stableLocalID(QStringLiteral("local-generated-file"), {QStringLiteral("a"), QStringLiteral("https://x.test/a")}));
+        QStringLiteral("f1"));
+    EXPECT_EQ(
+        stableGeneratedFileKey(GeneratedFile{.id = QStringLiteral(" "), .name = QStringLiteral("a"), .url = link}),
+        stableLocalID(QStringLiteral("local-generated-file"),
+            {QStringLiteral("a"), QStringLiteral("https://x.test/a")}));
     EXPECT_EQ(stableGeneratedFileKey(GeneratedFile{.name = QStringLiteral("a")}),
-              stableLocalID(QStringLiteral("local-generated-file"), {QStringLiteral("a"), std::nullopt}));
+        stableLocalID(QStringLiteral("local-generated-file"), {QStringLiteral("a"), std::nullopt}));
 }
 
 TEST(TimelineEntryIdentity, DedupKeepsTheLastEntryAtTheFirstPosition)
 {
     const auto bubble = [](const char *id, const char *content) {
-        return ChatTimelineEntry{MessageBubbleViewModel{.id = QString::fromUtf8(id), .content = QString::fromUtf8(content)}};
+        return ChatTimelineEntry{
+            MessageBubbleViewModel{.id = QString::fromUtf8(id), .content = QString::fromUtf8(content)}};
     };
     const ChatTimelineEntry a = bubble("x", "A"), b = bubble("y", "B"), c = bubble("x", "C");
     EXPECT_EQ(dedupedByEntryID({a, b, c}), (QList<ChatTimelineEntry>{c, b}));

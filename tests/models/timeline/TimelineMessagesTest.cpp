@@ -87,7 +87,7 @@ TEST(TimelineMessages, TokensOnlyOnFinalAssistantRepliesOfARealModel)
         message.model = c.model;
         message.isIntermediate = c.isIntermediate;
         EXPECT_EQ(makeMessageBubble(message, std::nullopt, false).tokens,
-                  c.shown ? std::optional<qint64>(7) : std::nullopt);
+            c.shown ? std::optional<qint64>(7) : std::nullopt);
     }
 }
 
@@ -104,7 +104,7 @@ TEST(TimelineMessages, ErrorBubbleAsksForProviderSetup)
     EXPECT_EQ(prompt->serverMessage, QStringLiteral("Your key was rejected."));
     // The override is the message the prompt passes on.
     EXPECT_EQ(makeMessageBubble(message, QStringLiteral("Live"), true).providerSetupPrompt->serverMessage,
-              QStringLiteral("Live"));
+        QStringLiteral("Live"));
 
     message.errorCode = QStringLiteral("something_else");
     EXPECT_EQ(makeMessageBubble(message, std::nullopt, false).providerSetupPrompt, std::nullopt);

@@ -45,12 +45,23 @@ TEST(TurnReceiptElapsedPhrase, AtMostTwoUnitsWithFullNames)
         const char16_t *phrase;
     };
     const Case cases[] = {
-        {0, u"1 second"},          {0.4, u"1 second"},         {-3, u"1 second"},
-        {1.5, u"2 seconds"},       {42.4, u"42 seconds"},      {59.4, u"59 seconds"},
-        {60, u"1 minute"},         {89.9, u"1 minute"},        {90, u"2 minutes"},
-        {150, u"3 minutes"},       {200, u"3 minutes"},        {3599, u"1 hour"},
-        {3629, u"1 hour"},         {3630, u"1 hour, 1 minute"}, {3720, u"1 hour, 2 minutes"},
-        {7200, u"2 hours"},        {90000, u"25 hours"},
+        {0, u"1 second"},
+        {0.4, u"1 second"},
+        {-3, u"1 second"},
+        {1.5, u"2 seconds"},
+        {42.4, u"42 seconds"},
+        {59.4, u"59 seconds"},
+        {60, u"1 minute"},
+        {89.9, u"1 minute"},
+        {90, u"2 minutes"},
+        {150, u"3 minutes"},
+        {200, u"3 minutes"},
+        {3599, u"1 hour"},
+        {3629, u"1 hour"},
+        {3630, u"1 hour, 1 minute"},
+        {3720, u"1 hour, 2 minutes"},
+        {7200, u"2 hours"},
+        {90000, u"25 hours"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.seconds);
@@ -84,7 +95,8 @@ TEST(TurnReceipt, SaysHowLongAndHowManySteps)
         const char16_t *label;
     };
     const Case cases[] = {
-        {"reasoning, no dates", trace({StepKind::runMessage}, {QStringLiteral("why")}), std::nullopt, 0, false, u"Worked"},
+        {"reasoning, no dates", trace({StepKind::runMessage}, {QStringLiteral("why")}), std::nullopt, 0, false,
+            u"Worked"},
         {"42.4 seconds", trace({StepKind::runMessage}, {QStringLiteral("why")}), 42400, 0, false, u"Worked 42 seconds"},
         {"one tool", trace({StepKind::tool}), std::nullopt, 1, false, u"Worked \u00b7 1 step"},
         {"minutes and steps", trace({StepKind::said}), 150000, 4, false, u"Worked 3 minutes \u00b7 4 steps"},
@@ -92,7 +104,7 @@ TEST(TurnReceipt, SaysHowLongAndHowManySteps)
         {"start after finish", trace({StepKind::update}), -5000, 0, false, u"Worked 1 second"},
         {"late stop", trace({}), 42400, 0, true, u"Finished before your stop reached it"},
         {"late stop with tools", trace({StepKind::tool}), 42400, 3, true,
-         u"Finished before your stop reached it \u00b7 3 steps"},
+            u"Finished before your stop reached it \u00b7 3 steps"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -91,8 +91,7 @@ TEST(TurnStatusLineViewModel, StillWorkingLineReplacesTheNoticeWhileConfirmed)
         for (double heardAgo : {30.0, 119.0, 120.0, 600.0}) {
             l.runningConfirmedAt = secondsAgo(confirmedAgo);
             l.lastHeardAt = secondsAgo(heardAgo);
-            EXPECT_FALSE(l.silenceNotice(now, 0) && l.stillWorkingLine(now, 0))
-                << confirmedAgo << " " << heardAgo;
+            EXPECT_FALSE(l.silenceNotice(now, 0) && l.stillWorkingLine(now, 0)) << confirmedAgo << " " << heardAgo;
         }
     }
 

@@ -30,8 +30,12 @@ TurnFact completedTurnFact(qint64 seq, double when, const char *kind, TurnFactPa
 
 RunArtifact pullRequest()
 {
-    return RunArtifact{.artifactId = u8("pr-1"), .kind = u8("pull_request"), .title = u8("Tidy the search"),
-        .url = u8("https://github.com/o/r/pull/42"), .number = 42, .repo = u8("o/r")};
+    return RunArtifact{.artifactId = u8("pr-1"),
+        .kind = u8("pull_request"),
+        .title = u8("Tidy the search"),
+        .url = u8("https://github.com/o/r/pull/42"),
+        .number = 42,
+        .repo = u8("o/r")};
 }
 
 // Turn t1 of 25 seconds that ran one tool and opened a pull request; its
@@ -44,12 +48,13 @@ FinishedTurn completedWithATool()
     last.finishedAt = isoAt(25);
     last.state.answer = u8("Done.");
     last.state.artifacts = {pullRequest()};
-    return FinishedTurn{first, last, {
-        completedTurnFact(1, 2, "activity", {.tool = u8("search_notes")}),
-        completedTurnFact(2, 4, "activity", {.tool = u8("search_notes"), .status = u8("ok")}),
-        completedTurnFact(3, 5, "text", {.delta = u8("Done.")}),
-        completedTurnFact(4, 25, "terminal", {.outcome = u8("completed")}),
-    }};
+    return FinishedTurn{first, last,
+        {
+            completedTurnFact(1, 2, "activity", {.tool = u8("search_notes")}),
+            completedTurnFact(2, 4, "activity", {.tool = u8("search_notes"), .status = u8("ok")}),
+            completedTurnFact(3, 5, "text", {.delta = u8("Done.")}),
+            completedTurnFact(4, 25, "terminal", {.outcome = u8("completed")}),
+        }};
 }
 
 } // namespace
@@ -85,7 +90,8 @@ TEST(CompletedTurn, WhatTheHistoryLacksOrSays)
     stopAsked.last->cancelRequestedAt = isoAt(24);
     const std::optional<CompletedTurn> fromStopAsked = CompletedTurn::rebuild(u8("t1"), {}, stopAsked, at(100));
     ASSERT_TRUE(fromStopAsked && fromStopAsked->trace);
-    EXPECT_EQ(TurnReceipt::fromTrace(*fromStopAsked->trace)->label, u8("Finished before your stop reached it · 1 step"));
+    EXPECT_EQ(TurnReceipt::fromTrace(*fromStopAsked->trace)->label,
+        u8("Finished before your stop reached it · 1 step"));
 
     // An answer and nothing else: no receipt, the artifacts all the same.
     FinishedTurn answerOnly = completedWithATool();
@@ -104,8 +110,9 @@ TEST(CompletedTurn, OnlyACompletedTurnHasOne)
         const char *name;
         FinishedTurn turn;
     } cases[] = {
-        {"cancelled", {std::nullopt, completedTurnSnapshot("t1", "running"),
-                          {completedTurnFact(1, 1, "terminal", {.outcome = u8("cancelled")})}}},
+        {"cancelled",
+            {std::nullopt, completedTurnSnapshot("t1", "running"),
+                {completedTurnFact(1, 1, "terminal", {.outcome = u8("cancelled")})}}},
         {"failed, told by its last snapshot", {std::nullopt, completedTurnSnapshot("t1", "failed"), {}}},
         {"still running", {std::nullopt, completedTurnSnapshot("t1", "running"), {}}},
         {"no history", {}},
@@ -114,7 +121,7 @@ TEST(CompletedTurn, OnlyACompletedTurnHasOne)
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(CompletedTurn::rebuild(u8("t1"), u8("reply-1"), c.turn, at(100)));
     }
-    EXPECT_TRUE(CompletedTurn::rebuild(u8("t1"), {}, {std::nullopt, completedTurnSnapshot("t1", "completed"), {}},
-        at(100)))
+    EXPECT_TRUE(
+        CompletedTurn::rebuild(u8("t1"), {}, {std::nullopt, completedTurnSnapshot("t1", "completed"), {}}, at(100)))
         << "a completed last snapshot without facts";
 }

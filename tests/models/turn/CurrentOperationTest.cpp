@@ -82,7 +82,7 @@ TEST(CurrentOperation, WaitingForRunConfirmation)
 TEST(CurrentOperation, OnlyTheFirstOpenTaskCounts)
 {
     EXPECT_EQ(workingOnTaskText({AgentTask{u8("1"), u8("  "), false}, AgentTask{u8("2"), u8("Later"), false}}),
-              std::nullopt);
+        std::nullopt);
     EXPECT_EQ(workingOnTaskText({AgentTask{u8("1"), u8("Done"), true}}), std::nullopt);
 }
 
@@ -96,7 +96,7 @@ TEST(CurrentOperation, ToolLines)
     };
     const Case cases[] = {
         {"Bash", object({{"command", list({text(" git "), AnyCodable{qint64(3)}, text("status"), text(" ")})}}),
-         "Running shell command: git status"},
+            "Running shell command: git status"},
         // A blank string ends the search.
         {"terminal", object({{"cmd", text("  ")}, {"args", text("ls")}}), "Running shell command"},
         {"run_shell", object({{"argv", list({})}, {"args", list({text("make")})}}), "Running shell command: make"},
@@ -136,7 +136,8 @@ TEST(CurrentOperation, UsingToolNames)
 
 TEST(CurrentOperation, GenericPhrasesAreSkipped)
 {
-    for (const char *phrase : {"Hermes is running", "THE AGENT IS WORKING\u2026", "  working on this!!", "agent is working."})
+    for (const char *phrase :
+        {"Hermes is running", "THE AGENT IS WORKING\u2026", "  working on this!!", "agent is working."})
         EXPECT_TRUE(isGenericProgressPhrase(u8(phrase))) << phrase;
     EXPECT_FALSE(isGenericProgressPhrase(u8("agent is working hard")));
     EXPECT_EQ(meaningfulRunMessage(u8("Waiting for first tool update..."), 96), std::nullopt);

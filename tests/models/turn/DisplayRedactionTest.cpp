@@ -123,13 +123,14 @@ TEST(DisplayRedaction, CapsTheLengthInCharacters)
 TEST(DisplayRedaction, LinesKeepTheLastNonBlankOnes)
 {
     EXPECT_EQ(redactedLines(u"one\n\n  two  \n\nthree token=x\n", 72, 2),
-              QStringList({u8("two"), u8("three token=[redacted]")}));
+        QStringList({u8("two"), u8("three token=[redacted]")}));
     EXPECT_EQ(redactedLines(u"a\r\nb\u2028c", 72, 5), QStringList({u8("a"), u8("b"), u8("c")}));
     EXPECT_EQ(redactedLines(u"abcdef", 3, 5), QStringList({u8("ab…")}));
     EXPECT_TRUE(redactedLines(u" \n\t\n", 72, 5).isEmpty());
-    EXPECT_EQ(redactedLines(u"cat id\n-----BEGIN RSA PRIVATE KEY-----\nMIIE\nAAAA\n-----END RSA PRIVATE KEY-----\ndone", 72, 9),
-              QStringList({u8("cat id"), u8("-----BEGIN RSA PRIVATE KEY-----"), u8("[redacted]"),
-                           u8("-----END RSA PRIVATE KEY-----"), u8("done")}));
+    EXPECT_EQ(redactedLines(u"cat id\n-----BEGIN RSA PRIVATE KEY-----\nMIIE\nAAAA\n-----END RSA PRIVATE KEY-----\ndone",
+                  72, 9),
+        QStringList({u8("cat id"), u8("-----BEGIN RSA PRIVATE KEY-----"), u8("[redacted]"),
+            u8("-----END RSA PRIVATE KEY-----"), u8("done")}));
 }
 
 // Text a pattern engine would refuse (a lone surrogate) or give up on (long
@@ -138,7 +139,7 @@ TEST(DisplayRedaction, MasksOddAndLongText)
 {
     const QString lone = QStringLiteral("run --token S with password=S ") + QChar(0xD800);
     EXPECT_EQ(redactedForDisplay(lone, 200),
-              QStringLiteral("run --token [redacted] with password=[redacted] ") + QChar(0xD800));
+        QStringLiteral("run --token [redacted] with password=[redacted] ") + QChar(0xD800));
 
     const QString manyNames = QStringLiteral("key-").repeated(2000) + QStringLiteral(" token=SECRETVALUE");
     EXPECT_TRUE(redactedForDisplay(manyNames, 100000).endsWith(QLatin1String(" token=[redacted]")));

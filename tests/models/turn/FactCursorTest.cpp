@@ -44,10 +44,13 @@ struct FactRecorder
 };
 
 TurnFact cursorFact(const char *turnId, qint64 seq, const char *kind, TurnFactPayload payload = {},
-                    std::optional<QString> at = std::nullopt)
+    std::optional<QString> at = std::nullopt)
 {
-    return TurnFact{.turnId = u8(turnId), .seq = seq, .at = std::move(at), .kind = u8(kind),
-                    .payload = std::move(payload)};
+    return TurnFact{.turnId = u8(turnId),
+        .seq = seq,
+        .at = std::move(at),
+        .kind = u8(kind),
+        .payload = std::move(payload)};
 }
 
 } // namespace
@@ -75,22 +78,23 @@ TEST(FactCursor, AppliesEachKind)
     };
     for (const TurnFact &f : facts)
         EXPECT_TRUE(applyFact(f, cursor, recorder.callbacks()));
-    EXPECT_EQ(recorder.calls, QStringList({
-                                  u8("owner T"),
-                                  u8("reset"),
-                                  u8("answer Hel"),
-                                  u8("heard"),
-                                  u8("update Cloning T dated"),
-                                  u8("tool 'bash' started T"),
-                                  u8("tool 'bash' failed T"),
-                                  u8("tool 'read' succeeded T"),
-                                  u8("tool 'read' failed T"),
-                                  u8("tool '' started T"),
-                                  u8("tool '' succeeded T"),
-                                  u8("thread state"),
-                                  u8("steering"),
-                                  u8("reset"),
-                              }));
+    EXPECT_EQ(recorder.calls,
+        QStringList({
+            u8("owner T"),
+            u8("reset"),
+            u8("answer Hel"),
+            u8("heard"),
+            u8("update Cloning T dated"),
+            u8("tool 'bash' started T"),
+            u8("tool 'bash' failed T"),
+            u8("tool 'read' succeeded T"),
+            u8("tool 'read' failed T"),
+            u8("tool '' started T"),
+            u8("tool '' succeeded T"),
+            u8("thread state"),
+            u8("steering"),
+            u8("reset"),
+        }));
     EXPECT_EQ(cursor, (FactCursor{.turnId = u8("T"), .lastSeq = 15, .ownsAnswer = true}));
 }
 
@@ -100,8 +104,8 @@ TEST(FactCursor, DuplicatesGapsAndTurnSwitches)
     FactCursor cursor = FactCursor::startingOn(u8("T"));
     EXPECT_TRUE(applyFact(cursorFact("T", 3, "text", {.delta = u8("a")}), cursor, recorder.callbacks()));
     // Equal and lower numbers are duplicates: not even heard.
-    EXPECT_FALSE(applyFact(cursorFact("T", 3, "text", {.delta = u8("again")}, test::isoAt(1)), cursor,
-                           recorder.callbacks()));
+    EXPECT_FALSE(
+        applyFact(cursorFact("T", 3, "text", {.delta = u8("again")}, test::isoAt(1)), cursor, recorder.callbacks()));
     EXPECT_FALSE(applyFact(cursorFact("T", 2, "text", {.delta = u8("old")}), cursor, recorder.callbacks()));
     EXPECT_TRUE(applyFact(cursorFact("T", 7, "text", {.delta = u8("gap")}), cursor, recorder.callbacks()));
     EXPECT_EQ(cursor.lastSeq, 7);
@@ -110,8 +114,9 @@ TEST(FactCursor, DuplicatesGapsAndTurnSwitches)
     EXPECT_FALSE(applyFact(cursorFact("U", 0, "text", {.delta = u8("zero")}), cursor, recorder.callbacks()));
     EXPECT_EQ(cursor, FactCursor::startingOn(u8("U")));
     EXPECT_TRUE(applyFact(cursorFact("U", 1, "reset"), cursor, recorder.callbacks()));
-    EXPECT_EQ(recorder.calls, QStringList({u8("owner T"), u8("reset"), u8("answer a"), u8("answer gap"),
-                                           u8("owner U"), u8("reset"), u8("reset")}));
+    EXPECT_EQ(recorder.calls,
+        QStringList(
+            {u8("owner T"), u8("reset"), u8("answer a"), u8("answer gap"), u8("owner U"), u8("reset"), u8("reset")}));
     EXPECT_EQ(cursor, (FactCursor{.turnId = u8("U"), .lastSeq = 1, .ownsAnswer = true}));
 }
 
@@ -124,7 +129,7 @@ TEST(FactCursor, TerminalKeepsTheFirstOutcomeAndDoesNotTakeTheAnswer)
     EXPECT_FALSE(cursor.terminalOutcome);
     applyFact(cursorFact("T", 2, "terminal", {.outcome = u8("failed")}), cursor, recorder.callbacks());
     applyFact(cursorFact("T", 3, "terminal", {.outcome = u8("completed"), .messageId = u8("m2")}), cursor,
-              recorder.callbacks());
+        recorder.callbacks());
     EXPECT_TRUE(recorder.calls.isEmpty());
     EXPECT_EQ(cursor, (FactCursor{.turnId = u8("T"), .lastSeq = 3, .terminalOutcome = u8("failed")}));
 }

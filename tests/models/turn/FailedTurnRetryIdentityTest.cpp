@@ -54,13 +54,13 @@ QByteArray withEntry(const char *metadata, const char *key, const char *value)
 }
 
 std::optional<FailedTurnRetryIdentity> lostWorker(const QList<ChatMessage> &messages,
-                                                  const std::optional<QString> &user = retryUser)
+    const std::optional<QString> &user = retryUser)
 {
     return FailedTurnRetryIdentity::forLostWorker(QStringLiteral("m1"), messages, user);
 }
 
 std::optional<FailedTurnRetryIdentity> providerFailure(const QList<ChatMessage> &messages,
-                                                       const std::optional<QString> &user = retryUser)
+    const std::optional<QString> &user = retryUser)
 {
     return FailedTurnRetryIdentity::forProviderFailure(QStringLiteral("m1"), messages, user);
 }
@@ -107,7 +107,7 @@ TEST(FailedTurnRetryIdentity, LostWorkerIsReadFromTheLocalFailureMessage)
     // Ids are taken as they are written.
     EXPECT_EQ(lostWorker({retryFailureMessage(withEntry(lostWorkerMetadata, "turn_id", R"({"v":" turn-1 "})"))})
                   ->failedTurnId,
-              u8(" turn-1 "));
+        u8(" turn-1 "));
     // A lost worker is no provider failure.
     EXPECT_EQ(providerFailure({retryFailureMessage(lostWorkerMetadata)}), std::nullopt);
 }
@@ -156,21 +156,21 @@ TEST(FailedTurnRetryIdentity, ProviderFailureIsReadFromTheBackendsErrorMessage)
         std::function<void(FailedTurnRetryIdentity &)> change;
     } cases[] = {
         {"turn id with blanks", withEntry(providerFailureMetadata, "turn_id", R"({"v":" turn-1\n"})"),
-         [](FailedTurnRetryIdentity &) {}},
+            [](FailedTurnRetryIdentity &) {}},
         {"role id with blanks", withEntry(providerFailureMetadata, "role_id", R"({"v":"\trole-1 "})"),
-         [](FailedTurnRetryIdentity &) {}},
+            [](FailedTurnRetryIdentity &) {}},
         {"no agent run id", withEntry(providerFailureMetadata, "agent_run_id", nullptr),
-         [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
+            [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
         {"blank agent run id", withEntry(providerFailureMetadata, "agent_run_id", R"({"v":"  "})"),
-         [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
+            [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
         {"no source message", withEntry(providerFailureMetadata, "source_message_id", nullptr),
-         [](FailedTurnRetryIdentity &id) { id.sourceMessageId.reset(); }},
+            [](FailedTurnRetryIdentity &id) { id.sourceMessageId.reset(); }},
         {"blank source message", withEntry(providerFailureMetadata, "source_message_id", R"({"v":" "})"),
-         [](FailedTurnRetryIdentity &id) { id.sourceMessageId.reset(); }},
+            [](FailedTurnRetryIdentity &id) { id.sourceMessageId.reset(); }},
         {"no failed provider", withEntry(providerFailureMetadata, "failed_provider", nullptr),
-         [](FailedTurnRetryIdentity &) {}},
-        {"a local failure flag changes nothing", withEntry(providerFailureMetadata, "is_local_failure", R"({"v":true})"),
-         [](FailedTurnRetryIdentity &) {}},
+            [](FailedTurnRetryIdentity &) {}},
+        {"a local failure flag changes nothing",
+            withEntry(providerFailureMetadata, "is_local_failure", R"({"v":true})"), [](FailedTurnRetryIdentity &) {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,7 +189,7 @@ TEST(FailedTurnRetryIdentity, ProviderFailureNeedsEveryCondition)
     userMessage.role = QStringLiteral("user");
     EXPECT_EQ(providerFailure({userMessage}), std::nullopt);
     EXPECT_EQ(providerFailure({retryFailureMessage(noMetadata), retryFailureMessage(providerFailureMetadata)}),
-              std::nullopt);
+        std::nullopt);
 
     const RetryEntryCase cases[] = {
         {"not an error", "is_error", R"({"v":false})"},
@@ -210,7 +210,7 @@ TEST(FailedTurnRetryIdentity, ProviderFailureNeedsEveryCondition)
     for (const RetryEntryCase &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(providerFailure({retryFailureMessage(withEntry(providerFailureMetadata, c.key, c.value))}),
-                  std::nullopt);
+            std::nullopt);
     }
 }
 
@@ -283,11 +283,11 @@ TEST(FailedTurnRetryIdentity, ActivityReplyGivesTheProviderFailureOfItsThread)
         std::function<void(FailedTurnRetryIdentity &)> expect;
     } kept[] = {
         {"no agent run: the trimmed turn", [](ActivityAgentReply &r) { r.lastReplyAgentRunId.reset(); },
-         [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
+            [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
         {"blank agent run: the trimmed turn", [](ActivityAgentReply &r) { r.lastReplyAgentRunId = u8(" "); },
-         [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
+            [](FailedTurnRetryIdentity &id) { id.sourceTurnId = QStringLiteral("turn-1"); }},
         {"blank source message", [](ActivityAgentReply &r) { r.lastReplySourceMessageId = u8("\n"); },
-         [](FailedTurnRetryIdentity &id) { id.sourceMessageId.reset(); }},
+            [](FailedTurnRetryIdentity &id) { id.sourceMessageId.reset(); }},
     };
     for (const auto &c : kept) {
         SCOPED_TRACE(c.name);

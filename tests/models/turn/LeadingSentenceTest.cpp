@@ -37,8 +37,7 @@ TEST(LeadingSentence, TakesTheFirstOfSeveralSentences)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<QString> expected =
-            c.sentence ? std::optional<QString>(u8(*c.sentence)) : std::nullopt;
+        const std::optional<QString> expected = c.sentence ? std::optional<QString>(u8(*c.sentence)) : std::nullopt;
         EXPECT_EQ(leadingSentence(u8(c.text)), expected);
     }
 }

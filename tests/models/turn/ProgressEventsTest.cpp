@@ -15,7 +15,7 @@ using test::u8;
 namespace {
 
 TurnStateInner inner(const char *answer, const char *scratchpad = "", QStringList tools = {},
-                     QList<AgentTask> tasks = {})
+    QList<AgentTask> tasks = {})
 {
     TurnStateInner state;
     state.answer = u8(answer);
@@ -61,8 +61,7 @@ TEST(ProgressEvents, FromSnapshotChanges)
         {"rewritten to empty", inner("Hello"), inner(""), {progress::AnswerReset{}}},
         {"markup tail", inner("Hello"), inner("Hello [TOOL_CALL: x][/TOOL_CALL]"), {}},
         // Pieces keep their edge blanks, or words would run together.
-        {"blank edges kept", inner("Hello "), inner("Hello  <thought>x</thought>world \n"),
-         {delta(" world \n")}},
+        {"blank edges kept", inner("Hello "), inner("Hello  <thought>x</thought>world \n"), {delta(" world \n")}},
         {"whole text keeps its edges", inner("Hello"), inner(" Bye "), {progress::AnswerReset{}, delta(" Bye ")}},
         // The next piece ("world") would otherwise follow "Hello" directly.
         {"grew by blanks only", inner("Hello"), inner("Hello \n"), {delta(" \n")}},
@@ -70,11 +69,11 @@ TEST(ProgressEvents, FromSnapshotChanges)
         {"planning shrank to empty", inner("", "abc"), inner("", ""), {}},
         {"planning rewritten", inner("", "abc"), inner("", "xy"), {planning("xy")}},
         {"new tool only", inner("", "", {u8("bash")}), inner("", "", {u8("bash"), u8("read")}),
-         {progress::ToolStarted{u8("read")}}},
+            {progress::ToolStarted{u8("read")}}},
         {"tool finished", inner("", "", {u8("bash")}), inner(""), {}},
         {"tasks changed", inner("", "", {}, tasks), inner("", "", {}, done), {progress::TasksUpdated{done}}},
         {"all kinds, in order", inner("a", "p"), inner("ab", "pq", {u8("x")}, tasks),
-         {delta("b"), planning("q"), progress::ToolStarted{u8("x")}, progress::TasksUpdated{tasks}}},
+            {delta("b"), planning("q"), progress::ToolStarted{u8("x")}, progress::TasksUpdated{tasks}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,22 +93,23 @@ TEST(ProgressEvents, FromToolActivity)
 {
     const auto when = test::at(1);
     EXPECT_EQ(progressEvent({u8("bash"), TurnToolActivity::Phase::started, when, u8("T")}),
-              TurnProgressEvent(progress::ToolStarted{u8("bash"), when, u8("T")}));
+        TurnProgressEvent(progress::ToolStarted{u8("bash"), when, u8("T")}));
     EXPECT_EQ(progressEvent({u8("bash"), TurnToolActivity::Phase::succeeded, when, u8("T")}),
-              TurnProgressEvent(progress::ToolFinished{u8("bash"), false, when, u8("T")}));
+        TurnProgressEvent(progress::ToolFinished{u8("bash"), false, when, u8("T")}));
     EXPECT_EQ(progressEvent({u8("bash"), TurnToolActivity::Phase::failed, std::nullopt, std::nullopt}),
-              TurnProgressEvent(progress::ToolFinished{u8("bash"), true, std::nullopt, std::nullopt}));
+        TurnProgressEvent(progress::ToolFinished{u8("bash"), true, std::nullopt, std::nullopt}));
     EXPECT_NE(TurnProgressEvent(progress::ToolFinished{u8("bash"), true}),
-              TurnProgressEvent(progress::ToolFinished{u8("bash"), false}));
+        TurnProgressEvent(progress::ToolFinished{u8("bash"), false}));
     EXPECT_NE((TurnToolActivity{u8("bash"), TurnToolActivity::Phase::started, when, u8("T1")}),
-              (TurnToolActivity{u8("bash"), TurnToolActivity::Phase::started, when, u8("T2")}));
+        (TurnToolActivity{u8("bash"), TurnToolActivity::Phase::started, when, u8("T2")}));
 }
 
 TEST(ProgressEvents, TerminalOutcomeOfAFinishedTurn)
 {
     const auto fact = [](const char *kind, std::optional<const char *> outcome) {
-        return TurnFact{.turnId = u8("t"), .kind = u8(kind),
-                        .payload = {.outcome = outcome ? std::optional(u8(*outcome)) : std::nullopt}};
+        return TurnFact{.turnId = u8("t"),
+            .kind = u8(kind),
+            .payload = {.outcome = outcome ? std::optional(u8(*outcome)) : std::nullopt}};
     };
     const auto lastSnapshot = [](const char *status) {
         TurnStateSnapshot s;
@@ -124,11 +124,11 @@ TEST(ProgressEvents, TerminalOutcomeOfAFinishedTurn)
     };
     const Case cases[] = {
         {"later terminal wins",
-         {std::nullopt, lastSnapshot("failed"),
-          {fact("terminal", "completed"), fact("text", std::nullopt), fact("terminal", "cancelled")}},
-         "cancelled"},
+            {std::nullopt, lastSnapshot("failed"),
+                {fact("terminal", "completed"), fact("text", std::nullopt), fact("terminal", "cancelled")}},
+            "cancelled"},
         {"terminal without outcome", {std::nullopt, lastSnapshot("failed"), {fact("terminal", std::nullopt)}},
-         std::nullopt},
+            std::nullopt},
         {"snapshot decides", {std::nullopt, lastSnapshot("failed"), {fact("text", std::nullopt)}}, "failed"},
         {"capital C", {std::nullopt, lastSnapshot("Completed"), {}}, std::nullopt},
         {"canceled", {std::nullopt, lastSnapshot("canceled"), {}}, std::nullopt},

@@ -89,8 +89,8 @@ TEST(RunDisplayStatus, FoldsTheBackendWordAndTheClientsFacts)
     for (const Case &c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.word).toStdString());
         EXPECT_EQ(runDisplayStatus(QString::fromUtf16(c.word), c.isTerminal, optionalText(c.failureReason),
-                                   c.approvalPending, c.macAsleep),
-                  c.expected);
+                      c.approvalPending, c.macAsleep),
+            c.expected);
     }
 }
 

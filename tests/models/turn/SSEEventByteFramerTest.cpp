@@ -30,8 +30,8 @@ struct Framed
 
     friend bool operator==(const Framed &a, const Framed &b)
     {
-        return a.events == b.events && a.error.has_value() == b.error.has_value()
-               && (!a.error || *a.error == *b.error) && a.pending == b.pending;
+        return a.events == b.events && a.error.has_value() == b.error.has_value() && (!a.error || *a.error == *b.error)
+            && a.pending == b.pending;
     }
 };
 

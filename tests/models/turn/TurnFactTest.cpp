@@ -17,14 +17,22 @@ TEST(TurnFact, ReadsItsKeys)
         R"({"seq": 9007199254740993, "at": "2026-03-10T12:00:01.000Z", "kind": "activity", "turn_id": "T",
             "payload": {"delta": "d", "tool": "bash", "status": "ok", "outcome": "completed",
                         "message_id": "M", "extra": [1]}, "extra": {"x": 1}})");
-    EXPECT_EQ(full, (TurnFact{.turnId = u8("T"), .seq = 9007199254740993LL, .at = u8("2026-03-10T12:00:01.000Z"),
-                              .kind = u8("activity"),
-                              .payload = {.delta = u8("d"), .tool = u8("bash"), .status = u8("ok"),
-                                          .outcome = u8("completed"), .messageId = u8("M")}}));
+    EXPECT_EQ(full,
+        (TurnFact{.turnId = u8("T"),
+            .seq = 9007199254740993LL,
+            .at = u8("2026-03-10T12:00:01.000Z"),
+            .kind = u8("activity"),
+            .payload = {.delta = u8("d"),
+                .tool = u8("bash"),
+                .status = u8("ok"),
+                .outcome = u8("completed"),
+                .messageId = u8("M")}}));
 
-    const TurnFact bare = json::decode<TurnFact>(R"({"turn_id": "T", "seq": 1, "at": null, "kind": "text", "payload": {}})");
+    const TurnFact bare =
+        json::decode<TurnFact>(R"({"turn_id": "T", "seq": 1, "at": null, "kind": "text", "payload": {}})");
     EXPECT_EQ(bare, (TurnFact{.turnId = u8("T"), .seq = 1, .kind = u8("text")}));
-    EXPECT_EQ(json::decode<TurnFact>(R"({"turn_id": "T", "seq": 1, "kind": "text", "payload": {"delta": null}})"), bare);
+    EXPECT_EQ(json::decode<TurnFact>(R"({"turn_id": "T", "seq": 1, "kind": "text", "payload": {"delta": null}})"),
+        bare);
 }
 
 TEST(TurnFact, RefusesMissingAndMistypedKeys)

@@ -18,8 +18,7 @@ const QLocale english(QLocale::English, QLocale::UnitedStates);
 std::optional<QString> message(std::optional<const char *> code, std::optional<const char *> resetAt = {})
 {
     return turnFailureMessage(code ? std::optional(u8(*code)) : std::nullopt,
-                              resetAt ? std::optional(u8(*resetAt)) : std::nullopt,
-                              test::at(0), utc, english);
+        resetAt ? std::optional(u8(*resetAt)) : std::nullopt, test::at(0), utc, english);
 }
 
 } // namespace
@@ -31,8 +30,8 @@ TEST(TurnFailure, CodesAreMatchedLowerCasedButNotTrimmed)
     EXPECT_EQ(message("something_else"), std::nullopt);
     EXPECT_EQ(message(" claude_signed_out"), std::nullopt);
     EXPECT_EQ(message("CLAUDE_SIGNED_OUT"),
-              u8("Claude isn't signed in on your computer. Sign in to Claude in Settings \u2192 AI connections on your "
-                 "computer, then send your message again."));
+        u8("Claude isn't signed in on your computer. Sign in to Claude in Settings \u2192 AI connections on your "
+           "computer, then send your message again."));
     EXPECT_EQ(message("claude_folder_unavailable")->count(u'\u203A'), 1);
     EXPECT_EQ(message("BudgetExhaustedError"), message("provider_budget_exhausted"));
     EXPECT_EQ(message("turn_runtime_timeout"), u8("This reply took too long and timed out. Please send again."));
@@ -41,10 +40,20 @@ TEST(TurnFailure, CodesAreMatchedLowerCasedButNotTrimmed)
 TEST(TurnFailure, EveryKnownCodeHasItsOwnSentence)
 {
     const char *codes[] = {
-        "claude_not_installed", "claude_signed_out", "usage_limit", "claude_unavailable",
-        "claude_folder_unavailable", "claude_error", "local_relay_message_too_large",
-        "hermes_run_unavailable", "run_key_expired", "hermes_local_run_rejected", "turn_runtime_timeout",
-        "suspend_unsupported_in_worker_mode", "provider_budget_exhausted", "provider_invalid_temperature",
+        "claude_not_installed",
+        "claude_signed_out",
+        "usage_limit",
+        "claude_unavailable",
+        "claude_folder_unavailable",
+        "claude_error",
+        "local_relay_message_too_large",
+        "hermes_run_unavailable",
+        "run_key_expired",
+        "hermes_local_run_rejected",
+        "turn_runtime_timeout",
+        "suspend_unsupported_in_worker_mode",
+        "provider_budget_exhausted",
+        "provider_invalid_temperature",
         "provider_model_not_chat",
     };
     QSet<QString> sentences;
@@ -64,11 +73,11 @@ TEST(TurnFailureResetDate, UsageLimitNamesTheReset)
     EXPECT_EQ(message("usage_limit", "2026-03-10T17:00:00.000Z"), u8("You've reached your Claude usage limit."));
     EXPECT_EQ(message("usage_limit", "tomorrow"), u8("You've reached your Claude usage limit."));
     EXPECT_EQ(message("usage_limit", "2026-03-10T17:00:00Z"),
-              u8("You've reached your Claude usage limit. It resets at ")
-                  + english.toString(QTime(17, 0), QLocale::ShortFormat) + u8("."));
+        u8("You've reached your Claude usage limit. It resets at ")
+            + english.toString(QTime(17, 0), QLocale::ShortFormat) + u8("."));
     EXPECT_EQ(message("usage_limit", "2026-03-11T00:01:00Z"),
-              u8("You've reached your Claude usage limit. It resets on Mar 11 at ")
-                  + english.toString(QTime(0, 1), QLocale::ShortFormat) + u8("."));
+        u8("You've reached your Claude usage limit. It resets on Mar 11 at ")
+            + english.toString(QTime(0, 1), QLocale::ShortFormat) + u8("."));
 }
 
 TEST(TurnFailureResetDate, TheCalendarDayIsTheUsersZone)

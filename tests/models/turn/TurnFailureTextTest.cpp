@@ -26,14 +26,14 @@ TEST(TurnFailureText, EachRuleMatchesAnyOfItsTextsAnywhereInAnyLetterCase)
         {"Run ended: TURN_RUNTIME_TIMEOUT after 600s", timedOutSentence},
         {"The request Timed Out.", timedOutSentence},
         {"error suspend_unsupported_in_worker_mode",
-         "This request needed a local tool flow that was unavailable. Reconnect Local tools and try again."},
+            "This request needed a local tool flow that was unavailable. Reconnect Local tools and try again."},
         {"PROVIDER_BUDGET_EXHAUSTED", "Your provider key appears out of credits. Top up billing, then try again."},
         {"litellm.BudgetExhaustedError: over budget",
-         "Your provider key appears out of credits. Top up billing, then try again."},
+            "Your provider key appears out of credits. Top up billing, then try again."},
         {"provider_invalid_temperature",
-         "This model rejected the configured temperature. Set temperature to 1.0 (or remove override) and retry."},
+            "This model rejected the configured temperature. Set temperature to 1.0 (or remove override) and retry."},
         {"Provider_Model_Not_Chat",
-         "The selected model isn't chat-compatible for this endpoint. Pick a chat model and retry."},
+            "The selected model isn't chat-compatible for this endpoint. Pick a chat model and retry."},
         {"The agent DIDN'T RESPOND.", "The agent didn't respond in time. Please send again."},
         {"worker did not respond", "The agent didn't respond in time. Please send again."},
         // The fixed sentences of the two start flows.
@@ -43,7 +43,7 @@ TEST(TurnFailureText, EachRuleMatchesAnyOfItsTextsAnywhereInAnyLetterCase)
         {"timed out, then provider_budget_exhausted", timedOutSentence},
         {"provider_budget_exhausted, then timed out", timedOutSentence},
         {"failed to start: provider_model_not_chat",
-         "The selected model isn't chat-compatible for this endpoint. Pick a chat model and retry."},
+            "The selected model isn't chat-compatible for this endpoint. Pick a chat model and retry."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -66,8 +66,8 @@ TEST(TurnFailureText, CancelledOnlyWhenItIsTheWholeMessage)
 TEST(TurnFailureText, AnythingElseComesBackExactlyAsGiven)
 {
     for (const char *message : {"The agent run failed. Please try again.", "", "  Some ODD Failure\t\n",
-                                // Only the plain apostrophe matches.
-                                "The agent didn\u2019t respond.", "Time out", "failed  to start"}) {
+             // Only the plain apostrophe matches.
+             "The agent didn\u2019t respond.", "Time out", "failed  to start"}) {
         SCOPED_TRACE(message);
         EXPECT_EQ(turnFailureDisplayText(u8(message)), u8(message));
     }

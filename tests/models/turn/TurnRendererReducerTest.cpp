@@ -62,9 +62,8 @@ TEST(TurnRendererReducer, EmptyEventsOnlyRefreshTheOperation)
 
 TEST(TurnRendererReducer, AnswerSegmentsCloseAroundToolsAndNotes)
 {
-    const TurnRendererState state =
-        run({answer("Let me look. "), started("bash", 1, turnT), finished("bash", 2, turnT), answer("Found it."),
-             note("Checked tests", 3, turnT)});
+    const TurnRendererState state = run({answer("Let me look. "), started("bash", 1, turnT), finished("bash", 2, turnT),
+        answer("Found it."), note("Checked tests", 3, turnT)});
     const QList<TurnTraceStep> expected = {
         {0, TraceStepKind::said, u8("Let me look."), at(1), std::nullopt, std::nullopt, turnT},
         {1, TraceStepKind::tool, u8("bash"), at(1), at(2), Outcome::succeeded, turnT},
@@ -83,7 +82,8 @@ TEST(TurnRendererReducer, AnswerSegmentsCloseAroundToolsAndNotes)
 // the open answer cleaned whole, and a state kept from before keeps its own.
 TEST(TurnRendererReducer, AStreamedAnswersSegmentIsTheOpenAnswerCleanedWhole)
 {
-    const QString text = u8("Intro. <thought>plan\n\n\n</thought>Then [TOOL_CALL: x] more\n\n\n\ntext <scratchpad>notes");
+    const QString text =
+        u8("Intro. <thought>plan\n\n\n</thought>Then [TOOL_CALL: x] more\n\n\n\ntext <scratchpad>notes");
     TurnRendererState state = TurnRendererState::initialRunning();
     TurnRendererState earlier = state;
     for (qsizetype at = 0; at < text.size(); at += 3) {
@@ -94,7 +94,8 @@ TEST(TurnRendererReducer, AStreamedAnswersSegmentIsTheOpenAnswerCleanedWhole)
         if (at % 12 == 0)
             earlier = state;
         state = applying(state, {progress::AnswerDelta{text.mid(at, 3)}});
-        const QString open = state.answer.mid(text::truncatedToGraphemes(state.answer, state.answerSegmentStart).size());
+        const QString open =
+            state.answer.mid(text::truncatedToGraphemes(state.answer, state.answerSegmentStart).size());
         ASSERT_EQ(state.openAnswerSegment(), sanitizeAgentMarkup(open, true)) << "at " << at;
         const QString earlierOpen =
             earlier.answer.mid(text::truncatedToGraphemes(earlier.answer, earlier.answerSegmentStart).size());
@@ -144,8 +145,8 @@ TEST(TurnRendererReducer, UndatedStartOfARunningToolIsIgnored)
 
 TEST(TurnRendererReducer, FinishClosesTheFirstMatchingRunningStep)
 {
-    const TurnRendererState state =
-        run({started("bash", 1, turnT), started("bash", 2, turnT), started("read", 3, turnT), finished("bash", 4, turnT)});
+    const TurnRendererState state = run(
+        {started("bash", 1, turnT), started("bash", 2, turnT), started("read", 3, turnT), finished("bash", 4, turnT)});
     EXPECT_EQ(state.trace.at(0).outcome, Outcome::succeeded);
     EXPECT_EQ(state.trace.at(0).finishedAt, at(4));
     EXPECT_EQ(state.trace.at(1).outcome, Outcome::running);
@@ -184,7 +185,7 @@ TEST(TurnRendererReducer, FinishWithoutARunningStepStillClearsTheTool)
 TEST(TurnRendererReducer, FactStreamTakeOverKeepsOtherTurnsDatedSteps)
 {
     TurnRendererState state = run({started("snap_tool", std::nullopt), started("t_tool", 1, turnT),
-                                   started("s_tool", 2, turnS), note("s note", 3, turnS)});
+        started("s_tool", 2, turnS), note("s note", 3, turnS)});
     state.trace.append(test::toolStep(99, "plain_tool", 4, std::nullopt, Outcome::running));
     state.toolsInProgress.append(u8("plain_tool"));
 
@@ -205,7 +206,7 @@ TEST(TurnRendererReducer, SimpleFieldEvents)
 {
     const QList<AgentTask> tasks = {AgentTask{u8("1"), u8("One"), false}};
     const TurnRendererState state = run({progress::PlanningDelta{u8("a")}, progress::PlanningDelta{u8("b")},
-                                         progress::TasksUpdated{tasks}, progress::ThreadStateUpdateStarted{}});
+        progress::TasksUpdated{tasks}, progress::ThreadStateUpdateStarted{}});
     EXPECT_EQ(state.planning, u8("ab"));
     EXPECT_EQ(state.tasks, tasks);
     EXPECT_TRUE(state.threadStateUpdateStarted);

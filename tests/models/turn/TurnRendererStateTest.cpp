@@ -73,8 +73,13 @@ TEST(TurnRendererState, OnlyExactEndStatusesAreTerminal)
         bool terminal;
     };
     const Case cases[] = {
-        {"completed", true}, {"failed", true},    {"cancelled", true},
-        {"Completed", false}, {" failed", false}, {"canceled", false}, {"running", false},
+        {"completed", true},
+        {"failed", true},
+        {"cancelled", true},
+        {"Completed", false},
+        {" failed", false},
+        {"canceled", false},
+        {"running", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
@@ -87,7 +92,7 @@ TEST(TurnRendererState, FailureReasonFromTheSnapshot)
     TurnStateSnapshot failed = snapshot("failed");
     failed.state.errorCode = u8("claude_error");
     EXPECT_EQ(TurnRendererState::fromSnapshot(failed, test::at(0)).failureReason,
-              u8("Claude couldn't answer this message. You can send it again."));
+        u8("Claude couldn't answer this message. You can send it again."));
 }
 
 TEST(TurnRendererState, UnreadableConfirmationTimeIsAbsent)
@@ -125,7 +130,7 @@ TEST(TurnRendererState, ActiveTurnApprovalAndFailureReason)
         TurnStateInner state;
         state.errorCode = c.code ? std::optional(u8(*c.code)) : std::nullopt;
         EXPECT_EQ(TurnRendererState::fromActiveTurn(u8(c.status), 1, state, false).failureReason,
-                  c.reason ? std::optional(u8(*c.reason)) : std::nullopt);
+            c.reason ? std::optional(u8(*c.reason)) : std::nullopt);
     }
 }
 
@@ -134,8 +139,8 @@ TEST(TurnRendererState, LatestUpdateAndEquality)
     TurnRendererState state = TurnRendererState::initialRunning();
     EXPECT_EQ(state.latestUpdateText(), std::nullopt);
     state.trace = {test::noteStep(0, TurnTraceStep::Kind::update, "first"),
-                   test::noteStep(1, TurnTraceStep::Kind::update, "second"),
-                   test::noteStep(2, TurnTraceStep::Kind::said, "words")};
+        test::noteStep(1, TurnTraceStep::Kind::update, "second"),
+        test::noteStep(2, TurnTraceStep::Kind::said, "words")};
     EXPECT_EQ(state.latestUpdateText(), u8("second"));
 
     test::FieldCheck(state)

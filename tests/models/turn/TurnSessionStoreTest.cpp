@@ -31,7 +31,7 @@ const QString rootUuid = uuidOf(1);
 
 // Slice n of the run is turn n + 1; slice 0 is the root.
 TurnStateSnapshot sliceSnapshot(qint64 slice, const char *status = "running", qint64 version = 1,
-                                bool namesSuccessor = false)
+    bool namesSuccessor = false)
 {
     TurnStateSnapshot s;
     s.turnId = uuidOf(int(slice) + 1);
@@ -95,10 +95,15 @@ TEST(TurnSessionStore, SliceIdentityNeedsCanonicalIdsAndAConsistentPlace)
 {
     const std::optional<SliceIdentity> second = SliceIdentity::fromSnapshot(sliceSnapshot(1, "running", 1, true));
     ASSERT_TRUE(second);
-    EXPECT_EQ(*second, (SliceIdentity{.turnId = uuidOf(2), .threadId = threadUuid, .userId = userUuid,
-                                 .agentRunId = runUuid, .rootTurnId = rootUuid,
-                                 .continuesFromTurnId = rootUuid, .expectedSuccessorTurnId = uuidOf(3),
-                                 .sliceIndex = 1}));
+    EXPECT_EQ(*second,
+        (SliceIdentity{.turnId = uuidOf(2),
+            .threadId = threadUuid,
+            .userId = userUuid,
+            .agentRunId = runUuid,
+            .rootTurnId = rootUuid,
+            .continuesFromTurnId = rootUuid,
+            .expectedSuccessorTurnId = uuidOf(3),
+            .sliceIndex = 1}));
     ASSERT_TRUE(SliceIdentity::fromSnapshot(sliceSnapshot(0)));
 
     const struct
@@ -400,7 +405,7 @@ TEST(TurnSessionStore, FailedSnapshotGivesTheErrorLineWhenItHasOne)
         ASSERT_TRUE(store.applyTerminalSnapshot(failed, false, test::at(0)));
         const std::optional<QString> expected = reason ? std::optional(u8(reason)) : std::nullopt;
         EXPECT_EQ(store.terminalState(),
-                  (SessionEnd{.kind = SessionEnd::Kind::failed, .turnId = rootUuid, .reason = expected}));
+            (SessionEnd{.kind = SessionEnd::Kind::failed, .turnId = rootUuid, .reason = expected}));
         EXPECT_EQ(store.errorMessage(), expected);
         EXPECT_EQ(store.rendererState().failureReason, expected);
     }
@@ -454,7 +459,7 @@ TEST(TurnSessionStore, ResumeMarksTakeTheNormalizedStatus)
         approved.markApprovalResolved(u8(c.status));
         EXPECT_EQ(approved.rendererState().status, u8(c.approvalStatus));
         EXPECT_EQ(approved.rendererState().currentOperation,
-                  c.approvalOperation ? std::optional(u8(c.approvalOperation)) : std::nullopt);
+            c.approvalOperation ? std::optional(u8(c.approvalOperation)) : std::nullopt);
         EXPECT_EQ(approved.rendererState().approvalRequest, std::nullopt);
         EXPECT_EQ(approved.rendererState().clarificationQuestion, u8("Which branch?"));
 

@@ -86,7 +86,7 @@ TEST(TurnStatusLine, ActiveStatusTexts)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (const RunDisplayStatus status : {RunDisplayStatus::pending, RunDisplayStatus::starting,
-                                              RunDisplayStatus::running, RunDisplayStatus::finalizing})
+                 RunDisplayStatus::running, RunDisplayStatus::finalizing})
             EXPECT_EQ(statusLineText(c.state, agentName, status, false), u8(c.text));
     }
 }
@@ -106,8 +106,7 @@ TEST(TurnStatusLine, StillWorking)
     const Case cases[] = {
         {"not confirmed", 500, std::nullopt, std::nullopt, 0, std::nullopt},
         {"heard recently", 119, 100, std::nullopt, 0, std::nullopt},
-        {"a minute ago", 125, 55, "run_tests", 0,
-         "Still working \u00B7 running run tests \u00B7 checked 1 min ago"},
+        {"a minute ago", 125, 55, "run_tests", 0, "Still working \u00B7 running run tests \u00B7 checked 1 min ago"},
         {"just now", 125, 100, std::nullopt, 0, "Still working \u00B7 checked just now"},
         {"too long ago", 300, 119, std::nullopt, 0, std::nullopt},
         {"confirmed in the future", 130, 200, std::nullopt, 0, "Still working \u00B7 checked just now"},
@@ -121,8 +120,8 @@ TEST(TurnStatusLine, StillWorking)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(stillWorkingText(reference, c.confirmed ? std::optional(at(*c.confirmed)) : std::nullopt,
-                                   c.tool ? std::optional(u8(*c.tool)) : std::nullopt, at(c.now), c.offset),
-                  c.text ? std::optional(u8(*c.text)) : std::nullopt);
+                      c.tool ? std::optional(u8(*c.tool)) : std::nullopt, at(c.now), c.offset),
+            c.text ? std::optional(u8(*c.text)) : std::nullopt);
     }
 }
 
@@ -141,8 +140,8 @@ TEST(TurnStatusLine, PublishableSegment)
         const char *status;
         bool shown;
     };
-    const Case cases[] = {{"completed", true}, {" Completed ", true}, {"failed", false},
-                          {"cancelled", false}, {"canceled", false}};
+    const Case cases[] = {{"completed", true}, {" Completed ", true}, {"failed", false}, {"cancelled", false},
+        {"canceled", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
         state.status = u8(c.status);
@@ -191,7 +190,7 @@ TEST(TurnStatusLine, LimitsCountCharactersNotUnits)
         SCOPED_TRACE(c.name);
         const TurnRendererState state = withAnswer(c.answer);
         EXPECT_EQ(statusLineText(state, agentName, RunDisplayStatus::running, false),
-                  c.writing ? u8("Ada is writing") : u8("Sent to Ada"));
+            c.writing ? u8("Ada is writing") : u8("Sent to Ada"));
         EXPECT_EQ(publishableSegmentText(state), c.publishable ? c.answer : QString());
     }
 }

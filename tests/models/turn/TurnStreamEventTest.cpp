@@ -17,9 +17,11 @@ TEST(TurnStreamEvent, ReadsItsKeys)
     EXPECT_EQ(json::decode<TurnStreamEvent>(
                   R"({"type": "tool_started", "content": "c", "name": "bash", "status": "s",
                       "tasks": [{"id": "1", "title": "Plan", "completed": true, "extra": 0}]})"),
-              (TurnStreamEvent{.type = u8("tool_started"), .content = u8("c"), .name = u8("bash"),
-                               .tasks = QList<AgentTask>{{.id = u8("1"), .title = u8("Plan"), .completed = true}},
-                               .status = u8("s")}));
+        (TurnStreamEvent{.type = u8("tool_started"),
+            .content = u8("c"),
+            .name = u8("bash"),
+            .tasks = QList<AgentTask>{{.id = u8("1"), .title = u8("Plan"), .completed = true}},
+            .status = u8("s")}));
 }
 
 TEST(TurnStreamEvent, RefusesMistypedKeys)

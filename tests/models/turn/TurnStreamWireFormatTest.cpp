@@ -59,14 +59,18 @@ TEST(TurnStreamWireFormat, TrimsEverySpaceSeparatorAndNothingElse)
         const char *text;
         SSEFields fields;
     } cases[] = {
-        {"\xC2\xA0\xE1\x9A\x80" "data:\xE2\x80\x80x\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\x9F", {dataField("x")}},
+        {"\xC2\xA0\xE1\x9A\x80"
+         "data:\xE2\x80\x80x\xE2\x80\x8A\xE2\x80\xAF\xE2\x81\x9F",
+            {dataField("x")}},
         {"data: caf\xC3\xA9", {dataField("caf\xC3\xA9")}},
         {"data: \xE8\xA8\xAD\xE8\xA8\x88", {dataField("\xE8\xA8\xAD\xE8\xA8\x88")}},
         {"data: \xF0\x9F\x98\x80", {dataField("\xF0\x9F\x98\x80")}},
         {"data: x\xE2\x80\x8B", {dataField("x\xE2\x80\x8B")}},
         {"data: x\xE2\x80\xA8", {dataField("x\xE2\x80\xA8")}},
         {"data:\xC2\x85x", {dataField("\xC2\x85x")}},
-        {"\xEF\xBB\xBF" "data: x", {}},
+        {"\xEF\xBB\xBF"
+         "data: x",
+            {}},
         {"data: \xC2\xA0", {dataField("")}},
     };
     for (const auto &c : cases)
@@ -90,8 +94,8 @@ TEST(TurnStreamWireFormat, KeepsOtherLineBreaksInsideTheLine)
     // JSON may carry these unescaped inside a string; only CR and LF end a line.
     const char *const breaks[] = {"\xC2\x85", "\xE2\x80\xA8", "\xE2\x80\xA9", "\x0B", "\x0C"};
     for (const char *lineBreak : breaks) {
-        const QByteArray json = R"({"turn_id":"T","seq":4,"kind":"text","payload":{"delta":"a)" + QByteArray(lineBreak)
-                                + R"(b"}})";
+        const QByteArray json =
+            R"({"turn_id":"T","seq":4,"kind":"text","payload":{"delta":"a)" + QByteArray(lineBreak) + R"(b"}})";
         const QByteArray event = "event: fact\ndata: " + json;
         const SSEFields fields = sseFields(event);
         ASSERT_EQ(fields.size(), 2) << lineBreak;
@@ -123,12 +127,11 @@ TEST(TurnStreamWireFormat, DecodesTheRecordEachEventCarries)
 
     EXPECT_EQ(std::get<TurnFact>(decodeTurnStreamData(TurnStreamEventName::fact,
                   R"({"turn_id":"T","seq":2,"kind":"reset","payload":{},"x":null})")),
-              (TurnFact{.turnId = u8("T"), .seq = 2, .kind = u8("reset")}));
-    EXPECT_EQ(std::get<TurnStreamEvent>(decodeTurnStreamData(TurnStreamEventName::turnEvent, "{}")),
-              TurnStreamEvent{});
+        (TurnFact{.turnId = u8("T"), .seq = 2, .kind = u8("reset")}));
+    EXPECT_EQ(std::get<TurnStreamEvent>(decodeTurnStreamData(TurnStreamEventName::turnEvent, "{}")), TurnStreamEvent{});
     // The marker's data is never read.
-    EXPECT_TRUE(std::holds_alternative<TurnStreamReplayed>(
-        decodeTurnStreamData(TurnStreamEventName::replayed, "not json")));
+    EXPECT_TRUE(
+        std::holds_alternative<TurnStreamReplayed>(decodeTurnStreamData(TurnStreamEventName::replayed, "not json")));
 }
 
 TEST(TurnStreamWireFormat, RefusesDataThatIsNotTheRecord)

@@ -20,7 +20,7 @@ WorkTrace build(const QList<TurnTraceStep> &trace, bool finished, std::optional<
     TurnRendererState state = TurnRendererState::initialRunning();
     state.trace = trace;
     return WorkTrace::build(u8("t1"), {}, state, startedAt ? std::optional(at(*startedAt)) : std::nullopt,
-                            finished ? std::optional(at(1000)) : std::nullopt, false, std::nullopt);
+        finished ? std::optional(at(1000)) : std::nullopt, false, std::nullopt);
 }
 
 WorkTrace buildFromTimeline(const QList<HermesRunTimelineEvent> &timeline)
@@ -32,8 +32,10 @@ WorkTrace buildFromTimeline(const QList<HermesRunTimelineEvent> &timeline)
 
 HermesRunTimelineEvent runEvent(const char *message, std::optional<QString> timestamp = {})
 {
-    return HermesRunTimelineEvent{.id = u8("e"), .event = u8("progress"), .message = u8(message),
-                                  .timestamp = std::move(timestamp)};
+    return HermesRunTimelineEvent{.id = u8("e"),
+        .event = u8("progress"),
+        .message = u8(message),
+        .timestamp = std::move(timestamp)};
 }
 
 } // namespace
@@ -83,27 +85,26 @@ TEST(WorkTrace, BurstsEnd)
     };
     const Case cases[] = {
         {"called again after the latest finish",
-         {toolStep(0, "grep", 1, 3, Outcome::succeeded), toolStep(1, "grep", 3, 4, Outcome::succeeded)},
-         {1, 1}},
+            {toolStep(0, "grep", 1, 3, Outcome::succeeded), toolStep(1, "grep", 3, 4, Outcome::succeeded)}, {1, 1}},
         {"a said step between",
-         {toolStep(0, "grep", 1, 5, Outcome::succeeded), test::noteStep(1, TurnTraceStep::Kind::said, "hm", 2),
-          toolStep(2, "grep", 3, 4, Outcome::succeeded)},
-         {1, 1, 1}},
+            {toolStep(0, "grep", 1, 5, Outcome::succeeded), test::noteStep(1, TurnTraceStep::Kind::said, "hm", 2),
+                toolStep(2, "grep", 3, 4, Outcome::succeeded)},
+            {1, 1, 1}},
         {"an instant call stays alone and keeps the burst",
-         {toolStep(0, "grep", 1, 5, Outcome::succeeded), toolStep(1, "grep", 2, 2, Outcome::succeeded),
-          toolStep(2, "grep", 3, 4, Outcome::succeeded)},
-         {2, 1}},
+            {toolStep(0, "grep", 1, 5, Outcome::succeeded), toolStep(1, "grep", 2, 2, Outcome::succeeded),
+                toolStep(2, "grep", 3, 4, Outcome::succeeded)},
+            {2, 1}},
         {"an undated call ends the burst",
-         {toolStep(0, "grep", 1, 5, Outcome::succeeded), toolStep(1, "grep", std::nullopt, std::nullopt, Outcome::succeeded),
-          toolStep(2, "grep", 3, 4, Outcome::succeeded)},
-         {1, 1, 1}},
+            {toolStep(0, "grep", 1, 5, Outcome::succeeded),
+                toolStep(1, "grep", std::nullopt, std::nullopt, Outcome::succeeded),
+                toolStep(2, "grep", 3, 4, Outcome::succeeded)},
+            {1, 1, 1}},
         {"different tools in one burst",
-         {toolStep(0, "grep", 1, 5, Outcome::succeeded), toolStep(1, "read", 2, 6, Outcome::succeeded),
-          toolStep(2, "grep", 3, 4, Outcome::succeeded)},
-         {2, 1}},
+            {toolStep(0, "grep", 1, 5, Outcome::succeeded), toolStep(1, "read", 2, 6, Outcome::succeeded),
+                toolStep(2, "grep", 3, 4, Outcome::succeeded)},
+            {2, 1}},
         {"blank names never fold",
-         {toolStep(0, " ", 1, 5, Outcome::succeeded), toolStep(1, " ", 2, 6, Outcome::succeeded)},
-         {1, 1}},
+            {toolStep(0, " ", 1, 5, Outcome::succeeded), toolStep(1, " ", 2, 6, Outcome::succeeded)}, {1, 1}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,10 +135,10 @@ TEST(WorkTrace, KeepsTheLastRowsAndEveryUpdate)
 TEST(WorkTrace, RowTexts)
 {
     const WorkTrace result = build({toolStep(0, "web_search_v2", 1, 2, Outcome::succeeded),
-                                    toolStep(1, "/Users/me/bin/tool", 3, 4, Outcome::succeeded),
-                                    toolStep(2, "___", 5, 6, Outcome::succeeded),
-                                    test::noteStep(3, TurnTraceStep::Kind::said, "keep_as is", 7)},
-                                   true);
+                                       toolStep(1, "/Users/me/bin/tool", 3, 4, Outcome::succeeded),
+                                       toolStep(2, "___", 5, 6, Outcome::succeeded),
+                                       test::noteStep(3, TurnTraceStep::Kind::said, "keep_as is", 7)},
+        true);
     QStringList texts;
     for (const WorkTrace::Step &step : result.steps)
         texts.append(step.text);
@@ -151,20 +152,19 @@ TEST(WorkTrace, OffsetsNeedAStart)
     EXPECT_EQ(build(trace, true, 10).steps.first().offset, 0.0);
     EXPECT_EQ(build(trace, true, 1).steps.first().offset, 4.0);
     EXPECT_EQ(build({toolStep(0, "bash", 5, std::nullopt, Outcome::running)}, false).steps.first().duration,
-              std::nullopt);
+        std::nullopt);
 }
 
 TEST(WorkTrace, RunTimelineFallback)
 {
-    const WorkTrace generic = buildFromTimeline(
-        {runEvent("Hermes is running..."), runEvent("THE AGENT IS WORKING\u2026"), runEvent("working on this!!"),
-         runEvent("   ")});
+    const WorkTrace generic = buildFromTimeline({runEvent("Hermes is running..."),
+        runEvent("THE AGENT IS WORKING\u2026"), runEvent("working on this!!"), runEvent("   ")});
     EXPECT_TRUE(generic.steps.isEmpty());
 
     const WorkTrace steps = buildFromTimeline({
         runEvent("Cloned repo", u8("1773144005000")), // milliseconds: 5 s after the start
         runEvent("agent is working"),
-        runEvent("Ran tests", u8("1773144010")),       // seconds
+        runEvent("Ran tests", u8("1773144010")), // seconds
         runEvent("Pushed", test::isoAt(12)),
         runEvent("Opened PR", test::isoAt(-3)),
         runEvent("Undated", u8(" 1773144010")),
@@ -195,7 +195,8 @@ TEST(WorkTrace, ReasoningTasksAndCopiedFields)
     TurnRendererState state = TurnRendererState::initialRunning();
     state.planning = u8("first\n\n second \nsecret=abc\n");
     state.tasks = {AgentTask{u8("1"), u8("  Fix   it "), true}, AgentTask{u8("2"), u8(" \n"), false}};
-    const WorkTrace trace = WorkTrace::build(u8("t1"), {u8("u1"), u8("t0")}, state, at(0), std::nullopt, true, u8("m9"));
+    const WorkTrace trace =
+        WorkTrace::build(u8("t1"), {u8("u1"), u8("t0")}, state, at(0), std::nullopt, true, u8("m9"));
     EXPECT_EQ(trace.reasoning, QStringList({u8("first"), u8("second"), u8("secret=[redacted]")}));
     EXPECT_EQ(trace.tasks, QList<AgentTask>({AgentTask{u8("1"), u8("Fix it"), true}}));
     EXPECT_EQ(trace.turnIds, QSet<QString>({u8("t1"), u8("u1"), u8("t0")}));

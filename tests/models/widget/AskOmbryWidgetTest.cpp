@@ -80,8 +80,9 @@ TEST(AskOmbryWidget, TheProviderGivesOneUnchangingEntryAndThePlaceholderItsOwn)
     QStringList titles;
     for (const askombry::Button &button : askombry::buttons())
         titles.append(button.title + u':' + askombry::link(button.action, std::nullopt).query());
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Chat:action=text"), QStringLiteral("Photos:action=photo"),
-                          QStringLiteral("Scan:action=camera")}));
+    EXPECT_EQ(titles,
+        (QStringList{QStringLiteral("Chat:action=text"), QStringLiteral("Photos:action=photo"),
+            QStringLiteral("Scan:action=camera")}));
 }
 
 } // namespace

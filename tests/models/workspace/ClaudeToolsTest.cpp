@@ -17,8 +17,11 @@ TEST(ClaudeTools, AllowanceDefaultsItsOptionalFieldsAndRequiresTheRest)
 {
     const ClaudeToolsAllowance full = json::decode<ClaudeToolsAllowance>(
         R"({"folders":[{"id":"f1","name":"Code"}],"dont_ask":true,"developer_tools":true,"network_hosts":["*.b.c","a.d"]})");
-    EXPECT_EQ(full, (ClaudeToolsAllowance{.folders = {ClaudeFolder{.id = u8("f1"), .name = u8("Code")}}, .dontAsk = true,
-                        .developerTools = true, .networkHosts = {u8("*.b.c"), u8("a.d")}}));
+    EXPECT_EQ(full,
+        (ClaudeToolsAllowance{.folders = {ClaudeFolder{.id = u8("f1"), .name = u8("Code")}},
+            .dontAsk = true,
+            .developerTools = true,
+            .networkHosts = {u8("*.b.c"), u8("a.d")}}));
 
     const ClaudeToolsAllowance bare = json::decode<ClaudeToolsAllowance>(R"({"folders":[],"dont_ask":false})");
     EXPECT_EQ(bare, ClaudeToolsAllowance::none());

@@ -18,8 +18,10 @@ TEST(IconTint, readsOnlyTheExactRawNames)
 
 TEST(IconTint, keepsItsTableInDeclaredOrder)
 {
-    const QStringList raws{QStringLiteral("warm"), QStringLiteral("water"), QStringLiteral("rust"), QStringLiteral("ink"), QStringLiteral("moss"), QStringLiteral("sky"), QStringLiteral("lilac"),
-        QStringLiteral("rose"), QStringLiteral("mint"), QStringLiteral("pine"), QStringLiteral("slate"), QStringLiteral("plum")};
+    const QStringList raws{QStringLiteral("warm"), QStringLiteral("water"), QStringLiteral("rust"),
+        QStringLiteral("ink"), QStringLiteral("moss"), QStringLiteral("sky"), QStringLiteral("lilac"),
+        QStringLiteral("rose"), QStringLiteral("mint"), QStringLiteral("pine"), QStringLiteral("slate"),
+        QStringLiteral("plum")};
     ASSERT_EQ(iconTint::allCases().size(), std::size_t(raws.size()));
     for (qsizetype i = 0; i < raws.size(); ++i) {
         const IconTint tint = iconTint::allCases()[std::size_t(i)];

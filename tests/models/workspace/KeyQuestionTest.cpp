@@ -25,8 +25,9 @@ std::optional<QString> keyQuestionText(const char *text)
 
 TEST(KeyQuestion, DecodesAPersonRequestAndLeavesAbsentOptionalsOut)
 {
-    const QByteArray full = R"({"id":"q1","wyrle_id":"w1","thread_id":"t1","question":"Ship it?",)"
-                            R"("choices":["Approve","Deny"],"context":"release","via_key":{"label":"CI"},"agent_name":"Bot"})";
+    const QByteArray full =
+        R"({"id":"q1","wyrle_id":"w1","thread_id":"t1","question":"Ship it?",)"
+        R"("choices":["Approve","Deny"],"context":"release","via_key":{"label":"CI"},"agent_name":"Bot"})";
     const KeyQuestion question = json::decode<KeyQuestion>(full);
     EXPECT_EQ(question.choices, (QStringList{QStringLiteral("Approve"), QStringLiteral("Deny")}));
     ASSERT_TRUE(question.viaKey);
@@ -65,7 +66,7 @@ TEST(KeyQuestion, AnswerBodyWritesOnlyWhatIsSetAndTheReplyNeedsItsStatus)
     EXPECT_EQ(KeyQuestionAnswer{.choice = u8("Approve")}.toJson(), object(R"({"choice":"Approve"})"));
     EXPECT_EQ(KeyQuestionAnswer{.text = u8("because")}.toJson(), object(R"({"text":"because"})"));
     EXPECT_EQ((KeyQuestionAnswer{.choice = u8("Other"), .text = u8("")}.toJson()),
-              object(R"({"choice":"Other","text":""})"));
+        object(R"({"choice":"Other","text":""})"));
     EXPECT_TRUE(KeyQuestionAnswer{}.toJson().isEmpty());
     EXPECT_EQ(json::decode<KeyQuestionAnswerResult>(R"({"status":"answered"})").status, u8("answered"));
     EXPECT_FALSE(reads<KeyQuestionAnswerResult>(R"({"status":null})"));
@@ -119,11 +120,11 @@ TEST(KeyQuestion, AnswerOutcomeApprovesOrDeniesOnlyAPlainApproveDenyChoice)
         {{}, nullptr, "free text", Kind::answered},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.choices.join(u',').toStdString() + " / " + (c.choice ? c.choice : "<none>") + " / " +
-                     (c.text ? c.text : "<none>"));
+        SCOPED_TRACE(c.choices.join(u',').toStdString() + " / " + (c.choice ? c.choice : "<none>") + " / "
+            + (c.text ? c.text : "<none>"));
         KeyQuestion question;
         question.choices = c.choices;
         EXPECT_EQ(question.answerOutcome(keyQuestionText(c.choice), keyQuestionText(c.text)),
-                  AlongsideApprovalsOutcome{.kind = c.kind});
+            AlongsideApprovalsOutcome{.kind = c.kind});
     }
 }

@@ -58,8 +58,8 @@ TEST(LocalNetworkURL, ParsesDottedQuadAndIPv6Text)
 {
     EXPECT_EQ(parseIPv4Address(u"192.168.1.20"), (IPv4Address{192, 168, 1, 20}));
     EXPECT_EQ(parseIPv4Address(u"0.0.0.0"), (IPv4Address{0, 0, 0, 0}));
-    for (const char16_t *bad : {u"256.1.1.1", u"1.2.3", u"1.2.3.4.5", u"01.2.3.4", u"1..3.4", u"1.2.3.4 ",
-                                u"a.b.c.d", u"", u"1.2.3.-4", u"１.2.3.4"})
+    for (const char16_t *bad : {u"256.1.1.1", u"1.2.3", u"1.2.3.4.5", u"01.2.3.4", u"1..3.4", u"1.2.3.4 ", u"a.b.c.d",
+             u"", u"1.2.3.-4", u"１.2.3.4"})
         EXPECT_EQ(parseIPv4Address(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 
     const auto v6 = [](std::initializer_list<int> bytes) {
@@ -70,16 +70,15 @@ TEST(LocalNetworkURL, ParsesDottedQuadAndIPv6Text)
     EXPECT_EQ(parseIPv6Address(u"::"), v6({}));
     EXPECT_EQ(parseIPv6Address(u"::1"), v6({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(parseIPv6Address(u"2001:DB8::ff00:42:8329"),
-              v6({0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0xff, 0x00, 0x00, 0x42, 0x83, 0x29}));
+        v6({0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0xff, 0x00, 0x00, 0x42, 0x83, 0x29}));
     EXPECT_EQ(parseIPv6Address(u"1:2:3:4:5:6:7:8"), v6({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8}));
     EXPECT_EQ(parseIPv6Address(u"1:2:3:4:5:6:7::"), v6({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 0}));
-    EXPECT_EQ(parseIPv6Address(u"::ffff:192.0.2.1"),
-              v6({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 192, 0, 2, 1}));
+    EXPECT_EQ(parseIPv6Address(u"::ffff:192.0.2.1"), v6({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 192, 0, 2, 1}));
     EXPECT_EQ(parseIPv6Address(u"1:2:3:4:5:6:1.2.3.4"), v6({0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 1, 2, 3, 4}));
     EXPECT_EQ(parseIPv6Address(u"fe80::1%en0"), v6({0xfe, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
-    for (const char16_t *bad : {u"", u":", u":::", u"1::2::3", u"1:2:3:4:5:6:7:8:9", u"1:2:3:4:5:6:7",
-                                u"1::2:3:4:5:6:7:8", u"12345::", u"g::", u":1::", u"1.2.3.4::", u"::1.2.3",
-                                u"1:2:3:4:5:6:7:1.2.3.4", u"fe80::1%", u"[::1]", u"127.0.0.1"})
+    for (const char16_t *bad :
+        {u"", u":", u":::", u"1::2::3", u"1:2:3:4:5:6:7:8:9", u"1:2:3:4:5:6:7", u"1::2:3:4:5:6:7:8", u"12345::", u"g::",
+            u":1::", u"1.2.3.4::", u"::1.2.3", u"1:2:3:4:5:6:7:1.2.3.4", u"fe80::1%", u"[::1]", u"127.0.0.1"})
         EXPECT_EQ(parseIPv6Address(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 }
 
@@ -104,8 +103,8 @@ TEST(LocalNetworkURL, AddressBlocksMatchTheirPrefixBitsOnly)
 
     EXPECT_EQ(AddressBlock::fromCIDR(u"//10.0.0.0//8"), AddressBlock::fromCIDR(u"10.0.0.0/8"))
         << "empty pieces are dropped";
-    for (const char16_t *bad : {u"10.0.0.0", u"10.0.0.0/8/1", u"10.0.0/8", u"10.0.0.0/x", u"10.0.0.0/33",
-                                u"::/129", u"10.0.0.0/-1"})
+    for (const char16_t *bad :
+        {u"10.0.0.0", u"10.0.0.0/8/1", u"10.0.0/8", u"10.0.0.0/x", u"10.0.0.0/33", u"::/129", u"10.0.0.0/-1"})
         EXPECT_EQ(AddressBlock::fromCIDR(bad), std::nullopt) << QString::fromUtf16(bad).toStdString();
 }
 
@@ -117,26 +116,49 @@ TEST(LocalNetworkURL, GlobalAddressesFollowTheExceptionTables)
         bool global;
     };
     const Case v4[] = {
-        {u"8.8.8.8", true},        {u"192.0.0.9", true},      {u"192.0.0.10", true},
-        {u"192.0.0.11", false},    {u"192.0.0.170", false},   {u"192.0.0.171", false},
-        {u"192.0.2.1", false},     {u"198.19.255.255", false}, {u"198.20.0.0", true},
-        {u"100.63.255.255", true}, {u"100.64.0.0", false},    {u"100.127.255.255", false},
-        {u"239.255.255.255", false}, {u"240.0.0.1", false},   {u"255.255.255.255", false},
-        {u"169.254.1.1", false},   {u"0.1.2.3", false},
+        {u"8.8.8.8", true},
+        {u"192.0.0.9", true},
+        {u"192.0.0.10", true},
+        {u"192.0.0.11", false},
+        {u"192.0.0.170", false},
+        {u"192.0.0.171", false},
+        {u"192.0.2.1", false},
+        {u"198.19.255.255", false},
+        {u"198.20.0.0", true},
+        {u"100.63.255.255", true},
+        {u"100.64.0.0", false},
+        {u"100.127.255.255", false},
+        {u"239.255.255.255", false},
+        {u"240.0.0.1", false},
+        {u"255.255.255.255", false},
+        {u"169.254.1.1", false},
+        {u"0.1.2.3", false},
     };
     for (const Case &c : v4) {
         SCOPED_TRACE(QString::fromUtf16(c.address).toStdString());
         EXPECT_EQ(isGlobalIPv4Address(*parseIPv4Address(c.address)), c.global);
     }
     const Case v6[] = {
-        {u"2606:4700::1111", true}, {u"2001:100::1", false}, // inside 2001::/23
+        {u"2606:4700::1111", true},
+        {u"2001:100::1", false},         // inside 2001::/23
         {u"2001:4860:4860::8888", true}, // past 2001::/23
-        {u"2001:1::1", true},       {u"2001:1::3", false},         {u"2001:3::1", true},
-        {u"2001:4:112::1", true},   {u"2001:2f::1", true},         {u"2001:30::1", true},
-        {u"2001:db8::1", false},    {u"2002::1", false},           {u"3fff::1", false},
-        {u"64:ff9b:1::1", false},   {u"64:ff9b::8.8.8.8", false},  {u"ff02::1", false},
-        {u"fe80::1", false},        {u"fc00::1", false},           {u"4000::1", false},
-        {u"2a00:1450::1", true},    {u"3ffe::1", true},
+        {u"2001:1::1", true},
+        {u"2001:1::3", false},
+        {u"2001:3::1", true},
+        {u"2001:4:112::1", true},
+        {u"2001:2f::1", true},
+        {u"2001:30::1", true},
+        {u"2001:db8::1", false},
+        {u"2002::1", false},
+        {u"3fff::1", false},
+        {u"64:ff9b:1::1", false},
+        {u"64:ff9b::8.8.8.8", false},
+        {u"ff02::1", false},
+        {u"fe80::1", false},
+        {u"fc00::1", false},
+        {u"4000::1", false},
+        {u"2a00:1450::1", true},
+        {u"3ffe::1", true},
     };
     for (const Case &c : v6) {
         SCOPED_TRACE(QString::fromUtf16(c.address).toStdString());

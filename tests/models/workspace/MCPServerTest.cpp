@@ -45,8 +45,8 @@ TEST(MCPServer, DecodesTheRequiredKeysAndKeepsOpenWordsAndTimesAsText)
 TEST(MCPServer, FailsOnAMissingRequiredKeyOrABadTool)
 {
     EXPECT_FALSE(reads<MCPServer>(R"({"id":"s","name":"n","server_url":"u","transport":"t","auth_type":"a"})"));
-    EXPECT_FALSE(reads<MCPServer>(
-        R"({"id":"s","name":"n","server_url":"u","transport":"t","auth_type":"a","status":null})"));
+    EXPECT_FALSE(
+        reads<MCPServer>(R"({"id":"s","name":"n","server_url":"u","transport":"t","auth_type":"a","status":null})"));
     EXPECT_FALSE(reads<MCPServer>(
         R"({"id":"s","name":"n","server_url":"u","transport":"t","auth_type":"a","status":"s","cached_tools":[{"name":"x"}]})"))
         << "a tool without a description fails the server";

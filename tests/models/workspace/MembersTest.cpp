@@ -19,9 +19,11 @@ namespace {
 
 WyrleMember member(QString userId, std::optional<QString> name = {}, std::optional<QString> email = {})
 {
-    return WyrleMember{.userId = std::move(userId), .role = QStringLiteral("member"),
-                       .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"), .email = std::move(email),
-                       .name = std::move(name)};
+    return WyrleMember{.userId = std::move(userId),
+        .role = QStringLiteral("member"),
+        .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"),
+        .email = std::move(email),
+        .name = std::move(name)};
 }
 
 } // namespace
@@ -36,8 +38,7 @@ TEST(Members, RecordsRoundTripAndLeaveAbsentOptionalsOut)
     EXPECT_EQ(m.toJson(), object(memberJson));
 
     const QByteArray nulls = R"({"user_id":"u1","role":"owner","joined_at":"x","email":null,"name":null})";
-    EXPECT_EQ(json::decode<WyrleMember>(nulls).toJson(),
-              object(R"({"user_id":"u1","role":"owner","joined_at":"x"})"));
+    EXPECT_EQ(json::decode<WyrleMember>(nulls).toJson(), object(R"({"user_id":"u1","role":"owner","joined_at":"x"})"));
 
     const QList<QByteArray> full = {
         R"({"user_id":"u1","role":"admin","joined_at":"t","email":"","name":"Ann"})",
@@ -61,34 +62,32 @@ TEST(Members, MissingNullOrWrongTypedFieldsFailTheRecord)
         std::function<void()> decode;
     };
     const QList<Case> cases = {
-        {"member without role",
-         [] { json::decode<WyrleMember>(R"({"user_id":"u","joined_at":"t"})"); }},
+        {"member without role", [] { json::decode<WyrleMember>(R"({"user_id":"u","joined_at":"t"})"); }},
         {"member with null user id",
-         [] { json::decode<WyrleMember>(R"({"user_id":null,"role":"r","joined_at":"t"})"); }},
+            [] { json::decode<WyrleMember>(R"({"user_id":null,"role":"r","joined_at":"t"})"); }},
         {"member with numeric name",
-         [] { json::decode<WyrleMember>(R"({"user_id":"u","role":"r","joined_at":"t","name":1})"); }},
+            [] { json::decode<WyrleMember>(R"({"user_id":"u","role":"r","joined_at":"t","name":1})"); }},
         {"invite without created_at",
-         [] {
-             json::decode<WyrleInvite>(
-                 R"({"id":"i","wyrle_id":"w","role":"r","invited_by":"u","expires_at":"t"})");
-         }},
+            [] {
+                json::decode<WyrleInvite>(R"({"id":"i","wyrle_id":"w","role":"r","invited_by":"u","expires_at":"t"})");
+            }},
         {"invite with boolean accepted_at",
-         [] {
-             json::decode<WyrleInvite>(R"({"id":"i","wyrle_id":"w","role":"r","invited_by":"u",)"
-                                       R"("expires_at":"t","created_at":"t","accepted_at":true})");
-         }},
+            [] {
+                json::decode<WyrleInvite>(R"({"id":"i","wyrle_id":"w","role":"r","invited_by":"u",)"
+                                          R"("expires_at":"t","created_at":"t","accepted_at":true})");
+            }},
         {"activity invite without token",
-         [] {
-             json::decode<ActivityWyrleInvite>(
-                 R"({"id":"i","wyrle_id":"w","wyrle_name":"n","role":"r","expires_at":"t"})");
-         }},
+            [] {
+                json::decode<ActivityWyrleInvite>(
+                    R"({"id":"i","wyrle_id":"w","wyrle_name":"n","role":"r","expires_at":"t"})");
+            }},
         {"participant with numeric added_at",
-         [] { json::decode<ThreadParticipant>(R"({"user_id":"u","added_by":"v","added_at":5})"); }},
+            [] { json::decode<ThreadParticipant>(R"({"user_id":"u","added_by":"v","added_at":5})"); }},
         {"list with one bad member",
-         [] {
-             json::decode<QList<WyrleMember>>(
-                 R"([{"user_id":"u","role":"r","joined_at":"t"},{"user_id":"v","role":"r"}])");
-         }},
+            [] {
+                json::decode<QList<WyrleMember>>(
+                    R"([{"user_id":"u","role":"r","joined_at":"t"},{"user_id":"v","role":"r"}])");
+            }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -114,8 +113,11 @@ TEST(Members, DisplayNamePrefersNameThenEmailThenMember)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(member(u8("u"), c.name, c.email).displayName(), c.expected);
-        const ThreadParticipant participant{.userId = u8("u"), .addedBy = u8("v"), .addedAt = u8("t"),
-                                            .name = c.name, .email = c.email};
+        const ThreadParticipant participant{.userId = u8("u"),
+            .addedBy = u8("v"),
+            .addedAt = u8("t"),
+            .name = c.name,
+            .email = c.email};
         EXPECT_EQ(participant.ownDisplayName(), c.expected);
     }
 }
@@ -124,7 +126,7 @@ TEST(Members, ExcludingUserComparesIdsIgnoringCaseAndKeepsOrder)
 {
     const QList<WyrleMember> members = {member(u8("x")), member(u8("abc")), member(u8("")), member(u8("y"))};
     EXPECT_EQ(WyrleMember::excludingUser(members, u8("ABC")),
-              (QList<WyrleMember>{member(u8("x")), member(u8("")), member(u8("y"))}));
+        (QList<WyrleMember>{member(u8("x")), member(u8("")), member(u8("y"))}));
     EXPECT_EQ(WyrleMember::excludingUser(members, std::nullopt), members);
     EXPECT_EQ(WyrleMember::excludingUser(members, u8("")), members) << "the empty id is not excluded";
     EXPECT_EQ(WyrleMember::excludingUser(members, u8("nobody")), members);
@@ -132,16 +134,22 @@ TEST(Members, ExcludingUserComparesIdsIgnoringCaseAndKeepsOrder)
 
 TEST(Members, ParticipantLabelTakesTheFirstMatchingMembersName)
 {
-    const ThreadParticipant named{.userId = u8("U1"), .addedBy = u8("v"), .addedAt = u8("t"),
-                                  .name = u8("Own Name"), .email = {}};
+    const ThreadParticipant named{.userId = u8("U1"),
+        .addedBy = u8("v"),
+        .addedAt = u8("t"),
+        .name = u8("Own Name"),
+        .email = {}};
     const QList<WyrleMember> members = {member(u8("u0"), u8("Zed")), member(u8("u1"), std::nullopt, u8("first@x")),
-                                        member(u8("U1"), u8("Second"))};
+        member(u8("U1"), u8("Second"))};
     EXPECT_EQ(named.displayName(members), u8("first@x")) << "member wins over the participant's own name";
     EXPECT_EQ(named.displayName({}), u8("Own Name"));
     EXPECT_EQ(named.displayName({member(u8("u2"), u8("Other"))}), u8("Own Name"));
 
-    const ThreadParticipant anonymous{.userId = u8(""), .addedBy = u8("v"), .addedAt = u8("t"), .name = {},
-                                      .email = u8("me@x")};
+    const ThreadParticipant anonymous{.userId = u8(""),
+        .addedBy = u8("v"),
+        .addedAt = u8("t"),
+        .name = {},
+        .email = u8("me@x")};
     EXPECT_EQ(anonymous.displayName({member(u8(""), u8("Empty Id Member"))}), u8("me@x"))
         << "an empty user id matches nobody";
 }

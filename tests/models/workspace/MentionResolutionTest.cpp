@@ -14,8 +14,11 @@ namespace {
 
 WyrleMember person(const char *id, std::optional<QString> name, std::optional<QString> email = {})
 {
-    return WyrleMember{.userId = u8(id), .role = u8("member"), .joinedAt = u8("t"), .email = std::move(email),
-                       .name = std::move(name)};
+    return WyrleMember{.userId = u8(id),
+        .role = u8("member"),
+        .joinedAt = u8("t"),
+        .email = std::move(email),
+        .name = std::move(name)};
 }
 
 Role agent(const char *id, const char *name)
@@ -80,7 +83,7 @@ TEST(MentionResolution, TokensAreTrimmedAndLocatedInUtf16Units)
     // A broken character (a lone surrogate) does not hide the other mentions.
     const QString broken = u8("@al") + QChar(0xDC00) + u8(" @bob");
     EXPECT_EQ(hmr::locatedMentionTokens(broken),
-              (QList<hmr::LocatedToken>{{u8("al") + QChar(0xDC00), 1}, {u8("bob"), 6}}));
+        (QList<hmr::LocatedToken>{{u8("al") + QChar(0xDC00), 1}, {u8("bob"), 6}}));
 
     // Nor does a very long word before them.
     const QString longWord = u8("@") + QString(40000, u'w') + u8(" @bob");
@@ -96,7 +99,7 @@ TEST(MentionResolution, NamesFullOfMarksResolveInOnePass)
         marks.append(QChar(0x0301)).append(QChar(0x0316));
     const QList<WyrleMember> members = {person("u1", u8("Zo") + marks), person("u2", u8("Bob"))};
     EXPECT_EQ(hmr::mentionedMemberIds(u8("@Zo") + marks + u8(" and @bob"), members, {}),
-              (QStringList{u8("u1"), u8("u2")}));
+        (QStringList{u8("u1"), u8("u2")}));
 }
 
 TEST(MentionResolution, SpellsNameChecksTheFollowingCharacter)
@@ -115,7 +118,7 @@ TEST(MentionResolution, SpellsNameChecksTheFollowingCharacter)
         {"  Jane Doe\t", "@jane doe", true},
         {"Code Reviewer", "@codereviewer", true},
         {"Alice", "@alice's", true},
-        {"Alice", "@Alice\u0301", false},  // a combining mark continues the word
+        {"Alice", "@Alice\u0301", false}, // a combining mark continues the word
         {"   ", "@", false},
     };
     for (const Case &c : cases) {
@@ -138,22 +141,17 @@ TEST(MentionResolution, ResolveStagesDecideInOrder)
     };
     const QList<Case> cases = {
         {"longer person name beats agent", "@Jane Doe please", {person("jd", u8("Jane Doe"))},
-         {agent("a-jane", "Jane")}, "people:jd"},
-        {"agent spelled while person is not", "@Jane please", {person("jd", u8("Jane Doe"))},
-         {agent("a-jane", "Jane")}, "agent:a-jane"},
+            {agent("a-jane", "Jane")}, "people:jd"},
+        {"agent spelled while person is not", "@Jane please", {person("jd", u8("Jane Doe"))}, {agent("a-jane", "Jane")},
+            "agent:a-jane"},
         {"tie goes to the agent", "@Max", {person("m", u8("Max"))}, {agent("a-max", "Max")}, "agent:a-max"},
         {"first word names every match", "@alex", {person("k", u8("Alex Kim")), person("w", u8("Alex Wu"))}, {},
-         "people:k,w"},
-        {"prefix names every match", "@al", {person("1", u8("Alice")), person("2", u8("Alan"))}, {},
-         "people:1,2"},
-        {"possessive spells the name", "@alice's", {person("1", u8("Alice")), person("2", u8("Alan"))}, {},
-         "people:1"},
-        {"short agent spelled in full", "@code", {}, {agent("c", "Code"), agent("cr", "Code Reviewer")},
-         "agent:c"},
-        {"agent without blanks", "@codereviewer", {}, {agent("c", "Code"), agent("cr", "Code Reviewer")},
-         "agent:cr"},
-        {"agent prefix takes the longest", "@cod", {}, {agent("c", "Code"), agent("cr", "Code Reviewer")},
-         "agent:cr"},
+            "people:k,w"},
+        {"prefix names every match", "@al", {person("1", u8("Alice")), person("2", u8("Alan"))}, {}, "people:1,2"},
+        {"possessive spells the name", "@alice's", {person("1", u8("Alice")), person("2", u8("Alan"))}, {}, "people:1"},
+        {"short agent spelled in full", "@code", {}, {agent("c", "Code"), agent("cr", "Code Reviewer")}, "agent:c"},
+        {"agent without blanks", "@codereviewer", {}, {agent("c", "Code"), agent("cr", "Code Reviewer")}, "agent:cr"},
+        {"agent prefix takes the longest", "@cod", {}, {agent("c", "Code"), agent("cr", "Code Reviewer")}, "agent:cr"},
         {"member without name or e-mail", "@member", {person("anon", std::nullopt)}, {}, "people:anon"},
         {"prefix of Member", "@mem", {person("anon", std::nullopt)}, {}, "people:anon"},
         {"e-mail as display name", "@bob", {person("b", std::nullopt, u8("bob@x.org"))}, {}, "people:b"},
@@ -171,11 +169,11 @@ TEST(MentionResolution, ResolveStagesDecideInOrder)
 TEST(MentionResolution, MentionedMembersAreUniqueAndOrdered)
 {
     const QList<WyrleMember> members = {person("a", u8("Alice")), person("k", u8("Alex Kim")),
-                                        person("w", u8("Alex Wu"))};
+        person("w", u8("Alex Wu"))};
     const QList<Role> roles = {agent("c", "coder")};
     EXPECT_EQ(hmr::mentionedMemberIds(u8("@alice and @Alice"), members, roles), QStringList{u8("a")});
     EXPECT_EQ(hmr::mentionedMemberIds(u8("@alex then @alice, @coder"), members, roles),
-              (QStringList{u8("k"), u8("w"), u8("a")}));
+        (QStringList{u8("k"), u8("w"), u8("a")}));
     EXPECT_EQ(hmr::mentionedMembers(u8("@coder"), members, roles), QList<WyrleMember>{});
     EXPECT_EQ(hmr::mentionedMemberIds(u8("@alice"), {}, {}), QStringList{});
 }

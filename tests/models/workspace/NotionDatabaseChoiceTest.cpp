@@ -37,13 +37,19 @@ TEST(NotionDatabaseChoice, MapsItselfOnlyWithOnePersonOneStatusAndAtMostOneDate)
     const NotionDatabaseChoice::Column other{.id = u8("x"), .name = u8("Other")};
     const auto database = [](QList<NotionDatabaseChoice::Column> people, QList<NotionDatabaseChoice::Column> statuses,
                               QList<NotionDatabaseChoice::Column> dates) {
-        return NotionDatabaseChoice{
-            .id = u8("db"), .name = u8("Tasks"), .people = people, .statuses = statuses, .dates = dates};
+        return NotionDatabaseChoice{.id = u8("db"),
+            .name = u8("Tasks"),
+            .people = people,
+            .statuses = statuses,
+            .dates = dates};
     };
 
     EXPECT_EQ(database({owner}, {status}, {}).automaticMapping(),
-        (WyrleAppResources::NotionTaskDatabase{
-            .id = u8("db"), .name = u8("Tasks"), .assignee = u8("p"), .status = u8("s"), .due = std::nullopt}));
+        (WyrleAppResources::NotionTaskDatabase{.id = u8("db"),
+            .name = u8("Tasks"),
+            .assignee = u8("p"),
+            .status = u8("s"),
+            .due = std::nullopt}));
     EXPECT_EQ(database({owner}, {status}, {due}).automaticMapping()->due, u8("d"));
     EXPECT_EQ(database({owner}, {status, other}, {}).automaticMapping(), std::nullopt);
     EXPECT_EQ(database({owner}, {status}, {due, other}).automaticMapping(), std::nullopt);

@@ -12,8 +12,8 @@ using namespace quorell;
 
 TEST(DevicePlatform, ReadsAndWritesExactlyItsThreeRawStrings)
 {
-    const std::pair<DevicePlatform, const char *> cases[] = {
-        {DevicePlatform::iphone, "iphone"}, {DevicePlatform::ipad, "ipad"}, {DevicePlatform::mac, "mac"}};
+    const std::pair<DevicePlatform, const char *> cases[] = {{DevicePlatform::iphone, "iphone"},
+        {DevicePlatform::ipad, "ipad"}, {DevicePlatform::mac, "mac"}};
     for (const auto &[platform, raw] : cases) {
         EXPECT_EQ(json::decode<DevicePlatform>(QByteArray("\"") + raw + "\""), platform) << raw;
         EXPECT_EQ(json::write(platform), QJsonValue(QLatin1String(raw)));

@@ -19,11 +19,11 @@ namespace {
 QByteArray accountJson(const QByteArray &extra = {})
 {
     return R"({"id":"pa1","provider":"openai","display_name":"Work","status":"healthy","scopes":["chat"])" + extra
-           + "}";
+        + "}";
 }
 
 ProviderAccount account(const char *provider, const char *status, QStringList scopes,
-                        std::optional<QMap<QString, AnyCodable>> config = std::nullopt)
+    std::optional<QMap<QString, AnyCodable>> config = std::nullopt)
 {
     ProviderAccount result;
     result.id = QStringLiteral("pa1");
@@ -58,14 +58,14 @@ TEST(ProviderAccount, RequiredKeysAloneReadAndWriteBackAsThemselves)
 
 TEST(ProviderAccount, FullAccountRoundTrips)
 {
-    const QByteArray full = accountJson(
-        R"(,"user_id":"u1","account_name":"acme","default_model":"gpt","is_healthy":false,)"
-        R"("last_health_check":"2026-03-01T10:00:00Z","last_health_check_at":"2026-03-01T10:05:00Z",)"
-        R"("quota_hint":"low","created_at":"2026-01-01T00:00:00Z",)"
-        R"("account_config":{"base_url":"http://localhost:1234","port":8080,"ratio":0.5,"tls":false,)"
-        R"("models":["a",2],"nested":{"k":"v"}},"used_in":["w1"],)"
-        R"("usage_limits":{"five_hour":{"utilization":0.4,"resets_at":"2026-03-01T15:00:00Z"}},)"
-        R"("needs_key":true)");
+    const QByteArray full =
+        accountJson(R"(,"user_id":"u1","account_name":"acme","default_model":"gpt","is_healthy":false,)"
+                    R"("last_health_check":"2026-03-01T10:00:00Z","last_health_check_at":"2026-03-01T10:05:00Z",)"
+                    R"("quota_hint":"low","created_at":"2026-01-01T00:00:00Z",)"
+                    R"("account_config":{"base_url":"http://localhost:1234","port":8080,"ratio":0.5,"tls":false,)"
+                    R"("models":["a",2],"nested":{"k":"v"}},"used_in":["w1"],)"
+                    R"("usage_limits":{"five_hour":{"utilization":0.4,"resets_at":"2026-03-01T15:00:00Z"}},)"
+                    R"("needs_key":true)");
     const ProviderAccount read = json::decode<ProviderAccount>(full);
     EXPECT_EQ(read.toJson(), object(full));
 }
@@ -73,9 +73,14 @@ TEST(ProviderAccount, FullAccountRoundTrips)
 TEST(ProviderAccount, WrongTypesFailTheAccountEvenForOptionalKeys)
 {
     const char *failingMembers[] = {
-        R"(,"is_healthy":"true")", R"(,"needs_key":1)",        R"(,"used_in":"w1")",
-        R"(,"account_config":[])", R"(,"usage_limits":"none")", R"(,"usage_limits":[])",
-        R"(,"created_at":"soon")", R"(,"quota_hint":3)",
+        R"(,"is_healthy":"true")",
+        R"(,"needs_key":1)",
+        R"(,"used_in":"w1")",
+        R"(,"account_config":[])",
+        R"(,"usage_limits":"none")",
+        R"(,"usage_limits":[])",
+        R"(,"created_at":"soon")",
+        R"(,"quota_hint":3)",
     };
     for (const char *member : failingMembers) {
         SCOPED_TRACE(member);
@@ -93,9 +98,9 @@ TEST(ProviderAccount, WrongTypesFailTheAccountEvenForOptionalKeys)
 
 TEST(ProviderAccount, UsageLimitWindowsThatDoNotReadAreAbsent)
 {
-    const ProviderAccount read = json::decode<ProviderAccount>(accountJson(
-        R"(,"usage_limits":{"five_hour":{"utilization":0.4},)"
-        R"("seven_day":{"utilization":0.9,"resets_at":"2026-03-07T00:00:00Z"}})"));
+    const ProviderAccount read = json::decode<ProviderAccount>(
+        accountJson(R"(,"usage_limits":{"five_hour":{"utilization":0.4},)"
+                    R"("seven_day":{"utilization":0.9,"resets_at":"2026-03-07T00:00:00Z"}})"));
     ASSERT_TRUE(read.usageLimits);
     EXPECT_EQ(read.usageLimits->fiveHour, std::nullopt);
     ASSERT_TRUE(read.usageLimits->sevenDay);
@@ -146,10 +151,14 @@ TEST(ProviderAccount, ReadinessForChat)
         {"no scopes", account("openai", "healthy", {}), false},
         {"local ignores status", account("Hermes", "invalid", {QStringLiteral("chat")}), true},
         {"local still needs the scope", account("openclaw", "healthy", {QStringLiteral("tools")}), false},
-        {"local server", account("openai_compatible", "invalid", {QStringLiteral("chat")},
-                                 baseUrl(QStringLiteral("http://127.0.0.1:1234/v1"))), true},
-        {"remote server", account("openai_compatible", "invalid", {QStringLiteral("chat")},
-                                  baseUrl(QStringLiteral("https://api.example.com/v1"))), false},
+        {"local server",
+            account("openai_compatible", "invalid", {QStringLiteral("chat")},
+                baseUrl(QStringLiteral("http://127.0.0.1:1234/v1"))),
+            true},
+        {"remote server",
+            account("openai_compatible", "invalid", {QStringLiteral("chat")},
+                baseUrl(QStringLiteral("https://api.example.com/v1"))),
+            false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,9 +184,9 @@ TEST(ProviderAccount, RunsLocally)
         {"openai_compatible", baseUrl(QStringLiteral("http://8.8.8.8")), false},
         {"openai_compatible", baseUrl(QStringLiteral("localhost:1234")), false},
         {"openai_compatible", baseUrl(qint64(1234)), false},
-        {"openai_compatible", QMap<QString, AnyCodable>{{QStringLiteral("BASE_URL"),
-                                                         AnyCodable{QStringLiteral("http://localhost")}}},
-         false},
+        {"openai_compatible",
+            QMap<QString, AnyCodable>{{QStringLiteral("BASE_URL"), AnyCodable{QStringLiteral("http://localhost")}}},
+            false},
         {"openai_compatible", QMap<QString, AnyCodable>{}, false},
         {"openai_compatible", std::nullopt, false},
         {"anthropic", baseUrl(QStringLiteral("http://localhost:1234")), false},
@@ -193,9 +202,9 @@ TEST(ProviderAccount, FixedSetsHoldNormalisedWords)
 {
     EXPECT_EQ(ProviderAccount::invalidStatuses(), QSet<QString>{QStringLiteral("invalid")});
     EXPECT_EQ(ProviderAccount::chatReadyStatuses(),
-              (QSet<QString>{QStringLiteral("healthy"), QStringLiteral("unknown")}));
+        (QSet<QString>{QStringLiteral("healthy"), QStringLiteral("unknown")}));
     EXPECT_EQ(ProviderAccount::localProviders(),
-              (QSet<QString>{QStringLiteral("hermes"), QStringLiteral("openclaw"), QStringLiteral("claude_agent")}));
+        (QSet<QString>{QStringLiteral("hermes"), QStringLiteral("openclaw"), QStringLiteral("claude_agent")}));
     EXPECT_TRUE(ProviderAccount::invalidStatuses().contains(ProviderAccount::normalized(u"\tINVALID\r\n")));
     EXPECT_EQ(ProviderAccount::normalized(u"\u00A0Claude_Agent\u2028"), QStringLiteral("claude_agent"));
 }
@@ -222,5 +231,5 @@ TEST(ProviderAccount, ConfigurationKeyIsStableUnderKeyOrder)
 
     EXPECT_EQ(account("hermes", "healthy", {}).configurationKey(), QStringLiteral("hermes|{}"));
     EXPECT_EQ(account("hermes", "healthy", {}, QMap<QString, AnyCodable>{}).configurationKey(),
-              QStringLiteral("hermes|{}"));
+        QStringLiteral("hermes|{}"));
 }

@@ -29,20 +29,18 @@ TEST(ProviderInitializationStatus, ReadsItsAlternateKeysAndEvidence)
         {R"({"provider_account_id":"","account_id":"a2","status":"ready"})", "", {}, std::nullopt},
         // The first list key wins once present, even when empty.
         {R"({"account_id":"a","status":"s","model_metadata":[],"models":[{"id":"gpt"}]})", "a", {}, std::nullopt},
-        {R"({"account_id":"a","status":"s","model_metadata":null,"models":[{"id":"gpt"}]})", "a", gpt,
-         std::nullopt},
+        {R"({"account_id":"a","status":"s","model_metadata":null,"models":[{"id":"gpt"}]})", "a", gpt, std::nullopt},
         // Evidence counts only beside a model list, and only when it says something.
         {R"({"account_id":"a","status":"s","models":[{"id":"gpt"}],"test_result":{"model_catalog_complete":true}})",
-         "a", gpt, true},
-        {R"({"account_id":"a","status":"s","model_metadata":[],"test_result":{"model_catalog_complete":false}})",
-         "a", {}, false},
+            "a", gpt, true},
+        {R"({"account_id":"a","status":"s","model_metadata":[],"test_result":{"model_catalog_complete":false}})", "a",
+            {}, false},
         {R"({"account_id":"a","status":"s","test_result":{"model_catalog_complete":true}})", "a", {}, std::nullopt},
         {R"({"account_id":"a","status":"s","models":[{"id":"gpt"}],"test_result":{}})", "a", gpt, std::nullopt},
         // A bad test result is ignored.
-        {R"({"account_id":"a","status":"s","models":[{"id":"gpt"}],"test_result":"passed"})", "a", gpt,
-         std::nullopt},
+        {R"({"account_id":"a","status":"s","models":[{"id":"gpt"}],"test_result":"passed"})", "a", gpt, std::nullopt},
         {R"({"account_id":"a","status":"s","models":[{"id":"gpt"}],"test_result":{"model_catalog_complete":"yes"}})",
-         "a", gpt, std::nullopt},
+            "a", gpt, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
@@ -95,7 +93,7 @@ TEST(ProviderInitializationStatus, FailsOnMissingIdOrBadStatusOrModels)
 TEST(ProviderInitializationStatus, ModelMetadataWritesOnlyWhatItHas)
 {
     EXPECT_EQ(json::decode<ModelMetadata>(R"({"id":"gpt","name":null})").toJson(),
-              QJsonDocument::fromJson(R"({"id":"gpt"})").object());
+        QJsonDocument::fromJson(R"({"id":"gpt"})").object());
 
     const QByteArray full = R"({"id":"gpt","name":"GPT","provider":"openai","context_length":9007199254740993,)"
                             R"("supports_temperature":false,"supports_max_tokens":true,"picker_hidden":false})";

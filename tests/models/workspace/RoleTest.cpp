@@ -20,7 +20,7 @@ QByteArray roleJson(const QByteArray &extra = {})
 {
     return R"({"id":"r1","wyrle_id":"w1","name":"Scout","created_by":"u1",)"
            R"("created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-01T11:00:00Z")"
-           + extra + "}";
+        + extra + "}";
 }
 
 } // namespace
@@ -42,14 +42,14 @@ TEST(Role, MinimalRoleLeavesEveryOptionalAbsent)
 
 TEST(Role, FullRoleRoundTripsWithFreeFormToolConfig)
 {
-    const QByteArray full = roleJson(
-        R"(,"emoji":"🔭","description":"","system_prompt":"Look around.","model":"gpt","provider":"openai",)"
-        R"("provider_account_id":"pa1","temperature":0.7,"max_tokens":9007199254740993,"is_default":false,)"
-        R"("icon_symbol":"scope","icon_tint":"blue","settings":{)"
-        R"("tool_config":{"search":{"depth":3,"sites":["a",null,1.5],"on":true},"label":"x","none":null},)"
-        R"("allowed_tools":["search"],"collaborator_role_ids":[],"autonomous_mode":true,)"
-        R"("autonomous_max_steps":12,)"
-        R"("persona":{"strengths":["patient"],"values":[],"tone":["dry","warm"],"limitations":[]}})");
+    const QByteArray full =
+        roleJson(R"(,"emoji":"🔭","description":"","system_prompt":"Look around.","model":"gpt","provider":"openai",)"
+                 R"("provider_account_id":"pa1","temperature":0.7,"max_tokens":9007199254740993,"is_default":false,)"
+                 R"("icon_symbol":"scope","icon_tint":"blue","settings":{)"
+                 R"("tool_config":{"search":{"depth":3,"sites":["a",null,1.5],"on":true},"label":"x","none":null},)"
+                 R"("allowed_tools":["search"],"collaborator_role_ids":[],"autonomous_mode":true,)"
+                 R"("autonomous_max_steps":12,)"
+                 R"("persona":{"strengths":["patient"],"values":[],"tone":["dry","warm"],"limitations":[]}})");
     const Role role = json::decode<Role>(full);
     ASSERT_TRUE(role.settings && role.settings->toolConfig);
     EXPECT_EQ(role.settings->toolConfig->value(QStringLiteral("none")).value, AnyJSONValue::Value(JSONNull{}));
@@ -99,12 +99,12 @@ TEST(Role, AnyBadValueAtAnyDepthFailsTheRole)
 
 TEST(Role, EmptySettingsAndPersonaStayPresent)
 {
-    const Role role = json::decode<Role>(roleJson(
-        R"(,"settings":{"persona":{"strengths":[],"values":[],"tone":[],"limitations":[]}})"));
+    const Role role = json::decode<Role>(
+        roleJson(R"(,"settings":{"persona":{"strengths":[],"values":[],"tone":[],"limitations":[]}})"));
     ASSERT_TRUE(role.settings && role.settings->persona);
     EXPECT_EQ(role.settings->persona, RolePersona{});
     EXPECT_EQ(role.toJson().value(QLatin1String("settings")).toObject(),
-              object(R"({"persona":{"strengths":[],"values":[],"tone":[],"limitations":[]}})"));
+        object(R"({"persona":{"strengths":[],"values":[],"tone":[],"limitations":[]}})"));
 
     const Role bare = json::decode<Role>(roleJson(R"(,"settings":{})"));
     EXPECT_EQ(bare.settings, RoleSettings{});
@@ -125,8 +125,11 @@ TEST(Role, EqualityAndHashCoverEveryFieldInOrder)
         .field("isDefault", &Role::isDefault, false)
         .field("temperature", &Role::temperature, 0.0)
         .change("settings.persona.strengths order",
-                [](Role &r) { r.settings->persona->strengths = {QStringLiteral("b"), QStringLiteral("a")}; })
-        .change("settings.toolConfig", [](Role &r) { r.settings->toolConfig->insert(QStringLiteral("n"), AnyJSONValue{1.0}); })
+            [](Role &r) {
+                r.settings->persona->strengths = {QStringLiteral("b"), QStringLiteral("a")};
+            })
+        .change("settings.toolConfig",
+            [](Role &r) { r.settings->toolConfig->insert(QStringLiteral("n"), AnyJSONValue{1.0}); })
         .change("settings.autonomousMaxSteps", [](Role &r) { r.settings->autonomousMaxSteps = 0; })
         .field("createdBy", &Role::createdBy, QStringLiteral("u2"));
 }

@@ -34,7 +34,8 @@ QStringList roleIds(const QList<Role> &roles)
 
 TEST(RoleVisibility, PersonalShowsAllAndSharedOnlyTheUsersOwn)
 {
-    const QList<Role> roles{visibilityRole(QStringLiteral("a"), QStringLiteral("w"), QStringLiteral("me")), visibilityRole(QStringLiteral("b"), QStringLiteral("w"), QStringLiteral("other")),
+    const QList<Role> roles{visibilityRole(QStringLiteral("a"), QStringLiteral("w"), QStringLiteral("me")),
+        visibilityRole(QStringLiteral("b"), QStringLiteral("w"), QStringLiteral("other")),
         visibilityRole(QStringLiteral("c"), QStringLiteral("elsewhere"), QStringLiteral("me"))};
     const Wyrle personal = visibilityWyrle(QStringLiteral("w"), WyrleType::personal);
     const Wyrle shared = visibilityWyrle(QStringLiteral("w"), WyrleType::shared);
@@ -48,9 +49,12 @@ TEST(RoleVisibility, PersonalShowsAllAndSharedOnlyTheUsersOwn)
     };
     const Case cases[] = {
         // Wyrle ids are the caller's business: QStringLiteral("c") passes unchecked.
-        {QStringLiteral("personal, signed in"), personal, QStringLiteral("me"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
-        {QStringLiteral("personal, nobody signed in"), personal, std::nullopt, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
-        {QStringLiteral("shared, own agents"), shared, QStringLiteral("me"), {QStringLiteral("a"), QStringLiteral("c")}},
+        {QStringLiteral("personal, signed in"), personal, QStringLiteral("me"),
+            {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("personal, nobody signed in"), personal, std::nullopt,
+            {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}},
+        {QStringLiteral("shared, own agents"), shared, QStringLiteral("me"),
+            {QStringLiteral("a"), QStringLiteral("c")}},
         {QStringLiteral("shared, no user id"), shared, std::nullopt, {}},
         {QStringLiteral("shared, empty user id"), shared, QString(), {}},
         {QStringLiteral("shared, created none"), shared, QStringLiteral("stranger"), {}},
@@ -62,18 +66,24 @@ TEST(RoleVisibility, PersonalShowsAllAndSharedOnlyTheUsersOwn)
 
 TEST(RoleVisibility, PersonalRolesKeepsOwnAgentsOfOwnPersonalWyrles)
 {
-    const QList<Wyrle> wyrles{visibilityWyrle(QStringLiteral("p1"), WyrleType::personal), visibilityWyrle(QStringLiteral("s"), WyrleType::shared),
-        visibilityWyrle(QStringLiteral("foreign"), WyrleType::personal, QStringLiteral("other")), visibilityWyrle(QStringLiteral("p2"), WyrleType::personal),
+    const QList<Wyrle> wyrles{visibilityWyrle(QStringLiteral("p1"), WyrleType::personal),
+        visibilityWyrle(QStringLiteral("s"), WyrleType::shared),
+        visibilityWyrle(QStringLiteral("foreign"), WyrleType::personal, QStringLiteral("other")),
+        visibilityWyrle(QStringLiteral("p2"), WyrleType::personal),
         visibilityWyrle(QStringLiteral("p3"), WyrleType::personal)};
     const QHash<QString, QList<Role>> byWyrle{
-        {QStringLiteral("p1"), {visibilityRole(QStringLiteral("own"), QStringLiteral("p1"), QStringLiteral("me")), visibilityRole(QStringLiteral("theirs"), QStringLiteral("p1"), QStringLiteral("other")),
-                   visibilityRole(QStringLiteral("misfiled"), QStringLiteral("p2"), QStringLiteral("me"))}},
+        {QStringLiteral("p1"),
+            {visibilityRole(QStringLiteral("own"), QStringLiteral("p1"), QStringLiteral("me")),
+                visibilityRole(QStringLiteral("theirs"), QStringLiteral("p1"), QStringLiteral("other")),
+                visibilityRole(QStringLiteral("misfiled"), QStringLiteral("p2"), QStringLiteral("me"))}},
         {QStringLiteral("s"), {visibilityRole(QStringLiteral("sharedOwn"), QStringLiteral("s"), QStringLiteral("me"))}},
-        {QStringLiteral("foreign"), {visibilityRole(QStringLiteral("foreignOwn"), QStringLiteral("foreign"), QStringLiteral("me"))}},
+        {QStringLiteral("foreign"),
+            {visibilityRole(QStringLiteral("foreignOwn"), QStringLiteral("foreign"), QStringLiteral("me"))}},
         {QStringLiteral("p2"), {visibilityRole(QStringLiteral("second"), QStringLiteral("p2"), QStringLiteral("me"))}},
     };
 
-    EXPECT_EQ(roleIds(personalRoles(byWyrle, wyrles, QStringLiteral("me"))), QStringList({QStringLiteral("own"), QStringLiteral("second")}));
+    EXPECT_EQ(roleIds(personalRoles(byWyrle, wyrles, QStringLiteral("me"))),
+        QStringList({QStringLiteral("own"), QStringLiteral("second")}));
 }
 
 TEST(RoleVisibility, PersonalRolesTakesNothingFromAnEmptyMapAndKeepsRepeats)
@@ -84,12 +94,13 @@ TEST(RoleVisibility, PersonalRolesTakesNothingFromAnEmptyMapAndKeepsRepeats)
     const QHash<QString, QList<Role>> byWyrle{
         {QStringLiteral("p1"), {visibilityRole(QStringLiteral("own"), QStringLiteral("p1"), QStringLiteral("me"))}}};
     EXPECT_EQ(roleIds(personalRoles(byWyrle, {personal, personal}, QStringLiteral("me"))),
-              QStringList({QStringLiteral("own"), QStringLiteral("own")}));
+        QStringList({QStringLiteral("own"), QStringLiteral("own")}));
 }
 
 TEST(SharedWyrles, KeepsSharedInOrder)
 {
-    const QList<Wyrle> wyrles{visibilityWyrle(QStringLiteral("s1"), WyrleType::shared), visibilityWyrle(QStringLiteral("p"), WyrleType::personal),
+    const QList<Wyrle> wyrles{visibilityWyrle(QStringLiteral("s1"), WyrleType::shared),
+        visibilityWyrle(QStringLiteral("p"), WyrleType::personal),
         visibilityWyrle(QStringLiteral("s2"), WyrleType::shared)};
     const QList<Wyrle> shared = filterSharedWyrles(wyrles);
     ASSERT_EQ(shared.size(), 2);

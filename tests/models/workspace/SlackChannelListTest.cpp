@@ -26,8 +26,8 @@ TEST(SlackChannelList, ReadsAndWritesTheSameKeysAndFailsWhole)
     EXPECT_FALSE(reads<SlackChannelList>(R"({"channels":[]})")) << "without more";
     EXPECT_FALSE(reads<SlackChannelList>(R"({"channels":[],"more":null})"));
     EXPECT_FALSE(reads<SlackChannelList>(R"({"more":false})"));
-    EXPECT_FALSE(reads<SlackChannelList>(
-        R"({"channels":[{"id":"C1","name":"general","is_private":false}],"more":false})"))
+    EXPECT_FALSE(
+        reads<SlackChannelList>(R"({"channels":[{"id":"C1","name":"general","is_private":false}],"more":false})"))
         << "a channel without is_member fails the list";
     EXPECT_FALSE(reads<SlackChannelList>(
         R"({"channels":[{"id":"C1","name":"general","is_private":"no","is_member":true}],"more":false})"));

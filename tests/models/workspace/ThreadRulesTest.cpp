@@ -24,9 +24,12 @@ QDateTime ruleDate(const char *time)
 // copies apart, and an archive flag.
 Thread thread(const char *id, const char *updated, const char *title, bool archived = true)
 {
-    return Thread{.id = u8(id), .userId = u8("u"), .title = u8(title), .isArchived = archived,
-                  .createdAt = ruleDate("08:00:00"),
-                  .updatedAt = updated ? std::optional(ruleDate(updated)) : std::nullopt};
+    return Thread{.id = u8(id),
+        .userId = u8("u"),
+        .title = u8(title),
+        .isArchived = archived,
+        .createdAt = ruleDate("08:00:00"),
+        .updatedAt = updated ? std::optional(ruleDate(updated)) : std::nullopt};
 }
 
 QStringList titles(const QList<Thread> &threads)
@@ -81,11 +84,10 @@ TEST(ThreadRules, NewestCopyTables)
         {"a dated copy beats an undated one", {thread("a", nullptr, "A"), thread("a", "09:00:00", "A2")}, "A2"},
         {"undated copies keep the first", {thread("a", nullptr, "A"), thread("a", nullptr, "A2")}, "A"},
         {"newest wins wherever it is",
-         {thread("b", "23:00:00", "B"), thread("a", "09:00:00", "A"), thread("a", "11:00:00", "A2"),
-          thread("a", "10:00:00", "A3")},
-         "A2"},
-        {"an undated copy never replaces a dated one",
-         {thread("a", "09:00:00", "A"), thread("a", nullptr, "A2")}, "A"},
+            {thread("b", "23:00:00", "B"), thread("a", "09:00:00", "A"), thread("a", "11:00:00", "A2"),
+                thread("a", "10:00:00", "A3")},
+            "A2"},
+        {"an undated copy never replaces a dated one", {thread("a", "09:00:00", "A"), thread("a", nullptr, "A2")}, "A"},
         {"no copy", {thread("b", "09:00:00", "B")}, nullptr},
     };
     for (const Case &c : cases) {
@@ -122,7 +124,7 @@ TEST(ThreadRules, ArchivedRefreshKeepsFresherArchivedCopiesOnly)
         thread("extra", "10:00:00", "extra-not-added"),
     };
     EXPECT_EQ(titles(archivedRefreshed(archived, fresher)),
-              (QStringList{u8("undated-kept"), u8("same-kept"), u8("renamed-new"), u8("alone-kept")}));
+        (QStringList{u8("undated-kept"), u8("same-kept"), u8("renamed-new"), u8("alone-kept")}));
     EXPECT_TRUE(archivedRefreshed({}, fresher).isEmpty());
 }
 
@@ -156,20 +158,18 @@ TEST(ThreadRules, AsleepOnThisMac)
 
 TEST(ThreadRules, AsleepAfterAllowsAMinuteOfGrace)
 {
-    const LocalAgentPresence seenAtTen =
-        presence(R"({"state":"asleep","last_seen_at":"2026-03-01T10:00:00Z"})");
+    const LocalAgentPresence seenAtTen = presence(R"({"state":"asleep","last_seen_at":"2026-03-01T10:00:00Z"})");
     struct Case
     {
         const char *heardAt;
         bool expected;
     };
     for (const Case &c : QList<Case>{{"10:01:00", true}, {"10:01:00.500", false}, {"09:00:00", true},
-                                     {"10:00:59.999", true}, {"11:00:00", false}}) {
+             {"10:00:59.999", true}, {"11:00:00", false}}) {
         EXPECT_EQ(isAsleepAfter(seenAtTen, ruleDate(c.heardAt)), c.expected) << c.heardAt;
     }
     // The same instant written with an offset.
-    const LocalAgentPresence offset =
-        presence(R"({"state":"asleep","last_seen_at":"2026-03-01T12:00:00.000+02:00"})");
+    const LocalAgentPresence offset = presence(R"({"state":"asleep","last_seen_at":"2026-03-01T12:00:00.000+02:00"})");
     EXPECT_TRUE(isAsleepAfter(offset, ruleDate("10:01:00")));
     EXPECT_FALSE(isAsleepAfter(offset, ruleDate("10:01:01")));
 

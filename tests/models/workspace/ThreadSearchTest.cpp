@@ -80,7 +80,7 @@ TEST(ThreadSearch, HighlightingMarksEveryOccurrenceOfEveryTerm)
 
     // Terms are marked in order; ranges of different terms may overlap.
     EXPECT_EQ(ThreadSearchQuery(u8("\"new plan\" plan")).highlighted(u"The new plan").strongRanges,
-              (QList<TextRange>{{4, 8}, {8, 4}}));
+        (QList<TextRange>{{4, 8}, {8, 4}}));
 
     const HighlightedText plain = ThreadSearchQuery(u"   ").highlighted(u"Café");
     EXPECT_EQ(plain, (HighlightedText{u8("Café"), {}}));
@@ -97,8 +97,8 @@ TEST(ThreadSearch, AllTermsMustOccurInTheText)
     };
     const Case cases[] = {
         {"cafe", "Le CAFÉ du coin", true},
-        {"ｃａｆｅ", "cafe", true}, // full-width letters
-        {"plan release", "Release the plan", true}, // bare words in any order
+        {"ｃａｆｅ", "cafe", true},                      // full-width letters
+        {"plan release", "Release the plan", true},      // bare words in any order
         {"\"plan release\"", "Release the plan", false}, // a phrase keeps its order
         {"\"the plan\"", "Release the plan", true},
         {"plan zebra", "Release the plan", false},
@@ -115,13 +115,14 @@ TEST(ThreadSearch, ResultReadsOptionalFieldsAndDatesStrictly)
     const ThreadSearchResult full = json::decode<ThreadSearchResult>(
         R"({"thread_id":"t1","wyrle_id":"w1","title":"Plan","last_message_at":"2026-03-01T10:00:00.5Z",)"
         R"("excerpt":"…the plan…","score":3})");
-    EXPECT_EQ(full, (ThreadSearchResult{u8("t1"), u8("w1"), u8("Plan"),
-                                        iso8601::parse(u"2026-03-01T10:00:00.500Z"), u8("…the plan…")}));
+    EXPECT_EQ(full,
+        (ThreadSearchResult{u8("t1"), u8("w1"), u8("Plan"), iso8601::parse(u"2026-03-01T10:00:00.500Z"),
+            u8("…the plan…")}));
     EXPECT_EQ(json::decode<ThreadSearchResult>(R"({"thread_id":"t1","title":null,"excerpt":null})"),
-              ThreadSearchResult{.threadId = u8("t1")});
+        ThreadSearchResult{.threadId = u8("t1")});
 
     for (const QByteArray &bad : {QByteArray(R"({"title":"x"})"), QByteArray(R"({"thread_id":7})"),
-                                  QByteArray(R"({"thread_id":"t","excerpt":1})")}) {
+             QByteArray(R"({"thread_id":"t","excerpt":1})")}) {
         EXPECT_THROW(json::decode<ThreadSearchResult>(bad), json::JSONError) << bad.constData();
     }
     try {
@@ -135,7 +136,7 @@ TEST(ThreadSearch, ResultReadsOptionalFieldsAndDatesStrictly)
 TEST(ThreadSearch, ExcerptLookupKeepsTheFirstExcerptPerThread)
 {
     const QList<ThreadSearchResult> results = {hit("t1", u8("A")), hit("t1", u8("B")), hit("t2", std::nullopt),
-                                               hit("t3", u8("")), hit("t2", u8("late"))};
+        hit("t3", u8("")), hit("t2", u8("late"))};
     const QHash<QString, QString> expected = {{u8("t1"), u8("A")}, {u8("t3"), u8("")}, {u8("t2"), u8("late")}};
     EXPECT_EQ(ThreadSearchResult::excerptsByThreadId(results), expected);
     EXPECT_FALSE(ThreadSearchResult::excerptsByThreadId({hit("t9", std::nullopt)}).contains(u8("t9")));

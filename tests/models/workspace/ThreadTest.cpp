@@ -42,8 +42,10 @@ TEST(Thread, MinimalObjectReadsWithDefaults)
     EXPECT_EQ(t.surfaceType, u8("discussion"));
     EXPECT_FALSE(t.agentHandoffs);
     EXPECT_FALSE(t.hasDraft);
-    const Thread expected{.id = u8("t1"), .userId = u8("u1"), .createdAt = threadDate("2026-03-01T10:00:00Z"),
-                          .surfaceType = u8("discussion")};
+    const Thread expected{.id = u8("t1"),
+        .userId = u8("u1"),
+        .createdAt = threadDate("2026-03-01T10:00:00Z"),
+        .surfaceType = u8("discussion")};
     EXPECT_EQ(t, expected) << "every other field absent";
 
     const Thread nulls = json::decode<Thread>(
@@ -56,12 +58,12 @@ TEST(Thread, MinimalObjectReadsWithDefaults)
 
 TEST(Thread, NestedRecordsReadWithTheirDefaults)
 {
-    const Thread t = json::decode<Thread>(threadJson(
-        R"(,"claude":{"provider_account_id":"pa"},"claude_context":{"used_tokens":10,"max_tokens":200},)"
-        R"("latest_turn":{"turn_id":"tu","status":"running",)"
-        R"("local_agent":{"state":"asleep","agent_id":null}},)"
-        R"("structured_preview":{"task_open_count":1,"task_in_progress_count":2,"task_done_count":3,)"
-        R"("decision_open_count":4,"decision_revisiting_count":5,"decision_decided_count":6})"));
+    const Thread t = json::decode<Thread>(
+        threadJson(R"(,"claude":{"provider_account_id":"pa"},"claude_context":{"used_tokens":10,"max_tokens":200},)"
+                   R"("latest_turn":{"turn_id":"tu","status":"running",)"
+                   R"("local_agent":{"state":"asleep","agent_id":null}},)"
+                   R"("structured_preview":{"task_open_count":1,"task_in_progress_count":2,"task_done_count":3,)"
+                   R"("decision_open_count":4,"decision_revisiting_count":5,"decision_decided_count":6})"));
     ASSERT_TRUE(t.claude);
     EXPECT_EQ(*t.claude, (ThreadClaude{.providerAccountId = u8("pa"), .permissions = u8("ask_first")}));
     EXPECT_EQ(t.claudeContext, (ClaudeContext{10, 200}));
@@ -93,11 +95,10 @@ TEST(Thread, FailuresNameTheFirstBadKeyInReadOrder)
         {threadJson(R"(,"claude":{})"), "claude.provider_account_id"},
         {threadJson(R"(,"claude":{"provider_account_id":"p","folder":{"id":"f"}})"), "claude.folder.name"},
         {threadJson(R"(,"claude_context":{"used_tokens":1})"), "claude_context.max_tokens"},
-        {threadJson(R"(,"structured_preview":{"task_open_count":1})"),
-         "structured_preview.task_in_progress_count"},
+        {threadJson(R"(,"structured_preview":{"task_open_count":1})"), "structured_preview.task_in_progress_count"},
         {threadJson(R"(,"latest_turn":{"turn_id":"x"})"), "latest_turn.status"},
         {threadJson(R"(,"latest_turn":{"turn_id":"x","status":"s","local_agent":{}})"),
-         "latest_turn.local_agent.state"},
+            "latest_turn.local_agent.state"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json.constData());
@@ -120,18 +121,17 @@ TEST(Thread, FailuresNameTheFirstBadKeyInReadOrder)
 
 TEST(Thread, WritingLeavesOutAbsentLocalAndDetailFields)
 {
-    Thread t = json::decode<Thread>(threadJson(
-        R"(,"title":"Plan","wyrle_id":"w1","agent_id":"a","agent_name":"Ann","agent_model":"m",)"
-        R"("is_pinned":true,)"
-        R"("is_archived":true,"message_count":9007199254740993,"updated_at":"2026-03-02T10:00:00Z",)"
-        R"("last_message_at":"2026-03-02T09:00:00.250Z","surface_type":"kanban",)"
-        R"("claude":{"provider_account_id":"pa","model":"opus","effort":"high","permissions":"auto",)"
-        R"("folder":{"id":"f","name":"src"}},"claude_context":{"used_tokens":1,"max_tokens":2},)"
-        R"("agent_handoffs":true,"summary":"S","has_draft":true,)"
-        R"("latest_turn":{"turn_id":"x","status":"done"})"));
+    Thread t = json::decode<Thread>(
+        threadJson(R"(,"title":"Plan","wyrle_id":"w1","agent_id":"a","agent_name":"Ann","agent_model":"m",)"
+                   R"("is_pinned":true,)"
+                   R"("is_archived":true,"message_count":9007199254740993,"updated_at":"2026-03-02T10:00:00Z",)"
+                   R"("last_message_at":"2026-03-02T09:00:00.250Z","surface_type":"kanban",)"
+                   R"("claude":{"provider_account_id":"pa","model":"opus","effort":"high","permissions":"auto",)"
+                   R"("folder":{"id":"f","name":"src"}},"claude_context":{"used_tokens":1,"max_tokens":2},)"
+                   R"("agent_handoffs":true,"summary":"S","has_draft":true,)"
+                   R"("latest_turn":{"turn_id":"x","status":"done"})"));
     t.initialAction = u8("camera");
-    t.initialUserMessage =
-        ChatMessage{.id = u8("m1"), .threadId = u8("t1"), .role = u8("user"), .content = u8("hi")};
+    t.initialUserMessage = ChatMessage{.id = u8("m1"), .threadId = u8("t1"), .role = u8("user"), .content = u8("hi")};
 
     const QJsonObject written = t.toJson();
     for (const char *key : {"summary", "latest_turn", "has_draft", "structured_preview"})
@@ -149,9 +149,10 @@ TEST(Thread, WritingLeavesOutAbsentLocalAndDetailFields)
 
     const QJsonObject minimal = json::decode<Thread>(threadJson()).toJson();
     EXPECT_FALSE(minimal.contains(QLatin1String("updated_at")));
-    EXPECT_EQ(minimal, object(R"({"id":"t1","user_id":"u1","created_at":"2026-03-01T10:00:00Z",)"
-                              R"("is_pinned":false,"is_archived":false,"message_count":0,)"
-                              R"("surface_type":"discussion","agent_handoffs":false})"));
+    EXPECT_EQ(minimal,
+        object(R"({"id":"t1","user_id":"u1","created_at":"2026-03-01T10:00:00Z",)"
+               R"("is_pinned":false,"is_archived":false,"message_count":0,)"
+               R"("surface_type":"discussion","agent_handoffs":false})"));
 }
 
 TEST(Thread, SurfaceKindParsesExactTextOnly)
@@ -198,16 +199,18 @@ TEST(Thread, CopyWithWyrleAndTitleKeepsEverythingElse)
 TEST(Thread, EqualityAndHashCoverLocalAndDetailFields)
 {
     const Thread base = json::decode<Thread>(threadJson());
-    const LatestTurn presence{.turnId = u8("x"), .status = u8("s"),
-                              .localAgent = LocalAgentPresence{.state = u8("asleep")}};
+    const LatestTurn presence{.turnId = u8("x"),
+        .status = u8("s"),
+        .localAgent = LocalAgentPresence{.state = u8("asleep")}};
     test::FieldCheck(base)
         .field("initialUserMessage", &Thread::initialUserMessage, ChatMessage{.id = u8("m1")})
         .field("hasDraft", &Thread::hasDraft, true)
         .field("latestTurn", &Thread::latestTurn, presence);
     Thread withPresence = base;
     withPresence.latestTurn = presence;
-    test::FieldCheck(withPresence).change("latestTurn.localAgent.namesItsMac",
-                                          [](Thread &t) { t.latestTurn->localAgent->namesItsMac = true; });
+    test::FieldCheck(withPresence).change("latestTurn.localAgent.namesItsMac", [](Thread &t) {
+        t.latestTurn->localAgent->namesItsMac = true;
+    });
 }
 
 // A list's threads share their keys, and a reader over Qt's parse answers
@@ -215,10 +218,11 @@ TEST(Thread, EqualityAndHashCoverLocalAndDetailFields)
 // reads alone, which the simdjson reader, whose lookups are its own, shows.
 TEST(Thread, ListsReadAsTheFastBackendReadsThem)
 {
-    const QByteArray full = R"({"id":"t1","user_id":"u1","wyrle_id":"w1","title":"Plan","agent_name":"Scout",)"
-                            R"("is_pinned":true,"is_archived":false,"message_count":3,)"
-                            R"("created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-01T11:00:00Z",)"
-                            R"("last_message_at":"2026-03-01T12:00:00Z","latest_turn":{"turn_id":"tu","status":"done"}})";
+    const QByteArray full =
+        R"({"id":"t1","user_id":"u1","wyrle_id":"w1","title":"Plan","agent_name":"Scout",)"
+        R"("is_pinned":true,"is_archived":false,"message_count":3,)"
+        R"("created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-01T11:00:00Z",)"
+        R"("last_message_at":"2026-03-01T12:00:00Z","latest_turn":{"turn_id":"tu","status":"done"}})";
     const auto with = [&full](const char *from, const char *to) { return QByteArray(full).replace(from, to); };
     const QByteArray cases[] = {
         full,
@@ -240,7 +244,7 @@ TEST(Thread, ListsReadAsTheFastBackendReadsThem)
             QString text;
             for (const Thread &thread : threads)
                 text += QString::fromUtf8(json::encode(thread)) + QLatin1Char('/') + thread.summary.value_or(u8("-"))
-                        + QLatin1Char('/') + (thread.hasDraft ? u8("draft") : u8("none")) + QLatin1Char('\n');
+                    + QLatin1Char('/') + (thread.hasDraft ? u8("draft") : u8("none")) + QLatin1Char('\n');
             return text;
         } catch (const json::JSONError &error) {
             return error.path() + QLatin1Char(' ') + error.message();
@@ -251,9 +255,10 @@ TEST(Thread, ListsReadAsTheFastBackendReadsThem)
         // After threads of the full keys, and followed by one.
         const QByteArray list = '[' + full + ',' + full + ',' + c + ',' + full + ']';
         const QString fast = outcome([&list] { return json::decodeFast<QList<Thread>>(list); });
-        EXPECT_EQ(outcome([&list] { return json::read<QList<Thread>>(json::parse(list), json::Location::root()); }), fast);
+        EXPECT_EQ(outcome([&list] { return json::read<QList<Thread>>(json::parse(list), json::Location::root()); }),
+            fast);
         const json::detail::FastDocument document(list);
         EXPECT_EQ(outcome([&list] { return json::lossyElements<Thread>(json::parse(list), json::Location::root()); }),
-                  outcome([&document] { return json::lossyElements<Thread>(document.root(), json::Location::root()); }));
+            outcome([&document] { return json::lossyElements<Thread>(document.root(), json::Location::root()); }));
     }
 }

@@ -21,14 +21,14 @@ QByteArray usageRow(const QByteArray &extra = {})
 {
     return R"({"id":"e1","user_id":"u1","model":"m","prompt_tokens":1,"completion_tokens":2,)"
            R"("total_tokens":3,"created_at":"2026-03-01T10:00:00Z")"
-           + extra + "}";
+        + extra + "}";
 }
 
 QByteArray summary(const QByteArray &extra = {})
 {
     return R"({"total_tokens":10,"prompt_tokens":4,"completion_tokens":6,"message_count":12,)"
            R"("start_date":"2026-03-01","end_date":"2026-03-31")"
-           + extra + "}";
+        + extra + "}";
 }
 
 QByteArray remaining(const QByteArray &extra)
@@ -64,24 +64,24 @@ TEST(Usage, RowDefaultsAreWrittenBackExplicitly)
     const UsageEntryResponse row = json::decode<UsageEntryResponse>(usageRow());
     EXPECT_EQ(row.observedAt, u8("2026-03-01T10:00:00Z"));
     EXPECT_EQ(row.finalizedAt, u8("2026-03-01T10:00:00Z"));
-    EXPECT_EQ(row.toJson(), object(usageRow(
-        R"(,"provider":"unknown","executor":"quorell","usage_source":"quorell_estimated",)"
-        R"("completeness":"partial","cost_source":"unknown",)"
-        R"("cache_read_tokens":0,"cache_write_tokens":0,"reasoning_tokens":0,)"
-        R"("observed_at":"2026-03-01T10:00:00Z","finalized_at":"2026-03-01T10:00:00Z")")));
+    EXPECT_EQ(row.toJson(),
+        object(usageRow(R"(,"provider":"unknown","executor":"quorell","usage_source":"quorell_estimated",)"
+                        R"("completeness":"partial","cost_source":"unknown",)"
+                        R"("cache_read_tokens":0,"cache_write_tokens":0,"reasoning_tokens":0,)"
+                        R"("observed_at":"2026-03-01T10:00:00Z","finalized_at":"2026-03-01T10:00:00Z")")));
 
     const UsageEntryResponse observed =
         json::decode<UsageEntryResponse>(usageRow(R"(,"observed_at":"2026-03-01T10:00:05Z")"));
     EXPECT_EQ(observed.observedAt, u8("2026-03-01T10:00:05Z"));
     EXPECT_EQ(observed.finalizedAt, u8("2026-03-01T10:00:00Z"));
 
-    const QByteArray full = usageRow(
-        R"(,"wyrle_id":"w","thread_id":"t","provider":"anthropic","provider_account_id":"pa","cost_usd":0.5,)"
-        R"("executor":"claude_code","executor_provider_account_id":"pb","external_run_id":"r",)"
-        R"("billing_provider":"bp","billing_model":"bm","cache_read_tokens":9007199254740993,)"
-        R"("cache_write_tokens":5,"reasoning_tokens":6,"currency":"USD","usage_source":"runtime_reported",)"
-        R"("cost_source":"subscription_bundled","completeness":"complete",)"
-        R"("observed_at":"o","finalized_at":"f")");
+    const QByteArray full =
+        usageRow(R"(,"wyrle_id":"w","thread_id":"t","provider":"anthropic","provider_account_id":"pa","cost_usd":0.5,)"
+                 R"("executor":"claude_code","executor_provider_account_id":"pb","external_run_id":"r",)"
+                 R"("billing_provider":"bp","billing_model":"bm","cache_read_tokens":9007199254740993,)"
+                 R"("cache_write_tokens":5,"reasoning_tokens":6,"currency":"USD","usage_source":"runtime_reported",)"
+                 R"("cost_source":"subscription_bundled","completeness":"complete",)"
+                 R"("observed_at":"o","finalized_at":"f")");
     EXPECT_EQ(json::decode<UsageEntryResponse>(full).toJson(), object(full));
 }
 
@@ -98,7 +98,7 @@ TEST(Usage, SummaryCountersDefaultFromMessageCount)
         {R"(,"total_cost_usd":null)", 0, 12, 12, 0, 0},
         {R"(,"total_cost_usd":0,"known_cost_entries":5,"unknown_cost_entries":7,"partial_entries":1,)"
          R"("subscription_bundled_entries":2,"local_entries":3)",
-         5, 7, 1, 2, 3},
+            5, 7, 1, 2, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.extra.constData());
@@ -128,12 +128,11 @@ TEST(Usage, RemainingReadingDerivesBreakdownAndEnforcement)
         {R"(,"hard_cap":true,"budget_usd":null)", false, "none"},
         {R"(,"hard_cap":false,"budget_usd":50)", false, "none"},
         {R"(,"hard_cap":true,"enforcement_scope":"none","budget_usd":50)", false, "none"},
-        {R"(,"hard_cap":false,"known_cost_entries":null,"unknown_cost_entries":3,"partial_entries":0)", true,
-         "none"},
+        {R"(,"hard_cap":false,"known_cost_entries":null,"unknown_cost_entries":3,"partial_entries":0)", true, "none"},
         {R"(,"hard_cap":false,"known_cost_entries":null,"unknown_cost_entries":3)", false, "none"},
         {R"(,"hard_cap":false,"known_cost_entries":1,"unknown_cost_entries":3,"partial_entries":0,)"
          R"("accounting_breakdown_available":false)",
-         false, "none"},
+            false, "none"},
         {R"(,"hard_cap":false,"accounting_breakdown_available":true)", true, "none"},
     };
     for (const Case &c : cases) {
@@ -168,23 +167,23 @@ TEST(Usage, WrongTypesAndMissingRequiredKeysFail)
     };
     const QList<Case> cases = {
         {"prompt_tokens as text", reads<UsageEntryResponse>,
-         usageRow().replace("\"prompt_tokens\":1", "\"prompt_tokens\":\"1\"")},
+            usageRow().replace("\"prompt_tokens\":1", "\"prompt_tokens\":\"1\"")},
         {"row without model", reads<UsageEntryResponse>, usageRow().replace("\"model\":\"m\",", "")},
         {"row without created_at", reads<UsageEntryResponse>,
-         usageRow().replace(",\"created_at\":\"2026-03-01T10:00:00Z\"", "")},
+            usageRow().replace(",\"created_at\":\"2026-03-01T10:00:00Z\"", "")},
         {"optional cost as text", reads<UsageEntryResponse>, usageRow(R"(,"cost_usd":"0.1")")},
         {"optional counter as fraction", reads<UsageEntryResponse>, usageRow(R"(,"reasoning_tokens":1.5)")},
         {"summary without end_date", reads<UsageSummaryResponse>,
-         summary().replace(",\"end_date\":\"2026-03-31\"", "")},
+            summary().replace(",\"end_date\":\"2026-03-31\"", "")},
         {"budget without alerts", reads<BudgetResponse>,
-         R"({"id":"b","owner_id":"u","provider":"p","amount_usd":1,"hard_cap":true,"active":true,)"
-         R"("created_at":"c"})"},
+            R"({"id":"b","owner_id":"u","provider":"p","amount_usd":1,"hard_cap":true,"active":true,)"
+            R"("created_at":"c"})"},
         {"budget with null alerts", reads<BudgetResponse>,
-         R"({"id":"b","owner_id":"u","provider":"p","amount_usd":1,"hard_cap":true,"alerts":null,)"
-         R"("active":true,"created_at":"c"})"},
+            R"({"id":"b","owner_id":"u","provider":"p","amount_usd":1,"hard_cap":true,"alerts":null,)"
+            R"("active":true,"created_at":"c"})"},
         {"remaining without hard_cap", reads<RemainingResponse>, remaining("")},
         {"remaining with textual flag", reads<RemainingResponse>,
-         remaining(R"(,"hard_cap":false,"accounting_breakdown_available":"yes")")},
+            remaining(R"(,"hard_cap":false,"accounting_breakdown_available":"yes")")},
     };
     for (const Case &c : cases)
         EXPECT_FALSE(c.reads(c.json)) << c.label;

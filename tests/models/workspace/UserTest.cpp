@@ -24,8 +24,9 @@ QByteArray userJson(const QByteArray &extra = {})
 
 TEST(User, OnlyIdAndEmailAreRequiredAndWritten)
 {
-    for (const QByteArray &nulls : {QByteArray(), QByteArray(R"(,"name":null,"profile":null,"settings":null,)"
-                                                             R"("created_at":null,"updated_at":null)")}) {
+    for (const QByteArray &nulls : {QByteArray(),
+             QByteArray(R"(,"name":null,"profile":null,"settings":null,)"
+                        R"("created_at":null,"updated_at":null)")}) {
         SCOPED_TRACE(nulls.constData());
         const User user = json::decode<User>(userJson(nulls));
         EXPECT_EQ(user.name, std::nullopt);
@@ -35,13 +36,13 @@ TEST(User, OnlyIdAndEmailAreRequiredAndWritten)
         EXPECT_EQ(user.toJson(), object(userJson()));
     }
 
-    for (const char *json : {R"({"email":"a@b"})", R"({"id":"u1"})", R"({"id":null,"email":"a@b"})",
-                             R"({"id":1,"email":"a@b"})"}) {
+    for (const char *json :
+        {R"({"email":"a@b"})", R"({"id":"u1"})", R"({"id":null,"email":"a@b"})", R"({"id":1,"email":"a@b"})"}) {
         SCOPED_TRACE(json);
         EXPECT_THROW(json::decode<User>(json), json::JSONError);
     }
     for (const char *member : {R"(,"name":7)", R"(,"created_at":"yesterday")", R"(,"updated_at":"2026-03-01")",
-                               R"(,"created_at":1767225600)"}) {
+             R"(,"created_at":1767225600)"}) {
         SCOPED_TRACE(member);
         EXPECT_THROW(json::decode<User>(userJson(member)), json::JSONError);
     }
@@ -61,11 +62,11 @@ TEST(User, FullUserRoundTripsWithNestedObjects)
     EXPECT_EQ(user.settings->approvalExpiry, QStringLiteral("14d")) << "an unknown choice survives";
 
     EXPECT_EQ(user.toJson(),
-              object(userJson(
-                  R"(,"name":"Ada","created_at":"2026-03-01T09:00:00Z","updated_at":"2026-03-01T10:00:00Z",)"
-                  R"("profile":{"organization":"Analytical","role":"Engineer","bio":"","avatar_url":"https://x/a.png"},)"
-                  R"("settings":{"theme":"dark","language":"en","notifications":false,"has_completed_onboarding":true,)"
-                  R"("animated_backgrounds":false,"approval_expiry":"14d","live_activity":"per_handoff"})")));
+        object(userJson(
+            R"(,"name":"Ada","created_at":"2026-03-01T09:00:00Z","updated_at":"2026-03-01T10:00:00Z",)"
+            R"("profile":{"organization":"Analytical","role":"Engineer","bio":"","avatar_url":"https://x/a.png"},)"
+            R"("settings":{"theme":"dark","language":"en","notifications":false,"has_completed_onboarding":true,)"
+            R"("animated_backgrounds":false,"approval_expiry":"14d","live_activity":"per_handoff"})")));
 
     // Present but empty nested records are written as empty objects.
     const User empty = json::decode<User>(userJson(R"(,"profile":{},"settings":"{}")"));
@@ -114,10 +115,10 @@ TEST(User, ChoicesConvertOnlyFromTheirExactRawText)
 
     const auto expiries = allCases<ApprovalExpiry>();
     EXPECT_EQ(std::vector(expiries.begin(), expiries.end()),
-              (std::vector{ApprovalExpiry::wait, ApprovalExpiry::threeDays, ApprovalExpiry::sevenDays}));
+        (std::vector{ApprovalExpiry::wait, ApprovalExpiry::threeDays, ApprovalExpiry::sevenDays}));
     const auto choices = allCases<LiveActivityChoice>();
     EXPECT_EQ(std::vector(choices.begin(), choices.end()),
-              (std::vector{LiveActivityChoice::all, LiveActivityChoice::perHandoff, LiveActivityChoice::none}));
+        (std::vector{LiveActivityChoice::all, LiveActivityChoice::perHandoff, LiveActivityChoice::none}));
 }
 
 TEST(User, StatsNeedAllFourNumbers)
@@ -126,13 +127,14 @@ TEST(User, StatsNeedAllFourNumbers)
         R"({"sessions_count":3,"messages_count":9007199254740993,"total_cost":2,"total_tokens":0})");
     EXPECT_EQ(stats.messagesCount, 9007199254740993LL);
     EXPECT_DOUBLE_EQ(stats.totalCost, 2.0);
-    EXPECT_EQ(stats.toJson(), object(R"({"sessions_count":3,"messages_count":9007199254740993,)"
-                                     R"("total_cost":2,"total_tokens":0})"));
+    EXPECT_EQ(stats.toJson(),
+        object(R"({"sessions_count":3,"messages_count":9007199254740993,)"
+               R"("total_cost":2,"total_tokens":0})"));
 
     for (const char *json : {R"({"sessions_count":3,"messages_count":1,"total_cost":2.5})",
-                             R"({"sessions_count":3,"messages_count":1,"total_cost":2.5,"total_tokens":null})",
-                             R"({"sessions_count":"3","messages_count":1,"total_cost":2.5,"total_tokens":1})",
-                             R"({"sessions_count":3,"messages_count":1,"total_cost":"2.5","total_tokens":1})"}) {
+             R"({"sessions_count":3,"messages_count":1,"total_cost":2.5,"total_tokens":null})",
+             R"({"sessions_count":"3","messages_count":1,"total_cost":2.5,"total_tokens":1})",
+             R"({"sessions_count":3,"messages_count":1,"total_cost":"2.5","total_tokens":1})"}) {
         SCOPED_TRACE(json);
         EXPECT_THROW(json::decode<UserStats>(json), json::JSONError);
     }

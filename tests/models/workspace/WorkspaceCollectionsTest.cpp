@@ -24,8 +24,9 @@ QDateTime collectionsDate(const char *time)
 
 Thread collectionsThread(const char *id, const char *created, const char *lastMessage = nullptr)
 {
-    return Thread{.id = u8(id), .createdAt = collectionsDate(created),
-                  .lastMessageAt = lastMessage ? std::optional(collectionsDate(lastMessage)) : std::nullopt};
+    return Thread{.id = u8(id),
+        .createdAt = collectionsDate(created),
+        .lastMessageAt = lastMessage ? std::optional(collectionsDate(lastMessage)) : std::nullopt};
 }
 
 Wyrle collectionsWyrle(const char *id, const char *name)
@@ -73,7 +74,7 @@ TEST(WorkspaceCollections, SortsLongListsAsAStableSortWhetherSharedOrNotAndWithI
         const QByteArray created = QByteArray::number(10 + (i * 37) % 13) + ":00:00";
         const QByteArray message = QByteArray::number(10 + (i * 11) % 7) + ":30:00";
         threads.append(collectionsThread(QByteArray("t" + QByteArray::number(i)).constData(), created.constData(),
-                                         i % 3 ? message.constData() : nullptr));
+            i % 3 ? message.constData() : nullptr));
     }
     QList<Thread> withInvalid = threads;
     withInvalid[5].createdAt = QDateTime();
@@ -100,10 +101,10 @@ TEST(WorkspaceCollections, UpsertReplacesTheFirstOfAnIdInPlaceOrAppends)
 {
     const QList<Wyrle> twice{collectionsWyrle("a", "1"), collectionsWyrle("b", "1"), collectionsWyrle("a", "2")};
     EXPECT_EQ(wyrleNames(upsertWyrle(collectionsWyrle("a", "new"), twice)),
-              (QStringList{u8("a:new"), u8("b:1"), u8("a:2")}));
+        (QStringList{u8("a:new"), u8("b:1"), u8("a:2")}));
     EXPECT_EQ(wyrleNames(upsertWyrle(collectionsWyrle("c", "new"), {})), QStringList{u8("c:new")});
 
     EXPECT_EQ(wyrleNames(upsertWyrles({collectionsWyrle("a", "1")},
-                                      {collectionsWyrle("y", "1"), collectionsWyrle("x", "1"), collectionsWyrle("a", "2")})),
-              (QStringList{u8("a:2"), u8("y:1"), u8("x:1")}));
+                  {collectionsWyrle("y", "1"), collectionsWyrle("x", "1"), collectionsWyrle("a", "2")})),
+        (QStringList{u8("a:2"), u8("y:1"), u8("x:1")}));
 }

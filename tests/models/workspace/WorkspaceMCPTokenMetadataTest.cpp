@@ -28,8 +28,10 @@ QByteArray metadataJson(const QByteArray &extra = {})
 
 WorkspaceMCPTokenMetadata withScopes(QStringList scopes)
 {
-    return WorkspaceMCPTokenMetadata{.id = u8("k"), .wyrleId = u8("w"), .scopes = std::move(scopes),
-                                     .status = u8("active")};
+    return WorkspaceMCPTokenMetadata{.id = u8("k"),
+        .wyrleId = u8("w"),
+        .scopes = std::move(scopes),
+        .status = u8("active")};
 }
 
 } // namespace
@@ -61,8 +63,7 @@ TEST(WorkspaceMCPTokenMetadata, ScopeStringsAndDisplayNamesInDeclarationOrder)
         EXPECT_EQ(json::fromRawValue<A>(u8(scope)), access);
     }
     EXPECT_EQ(QSet<A>(cases.begin(), cases.end()).size(), table.size()) << "one set entry per case";
-    for (const char *other :
-         {"TOOLS:GITHUB:READ", " tools:mcp", "tools:mcp ", "write:assets", "tools:github", ""}) {
+    for (const char *other : {"TOOLS:GITHUB:READ", " tools:mcp", "tools:mcp ", "write:assets", "tools:github", ""}) {
         EXPECT_EQ(json::fromRawValue<A>(u8(other)), std::nullopt) << other;
     }
 }
@@ -70,7 +71,7 @@ TEST(WorkspaceMCPTokenMetadata, ScopeStringsAndDisplayNamesInDeclarationOrder)
 TEST(WorkspaceMCPTokenMetadata, ToolAccessFollowsDeclarationOrderOnce)
 {
     const QStringList scopes = {u8("tools:slack:write"), u8("write:assets"), u8("tools:github:read"),
-                                u8("tools:slack:write")};
+        u8("tools:slack:write")};
     EXPECT_EQ(withScopes(scopes).toolAccess(), (QList<A>{A::githubRead, A::slackWrite}));
     const QStringList nearMisses = {u8("TOOLS:SLACK:WRITE"), u8(" tools:mcp"), u8("tools:mcp ")};
     EXPECT_TRUE(withScopes(nearMisses).toolAccess().isEmpty());
@@ -102,9 +103,9 @@ TEST(WorkspaceMCPTokenMetadata, MetadataKindAndReplacementFlags)
 
 TEST(WorkspaceMCPTokenMetadata, RecordsRoundTripAndCompareByEveryField)
 {
-    const QByteArray fullMetadata = metadataJson(
-        R"(,"thread_id":"t","label":"Editor","expires_at":"e","revoked_at":"r","created_at":"c",)"
-        R"("token_kind":"automation","scheduled_task_id":"st","agent_id":"a","needs_replacement":false)");
+    const QByteArray fullMetadata =
+        metadataJson(R"(,"thread_id":"t","label":"Editor","expires_at":"e","revoked_at":"r","created_at":"c",)"
+                     R"("token_kind":"automation","scheduled_task_id":"st","agent_id":"a","needs_replacement":false)");
     const auto metadata = json::decode<WorkspaceMCPTokenMetadata>(fullMetadata);
     EXPECT_EQ(metadata.toJson(), object(fullMetadata));
     EXPECT_EQ(json::decode<WorkspaceMCPTokenMetadata>(metadataJson()).toJson(), object(metadataJson()));
@@ -149,14 +150,14 @@ TEST(WorkspaceMCPTokenMetadata, RecordsRoundTripAndCompareByEveryField)
 TEST(WorkspaceMCPTokenMetadata, MintReplyCarriesTheSecretAndTheMetadataIdentity)
 {
     const QByteArray mint = R"({"token":"fixture-not-a-secret","server_url":"https://mcp.example/w1",)"
-                            R"("metadata":)" + metadataJson() + "}";
+                            R"("metadata":)"
+        + metadataJson() + "}";
     const auto reply = json::decode<MintWorkspaceMCPTokenResponse>(mint);
     EXPECT_EQ(reply.expiresAt, std::nullopt);
     EXPECT_EQ(reply.id(), u8("k1"));
     EXPECT_EQ(reply.metadata.toolAccess(), QList<A>{A::githubRead});
     EXPECT_EQ(reply.toJson(), object(mint));
-    EXPECT_FALSE(reply.metadata.toJson().contains(QLatin1String("token")))
-        << "metadata never holds the secret";
+    EXPECT_FALSE(reply.metadata.toJson().contains(QLatin1String("token"))) << "metadata never holds the secret";
 }
 
 TEST(WorkspaceMCPTokenMetadata, MissingOrWrongTypedKeysFail)
@@ -169,26 +170,23 @@ TEST(WorkspaceMCPTokenMetadata, MissingOrWrongTypedKeysFail)
     };
     const QList<Case> cases = {
         {"metadata without status", reads<WorkspaceMCPTokenMetadata>, R"({"id":"k","wyrle_id":"w","scopes":[]})"},
-        {"metadata without scopes", reads<WorkspaceMCPTokenMetadata>,
-         R"({"id":"k","wyrle_id":"w","status":"active"})"},
+        {"metadata without scopes", reads<WorkspaceMCPTokenMetadata>, R"({"id":"k","wyrle_id":"w","status":"active"})"},
         {"scope that is not text", reads<WorkspaceMCPTokenMetadata>,
-         R"({"id":"k","wyrle_id":"w","scopes":[1],"status":"a"})"},
-        {"replacement flag as text", reads<WorkspaceMCPTokenMetadata>,
-         metadataJson(R"(,"needs_replacement":"true")")},
+            R"({"id":"k","wyrle_id":"w","scopes":[1],"status":"a"})"},
+        {"replacement flag as text", reads<WorkspaceMCPTokenMetadata>, metadataJson(R"(,"needs_replacement":"true")")},
         {"call without argument names", reads<WorkspaceMCPToolCall>,
-         R"({"id":"c","token_id":"k","wyrle_id":"w","tool":"t","status":"s","created_at":"c"})"},
+            R"({"id":"c","token_id":"k","wyrle_id":"w","tool":"t","status":"s","created_at":"c"})"},
         {"mint without token", reads<MintWorkspaceMCPTokenResponse>,
-         R"({"server_url":"u","metadata":)" + metadataJson() + "}"},
+            R"({"server_url":"u","metadata":)" + metadataJson() + "}"},
         {"mint with bad metadata", reads<MintWorkspaceMCPTokenResponse>,
-         R"({"token":"t","server_url":"u","metadata":{"id":"k"}})"},
+            R"({"token":"t","server_url":"u","metadata":{"id":"k"}})"},
     };
     for (const Case &c : cases)
         EXPECT_FALSE(c.reads(c.json)) << c.label;
 
     EXPECT_TRUE(reads<WorkspaceMCPTokenMetadata>(R"({"id":"k","wyrle_id":"w","scopes":[],"status":"active"})"))
         << "an empty scope list is fine";
-    EXPECT_TRUE(reads<WorkspaceMCPToolCall>(
-        R"({"id":"c","token_id":"k","wyrle_id":"w","tool":"t","status":"s",)"
-        R"("argument_names":[],"created_at":"c"})"))
+    EXPECT_TRUE(reads<WorkspaceMCPToolCall>(R"({"id":"c","token_id":"k","wyrle_id":"w","tool":"t","status":"s",)"
+                                            R"("argument_names":[],"created_at":"c"})"))
         << "arguments may be missing";
 }

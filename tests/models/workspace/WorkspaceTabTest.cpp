@@ -86,8 +86,7 @@ TEST(WorkspaceTab, ThreadPagesAreEqualByThreadIdAlone)
     EXPECT_NE(WorkspaceTab::from(a)->title(), WorkspaceTab::from(b)->title());
     EXPECT_EQ(a.threadPayload()->title, u8("Old title")) << "the page keeps its own copy";
 
-    EXPECT_NE(WorkspaceTabType::thread(thread("t", u8("Same"))),
-              WorkspaceTabType::thread(thread("T", u8("Same"))));
+    EXPECT_NE(WorkspaceTabType::thread(thread("t", u8("Same"))), WorkspaceTabType::thread(thread("T", u8("Same"))));
 }
 
 TEST(WorkspaceTab, KindsDifferByCaseAndPayload)

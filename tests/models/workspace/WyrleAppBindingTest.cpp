@@ -15,17 +15,18 @@ using test::u8;
 
 namespace {
 
-const QByteArray bindingAppsJson = R"({"bindings":[{"provider":"slack","connected_account_id":"a1",)"
-                                   R"("display_name":"Ann","external_login":"ann","account_status":"connected",)"
-                                   R"("access_mode":"read_write","resource_config":{"include_dms":false}}],)"
-                                   R"("accounts":[{"id":"a1","provider":"slack","display_name":"Ann","status":"connected",)"
-                                   R"("connected_with_token":false}],"kept_from_before":true,"members_total":3,)"
-                                   R"("members_with_account":{"slack":2}})";
+const QByteArray bindingAppsJson =
+    R"({"bindings":[{"provider":"slack","connected_account_id":"a1",)"
+    R"("display_name":"Ann","external_login":"ann","account_status":"connected",)"
+    R"("access_mode":"read_write","resource_config":{"include_dms":false}}],)"
+    R"("accounts":[{"id":"a1","provider":"slack","display_name":"Ann","status":"connected",)"
+    R"("connected_with_token":false}],"kept_from_before":true,"members_total":3,)"
+    R"("members_with_account":{"slack":2}})";
 
 QByteArray accountChoiceJson(const char *provider, const char *tokenField = "")
 {
-    return QByteArray(R"({"id":"a","provider":")") + provider + R"(","display_name":"d","status":"expired")" +
-           tokenField + "}";
+    return QByteArray(R"({"id":"a","provider":")") + provider + R"(","display_name":"d","status":"expired")"
+        + tokenField + "}";
 }
 
 } // namespace
@@ -42,8 +43,8 @@ TEST(WyrleAppBinding, ConnectedAppsRoundTripInOrder)
     EXPECT_EQ(apps.toJson(), object(bindingAppsJson));
     EXPECT_EQ(json::decode<WyrleConnectedApps>(json::encode(apps)), apps);
 
-    const WyrleConnectedApps bare =
-        json::decode<WyrleConnectedApps>(R"({"bindings":[],"accounts":[],"kept_from_before":false,"members_total":null})");
+    const WyrleConnectedApps bare = json::decode<WyrleConnectedApps>(
+        R"({"bindings":[],"accounts":[],"kept_from_before":false,"members_total":null})");
     EXPECT_EQ(bare.membersTotal, std::nullopt);
     EXPECT_EQ(bare.membersWithAccount, std::nullopt);
     EXPECT_EQ(bare.membersWithAccountOf(u8("slack")), 0);
@@ -96,7 +97,8 @@ TEST(WyrleAppBinding, AccountsConnectedByTokenDefaultToFigmaAsWritten)
         {"notion", R"(,"connected_with_token":true)", true},
     };
     for (const auto &c : cases) {
-        const ConnectedAccountChoice choice = json::decode<ConnectedAccountChoice>(accountChoiceJson(c.provider, c.tokenField));
+        const ConnectedAccountChoice choice =
+            json::decode<ConnectedAccountChoice>(accountChoiceJson(c.provider, c.tokenField));
         EXPECT_EQ(choice.connectedWithToken, c.connectedWithToken) << c.provider << c.tokenField;
         EXPECT_EQ(choice.toJson().value(u8("connected_with_token")).toBool(true), c.connectedWithToken)
             << "always written, defaulted or not";
@@ -105,15 +107,17 @@ TEST(WyrleAppBinding, AccountsConnectedByTokenDefaultToFigmaAsWritten)
 
 TEST(WyrleAppBinding, ChoiceCarriesTheExpectedAccountOnlyWhenKnown)
 {
-    WyrleAppChoice choice{.connectedAccountId = u8("a2"), .accessMode = WyrleAppAccessMode::readOnly,
+    WyrleAppChoice choice{.connectedAccountId = u8("a2"),
+        .accessMode = WyrleAppAccessMode::readOnly,
         .resourceConfig = {.pages = QList<WyrleAppResources::NotionPage>{}}};
     EXPECT_EQ(choice.toJson(),
         object(R"({"connected_account_id":"a2","access_mode":"read_only","resource_config":{"pages":[]}})"));
     choice.expectedConnectedAccountId = u8("a1");
     choice.accessMode = WyrleAppAccessMode::readWrite;
     choice.resourceConfig = {};
-    EXPECT_EQ(choice.toJson(), object(R"({"connected_account_id":"a2","expected_connected_account_id":"a1",)"
-                                      R"("access_mode":"read_write","resource_config":{}})"));
+    EXPECT_EQ(choice.toJson(),
+        object(R"({"connected_account_id":"a2","expected_connected_account_id":"a1",)"
+               R"("access_mode":"read_write","resource_config":{}})"));
 
     EXPECT_EQ(allCases<WyrleAppAccessMode>(),
         (std::array{WyrleAppAccessMode::readOnly, WyrleAppAccessMode::readWrite}));

@@ -24,12 +24,13 @@ TEST(WyrleAppResources, AbsentEmptyAndFullSetsRoundTrip)
     EXPECT_NE(noPages, none) << "no pages at all is not every shared page";
     EXPECT_EQ(noPages.toJson(), object(R"({"pages":[]})"));
 
-    const QByteArray full = R"({"allowed_repos":["o/b","o/a"],"files":[{"id":"f","name":"F"}],)"
-                            R"("folders":[{"id":"p","name":"P"}],"teams":[{"id":"t","name":"T"}],)"
-                            R"("pages":[{"id":"n","title":"N"}],"task_databases":[{"id":"d","name":"D",)"
-                            R"("assignee":"c1","status":"c2","due":"c3"},{"id":"e","name":"E","assignee":"c1","status":"c2"}],)"
-                            R"("channels":[{"id":"c","name":"general"}],"include_dms":true,)"
-                            R"("summary_channels":[{"id":"s","name":"S"}],"reply_channels":[],"answer_agent_id":"r1"})";
+    const QByteArray full =
+        R"({"allowed_repos":["o/b","o/a"],"files":[{"id":"f","name":"F"}],)"
+        R"("folders":[{"id":"p","name":"P"}],"teams":[{"id":"t","name":"T"}],)"
+        R"("pages":[{"id":"n","title":"N"}],"task_databases":[{"id":"d","name":"D",)"
+        R"("assignee":"c1","status":"c2","due":"c3"},{"id":"e","name":"E","assignee":"c1","status":"c2"}],)"
+        R"("channels":[{"id":"c","name":"general"}],"include_dms":true,)"
+        R"("summary_channels":[{"id":"s","name":"S"}],"reply_channels":[],"answer_agent_id":"r1"})";
     const WyrleAppResources resources = json::decode<WyrleAppResources>(full);
     EXPECT_EQ(resources.allowedRepos, (QStringList{QStringLiteral("o/b"), QStringLiteral("o/a")})) << "order kept";
     ASSERT_EQ(resources.taskDatabases->size(), 2);

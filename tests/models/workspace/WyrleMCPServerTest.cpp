@@ -12,9 +12,10 @@ using test::reads;
 
 TEST(WyrleMCPServer, ServersRoundTripAndAccessIsOptional)
 {
-    const QByteArray json = R"({"servers":[{"id":"s2","name":"B","status":"error","tool_count":0,"on":false},)"
-                            R"({"id":"s1","name":"A","status":"ok","tool_count":12,"on":true,"access_mode":"read_only"}],)"
-                            R"("kept_from_before":true})";
+    const QByteArray json =
+        R"({"servers":[{"id":"s2","name":"B","status":"error","tool_count":0,"on":false},)"
+        R"({"id":"s1","name":"A","status":"ok","tool_count":12,"on":true,"access_mode":"read_only"}],)"
+        R"("kept_from_before":true})";
     const WyrleMCPServers servers = json::decode<WyrleMCPServers>(json);
     ASSERT_EQ(servers.servers.size(), 2);
     EXPECT_EQ(servers.servers.at(0).accessMode, std::nullopt);

@@ -35,13 +35,17 @@ TEST(WyrleProviderAccounts, DecodesStrictlyAndWritesBackWhatItRead)
 
     // A required key missing, null or of the wrong type, in the wrapper or
     // in one account, fails the whole reply.
-    for (const QByteArray &bad : {
-             QByteArray(R"({"accounts":[]})"),
-             QByteArray(R"({"accounts":null,"kept_from_before":false})"),
-             QByteArray(R"({"accounts":[{"id":"a","provider":"p","display_name":"d","status":"s","on":"yes","agents":[]}],"kept_from_before":false})"),
-             QByteArray(R"({"accounts":[{"id":"a","provider":"p","display_name":"d","status":"s","on":true}],"kept_from_before":false})"),
-             QByteArray(R"({"accounts":[{"id":"a","provider":"p","status":"s","on":true,"agents":[]}],"kept_from_before":false})"),
-         }) {
+    for (const QByteArray &bad :
+        {
+            QByteArray(R"({"accounts":[]})"),
+            QByteArray(R"({"accounts":null,"kept_from_before":false})"),
+            QByteArray(
+                R"({"accounts":[{"id":"a","provider":"p","display_name":"d","status":"s","on":"yes","agents":[]}],"kept_from_before":false})"),
+            QByteArray(
+                R"({"accounts":[{"id":"a","provider":"p","display_name":"d","status":"s","on":true}],"kept_from_before":false})"),
+            QByteArray(
+                R"({"accounts":[{"id":"a","provider":"p","status":"s","on":true,"agents":[]}],"kept_from_before":false})"),
+        }) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_THROW(json::decode<WyrleProviderAccounts>(bad), json::JSONError);
     }

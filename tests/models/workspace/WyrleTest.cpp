@@ -21,7 +21,7 @@ QByteArray wyrleJson(const QByteArray &extra = {})
 {
     return R"({"id":"w1","name":"Studio","owner_id":"u1",)"
            R"("created_at":"2026-03-01T10:00:00Z","updated_at":"2026-03-02T10:00:00.250Z")"
-           + extra + "}";
+        + extra + "}";
 }
 
 } // namespace
@@ -29,10 +29,10 @@ QByteArray wyrleJson(const QByteArray &extra = {})
 TEST(Wyrle, MinimalRecordTakesDefaultsAndWritesOnlyWhatItAlwaysHolds)
 {
     for (const QByteArray &nulls : {QByteArray(),
-                                   QByteArray(R"(,"wyrle_type":null,"icon_symbol":null,"icon_tint":null,)"
-                                              R"("model_context":null,"tenant_id":null,"avatar":null,)"
-                                              R"("member_ids":null,"thread_count":null,"settings":null,)"
-                                              R"("is_default":null)")}) {
+             QByteArray(R"(,"wyrle_type":null,"icon_symbol":null,"icon_tint":null,)"
+                        R"("model_context":null,"tenant_id":null,"avatar":null,)"
+                        R"("member_ids":null,"thread_count":null,"settings":null,)"
+                        R"("is_default":null)")}) {
         SCOPED_TRACE(nulls.constData());
         const Wyrle wyrle = json::decode<Wyrle>(wyrleJson(nulls));
         EXPECT_EQ(wyrle.wyrleType, WyrleType::personal);
@@ -42,10 +42,11 @@ TEST(Wyrle, MinimalRecordTakesDefaultsAndWritesOnlyWhatItAlwaysHolds)
         EXPECT_EQ(wyrle.settings, std::nullopt);
         EXPECT_EQ(wyrle.avatar, std::nullopt);
 
-        EXPECT_EQ(wyrle.toJson(), object(R"({"id":"w1","name":"Studio","wyrle_type":"personal","owner_id":"u1",)"
-                                         R"("member_ids":[],"thread_count":0,"is_default":false,)"
-                                         R"("created_at":"2026-03-01T10:00:00Z",)"
-                                         R"("updated_at":"2026-03-02T10:00:00Z"})"));
+        EXPECT_EQ(wyrle.toJson(),
+            object(R"({"id":"w1","name":"Studio","wyrle_type":"personal","owner_id":"u1",)"
+                   R"("member_ids":[],"thread_count":0,"is_default":false,)"
+                   R"("created_at":"2026-03-01T10:00:00Z",)"
+                   R"("updated_at":"2026-03-02T10:00:00Z"})"));
     }
 }
 
@@ -74,7 +75,7 @@ TEST(Wyrle, OnlyTheExactWordSharedIsShared)
         EXPECT_EQ(wyrle.wyrleType, c.expected);
         // An unknown kind goes back out as "personal".
         EXPECT_EQ(wyrle.toJson().value(QLatin1String("wyrle_type")),
-                  QJsonValue(QLatin1String(c.expected == WyrleType::shared ? "shared" : "personal")));
+            QJsonValue(QLatin1String(c.expected == WyrleType::shared ? "shared" : "personal")));
     }
 
     // On its own the kind is strict.
@@ -120,19 +121,19 @@ TEST(Wyrle, SettingsArriveAsObjectOrJsonTextAndNeverFailTheWyrle)
 
 TEST(Wyrle, FullRecordRoundTrips)
 {
-    const QByteArray full = wyrleJson(
-        R"(,"wyrle_type":"shared","icon_symbol":"star","icon_tint":"teal","model_context":"ctx",)"
-        R"("tenant_id":"t1","avatar":"","member_ids":["u1","u2"],"thread_count":9007199254740993,)"
-        R"("is_default":true,"settings":"{\"default_memory_policy\":{\"notes\":\"keep\"},)"
-        R"(\"budget_caps\":{\"daily\":2.5},\"auto_route_enabled\":false,)"
-        R"(\"preferred_surfaces\":[\"mac\"],\"notification_privacy\":true}")");
+    const QByteArray full =
+        wyrleJson(R"(,"wyrle_type":"shared","icon_symbol":"star","icon_tint":"teal","model_context":"ctx",)"
+                  R"("tenant_id":"t1","avatar":"","member_ids":["u1","u2"],"thread_count":9007199254740993,)"
+                  R"("is_default":true,"settings":"{\"default_memory_policy\":{\"notes\":\"keep\"},)"
+                  R"(\"budget_caps\":{\"daily\":2.5},\"auto_route_enabled\":false,)"
+                  R"(\"preferred_surfaces\":[\"mac\"],\"notification_privacy\":true}")");
     const Wyrle wyrle = json::decode<Wyrle>(full);
     EXPECT_EQ(wyrle.threadCount, 9007199254740993LL);
     EXPECT_EQ(wyrle.avatar, QString()) << "empty text is present, not absent";
     ASSERT_TRUE(wyrle.settings);
     EXPECT_EQ(wyrle.settings->budgetCaps, (QMap<QString, double>{{QStringLiteral("daily"), 2.5}}));
     EXPECT_EQ(wyrle.settings->defaultMemoryPolicy,
-              (QMap<QString, QString>{{QStringLiteral("notes"), QStringLiteral("keep")}}));
+        (QMap<QString, QString>{{QStringLiteral("notes"), QStringLiteral("keep")}}));
 
     const QJsonObject written = wyrle.toJson();
     EXPECT_TRUE(written.value(QLatin1String("settings")).isObject());
@@ -160,9 +161,15 @@ TEST(Wyrle, BadRequiredOrWronglyTypedKeysFailTheWholeRecord)
         EXPECT_THROW(json::decode<Wyrle>(json), json::JSONError);
     }
     const char *failingMembers[] = {
-        R"(,"wyrle_type":1)",     R"(,"wyrle_type":{"kind":"shared"})", R"(,"thread_count":"3")",
-        R"(,"thread_count":2.5)", R"(,"is_default":"true")",            R"(,"is_default":0)",
-        R"(,"member_ids":"u1")",  R"(,"member_ids":["u1",2])",          R"(,"avatar":7)",
+        R"(,"wyrle_type":1)",
+        R"(,"wyrle_type":{"kind":"shared"})",
+        R"(,"thread_count":"3")",
+        R"(,"thread_count":2.5)",
+        R"(,"is_default":"true")",
+        R"(,"is_default":0)",
+        R"(,"member_ids":"u1")",
+        R"(,"member_ids":["u1",2])",
+        R"(,"avatar":7)",
     };
     for (const char *member : failingMembers) {
         SCOPED_TRACE(member);

@@ -46,7 +46,8 @@ TEST(Announcement, ReadsAsANotificationOrAnAlertNamedByItsText)
 
 TEST(Announcement, IsShownUntilHiddenAndItsInterfaceGoesWithIt)
 {
-    auto announcement = std::make_unique<Announcement>(QStringLiteral("Saved"), AnnouncementPriority::standard, nullptr);
+    auto announcement =
+        std::make_unique<Announcement>(QStringLiteral("Saved"), AnnouncementPriority::standard, nullptr);
     announcement->show();
     EXPECT_TRUE(read(*announcement).shown);
     announcement->hide();

@@ -96,8 +96,8 @@ TEST(LoginItemTest, TheExecLineQuotesTheProgram)
     };
     for (const auto &c : cases) {
         const QStringList lines = autostartEntryText(c.program).split(u'\n');
-        EXPECT_TRUE(lines.contains(c.exec)) << c.program.toStdString() << " gave "
-                                             << autostartEntryText(c.program).toStdString();
+        EXPECT_TRUE(lines.contains(c.exec))
+            << c.program.toStdString() << " gave " << autostartEntryText(c.program).toStdString();
     }
 }
 

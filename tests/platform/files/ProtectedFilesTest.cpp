@@ -108,7 +108,8 @@ TEST_F(ProtectedFilesTest, EnsureFolderMakesNothingThroughALinkedParent)
     for (const QString &below : {QStringLiteral("linked/sub"), QStringLiteral("linked/inner/sub"),
              QStringLiteral("linked/a/b"), QStringLiteral("linked/inner")}) {
         SCOPED_TRACE(below.toStdString());
-        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(below), m_dir.path()); }), FileErrorKind::folderUnavailable);
+        EXPECT_EQ(failureKind([&] { ProtectedFiles::ensureFolder(path(below), m_dir.path()); }),
+            FileErrorKind::folderUnavailable);
     }
     EXPECT_EQ(QDir(path(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
         QStringList{QStringLiteral("inner")});
@@ -169,7 +170,8 @@ TEST_F(ProtectedFilesTest, WritingOverAFolderSaysSoAndLeavesIt)
         FAIL() << "wrote over a folder";
     } catch (const ProtectedFileError &error) {
         EXPECT_EQ(error.kind(), FileErrorKind::writeFailed);
-        EXPECT_EQ(error.message(), QStringLiteral("Quorell couldn\u2019t save \u201Cfolder\u201D: it\u2019s a folder."));
+        EXPECT_EQ(error.message(),
+            QStringLiteral("Quorell couldn\u2019t save \u201Cfolder\u201D: it\u2019s a folder."));
     }
     EXPECT_EQ(contentOf(QStringLiteral("folder/inside.txt")), QByteArray("kept"));
 }
@@ -242,7 +244,8 @@ TEST_F(ProtectedFilesTest, RemoveTakesTheLinkNotItsTarget)
 
     ProtectedFiles::remove(path(QStringLiteral("link"))); // already gone: fine
     makeFolder(QStringLiteral("folder"));
-    EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(path(QStringLiteral("folder"))); }), FileErrorKind::removeFailed);
+    EXPECT_EQ(failureKind([&] { ProtectedFiles::remove(path(QStringLiteral("folder"))); }),
+        FileErrorKind::removeFailed);
 }
 
 TEST_F(ProtectedFilesTest, RemoveTreeNeverDescendsThroughLinks)

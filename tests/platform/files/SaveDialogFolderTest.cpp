@@ -33,8 +33,8 @@ TEST(SaveDialogFolder, TheDownloadsFolderWhenThereIsOneElseTheHome)
         {"no Downloads folder", {}, {}, u""_s},
         {"the usual Downloads folder", {u"Downloads/"_s}, {}, u"Downloads"_s},
         {"a Downloads that is a file", {u"Downloads"_s}, {}, u""_s},
-        {"the folder the desktop names", {u"Downloads/"_s, u"Fetched/"_s},
-            u"XDG_DOWNLOAD_DIR=\"$HOME/Fetched\""_s, u"Fetched"_s},
+        {"the folder the desktop names", {u"Downloads/"_s, u"Fetched/"_s}, u"XDG_DOWNLOAD_DIR=\"$HOME/Fetched\""_s,
+            u"Fetched"_s},
         {"a named folder that is gone", {}, u"XDG_DOWNLOAD_DIR=\"$HOME/Gone\""_s, u""_s},
     };
     for (const SaveFolderCase &c : cases) {

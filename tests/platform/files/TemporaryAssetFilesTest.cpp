@@ -36,7 +36,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    bool exists(const QString &relative) const { return QFileInfo::exists(path(relative)) || isSymLink(path(relative)); }
+    bool exists(const QString &relative) const
+    {
+        return QFileInfo::exists(path(relative)) || isSymLink(path(relative));
+    }
 
     QTemporaryDir m_dir;
 };
@@ -151,18 +154,20 @@ TEST_F(TemporaryAssetFilesTest, ADownloadGoesWithItsFolderOnlyWhenThatFolderIsDi
     const struct
     {
         const char *name;
-        QString file;            // relative to the temporary folder
-        QString removed;         // what is gone afterwards
-        QStringList kept;        // what stays
+        QString file;     // relative to the temporary folder
+        QString removed;  // what is gone afterwards
+        QStringList kept; // what stays
     } cases[] = {
         {"a download's folder", QStringLiteral("QuorellAssetFiles/D1/download"), QStringLiteral("QuorellAssetFiles/D1"),
             {QStringLiteral("QuorellAssetFiles")}},
         {"the same through redundant components", QStringLiteral("QuorellAssetFiles/./x/../D1/./download"),
             QStringLiteral("QuorellAssetFiles/D1"), {QStringLiteral("QuorellAssetFiles")}},
         {"a file directly in the root", QStringLiteral("QuorellAssetFiles/loose.bin"),
-            QStringLiteral("QuorellAssetFiles/loose.bin"), {QStringLiteral("QuorellAssetFiles"), QStringLiteral("QuorellAssetFiles/D1/download")}},
+            QStringLiteral("QuorellAssetFiles/loose.bin"),
+            {QStringLiteral("QuorellAssetFiles"), QStringLiteral("QuorellAssetFiles/D1/download")}},
         {"a file deeper down", QStringLiteral("QuorellAssetFiles/D1/inner/deep.bin"),
-            QStringLiteral("QuorellAssetFiles/D1/inner/deep.bin"), {QStringLiteral("QuorellAssetFiles/D1/inner"), QStringLiteral("QuorellAssetFiles/D1/download")}},
+            QStringLiteral("QuorellAssetFiles/D1/inner/deep.bin"),
+            {QStringLiteral("QuorellAssetFiles/D1/inner"), QStringLiteral("QuorellAssetFiles/D1/download")}},
         {"a file elsewhere", QStringLiteral("elsewhere/file.bin"), QStringLiteral("elsewhere/file.bin"),
             {QStringLiteral("elsewhere")}},
     };

@@ -65,8 +65,10 @@ protected:
     // The same, its restore just begun.
     void launch()
     {
-        client = std::make_unique<HostedIdentityClient>(
-            HostedIdentityClient::Dependencies{.transport = transport, .secrets = secrets, .info = info, .clock = clock});
+        client = std::make_unique<HostedIdentityClient>(HostedIdentityClient::Dependencies{.transport = transport,
+            .secrets = secrets,
+            .info = info,
+            .clock = clock});
         listening = client->addStateListener([this](std::optional<IdentityUser> user) { heard.append(user); });
     }
 
@@ -192,8 +194,9 @@ TEST_F(HostedIdentityClientTest, SignOutForgetsTheSessionUnlessTheSecretStoreFai
     secrets.setFailure(SecretStoreError::Kind::accessDenied);
     EXPECT_EQ(identityFailure(client->signOut()), Code::keychainError);
     EXPECT_EQ(IdentityError(Code::keychainError).message(),
-        QStringLiteral("Your desktop keyring couldn\u2019t forget this sign-in. If it\u2019s locked, unlock it, then try "
-                       "again."));
+        QStringLiteral(
+            "Your desktop keyring couldn\u2019t forget this sign-in. If it\u2019s locked, unlock it, then try "
+            "again."));
     EXPECT_EQ(client->currentUser(), user);
     secrets.setFailure(std::nullopt);
 
@@ -479,7 +482,8 @@ TEST_F(HostedIdentityClientTest, ATokenFetchedForASessionThatEndedIsNotHandedOut
 TEST_F(HostedIdentityClientTest, SignsInWithAProviderCredential)
 {
     start();
-    const IdentityCredential google = IdentityCredential::google(QStringLiteral("google-id"), QStringLiteral("google-access"));
+    const IdentityCredential google =
+        IdentityCredential::google(QStringLiteral("google-id"), QStringLiteral("google-access"));
     const IdentityUser fromGoogle = runTask(client->signIn(google));
     EXPECT_EQ(client->currentUser(), fromGoogle);
     const QJsonObject sent = backend.requests("POST", "/v1/accounts:signInWithIdp").last().json().object();
@@ -496,7 +500,8 @@ TEST_F(HostedIdentityClientTest, SignsInWithAProviderCredential)
     EXPECT_NE(fromGithub.uid, fromGoogle.uid);
     EXPECT_EQ(runTask(client->signIn(github)).uid, fromGithub.uid);
     EXPECT_EQ(identityFailure(client->signIn(IdentityCredential{.providerId = QStringLiteral("example.com"),
-                  .idToken = {}, .accessToken = QStringLiteral("t")})),
+                  .idToken = {},
+                  .accessToken = QStringLiteral("t")})),
         Code::invalidCredential);
 }
 

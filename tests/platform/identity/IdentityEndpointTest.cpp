@@ -46,8 +46,10 @@ TEST(IdentityEndpoint, ReadsTheAppConfigurationAndPutsTheKeyIntoEachMethodUrl)
     info.set(InfoKey::identityApiKey, QStringLiteral("a&b=c+d"));
     const auto bare = IdentityEndpoint::fromInfo(info);
     ASSERT_TRUE(bare);
-    EXPECT_EQ(bare->app, (IdentityAppConfiguration{.oauthClientId = QString(), .projectId = std::nullopt,
-                             .apiKey = QStringLiteral("a&b=c+d")}));
+    EXPECT_EQ(bare->app,
+        (IdentityAppConfiguration{.oauthClientId = QString(),
+            .projectId = std::nullopt,
+            .apiKey = QStringLiteral("a&b=c+d")}));
     EXPECT_EQ(bare->methodUrl(u"accounts:signUp").toString(QUrl::FullyEncoded),
         QStringLiteral("https://identity.example.test/v1/accounts:signUp?key=a%26b%3Dc%2Bd"));
 
@@ -55,7 +57,8 @@ TEST(IdentityEndpoint, ReadsTheAppConfigurationAndPutsTheKeyIntoEachMethodUrl)
     info.set(InfoKey::identityOauthClientId, QStringLiteral("123.apps.example.test"));
     EXPECT_EQ(IdentityEndpoint::fromInfo(info)->app,
         (IdentityAppConfiguration{.oauthClientId = QStringLiteral("123.apps.example.test"),
-            .projectId = QStringLiteral("quorell-dev"), .apiKey = QStringLiteral("a&b=c+d")}));
+            .projectId = QStringLiteral("quorell-dev"),
+            .apiKey = QStringLiteral("a&b=c+d")}));
 }
 
 } // namespace

@@ -42,8 +42,10 @@ TEST(IdentityWire, ReadsAGrantOrCallsTheReplyMalformed)
 {
     const identity::Grant grant = identity::accountGrant(R"({"localId":"u1","email":"a@example.test","displayName":"",
         "idToken":"id","refreshToken":"refresh","expiresIn":"3600","kind":"x"})");
-    EXPECT_EQ(grant.user, (IdentityUser{.uid = QStringLiteral("u1"), .displayName = std::nullopt,
-                              .email = QStringLiteral("a@example.test")}));
+    EXPECT_EQ(grant.user,
+        (IdentityUser{.uid = QStringLiteral("u1"),
+            .displayName = std::nullopt,
+            .email = QStringLiteral("a@example.test")}));
     EXPECT_EQ(grant.idToken, QStringLiteral("id"));
     EXPECT_EQ(grant.refreshToken, QStringLiteral("refresh"));
     EXPECT_EQ(grant.lifetime, std::chrono::seconds(3600));
@@ -65,7 +67,8 @@ TEST(IdentityWire, ReadsAGrantOrCallsTheReplyMalformed)
             EXPECT_EQ(error.code(), Code::internalError);
         }
     }
-    EXPECT_EQ(identity::tokenGrant(R"({"id_token":"id","refresh_token":"r","expires_in":"60","user_id":"u1"})").user.uid,
+    EXPECT_EQ(
+        identity::tokenGrant(R"({"id_token":"id","refresh_token":"r","expires_in":"60","user_id":"u1"})").user.uid,
         QStringLiteral("u1"));
 }
 

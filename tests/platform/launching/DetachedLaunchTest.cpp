@@ -32,9 +32,8 @@ TEST(DetachedLaunch, TheProgramHoldsNoDescriptorOfThisProcessButItsThreeStreams)
     // Where each descriptor of the shell leads, then the list moved into
     // place once it is whole.
     ASSERT_TRUE(launching::startDetached(u"/bin/sh"_s,
-        {u"-c"_s,
-         u"exec > \"$1.part\"; for f in /proc/$$/fd/*; do readlink \"$f\"; done; mv \"$1.part\" \"$1\""_s,
-         u"sh"_s, listing}));
+        {u"-c"_s, u"exec > \"$1.part\"; for f in /proc/$$/fd/*; do readlink \"$f\"; done; mv \"$1.part\" \"$1\""_s,
+            u"sh"_s, listing}));
     ::close(leaked);
     ASSERT_TRUE(test::pumpUntil([&] { return QFile::exists(listing); }, 10s));
     QFile file(listing);

@@ -13,7 +13,8 @@ TEST(MessageHandler, LineIsOneRedactedLineWithLevelAndCategory)
 {
     EXPECT_EQ(formatLogLine(QtWarningMsg, "quorell.api", QStringLiteral("failed\nAuthorization: Bearer abc\r\nend")),
         QByteArray("warning quorell.api: failed\\nAuthorization: <redacted>\\nend\n"));
-    EXPECT_EQ(formatLogLine(QtInfoMsg, nullptr, QStringLiteral("caf\u00e9")), QByteArray("info default: caf\xc3\xa9\n"));
+    EXPECT_EQ(formatLogLine(QtInfoMsg, nullptr, QStringLiteral("caf\u00e9")),
+        QByteArray("info default: caf\xc3\xa9\n"));
 }
 
 TEST(MessageHandler, CategoriesAreNamespacedWithDebugOffByDefault)

@@ -22,7 +22,7 @@ TEST(Redaction, RemovesSecretsAndKeepsTheRest)
         {"sent with Bearer abc.def/ghi+jk== to /chat", "sent with Bearer <redacted> to /chat"},
         // Inside escaped JSON text, after an escaped line break.
         {R"({"detail":"failed\nBearer abc123\tAuthorization: Basic xyz"})",
-         R"({"detail":"failed\nBearer <redacted>\tAuthorization: <redacted>"})"},
+            R"({"detail":"failed\nBearer <redacted>\tAuthorization: <redacted>"})"},
         {"X-Wyrle-Key: q83vEjRWeJASNFZ4kBI0VniQEjRWeJA=", "X-Wyrle-Key: <redacted>"},
         {"x-wyrle-key=abc; X-Installation-Id: 1f2e", "x-wyrle-key=<redacted>; X-Installation-Id: 1f2e"},
         {"Cookie: session=abc\nnext line", "Cookie: <redacted>\nnext line"},
@@ -43,15 +43,15 @@ TEST(Redaction, RemovesSecretsAndKeepsTheRest)
             "https://x.test/cb?code=<redacted>&access_token=<redacted>&state=s"},
         // Key shapes anywhere.
         {"using sk-ant-api03-abcdefghijklmnop for the run", "using sk-<redacted> for the run"},
-        {"ghp_0123456789abcdefghijABCDEFGHIJ0123 and xoxb-1234567890-abcdefghij",
-            "ghp_<redacted> and xoxb-<redacted>"},
+        {"ghp_0123456789abcdefghijABCDEFGHIJ0123 and xoxb-1234567890-abcdefghij", "ghp_<redacted> and xoxb-<redacted>"},
         {"AKIAIOSFODNN7EXAMPLE / figd_abcdefghijklmnopqrstu", "AKIA<redacted> / figd_<redacted>"},
-        {"id token eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.c2lnbmF0dXJl",
-            "id token <redacted>"},
+        {"id token eyJhbGciOiJSUzI1NiJ9.eyJzdWIiOiIxMjM0NTY3ODkwIn0.c2lnbmF0dXJl", "id token <redacted>"},
         // Ordinary text stays as it is.
         {"Loaded 12 threads for wyrle 3f1c in 120 ms", "Loaded 12 threads for wyrle 3f1c in 120 ms"},
-        {"task-scheduler risk-assessment keyboard monkey business", "task-scheduler risk-assessment keyboard monkey business"},
-        {R"({"token_count": 3, "tokens": ["a"], "name": "key"})", R"({"token_count": 3, "tokens": ["a"], "name": "key"})"},
+        {"task-scheduler risk-assessment keyboard monkey business",
+            "task-scheduler risk-assessment keyboard monkey business"},
+        {R"({"token_count": 3, "tokens": ["a"], "name": "key"})",
+            R"({"token_count": 3, "tokens": ["a"], "name": "key"})"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input);
@@ -146,8 +146,7 @@ TEST(Redaction, MasksAVariantMapAsQDebugPrintsIt)
 {
     QString printed;
     QDebug(&printed) << QVariantMap{{QStringLiteral("access_token"), QStringLiteral("S3CR3T")},
-                                    {QStringLiteral("expires_in"), 3600},
-                                    {QStringLiteral("client_secret"), QStringLiteral("X9Y8")}};
+        {QStringLiteral("expires_in"), 3600}, {QStringLiteral("client_secret"), QStringLiteral("X9Y8")}};
     const QString redacted = redactSecrets(printed);
     EXPECT_FALSE(redacted.contains(QLatin1String("S3CR3T"))) << redacted.toStdString();
     EXPECT_FALSE(redacted.contains(QLatin1String("X9Y8"))) << redacted.toStdString();
@@ -161,19 +160,21 @@ TEST(Redaction, MasksTextThatIsOddOrLong)
     const QString loneSurrogate = QStringLiteral("token=SECRET ") + QChar(0xD800);
     EXPECT_FALSE(formatLogLine(QtWarningMsg, "quorell.api", loneSurrogate).contains("SECRET"));
     EXPECT_EQ(redactSecrets(QStringLiteral("Bearer abc ") + QChar(0xDC00) + QStringLiteral(" sk-abcdefghijklmnop")),
-              QStringLiteral("Bearer <redacted> ") + QChar(0xDC00) + QStringLiteral(" sk-<redacted>"));
+        QStringLiteral("Bearer <redacted> ") + QChar(0xDC00) + QStringLiteral(" sk-<redacted>"));
 
     const QString manyNames = QStringLiteral("key-").repeated(2000) + QStringLiteral(" token=SECRETVALUE");
     EXPECT_TRUE(redactSecrets(manyNames).endsWith(QLatin1String(" token=<redacted>")));
 
-    const QString longValue = QStringLiteral(R"({"password":")") + QString(32768, u'x') + QStringLiteral(R"(","id":1})");
+    const QString longValue =
+        QStringLiteral(R"({"password":")") + QString(32768, u'x') + QStringLiteral(R"(","id":1})");
     EXPECT_EQ(redactSecrets(longValue), QStringLiteral(R"({"password":"<redacted>","id":1})"));
 
     const QString longWords = QString(1 << 17, u'a') + QStringLiteral(" key=V ") + QString(1 << 17, u'=');
     EXPECT_FALSE(redactSecrets(longWords).contains(QLatin1String("key=V")));
 
     // Repeats that would make a scan start over at every step take one pass.
-    for (const char *piece : {"eyJ-", "\"token\":QVariant(", "Bearer ", "Basic ", "a://b", "-----BEGIN x", "token=\""}) {
+    for (const char *piece :
+        {"eyJ-", "\"token\":QVariant(", "Bearer ", "Basic ", "a://b", "-----BEGIN x", "token=\""}) {
         SCOPED_TRACE(piece);
         const QString repeated = QString::fromUtf8(piece).repeated(20000) + QStringLiteral(" ghp_abcdefghijklmnop");
         EXPECT_TRUE(redactSecrets(repeated).endsWith(QLatin1String(" ghp_<redacted>")));

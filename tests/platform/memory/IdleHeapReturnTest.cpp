@@ -70,7 +70,9 @@ bool runBlinking(CountedHeap &counted, const std::function<bool()> &done, std::c
 void blinkFor(CountedHeap &counted, int wakes)
 {
     int woke = 0;
-    EXPECT_TRUE(runBlinking(counted, [&] { return ++woke == wakes; }, 60s)) << "woke " << woke << " of " << wakes;
+    EXPECT_TRUE(runBlinking(
+        counted, [&] { return ++woke == wakes; }, 60s))
+        << "woke " << woke << " of " << wakes;
 }
 
 TEST(IdleHeapReturn, WakesOfTimersAloneGiveNothingBack)

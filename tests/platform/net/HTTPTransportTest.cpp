@@ -239,7 +239,8 @@ TEST_F(HTTPTransportTest, ReturnsEveryStatusAsAResponse)
         {Reply::empty(204), ""},
         {Reply::empty(200), ""},
         {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("bad")}}, 400), R"({"detail":"bad"})"},
-        {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}, 401), R"({"detail":"expired"})"},
+        {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}, 401),
+            R"({"detail":"expired"})"},
         {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}}, 403), R"({"detail":"no"})"},
         {Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("gone")}}, 404), R"({"detail":"gone"})"},
         {Reply::empty(409), ""},
@@ -304,7 +305,8 @@ TEST_F(HTTPTransportTest, EncodedSegmentsAndQueriesReachTheWireUnchanged)
     };
     for (const auto &c : cases) {
         HTTPRequest sent;
-        sent.url = appendingPathSegments(backend.apiUrl(), {QStringLiteral("threads"), c.id, QStringLiteral("messages")});
+        sent.url =
+            appendingPathSegments(backend.apiUrl(), {QStringLiteral("threads"), c.id, QStringLiteral("messages")});
         sent.url.setQuery(QStringLiteral("limit=50&before=a%26b%3Dc%2B%20d"), QUrl::StrictMode);
         EXPECT_EQ(runTask(transport.send(sent)).status, 200) << c.encoded.constData();
 
@@ -315,7 +317,8 @@ TEST_F(HTTPTransportTest, EncodedSegmentsAndQueriesReachTheWireUnchanged)
 
     // A dot segment would be normalised away on the way out: never sent.
     HTTPRequest dots;
-    dots.url = appendingPathSegments(backend.apiUrl(), {QStringLiteral("threads"), QStringLiteral(".."), QStringLiteral("messages")});
+    dots.url = appendingPathSegments(backend.apiUrl(),
+        {QStringLiteral("threads"), QStringLiteral(".."), QStringLiteral("messages")});
     EXPECT_EQ(transportErrorOf(transport.send(dots)), Code::badURL);
 }
 
@@ -450,7 +453,8 @@ TEST_F(HTTPTransportTest, AnAddressFilterIsCheckedBeforeConnectingAndPinsTheAddr
 
     // A refused address, a literal or a name's: nothing is sent.
     const qsizetype sent = backend.requests().size();
-    HTTPTransport refusing([](const QHostAddress &address) { return address != QHostAddress(QHostAddress::LocalHost); });
+    HTTPTransport refusing(
+        [](const QHostAddress &address) { return address != QHostAddress(QHostAddress::LocalHost); });
     for (const QString &host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
         HTTPRequest refused = byName;
         refused.url.setHost(host);
@@ -471,7 +475,8 @@ TEST_F(HTTPTransportTest, ARefusedHeadYieldsOnlyItsError)
         const char *name;
         QByteArray reply;
     } cases[] = {
-        {"Content-Length and Transfer-Encoding", start + "Content-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
+        {"Content-Length and Transfer-Encoding",
+            start + "Content-Length: 0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n"},
         {"two Content-Lengths", start + "Content-Length: 0\r\nContent-Length: 5\r\n\r\n"},
         {"a NUL in a later field", start + QByteArray(withNul, sizeof withNul - 1)},
         {"a line that is no field", start + "not a field\r\nContent-Length: 0\r\n\r\n"},
@@ -559,7 +564,8 @@ TEST_F(HTTPTransportTest, ALocationIsTakenAsItsBytesSay)
         const HTTPResponse response = runTask(transport.send(sent));
         EXPECT_EQ(response.body, "here");
         ASSERT_EQ(peer.heads().size(), 2);
-        EXPECT_TRUE(peer.heads().last().startsWith("GET " + c.target + " HTTP/1.1\r\n")) << peer.heads().last().constData();
+        EXPECT_TRUE(peer.heads().last().startsWith("GET " + c.target + " HTTP/1.1\r\n"))
+            << peer.heads().last().constData();
         EXPECT_FALSE(response.url.toEncoded().contains("secret"));
     }
 }
@@ -657,7 +663,8 @@ TEST_F(HTTPTransportTest, AStreamLeftAsItsReplyEndsReportsNoSecondError)
         SCOPED_TRACE(i);
         // Cancelled as the server cuts it short.
         CancellationSource source;
-        std::unique_ptr<HTTPStream> cut = runTask(transport.open(request("GET", "/api/v1/turns/t1/events"), source.token()));
+        std::unique_ptr<HTTPStream> cut =
+            runTask(transport.open(request("GET", "/api/v1/turns/t1/events"), source.token()));
         // A loaded machine may hand over the start of the next part with it.
         EXPECT_TRUE(runTask(cut->next()).value_or(QByteArray()).startsWith("data: 1\n\n"));
         // Bound to the round: a cancel left over must not reach the next one.
@@ -671,7 +678,8 @@ TEST_F(HTTPTransportTest, AStreamLeftAsItsReplyEndsReportsNoSecondError)
         cut.reset();
     }
     EXPECT_TRUE(pumpUntil([&] { return backend.openConnections() == 0; }));
-    EXPECT_TRUE(log.lines().filter(QStringLiteral("must only be called once")).isEmpty()) << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("must only be called once")).isEmpty())
+        << log.lines().join(u'\n').toStdString();
 }
 
 TEST_F(HTTPTransportTest, CancellingAWaitingStreamThrowsCancelled)
@@ -891,10 +899,12 @@ TEST_F(HTTPTransportTest, AProxySettingIsUsedAsSetOrFailsByName)
     environment.set("http_proxy", "me:p%40ss@127.0.0.1:" + QByteArray::number(proxy.port()));
     EXPECT_EQ(runTask(transport.send(remote)).body, "fine");
     ASSERT_EQ(proxy.heads().size(), 1);
-    EXPECT_TRUE(proxy.heads().first().contains("\r\nProxy-Authorization: Basic " + QByteArray("me:p@ss").toBase64() + "\r\n"));
+    EXPECT_TRUE(
+        proxy.heads().first().contains("\r\nProxy-Authorization: Basic " + QByteArray("me:p@ss").toBase64() + "\r\n"));
     EXPECT_TRUE(backend.requests().last().header("Proxy-Authorization").isEmpty());
 
-    for (const QByteArray setting : {"socks4://127.0.0.1:1080", "https://127.0.0.1:3129", "socks4a://me:secret@127.0.0.1"}) {
+    for (const QByteArray setting :
+        {"socks4://127.0.0.1:1080", "https://127.0.0.1:3129", "socks4a://me:secret@127.0.0.1"}) {
         SCOPED_TRACE(setting.constData());
         environment.set("http_proxy", setting);
         HTTPTransport fresh;
@@ -928,10 +938,10 @@ TEST_F(HTTPTransportTest, AProxysRefusalSaysWhatHappened)
     } cases[] = {
         {"asks for a login", asksForLogin, {}, Code::proxyAuthenticationRequired},
         {"refuses the login", asksForLogin, "me:wrong@", Code::proxyAuthenticationRequired},
-        {"refuses the connection", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", {}, Code::proxyRefusedConnection,
-            false},
-        {"cannot reach the server", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", {}, Code::proxyRefusedConnection,
-            false},
+        {"refuses the connection", "HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n", {},
+            Code::proxyRefusedConnection, false},
+        {"cannot reach the server", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n", {},
+            Code::proxyRefusedConnection, false},
         {"closes without an answer", "", {}, Code::proxyRefusedConnection, false},
     };
     test::ScopedEnvironment environment;
@@ -1175,9 +1185,9 @@ TEST_F(HTTPTransportTest, ATricklingReplyEndsAtItsDeadline)
     trickle.framing = Reply::Framing::chunked;
     for (int i = 0; i < kBytes; ++i)
         trickle.parts.append({.delay = 20ms, .produce = [&bytesSent] {
-            ++bytesSent;
-            return std::optional<QByteArray>("x");
-        }});
+                                  ++bytesSent;
+                                  return std::optional<QByteArray>("x");
+                              }});
     backend.on("GET", "/api/v1/trickle").always(trickle);
 
     const struct

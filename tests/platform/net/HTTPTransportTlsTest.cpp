@@ -34,24 +34,22 @@ using Code = TransportError::Code;
 
 // Self-signed, for the address 127.0.0.1 alone; a test fixture, trusted by
 // nothing but the test that says so.
-const QByteArray kCertificate =
-    "-----BEGIN CERTIFICATE-----\n"
-    "MIIBjzCCATagAwIBAgIURhhqGinpG02kAG1E2SvC4Wye1ywwCgYIKoZIzj0EAwIw\n"
-    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIzMTIzMTYxM1oYDzIxMjYxMjA3\n"
-    "MjMxNjEzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
-    "PQMBBwNCAATyzAe1S1VQd8CH6RixCf1usUvVq/Jndv01ptuDV+HmL6WAtScKxsYZ\n"
-    "n6daxms5EzW92URi0GafkyAcYggrbbWBo2QwYjAdBgNVHQ4EFgQUOmo/EsTcQ0QC\n"
-    "k7t7F8Nb8nJALgYwHwYDVR0jBBgwFoAUOmo/EsTcQ0QCk7t7F8Nb8nJALgYwDwYD\n"
-    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
-    "ICXnbyyA6Z349a5mnnOVjzN6k7XizBUZkceT4BThULubAiBeL5NGzNq5pun5LpWr\n"
-    "g1b4OeJWtLifBm9utZRdKpWvbw==\n"
-    "-----END CERTIFICATE-----\n";
-const QByteArray kKey =
-    "-----BEGIN PRIVATE KEY-----\n"
-    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgG85ksKu72KsVFYGW\n"
-    "3m1G4pMBx35m6hhoSH0ktsa6h/+hRANCAATyzAe1S1VQd8CH6RixCf1usUvVq/Jn\n"
-    "dv01ptuDV+HmL6WAtScKxsYZn6daxms5EzW92URi0GafkyAcYggrbbWB\n"
-    "-----END PRIVATE KEY-----\n";
+const QByteArray kCertificate = "-----BEGIN CERTIFICATE-----\n"
+                                "MIIBjzCCATagAwIBAgIURhhqGinpG02kAG1E2SvC4Wye1ywwCgYIKoZIzj0EAwIw\n"
+                                "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIzMTIzMTYxM1oYDzIxMjYxMjA3\n"
+                                "MjMxNjEzWjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+                                "PQMBBwNCAATyzAe1S1VQd8CH6RixCf1usUvVq/Jndv01ptuDV+HmL6WAtScKxsYZ\n"
+                                "n6daxms5EzW92URi0GafkyAcYggrbbWBo2QwYjAdBgNVHQ4EFgQUOmo/EsTcQ0QC\n"
+                                "k7t7F8Nb8nJALgYwHwYDVR0jBBgwFoAUOmo/EsTcQ0QCk7t7F8Nb8nJALgYwDwYD\n"
+                                "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
+                                "ICXnbyyA6Z349a5mnnOVjzN6k7XizBUZkceT4BThULubAiBeL5NGzNq5pun5LpWr\n"
+                                "g1b4OeJWtLifBm9utZRdKpWvbw==\n"
+                                "-----END CERTIFICATE-----\n";
+const QByteArray kKey = "-----BEGIN PRIVATE KEY-----\n"
+                        "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgG85ksKu72KsVFYGW\n"
+                        "3m1G4pMBx35m6hhoSH0ktsa6h/+hRANCAATyzAe1S1VQd8CH6RixCf1usUvVq/Jn\n"
+                        "dv01ptuDV+HmL6WAtScKxsYZn6daxms5EzW92URi0GafkyAcYggrbbWB\n"
+                        "-----END PRIVATE KEY-----\n";
 
 // Answers every request on its connection with "ok".
 class TlsPeer : public QObject
@@ -109,8 +107,9 @@ public:
                 return false;
         }
         m_process.setWorkingDirectory(m_folder.path());
-        QStringList arguments{QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"), mode,
-            QStringLiteral("-cert"), QStringLiteral("cert.pem"), QStringLiteral("-key"), QStringLiteral("key.pem")};
+        QStringList arguments{QStringLiteral("s_server"), QStringLiteral("-accept"), QStringLiteral("127.0.0.1:0"),
+            mode, QStringLiteral("-cert"), QStringLiteral("cert.pem"), QStringLiteral("-key"),
+            QStringLiteral("key.pem")};
         if (fault == Fault::onlyTls10)
             arguments << QStringLiteral("-tls1") << QStringLiteral("-cipher") << QStringLiteral("DEFAULT@SECLEVEL=0");
         m_process.start(m_openssl, arguments);
@@ -164,11 +163,12 @@ private:
         names.close();
         if (!run({QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                 QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                QStringLiteral("key.pem"), QStringLiteral("-out"), QStringLiteral("request.pem"), QStringLiteral("-subj"),
-                QStringLiteral("/CN=127.0.0.1")})
-            || !run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("request.pem"),
-                QStringLiteral("-signkey"), QStringLiteral("key.pem"), QStringLiteral("-days"), QStringLiteral("-1"),
-                QStringLiteral("-extfile"), QStringLiteral("names.ext"), QStringLiteral("-out"), QStringLiteral("cert.pem")}))
+                QStringLiteral("key.pem"), QStringLiteral("-out"), QStringLiteral("request.pem"),
+                QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")})
+            || !run({QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                QStringLiteral("request.pem"), QStringLiteral("-signkey"), QStringLiteral("key.pem"),
+                QStringLiteral("-days"), QStringLiteral("-1"), QStringLiteral("-extfile"), QStringLiteral("names.ext"),
+                QStringLiteral("-out"), QStringLiteral("cert.pem")}))
             return false;
         return readCertificate();
     }
@@ -179,8 +179,8 @@ private:
             return run({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
                        QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:P-256"), QStringLiteral("-nodes"),
                        QStringLiteral("-keyout"), QStringLiteral("key.pem"), QStringLiteral("-out"),
-                       QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=") + hostName, QStringLiteral("-addext"),
+                       QStringLiteral("cert.pem"), QStringLiteral("-days"), QStringLiteral("2"),
+                       QStringLiteral("-subj"), QStringLiteral("/CN=") + hostName, QStringLiteral("-addext"),
                        QStringLiteral("subjectAltName=DNS:") + hostName})
                 && readCertificate();
         }
@@ -278,7 +278,8 @@ TEST(HTTPTransportTls, AFailedHandshakeSaysWhy)
     ASSERT_TRUE(expired.start({}, QStringLiteral("-www"), {}, OpenSslWwwServer::Fault::expired))
         << "openssl did not start (scripts/deps.sh installs openssl)";
     OpenSslWwwServer old;
-    ASSERT_TRUE(old.start({}, QStringLiteral("-www"), {}, OpenSslWwwServer::Fault::onlyTls10)) << "openssl did not start";
+    ASSERT_TRUE(old.start({}, QStringLiteral("-www"), {}, OpenSslWwwServer::Fault::onlyTls10))
+        << "openssl did not start";
     const struct
     {
         const char *name;

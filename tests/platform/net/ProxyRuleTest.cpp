@@ -28,9 +28,11 @@ ProxyRoute routeWith(const QList<Setting> &settings, const char *url)
 
 TEST(ProxyRule, LoopbackAndExemptHostsGoStraight)
 {
-    const QList<Setting> proxied{{"http_proxy", "http://proxy.example:3128"}, {"https_proxy", "http://proxy.example:3128"}};
-    for (const char *url : {"http://127.0.0.1:8080/x", "http://127.3.4.5/x", "https://localhost:9/x", "http://LOCALHOST/x",
-             "http://api.localhost/x", "http://[::1]:7/x", "http://169.254.1.2/x", "http://[fe80::1]/x"}) {
+    const QList<Setting> proxied{{"http_proxy", "http://proxy.example:3128"},
+        {"https_proxy", "http://proxy.example:3128"}};
+    for (const char *url :
+        {"http://127.0.0.1:8080/x", "http://127.3.4.5/x", "https://localhost:9/x", "http://LOCALHOST/x",
+            "http://api.localhost/x", "http://[::1]:7/x", "http://169.254.1.2/x", "http://[fe80::1]/x"}) {
         SCOPED_TRACE(url);
         const ProxyRoute route = routeWith(proxied, url);
         EXPECT_EQ(route.proxy.type(), QNetworkProxy::NoProxy);
@@ -109,7 +111,8 @@ TEST(ProxyRule, ReadsTheVariablesAsCurlDoes)
         EXPECT_EQ(route.proxy.capabilities().testFlag(QNetworkProxy::HostNameLookupCapability), c.namesGoToProxy);
         EXPECT_EQ(route.proxy.user(), c.user);
     }
-    EXPECT_EQ(routeWith({{"https_proxy", "http://me:p%40ss@proxy.example:3128/"}}, "https://api.test/x").proxy.password(),
+    EXPECT_EQ(
+        routeWith({{"https_proxy", "http://me:p%40ss@proxy.example:3128/"}}, "https://api.test/x").proxy.password(),
         QStringLiteral("p@ss"));
 }
 
@@ -122,7 +125,8 @@ TEST(ProxyRule, AProxyThatCannotBeUsedIsNamed)
         Setting setting;
         QString shown;
     } cases[] = {
-        {{"http_proxy", "socks4://me:secret@127.0.0.1:1080"}, QStringLiteral("http_proxy names socks4://127.0.0.1:1080")},
+        {{"http_proxy", "socks4://me:secret@127.0.0.1:1080"},
+            QStringLiteral("http_proxy names socks4://127.0.0.1:1080")},
         {{"https_proxy", "https://proxy.example:443"}, QStringLiteral("https_proxy names https://proxy.example:443")},
         {{"https_proxy", "socks4a://proxy.example"}, QStringLiteral("https_proxy names socks4a://proxy.example")},
         {{"https_proxy", "http://"}, QStringLiteral("https_proxy")},

@@ -14,7 +14,8 @@ TEST(URLPath, KeepsLettersAndDigitsOfAnyScriptAndEncodesTheRestAsOneSegment)
         QString segment;
         QString encoded;
     } cases[] = {
-        {QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11"), QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11")},
+        {QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11"),
+            QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11")},
         {QStringLiteral("AZaz09-._~"), QStringLiteral("AZaz09-._~")},
         {QStringLiteral("a/b"), QStringLiteral("a%2Fb")},
         {QStringLiteral("a b+c"), QStringLiteral("a%20b%2Bc")},

@@ -56,11 +56,14 @@ NotificationContent turnApprovalContent(const QString &identifier)
 
 const QList<NotificationCategory> approvalCategories{
     {.identifier = QStringLiteral("TURN_APPROVAL"),
-        .actions = {{.identifier = QStringLiteral("TURN_APPROVE"), .title = QStringLiteral("Approve once"),
+        .actions = {{.identifier = QStringLiteral("TURN_APPROVE"),
+                        .title = QStringLiteral("Approve once"),
                         .options = {.authenticationRequired = true}},
-            {.identifier = QStringLiteral("TURN_DENY"), .title = QStringLiteral("Deny"),
+            {.identifier = QStringLiteral("TURN_DENY"),
+                .title = QStringLiteral("Deny"),
                 .options = {.authenticationRequired = true, .destructive = true}}}},
-    {.identifier = QStringLiteral("OTHER"), .actions = {{.identifier = QStringLiteral("X"), .title = QStringLiteral("X"), .options = {}}}},
+    {.identifier = QStringLiteral("OTHER"),
+        .actions = {{.identifier = QStringLiteral("X"), .title = QStringLiteral("X"), .options = {}}}},
 };
 
 // The centre and the fake server on a private bus.
@@ -74,8 +77,8 @@ protected:
         m_connection = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("desktop-notes-client"));
         ASSERT_TRUE(m_connection.isConnected());
         m_defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
-        m_center = std::make_unique<DesktopNotificationCenter>(m_defaults, m_badge, m_connection, QStringLiteral("quorell"),
-            [this] { return m_appActive; });
+        m_center = std::make_unique<DesktopNotificationCenter>(m_defaults, m_badge, m_connection,
+            QStringLiteral("quorell"), [this] { return m_appActive; });
         m_center->setCategories(approvalCategories);
         m_center->setDelegate(&m_delegate);
     }
@@ -104,9 +107,9 @@ protected:
     // answers sent before it have reached the centre after it.
     void settle()
     {
-        const QDBusMessage reply = m_connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-            QStringLiteral("/org/freedesktop/Notifications"), QStringLiteral("org.freedesktop.Notifications"),
-            QStringLiteral("GetServerInformation")));
+        const QDBusMessage reply = m_connection.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")));
         EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage);
         pumpEvents();
     }
@@ -133,16 +136,18 @@ TEST_F(DesktopNotificationCenterTest, PostsTheContentWithItsCategorysButtons)
     EXPECT_EQ(approval.replacesId, 0u);
     EXPECT_EQ(approval.summary, QStringLiteral("Planner"));
     EXPECT_EQ(approval.body, QStringLiteral("Wants to run a command"));
-    EXPECT_EQ(approval.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open"), QStringLiteral("TURN_APPROVE"),
-                                    QStringLiteral("Approve once"), QStringLiteral("TURN_DENY"), QStringLiteral("Deny")}));
+    EXPECT_EQ(approval.actions,
+        (QStringList{QStringLiteral("default"), QStringLiteral("Open"), QStringLiteral("TURN_APPROVE"),
+            QStringLiteral("Approve once"), QStringLiteral("TURN_DENY"), QStringLiteral("Deny")}));
     EXPECT_EQ(approval.hints, (QVariantMap{{QStringLiteral("desktop-entry"), QStringLiteral("quorell")}}));
     EXPECT_EQ(approval.expireTimeout, -1) << "the server chooses how long it stays";
     // Without a category (or with an unknown one) only a click on it.
     EXPECT_EQ(m_server.notifications()[1].actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open")}));
 
     ASSERT_TRUE(pumpUntil([&] { return delivered().size() == 2; }));
-    EXPECT_EQ(delivered(), (QList<NotificationContent>{turnApprovalContent(QStringLiteral("n1")),
-                               plainContent(QStringLiteral("n2"), QStringLiteral("Done"), QStringLiteral("b"))}));
+    EXPECT_EQ(delivered(),
+        (QList<NotificationContent>{turnApprovalContent(QStringLiteral("n1")),
+            plainContent(QStringLiteral("n2"), QStringLiteral("Done"), QStringLiteral("b"))}));
 }
 
 // In front, the delegate's banner is posted and its badge raises the app's
@@ -215,7 +220,8 @@ TEST_F(DesktopNotificationCenterTest, OnlyAGrantedNotificationShowsAndABackgroun
     m_defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
     m_center->deliver(plainContent(QStringLiteral("marker"), QStringLiteral("marker")));
     ASSERT_TRUE(m_server.waitForNotifications(2));
-    EXPECT_EQ(m_server.notifications().constLast().summary, QStringLiteral("marker")) << "nothing before it was granted";
+    EXPECT_EQ(m_server.notifications().constLast().summary, QStringLiteral("marker"))
+        << "nothing before it was granted";
 }
 
 TEST_F(DesktopNotificationCenterTest, AButtonReachesTheDelegateOnceWithItsNotification)

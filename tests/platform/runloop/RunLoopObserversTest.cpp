@@ -21,8 +21,9 @@ TEST(RunLoopObservers, RunByOrderAndOneShotsRunOnce)
     const auto early = observers.observe(0, [&] { ran << QStringLiteral("zero"); });
 
     runLoopPasses(2);
-    EXPECT_EQ(ran, (QStringList{QStringLiteral("zero"), QStringLiteral("five"), QStringLiteral("once"),
-                                QStringLiteral("zero"), QStringLiteral("five")}));
+    EXPECT_EQ(ran,
+        (QStringList{QStringLiteral("zero"), QStringLiteral("five"), QStringLiteral("once"), QStringLiteral("zero"),
+            QStringLiteral("five")}));
 }
 
 TEST(RunLoopObservers, ChangesDuringAPassTakeEffectFromTheNextPass)

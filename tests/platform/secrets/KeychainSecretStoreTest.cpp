@@ -73,8 +73,7 @@ TEST(SecretStoreError, KeychainFailuresMapToWhatTheUserCanDo)
             "GDBus.Error:org.freedesktop.DBus.Error.ServiceUnknown: The name org.freedesktop.secrets was not "
             "provided by any .service files",
             SecretKind::noBackend},
-        {QKeychain::OtherError,
-            "Object does not exist at path \u201c/org/freedesktop/secrets/collection/login\u201d",
+        {QKeychain::OtherError, "Object does not exist at path \u201c/org/freedesktop/secrets/collection/login\u201d",
             SecretKind::noBackend},
         // The Secret Service's locked collection, its unlock prompt dismissed.
         {QKeychain::AccessDenied, "Cannot create an item in a locked collection", SecretKind::locked},
@@ -174,9 +173,9 @@ public:
         if (!m_home.isValid() || !m_bus.start())
             return false;
         m_environment = QProcessEnvironment::systemEnvironment();
-        for (const auto &[variable, folder] : {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"},
-                 std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CACHE_HOME", "cache"},
-                 std::pair{"XDG_RUNTIME_DIR", "runtime"}}) {
+        for (const auto &[variable, folder] :
+            {std::pair{"HOME", "home"}, std::pair{"XDG_CONFIG_HOME", "config"}, std::pair{"XDG_DATA_HOME", "data"},
+                std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_RUNTIME_DIR", "runtime"}}) {
             QDir(m_home.path()).mkdir(QString::fromLatin1(folder));
             m_environment.insert(QString::fromLatin1(variable), m_home.filePath(QString::fromLatin1(folder)));
         }
@@ -197,10 +196,11 @@ public:
         const auto onTheBus = [&] {
             QProcess query;
             query.setProcessEnvironment(m_environment);
-            query.start(busSend(), {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                                       QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
-                                       QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
-                                       QStringLiteral("string:org.freedesktop.secrets")});
+            query.start(busSend(),
+                {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                    QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                    QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                    QStringLiteral("string:org.freedesktop.secrets")});
             return query.waitForFinished(1000) && query.readAllStandardOutput().contains("boolean true");
         };
         if (!pumpUntil([&] { return onTheBus() || m_keyring.state() == QProcess::NotRunning; }))
@@ -268,8 +268,8 @@ void lockLoginCollection()
     QDBusMessage lock = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.secrets"),
         QStringLiteral("/org/freedesktop/secrets"), QStringLiteral("org.freedesktop.Secret.Service"),
         QStringLiteral("Lock"));
-    lock.setArguments({QVariant::fromValue(
-        QList<QDBusObjectPath>{QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))})});
+    lock.setArguments({QVariant::fromValue(QList<QDBusObjectPath>{
+        QDBusObjectPath(QStringLiteral("/org/freedesktop/secrets/collection/login"))})});
     const QDBusMessage reply = QDBusConnection::sessionBus().call(lock);
     ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
 }
@@ -328,8 +328,8 @@ TEST(KeychainSecretStoreInSession, ALockedCollectionThatStaysLocked)
 
 TEST(KeychainSecretStore, ALockedKeyringIsReportedAsLocked)
 {
-    runInPrivateKeyring(
-        PrivateKeyring::Login::unlocked, "KeychainSecretStoreInSession.ALockedCollectionThatStaysLocked");
+    runInPrivateKeyring(PrivateKeyring::Login::unlocked,
+        "KeychainSecretStoreInSession.ALockedCollectionThatStaysLocked");
 }
 
 // A keyring daemon whose login collection was never made: QtKeychain names

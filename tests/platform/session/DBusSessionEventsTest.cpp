@@ -45,7 +45,8 @@ TEST(DBusSessionEvents, PropertiesMapToEvents)
 
 TEST(DBusSessionEvents, WithoutABusNothingIsFollowed)
 {
-    DBusSessionEvents events(QDBusConnection(QStringLiteral("cfelig-none")), QDBusConnection(QStringLiteral("cfelig-none")));
+    DBusSessionEvents events(QDBusConnection(QStringLiteral("cfelig-none")),
+        QDBusConnection(QStringLiteral("cfelig-none")));
     QList<E> seen;
     QObject::connect(&events, &SessionEvents::occurred, [&](E event) { seen.append(event); });
     events.start();
@@ -81,16 +82,16 @@ protected:
 
     void serveLogind()
     {
-        const auto exported = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
-            | QDBusConnection::ExportAllProperties;
+        const auto exported =
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
         ASSERT_TRUE(m_service.registerObject(QStringLiteral("/org/freedesktop/login1"), &m_manager, exported));
         ASSERT_TRUE(m_service.registerObject(sessionPath, &m_session, exported));
         ASSERT_TRUE(m_service.registerService(QStringLiteral("org.freedesktop.login1")));
     }
     void serveDesktop()
     {
-        const auto exported = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
-            | QDBusConnection::ExportAllProperties;
+        const auto exported =
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties;
         ASSERT_TRUE(m_service.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &m_screenSaver, exported));
         ASSERT_TRUE(m_service.registerObject(QStringLiteral("/org/gnome/Mutter/DisplayConfig"), &m_display, exported));
         ASSERT_TRUE(m_service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
@@ -101,7 +102,8 @@ protected:
     {
         m_events->start();
         m_events->start();
-        ASSERT_TRUE(test::pumpUntil([&] { return m_session.reads > 0 && m_screenSaver.reads > 0 && m_display.reads > 0; }));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return m_session.reads > 0 && m_screenSaver.reads > 0 && m_display.reads > 0; }));
         // Their replies, and what they report, come a moment later.
         test::pumpEvents();
     }
@@ -169,7 +171,8 @@ TEST_F(DBusSessionEventsTest, FollowsEverySourceAfterStart)
         std::function<void()> send;
         QList<E> expected;
     } steps[] = {
-        {"LockedHint", [&] { test::sendPropertiesChanged(m_service, sessionPath, session, changed("LockedHint", true)); },
+        {"LockedHint",
+            [&] { test::sendPropertiesChanged(m_service, sessionPath, session, changed("LockedHint", true)); },
             {E::screenDidLock}},
         {"Active", [&] { test::sendPropertiesChanged(m_service, sessionPath, session, changed("Active", false)); },
             {E::sessionDidResignActive}},

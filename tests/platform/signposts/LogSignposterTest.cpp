@@ -65,5 +65,6 @@ TEST(LogSignposter, WritesDebugLinesOnlyWhenTheCategoryIsOn)
     EXPECT_EQ(capturedSignposts[0], QStringLiteral("begin Send ") + number);
     EXPECT_EQ(capturedSignposts[1], QStringLiteral("event FirstStreamEvent ") + number);
     EXPECT_TRUE(capturedSignposts[2].startsWith(QStringLiteral("end Send ") + number + QLatin1Char(' ')));
-    EXPECT_TRUE(capturedSignposts[2].endsWith(QStringLiteral(" ms start failed"))) << capturedSignposts[2].toStdString();
+    EXPECT_TRUE(capturedSignposts[2].endsWith(QStringLiteral(" ms start failed")))
+        << capturedSignposts[2].toStdString();
 }

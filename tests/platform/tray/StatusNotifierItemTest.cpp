@@ -8,7 +8,6 @@
 #include "tests/support/Async.h"
 #include "tests/support/StockTray.h"
 
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -51,7 +50,8 @@ TEST_F(StatusNotifierItemTest, ATrayThatStartsLaterOrAgainGetsTheItemUntilItIsHi
     m_item->setShown(true);
     StockTrayWatcher watcher;
     ASSERT_TRUE(watcher.start(m_bus.address()));
-    EXPECT_TRUE(watcher.waitForItem(m_item->serviceName())) << watcher.registeredItems().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(watcher.waitForItem(m_item->serviceName()))
+        << watcher.registeredItems().join(QLatin1Char(' ')).toStdString();
 
     watcher.stop();
     ASSERT_TRUE(watcher.start(m_bus.address()));
@@ -91,7 +91,8 @@ TEST_F(StatusNotifierItemTest, AHostThatAsksForTheMenuIsPassedOn)
 {
     m_item->setShown(true);
     QList<QPoint> asked;
-    QObject::connect(m_item.get(), &StatusNotifierItem::menuRequested, [&asked](const QPoint &at) { asked.append(at); });
+    QObject::connect(m_item.get(), &StatusNotifierItem::menuRequested,
+        [&asked](const QPoint &at) { asked.append(at); });
     ASSERT_TRUE(host()->activate(QPoint(40, 3)));
     ASSERT_TRUE(pumpUntil([&] { return asked.size() == 1; }));
     EXPECT_EQ(asked.at(0), QPoint(40, 3));

@@ -158,9 +158,8 @@ TEST(SystemBrowserAuthenticationSession, ACallbackThatComesWhileTheBrowserOpensI
 {
     test::FakeClock clock;
     SystemBrowserAuthenticationSession *self = nullptr;
-    SystemBrowserAuthenticationSession session(clock, [&self](const QUrl &) {
-        return self->deliverCallback(QUrl(QStringLiteral("com.example.app:/fast")));
-    });
+    SystemBrowserAuthenticationSession session(clock,
+        [&self](const QUrl &) { return self->deliverCallback(QUrl(QStringLiteral("com.example.app:/fast"))); });
     self = &session;
     SessionOutcome out;
     watchSession(session.authenticate(kSignInPage, kSignInScheme, false), out);

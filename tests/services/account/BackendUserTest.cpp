@@ -11,7 +11,8 @@ namespace {
 
 User backendPerson(const char *id, const char *name)
 {
-    return User{.id = QString::fromUtf8(id), .email = QString::fromUtf8(id) + QStringLiteral("@example.com"),
+    return User{.id = QString::fromUtf8(id),
+        .email = QString::fromUtf8(id) + QStringLiteral("@example.com"),
         .name = QString::fromUtf8(name)};
 }
 

@@ -23,7 +23,11 @@ using AccountWyrleCache = KeyedFreshRequestCache<QString, QString>;
 // An object of the account that writes its end into the test's log.
 struct AccountProbe
 {
-    AccountProbe(QStringList &log, QString name) : log(log), name(std::move(name)) {}
+    AccountProbe(QStringList &log, QString name)
+        : log(log)
+        , name(std::move(name))
+    {
+    }
     AccountProbe(const AccountProbe &) = delete;
     AccountProbe &operator=(const AccountProbe &) = delete;
     ~AccountProbe() { log << name; }
@@ -72,15 +76,16 @@ TEST_F(CurrentAccountTest, SignOutEndsTheAccountsWorkThenDestroysItsObjectsNewes
     const auto tokenFired = handle.token().onCancel([this] { log << QStringLiteral("token"); });
     TaskOutcome<void> sleeping;
     collect(clock.sleep(1h, handle.token()), sleeping);
-    const TaskHandle detached = account.session()->tasks().startNow(
-        [this](CancellationToken token) { return clock.sleep(1h, token); });
+    const TaskHandle detached =
+        account.session()->tasks().startNow([this](CancellationToken token) { return clock.sleep(1h, token); });
     TaskOutcome<QString> reading;
     collect(wyrles(), reading);
     log.clear();
 
     account.signOut();
-    EXPECT_EQ(log, (QStringList{QStringLiteral("token"), QStringLiteral("service"), QStringLiteral("client"),
-                       QStringLiteral("credentials")}));
+    EXPECT_EQ(log,
+        (QStringList{QStringLiteral("token"), QStringLiteral("service"), QStringLiteral("client"),
+            QStringLiteral("credentials")}));
     EXPECT_EQ(account.session(), nullptr);
     EXPECT_FALSE(account.handle().isCurrent());
     EXPECT_FALSE(handle.isCurrent());
@@ -130,8 +135,9 @@ TEST_F(CurrentAccountTest, AnotherAccountGetsFreshObjectsAfterTheOldOnesAreGone)
 
     log.clear();
     account.signIn(QStringLiteral("B"));
-    EXPECT_EQ(log, (QStringList{QStringLiteral("service"), QStringLiteral("client"), QStringLiteral("credentials"),
-                       QStringLiteral("build B")}));
+    EXPECT_EQ(log,
+        (QStringList{QStringLiteral("service"), QStringLiteral("client"), QStringLiteral("credentials"),
+            QStringLiteral("build B")}));
     EXPECT_EQ(runTask(wyrles()), QStringLiteral("wyrles of B"));
     EXPECT_EQ(loads, 2);
     EXPECT_EQ(changes, 2);
@@ -160,7 +166,11 @@ namespace {
 // Writes into the log, at its end, whether the slot still shows an object.
 struct ExposedSlotWatcher
 {
-    ExposedSlotWatcher(QStringList &log, OptionalRef<AccountProbe> &slot) : log(log), slot(slot) {}
+    ExposedSlotWatcher(QStringList &log, OptionalRef<AccountProbe> &slot)
+        : log(log)
+        , slot(slot)
+    {
+    }
     ExposedSlotWatcher(const ExposedSlotWatcher &) = delete;
     ExposedSlotWatcher &operator=(const ExposedSlotWatcher &) = delete;
     ~ExposedSlotWatcher() { log << (slot ? QStringLiteral("shown") : QStringLiteral("empty")); }

@@ -68,8 +68,7 @@ TEST(ActivityBadgeStoreSignature, ItemKeysAndSignatures)
     } cases[] = {
         {"empty", ActivityResponse(), QString()},
         {"mixed, sorted", mixed, QStringLiteral("alert:c|d|5\ninvite:a\nreply:b|")},
-        {"duplicates once, proposals key",
-            duplicates, QStringLiteral("proposals:fp\nreply:t1|2024-01-01T00:00:00Z")},
+        {"duplicates once, proposals key", duplicates, QStringLiteral("proposals:fp\nreply:t1|2024-01-01T00:00:00Z")},
         {"scalar order", scalars,
             QStringLiteral("reply:") + QString::fromUtf8("\xEF\xBF\xBD") + QStringLiteral("|\nreply:")
                 + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("|")},
@@ -120,11 +119,10 @@ protected:
             .place = store,
             .account = account,
             .isAuthenticated = [this] { return signedIn.has_value(); },
-            .reportPresence =
-                [this](CancellationToken) -> QCoro::Task<void> {
-                    ++presenceReports;
-                    co_return;
-                },
+            .reportPresence = [this](CancellationToken) -> QCoro::Task<void> {
+                ++presenceReports;
+                co_return;
+            },
             .isFeedHealthy = [this] { return feedHealthy; },
             .clock = clock,
             .defaults = defaults,
@@ -164,8 +162,9 @@ protected:
     void seePlace(const QString &seen)
     {
         QJsonObject reply = placeReplyJson();
-        reply.insert(QStringLiteral("activity_seen"), QJsonObject{{QStringLiteral("signature"), seen},
-                                                          {QStringLiteral("at"), QStringLiteral("2024-01-01T00:00:00Z")}});
+        reply.insert(QStringLiteral("activity_seen"),
+            QJsonObject{{QStringLiteral("signature"), seen},
+                {QStringLiteral("at"), QStringLiteral("2024-01-01T00:00:00Z")}});
         reads().always(fake::Reply::json(reply));
     }
 

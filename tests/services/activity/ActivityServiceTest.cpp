@@ -20,8 +20,8 @@ namespace {
 
 QJsonObject activityServiceReply(const QString &threadId)
 {
-    return QJsonObject{{QStringLiteral("unread_agent_replies"),
-        QJsonArray{QJsonObject{{QStringLiteral("thread_id"), threadId}}}}};
+    return QJsonObject{
+        {QStringLiteral("unread_agent_replies"), QJsonArray{QJsonObject{{QStringLiteral("thread_id"), threadId}}}}};
 }
 
 class ActivityServiceTest : public APIClientFixture
@@ -39,13 +39,14 @@ protected:
         session.reset();
         signedIn = uid;
         session = std::make_unique<AccountSession>(uid);
-        session->expose(service, session->make<ActivityService>(ActivityService::Dependencies{
-            .session = *session,
-            .clock = clock,
-            .loader = ActivityService::apiLoader(*client),
-            .markRead = ActivityService::apiReadMarker(*client),
-            .threadMarkedRead = [this](const QString &threadId) { markedRead.append(threadId); },
-        }));
+        session->expose(service,
+            session->make<ActivityService>(ActivityService::Dependencies{
+                .session = *session,
+                .clock = clock,
+                .loader = ActivityService::apiLoader(*client),
+                .markRead = ActivityService::apiReadMarker(*client),
+                .threadMarkedRead = [this](const QString &threadId) { markedRead.append(threadId); },
+            }));
     }
     void endSession()
     {

@@ -36,7 +36,9 @@ protected:
         makeManager();
         memory = std::make_unique<MemoryProposalStore>(MemoryProposalStore::Dependencies{
             .session = accountSession,
-            .loader = [this](QString) -> QCoro::Task<QList<MemoryProposal>> { co_return QList<MemoryProposal>(proposals); },
+            .loader = [this](QString) -> QCoro::Task<QList<MemoryProposal>> {
+                co_return QList<MemoryProposal>(proposals);
+            },
             .reviewer = [this](QString id, bool approve, QString) -> QCoro::Task<MemoryProposal> {
                 sent << QStringLiteral("memory %1 %2").arg(id).arg(approve);
                 if (!storesAccept)
@@ -58,7 +60,8 @@ protected:
                 sent << QStringLiteral("slack %1 %2").arg(id).arg(approve);
                 if (!storesAccept)
                     throw std::runtime_error("refused");
-                co_return SlackDraftResult{.status = approve ? SlackDraftResult::sentStatus : SlackDraftResult::declinedStatus};
+                co_return SlackDraftResult{
+                    .status = approve ? SlackDraftResult::sentStatus : SlackDraftResult::declinedStatus};
             },
             .listedThread = test::noListedThreads(),
             .wyrles = [] { return QList<Wyrle>(); },
@@ -95,12 +98,12 @@ protected:
     }
 
     // A sending session of threadId whose turn waits on approvalId at version.
-    std::shared_ptr<StreamingSession> waitingSession(const QString &threadId, const QString &approvalId,
-        qint64 version, const QString &turnId = sessionTurnA)
+    std::shared_ptr<StreamingSession> waitingSession(const QString &threadId, const QString &approvalId, qint64 version,
+        const QString &turnId = sessionTurnA)
     {
-        std::shared_ptr<StreamingSession> session = std::make_shared<StreamingSession>(dependencies(), threadId,
-            std::nullopt, QList<Role>{}, ChatMessage{}, QStringLiteral("key-1"), QUuid::createUuid(), service(),
-            std::nullopt);
+        std::shared_ptr<StreamingSession> session =
+            std::make_shared<StreamingSession>(dependencies(), threadId, std::nullopt, QList<Role>{}, ChatMessage{},
+                QStringLiteral("key-1"), QUuid::createUuid(), service(), std::nullopt);
         session->adoptTurnId(turnId);
         session->turnStatus = QStringLiteral("awaiting_user");
         editRenderer(*session, [&](TurnRendererState &renderer) {
@@ -183,9 +186,8 @@ TEST_F(AlongsideApprovalAnswersTest, AnEndedWaitHidesTheRequestItEnded)
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         const std::shared_ptr<StreamingSession> session = waitingSession(sessionThread, QStringLiteral("ap"), 1);
-        editRenderer(*session, [&](TurnRendererState &renderer) {
-            renderer.approvalRequest->evidenceVersion = testCase.requestVersion;
-        });
+        editRenderer(*session,
+            [&](TurnRendererState &renderer) { renderer.approvalRequest->evidenceVersion = testCase.requestVersion; });
         session->endedWait = testCase.endedWait;
         session->setClarificationQuestion(testCase.pendingQuestion);
         EXPECT_EQ(turnApprovals().size(), testCase.shown ? 1 : 0);
@@ -230,7 +232,8 @@ TEST_F(AlongsideApprovalAnswersTest, AnAcceptedTurnAnswerIsRecordedOnceAndConfir
     int changes = 0;
     QObject::connect(manager.get(), &ChatStreamingManager::changed, [&] { ++changes; });
     manager->answerer().recordApprovalAnswer(records[0], sessionThread);
-    EXPECT_EQ(manager->records().approvalRecordsForThread(sessionThread).size(), 1) << "the backend's record is already there";
+    EXPECT_EQ(manager->records().approvalRecordsForThread(sessionThread).size(), 1)
+        << "the backend's record is already there";
     EXPECT_EQ(changes, 0);
 }
 
@@ -243,7 +246,9 @@ TEST_F(AlongsideApprovalAnswersTest, ANamedDenialIsRecordedAsDeniedWithoutAFeatu
     ASSERT_TRUE(source && source->deny);
     const auto attemptEvents = [this] {
         return std::count_if(client.events().cbegin(), client.events().cend(),
-            [](const RecordingAnalyticsClient::Event &event) { return event.name.startsWith(QStringLiteral("action_")); });
+            [](const RecordingAnalyticsClient::Event &event) {
+                return event.name.startsWith(QStringLiteral("action_"));
+            });
     };
     const auto attemptsBefore = attemptEvents();
 
@@ -275,7 +280,8 @@ TEST_F(AlongsideApprovalAnswersTest, AFailedTurnAnswerIsLeftToTheManagerAndRecor
 TEST_F(AlongsideApprovalAnswersTest, ApprovingWithoutAPlainApprovalIsRefusedWithoutTheBackend)
 {
     const AlongsideApproval card{.id = QStringLiteral("ap#1"),
-        .source = AlongsideApprovalTurnSource{.threadId = sessionThread, .approve = std::nullopt,
+        .source = AlongsideApprovalTurnSource{.threadId = sessionThread,
+            .approve = std::nullopt,
             .deny = ApprovalCardAction{.turnId = sessionTurnA, .choice = QStringLiteral("deny")}}};
     EXPECT_EQ(runTask(answers->answerAlongside(card, true, AnalyticsEntryPoint::inlineContent)),
         ApprovalAnswerOutcome::refused);
@@ -283,7 +289,8 @@ TEST_F(AlongsideApprovalAnswersTest, ApprovingWithoutAPlainApprovalIsRefusedWith
     EXPECT_TRUE(calls.isEmpty());
 
     EXPECT_EQ(runTask(answers->answerAlongside(card, false, AnalyticsEntryPoint::inlineContent)),
-        ApprovalAnswerOutcome::refused) << "no session takes the denial";
+        ApprovalAnswerOutcome::refused)
+        << "no session takes the denial";
     EXPECT_EQ(lastResult("failure_category"), QStringLiteral("not_ready"));
     EXPECT_TRUE(calls.isEmpty());
 }
@@ -310,17 +317,21 @@ TEST_F(AlongsideApprovalAnswersTest, ANamedAnswerIsOnlyForTurnCards)
 {
     const AlongsideApproval memoryCard{.id = QStringLiteral("memory:m1"),
         .source = AlongsideApprovalMemoryProposalSource{QStringLiteral("m1")}};
-    EXPECT_EQ(runTask(answers->answerAlongsideAction(memoryCard, ApprovalCardAction{})), ApprovalAnswerOutcome::refused);
+    EXPECT_EQ(runTask(answers->answerAlongsideAction(memoryCard, ApprovalCardAction{})),
+        ApprovalAnswerOutcome::refused);
     EXPECT_TRUE(sent.isEmpty());
 }
 
 TEST_F(AlongsideApprovalAnswersTest, StoreCardsAnswerThroughTheirStores)
 {
-    proposals = {MemoryProposal{.id = QStringLiteral("m1"), .wyrleId = QStringLiteral("w1"),
-        .content = QStringLiteral("Likes tea"), .status = MemoryProposal::pendingStatus}};
-    drafts = {SlackDraft{.id = QStringLiteral("d1"), .channelName = QStringLiteral("general"),
-        .text = QStringLiteral("Hi")}};
-    questions = {KeyQuestion{.id = QStringLiteral("q1"), .question = QStringLiteral("Go?"),
+    proposals = {MemoryProposal{.id = QStringLiteral("m1"),
+        .wyrleId = QStringLiteral("w1"),
+        .content = QStringLiteral("Likes tea"),
+        .status = MemoryProposal::pendingStatus}};
+    drafts = {
+        SlackDraft{.id = QStringLiteral("d1"), .channelName = QStringLiteral("general"), .text = QStringLiteral("Hi")}};
+    questions = {KeyQuestion{.id = QStringLiteral("q1"),
+        .question = QStringLiteral("Go?"),
         .choices = {QStringLiteral("Approve"), QStringLiteral("Deny")}}};
     struct Case
     {
@@ -368,8 +379,9 @@ TEST_F(AlongsideApprovalAnswersTest, RefusalTextComesFromTheSessionsNoteElseTheH
         {{sessionThread, {sessionTurnA, reference.expectedVersion, QStringLiteral("Held")}}});
     EXPECT_EQ(answers->refusalText(card), QStringLiteral("Held"));
 
-    session->approvalRecovery = StreamingSession::ApprovalRecovery{
-        .turnId = sessionTurnA, .evidenceVersion = reference.expectedVersion, .text = QStringLiteral("Noted")};
+    session->approvalRecovery = StreamingSession::ApprovalRecovery{.turnId = sessionTurnA,
+        .evidenceVersion = reference.expectedVersion,
+        .text = QStringLiteral("Noted")};
     EXPECT_EQ(answers->refusalText(card), QStringLiteral("Noted"));
 
     const AlongsideApproval keyCard{.source = AlongsideApprovalKeyQuestionSource{QStringLiteral("q1")}};

@@ -13,16 +13,23 @@ namespace {
 
 ApprovalCardAction cardAction(const QString &choice, qint64 version)
 {
-    return ApprovalCardAction{.id = QStringLiteral("approval-action:ap1:") + choice, .approvalId = QStringLiteral("ap1"),
-        .turnId = QStringLiteral("turn1"), .expectedVersion = version, .choice = choice};
+    return ApprovalCardAction{.id = QStringLiteral("approval-action:ap1:") + choice,
+        .approvalId = QStringLiteral("ap1"),
+        .turnId = QStringLiteral("turn1"),
+        .expectedVersion = version,
+        .choice = choice};
 }
 
 ApprovalCardViewModel turnCard(QList<ApprovalCardAction> actions, std::optional<QString> kind = std::nullopt,
     ApprovalDisplayState state = ApprovalDisplayState::pending)
 {
-    return ApprovalCardViewModel{.approvalId = QStringLiteral("ap1"), .turnId = QStringLiteral("turn1"),
-        .title = QStringLiteral("Run ls?"), .description = QStringLiteral("Command: ls"),
-        .toolName = QStringLiteral("shell"), .kind = std::move(kind), .displayState = state,
+    return ApprovalCardViewModel{.approvalId = QStringLiteral("ap1"),
+        .turnId = QStringLiteral("turn1"),
+        .title = QStringLiteral("Run ls?"),
+        .description = QStringLiteral("Command: ls"),
+        .toolName = QStringLiteral("shell"),
+        .kind = std::move(kind),
+        .displayState = state,
         .availableActions = std::move(actions)};
 }
 
@@ -50,8 +57,9 @@ TEST(AlongsideApprovalCards, APlanCardOffersAllItsAnswersAndTakesItsIdFromTheDen
     EXPECT_EQ(approval->toolName, QStringLiteral("shell"));
     EXPECT_EQ(approval->threadTitle, QStringLiteral("Thread"));
     EXPECT_EQ(approval->wyrleName, QStringLiteral("Wyrle"));
-    EXPECT_EQ(approval->source, AlongsideApproval::Source(AlongsideApprovalTurnSource{
-                                    .threadId = QStringLiteral("t1"), .approve = actions[0], .deny = actions[2]}));
+    EXPECT_EQ(approval->source,
+        AlongsideApproval::Source(
+            AlongsideApprovalTurnSource{.threadId = QStringLiteral("t1"), .approve = actions[0], .deny = actions[2]}));
 }
 
 TEST(AlongsideApprovalCards, ATurnCardWithoutKindNeedsADenialAndAPlainApproval)
@@ -90,8 +98,7 @@ TEST(AlongsideApprovalCards, OnlyAPendingTurnCardBecomesACard)
              ApprovalDisplayState::failed, ApprovalDisplayState::stale}) {
         EXPECT_FALSE(fromCard(turnCard({cardAction(once, 1), cardAction(deny, 1)}, std::nullopt, state)));
     }
-    const std::optional<AlongsideApproval> other =
-        fromCard(turnCard({cardAction(always, 7)}, QStringLiteral("tool")));
+    const std::optional<AlongsideApproval> other = fromCard(turnCard({cardAction(always, 7)}, QStringLiteral("tool")));
     ASSERT_TRUE(other) << "a card with a kind needs no denial";
     EXPECT_EQ(other->id, QStringLiteral("ap1#7")) << "version of the first action";
     EXPECT_EQ(other->question, QStringLiteral("Run ls?"));
@@ -100,16 +107,18 @@ TEST(AlongsideApprovalCards, OnlyAPendingTurnCardBecomesACard)
 
 MemoryProposal proposal()
 {
-    return MemoryProposal{.id = QStringLiteral("m1"), .wyrleId = QStringLiteral("w1"),
-        .content = QStringLiteral("Likes tea"), .status = QStringLiteral("pending")};
+    return MemoryProposal{.id = QStringLiteral("m1"),
+        .wyrleId = QStringLiteral("w1"),
+        .content = QStringLiteral("Likes tea"),
+        .status = QStringLiteral("pending")};
 }
 
 TEST(AlongsideApprovalCards, MemoryProposalTexts)
 {
     const auto withDocument = [](int memories, std::optional<bool> shared) {
         MemoryProposal p = proposal();
-        p.sourceDocument = MemoryProposalDocument{.title = QStringLiteral("Plan"), .memories = memories,
-            .sharedWyrle = shared};
+        p.sourceDocument =
+            MemoryProposalDocument{.title = QStringLiteral("Plan"), .memories = memories, .sharedWyrle = shared};
         return p;
     };
     const auto personal = [] {
@@ -133,8 +142,8 @@ TEST(AlongsideApprovalCards, MemoryProposalTexts)
     const Case cases[] = {
         {"new, wyrle", proposal(), QStringLiteral("Remember this for the wyrle?"), QStringLiteral("Likes tea")},
         {"new, personal", personal(), QStringLiteral("Remember this about you?"), QStringLiteral("Likes tea")},
-        {"change, user scope", change(proposal(), QStringLiteral("user")), QStringLiteral("Change this memory about you?"),
-            QStringLiteral("Likes tea")},
+        {"change, user scope", change(proposal(), QStringLiteral("user")),
+            QStringLiteral("Change this memory about you?"), QStringLiteral("Likes tea")},
         {"change, wyrle", change(proposal()), QStringLiteral("Change this memory for the wyrle?"),
             QStringLiteral("Likes tea")},
         {"document of none", withDocument(0, std::nullopt), document,
@@ -147,13 +156,14 @@ TEST(AlongsideApprovalCards, MemoryProposalTexts)
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);
-        const AlongsideApproval approval = alongsideApproval(testCase.proposal, QStringLiteral("About me"),
-            QStringLiteral("Ombry"));
+        const AlongsideApproval approval =
+            alongsideApproval(testCase.proposal, QStringLiteral("About me"), QStringLiteral("Ombry"));
         EXPECT_EQ(approval.id, QStringLiteral("memory:m1"));
         EXPECT_EQ(approval.question, testCase.question);
         EXPECT_EQ(approval.summary, testCase.summary);
         EXPECT_TRUE(approval.canApprove);
-        EXPECT_EQ(approval.source, AlongsideApproval::Source(AlongsideApprovalMemoryProposalSource{QStringLiteral("m1")}));
+        EXPECT_EQ(approval.source,
+            AlongsideApproval::Source(AlongsideApprovalMemoryProposalSource{QStringLiteral("m1")}));
         EXPECT_EQ(approval.threadTitle, QStringLiteral("About me"));
         EXPECT_FALSE(approval.toolName);
     }
@@ -179,8 +189,11 @@ TEST(AlongsideApprovalCards, AnUnreadableOrStaleProposalCanOnlyBeDenied)
 TEST(AlongsideApprovalCards, SlackDraftTexts)
 {
     const auto draft = [](std::optional<QString> threadTs, std::optional<QString> text, std::optional<QString> link) {
-        return SlackDraft{.id = QStringLiteral("d1"), .channelName = QStringLiteral("general"),
-            .threadTs = std::move(threadTs), .text = std::move(text), .linkURL = std::move(link)};
+        return SlackDraft{.id = QStringLiteral("d1"),
+            .channelName = QStringLiteral("general"),
+            .threadTs = std::move(threadTs),
+            .text = std::move(text),
+            .linkURL = std::move(link)};
     };
     const QString unreadable =
         QStringLiteral("This device can't open the text. Deny it, or answer on the device that can.");
@@ -193,8 +206,8 @@ TEST(AlongsideApprovalCards, SlackDraftTexts)
         bool canApprove;
     };
     const Case cases[] = {
-        {"channel", draft(std::nullopt, QStringLiteral("Hi"), std::nullopt), QStringLiteral("Send this to #general as you?"),
-            QStringLiteral("Hi"), true},
+        {"channel", draft(std::nullopt, QStringLiteral("Hi"), std::nullopt),
+            QStringLiteral("Send this to #general as you?"), QStringLiteral("Hi"), true},
         {"thread with link", draft(QStringLiteral("17.1"), QStringLiteral("Hi"), QStringLiteral("https://q/a")),
             QStringLiteral("Reply in a #general thread as you?"),
             QStringLiteral("Hi\n\nFollowed by an Open in Quorell link to the asset."), true},
@@ -216,8 +229,11 @@ TEST(AlongsideApprovalCards, KeyQuestionTextsAndChoices)
 {
     const auto question = [](std::optional<MemoryProposalAccessKey> key, std::optional<QString> context,
                               QStringList choices) {
-        return KeyQuestion{.id = QStringLiteral("q1"), .question = QStringLiteral("Deploy?"),
-            .choices = std::move(choices), .context = std::move(context), .viaKey = std::move(key)};
+        return KeyQuestion{.id = QStringLiteral("q1"),
+            .question = QStringLiteral("Deploy?"),
+            .choices = std::move(choices),
+            .context = std::move(context),
+            .viaKey = std::move(key)};
     };
     const QStringList approveDeny{QStringLiteral("Approve"), QStringLiteral("Deny")};
     const QStringList denyApprove{QStringLiteral("Deny"), QStringLiteral("Approve")};
@@ -229,13 +245,13 @@ TEST(AlongsideApprovalCards, KeyQuestionTextsAndChoices)
         QStringList choices;
     };
     const Case cases[] = {
-        {"labelled key, context", question(MemoryProposalAccessKey{QStringLiteral("CI")}, QStringLiteral("Build 12"),
-                                      approveDeny),
+        {"labelled key, context",
+            question(MemoryProposalAccessKey{QStringLiteral("CI")}, QStringLiteral("Build 12"), approveDeny),
             QStringLiteral("Asked by Key “CI”\nBuild 12"), {}},
         {"empty label", question(MemoryProposalAccessKey{QString()}, std::nullopt, denyApprove),
             QStringLiteral("Asked by an access key"), denyApprove},
-        {"no key", question(std::nullopt, std::nullopt, {QStringLiteral("Now")}), QStringLiteral("Asked by an access key"),
-            {QStringLiteral("Now")}},
+        {"no key", question(std::nullopt, std::nullopt, {QStringLiteral("Now")}),
+            QStringLiteral("Asked by an access key"), {QStringLiteral("Now")}},
     };
     for (const Case &testCase : cases) {
         SCOPED_TRACE(testCase.name);

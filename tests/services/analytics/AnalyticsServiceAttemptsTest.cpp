@@ -37,12 +37,14 @@ TEST_F(AnalyticsServiceAttempts, FeatureAttemptSendsIntentThenOneResult)
     EXPECT_EQ(text(intent[attemptIdKey]), attempt.id);
 
     clock.advance(1234ms);
-    service().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, AnalyticsFailureCategory::network);
+    service().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success,
+        AnalyticsFailureCategory::network);
     service().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure, std::nullopt);
 
     ASSERT_EQ(count("action_result"), 1);
     EXPECT_EQ(value(QStringLiteral("action_result"), "outcome"), QStringLiteral("success"));
-    EXPECT_EQ(value(QStringLiteral("action_result"), "failure_category"), QStringLiteral("none")) << "a category only for failures";
+    EXPECT_EQ(value(QStringLiteral("action_result"), "failure_category"), QStringLiteral("none"))
+        << "a category only for failures";
     EXPECT_EQ(client.last(QStringLiteral("action_result"))[QStringLiteral("duration_ms")], AnalyticsValue(1234));
 }
 
@@ -62,8 +64,8 @@ TEST_F(AnalyticsServiceAttempts, FailureCategoryOfAFeatureResult)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected);
-        const FeatureAttempt attempt =
-            service().startFeatureAttempt(FeatureAction::tasksCreate, AnalyticsEntryPoint::toolbar, QStringLiteral("flow-1"));
+        const FeatureAttempt attempt = service().startFeatureAttempt(FeatureAction::tasksCreate,
+            AnalyticsEntryPoint::toolbar, QStringLiteral("flow-1"));
         service().finishFeatureAttempt(attempt.id, attempt.action, c.outcome, c.category);
         EXPECT_EQ(value(QStringLiteral("action_result"), "failure_category"), QString::fromUtf8(c.expected));
         EXPECT_EQ(value(QStringLiteral("action_result"), "outcome"), json::rawValue(c.outcome));
@@ -73,7 +75,8 @@ TEST_F(AnalyticsServiceAttempts, FailureCategoryOfAFeatureResult)
 
 TEST_F(AnalyticsServiceAttempts, OneShotActionsOpenNothing)
 {
-    const FeatureAttempt stop = service().startFeatureAttempt(FeatureAction::threadStop, AnalyticsEntryPoint::menuCommand, std::nullopt);
+    const FeatureAttempt stop =
+        service().startFeatureAttempt(FeatureAction::threadStop, AnalyticsEntryPoint::menuCommand, std::nullopt);
     service().finishFeatureAttempt(stop.id, stop.action, FeatureAttemptOutcome::success, std::nullopt);
     EXPECT_EQ(count("action_intent"), 1);
     EXPECT_EQ(count("action_result"), 0);
@@ -82,19 +85,22 @@ TEST_F(AnalyticsServiceAttempts, OneShotActionsOpenNothing)
 
 TEST_F(AnalyticsServiceAttempts, CommittedAttemptIgnoresCancelUntilItsResult)
 {
-    const FeatureAttempt attempt = service().startFeatureAttempt(FeatureAction::agentsEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt attempt =
+        service().startFeatureAttempt(FeatureAction::agentsEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
     EXPECT_EQ(service().commitFeatureAttempt(attempt), attempt);
     service().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::cancelled, std::nullopt);
     EXPECT_EQ(count("action_result"), 0);
     service().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
     EXPECT_EQ(value(QStringLiteral("action_result"), "outcome"), QStringLiteral("success"));
 
-    const FeatureAttempt settled = service().startFeatureAttempt(FeatureAction::agentsEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt settled =
+        service().startFeatureAttempt(FeatureAction::agentsEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
     service().markFeatureAttemptCommitted(settled);
     service().settleFeatureAttempt(settled, std::nullopt);
     EXPECT_EQ(value(QStringLiteral("action_result"), "outcome"), QStringLiteral("cancelled"));
 
-    const FeatureAttempt failed = service().startFeatureAttempt(FeatureAction::agentsDelete, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt failed =
+        service().startFeatureAttempt(FeatureAction::agentsDelete, AnalyticsEntryPoint::inlineContent, std::nullopt);
     service().settleFeatureAttempt(failed, false);
     EXPECT_EQ(value(QStringLiteral("action_result"), "failure_category"), QStringLiteral("unknown"));
     EXPECT_EQ(count("action_result"), 3);
@@ -102,7 +108,8 @@ TEST_F(AnalyticsServiceAttempts, CommittedAttemptIgnoresCancelUntilItsResult)
 
 TEST_F(AnalyticsServiceAttempts, SecondCommitStartsAFreshInlineAttempt)
 {
-    const FeatureAttempt attempt = service().startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::sidebar, QStringLiteral("f"));
+    const FeatureAttempt attempt =
+        service().startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::sidebar, QStringLiteral("f"));
     service().commitFeatureAttempt(attempt);
     const FeatureAttempt fresh = service().commitFeatureAttempt(attempt);
 
@@ -116,7 +123,8 @@ TEST_F(AnalyticsServiceAttempts, SecondCommitStartsAFreshInlineAttempt)
     EXPECT_EQ(count("action_result"), 0);
 
     // Committing a one-shot action opens nothing either.
-    const FeatureAttempt search = service().startFeatureAttempt(FeatureAction::threadSearch, AnalyticsEntryPoint::toolbar, std::nullopt);
+    const FeatureAttempt search =
+        service().startFeatureAttempt(FeatureAction::threadSearch, AnalyticsEntryPoint::toolbar, std::nullopt);
     const FeatureAttempt again = service().commitFeatureAttempt(search);
     service().finishFeatureAttempt(again.id, again.action, FeatureAttemptOutcome::success, std::nullopt);
     EXPECT_EQ(count("action_result"), 0);
@@ -125,7 +133,8 @@ TEST_F(AnalyticsServiceAttempts, SecondCommitStartsAFreshInlineAttempt)
 TEST_F(AnalyticsServiceAttempts, FeatureAttemptBelongsToTheAccountThatStartedIt)
 {
     account = QStringLiteral("user-a");
-    const FeatureAttempt attempt = service().startFeatureAttempt(FeatureAction::wyrleCreate, AnalyticsEntryPoint::switcher, std::nullopt);
+    const FeatureAttempt attempt =
+        service().startFeatureAttempt(FeatureAction::wyrleCreate, AnalyticsEntryPoint::switcher, std::nullopt);
     account = QStringLiteral("user-b");
     service().finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::success, std::nullopt);
     account = QStringLiteral("user-a");
@@ -133,7 +142,8 @@ TEST_F(AnalyticsServiceAttempts, FeatureAttemptBelongsToTheAccountThatStartedIt)
     EXPECT_EQ(count("action_result"), 0) << "dropped when another account looked it up";
 
     account.reset();
-    const FeatureAttempt signedOut = service().startFeatureAttempt(FeatureAction::wyrleCreate, AnalyticsEntryPoint::switcher, std::nullopt);
+    const FeatureAttempt signedOut =
+        service().startFeatureAttempt(FeatureAction::wyrleCreate, AnalyticsEntryPoint::switcher, std::nullopt);
     service().finishFeatureAttempt(signedOut.id, signedOut.action, FeatureAttemptOutcome::success, std::nullopt);
     EXPECT_EQ(count("action_result"), 1);
 }
@@ -157,7 +167,8 @@ TEST_F(AnalyticsServiceAttempts, AuthAttemptsOutliveAccountChanges)
     const QString flow = service().startFlow();
     const QString turn = service().startTurnAttempt(TurnAttemptSurface::newThread, TurnRoute::byokCloud, {});
     service().linkTurnAttempt(turn, QStringLiteral("m1"));
-    const FeatureAttempt feature = service().startFeatureAttempt(FeatureAction::memoryEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt feature =
+        service().startFeatureAttempt(FeatureAction::memoryEdit, AnalyticsEntryPoint::inlineContent, std::nullopt);
 
     account = QStringLiteral("new-user");
     service().resetAttemptsForAccountChange();
@@ -189,8 +200,9 @@ TEST_F(AnalyticsServiceAttempts, FlowIdSendsItsEventsOnce)
 {
     const QString flow = service().startFlow();
     EXPECT_TRUE(client.named(QStringLiteral("onboarding_result")).isEmpty());
-    const AnalyticsParameters result{{QStringLiteral("flow_id"), flow}, {QStringLiteral("disposition"), QStringLiteral("done")},
-        {QStringLiteral("last_step"), QStringLiteral("keys")}, {QStringLiteral("persisted"), true}};
+    const AnalyticsParameters result{{QStringLiteral("flow_id"), flow},
+        {QStringLiteral("disposition"), QStringLiteral("done")}, {QStringLiteral("last_step"), QStringLiteral("keys")},
+        {QStringLiteral("persisted"), true}};
     EXPECT_TRUE(service().logAttemptEvent(QStringLiteral("onboarding_result"), flow, result));
     EXPECT_FALSE(service().logAttemptEvent(QStringLiteral("onboarding_result"), flow, result));
     service().discardAttempt(flow);
@@ -244,7 +256,8 @@ TEST_F(AnalyticsServiceAttempts, RetryNamesTheFirstLinkedOpenAttempt)
 {
     const QString x = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
     service().linkTurnAttempt(x, QStringLiteral("m2"));
-    const QString retry = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {QStringLiteral("m1"), QStringLiteral("m2")});
+    const QString retry = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes,
+        {QStringLiteral("m1"), QStringLiteral("m2")});
     const auto intent = client.last(QStringLiteral("turn_send_intent"));
     EXPECT_EQ(text(intent[QStringLiteral("retry_of")]), x);
     EXPECT_EQ(text(intent[attemptIdKey]), retry);
@@ -259,17 +272,20 @@ TEST_F(AnalyticsServiceAttempts, ProviderSetupAttempts)
         const char *given;
         const char *sent;
     };
-    const Case providers[] = {{"OpenAI", "openai"}, {"Claude_Agent", "claude_agent"}, {"ollama", "unknown"}, {"", "unknown"}};
+    const Case providers[] = {{"OpenAI", "openai"}, {"Claude_Agent", "claude_agent"}, {"ollama", "unknown"},
+        {"", "unknown"}};
     for (const Case &c : providers) {
         SCOPED_TRACE(c.given);
-        const ProviderSetupAttempt attempt = service().startProviderSetupAttempt(ProviderSetupAction::save, QString::fromUtf8(c.given),
-            ProviderSetupOrigin::manual, std::nullopt, std::nullopt, ProviderSetupConnection::notApplicable);
+        const ProviderSetupAttempt attempt =
+            service().startProviderSetupAttempt(ProviderSetupAction::save, QString::fromUtf8(c.given),
+                ProviderSetupOrigin::manual, std::nullopt, std::nullopt, ProviderSetupConnection::notApplicable);
         EXPECT_EQ(attempt.provider, QString::fromUtf8(c.sent));
         EXPECT_EQ(value(QStringLiteral("provider_setup_intent"), "provider"), QString::fromUtf8(c.sent));
     }
 
-    const ProviderSetupAttempt first = service().startProviderSetupAttempt(ProviderSetupAction::detect, QStringLiteral("hermes"),
-        ProviderSetupOrigin::detectExplicit, QStringLiteral("flow-9"), std::nullopt, ProviderSetupConnection::localAgent);
+    const ProviderSetupAttempt first = service().startProviderSetupAttempt(ProviderSetupAction::detect,
+        QStringLiteral("hermes"), ProviderSetupOrigin::detectExplicit, QStringLiteral("flow-9"), std::nullopt,
+        ProviderSetupConnection::localAgent);
     service().trackProviderSetupStarted(first);
     const auto intent = client.last(QStringLiteral("provider_setup_intent"));
     EXPECT_EQ(text(intent[QStringLiteral("flow_id")]), QStringLiteral("flow-9"));
@@ -279,8 +295,9 @@ TEST_F(AnalyticsServiceAttempts, ProviderSetupAttempts)
     EXPECT_EQ(text(intent[QStringLiteral("action")]), QStringLiteral("detect"));
     EXPECT_EQ(value(QStringLiteral("provider_setup_started"), "cache_hit"), QStringLiteral("no"));
 
-    const ProviderSetupAttempt retry = service().startProviderSetupAttempt(ProviderSetupAction::test, QStringLiteral("hermes"),
-        ProviderSetupOrigin::passiveOffer, std::nullopt, first.id, ProviderSetupConnection::direct);
+    const ProviderSetupAttempt retry =
+        service().startProviderSetupAttempt(ProviderSetupAction::test, QStringLiteral("hermes"),
+            ProviderSetupOrigin::passiveOffer, std::nullopt, first.id, ProviderSetupConnection::direct);
     service().trackProviderSetupStarted(retry);
     EXPECT_EQ(value(QStringLiteral("provider_setup_intent"), "retry_of"), first.id);
     EXPECT_EQ(value(QStringLiteral("provider_setup_started"), "cache_hit"), QStringLiteral("none"));
@@ -288,15 +305,16 @@ TEST_F(AnalyticsServiceAttempts, ProviderSetupAttempts)
     // The screens send the result themselves; the extra map wins, and keys
     // outside the schema never leave the device.
     service().logProviderSetupEvent(QStringLiteral("provider_setup_result"), retry,
-        {{QStringLiteral("outcome"), QStringLiteral("failure")}, {QStringLiteral("provider"), QStringLiteral("override")},
+        {{QStringLiteral("outcome"), QStringLiteral("failure")},
+            {QStringLiteral("provider"), QStringLiteral("override")},
             {QStringLiteral("message"), QStringLiteral("Invalid key sk-abc")}});
     const auto result = client.last(QStringLiteral("provider_setup_result"));
     EXPECT_EQ(text(result[QStringLiteral("provider")]), QStringLiteral("override"));
     EXPECT_FALSE(result.parameters.contains(QStringLiteral("message")));
 
     service().discardAttempt(first.id);
-    service().startProviderSetupAttempt(ProviderSetupAction::test, QStringLiteral("hermes"), ProviderSetupOrigin::manual, std::nullopt,
-        first.id, ProviderSetupConnection::automatic);
+    service().startProviderSetupAttempt(ProviderSetupAction::test, QStringLiteral("hermes"),
+        ProviderSetupOrigin::manual, std::nullopt, first.id, ProviderSetupConnection::automatic);
     EXPECT_EQ(value(QStringLiteral("provider_setup_intent"), "retry_of"), QStringLiteral("none"));
 }
 

@@ -69,13 +69,15 @@ TEST_F(AnalyticsServiceTest, RotatesAtTheLimitWithoutEndingAndWarnsOncePerSessio
     qInstallMessageHandler(previous);
 
     EXPECT_EQ(afterFirst500,
-        QStringList{QStringLiteral("⚠️ Analytics: Session approaching event limit (450/500). Session will auto-rotate at limit.")});
+        QStringList{QStringLiteral(
+            "⚠️ Analytics: Session approaching event limit (450/500). Session will auto-rotate at limit.")});
     EXPECT_EQ(analyticsNotices.size(), 2) << "the next session warns again at its own 450th event";
 
     const QList<RecordingAnalyticsClient::Event> starts = client.named(QStringLiteral("session_start"));
     ASSERT_EQ(starts.size(), 2);
     EXPECT_TRUE(client.named(QStringLiteral("session_end")).isEmpty());
-    EXPECT_EQ(client.names().indexOf(QStringLiteral("session_start"), 1), 501) << "the new session opens before event 501";
+    EXPECT_EQ(client.names().indexOf(QStringLiteral("session_start"), 1), 501)
+        << "the new session opens before event 501";
     EXPECT_EQ(client.last(QStringLiteral("e500"))[sessionId], starts[0][sessionId]);
     EXPECT_EQ(client.last(QStringLiteral("e501"))[sessionId], starts[1][sessionId]);
     EXPECT_NE(starts[0][sessionId], starts[1][sessionId]);
@@ -95,7 +97,8 @@ TEST_F(AnalyticsServiceTest, LifecycleEndsAndStartsSessions)
 
     ASSERT_EQ(client.named(QStringLiteral("session_end")).size(), 1);
     EXPECT_EQ(client.last(QStringLiteral("session_end")).parameters,
-        (AnalyticsParameters{{sessionId, firstId}, {QStringLiteral("duration_seconds"), 59}, {QStringLiteral("event_count"), 2}}));
+        (AnalyticsParameters{{sessionId, firstId}, {QStringLiteral("duration_seconds"), 59},
+            {QStringLiteral("event_count"), 2}}));
     EXPECT_EQ(client.named(QStringLiteral("session_start")).size(), 1);
     EXPECT_EQ(service().sessionStartTime(), std::nullopt);
 
@@ -135,8 +138,13 @@ TEST_F(AnalyticsServiceTest, CommonValuesComeFromTheBuild)
         const char *expected;
     };
     const Case cases[] = {
-        {"Staging", "staging"}, {"development", "development"}, {"PRODUCTION", "production"},
-        {"prod", "unknown"}, {" staging", "unknown"}, {"", "unknown"}, {nullptr, "unknown"},
+        {"Staging", "staging"},
+        {"development", "development"},
+        {"PRODUCTION", "production"},
+        {"prod", "unknown"},
+        {" staging", "unknown"},
+        {"", "unknown"},
+        {nullptr, "unknown"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.appEnv ? c.appEnv : "<missing>");
@@ -187,7 +195,8 @@ TEST_F(AnalyticsServiceTest, ErrorsAreSentAndReportedWithTheSameKeys)
     ASSERT_EQ(crashReports.reports().size(), 1);
     EXPECT_EQ(crashReports.reports()[0],
         (NonFatalError{QStringLiteral("QuorellError"), -1,
-            {{QStringLiteral("error_domain"), QStringLiteral("URLError")}, {QStringLiteral("error_code"), QStringLiteral("-1001")},
+            {{QStringLiteral("error_domain"), QStringLiteral("URLError")},
+                {QStringLiteral("error_code"), QStringLiteral("-1001")},
                 {QStringLiteral("error_type"), QStringLiteral("ThreadLoad")}}}));
 
     service().trackError(QStringLiteral("Save"), error, QStringLiteral("settings"));
@@ -197,9 +206,8 @@ TEST_F(AnalyticsServiceTest, ErrorsAreSentAndReportedWithTheSameKeys)
 TEST_F(AnalyticsServiceTest, SwitchedOffSendsNothingButSessionsAndCrashReports)
 {
     int changes = 0;
-    QObject::connect(&service(), &AnalyticsService::changed, [&changes](AnalyticsService::Field field) {
-        changes += field == AnalyticsService::Field::enabled ? 1 : 0;
-    });
+    QObject::connect(&service(), &AnalyticsService::changed,
+        [&changes](AnalyticsService::Field field) { changes += field == AnalyticsService::Field::enabled ? 1 : 0; });
     service().setEnabled(false);
     service().setEnabled(false);
     EXPECT_EQ(changes, 1);
@@ -223,7 +231,8 @@ TEST_F(AnalyticsServiceTest, PlainEventsOfTheService)
     service().trackScreenView(QStringLiteral("Threads"), QStringLiteral("ThreadList"));
     service().trackProviderHealthCheck(QStringLiteral("openai"), false);
     service().track(QStringLiteral("memory_created"),
-        {{QStringLiteral("title"), QString(120, QLatin1Char('t'))}, {QStringLiteral("count"), 1234567}, {QStringLiteral("pinned"), true}});
+        {{QStringLiteral("title"), QString(120, QLatin1Char('t'))}, {QStringLiteral("count"), 1234567},
+            {QStringLiteral("pinned"), true}});
 
     const auto views = client.named(QStringLiteral("screen_view"));
     ASSERT_EQ(views.size(), 2);
@@ -231,8 +240,10 @@ TEST_F(AnalyticsServiceTest, PlainEventsOfTheService)
     EXPECT_EQ(text(views[1][QStringLiteral("screen_class")]), QStringLiteral("ThreadList"));
     auto health = client.last(QStringLiteral("provider_account_update")).parameters;
     health.remove(sessionId);
-    EXPECT_EQ(health, (AnalyticsParameters{{QStringLiteral("provider"), QStringLiteral("openai")},
-                          {QStringLiteral("field_updated"), QStringLiteral("health_check")}, {QStringLiteral("test_success"), false}}));
+    EXPECT_EQ(health,
+        (AnalyticsParameters{{QStringLiteral("provider"), QStringLiteral("openai")},
+            {QStringLiteral("field_updated"), QStringLiteral("health_check")},
+            {QStringLiteral("test_success"), false}}));
     const auto memory = client.last(QStringLiteral("memory_created"));
     EXPECT_EQ(text(memory[QStringLiteral("title")]), QString(97, QLatin1Char('t')) + QStringLiteral("..."));
     EXPECT_EQ(memory[QStringLiteral("count")], AnalyticsValue(1234567));
@@ -242,8 +253,8 @@ TEST_F(AnalyticsServiceTest, PlainEventsOfTheService)
 TEST_F(AnalyticsServiceTest, SchemaEventsKeepOnlyTheirKeysAndAddTheCommonOnes)
 {
     service().logSchemaEvent(QStringLiteral("provider_setup_result"),
-        {{QStringLiteral("attempt_id"), QStringLiteral("a1")}, {QStringLiteral("message"), QStringLiteral("key sk-123 rejected")},
-            {QStringLiteral("duration_ms"), 12}});
+        {{QStringLiteral("attempt_id"), QStringLiteral("a1")},
+            {QStringLiteral("message"), QStringLiteral("key sk-123 rejected")}, {QStringLiteral("duration_ms"), 12}});
     service().logSchemaEvent(QStringLiteral("not_a_schema_event"), {{QStringLiteral("x"), 1}});
 
     EXPECT_FALSE(client.names().contains(QStringLiteral("not_a_schema_event")));

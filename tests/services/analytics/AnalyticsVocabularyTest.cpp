@@ -177,7 +177,8 @@ TEST(AnalyticsVocabulary, SelectedConnectionOfTheForm)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.provider) + " / " + c.transport);
-        EXPECT_EQ(raw(selectedConnection(QString::fromUtf8(c.provider), QString::fromUtf8(c.transport), QString::fromUtf8(c.gateway))),
+        EXPECT_EQ(raw(selectedConnection(QString::fromUtf8(c.provider), QString::fromUtf8(c.transport),
+                      QString::fromUtf8(c.gateway))),
             c.expected);
     }
 }
@@ -203,20 +204,28 @@ TEST(AnalyticsVocabulary, ResolvedRouteAndRelayState)
     const QString disconnected = QStringLiteral("disconnected");
     const QString invalid = QStringLiteral("invalid");
     const Case cases[] = {
-        {"no status, hosted", QStringLiteral("openai"), std::nullopt, std::nullopt, noDetails, "unknown", "not_applicable"},
+        {"no status, hosted", QStringLiteral("openai"), std::nullopt, std::nullopt, noDetails, "unknown",
+            "not_applicable"},
         {"no status, local", QStringLiteral("hermes"), std::nullopt, std::nullopt, viaAgent, "unknown", "unknown"},
-        {"no status, claude", QStringLiteral("claude_agent"), std::nullopt, std::nullopt, noDetails, "unknown", "unknown"},
+        {"no status, claude", QStringLiteral("claude_agent"), std::nullopt, std::nullopt, noDetails, "unknown",
+            "unknown"},
         {"hosted, any status", QStringLiteral("anthropic"), gateway, invalid, viaAgent, "cloud", "not_applicable"},
         {"claude healthy", QStringLiteral("claude_agent"), std::nullopt, healthy, noDetails, "mac_relay", "connected"},
-        {"claude disconnected", QStringLiteral("claude_agent"), std::nullopt, disconnected, noDetails, "unknown", "offline"},
+        {"claude disconnected", QStringLiteral("claude_agent"), std::nullopt, disconnected, noDetails, "unknown",
+            "offline"},
         {"claude other", QStringLiteral("claude_agent"), std::nullopt, invalid, viaAgent, "unknown", "unknown"},
-        {"agent, no config, openclaw", QStringLiteral("openclaw"), std::nullopt, invalid, viaAgent, "unknown", "connected"},
-        {"agent, no config, hermes", QStringLiteral("hermes"), std::nullopt, disconnected, viaAgent, "mac_relay", "connected"},
+        {"agent, no config, openclaw", QStringLiteral("openclaw"), std::nullopt, invalid, viaAgent, "unknown",
+            "connected"},
+        {"agent, no config, hermes", QStringLiteral("hermes"), std::nullopt, disconnected, viaAgent, "mac_relay",
+            "connected"},
         {"agent, gateway config", QStringLiteral("openclaw"), gateway, healthy, viaAgent, "gateway", "connected"},
         {"agent, plain config", QStringLiteral("openclaw"), plain, healthy, viaAgent, "mac_relay", "connected"},
-        {"empty agent id, disconnected", QStringLiteral("hermes"), plain, disconnected, emptyAgent, "unknown", "offline"},
-        {"direct healthy", QStringLiteral("openai_compatible"), std::nullopt, healthy, noDetails, "direct", "not_applicable"},
-        {"other, no config", QStringLiteral("openai_compatible"), std::nullopt, invalid, noDetails, "unknown", "unknown"},
+        {"empty agent id, disconnected", QStringLiteral("hermes"), plain, disconnected, emptyAgent, "unknown",
+            "offline"},
+        {"direct healthy", QStringLiteral("openai_compatible"), std::nullopt, healthy, noDetails, "direct",
+            "not_applicable"},
+        {"other, no config", QStringLiteral("openai_compatible"), std::nullopt, invalid, noDetails, "unknown",
+            "unknown"},
         {"other, gateway config", QStringLiteral("openclaw"), gateway, invalid, noDetails, "unknown", "unknown"},
         {"other, plain config", QStringLiteral("openclaw"), plain, invalid, noDetails, "direct", "not_applicable"},
         {"case matters", QStringLiteral("OpenAI"), std::nullopt, healthy, noDetails, "direct", "not_applicable"},

@@ -32,8 +32,7 @@ struct SyncAnswered
     int status;
 };
 struct SyncSignedOut
-{
-};
+{};
 
 class SampleSyncError final : public AreaError<std::variant<SyncOffline, SyncAnswered, SyncSignedOut>>
 {
@@ -88,10 +87,21 @@ public:
 TEST(FailureCategory, HttpStatusesMapToCategories)
 {
     const std::pair<int, C> cases[] = {
-        {400, C::invalidConfiguration}, {422, C::invalidConfiguration}, {401, C::authRequired},
-        {403, C::permissionRequired}, {404, C::notFound}, {408, C::timeout}, {504, C::timeout},
-        {500, C::serverError}, {503, C::serverError}, {599, C::serverError}, {409, C::unknown},
-        {499, C::unknown}, {600, C::unknown}, {302, C::unknown}, {-1, C::unknown},
+        {400, C::invalidConfiguration},
+        {422, C::invalidConfiguration},
+        {401, C::authRequired},
+        {403, C::permissionRequired},
+        {404, C::notFound},
+        {408, C::timeout},
+        {504, C::timeout},
+        {500, C::serverError},
+        {503, C::serverError},
+        {599, C::serverError},
+        {409, C::unknown},
+        {499, C::unknown},
+        {600, C::unknown},
+        {302, C::unknown},
+        {-1, C::unknown},
     };
     for (const auto &[status, expected] : cases) {
         SCOPED_TRACE(status);
@@ -164,8 +174,9 @@ TEST(FailureCategory, HealthStatusOfAProbe)
 TEST(ErrorFacts, DomainCodeAndStatusButNeverTheMessage)
 {
     const AnalyticsParameters transport = analyticsErrorParameters(transportFailure(Transport::timedOut));
-    EXPECT_EQ(transport, (AnalyticsParameters{{QStringLiteral("error_domain"), QStringLiteral("URLError")},
-                             {QStringLiteral("error_code"), -1001}}));
+    EXPECT_EQ(transport,
+        (AnalyticsParameters{{QStringLiteral("error_domain"), QStringLiteral("URLError")},
+            {QStringLiteral("error_code"), -1001}}));
 
     const AnalyticsParameters longName =
         analyticsErrorParameters(std::make_exception_ptr(LongNamedError(LongNamedCase::only)));
@@ -174,9 +185,11 @@ TEST(ErrorFacts, DomainCodeAndStatusButNeverTheMessage)
     for (const AnalyticsValue &value : longName)
         EXPECT_FALSE(value.toPlainText().contains(QStringLiteral("secret")));
 
-    const AnalyticsParameters foreign = analyticsErrorParameters(std::make_exception_ptr(std::runtime_error("token abc")));
-    EXPECT_EQ(foreign, (AnalyticsParameters{{QStringLiteral("error_domain"), QStringLiteral("UnknownError")},
-                           {QStringLiteral("error_code"), 1}}));
+    const AnalyticsParameters foreign =
+        analyticsErrorParameters(std::make_exception_ptr(std::runtime_error("token abc")));
+    EXPECT_EQ(foreign,
+        (AnalyticsParameters{{QStringLiteral("error_domain"), QStringLiteral("UnknownError")},
+            {QStringLiteral("error_code"), 1}}));
 }
 
 TEST(AnalyticsErrorParameters, ANewAreaIsReportedByWhatItSaysOfItself)
@@ -224,8 +237,9 @@ TEST(FailureCategory, APIErrorsByStatusFamily)
         {"server failed", answered(500), C::serverError, 500},
         {"gateway timed out", answered(504), C::timeout, 504},
         {"no token", std::make_exception_ptr(APIError(NoAuthToken{})), C::authRequired, std::nullopt},
-        {"offline", std::make_exception_ptr(APIError(NetworkError{std::make_shared<const net::TransportError>(
-                        Transport::notConnectedToInternet)})),
+        {"offline",
+            std::make_exception_ptr(
+                APIError(NetworkError{std::make_shared<const net::TransportError>(Transport::notConnectedToInternet)})),
             C::network, std::nullopt},
     };
     for (const Case &c : cases) {

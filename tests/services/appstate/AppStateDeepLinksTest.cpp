@@ -69,7 +69,8 @@ protected:
     {
         dependencies.links.restoreWorkspace = [restored]() -> QCoro::Task<QList<Wyrle>> { co_return restored; };
         dependencies.links.loadRoles = [roles](QString) -> QCoro::Task<QList<Role>> { co_return roles; };
-        dependencies.links.createThread = [this](QString wyrleId, std::optional<QString> agentId) -> QCoro::Task<Thread> {
+        dependencies.links.createThread = [this](QString wyrleId,
+                                              std::optional<QString> agentId) -> QCoro::Task<Thread> {
             createdThreads << wyrleId + u'/' + agentId.value_or(QStringLiteral("none"));
             co_return threadRecord(idThreadA, wyrleId);
         };
@@ -103,7 +104,8 @@ TEST_F(AppStateDeepLinksTest, ThreadLinkKeepsTheThreadsOwnWyrleAndFillsAMissingO
         SCOPED_TRACE(c.expected.toStdString());
         threadLoads.clear();
         AppState &appState = makeState();
-        appState.handleDeepLink(QStringLiteral("quorell://threads/") + idThreadA + QStringLiteral("?wyrle_id=") + idWyrleW,
+        appState.handleDeepLink(QStringLiteral("quorell://threads/") + idThreadA + QStringLiteral("?wyrle_id=")
+                + idWyrleW,
             AnalyticsEntryPoint::notification);
         EXPECT_FALSE(appState.pendingDeepLink()) << "the load starts after this call";
         test::pumpEvents();
@@ -139,8 +141,9 @@ TEST_F(AppStateDeepLinksTest, AThreadThatDoesNotLoadWritesOneLineAndGoesNowhere)
     threadLoads[idThreadA].fail(std::make_exception_ptr(test::SampleError()));
 
     EXPECT_FALSE(test::runTask(appState.openThreadById(idThreadA, idWyrleW, AnalyticsEntryPoint::inlineContent)));
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("❌ Failed to load notification thread ") + idThreadA
-                               + QStringLiteral(": The sample failed.")});
+    EXPECT_EQ(log.lines(),
+        QStringList{QStringLiteral("❌ Failed to load notification thread ") + idThreadA
+            + QStringLiteral(": The sample failed.")});
     EXPECT_FALSE(appState.pendingDeepLink());
 }
 
@@ -289,13 +292,15 @@ TEST_F(AppStateDeepLinksTest, NewOmbryThreadGoesToTheDefaultWyrleWithItsDefaultA
         {roleRecord(QStringLiteral("r1"), std::nullopt), roleRecord(QStringLiteral("r2"), true)});
     AppState &appState = makeState();
 
-    const auto created = test::runTask(appState.openNewOmbryThread(QStringLiteral("photo"), AnalyticsEntryPoint::toolbar));
+    const auto created =
+        test::runTask(appState.openNewOmbryThread(QStringLiteral("photo"), AnalyticsEntryPoint::toolbar));
     ASSERT_TRUE(created);
     EXPECT_EQ(created->second.id, idWyrleW) << "loaded, since the app state knew no default wyrle";
     EXPECT_EQ(created->first.initialAction, QStringLiteral("photo"));
     EXPECT_EQ(createdThreads, QStringList{idWyrleW + QStringLiteral("/r2")});
     EXPECT_EQ(links.attemptActions, QList{FeatureAction::threadCreate});
-    EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start toolbar"), QStringLiteral("commit"), QStringLiteral("finish success")}));
+    EXPECT_EQ(links.attempts,
+        (QStringList{QStringLiteral("start toolbar"), QStringLiteral("commit"), QStringLiteral("finish success")}));
 
     // A known default wyrle is used without loading; no default agent, no agent.
     createdThreads.clear();
@@ -311,7 +316,8 @@ TEST_F(AppStateDeepLinksTest, NewOmbryThreadFailsQuietlyWithItsCategory)
     test::LogCapture log("quorell.appstate");
     useOmbryWorkspace({wyrleRecord(idWyrleX, false)}, {});
     EXPECT_FALSE(test::runTask(makeState().openNewOmbryThread(std::nullopt, AnalyticsEntryPoint::deepLink)));
-    EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start deep_link"), QStringLiteral("finish failure not_ready")}));
+    EXPECT_EQ(links.attempts,
+        (QStringList{QStringLiteral("start deep_link"), QStringLiteral("finish failure not_ready")}));
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_TRUE(createdThreads.isEmpty());
 
@@ -319,7 +325,9 @@ TEST_F(AppStateDeepLinksTest, NewOmbryThreadFailsQuietlyWithItsCategory)
     useOmbryWorkspace({wyrleRecord(idWyrleW, true)}, {});
     dependencies.links.createThread = [](QString, std::optional<QString>) { return sampleFailure<Thread>(); };
     EXPECT_FALSE(test::runTask(makeState().openNewOmbryThread(std::nullopt, AnalyticsEntryPoint::deepLink)));
-    EXPECT_EQ(links.attempts, (QStringList{QStringLiteral("start deep_link"), QStringLiteral("commit"), QStringLiteral("finish failure unknown")}));
+    EXPECT_EQ(links.attempts,
+        (QStringList{QStringLiteral("start deep_link"), QStringLiteral("commit"),
+            QStringLiteral("finish failure unknown")}));
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("❌ Failed to create Ombry thread")});
 }
 

@@ -80,7 +80,8 @@ protected:
             {
                 .serverDraftThreadIds = [this] { return serverDraftThreadIds; },
                 .returnedDraftThreadIds = [this] { return returnedDraftThreadIds; },
-                .observe = [this](const QObject *, std::function<void()> onChange) { draftsChanged = std::move(onChange); },
+                .observe = [this](const QObject *,
+                               std::function<void()> onChange) { draftsChanged = std::move(onChange); },
             },
         .defaults = defaults,
         .keyVerificationOperation =

@@ -98,7 +98,8 @@ TEST_F(AppStateInvitesTest, StagingRefusesWhatNoTokenLooksLike)
     for (const QString &hostile : {QStringLiteral("tok") + QChar(u'\0'), QStringLiteral("tok\u202Een"),
              QString(1 << 20, u'a'), QStringLiteral("t\u00f6k")}) {
         appState.stageWyrleInviteToken(hostile);
-        appState.handleDeepLink(QStringLiteral("quorell://invites/accept?token=") + QString::fromLatin1(QUrl::toPercentEncoding(hostile)),
+        appState.handleDeepLink(QStringLiteral("quorell://invites/accept?token=")
+                + QString::fromLatin1(QUrl::toPercentEncoding(hostile)),
             AnalyticsEntryPoint::deepLink);
     }
     EXPECT_EQ(appState.pendingDeepLink(), inviteTarget(QStringLiteral("kept")));
@@ -163,7 +164,9 @@ TEST_F(AppStateInvitesTest, AnInvitationFromInsideTheAppNeedsNoSecondYes)
 TEST_F(AppStateInvitesTest, AStoredTokenThatNoLinkCouldStageCountsAsNone)
 {
     AppState &appState = readyState();
-    for (const QByteArray &stored : {QByteArray("tok\0en", 6), QByteArray("tok\xe2\x80\xae" "en"),
+    for (const QByteArray &stored : {QByteArray("tok\0en", 6),
+             QByteArray("tok\xe2\x80\xae"
+                        "en"),
              QByteArray(4096, 'a'), QByteArray("zweit\xc3\xab")}) {
         SCOPED_TRACE(stored.toHex().left(40).toStdString());
         links.secrets.setSecret(KeychainStagedWyrleInviteTokenStore::service,
@@ -178,8 +181,8 @@ TEST_F(AppStateInvitesTest, AStoredTokenThatNoLinkCouldStageCountsAsNone)
 
 TEST_F(AppStateInvitesTest, AStoredTokenAsksAgainAfterARelaunchAndKeepsAnotherPendingLink)
 {
-    links.secrets.setSecret(KeychainStagedWyrleInviteTokenStore::service,
-        KeychainStagedWyrleInviteTokenStore::account, "stored");
+    links.secrets.setSecret(KeychainStagedWyrleInviteTokenStore::service, KeychainStagedWyrleInviteTokenStore::account,
+        "stored");
     AppState &appState = readyState();
 
     // Re-armed although the confirmation step then stops it.
@@ -404,9 +407,8 @@ TEST_F(AppStateInvitesTest, AStoreReadEndingAfterAFailureTellsTheLinkPutBackNoMo
             return;
         auto outcome = std::make_shared<test::TaskOutcome<bool>>();
         shellAttempts.append(outcome);
-        QTimer::singleShot(0, &appState, [&appState, outcome] {
-            test::collect(appState.acceptStagedWyrleInvite(true), *outcome);
-        });
+        QTimer::singleShot(0, &appState,
+            [&appState, outcome] { test::collect(appState.acceptStagedWyrleInvite(true), *outcome); });
     });
 
     test::TaskOutcome<bool> first;

@@ -31,7 +31,8 @@ public:
     QCoro::Task<bool> waitForKeySync(QString firebaseUserId, int maxAttempts, std::chrono::milliseconds interval,
         CancellationToken) override
     {
-        calls.append(QStringLiteral("waitForKeySync %1 %2 %3").arg(firebaseUserId).arg(maxAttempts).arg(interval.count()));
+        calls.append(
+            QStringLiteral("waitForKeySync %1 %2 %3").arg(firebaseUserId).arg(maxAttempts).arg(interval.count()));
         co_return false;
     }
 };
@@ -46,8 +47,9 @@ TEST(AppStateKeyDefaults, EachActionRunsItsStepOfTheKeyService)
         KeyVerificationStatus(keyverification::Verified{}));
     EXPECT_EQ(test::runTask(operation(KeyVerificationAction::waitForSync, QStringLiteral("user-a"), {})),
         KeyVerificationStatus(keyverification::SyncPending{}));
-    EXPECT_EQ(service.calls, (QStringList{QStringLiteral("verifyKeyAfresh user-a"), QStringLiteral("acceptNewKey user-a"),
-                                 QStringLiteral("waitForKeySync user-a 5 2000")}));
+    EXPECT_EQ(service.calls,
+        (QStringList{QStringLiteral("verifyKeyAfresh user-a"), QStringLiteral("acceptNewKey user-a"),
+            QStringLiteral("waitForKeySync user-a 5 2000")}));
 }
 
 using AppStateKeySessionResetTest = test::EncryptionServiceTest;

@@ -114,7 +114,8 @@ TEST_F(AppStateKeyVerificationTest, AnotherIdentityOutdatesTheCheckOfThePrevious
     ASSERT_EQ(keyCalls.size(), 2);
     EXPECT_EQ(keyCalls[1].sessionId, QStringLiteral("user-b"));
 
-    keyCalls[0].result.finish(keyverification::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("l")});
+    keyCalls[0].result.finish(
+        keyverification::Mismatch{.serverFingerprint = QStringLiteral("s"), .local = QStringLiteral("l")});
     EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyChecking);
     keyCalls[1].result.finish(keyVerified);
     EXPECT_EQ(state.keyCheck().keyVerificationStatus(), keyVerified);

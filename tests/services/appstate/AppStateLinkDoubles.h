@@ -59,7 +59,8 @@ struct AppStateLinkDoubles
 
     std::optional<QByteArray> stagedItem() const
     {
-        return secrets.secret(KeychainStagedWyrleInviteTokenStore::service, KeychainStagedWyrleInviteTokenStore::account);
+        return secrets.secret(KeychainStagedWyrleInviteTokenStore::service,
+            KeychainStagedWyrleInviteTokenStore::account);
     }
 };
 

@@ -57,7 +57,8 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     ASSERT_TRUE(state.linkAwaitingConfirmation());
     state.openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Activity{}}, AnalyticsEntryPoint::notification);
     state.flows().setInviteLinkEntryPoint(AnalyticsEntryPoint::notification);
-    state.flows().setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = QStringLiteral("w1"), .provider = QStringLiteral("p")});
+    state.flows().setConnectedAppSignIn(
+        AppState::ConnectedAppSignIn{.wyrleId = QStringLiteral("w1"), .provider = QStringLiteral("p")});
     state.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{.provider = QStringLiteral("p")});
     state.flows().setPendingHandoffNavigation(AssetHandoffNavigationIntent{.threadId = QStringLiteral("t1")});
     state.flows().setPendingWyrleInviteError(QStringLiteral("failed"));
@@ -97,9 +98,9 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     EXPECT_TRUE(state.flows().requestedSettingsPane());
     EXPECT_EQ(state.flows().settingsOpenedFrom(), AnalyticsEntryPoint::notification);
 
-    EXPECT_EQ(signOutSteps, (QStringList{QStringLiteral("taskOpenRequests"), QStringLiteral("lastVisits"),
-                                QStringLiteral("contentCaches"),
-                                QStringLiteral("assetThumbnails"), QStringLiteral("assetSearchIndex")}));
+    EXPECT_EQ(signOutSteps,
+        (QStringList{QStringLiteral("taskOpenRequests"), QStringLiteral("lastVisits"), QStringLiteral("contentCaches"),
+            QStringLiteral("assetThumbnails"), QStringLiteral("assetSearchIndex")}));
     // A relaunch finds no pending asset work, and this account not onboarded.
     EXPECT_FALSE(defaults.contains(QStringLiteral("assetFanoutPendingOperations")));
     EXPECT_FALSE(defaults.contains(QStringLiteral("assetCrossWyrlePendingOperations")));

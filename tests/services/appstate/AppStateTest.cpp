@@ -213,7 +213,8 @@ TEST_F(AppStateTest, ASettingsRequestIsWholeWhenEitherChangeIsTold)
 
     state.flows().requestSettings(WorkspaceTabType::providerKeys(), AnalyticsEntryPoint::deepLink);
 
-    EXPECT_EQ(fields, (QList<AppState::Field>{AppState::Field::requestedSettingsPane, AppState::Field::settingsOpenedFrom}));
+    EXPECT_EQ(fields,
+        (QList<AppState::Field>{AppState::Field::requestedSettingsPane, AppState::Field::settingsOpenedFrom}));
     for (const auto &[pane, origin] : seen) {
         EXPECT_EQ(pane, WorkspaceTabType::providerKeys());
         EXPECT_EQ(origin, AnalyticsEntryPoint::deepLink);

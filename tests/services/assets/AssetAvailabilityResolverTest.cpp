@@ -13,7 +13,7 @@ using namespace quorell;
 namespace {
 
 Asset resolverTestAsset(const char *id, AssetCustody custody, std::optional<qint64> encV,
-                        const char *reconciliation = "not_required")
+    const char *reconciliation = "not_required")
 {
     Asset asset;
     asset.id = QLatin1String(id);
@@ -31,18 +31,28 @@ TEST(AssetAvailabilityResolver, Rule)
     using R = AssetLockReason;
     const auto readable = AssetAvailability::readable();
     const auto locked = [](R r) { return AssetAvailability::locked(r); };
-    struct Case { const char *name; Asset asset; bool key; AssetAvailability expected; };
+    struct Case
+    {
+        const char *name;
+        Asset asset;
+        bool key;
+        AssetAvailability expected;
+    };
     const Case cases[] = {
-        {"unknown custody, no version", resolverTestAsset("a", C::unknown, std::nullopt), true, locked(R::unsupportedScheme)},
+        {"unknown custody, no version", resolverTestAsset("a", C::unknown, std::nullopt), true,
+            locked(R::unsupportedScheme)},
         {"blind, no version, no key", resolverTestAsset("a", C::serverBlind, std::nullopt), false, readable},
         {"readable, no version", resolverTestAsset("a", C::serverReadable, std::nullopt), false, readable},
         {"readable, 4, no key", resolverTestAsset("a", C::serverReadable, 4), false, readable},
         {"readable, 1", resolverTestAsset("a", C::serverReadable, 1), true, locked(R::unsupportedScheme)},
         {"blind, 4", resolverTestAsset("a", C::serverBlind, 4), true, locked(R::unsupportedScheme)},
         {"blind, 0", resolverTestAsset("a", C::serverBlind, 0), true, locked(R::unsupportedScheme)},
-        {"blind, 2 pending", resolverTestAsset("a", C::serverBlind, 2, "pending"), true, locked(R::automationReconciliationPending)},
-        {"blind, 2 failed", resolverTestAsset("a", C::serverBlind, 2, "failed"), true, locked(R::automationReconciliationFailed)},
-        {"blind, 2 Pending", resolverTestAsset("a", C::serverBlind, 2, "Pending"), true, locked(R::automationGrantExpired)},
+        {"blind, 2 pending", resolverTestAsset("a", C::serverBlind, 2, "pending"), true,
+            locked(R::automationReconciliationPending)},
+        {"blind, 2 failed", resolverTestAsset("a", C::serverBlind, 2, "failed"), true,
+            locked(R::automationReconciliationFailed)},
+        {"blind, 2 Pending", resolverTestAsset("a", C::serverBlind, 2, "Pending"), true,
+            locked(R::automationGrantExpired)},
         {"blind, 2 empty", resolverTestAsset("a", C::serverBlind, 2, ""), true, locked(R::automationGrantExpired)},
         {"blind, 3 with key", resolverTestAsset("a", C::serverBlind, 3), true, readable},
         {"blind, 3 without key", resolverTestAsset("a", C::serverBlind, 3), false, locked(R::missingContentKey)},
@@ -62,15 +72,15 @@ TEST(AssetAvailabilityResolver, AsksTheKeyOnlyWhereItMatters)
     });
 
     EXPECT_EQ(test::runTask(resolver.resolve(resolverTestAsset("r", AssetCustody::serverReadable, 4))),
-              AssetAvailability::readable());
+        AssetAvailability::readable());
     EXPECT_EQ(asked, 0);
 
     EXPECT_TRUE(test::runTask(resolver.resolveAll({})).isEmpty());
     EXPECT_EQ(asked, 1);
 
     const auto byId = test::runTask(resolver.resolveAll({resolverTestAsset("b", AssetCustody::serverBlind, 3),
-                                                         resolverTestAsset("r", AssetCustody::serverReadable, 4),
-                                                         resolverTestAsset("b", AssetCustody::serverBlind, 4)}));
+        resolverTestAsset("r", AssetCustody::serverReadable, 4),
+        resolverTestAsset("b", AssetCustody::serverBlind, 4)}));
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(byId.size(), 2);
     EXPECT_EQ(byId.value(QStringLiteral("b")), AssetAvailability::locked(AssetLockReason::unsupportedScheme));
@@ -78,7 +88,7 @@ TEST(AssetAvailabilityResolver, AsksTheKeyOnlyWhereItMatters)
 
     answer = true;
     EXPECT_EQ(test::runTask(resolver.resolve(resolverTestAsset("b", AssetCustody::serverBlind, 1))),
-              AssetAvailability::readable());
+        AssetAvailability::readable());
 }
 
 TEST(AssetAvailabilityResolver, AKeyLookupThatFailsCountsAsNoKey)
@@ -88,5 +98,5 @@ TEST(AssetAvailabilityResolver, AKeyLookupThatFailsCountsAsNoKey)
         co_return true;
     });
     EXPECT_EQ(test::runTask(resolver.resolve(resolverTestAsset("b", AssetCustody::serverBlind, 3))),
-              AssetAvailability::locked(AssetLockReason::missingContentKey));
+        AssetAvailability::locked(AssetLockReason::missingContentKey));
 }

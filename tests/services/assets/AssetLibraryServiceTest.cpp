@@ -38,8 +38,8 @@ using Kind = AssetAction::Kind;
 QJsonObject libraryTestAsset(const char *status)
 {
     return QJsonObject{{QStringLiteral("id"), QStringLiteral("a 1")}, {QStringLiteral("type"), QStringLiteral("deck")},
-                       {QStringLiteral("title"), QStringLiteral("Plan")}, {QStringLiteral("status"), QLatin1String(status)},
-                       {QStringLiteral("custody"), QStringLiteral("server_blind")}};
+        {QStringLiteral("title"), QStringLiteral("Plan")}, {QStringLiteral("status"), QLatin1String(status)},
+        {QStringLiteral("custody"), QStringLiteral("server_blind")}};
 }
 
 class AssetLibraryServiceTest : public APIClientFixture
@@ -96,8 +96,8 @@ TEST_F(AssetLibraryServiceTest, ListsWithTheFilterQueryOrNone)
 
 TEST_F(AssetLibraryServiceTest, ListsAnAssetsFilesStrictly)
 {
-    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f1")}, {QStringLiteral("asset_id"), QStringLiteral("a 1")},
-                           {QStringLiteral("file_name"), QStringLiteral("notes.md")}};
+    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f1")},
+        {QStringLiteral("asset_id"), QStringLiteral("a 1")}, {QStringLiteral("file_name"), QStringLiteral("notes.md")}};
     backend.on("GET", "/api/v1/assets/{id}/files").once(fake::Reply::json(QJsonArray{file}));
     const QList<AssetFile> files = runTask(service->listFiles(QStringLiteral("a 1")));
     ASSERT_EQ(files.size(), 1);
@@ -115,8 +115,7 @@ TEST_F(AssetLibraryServiceTest, UploadCapabilitiesGoWithoutTheKey)
 {
     backend.on("GET", "/api/v1/asset-upload-capabilities")
         .always(fake::Reply::json(QJsonObject{{QStringLiteral("single_upload_max_bytes"), 10},
-                                              {QStringLiteral("large_files_enabled"), true},
-                                              {QStringLiteral("max_file_bytes"), qint64(5) << 40}}));
+            {QStringLiteral("large_files_enabled"), true}, {QStringLiteral("max_file_bytes"), qint64(5) << 40}}));
     const AssetUploadCapabilities caps = runTask(service->uploadCapabilities());
     EXPECT_EQ(caps.maxFileBytes, qint64(5) << 40);
     EXPECT_TRUE(sent().header("X-Wyrle-Key").isEmpty());
@@ -165,7 +164,7 @@ TEST_F(AssetLibraryServiceTest, RevokingIsBoundToTheGivenAccount)
 {
     backend.on("POST", "/api/v1/external-shares/{id}/revoke")
         .always(fake::Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("s1")},
-                                              {QStringLiteral("state"), QStringLiteral("revoked")}}));
+            {QStringLiteral("state"), QStringLiteral("revoked")}}));
     const auto revoked = runTask(service->revokeExternalShare(QStringLiteral("s/1"), QStringLiteral("uid-1")));
     EXPECT_EQ(revoked.state, u"revoked");
     EXPECT_EQ(sent().target, "/api/v1/external-shares/s%2F1/revoke");
@@ -189,12 +188,12 @@ TEST_F(AssetLibraryServiceTest, RelationsGoWithTheKeyLinksAndExportsWithout)
             {QStringLiteral("expires_at"), QStringLiteral("2026-05-01T00:00:00Z")},
             {QStringLiteral("created_by_you"), true}, {QStringLiteral("can_revoke"), true}}}));
     backend.on("GET", "/api/v1/assets/{id}/app-exports")
-        .once(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("e1")},
-            {QStringLiteral("app"), QStringLiteral("notion")},
-            {QStringLiteral("external_url"), QStringLiteral("https://notion.example/p")},
-            {QStringLiteral("created_at"), QStringLiteral("2026-05-01T00:00:00Z")},
-            {QStringLiteral("created_by_you"), true}, {QStringLiteral("source_changed"), false},
-            {QStringLiteral("disconnected"), false}}}))
+        .once(fake::Reply::json(QJsonArray{
+            QJsonObject{{QStringLiteral("id"), QStringLiteral("e1")}, {QStringLiteral("app"), QStringLiteral("notion")},
+                {QStringLiteral("external_url"), QStringLiteral("https://notion.example/p")},
+                {QStringLiteral("created_at"), QStringLiteral("2026-05-01T00:00:00Z")},
+                {QStringLiteral("created_by_you"), true}, {QStringLiteral("source_changed"), false},
+                {QStringLiteral("disconnected"), false}}}))
         .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no such asset")}}, 404));
 
     EXPECT_EQ(runTask(service->listRelations(QStringLiteral("a/1"))).first().id, u"r1");

@@ -25,7 +25,8 @@ struct PendingSend
 
     static PendingSend fromJson(const json::Reader &r)
     {
-        return PendingSend{.threadId = r.required<QString>("threadId"), .operationId = r.required<QUuid>("operationId")};
+        return PendingSend{.threadId = r.required<QString>("threadId"),
+            .operationId = r.required<QUuid>("operationId")};
     }
     QJsonObject toJson() const
     {
@@ -69,7 +70,7 @@ TEST(AssetPendingOperationMap, EntriesAreKeptPerAccountAndAsset)
     EXPECT_EQ(map.load(QStringLiteral("u2"), QStringLiteral("a2")), std::nullopt);
     // The ids are joined as given, nothing escaped.
     EXPECT_EQ(storedObject(defaults).keys(),
-              (QStringList{QStringLiteral("u1:a1"), QStringLiteral("u1:a2"), QStringLiteral("u2:a1")}));
+        (QStringList{QStringLiteral("u1:a1"), QStringLiteral("u1:a2"), QStringLiteral("u2:a1")}));
 
     const PendingSend replacement = send("t4");
     map.save(QStringLiteral("u1"), QStringLiteral("a1"), replacement);
@@ -103,8 +104,8 @@ TEST(AssetPendingOperationMap, AValueThatDoesNotReadCountsAsEmptyAndIsReplaced)
     } cases[] = {
         {"not JSON", "{\"u1:a1\":"},
         {"an array", "[]"},
-        {"an entry without a key", "{\"u1:a1\":{\"threadId\":\"t\"},\"u1:a2\":{\"threadId\":\"t\",\"operationId\":\""
-                                       + uuid + "\"}}"},
+        {"an entry without a key",
+            "{\"u1:a1\":{\"threadId\":\"t\"},\"u1:a2\":{\"threadId\":\"t\",\"operationId\":\"" + uuid + "\"}}"},
         {"a key of the wrong type", "{\"u1:a1\":{\"threadId\":1,\"operationId\":\"" + uuid + "\"}}"},
     };
     for (const auto &c : cases) {
@@ -130,8 +131,9 @@ TEST(AssetPendingOperationMap, AValueThatDoesNotReadCountsAsEmptyAndIsReplaced)
 TEST(AssetPendingOperationMap, ExtraKeysAreIgnoredAndLowerCaseIdsRead)
 {
     test::FakeUserDefaults defaults;
-    defaults.setData(kKey, "{\"u1:a1\":{\"threadId\":\"t\",\"operationId\":\"6f1d2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b\","
-                           "\"note\":true}}");
+    defaults.setData(kKey,
+        "{\"u1:a1\":{\"threadId\":\"t\",\"operationId\":\"6f1d2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b\","
+        "\"note\":true}}");
     AssetPendingOperationMap<PendingSend> map(defaults, kKey);
     const auto loaded = map.load(QStringLiteral("u1"), QStringLiteral("a1"));
     ASSERT_TRUE(loaded);

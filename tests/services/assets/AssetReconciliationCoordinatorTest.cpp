@@ -242,7 +242,8 @@ TEST_F(AssetReconciliationCoordinatorTest, AFailedRunIsDeferredWithItsStatus)
         settle();
         fail(0, c.error);
         EXPECT_EQ(logged,
-            QStringList{u8("⚠️ Asset reconciliation deferred (category=request_failed status=") + u8(c.status) + u8(")")});
+            QStringList{
+                u8("⚠️ Asset reconciliation deferred (category=request_failed status=") + u8(c.status) + u8(")")});
         EXPECT_TRUE(completions.isEmpty());
         EXPECT_FALSE(coordinator->hasRunInFlight());
         EXPECT_EQ(coordinator->activeFirebaseSessionID(), u8("uid-1")) << "settled, ready to try again";
@@ -338,7 +339,8 @@ TEST_F(AssetReconciliationSharedCoordinators, TheResealFollowsUpWhileItMakesProg
         return fake::Reply::json(served < 7 ? object(R"({"scanned":1,"reconciled":1,"failed":0,"remaining":1})")
                                             : object(R"({"scanned":1,"reconciled":1,"failed":0,"remaining":0})"));
     });
-    AssetReconciliationCoordinator reseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(*client, signedInAccount)};
+    AssetReconciliationCoordinator reseal{
+        AssetReconciliationCoordinator::defaultWyrleResealDependencies(*client, signedInAccount)};
     reseal.reconcile(u8("uid-1"));
     ASSERT_TRUE(pumpUntil([&] { return served == 7 && !reseal.hasRunInFlight(); }));
     EXPECT_EQ(reseal.continuationCount(), 0);

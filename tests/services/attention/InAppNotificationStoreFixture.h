@@ -29,7 +29,8 @@ inline InAppNotificationPayload requestBanner(std::optional<QString> threadId)
         .title = QStringLiteral("Review request"),
         .body = QStringLiteral("Run the migration?"),
         .threadId = threadId,
-        .actionMetadata = {.requestId = QStringLiteral("request/1"), .actionTokenId = QStringLiteral("token-1"),
+        .actionMetadata = {.requestId = QStringLiteral("request/1"),
+            .actionTokenId = QStringLiteral("token-1"),
             .threadId = threadId}};
 }
 
@@ -77,7 +78,9 @@ protected:
                 },
             .deviceId = [] { return QStringLiteral("studio-mac"); },
             .clearDeliveredNotifications =
-                [this](QString threadId, QString accountId) { cleared.append({threadId, accountId}); },
+                [this](QString threadId, QString accountId) {
+                    cleared.append({threadId, accountId});
+                },
             .refreshActivityBadge = [this]() -> QCoro::Task<void> {
                 ++badgeRefreshes;
                 co_return;
@@ -144,6 +147,5 @@ protected:
     CurrentAccount account{[](AccountSession &) {}};
     std::unique_ptr<InAppNotificationStore> store;
 };
-
 
 } // namespace quorell::test

@@ -172,10 +172,12 @@ TEST_F(InAppNotificationStoreTest, AnAnswerAlreadyHandledClearsAndRefreshesButCo
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].requestId, QStringLiteral("request/1"));
     EXPECT_EQ(sent[0].accountId, QStringLiteral("user-a"));
-    EXPECT_EQ(sent[0].request, (Request{.action = NotificationRequestAction::approve,
-                                   .actionTokenId = QStringLiteral("token-1"),
-                                   .deviceId = QStringLiteral("studio-mac")}));
-    EXPECT_EQ(client.last(QStringLiteral("action_intent"))[QStringLiteral("action")].toPlainText(), QStringLiteral("approve"));
+    EXPECT_EQ(sent[0].request,
+        (Request{.action = NotificationRequestAction::approve,
+            .actionTokenId = QStringLiteral("token-1"),
+            .deviceId = QStringLiteral("studio-mac")}));
+    EXPECT_EQ(client.last(QStringLiteral("action_intent"))[QStringLiteral("action")].toPlainText(),
+        QStringLiteral("approve"));
 
     replies.succeed(0, Reply{.requestId = QStringLiteral("request/1"), .alreadyHandled = true});
     EXPECT_EQ(lastResult("outcome"), QStringLiteral("failure"));
@@ -207,7 +209,8 @@ TEST_F(InAppNotificationStoreTest, AFailedAnswerOpensTheRequestsThreadUnlessItHa
     EXPECT_EQ(lastResult("outcome"), QStringLiteral("failure"));
     EXPECT_EQ(lastResult("failure_category"), QStringLiteral("network"));
     ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("❌ Notification action failed: "))) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[0].startsWith(QStringLiteral("❌ Notification action failed: ")))
+        << log.lines()[0].toStdString();
     ASSERT_EQ(fetches, QList<Pair>{Pair(QStringLiteral("t1"), QStringLiteral("user-a"))});
     threads.succeed(0, bannerThread(QStringLiteral("t1")));
     EXPECT_EQ(appState.pendingDeepLink(), threadLink(QStringLiteral("t1")));

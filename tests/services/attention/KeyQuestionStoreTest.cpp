@@ -21,7 +21,7 @@ using namespace quorell::test;
 namespace {
 
 // Replies the test releases one by one, in any order.
-template<typename T>
+template <typename T>
 class HeldKeyQuestionReplies
 {
 public:
@@ -51,8 +51,11 @@ private:
 
 KeyQuestion keyQuestion(const char *id, QStringList choices = {})
 {
-    return KeyQuestion{.id = QString::fromUtf8(id), .wyrleId = QStringLiteral("w1"), .threadId = QStringLiteral("t1"),
-        .question = QStringLiteral("Go ahead?"), .choices = std::move(choices)};
+    return KeyQuestion{.id = QString::fromUtf8(id),
+        .wyrleId = QStringLiteral("w1"),
+        .threadId = QStringLiteral("t1"),
+        .question = QStringLiteral("Go ahead?"),
+        .choices = std::move(choices)};
 }
 
 const QStringList approveDeny{QStringLiteral("Approve"), QStringLiteral("Deny")};
@@ -95,7 +98,8 @@ protected:
 
     QCoro::Task<bool> answer(const char *id, std::optional<QString> choice, std::optional<QString> text = std::nullopt)
     {
-        return store->answer(QString::fromUtf8(id), std::move(choice), std::move(text), AnalyticsEntryPoint::inlineContent);
+        return store->answer(QString::fromUtf8(id), std::move(choice), std::move(text),
+            AnalyticsEntryPoint::inlineContent);
     }
 
     QString lastAnnouncement() const
@@ -164,7 +168,8 @@ TEST_F(KeyQuestionStoreTest, ALoadStartedBeforeARecordedAnswerDoesNotBringTheQue
     EXPECT_EQ(sentAnswers.constFirst().accountId, QStringLiteral("user-a"));
     EXPECT_EQ(afterAnswerRuns, 1);
     EXPECT_EQ(events("action_intent"), 1);
-    EXPECT_EQ(client.last(QStringLiteral("action_result"))[QStringLiteral("outcome")].toPlainText(), QStringLiteral("success"));
+    EXPECT_EQ(client.last(QStringLiteral("action_result"))[QStringLiteral("outcome")].toPlainText(),
+        QStringLiteral("success"));
 
     ASSERT_TRUE(load({keyQuestion("q1")}));
     EXPECT_TRUE(store->answered().isEmpty()) << "a successful load forgets local outcomes";
@@ -199,9 +204,11 @@ TEST_F(KeyQuestionStoreTest, TheOutcomeFollowsTheChoicesAndIsAnnounced)
     const Case cases[] = {
         {approveDeny, QStringLiteral("Approve"), std::nullopt, Kind::approved, "Approved"},
         {approveDeny, QStringLiteral("Deny"), std::nullopt, Kind::denied, "Denied"},
-        {{QStringLiteral("Deny"), QStringLiteral("Approve")}, QStringLiteral("Approve"), std::nullopt, Kind::answered, "Answered"},
+        {{QStringLiteral("Deny"), QStringLiteral("Approve")}, QStringLiteral("Approve"), std::nullopt, Kind::answered,
+            "Answered"},
         {approveDeny, QStringLiteral("Approve"), QStringLiteral("but later"), Kind::answered, "Answered"},
-        {{QStringLiteral("Red"), QStringLiteral("Blue")}, QStringLiteral("Red"), QStringLiteral("dark"), Kind::answered, "Answered"},
+        {{QStringLiteral("Red"), QStringLiteral("Blue")}, QStringLiteral("Red"), QStringLiteral("dark"), Kind::answered,
+            "Answered"},
         {{}, std::nullopt, QStringLiteral("free text"), Kind::answered, "Answered"},
     };
     for (const Case &c : cases) {
@@ -242,7 +249,8 @@ TEST_F(KeyQuestionStoreTest, AFailedAnswerReloadsAndSaysWhetherTheQuestionStillW
         EXPECT_EQ(store->failedIds().contains(QStringLiteral("q1")), c.staysFailed);
         EXPECT_TRUE(store->answeringIds().isEmpty());
         EXPECT_EQ(lastAnnouncement(), QString::fromUtf8(c.announcement));
-        EXPECT_EQ(client.last(QStringLiteral("action_result"))[QStringLiteral("outcome")].toPlainText(), QStringLiteral("failure"));
+        EXPECT_EQ(client.last(QStringLiteral("action_result"))[QStringLiteral("outcome")].toPlainText(),
+            QStringLiteral("failure"));
     }
     EXPECT_EQ(afterAnswerRuns, 0);
 
@@ -321,7 +329,8 @@ TEST(KeyQuestionPlaceLabels, FirstMatchingThreadDecidesAndUnknownPlacesFallBack)
     EXPECT_EQ(keyQuestionPlaceLabels(question, wyrles, recent, byWyrle).threadTitle, QStringLiteral("In studio"))
         << "wyrles are searched in list order";
     question.threadId = QStringLiteral("t3");
-    EXPECT_EQ(keyQuestionPlaceLabels(question, wyrles, recent, byWyrle).threadTitle, QStringLiteral("Key \u201CCI\u201D"));
+    EXPECT_EQ(keyQuestionPlaceLabels(question, wyrles, recent, byWyrle).threadTitle,
+        QStringLiteral("Key \u201CCI\u201D"));
 
     question.viaKey.reset();
     question.wyrleId = QStringLiteral("gone");

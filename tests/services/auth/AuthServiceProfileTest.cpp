@@ -24,7 +24,9 @@ protected:
 
     static User record(const std::optional<QString> &name)
     {
-        return User{.id = QStringLiteral("u1"), .email = QStringLiteral("a@example.com"), .name = name,
+        return User{.id = QStringLiteral("u1"),
+            .email = QStringLiteral("a@example.com"),
+            .name = name,
             .profile = UserProfile{.organization = QStringLiteral("Org")}};
     }
 
@@ -40,7 +42,8 @@ TEST_F(AuthServiceProfile, TheFallbackFillsOnlyABlankName)
         std::optional<QString> displayName;
         std::optional<QString> expected;
     } cases[] = {
-        {"spaces only, a display name with spaces", QStringLiteral("   "), QStringLiteral("  Ada L \n"), QStringLiteral("Ada L")},
+        {"spaces only, a display name with spaces", QStringLiteral("   "), QStringLiteral("  Ada L \n"),
+            QStringLiteral("Ada L")},
         {"absent, a display name", std::nullopt, QStringLiteral("Ada"), QStringLiteral("Ada")},
         {"blank, no display name", QStringLiteral(" \t"), std::nullopt, std::nullopt},
         {"blank, a blank display name", QString(), QStringLiteral("  "), std::nullopt},
@@ -60,7 +63,8 @@ TEST_F(AuthServiceProfile, TheFallbackFillsOnlyABlankName)
 
 TEST_F(AuthServiceProfile, AdoptingABlankNameWritesTheDisplayNameBackAndTakesTheReply)
 {
-    backend.on("PUT", "/api/v1/auth/me").always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada L (server)"))));
+    backend.on("PUT", "/api/v1/auth/me")
+        .always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada L (server)"))));
     signInA(QStringLiteral("  Ada L  "));
     const User filled = service().adoptUser(record(QStringLiteral("   ")), QStringLiteral("uid-a"));
     EXPECT_EQ(filled.name, QStringLiteral("Ada L"));
@@ -68,8 +72,9 @@ TEST_F(AuthServiceProfile, AdoptingABlankNameWritesTheDisplayNameBackAndTakesThe
     EXPECT_TRUE(service().isAuthenticated());
 
     ASSERT_TRUE(pumpUntil([&] { return service().currentUser()->name == QStringLiteral("Ada L (server)"); }));
-    EXPECT_EQ(sentBody(), (QJsonObject{{QStringLiteral("name"), QStringLiteral("Ada L")},
-                              {QStringLiteral("profile"), QJsonObject{{QStringLiteral("organization"), QStringLiteral("Org")}}}}));
+    EXPECT_EQ(sentBody(),
+        (QJsonObject{{QStringLiteral("name"), QStringLiteral("Ada L")},
+            {QStringLiteral("profile"), QJsonObject{{QStringLiteral("organization"), QStringLiteral("Org")}}}}));
 }
 
 TEST_F(AuthServiceProfile, AWriteBackThatReturnsAfterASessionChangeIsDropped)
@@ -90,7 +95,8 @@ TEST_F(AuthServiceProfile, NamesThatNeedNoFillingAreNotWrittenBack)
     signInA(std::nullopt);
     EXPECT_EQ(service().adoptUser(record(QStringLiteral("  ")), QStringLiteral("uid-a")).name, std::nullopt);
     signInA(QStringLiteral("Ada"));
-    EXPECT_EQ(service().adoptUser(record(QStringLiteral(" Bo ")), QStringLiteral("uid-a")).name, QStringLiteral(" Bo "));
+    EXPECT_EQ(service().adoptUser(record(QStringLiteral(" Bo ")), QStringLiteral("uid-a")).name,
+        QStringLiteral(" Bo "));
     settle();
     EXPECT_TRUE(backend.requests().isEmpty());
 }
@@ -101,8 +107,8 @@ TEST_F(AuthServiceProfile, OnboardingCompletedOnTheServerCompletesItHereButNever
     User done = record(QStringLiteral("Ada"));
     done.settings = UserSettings{.hasCompletedOnboarding = true};
     service().adoptUser(done, QStringLiteral("uid-a"));
-    EXPECT_EQ(collaborators.steps, (QStringList{QStringLiteral("loadOnboardingCompletion u1"),
-                                       QStringLiteral("setHasCompletedOnboarding true")}));
+    EXPECT_EQ(collaborators.steps,
+        (QStringList{QStringLiteral("loadOnboardingCompletion u1"), QStringLiteral("setHasCompletedOnboarding true")}));
 
     collaborators.storedOnboarding.insert(QStringLiteral("u1"), true);
     User notDone = record(QStringLiteral("Ada"));
@@ -117,7 +123,8 @@ TEST_F(AuthServiceProfile, OnboardingCompletedOnTheServerCompletesItHereButNever
 
 TEST_F(AuthServiceProfile, ALoadThatFailsThreeTimesWaitsOneThenTwoSecondsAndPublishesTheError)
 {
-    backend.on("GET", "/api/v1/auth/me").always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("busy")}}, 503));
+    backend.on("GET", "/api/v1/auth/me")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("busy")}}, 503));
     signInA(QStringLiteral("Ada"));
     Watched load;
     watch(service().loadCurrentUser(), load);
@@ -161,7 +168,8 @@ TEST_F(AuthServiceProfile, ALoadedRecordIsFilledWrittenBackAndBindsOnboarding)
     QJsonObject loaded = userJson(QStringLiteral("u1"), QStringLiteral(" "));
     loaded.insert(QStringLiteral("settings"), QJsonObject{{QStringLiteral("has_completed_onboarding"), true}});
     backend.on("GET", "/api/v1/auth/me").always(fake::Reply::json(loaded));
-    backend.on("PUT", "/api/v1/auth/me").always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada (server)"))));
+    backend.on("PUT", "/api/v1/auth/me")
+        .always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada (server)"))));
     signInA(QStringLiteral("Ada"));
     runTask(service().loadCurrentUser());
 
@@ -182,20 +190,26 @@ TEST_F(AuthServiceProfile, ALoadWithNobodySignedInSendsNothing)
 
 TEST_F(AuthServiceProfile, CompletingOnboardingSavesTheKeptSettingsAndAdoptsTheReply)
 {
-    backend.on("PUT", "/api/v1/auth/me").always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada"))));
+    backend.on("PUT", "/api/v1/auth/me")
+        .always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada"))));
     signInA(QStringLiteral("Ada"));
     User user = record(QStringLiteral("Ada"));
-    user.settings = UserSettings{.theme = QStringLiteral("dark"), .language = QStringLiteral("en"), .notifications = false,
-        .hasCompletedOnboarding = false, .animatedBackgrounds = true, .approvalExpiry = QStringLiteral("3d"),
+    user.settings = UserSettings{.theme = QStringLiteral("dark"),
+        .language = QStringLiteral("en"),
+        .notifications = false,
+        .hasCompletedOnboarding = false,
+        .animatedBackgrounds = true,
+        .approvalExpiry = QStringLiteral("3d"),
         .liveActivity = QStringLiteral("all")};
     service().adoptUser(user, QStringLiteral("uid-a"));
     collaborators.steps.clear();
 
     EXPECT_TRUE(runTask(service().completeOnboarding()));
-    EXPECT_EQ(sentBody(), (QJsonObject{{QStringLiteral("settings"),
-                              QJsonObject{{QStringLiteral("theme"), QStringLiteral("dark")}, {QStringLiteral("language"), QStringLiteral("en")},
-                                  {QStringLiteral("notifications"), false}, {QStringLiteral("has_completed_onboarding"), true},
-                                  {QStringLiteral("animated_backgrounds"), true}}}}));
+    EXPECT_EQ(sentBody(),
+        (QJsonObject{{QStringLiteral("settings"),
+            QJsonObject{{QStringLiteral("theme"), QStringLiteral("dark")},
+                {QStringLiteral("language"), QStringLiteral("en")}, {QStringLiteral("notifications"), false},
+                {QStringLiteral("has_completed_onboarding"), true}, {QStringLiteral("animated_backgrounds"), true}}}}));
     EXPECT_EQ(collaborators.steps,
         (QStringList{QStringLiteral("loadOnboardingCompletion u1"), QStringLiteral("setHasCompletedOnboarding true"),
             QStringLiteral("loadOnboardingCompletion u1"), QStringLiteral("setHasCompletedOnboarding true")}));
@@ -209,7 +223,8 @@ TEST_F(AuthServiceProfile, CompletingOnboardingWithNobodySignedInCompletesItLoca
     EXPECT_TRUE(collaborators.onboardingCompleted);
     EXPECT_TRUE(backend.requests().isEmpty()) << "the default save fails without a token";
     EXPECT_EQ(collaborators.steps,
-        (QStringList{QStringLiteral("setHasCompletedOnboarding true"), QStringLiteral("setHasCompletedOnboarding true")}));
+        (QStringList{QStringLiteral("setHasCompletedOnboarding true"),
+            QStringLiteral("setHasCompletedOnboarding true")}));
 }
 
 TEST_F(AuthServiceProfile, ASaveThatReturnsAfterASignInEpochChangeIsNotAdopted)

@@ -103,11 +103,13 @@ TEST_F(AuthServiceSignIn, SignUpWithoutANameSendsNoRequest)
 TEST_F(AuthServiceSignIn, SignUpWithANameCommitsItAndPublishesTheBackendsUser)
 {
     identity.tokens.insert(QStringLiteral("uid-a@b.c"), QStringLiteral("token-new"));
-    backend.on("PUT", "/api/v1/auth/me").always(fake::Reply::json(userJson(QStringLiteral("u9"), QStringLiteral("Ada"))));
+    backend.on("PUT", "/api/v1/auth/me")
+        .always(fake::Reply::json(userJson(QStringLiteral("u9"), QStringLiteral("Ada"))));
     runTask(service().signUp(QStringLiteral("a@b.c"), QStringLiteral("pw"), QStringLiteral("Ada")));
 
-    EXPECT_EQ(identity.calls, (QStringList{QStringLiteral("createUser a@b.c"), QStringLiteral("commitDisplayName uid-a@b.c Ada"),
-                                  QStringLiteral("idToken uid-a@b.c")}));
+    EXPECT_EQ(identity.calls,
+        (QStringList{QStringLiteral("createUser a@b.c"), QStringLiteral("commitDisplayName uid-a@b.c Ada"),
+            QStringLiteral("idToken uid-a@b.c")}));
     ASSERT_EQ(backend.requests().size(), 1);
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer token-new");
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(),
@@ -144,7 +146,8 @@ TEST_F(AuthServiceSignIn, ASignUpWhoseNameRequestFailsStillSucceeds)
 TEST_F(AuthServiceSignIn, ASignUpWhoseNameCommitFailsThrowsAndLetsLaterSignInsCommit)
 {
     identity.setFailure(Call::commitDisplayName, IdentityErrorCode::networkError);
-    const auto error = appAuthErrorOf(service().signUp(QStringLiteral("a@b.c"), QStringLiteral("pw"), QStringLiteral("Ada")));
+    const auto error =
+        appAuthErrorOf(service().signUp(QStringLiteral("a@b.c"), QStringLiteral("pw"), QStringLiteral("Ada")));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), Code::networkError);
     EXPECT_EQ(appAuthCode(service().error()), Code::networkError);
@@ -171,7 +174,8 @@ TEST_F(AuthServiceSignIn, GoogleSignInLogsTheLoginWithItsMethod)
     runTask(service().signInWithGitHub());
     EXPECT_EQ(identity.calls.last(), QStringLiteral("signInWithCredential github.com"));
     EXPECT_EQ(attemptMethod(), QStringLiteral("github"));
-    EXPECT_EQ(analyticsClient.last(QStringLiteral("login"))[QStringLiteral("method")].toPlainText(), QStringLiteral("github"));
+    EXPECT_EQ(analyticsClient.last(QStringLiteral("login"))[QStringLiteral("method")].toPlainText(),
+        QStringLiteral("github"));
 }
 
 TEST_F(AuthServiceSignIn, AGoogleSignInWhoseCredentialArrivesAfterANewerOneIsSuperseded)

@@ -161,7 +161,8 @@ TEST_F(AuthServiceSignOut, AFailedSignOutAfterTheDeletionIsIgnored)
 
 TEST_F(AuthServiceSignOut, ARefusedDeletionThrowsAndChangesNothing)
 {
-    backend.on("DELETE", "/api/v1/auth/me").always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}}, 403));
+    backend.on("DELETE", "/api/v1/auth/me")
+        .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no")}}, 403));
     signInA();
     const auto error = apiErrorOf(service().deleteAccount());
     ASSERT_TRUE(error);

@@ -196,7 +196,8 @@ TEST_F(AuthServiceTest, IdTokenIsTheCurrentUsersAndNothingOnceAnotherUserIsSigne
 
 TEST_F(AuthServiceTest, ABootstrapThatFailsLoadsTheUserFromAuthMe)
 {
-    backend.on("GET", "/api/v1/auth/me").always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada L"))));
+    backend.on("GET", "/api/v1/auth/me")
+        .always(fake::Reply::json(userJson(QStringLiteral("u1"), QStringLiteral("Ada L"))));
     collaborators.bootstrapDelivers = false;
     report(userA());
 
@@ -242,10 +243,15 @@ TEST_F(AuthServiceTest, AFallbackLoadWaitingToRetryEndsWithTheService)
 TEST_F(AuthServiceTest, DestroyingTheServiceRemovesTheListener)
 {
     service();
-    auto other = std::make_unique<AuthService>(AuthService::Dependencies{
-        .identity = identity, .signedIn = signedIn, .api = api, .analytics = analytics,
-        .liveActivities = liveActivities, .currentAccount = currentAccount, .collaborators = collaborators,
-        .clock = clock, .oauthCredential = {}});
+    auto other = std::make_unique<AuthService>(AuthService::Dependencies{.identity = identity,
+        .signedIn = signedIn,
+        .api = api,
+        .analytics = analytics,
+        .liveActivities = liveActivities,
+        .currentAccount = currentAccount,
+        .collaborators = collaborators,
+        .clock = clock,
+        .oauthCredential = {}});
     EXPECT_EQ(identity.listenerCount(), 2);
     other.reset();
     EXPECT_EQ(identity.listenerCount(), 1);

@@ -37,7 +37,8 @@ TEST(QueryComponents, AValueThatCannotBeEncodedGoesInRaw)
 
 TEST(QueryComponents, OnePieceEachInTheGivenOrder)
 {
-    EXPECT_EQ(authQueryComponents({{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}}),
+    EXPECT_EQ(
+        authQueryComponents({{QStringLiteral("b"), QStringLiteral("2")}, {QStringLiteral("a"), QStringLiteral("1")}}),
         (QStringList{QStringLiteral("b=2"), QStringLiteral("a=1")}));
     EXPECT_TRUE(authQueryComponents({}).isEmpty());
 }

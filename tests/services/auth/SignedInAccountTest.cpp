@@ -9,8 +9,7 @@ namespace {
 
 // The account object as the session service feeds it.
 class SignedInAccountTest : public AuthServiceTest
-{
-};
+{};
 
 TEST_F(SignedInAccountTest, FollowsASignOutAndASignInToAnotherAccount)
 {

@@ -33,7 +33,11 @@ namespace quorell::test {
 class SyncLogLines
 {
 public:
-    SyncLogLines() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
+    SyncLogLines()
+        : m_previous(qInstallMessageHandler(capture))
+    {
+        lines().clear();
+    }
     SyncLogLines(const SyncLogLines &) = delete;
     SyncLogLines &operator=(const SyncLogLines &) = delete;
     ~SyncLogLines() { qInstallMessageHandler(m_previous); }
@@ -73,8 +77,9 @@ protected:
     ChangeFeedClient::Dependencies scripted()
     {
         ChangeFeedClient::Dependencies d;
-        d.fetchChanges = [this](qint64 after, QString epoch, qint64 limit, QString account,
-                             CancellationToken token) { return fetchChanges(after, epoch, limit, account, token); };
+        d.fetchChanges = [this](qint64 after, QString epoch, qint64 limit, QString account, CancellationToken token) {
+            return fetchChanges(after, epoch, limit, account, token);
+        };
         d.bootstrap = [this](CancellationToken token) { return bootstrap(token); };
         d.latestBootstrapFeed = [this] { return latestFeed; };
         d.refresh = [this](SyncScope scope, CancellationToken token) { return refresh(std::move(scope), token); };

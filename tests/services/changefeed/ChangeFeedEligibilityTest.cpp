@@ -149,8 +149,8 @@ TEST(ChangeFeedEligibility, HandlersEndWithTheMonitor)
     test::FakeAppWindows windows;
     test::FakeSessionEvents session;
     int reports = 0;
-    auto monitor = std::make_unique<ChangeFeedEligibility>(
-        ChangeFeedEligibility::Sources{windows, session}, [&](bool) { ++reports; });
+    auto monitor = std::make_unique<ChangeFeedEligibility>(ChangeFeedEligibility::Sources{windows, session},
+        [&](bool) { ++reports; });
     monitor->start();
     monitor.reset();
     windows.setWindows({mainWindowOnScreen});

@@ -316,8 +316,11 @@ TEST_F(ChangeFeedClientLive, ThePlaceScopeReadsTheSessionsPlaceAndFailsWithNone)
         .always(fake::Reply::json(QJsonObject{{u8("wyrles"), QJsonArray()}, {u8("thread_visits"), QJsonArray()}}));
     AccountSession session(u8("uid-a"));
     const BackendUser &user = session.make<BackendUser>();
-    PlaceStore &store = session.make<PlaceStore>(
-        PlaceStore::Dependencies{.session = session, .backendUser = user, .api = api, .clock = clock, .defaults = defaults});
+    PlaceStore &store = session.make<PlaceStore>(PlaceStore::Dependencies{.session = session,
+        .backendUser = user,
+        .api = api,
+        .clock = clock,
+        .defaults = defaults});
     session.expose(place, store);
     EXPECT_EQ(refresh(SyncScope::place(), c), RefreshOutcome::applied);
     EXPECT_TRUE(store.hasRead());

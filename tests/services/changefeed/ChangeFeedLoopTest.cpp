@@ -172,8 +172,11 @@ TEST_F(ChangeFeedClientLoop, TheLoopFollowsTheSignedInAccount)
 TEST_F(ChangeFeedClientLoop, ADisabledFeedEndsTheLoopUntilTheWorkspaceReportsItEnabled)
 {
     const auto feed = [](const char *account, bool enabled) {
-        return WorkspaceChangeFeed{.firebaseUserID = QString::fromUtf8(account), .cursor = 300,
-            .epoch = QStringLiteral("ep-c"), .enabled = enabled, .serial = 4};
+        return WorkspaceChangeFeed{.firebaseUserID = QString::fromUtf8(account),
+            .cursor = 300,
+            .epoch = QStringLiteral("ep-c"),
+            .enabled = enabled,
+            .serial = 4};
     };
     SyncLogLines log;
     activateWithWindow();

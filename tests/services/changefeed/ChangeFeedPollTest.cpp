@@ -104,17 +104,16 @@ TEST_F(ChangeFeedClientPoll, PagesFollowEachOtherWhileMoreAndTheCursorIsSavedOnl
 {
     changes()
         .once(fake::Reply::json(pollPage(11, 100, "wyrle.changed", 110, true)))
-        .once(fake::Reply::json(
-            [] {
-                QJsonObject page = pollPage(111, 60, "wyrle.changed", 210, true);
-                QJsonArray rows = page.value(QStringLiteral("changes")).toArray();
-                for (int i = 0; i < 40; ++i)
-                    rows.append(pollRow(171 + i, "agents.changed"));
-                page.insert(QStringLiteral("changes"), rows);
-                // Another epoch on the page: the cursor keeps its own.
-                page.insert(QStringLiteral("epoch"), QStringLiteral("ep-2"));
-                return page;
-            }()))
+        .once(fake::Reply::json([] {
+            QJsonObject page = pollPage(111, 60, "wyrle.changed", 210, true);
+            QJsonArray rows = page.value(QStringLiteral("changes")).toArray();
+            for (int i = 0; i < 40; ++i)
+                rows.append(pollRow(171 + i, "agents.changed"));
+            page.insert(QStringLiteral("changes"), rows);
+            // Another epoch on the page: the cursor keeps its own.
+            page.insert(QStringLiteral("epoch"), QStringLiteral("ep-2"));
+            return page;
+        }()))
         .once(fake::Reply::json(pollPage(211, 7, "place.changed", 217, false)));
 
     runTask(client->poll());
@@ -175,9 +174,8 @@ TEST_F(ChangeFeedClientPoll, ADisabledPageAppliesNothing)
 TEST_F(ChangeFeedClientPoll, AResyncTakesTheBootstrapPositionAndMarksWhatTheAppHolds)
 {
     retained = {SyncScope::activity(), SyncScope::wyrleThreads(QStringLiteral("w1"))};
-    client->registerOpenThread(QStringLiteral("t1"), [](CancellationToken) -> QCoro::Task<RefreshOutcome> {
-        co_return RefreshOutcome::applied;
-    });
+    client->registerOpenThread(QStringLiteral("t1"),
+        [](CancellationToken) -> QCoro::Task<RefreshOutcome> { co_return RefreshOutcome::applied; });
     QJsonObject page = pollPage(11, 3, "wyrle.changed", 13, false);
     page.insert(QStringLiteral("resync"), true);
     changes().always(fake::Reply::json(page));
@@ -193,14 +191,18 @@ TEST_F(ChangeFeedClientPoll, AResyncTakesTheBootstrapPositionAndMarksWhatTheAppH
     EXPECT_EQ(client->state().cursor, pollStart);
     EXPECT_EQ(log.lines(), (QStringList{u"info: resync"_qs, u"error: resync failed failures=1"_qs}));
 
-    bootstrapFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-1"), .cursor = 500,
-        .epoch = QStringLiteral("ep-9"), .enabled = true, .serial = 2};
+    bootstrapFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-1"),
+        .cursor = 500,
+        .epoch = QStringLiteral("ep-9"),
+        .enabled = true,
+        .serial = 2};
     runTask(client->poll());
     EXPECT_EQ(pageRequests().last().query(), "after=10&epoch=ep-1&limit=100") << "asked from the old cursor";
     EXPECT_FALSE(client->state().isResyncing);
     EXPECT_EQ(client->state().cursor, (ChangeFeedStoredCursor{.cursor = 500, .epoch = QStringLiteral("ep-9")}));
-    EXPECT_EQ(pendingScopes(), (QSet<SyncScope>{SyncScope::activity(), SyncScope::wyrleThreads(QStringLiteral("w1")),
-                                   SyncScope::openThread(QStringLiteral("t1"))}));
+    EXPECT_EQ(pendingScopes(),
+        (QSet<SyncScope>{SyncScope::activity(), SyncScope::wyrleThreads(QStringLiteral("w1")),
+            SyncScope::openThread(QStringLiteral("t1"))}));
     EXPECT_FALSE(client->state().pending.contains(SyncScope::wyrles())) << "the page's rows are ignored";
     EXPECT_EQ(log.lines().last(), u"info: resync");
 }
@@ -278,8 +280,11 @@ TEST_F(ChangeFeedClientPoll, ACancelledOrStaleReadEndsSilently)
 TEST_F(ChangeFeedClientPoll, WithoutACursorTheAccountsLatestBootstrapPositionStartsTheRead)
 {
     savedCursors.clear();
-    latestFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-1"), .cursor = 40,
-        .epoch = QStringLiteral("ep-4"), .enabled = true, .serial = 1};
+    latestFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-1"),
+        .cursor = 40,
+        .epoch = QStringLiteral("ep-4"),
+        .enabled = true,
+        .serial = 1};
     bool bootstrapped = false;
     onBootstrap = [&bootstrapped](CancellationToken) -> QCoro::Task<std::optional<WorkspaceChangeFeed>> {
         bootstrapped = true;
@@ -299,8 +304,11 @@ TEST_F(ChangeFeedClientPoll, WithoutACursorTheAccountsLatestBootstrapPositionSta
 TEST_F(ChangeFeedClientPoll, AStartBootstrapThatGivesNothingForTheAccountFails)
 {
     savedCursors.clear();
-    latestFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-2"), .cursor = 40,
-        .epoch = QStringLiteral("ep-4"), .enabled = true, .serial = 1};
+    latestFeed = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-2"),
+        .cursor = 40,
+        .epoch = QStringLiteral("ep-4"),
+        .enabled = true,
+        .serial = 1};
     int bootstraps = 0;
     std::optional<QString> switchTo;
     std::optional<WorkspaceChangeFeed> brought;
@@ -328,8 +336,11 @@ TEST_F(ChangeFeedClientPoll, AStartBootstrapThatGivesNothingForTheAccountFails)
     // A position that says the feed is off.
     signIn(QStringLiteral("uid-1"));
     switchTo.reset();
-    brought = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-1"), .cursor = 1,
-        .epoch = QStringLiteral("ep-1"), .enabled = false, .serial = 3};
+    brought = WorkspaceChangeFeed{.firebaseUserID = QStringLiteral("uid-1"),
+        .cursor = 1,
+        .epoch = QStringLiteral("ep-1"),
+        .enabled = false,
+        .serial = 3};
     runTask(client->poll());
     EXPECT_TRUE(client->state().isDisabled);
     EXPECT_EQ(log.lines().last(), u"info: feed disabled by the server");

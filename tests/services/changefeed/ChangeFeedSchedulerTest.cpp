@@ -73,7 +73,8 @@ TEST_F(ChangeFeedClientScheduler, AScopeKeepsItsFirstMarkAndItsHighestSequence)
         return scope == SyncScope::activity() ? RefreshOutcome::deferred : RefreshOutcome::applied;
     };
     drainToEnd();
-    EXPECT_TRUE(log.lines().contains(u"info: refresh wyrleThreads applied lag_ms=2500 seq=9")) << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(log.lines().contains(u"info: refresh wyrleThreads applied lag_ms=2500 seq=9"))
+        << log.lines().join(u'\n').toStdString();
     EXPECT_TRUE(log.lines().contains(u"info: refresh activity deferred pending_age_ms=1500"));
     EXPECT_FALSE(client->state().pending.contains(threadsOfW1));
     EXPECT_FALSE(client->state().pendingSeq.contains(threadsOfW1));
@@ -220,7 +221,7 @@ TEST_F(ChangeFeedClientScheduler, FailuresBackOffTwentyFortySixtySeconds)
         EXPECT_EQ(log.lines().last(),
             QStringLiteral("error: refresh wyrleThreads failed pending_age_ms=%1 retry_in_s=%2")
                 .arg(std::chrono::duration_cast<std::chrono::milliseconds>(clock.monotonicNow()
-                         - client->state().pending.value(threadsOfW1))
+                    - client->state().pending.value(threadsOfW1))
                          .count())
                 .arg(wait.count()));
         // Not before its time, then at once.

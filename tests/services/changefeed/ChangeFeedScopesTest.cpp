@@ -45,12 +45,12 @@ const ScopeRowIds turnInW1{.wyrle = id("w1"), .thread = id("t1"), .turn = id("u1
 } // namespace
 
 class ChangeFeedClientScopes : public ChangeFeedClientTest
-{
-};
+{};
 
 TEST_F(ChangeFeedClientScopes, TurnChanged)
 {
-    const QSet<SyncScope> plain{SyncScope::wyrleThreads(id("w1")), SyncScope::activity(), SyncScope::openThread(id("t1"))};
+    const QSet<SyncScope> plain{SyncScope::wyrleThreads(id("w1")), SyncScope::activity(),
+        SyncScope::openThread(id("t1"))};
     EXPECT_EQ(client->scopes(scopeRow("turn.changed", turnInW1)), plain);
 
     // Waiting for the user, by status (in any spelling of it), by a pending
@@ -154,6 +154,7 @@ TEST_F(ChangeFeedClientScopes, IdsCountTrimmedAndBlankOnesAsAbsent)
 
     const ScopeRowIds blank{.wyrle = id("  "), .oldWyrle = id(""), .thread = id(" \n"), .turn = id(" ")};
     EXPECT_EQ(client->scopes(scopeRow("thread.changed", blank)),
-        (QSet<SyncScope>{SyncScope::wyrleThreads(id("d")), SyncScope::archivedThreads(id("d")), SyncScope::activity()}));
+        (QSet<SyncScope>{SyncScope::wyrleThreads(id("d")), SyncScope::archivedThreads(id("d")),
+            SyncScope::activity()}));
     EXPECT_EQ(client->scopes(scopeRow("agents.changed", blank)), QSet<SyncScope>{SyncScope::activity()});
 }

@@ -93,9 +93,8 @@ protected:
             .encryption = *encryption,
             .clock = clock,
             .signedIn = signedInAs.account(),
-            .pendingWyrleClear = [this](const QString &threadId) {
-                return threadId == chatThread ? pendingClear : std::nullopt;
-            },
+            .pendingWyrleClear =
+                [this](const QString &threadId) { return threadId == chatThread ? pendingClear : std::nullopt; },
         });
     }
 
@@ -162,7 +161,8 @@ TEST_F(ChatServiceTest, PageReadsThatDifferInLimitCursorOrUserAreSeparateRequest
     const QList<Case> cases{
         {"limit", 20, std::nullopt, chatUser, "/api/v1/threads/t1/messages?limit=20"},
         {"cursor", 50, QStringLiteral("c 1"), chatUser, "/api/v1/threads/t1/messages?limit=50&before=c%201"},
-        {"empty cursor: same wire, another key", 50, QStringLiteral(""), chatUser, "/api/v1/threads/t1/messages?limit=50"},
+        {"empty cursor: same wire, another key", 50, QStringLiteral(""), chatUser,
+            "/api/v1/threads/t1/messages?limit=50"},
         {"user", 50, std::nullopt, chatOtherUser, "/api/v1/threads/t1/messages?limit=50"},
     };
     pages().always(chatPage());
@@ -245,7 +245,8 @@ TEST_F(ChatServiceTest, APostSendsOnlyWhatItHasAndClearsThePendingWyrleDraft)
     posts().always(fake::Reply::json(chatMessageJson(QStringLiteral("m9"), QStringLiteral("hi"))));
     test::runTask(service->postUserMessage(chatThread, QStringLiteral("hi"), std::nullopt, {}, chatUser));
     EXPECT_EQ(chatBody(backend.requests().last()),
-        (QJsonObject{{QStringLiteral("content"), QStringLiteral("hi")}, {QStringLiteral("role"), QStringLiteral("user")}}));
+        (QJsonObject{{QStringLiteral("content"), QStringLiteral("hi")},
+            {QStringLiteral("role"), QStringLiteral("user")}}));
 
     clock.setNow(QDateTime(QDate(2025, 3, 1), QTime(9, 30, 5, 250), Qt::UTC));
     pendingClear = DraftsAPI::SentStamp::WyrleClear{.wyrleId = QStringLiteral("w1"),
@@ -256,11 +257,12 @@ TEST_F(ChatServiceTest, APostSendsOnlyWhatItHasAndClearsThePendingWyrleDraft)
     EXPECT_EQ(sent.target, "/api/v1/threads/t1/messages");
     EXPECT_EQ(sent.header("Authorization"), "Bearer id-token-1");
     EXPECT_EQ(chatBody(sent),
-        (QJsonObject{{QStringLiteral("content"), QStringLiteral("hi")}, {QStringLiteral("role"), QStringLiteral("user")},
+        (QJsonObject{{QStringLiteral("content"), QStringLiteral("hi")},
+            {QStringLiteral("role"), QStringLiteral("user")},
             {QStringLiteral("parent_message_id"), QStringLiteral("p1")},
             {QStringLiteral("metadata"),
-                QJsonObject{{QStringLiteral("file_attachment_ids"),
-                    QJsonArray{QStringLiteral("f1"), QStringLiteral("f2")}}}},
+                QJsonObject{
+                    {QStringLiteral("file_attachment_ids"), QJsonArray{QStringLiteral("f1"), QStringLiteral("f2")}}}},
             {QStringLiteral("clear_wyrle_draft"),
                 QJsonObject{{QStringLiteral("wyrle_id"), QStringLiteral("w1")},
                     {QStringLiteral("typed_at"), QStringLiteral("2025-03-01T09:29:00.007Z")},
@@ -306,10 +308,10 @@ TEST_F(ChatServiceTest, InvalidatingAThreadCancelsItsTurnEventAndActivityReadsOn
 TEST_F(ChatServiceTest, TheTimelineReadsAskTheirEndpointsForTheSignedInUser)
 {
     activeTurns().always(fake::Reply::json(QJsonObject{{QStringLiteral("turns"), QJsonArray()}}));
-    events().always(fake::Reply::json(QJsonObject{{QStringLiteral("events"), QJsonArray()},
-        {QStringLiteral("next_after_sequence"), 12}}));
-    activity().always(
-        fake::Reply::json(QJsonObject{{QStringLiteral("events"), QJsonArray()}, {QStringLiteral("next_after_id"), 34}}));
+    events().always(fake::Reply::json(
+        QJsonObject{{QStringLiteral("events"), QJsonArray()}, {QStringLiteral("next_after_sequence"), 12}}));
+    activity().always(fake::Reply::json(
+        QJsonObject{{QStringLiteral("events"), QJsonArray()}, {QStringLiteral("next_after_id"), 34}}));
 
     EXPECT_TRUE(test::runTask(service->loadActiveTurns(QStringLiteral("t 1"))).turns.isEmpty());
     EXPECT_EQ(backend.requests().last().target, "/api/v1/turns/active?thread_id=t%201");
@@ -410,13 +412,14 @@ TEST_F(ChatServiceTest, WithoutTheKeyReadsAndPostsKeepTheSealedMessageButTheWhol
     const auto isKept = [&](const ChatMessage &kept) { return kept.content == sealed && kept.isEncrypted == true; };
     EXPECT_TRUE(isKept(test::runTask(service->loadMessages(chatThread, 50, std::nullopt)).value(0)));
     EXPECT_TRUE(isKept(test::runTask(service->loadMessage(QStringLiteral("m1"), chatUser))));
-    EXPECT_TRUE(isKept(test::runTask(
-        service->postUserMessage(chatThread, QStringLiteral("hi"), std::nullopt, {}, chatUser))));
+    EXPECT_TRUE(
+        isKept(test::runTask(service->postUserMessage(chatThread, QStringLiteral("hi"), std::nullopt, {}, chatUser))));
     const QString why = EncryptionError(encryptionerror::SyncPending{}).message();
     EXPECT_EQ(notes.lines(),
         (QStringList{QStringLiteral("💬 Loading messages for thread: t1"),
             QStringLiteral("⚠️ Failed to decrypt message m1: ") + why, QStringLiteral("✅ Loaded 1 messages"),
-            QStringLiteral("💬 Loading message by id: m1"), QStringLiteral("⚠️ Failed to decrypt message m1: ") + why,
+            QStringLiteral("💬 Loading message by id: m1"),
+            QStringLiteral("⚠️ Failed to decrypt message m1: ") + why,
             QStringLiteral("⚠️ Failed to decrypt posted message m1: ") + why}));
     for (const QString &line : notes.lines())
         EXPECT_FALSE(line.contains(sealed));

@@ -39,6 +39,6 @@ inline std::optional<DeckToolRun> runDeckTool(const QString &program, const QStr
 } // namespace quorell::test
 
 // Skips the test, naming the package, when a reader program is missing.
-#define QUORELL_SKIP_WITHOUT_DECK_TOOL(program, package)                                                          \
-    if (QStandardPaths::findExecutable(QStringLiteral(program)).isEmpty())                                       \
+#define QUORELL_SKIP_WITHOUT_DECK_TOOL(program, package)                                                               \
+    if (QStandardPaths::findExecutable(QStringLiteral(program)).isEmpty())                                             \
     GTEST_SKIP() << program " is not installed (Debian package " package ", see scripts/deps.sh)"

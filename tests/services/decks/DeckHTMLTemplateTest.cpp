@@ -30,12 +30,13 @@ TEST(DeckHTMLTemplate, EveryTemplateIsOnePageWithOneTitleAndOneSlidesPlace)
         EXPECT_EQ(lines.at(24), QStringLiteral("}"));
         EXPECT_TRUE(lines.at(25).startsWith(u"body { background: #"));
         EXPECT_EQ(lines.at(29).left(18), QStringLiteral(".layout-section { "));
-        EXPECT_EQ(lines.mid(30), QStringList({QStringLiteral("</style>"), QStringLiteral("</head>"),
-                                     QStringLiteral("<body>"), QStringLiteral("{{slides}}"), QStringLiteral("</body>"),
-                                     QStringLiteral("</html>")}));
+        EXPECT_EQ(lines.mid(30),
+            QStringList({QStringLiteral("</style>"), QStringLiteral("</head>"), QStringLiteral("<body>"),
+                QStringLiteral("{{slides}}"), QStringLiteral("</body>"), QStringLiteral("</html>")}));
         EXPECT_EQ(page.count(u"{{title}}"), 1);
         EXPECT_EQ(page.count(u"{{slides}}"), 1);
     }
-    EXPECT_TRUE(documentTemplate(DeckHTMLTemplate::light).contains(u"font-family: Georgia, \"Times New Roman\", serif;"));
+    EXPECT_TRUE(
+        documentTemplate(DeckHTMLTemplate::light).contains(u"font-family: Georgia, \"Times New Roman\", serif;"));
     EXPECT_TRUE(documentTemplate(DeckHTMLTemplate::dark).contains(u".slide { background: #1b1d21; }"));
 }

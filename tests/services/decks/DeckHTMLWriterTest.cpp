@@ -44,13 +44,14 @@ TEST(DeckHTMLWriter, SlidesAreSectionsOfEscapedText)
     EXPECT_EQ(deckHTMLTestSlides(deckHTMLTestPage({})), QString()) << "no slides: an empty line in the body";
     EXPECT_TRUE(deckHTMLTestPage({}).contains(u"<body>\n\n</body>"));
 
-    const QString page = deckHTMLTestPage({Deck::Title{QStringLiteral("It's here"), std::nullopt}},
-        QStringLiteral("Bob's <deck>"));
+    const QString page =
+        deckHTMLTestPage({Deck::Title{QStringLiteral("It's here"), std::nullopt}}, QStringLiteral("Bob's <deck>"));
     EXPECT_TRUE(page.contains(u"<title>Bob&#39;s &lt;deck&gt;</title>"));
-    EXPECT_EQ(deckHTMLTestSlides(page), QStringLiteral("<section class=\"slide layout-title\"><h1>It&#39;s here</h1></section>"));
+    EXPECT_EQ(deckHTMLTestSlides(page),
+        QStringLiteral("<section class=\"slide layout-title\"><h1>It&#39;s here</h1></section>"));
 
-    EXPECT_EQ(deckHTMLTestSlides(deckHTMLTestPage({Deck::TitleAndContent{QStringLiteral("Empty"), {}},
-                  Deck::Section{QStringLiteral("S"), QString()}})),
+    EXPECT_EQ(deckHTMLTestSlides(deckHTMLTestPage(
+                  {Deck::TitleAndContent{QStringLiteral("Empty"), {}}, Deck::Section{QStringLiteral("S"), QString()}})),
         QStringLiteral("<section class=\"slide layout-title-and-content\"><h2>Empty</h2><ul></ul></section>\n"
                        "<section class=\"slide layout-section\"><h1>S</h1><p class=\"subtitle\"></p></section>"));
 }

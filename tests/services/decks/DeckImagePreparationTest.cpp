@@ -25,12 +25,12 @@ QImage deckImageHalves(int width, int height)
 // jpeg with an EXIF block saying "turn 90 degrees clockwise to show".
 QByteArray deckImageWithRightTurnFlag(const QByteArray &jpeg)
 {
-    const QByteArray exif = QByteArray::fromHex("ffe10022"             // APP1, 34 bytes
-                                                "457869660000"         // "Exif\0\0"
-                                                "4d4d002a00000008"     // big-endian TIFF, IFD at 8
-                                                "0001"                 // one entry
+    const QByteArray exif = QByteArray::fromHex("ffe10022"                 // APP1, 34 bytes
+                                                "457869660000"             // "Exif\0\0"
+                                                "4d4d002a00000008"         // big-endian TIFF, IFD at 8
+                                                "0001"                     // one entry
                                                 "011200030000000100060000" // orientation = 6
-                                                "00000000");           // no next IFD
+                                                "00000000");               // no next IFD
     return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
@@ -78,8 +78,8 @@ TEST(DeckImagePreparation, AQuarterTurnFlagGivesAnUprightPictureWithItsSidesSwap
 TEST(DeckImagePreparation, BytesThatAreNoImageGiveNothing)
 {
     const QByteArray png = test::encodedImage(deckImageHalves(20, 20), "PNG", 95);
-    for (const QByteArray &bytes : {QByteArray(), QByteArrayLiteral("not an image"), png.left(40),
-             QByteArrayLiteral("%PDF-1.4\n")}) {
+    for (const QByteArray &bytes :
+        {QByteArray(), QByteArrayLiteral("not an image"), png.left(40), QByteArrayLiteral("%PDF-1.4\n")}) {
         EXPECT_FALSE(preparedDeckImage(bytes)) << bytes.left(16).toHex().toStdString();
     }
 }

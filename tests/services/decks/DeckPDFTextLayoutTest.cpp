@@ -64,8 +64,8 @@ TEST_F(DeckPDFTextLayoutTest, ShrinkingStopsAtTwelvePoints)
     QStringList bullets;
     for (int i = 0; i < 40; ++i)
         bullets.append(QStringLiteral("A long bullet number %1 that takes most of a line at any size").arg(i));
-    const auto fitted = fittedDeckPDFTextLayout(deckPDFBulletText(bullets), deckPDFTestStyle(26, true),
-        QSizeF(840, 340), &writer);
+    const auto fitted =
+        fittedDeckPDFTextLayout(deckPDFBulletText(bullets), deckPDFTestStyle(26, true), QSizeF(840, 340), &writer);
     EXPECT_EQ(fitted->style().size, kDeckPDFMinimumTextSize);
     EXPECT_GT(fitted->neededHeight(), 340);
 }
@@ -164,8 +164,8 @@ TEST(DeckPDFTextLayoutBullets, TheTextAfterTheBulletLinesUpWithItsWrappedLines)
     const int lineHeight = int(layout.neededHeight() / double(layout.lineCount()));
     const int bulletStart = deckPDFFirstInkColumn(page, 0, lineHeight, 0);
     ASSERT_GE(bulletStart, 0);
-    const int afterBullet = deckPDFFirstInkColumn(page, 0, lineHeight,
-        deckPDFFirstBlankColumn(page, 0, lineHeight, bulletStart));
+    const int afterBullet =
+        deckPDFFirstInkColumn(page, 0, lineHeight, deckPDFFirstBlankColumn(page, 0, lineHeight, bulletStart));
     const int wrapped = deckPDFFirstInkColumn(page, lineHeight, 2 * lineHeight, 0);
     ASSERT_GT(wrapped, 0);
     EXPECT_NEAR(afterBullet, wrapped, 1);

@@ -141,12 +141,13 @@ TEST_F(DeckPDFWriterTest, PicturesFitTheirAreaOnTheSlide)
     QUORELL_SKIP_WITHOUT_DECK_TOOL("pdftoppm", "poppler-utils");
     const DeckImages images{{QStringLiteral("red"), DeckImage{deckPDFTestPNG(100, 50, Qt::red), 1000, 500}},
         {QStringLiteral("broken"), DeckImage{QByteArrayLiteral("not a png"), 10, 10}}};
-    const QString path = write(DeckPDFWriter::pdf(Deck{{
-        Deck::Image{QStringLiteral("red"), std::nullopt, std::nullopt},
-        Deck::Image{QStringLiteral("red"), QStringLiteral("Chart"), QStringLiteral("Revenue")},
-        Deck::Image{QStringLiteral("broken"), QStringLiteral("Broken"), std::nullopt},
-    }},
-        QStringLiteral("Pictures"), images));
+    const QString path = write(
+        DeckPDFWriter::pdf(Deck{{
+                               Deck::Image{QStringLiteral("red"), std::nullopt, std::nullopt},
+                               Deck::Image{QStringLiteral("red"), QStringLiteral("Chart"), QStringLiteral("Revenue")},
+                               Deck::Image{QStringLiteral("broken"), QStringLiteral("Broken"), std::nullopt},
+                           }},
+            QStringLiteral("Pictures"), images));
 
     // Without title or caption the area is (60, 60, 840, 420), which a 2:1
     // picture fills: from 60 to 900 across and from 60 to 480 down.
@@ -227,11 +228,12 @@ TEST_F(DeckPDFWriterTest, ABottomAnchoredTitleEndsOnTheBottomOfItsBox)
 {
     QUORELL_SKIP_WITHOUT_DECK_TOOL("pdftoppm", "poppler-utils");
     // The title box of a title slide spans 150 to 310 down the page.
-    const QString path = write(DeckPDFWriter::pdf(Deck{{Deck::Title{QStringLiteral("Short"), std::nullopt},
-                                                      Deck::Title{QStringLiteral("A title long enough to need three "
-                                                                                 "lines at fifty-four points in this box"),
-                                                          std::nullopt}}},
-        QStringLiteral("Titles"), {}));
+    const QString path =
+        write(DeckPDFWriter::pdf(Deck{{Deck::Title{QStringLiteral("Short"), std::nullopt},
+                                     Deck::Title{QStringLiteral("A title long enough to need three "
+                                                                "lines at fifty-four points in this box"),
+                                         std::nullopt}}},
+            QStringLiteral("Titles"), {}));
     for (int page = 1; page <= 2; ++page) {
         const QImage image = pageImage(path, page).convertToFormat(QImage::Format_Grayscale8);
         int top = image.height();

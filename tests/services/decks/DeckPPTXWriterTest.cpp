@@ -119,7 +119,8 @@ TEST(DeckPPTXWriter, TheFixedPartsAndTheDeckPartsAreWrittenExactly)
         name.replace(u'/', u'_');
         EXPECT_EQ(pptxTestPart(parts, path), pptxTestExpected(name)) << path.toStdString();
     }
-    EXPECT_EQ(pptxTestPart(parts, QStringLiteral("ppt/slides/slide1.xml")), pptxTestExpected(QStringLiteral("slide1.xml")));
+    EXPECT_EQ(pptxTestPart(parts, QStringLiteral("ppt/slides/slide1.xml")),
+        pptxTestExpected(QStringLiteral("slide1.xml")));
     EXPECT_EQ(pptxTestPart(parts, QStringLiteral("ppt/slides/_rels/slide2.xml.rels")),
         kPPTXTestDeclaration
             + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -160,7 +161,8 @@ TEST(DeckPPTXWriter, APictureUsedTwiceIsStoredOnce)
             u"Target=\"../media/image1.png\"/></Relationships>"))
             << slide;
     }
-    EXPECT_TRUE(pptxTestPart(parts, QStringLiteral("ppt/slides/_rels/slide2.xml.rels")).contains(u"../media/image2.png"));
+    EXPECT_TRUE(
+        pptxTestPart(parts, QStringLiteral("ppt/slides/_rels/slide2.xml.rels")).contains(u"../media/image2.png"));
     // A picture missing from the map: no picture and no image relationship.
     EXPECT_FALSE(pptxTestPart(parts, QStringLiteral("ppt/slides/slide4.xml")).contains(u"<p:pic>"));
     EXPECT_FALSE(pptxTestPart(parts, QStringLiteral("ppt/slides/_rels/slide4.xml.rels")).contains(u"rId2"));
@@ -186,19 +188,35 @@ TEST(DeckPPTXWriter, ShapesAreNumberedAsWrittenAndPicturesFitTheirPlaceholder)
     // below, truncated: 987425 + (4873625 − 3086100) / 2.
     EXPECT_EQ(slideShapes(Deck::Image{QStringLiteral("wide"), QStringLiteral("Chart"), QStringLiteral("Q3 & Q4")}),
         pptxTestTextShape(2, QStringLiteral("Title 1"), title, pptxTestParagraph(QStringLiteral("Chart")))
-            + picture.arg(3).arg(2).arg(QStringLiteral("Q3 &amp; Q4"), picturePlaceholder).arg(5183188).arg(1881187)
-                  .arg(6172200).arg(3086100)
+            + picture.arg(3)
+                  .arg(2)
+                  .arg(QStringLiteral("Q3 &amp; Q4"), picturePlaceholder)
+                  .arg(5183188)
+                  .arg(1881187)
+                  .arg(6172200)
+                  .arg(3086100)
             + pptxTestTextShape(4, QStringLiteral("Text Placeholder 3"), caption,
                 pptxTestParagraph(QStringLiteral("Q3 &amp; Q4"))));
     // 1000 × 2000 fills the height: cx 2436812.5 and x 5183188 + 1867693.75, truncated.
     EXPECT_EQ(slideShapes(Deck::Image{QStringLiteral("tall"), std::nullopt, QStringLiteral("Cap")}),
-        picture.arg(2).arg(1).arg(QStringLiteral("Cap"), picturePlaceholder).arg(7050881).arg(987425).arg(2436812)
+        picture.arg(2)
+                .arg(1)
+                .arg(QStringLiteral("Cap"), picturePlaceholder)
+                .arg(7050881)
+                .arg(987425)
+                .arg(2436812)
                 .arg(4873625)
-            + pptxTestTextShape(3, QStringLiteral("Text Placeholder 2"), caption, pptxTestParagraph(QStringLiteral("Cap"))));
+            + pptxTestTextShape(3, QStringLiteral("Text Placeholder 2"), caption,
+                pptxTestParagraph(QStringLiteral("Cap"))));
     EXPECT_EQ(slideShapes(Deck::Image{QStringLiteral("wide"), QStringLiteral("Only title"), std::nullopt}),
         pptxTestTextShape(2, QStringLiteral("Title 1"), title, pptxTestParagraph(QStringLiteral("Only title")))
-            + picture.arg(3).arg(2).arg(QStringLiteral("Only title"), picturePlaceholder).arg(5183188).arg(1881187)
-                  .arg(6172200).arg(3086100));
+            + picture.arg(3)
+                  .arg(2)
+                  .arg(QStringLiteral("Only title"), picturePlaceholder)
+                  .arg(5183188)
+                  .arg(1881187)
+                  .arg(6172200)
+                  .arg(3086100));
 
     // No bullets: only the title, which is written even when empty.
     EXPECT_EQ(slideShapes(Deck::TitleAndContent{QString(), {}}),
@@ -206,19 +224,19 @@ TEST(DeckPPTXWriter, ShapesAreNumberedAsWrittenAndPicturesFitTheirPlaceholder)
             QStringLiteral("<a:p><a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t/></a:r></a:p>")));
     EXPECT_EQ(slideShapes(Deck::TwoColumns{QStringLiteral("T"), {}, {QStringLiteral("r")}}),
         pptxTestTextShape(2, QStringLiteral("Title 1"), title, pptxTestParagraph(QStringLiteral("T")))
-            + pptxTestTextShape(3, QStringLiteral("Content Placeholder 2"), QStringLiteral("<p:ph sz=\"half\" idx=\"2\"/>"),
-                pptxTestParagraph(QStringLiteral("r"))));
+            + pptxTestTextShape(3, QStringLiteral("Content Placeholder 2"),
+                QStringLiteral("<p:ph sz=\"half\" idx=\"2\"/>"), pptxTestParagraph(QStringLiteral("r"))));
     EXPECT_EQ(slideShapes(Deck::Section{QStringLiteral("S"), QStringLiteral("sub")}),
         pptxTestTextShape(2, QStringLiteral("Title 1"), title, pptxTestParagraph(QStringLiteral("S")))
-            + pptxTestTextShape(3, QStringLiteral("Text Placeholder 2"), QStringLiteral("<p:ph type=\"body\" idx=\"1\"/>"),
-                pptxTestParagraph(QStringLiteral("sub"))));
+            + pptxTestTextShape(3, QStringLiteral("Text Placeholder 2"),
+                QStringLiteral("<p:ph type=\"body\" idx=\"1\"/>"), pptxTestParagraph(QStringLiteral("sub"))));
 }
 
 TEST(DeckPPTXWriter, LineBreaksSplitRunsAndOtherControlsAreDropped)
 {
     const auto paragraphs = [](const QString &bullet) {
-        const auto parts =
-            DeckPPTXWriter::entries(Deck{{Deck::TitleAndContent{QStringLiteral("T"), {bullet}}}}, QStringLiteral("T"), {});
+        const auto parts = DeckPPTXWriter::entries(Deck{{Deck::TitleAndContent{QStringLiteral("T"), {bullet}}}},
+            QStringLiteral("T"), {});
         const QString slide = pptxTestPart(parts, QStringLiteral("ppt/slides/slide1.xml"));
         const qsizetype body = slide.indexOf(u"<p:ph idx=\"1\"/>");
         const qsizetype from = slide.indexOf(u"<a:lstStyle/>", body) + 13;
@@ -228,14 +246,19 @@ TEST(DeckPPTXWriter, LineBreaksSplitRunsAndOtherControlsAreDropped)
     const QString emptyRun = QStringLiteral("<a:r><a:rPr lang=\"en-US\" dirty=\"0\"/><a:t/></a:r>");
     const QString lineBreak = QStringLiteral("<a:br><a:rPr lang=\"en-US\"/></a:br>");
     EXPECT_EQ(paragraphs(QStringLiteral("first\nsecond")),
-        QStringLiteral("<a:p>") + run.arg(QStringLiteral("first")) + lineBreak + run.arg(QStringLiteral("second")) + QStringLiteral("</a:p>"));
+        QStringLiteral("<a:p>") + run.arg(QStringLiteral("first")) + lineBreak + run.arg(QStringLiteral("second"))
+            + QStringLiteral("</a:p>"));
     EXPECT_EQ(paragraphs(QStringLiteral("a\vb\fc")),
-        QStringLiteral("<a:p>") + run.arg(QStringLiteral("a")) + lineBreak + run.arg(QStringLiteral("b")) + lineBreak + run.arg(QStringLiteral("c")) + QStringLiteral("</a:p>"));
+        QStringLiteral("<a:p>") + run.arg(QStringLiteral("a")) + lineBreak + run.arg(QStringLiteral("b")) + lineBreak
+            + run.arg(QStringLiteral("c")) + QStringLiteral("</a:p>"));
     EXPECT_EQ(paragraphs(QStringLiteral("a\r\nb")),
-        QStringLiteral("<a:p>") + run.arg(QStringLiteral("a")) + lineBreak + emptyRun + lineBreak + run.arg(QStringLiteral("b")) + QStringLiteral("</a:p>"));
+        QStringLiteral("<a:p>") + run.arg(QStringLiteral("a")) + lineBreak + emptyRun + lineBreak
+            + run.arg(QStringLiteral("b")) + QStringLiteral("</a:p>"));
     EXPECT_EQ(paragraphs(QStringLiteral("it's\t\"x\"\x01\x1F<\U0001F680>\uFFFE\uFFFF")),
-        QStringLiteral("<a:p>") + run.arg(QStringLiteral("it's\t&quot;x&quot;&lt;\U0001F680&gt;")) + QStringLiteral("</a:p>"));
-    EXPECT_EQ(paragraphs(QStringLiteral("\u2028")), QStringLiteral("<a:p>") + emptyRun + lineBreak + emptyRun + QStringLiteral("</a:p>"));
+        QStringLiteral("<a:p>") + run.arg(QStringLiteral("it's\t&quot;x&quot;&lt;\U0001F680&gt;"))
+            + QStringLiteral("</a:p>"));
+    EXPECT_EQ(paragraphs(QStringLiteral("\u2028")),
+        QStringLiteral("<a:p>") + emptyRun + lineBreak + emptyRun + QStringLiteral("</a:p>"));
 }
 
 TEST(DeckPPTXWriter, APackageReadsBackWithUnzipAndEveryPartIsWellFormed)
@@ -267,10 +290,12 @@ TEST(DeckPPTXWriter, APackageReadsBackWithUnzipAndEveryPartIsWellFormed)
     file.write(*zip);
     file.close();
 
-    const std::optional<test::DeckToolRun> checked = test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
+    const std::optional<test::DeckToolRun> checked =
+        test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->exitCode, 0) << checked->output.toStdString();
-    const std::optional<test::DeckToolRun> listed = test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    const std::optional<test::DeckToolRun> listed =
+        test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
     ASSERT_TRUE(listed);
     EXPECT_EQ(QString::fromUtf8(listed->output).split(u'\n', Qt::SkipEmptyParts), pptxTestPaths(parts));
     const std::optional<test::DeckToolRun> core =

@@ -108,11 +108,13 @@ TEST(ZipArchiveWriter, AnArchiveUnzipTestsClean)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(*zip);
     file.close();
-    const std::optional<test::DeckToolRun> checked = test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
+    const std::optional<test::DeckToolRun> checked =
+        test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-t"), path});
     ASSERT_TRUE(checked);
     EXPECT_EQ(checked->exitCode, 0) << checked->output.toStdString();
     EXPECT_TRUE(checked->output.contains("No errors detected")) << checked->output.toStdString();
-    const std::optional<test::DeckToolRun> listed = test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    const std::optional<test::DeckToolRun> listed =
+        test::runDeckTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->output, QByteArrayLiteral("docs/readme.txt\nempty.bin\nbig.bin\n"));
 }

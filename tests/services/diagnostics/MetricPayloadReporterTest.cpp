@@ -108,7 +108,8 @@ TEST(MetricPayloadReporter, PayloadBecomesSummaryParameters)
     odd.animation = MetricPayload::AnimationMetrics{std::numeric_limits<double>::quiet_NaN()};
     odd.cpu = MetricPayload::CpuMetrics{MetricDuration(1e300)};
     EXPECT_EQ(MetricPayloadReporter::payloadParameters(odd),
-        (AnalyticsParameters{{QStringLiteral("latest_app_version"), QStringLiteral("1.4.0")}, {QStringLiteral("hang_count"), 3}}));
+        (AnalyticsParameters{{QStringLiteral("latest_app_version"), QStringLiteral("1.4.0")},
+            {QStringLiteral("hang_count"), 3}}));
 }
 
 using MetricPayloadDelivery = AnalyticsTest;

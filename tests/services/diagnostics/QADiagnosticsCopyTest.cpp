@@ -62,15 +62,15 @@ protected:
     void makeCopy()
     {
         copy.emplace(QADiagnosticsCopy::Dependencies{
-        .appState = *state,
-        .info = info,
-        .clock = clock,
-        .clipboard = clipboard,
-        .observationLog =
-            [this](const QString &threadId) {
-                logsAsked.append(threadId);
-                return std::shared_ptr<const QAObservationLog>(logs.value(threadId));
-            },
+            .appState = *state,
+            .info = info,
+            .clock = clock,
+            .clipboard = clipboard,
+            .observationLog =
+                [this](const QString &threadId) {
+                    logsAsked.append(threadId);
+                    return std::shared_ptr<const QAObservationLog>(logs.value(threadId));
+                },
         });
     }
 };
@@ -124,8 +124,10 @@ TEST_F(QADiagnosticsCopyTest, AgentComesFromTheLogThenTheKnownThread)
     } cases[] = {
         {"selected thread, no log", copyText("t-sel"), std::nullopt, false, copyText("Agent: agent-sel")},
         {"listed thread, log without agent", copyText("t-list"), std::nullopt, true, copyText("Agent: agent-list")},
-        {"listed thread, log with agent", copyText("t-list"), copyText("agent-log"), true, copyText("Agent: agent-log")},
-        {"unknown thread, log with agent", copyText("t-gone"), copyText("agent-log"), true, copyText("Agent: agent-log")},
+        {"listed thread, log with agent", copyText("t-list"), copyText("agent-log"), true,
+            copyText("Agent: agent-log")},
+        {"unknown thread, log with agent", copyText("t-gone"), copyText("agent-log"), true,
+            copyText("Agent: agent-log")},
         {"unknown thread, no log", copyText("t-gone"), std::nullopt, false, copyText("Agent: unknown")},
     };
     for (const auto &c : cases) {
@@ -156,7 +158,8 @@ TEST_F(QADiagnosticsCopyTest, ObservedTurnFollowsTheThreadLine)
     ASSERT_EQ(lines.size(), 14);
     EXPECT_EQ(lines.at(8), copyText("Turn: not yet known"));
     EXPECT_EQ(lines.at(11), QString());
-    EXPECT_EQ(lines.at(12), copyText("Observations for thread t1, oldest first (client clock; at most 100, this launch only):"));
+    EXPECT_EQ(lines.at(12),
+        copyText("Observations for thread t1, oldest first (client clock; at most 100, this launch only):"));
     EXPECT_EQ(lines.at(13), copyText("2026-03-04T05:06:07.008Z  local action: Send"));
 }
 

@@ -109,14 +109,14 @@ TEST(QADiagnosticsReport, EmptyLogStillHasItsHeading)
     QADiagnosticsInput in = input();
     in.threadId = QStringLiteral("th-2");
     in.log = log;
-    EXPECT_TRUE(qaDiagnosticsReport(in).endsWith(QStringLiteral(
-        "Agent: unknown\n"
-        "Transport: unknown\n"
-        "Turn: not yet known\n"
-        "Run: not yet known\n"
-        "Last server status: none received yet\n"
-        "\n"
-        "Observations for thread th-2, oldest first (client clock; at most 100, this launch only):")));
+    EXPECT_TRUE(qaDiagnosticsReport(in).endsWith(
+        QStringLiteral("Agent: unknown\n"
+                       "Transport: unknown\n"
+                       "Turn: not yet known\n"
+                       "Run: not yet known\n"
+                       "Last server status: none received yet\n"
+                       "\n"
+                       "Observations for thread th-2, oldest first (client clock; at most 100, this launch only):")));
 }
 
 TEST(QADiagnosticsReport, ApiOriginOfABaseUrl)

@@ -65,7 +65,8 @@ TEST_F(QAObservationLogTest, RepeatedServerReportsOnlyConfirmTheStatus)
     log.observeServerState(cancelling);
     ASSERT_EQ(log.entries().size(), 2);
     EXPECT_EQ(log.entries()[1].serverTimes,
-        (QStringList{QStringLiteral("updated_at 2024-01-02T03:04:05.100Z"), QStringLiteral("cancel_requested_at 2024-01-02T03:04:07Z"),
+        (QStringList{QStringLiteral("updated_at 2024-01-02T03:04:05.100Z"),
+            QStringLiteral("cancel_requested_at 2024-01-02T03:04:07Z"),
             QStringLiteral("finished_at 2024-01-02T03:04:08Z")}));
 
     // Another turn with the same status is news too; statuses compare exactly.
@@ -102,8 +103,10 @@ TEST_F(QAObservationLogTest, RenderedEndIsRecordedOncePerTurn)
     QStringList texts;
     for (const auto &entry : log.entries())
         texts << QString(json::rawValue(entry.source)) + QStringLiteral(": ") + entry.text;
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("client rendered: completed turn"), QStringLiteral("server reported: turn t1 status completed"),
-                         QStringLiteral("client rendered: completed turn"), QStringLiteral("client rendered: failed turn")}));
+    EXPECT_EQ(texts,
+        (QStringList{QStringLiteral("client rendered: completed turn"),
+            QStringLiteral("server reported: turn t1 status completed"),
+            QStringLiteral("client rendered: completed turn"), QStringLiteral("client rendered: failed turn")}));
 }
 
 TEST_F(QAObservationLogTest, SourceNamesParseBack)

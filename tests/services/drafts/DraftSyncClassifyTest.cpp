@@ -46,18 +46,16 @@ TEST(DraftSyncClassify, VerdictsFollowTheBaseTheEditAndTheServersTime)
             A::fill(classifyRemote("other", 10, 1))},
         {"nothing synced, empty composer", "", std::nullopt, std::nullopt, classifyRemote("other", 1, 0),
             A::fill(classifyRemote("other", 1, 0))},
-        {"edit after the remote", "edited", syncedTen, classifyAt(10, 5), classifyRemote("other", 10, 3),
-            A::nothing()},
+        {"edit after the remote", "edited", syncedTen, classifyAt(10, 5), classifyRemote("other", 10, 3), A::nothing()},
         {"remote after the edit", "edited", syncedTen, classifyAt(10, 5), classifyRemote("other", 10, 6),
             A::conflict(classifyRemote("other", 10, 6))},
         {"remote after the edit, emptied composer", "", syncedTen, classifyAt(10, 5), classifyRemote("other", 10, 6),
             A::fill(classifyRemote("other", 10, 6))},
-        {"nothing synced, local text, no edit time", "mine", std::nullopt, std::nullopt,
-            classifyRemote("other", 1, 0), A::conflict(classifyRemote("other", 1, 0))},
+        {"nothing synced, local text, no edit time", "mine", std::nullopt, std::nullopt, classifyRemote("other", 1, 0),
+            A::conflict(classifyRemote("other", 1, 0))},
         {"nothing synced, edit after the remote", "mine", std::nullopt, classifyAt(10, 5),
             classifyRemote("other", 10, 4), A::nothing()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DraftSync::classify(QString::fromUtf8(c.text), c.synced, c.edited, c.remote), c.expected)
-            << c.name;
+        EXPECT_EQ(DraftSync::classify(QString::fromUtf8(c.text), c.synced, c.edited, c.remote), c.expected) << c.name;
 }

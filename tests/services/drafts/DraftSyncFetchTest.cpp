@@ -1,7 +1,6 @@
 #include "models/workspace/Thread.h"
 #include "tests/services/DraftSyncTestFixture.h"
 
-
 using namespace quorell;
 using namespace quorell::test;
 using namespace std::chrono_literals;
@@ -32,7 +31,8 @@ TEST_F(DraftSyncFetch, AServerDraftFillsTheComposerWithANoteUntilTheUserTypes)
     ASSERT_EQ(callsOf(QStringLiteral("load")).size(), 1);
     EXPECT_EQ(calls[0].targetKey, fetchKey);
     EXPECT_EQ(composer, QStringLiteral("theirs"));
-    EXPECT_EQ(sync->notes().value(fetchKey), (DraftNote{QStringLiteral("PHONE"), DevicePlatform::iphone, theirs.typedAt}));
+    EXPECT_EQ(sync->notes().value(fetchKey),
+        (DraftNote{QStringLiteral("PHONE"), DevicePlatform::iphone, theirs.typedAt}));
     EXPECT_EQ(*notesSpy, 1);
     EXPECT_EQ(sync->serverDraftThreadIds(), QSet<QString>{QStringLiteral("t1")});
     const DraftSync::KeyState filled = stateOf(fetchKey);
@@ -206,8 +206,7 @@ TEST_F(DraftSyncFetch, ThreadListsCountOnlyForThreadsNotTouchedSinceTheRequest)
     advance(1s);
     type(fetchKey, QString()); // after the list was requested
     const auto spy = changeCount(DraftSync::Observed::serverDraftThreadIds);
-    sync->applyServerDraftFlags({fetchThread("t1", true), fetchThread("t2", true), fetchThread("t3", false)},
-        listedAt);
+    sync->applyServerDraftFlags({fetchThread("t1", true), fetchThread("t2", true), fetchThread("t3", false)}, listedAt);
     EXPECT_EQ(sync->serverDraftThreadIds(), QSet<QString>{QStringLiteral("t2")});
     EXPECT_EQ(*spy, 1);
     sync->applyServerDraftFlags({fetchThread("t2", true)}, listedAt);

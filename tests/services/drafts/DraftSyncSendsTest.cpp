@@ -1,6 +1,5 @@
 #include "tests/services/DraftSyncTestFixture.h"
 
-
 using namespace quorell;
 using namespace quorell::test;
 using namespace std::chrono_literals;
@@ -46,8 +45,7 @@ TEST_F(DraftSyncSends, AFailedSendGivesBackItsStampOnly)
     sync->composerDidSend(sendsThreadKey, QStringLiteral("queued")); // still waits for its turn
     advance(10s);
     type(sendsThreadKey, QStringLiteral("hello"));
-    const std::optional<DraftSync::SendTicket> stamped =
-        sync->composerDidSend(sendsThreadKey, QStringLiteral("hello"));
+    const std::optional<DraftSync::SendTicket> stamped = sync->composerDidSend(sendsThreadKey, QStringLiteral("hello"));
     ASSERT_TRUE(stamped);
 
     sync->composerSendFailed(sendsThreadKey, QStringLiteral("hello"), *stamped);
@@ -56,8 +54,7 @@ TEST_F(DraftSyncSends, AFailedSendGivesBackItsStampOnly)
     EXPECT_EQ(sync->sentStamp(QStringLiteral("t1")).draftTypedAt, std::nullopt);
 
     // A stamp a turn start already claimed is not taken from a later send.
-    const std::optional<DraftSync::SendTicket> claimed =
-        sync->composerDidSend(sendsThreadKey, QStringLiteral("again"));
+    const std::optional<DraftSync::SendTicket> claimed = sync->composerDidSend(sendsThreadKey, QStringLiteral("again"));
     ASSERT_TRUE(sync->sentStamp(QStringLiteral("t1")).draftTypedAt);
     sync->composerDidSend(sendsThreadKey, QStringLiteral("next"));
     sync->composerSendFailed(sendsThreadKey, QStringLiteral("again"), *claimed);
@@ -136,4 +133,3 @@ TEST_F(DraftSyncSends, AHeldComposerWritesAgainOnceTheUserTypes)
     ASSERT_EQ(calls.size(), 2);
     EXPECT_EQ(calls[1].operation, QStringLiteral("remove"));
 }
-

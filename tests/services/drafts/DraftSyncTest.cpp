@@ -64,8 +64,9 @@ TEST_F(DraftSyncLive, LiveFormsGoThroughTheDraftEndpoints)
     EXPECT_EQ(body.value(QStringLiteral("client_now")).toString(), QStringLiteral("2025-03-01T09:31:00.000Z"));
 
     EXPECT_TRUE(runTask(live.remove(target, typedAt, account, {})).applied);
-    EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%2F1/draft?typed_at=2025-03-01T09%3A30%3A05.250Z"
-                                                "&client_now=2025-03-01T09%3A31%3A00.000Z");
+    EXPECT_EQ(backend.requests().last().target,
+        "/api/v1/threads/t%2F1/draft?typed_at=2025-03-01T09%3A30%3A05.250Z"
+        "&client_now=2025-03-01T09%3A31%3A00.000Z");
 }
 
 TEST(DraftSync, UnbindLeavesANewerBinding)

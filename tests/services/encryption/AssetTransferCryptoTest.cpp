@@ -22,11 +22,11 @@ using Crypto = AssetsAPI::AssetTransfer::Crypto;
 const QByteArray transferPlaintext = QByteArrayLiteral("quarterly plan v2\n");
 const QString transferChecksum = QStringLiteral("d1060954ff888dac9b1f99e3fc21007c0e398e8f461aec00e1409a6d87ae58aa");
 // Scheme 1, bound to "wyrle-b" and "file-src".
-const QByteArray sealedForWyrleB = QByteArray::fromHex(
-    "0102030405060708090a0b0c749f3ba798f182ea3582132b717dca5e704961abecff25004063eaff25a60cff7295");
+const QByteArray sealedForWyrleB =
+    QByteArray::fromHex("0102030405060708090a0b0c749f3ba798f182ea3582132b717dca5e704961abecff25004063eaff25a60cff7295");
 // Scheme 3 under the content key of "wyrle-a" version 7, for "file-src".
-const QByteArray sealedWithContentKey = QByteArray::fromHex(
-    "292a2b2c2d2e2f30313233342b0fc0559be9d7bef60e6c7e53e1158c49833e91d5290bf6c990af35c076ee0165d0");
+const QByteArray sealedWithContentKey =
+    QByteArray::fromHex("292a2b2c2d2e2f30313233342b0fc0559be9d7bef60e6c7e53e1158c49833e91d5290bf6c990af35c076ee0165d0");
 // The content key wrapped for "member-1" of "wyrle-a" at version 7.
 const QString wrappedContentKey =
     QStringLiteral("FRYXGBkaGxwdHh8gXwzXD888CDudheZmc/STfpOx4ZnhIjr9W54wkf44CJqPcMQIW9RcByU/3hM9D9rT");
@@ -44,9 +44,13 @@ const SymmetricKey transferContentKey = *SymmetricKey::fromRawBytes(byteRun(100)
 
 File sourceFile(std::optional<qint64> encV, std::optional<qint64> keyVersion = std::nullopt)
 {
-    return File{.sourceFileId = QStringLiteral("file-src"), .targetFileId = QStringLiteral("file-dst"),
-        .fileName = QStringLiteral("plan.txt"), .sizeBytes = transferPlaintext.size(), .checksum = transferChecksum,
-        .sourceEncV = encV, .sourceKeyVersion = keyVersion};
+    return File{.sourceFileId = QStringLiteral("file-src"),
+        .targetFileId = QStringLiteral("file-dst"),
+        .fileName = QStringLiteral("plan.txt"),
+        .sizeBytes = transferPlaintext.size(),
+        .checksum = transferChecksum,
+        .sourceEncV = encV,
+        .sourceKeyVersion = keyVersion};
 }
 
 Crypto transferPlan()
@@ -65,15 +69,21 @@ QString transferOutcome(const std::function<QByteArray()> &fn)
         return QStringLiteral("bytes");
     } catch (const transfer::Failure &failure) {
         switch (failure.kind()) {
-        case transfer::FailureKind::unusablePlan: return QStringLiteral("unusablePlan");
-        case transfer::FailureKind::cannotOpen: return QStringLiteral("cannotOpen");
-        case transfer::FailureKind::checksumMismatch: return QStringLiteral("checksumMismatch");
+        case transfer::FailureKind::unusablePlan:
+            return QStringLiteral("unusablePlan");
+        case transfer::FailureKind::cannotOpen:
+            return QStringLiteral("cannotOpen");
+        case transfer::FailureKind::checksumMismatch:
+            return QStringLiteral("checksumMismatch");
         }
     } catch (const CryptoError &error) {
         switch (error.kind()) {
-        case CryptoError::Kind::incorrectParameterSize: return QStringLiteral("CryptoError.incorrectParameterSize");
-        case CryptoError::Kind::authenticationFailure: return QStringLiteral("CryptoError.authenticationFailure");
-        case CryptoError::Kind::underlyingFailure: return QStringLiteral("CryptoError.underlyingFailure");
+        case CryptoError::Kind::incorrectParameterSize:
+            return QStringLiteral("CryptoError.incorrectParameterSize");
+        case CryptoError::Kind::authenticationFailure:
+            return QStringLiteral("CryptoError.authenticationFailure");
+        case CryptoError::Kind::underlyingFailure:
+            return QStringLiteral("CryptoError.underlyingFailure");
         }
     }
     return QStringLiteral("unknown failure");
@@ -125,7 +135,8 @@ TEST(AssetTransferCrypto, sealedFixturesOpenByteForByte)
 
     // Scheme 3: the first entry of the file's key version, whatever its wyrle.
     Crypto plan = transferPlan();
-    plan.sourceKeys.prepend({.wyrleId = QStringLiteral("wyrle-z"), .keyVersion = 6, .wrappedWck = QStringLiteral("AAAA")});
+    plan.sourceKeys.prepend(
+        {.wyrleId = QStringLiteral("wyrle-z"), .keyVersion = 6, .wrappedWck = QStringLiteral("AAAA")});
     EXPECT_EQ(transfer::openSource(sourceFile(3, 7), sealedWithContentKey, plan, transferAccountKey),
         transferPlaintext);
 }
@@ -146,7 +157,8 @@ TEST(AssetTransferCrypto, reencryptSealsForTheTargetFileUnderTheTargetKey)
 
     Crypto toAccountKey = transferPlan();
     toAccountKey.target = {.encV = 1, .wyrleId = QStringLiteral("wyrle-c"), .keyVersion = 1};
-    const QByteArray sealed = transfer::reencrypt(sourceFile(3, 7), sealedWithContentKey, toAccountKey, transferAccountKey);
+    const QByteArray sealed =
+        transfer::reencrypt(sourceFile(3, 7), sealedWithContentKey, toAccountKey, transferAccountKey);
     EXPECT_EQ(aesgcm::open(transferAccountKey, sealed,
                   transfer::contentAAD(QStringLiteral("wyrle-c"), 1, QStringLiteral("file-dst"))),
         transferPlaintext);
@@ -199,7 +211,8 @@ TEST(AssetTransferCrypto, openSourceFailures)
         {"wrapped key without padding", sourceFile(3, 7), sealedWithContentKey,
             withWrapped(wrappedContentKey.chopped(1) + QStringLiteral("A==")), QStringLiteral("unusablePlan")},
         {"wrapped key with a line break", sourceFile(3, 7), sealedWithContentKey,
-            withWrapped(wrappedContentKey.left(40) + u'\n' + wrappedContentKey.mid(40)), QStringLiteral("unusablePlan")},
+            withWrapped(wrappedContentKey.left(40) + u'\n' + wrappedContentKey.mid(40)),
+            QStringLiteral("unusablePlan")},
         {"wrapped key with padding inside", sourceFile(3, 7), sealedWithContentKey,
             withWrapped(QStringLiteral("AA==") + wrappedContentKey), QStringLiteral("unusablePlan")},
         {"wrapped key of 16 bytes", sourceFile(3, 7), sealedWithContentKey,
@@ -225,14 +238,12 @@ TEST(AssetTransferCrypto, openSourceFailures)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(transferOutcome([&] {
-            return transfer::openSource(row.file, row.ciphertext, row.plan, transferAccountKey);
-        }),
+        EXPECT_EQ(transferOutcome(
+                      [&] { return transfer::openSource(row.file, row.ciphertext, row.plan, transferAccountKey); }),
             row.outcome);
         // reencrypt passes them on unchanged.
-        EXPECT_EQ(transferOutcome([&] {
-            return transfer::reencrypt(row.file, row.ciphertext, row.plan, transferAccountKey);
-        }),
+        EXPECT_EQ(transferOutcome(
+                      [&] { return transfer::reencrypt(row.file, row.ciphertext, row.plan, transferAccountKey); }),
             row.outcome);
     }
 }
@@ -259,16 +270,16 @@ TEST(AssetTransferCrypto, reencryptFailures)
             withTarget({.encV = 3, .wyrleId = QStringLiteral("wyrle-a"), .keyVersion = 7}),
             QStringLiteral("unusablePlan")},
         {"target key not base64", sourceFile(1),
-            withTarget({.encV = 3, .wyrleId = QStringLiteral("wyrle-a"), .keyVersion = 7,
-                .wrappedWck = QStringLiteral("A")}),
+            withTarget(
+                {.encV = 3, .wyrleId = QStringLiteral("wyrle-a"), .keyVersion = 7, .wrappedWck = QStringLiteral("A")}),
             QStringLiteral("unusablePlan")},
         {"target key wrapped for another version", sourceFile(1),
-            withTarget({.encV = 3, .wyrleId = QStringLiteral("wyrle-a"), .keyVersion = 8,
-                .wrappedWck = wrappedContentKey}),
+            withTarget(
+                {.encV = 3, .wyrleId = QStringLiteral("wyrle-a"), .keyVersion = 8, .wrappedWck = wrappedContentKey}),
             QStringLiteral("CryptoError.authenticationFailure")},
         {"unknown target scheme", sourceFile(1),
-            withTarget({.encV = 2, .wyrleId = QStringLiteral("wyrle-a"), .keyVersion = 7,
-                .wrappedWck = wrappedContentKey}),
+            withTarget(
+                {.encV = 2, .wyrleId = QStringLiteral("wyrle-a"), .keyVersion = 7, .wrappedWck = wrappedContentKey}),
             QStringLiteral("unusablePlan")},
         {"target wyrle needing escapes", sourceFile(1),
             withTarget({.encV = 1, .wyrleId = QStringLiteral("wyrle\\a"), .keyVersion = 1}),
@@ -276,9 +287,8 @@ TEST(AssetTransferCrypto, reencryptFailures)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(transferOutcome([&] {
-            return transfer::reencrypt(row.file, sealedForWyrleB, row.plan, transferAccountKey);
-        }),
+        EXPECT_EQ(transferOutcome(
+                      [&] { return transfer::reencrypt(row.file, sealedForWyrleB, row.plan, transferAccountKey); }),
             row.outcome);
     }
 }

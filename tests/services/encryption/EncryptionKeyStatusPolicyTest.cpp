@@ -27,43 +27,52 @@ TEST(EncryptionKeyStatusPolicy, everyVerificationStatusHasItsPolicy)
 {
     const QList<PolicyRow> rows = {
         {keyverification::NotChecked{},
-            {.status = Status::setupRequired, .severity = Severity::informational,
+            {.status = Status::setupRequired,
+                .severity = Severity::informational,
                 .title = QStringLiteral("Set Up Encryption Key"),
                 .body = QStringLiteral("Encryption key verification has not run yet."),
                 .primaryAction = Action::retry}},
         {keyverification::Checking{},
-            {.status = Status::checking, .severity = Severity::informational,
+            {.status = Status::checking,
+                .severity = Severity::informational,
                 .title = QStringLiteral("Verifying Encryption Key..."),
                 .body = QStringLiteral("Checking this device's encryption key against the account fingerprint."),
                 .primaryAction = Action::none}},
         {keyverification::Verified{},
-            {.status = Status::verified, .severity = Severity::success,
+            {.status = Status::verified,
+                .severity = Severity::success,
                 .title = QStringLiteral("Encryption Key Verified"),
                 .body = QStringLiteral("This device's encryption key matches the account fingerprint."),
                 .primaryAction = Action::continue_}},
         {keyverification::SyncPending{},
-            {.status = Status::syncPending, .severity = Severity::warning,
+            {.status = Status::syncPending,
+                .severity = Severity::warning,
                 .title = QStringLiteral("Waiting for Encryption Key"),
                 .body = QStringLiteral("No encryption key is available on this device yet, but this account already "
                                        "has a server fingerprint. Your key may still need to be imported from a "
                                        "device where you're signed in."),
-                .primaryAction = Action::waitForSync, .allowsWaitingForSync = true}},
+                .primaryAction = Action::waitForSync,
+                .allowsWaitingForSync = true}},
         {keyverification::LocalKeyUnavailable{},
-            {.status = Status::localKeyUnavailable, .severity = Severity::warning,
+            {.status = Status::localKeyUnavailable,
+                .severity = Severity::warning,
                 .title = QStringLiteral("Encryption Key Unavailable"),
                 .body = QStringLiteral("The local encryption key is unavailable on this device. This is not a "
                                        "confirmed key mismatch; check that this computer's desktop keyring "
                                        "(Secret Service) is running and unlocked before replacing the account key."),
                 .primaryAction = Action::retry}},
         {keyverification::Mismatch{.serverFingerprint = QStringLiteral("aa"), .local = QStringLiteral("bb")},
-            {.status = Status::mismatch, .severity = Severity::critical,
+            {.status = Status::mismatch,
+                .severity = Severity::critical,
                 .title = QStringLiteral("Encryption Key Mismatch"),
                 .body = QStringLiteral("This device has a different encryption key than the account fingerprint. "
                                        "Waiting may not resolve this because a local key already exists; replacing "
                                        "the account key can make previously encrypted messages unreadable."),
-                .primaryAction = Action::useThisDeviceKey, .isTrueMismatch = true}},
+                .primaryAction = Action::useThisDeviceKey,
+                .isTrueMismatch = true}},
         {keyverification::Error{.message = QStringLiteral("Boom.")},
-            {.status = Status::error, .severity = Severity::error,
+            {.status = Status::error,
+                .severity = Severity::error,
                 .title = QStringLiteral("Something Went Wrong"),
                 .body = QStringLiteral("We couldn't verify this device's encryption key. Try again, then check "
                                        "that this computer's desktop keyring (Secret Service) is running and "
@@ -150,38 +159,44 @@ TEST(EncryptionKeyStatusPolicy, presentationTexts)
     using Presentation = Policy::ActionPresentation;
     const QList<std::pair<Status, Presentation>> rows = {
         {Status::setupRequired,
-            {.action = Action::createOrContinueWithKey, .title = QStringLiteral("Set Up Encryption Key"),
+            {.action = Action::createOrContinueWithKey,
+                .title = QStringLiteral("Set Up Encryption Key"),
                 .description = QStringLiteral("Create or continue with this device's encryption key for an account "
                                               "without a registered fingerprint."),
                 .buttonTitle = QStringLiteral("Continue")}},
         {Status::registerLocalFingerprint,
-            {.action = Action::registerLocalFingerprint, .title = QStringLiteral("Register Local Key"),
+            {.action = Action::registerLocalFingerprint,
+                .title = QStringLiteral("Register Local Key"),
                 .description =
                     QStringLiteral("Register this device's existing encryption key fingerprint for the account."),
                 .buttonTitle = QStringLiteral("Register Key")}},
         {Status::syncPending,
-            {.action = Action::waitForSync, .title = QStringLiteral("Wait for the Imported Key"),
+            {.action = Action::waitForSync,
+                .title = QStringLiteral("Wait for the Imported Key"),
                 .description = QStringLiteral("Check again once this account's existing encryption key has been "
                                               "imported into this computer's desktop keyring."),
                 .buttonTitle = QStringLiteral("Check Again")}},
         {Status::mismatch,
-            {.action = Action::useThisDeviceKey, .title = QStringLiteral("Use This Device's Key"),
-                .description = QStringLiteral(
-                    "Continue with this device's key. Messages from other devices will be unreadable."),
-                .buttonTitle = QStringLiteral("Use This Device's Key"), .isDestructive = true,
+            {.action = Action::useThisDeviceKey,
+                .title = QStringLiteral("Use This Device's Key"),
+                .description =
+                    QStringLiteral("Continue with this device's key. Messages from other devices will be unreadable."),
+                .buttonTitle = QStringLiteral("Use This Device's Key"),
+                .isDestructive = true,
                 .confirmation = Policy::ActionConfirmation{.title = QStringLiteral("Use This Device's Key?"),
                     .confirmButtonTitle = QStringLiteral("Use This Device's Key"),
                     .message = QStringLiteral("Using this device's key will update your account fingerprint. "
                                               "Messages encrypted with your previous key will become unreadable on "
                                               "all devices. This cannot be undone.")}}},
         {Status::verified,
-            {.action = Action::continue_, .title = QStringLiteral("Continue"),
+            {.action = Action::continue_,
+                .title = QStringLiteral("Continue"),
                 .description = QStringLiteral("This device's encryption key matches the account fingerprint."),
                 .buttonTitle = QStringLiteral("Continue")}},
         {Status::error,
-            {.action = Action::retry, .title = QStringLiteral("Retry Verification"),
-                .description =
-                    QStringLiteral("Check this device's key state again without replacing the account key."),
+            {.action = Action::retry,
+                .title = QStringLiteral("Retry Verification"),
+                .description = QStringLiteral("Check this device's key state again without replacing the account key."),
                 .buttonTitle = QStringLiteral("Try Again")}},
     };
     for (const auto &[status, expected] : rows)

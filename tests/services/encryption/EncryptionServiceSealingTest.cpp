@@ -177,9 +177,8 @@ TEST_F(EncryptionServiceTest, anOverrideReplacesTheLookupAndItsFailurePassesOn)
     EXPECT_FALSE(test::runTask(overridden.isDecryptionKeyAvailable()));
     EXPECT_THROW(test::runTask(overridden.requireDecryptionKey()), test::SampleError);
 
-    EncryptionService awaiting(dependencies([]() -> QCoro::Task<DecryptionKeyLookupOutcome> {
-        co_return keylookup::MissingAwaitingSync{};
-    }));
+    EncryptionService awaiting(
+        dependencies([]() -> QCoro::Task<DecryptionKeyLookupOutcome> { co_return keylookup::MissingAwaitingSync{}; }));
     EXPECT_FALSE(test::runTask(awaiting.isDecryptionKeyAvailable()));
     EXPECT_EQ(failureOf(awaiting.decryptString(sealedGreeting, {})), encryptionerror::Case(SyncPending{}));
 }
@@ -187,9 +186,7 @@ TEST_F(EncryptionServiceTest, anOverrideReplacesTheLookupAndItsFailurePassesOn)
 TEST_F(EncryptionServiceTest, messageTextsOpenWithTheCallersLookup)
 {
     const auto key = *SymmetricKey::fromRawBytes(keyBytes);
-    const auto available = [key]() -> QCoro::Task<DecryptionKeyLookupOutcome> {
-        co_return keylookup::Available{key};
-    };
+    const auto available = [key]() -> QCoro::Task<DecryptionKeyLookupOutcome> { co_return keylookup::Available{key}; };
     EXPECT_EQ(test::runTask(EncryptionService::decryptMessageText(sealedGreeting, available)),
         QStringLiteral("Hello, wyrle ✓"));
     EXPECT_EQ(cryptoFailureOf(EncryptionService::decryptMessageText(sealedRelayPayload, available)),

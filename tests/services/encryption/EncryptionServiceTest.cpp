@@ -97,7 +97,10 @@ TEST_F(EncryptionServiceTest, loadKeyFailures)
 class WriteRefusingSecretStore final : public SecretStore
 {
 public:
-    explicit WriteRefusingSecretStore(SecretStore &reads) : m_reads(reads) {}
+    explicit WriteRefusingSecretStore(SecretStore &reads)
+        : m_reads(reads)
+    {
+    }
     QCoro::Task<std::optional<QByteArray>> read(QString service, QString account) override
     {
         return m_reads.read(std::move(service), std::move(account));
@@ -189,8 +192,8 @@ TEST_F(EncryptionServiceTest, notesAreTheServicesOneLinersWithoutKeyBytes)
     test::runTask(service.generateAndStoreKey(service.keychainAccount(QStringLiteral("user-2"))));
 
     EXPECT_EQ(notes.lines(),
-        (QStringList{
-            QStringLiteral("📦 Found local-only key. Moving it into the account key item of the desktop keyring..."),
+        (QStringList{QStringLiteral(
+                         "📦 Found local-only key. Moving it into the account key item of the desktop keyring..."),
             QStringLiteral("📦 Copied the matching legacy key into this account's key item"),
             QStringLiteral("🔐 Generated and stored new encryption key in the desktop keyring")}));
 }

@@ -49,7 +49,10 @@ public:
 class KeyringAnsweringWhenAsked final : public SecretStore
 {
 public:
-    explicit KeyringAnsweringWhenAsked(test::FakeSecretStore &store) : m_store(store) {}
+    explicit KeyringAnsweringWhenAsked(test::FakeSecretStore &store)
+        : m_store(store)
+    {
+    }
 
     bool locked = false;
 
@@ -183,9 +186,8 @@ TEST_F(EncryptionServiceVerification, concurrentCallersShareOneRequestAndItsOutc
             ASSERT_TRUE(test::pumpUntil([&] { return gate->hasArrived(); }));
             gate->release(fake::Reply::json(QJsonObject{}, 500));
         }
-        ASSERT_TRUE(test::pumpUntil([&] {
-            return std::ranges::all_of(outcomes, [](const auto &o) { return o.done; });
-        }));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return std::ranges::all_of(outcomes, [](const auto &o) { return o.done; }); }));
         for (const auto &outcome : outcomes) {
             if (serverFails) {
                 EXPECT_EQ(outcome.failure, encryptionerror::Case(FingerprintFetchFailed{}));
@@ -359,8 +361,8 @@ TEST_F(EncryptionServiceVerification, aKeyOtherThanTheServersIsAMismatchOnRecord
     serverHolds(otherHash);
     EXPECT_EQ(failureOf(service->verifyKey(uid, {})), encryptionerror::Case(KeyMismatch{otherHash, keyHash}));
     EXPECT_EQ(notes.lines(),
-        QStringList{QStringLiteral("❌ Encryption key mismatch! Local: ") + keyHash.left(16) + QStringLiteral(
-                        "... Server: ") + otherHash.left(16) + QStringLiteral("...")});
+        QStringList{QStringLiteral("❌ Encryption key mismatch! Local: ") + keyHash.left(16)
+            + QStringLiteral("... Server: ") + otherHash.left(16) + QStringLiteral("...")});
     const KeyVerificationRecord &record = service->verificationRecord();
     EXPECT_TRUE(record.hasPendingKeyMismatch);
     EXPECT_EQ(record.serverFingerprint, otherHash);
@@ -375,12 +377,11 @@ TEST_F(EncryptionServiceVerification, aMatchingLegacyKeyIsCopiedAndOtherwiseTheK
         const test::EncryptionNotes notes;
         EXPECT_EQ(failureOf(service->verifyKey(uid, {})), encryptionerror::Case(SyncPending{}));
         EXPECT_EQ(notes.lines(),
-            QStringList{
-                QStringLiteral("⏳ No local key found but server has fingerprint. The key may still need to be "
-                               "imported from another device...")});
+            QStringList{QStringLiteral("⏳ No local key found but server has fingerprint. The key may still need to be "
+                                       "imported from another device...")});
         EXPECT_EQ(service->verificationRecord().serverFingerprint, keyHash);
-        EXPECT_TRUE(std::holds_alternative<keylookup::MissingAwaitingSync>(
-            test::runTask(service->lookUpDecryptionKey())));
+        EXPECT_TRUE(
+            std::holds_alternative<keylookup::MissingAwaitingSync>(test::runTask(service->lookUpDecryptionKey())));
     }
 
     store.setSecret(EncryptionService::localOnlyService, EncryptionService::legacyKeyAccount, keyBytes);
@@ -394,7 +395,8 @@ TEST_F(EncryptionServiceVerification, theReservedServerFingerprintIsPendingWitho
     const test::EncryptionNotes notes;
     storeKey(keyBytes);
     serverHolds(EncryptionService::reservedKeyFingerprint);
-    const KeyVerificationRecord before{.hasPendingKeyMismatch = true, .serverFingerprint = otherHash,
+    const KeyVerificationRecord before{.hasPendingKeyMismatch = true,
+        .serverFingerprint = otherHash,
         .serverFingerprintFirebaseUserId = uid};
     service->setVerificationRecord(before);
     EXPECT_EQ(failureOf(service->verifyKey(uid, {})), encryptionerror::Case(SyncPending{}));
@@ -443,7 +445,8 @@ TEST_F(EncryptionServiceVerification, aCallerThatGivesUpLeavesTheCheckRunning)
     EXPECT_EQ(outcome.errorType, QStringLiteral("CancellationError"));
 
     gate->release(fake::Reply::json(QJsonObject{{QStringLiteral("fingerprint"), keyHash}}));
-    ASSERT_TRUE(test::pumpUntil([&] { return service->verificationRecord().fingerprintVerifiedFirebaseUserId == uid; }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return service->verificationRecord().fingerprintVerifiedFirebaseUserId == uid; }));
 }
 
 TEST_F(EncryptionServiceVerification, aServiceGoneWhileItsCheckRunsEndsItsCallersAsCancelled)
@@ -462,8 +465,8 @@ TEST_F(EncryptionServiceVerification, acceptingMakesThisKeyTheAccountKey)
 {
     const test::EncryptionNotes notes;
     storeKey(keyBytes);
-    service->setVerificationRecord({.hasPendingKeyMismatch = true, .serverFingerprint = otherHash,
-        .serverFingerprintFirebaseUserId = uid});
+    service->setVerificationRecord(
+        {.hasPendingKeyMismatch = true, .serverFingerprint = otherHash, .serverFingerprintFirebaseUserId = uid});
     registrationAnswers(fake::Reply::json(QJsonObject{}));
     test::runTask(service->acceptNewKey(uid, {}));
 
@@ -508,8 +511,8 @@ protected:
 TEST_F(EncryptionServiceKeySync, theSyncedKeyEndsTheWaitOnTheCheckAfterItArrives)
 {
     const test::EncryptionNotes notes;
-    service->setVerificationRecord({.hasPendingKeyMismatch = true, .serverFingerprint = keyHash,
-        .serverFingerprintFirebaseUserId = uid});
+    service->setVerificationRecord(
+        {.hasPendingKeyMismatch = true, .serverFingerprint = keyHash, .serverFingerprintFirebaseUserId = uid});
     WatchedVerification outcome;
     watchVerification(service->waitForKeySync(uid, 5, 2s, {}), outcome);
     advanceSeconds(5, outcome);
@@ -528,8 +531,8 @@ TEST_F(EncryptionServiceKeySync, theSyncedKeyEndsTheWaitOnTheCheckAfterItArrives
 TEST_F(EncryptionServiceKeySync, aKeyThatNeverSyncsTimesOut)
 {
     const test::EncryptionNotes notes;
-    service->setVerificationRecord({.hasPendingKeyMismatch = true, .serverFingerprint = keyHash,
-        .serverFingerprintFirebaseUserId = uid});
+    service->setVerificationRecord(
+        {.hasPendingKeyMismatch = true, .serverFingerprint = keyHash, .serverFingerprintFirebaseUserId = uid});
     storeKey(keyBytes, false); // a local-only copy never ends the wait
     WatchedVerification outcome;
     watchVerification(service->waitForKeySync(uid, 5, 2s, {}), outcome);
@@ -544,8 +547,8 @@ TEST_F(EncryptionServiceKeySync, aKeyThatNeverSyncsTimesOut)
 
 TEST_F(EncryptionServiceKeySync, aMatchingLegacyKeyIsCopiedWhileWaiting)
 {
-    service->setVerificationRecord({.hasPendingKeyMismatch = true, .serverFingerprint = keyHash,
-        .serverFingerprintFirebaseUserId = uid});
+    service->setVerificationRecord(
+        {.hasPendingKeyMismatch = true, .serverFingerprint = keyHash, .serverFingerprintFirebaseUserId = uid});
     store.setSecret(EncryptionService::synchronizableService, EncryptionService::legacyKeyAccount, keyBytes);
     WatchedVerification outcome;
     watchVerification(service->waitForKeySync(uid, 5, 2s, {}), outcome);

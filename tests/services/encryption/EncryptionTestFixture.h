@@ -21,7 +21,11 @@ namespace quorell::test {
 class EncryptionNotes
 {
 public:
-    EncryptionNotes() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
+    EncryptionNotes()
+        : m_previous(qInstallMessageHandler(capture))
+    {
+        lines().clear();
+    }
     EncryptionNotes(const EncryptionNotes &) = delete;
     EncryptionNotes &operator=(const EncryptionNotes &) = delete;
     ~EncryptionNotes() { qInstallMessageHandler(m_previous); }
@@ -60,7 +64,10 @@ encryptionerror::Case failureOf(QCoro::Task<T> task)
 class EncryptionServiceTest : public ::testing::Test
 {
 protected:
-    EncryptionServiceTest() : service(dependencies()) {}
+    EncryptionServiceTest()
+        : service(dependencies())
+    {
+    }
 
     EncryptionService::Dependencies dependencies(EncryptionService::LookupOverride lookupOverride = {})
     {

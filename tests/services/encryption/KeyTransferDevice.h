@@ -25,19 +25,19 @@ struct KeyTransferDevice
     KeyTransferDevice(APIClient &client, FakeClock &clock, const std::optional<QString> &signedIn)
         : session(std::make_unique<AccountSession>(signedIn.value_or(QString())))
         , encryption({
-            .secrets = keyring,
-            .clock = clock,
-            .currentFirebaseUserIdProvider = [&signedIn] { return signedIn; },
-            .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
-            .decryptionKeyLookupOverride = {},
-            .fingerprints = EncryptionService::fingerprintCalls(client),
-        })
+              .secrets = keyring,
+              .clock = clock,
+              .currentFirebaseUserIdProvider = [&signedIn] { return signedIn; },
+              .keyItemScopeProvider = [] { return std::optional<QString>(QStringLiteral("proj.production")); },
+              .decryptionKeyLookupOverride = {},
+              .fingerprints = EncryptionService::fingerprintCalls(client),
+          })
         , transfer({
-            .encryption = encryption,
-            .session = *session,
-            .serverFingerprint = EncryptionService::fingerprintCalls(client).fetch,
-            .cost = transferTestCost,
-        })
+              .encryption = encryption,
+              .session = *session,
+              .serverFingerprint = EncryptionService::fingerprintCalls(client).fetch,
+              .cost = transferTestCost,
+          })
     {
     }
 

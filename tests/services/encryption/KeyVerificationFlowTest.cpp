@@ -45,7 +45,8 @@ public:
     QCoro::Task<bool> waitForKeySync(QString firebaseUserId, int maxAttempts, std::chrono::milliseconds interval,
         CancellationToken token) override
     {
-        calls.append(QStringLiteral("waitForKeySync %1 %2 %3").arg(firebaseUserId).arg(maxAttempts).arg(interval.count()));
+        calls.append(
+            QStringLiteral("waitForKeySync %1 %2 %3").arg(firebaseUserId).arg(maxAttempts).arg(interval.count()));
         co_await ended(std::move(token));
         co_return synced;
     }
@@ -71,7 +72,11 @@ void captureKeyFlowNotes(QtMsgType, const QMessageLogContext &context, const QSt
 class KeyFlowNoteCapture
 {
 public:
-    KeyFlowNoteCapture() : m_previous(qInstallMessageHandler(captureKeyFlowNotes)) { keyFlowNotes.clear(); }
+    KeyFlowNoteCapture()
+        : m_previous(qInstallMessageHandler(captureKeyFlowNotes))
+    {
+        keyFlowNotes.clear();
+    }
     ~KeyFlowNoteCapture() { qInstallMessageHandler(m_previous); }
     KeyFlowNoteCapture(const KeyFlowNoteCapture &) = delete;
     KeyFlowNoteCapture &operator=(const KeyFlowNoteCapture &) = delete;
@@ -114,7 +119,8 @@ protected:
             const KeyFlowNoteCapture capture;
             const KeyVerificationStatus status = test::runTask(op());
             EXPECT_TRUE(status == row.expected);
-            EXPECT_EQ(keyFlowNotes, row.logged.isEmpty() ? QStringList() : QStringList{keyFlowNotFinished + row.logged});
+            EXPECT_EQ(keyFlowNotes,
+                row.logged.isEmpty() ? QStringList() : QStringList{keyFlowNotFinished + row.logged});
         }
     }
 
@@ -150,8 +156,8 @@ TEST_F(KeyVerificationFlowTest, verifyOutcomes)
                 QStringLiteral("EncryptionError")},
             {"API failure", keyFlowSampleFailure, keyverification::Error{QStringLiteral("The sample failed.")},
                 QStringLiteral("SampleError")},
-            {"foreign exception", keyFlowForeignFailure, keyverification::Error{QStringLiteral("Something went wrong.")},
-                QStringLiteral("Error")},
+            {"foreign exception", keyFlowForeignFailure,
+                keyverification::Error{QStringLiteral("Something went wrong.")}, QStringLiteral("Error")},
         },
         [&] { return flow.verify(keyFlowUserId); });
     EXPECT_EQ(service.calls.first(), QStringLiteral("verifyKeyAfresh user-1"));
@@ -236,7 +242,8 @@ TEST(KeyVerificationFlow, statusForAnError)
             == KeyVerificationStatus(keyverification::LocalKeyUnavailable{.caveat = caveat}));
     }
     const auto generation = keyFlowFailure<KeyGenerationFailed>();
-    EXPECT_TRUE(KeyVerificationFlow::status(generation) == KeyVerificationStatus(keyverification::Error{errorMessage(generation)}));
+    EXPECT_TRUE(KeyVerificationFlow::status(generation)
+        == KeyVerificationStatus(keyverification::Error{errorMessage(generation)}));
     EXPECT_TRUE(KeyVerificationFlow::status(keyFlowForeignFailure)
         == KeyVerificationStatus(keyverification::Error{QStringLiteral("Something went wrong.")}));
 }

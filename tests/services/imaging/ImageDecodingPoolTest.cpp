@@ -50,7 +50,6 @@ private:
     std::shared_ptr<Gate> m_gate = std::make_shared<Gate>();
 };
 
-
 } // namespace
 
 TEST(ImageDecodingPool, ThumbnailsAreDrawnWhileEverySharedWorkerIsBusy)

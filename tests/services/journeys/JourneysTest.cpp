@@ -80,9 +80,9 @@ TEST_F(JourneysTest, ANewerConversationSupersedesTheOlderAndItsLateToken)
     journeys.endOpenConversation(tokenA, ConversationOutcome::notLoaded);
     journeys.endOpenConversation(std::nullopt, ConversationOutcome::left);
 
-    EXPECT_EQ(takeCalls(), (QList<Call>{begin("OpenConversation"), end("OpenConversation", 0, "superseded"),
-                               begin("OpenConversation"), end("OpenConversation", 0, "superseded"),
-                               begin("OpenConversation")}));
+    EXPECT_EQ(takeCalls(),
+        (QList<Call>{begin("OpenConversation"), end("OpenConversation", 0, "superseded"), begin("OpenConversation"),
+            end("OpenConversation", 0, "superseded"), begin("OpenConversation")}));
     const auto tokenB = journeys.openConversationInterval(threadB);
     journeys.endOpenConversation(tokenB, ConversationOutcome::left);
     journeys.endOpenConversation(tokenB, ConversationOutcome::left);
@@ -129,8 +129,9 @@ TEST_F(JourneysTest, OpenWyrleEndsOnlyForThePendingWyrle)
     journeys.endOpenWyrleNotLoaded(w1);
     journeys.supersedeOpenWyrle();
 
-    EXPECT_EQ(takeCalls(), (QList<Call>{begin("OpenWyrle"), end("OpenWyrle", 0, "superseded"), begin("OpenWyrle"),
-                               end("OpenWyrle"), begin("OpenWyrle"), end("OpenWyrle", 0, "not loaded")}));
+    EXPECT_EQ(takeCalls(),
+        (QList<Call>{begin("OpenWyrle"), end("OpenWyrle", 0, "superseded"), begin("OpenWyrle"), end("OpenWyrle"),
+            begin("OpenWyrle"), end("OpenWyrle", 0, "not loaded")}));
 }
 
 TEST_F(JourneysTest, ASendIsAcceptedStreamedAndRepliedOnce)
@@ -142,8 +143,9 @@ TEST_F(JourneysTest, ASendIsAcceptedStreamedAndRepliedOnce)
     journeys.markFirstStreamEvent(send);
     journeys.beginReply(send, threadA);
     journeys.beginReply(send, threadA);
-    EXPECT_EQ(takeCalls(), (QList<Call>{begin("Send", 1), begin("Accept", 2), end("Accept", 2),
-                               event("FirstStreamEvent", 1), begin("Reply", 3)}));
+    EXPECT_EQ(takeCalls(),
+        (QList<Call>{begin("Send", 1), begin("Accept", 2), end("Accept", 2), event("FirstStreamEvent", 1),
+            begin("Reply", 3)}));
 
     drawn();
     EXPECT_EQ(takeCalls(), QList<Call>{end("Send", 1)});
@@ -164,9 +166,10 @@ TEST_F(JourneysTest, EndingASendEndsOnlyWhatIsStillOpen)
     journeys.closeSession(nothing);
     journeys.beginReply(nothing, threadA);
 
-    EXPECT_EQ(takeCalls(), (QList<Call>{begin("Send", 1), begin("Accept", 2), end("Accept", 2, "start failed"),
-                               end("Send", 1, "start failed"), begin("Send", 3), begin("Accept", 4), end("Accept", 4),
-                               end("Send", 3, "ended before streamed text")}));
+    EXPECT_EQ(takeCalls(),
+        (QList<Call>{begin("Send", 1), begin("Accept", 2), end("Accept", 2, "start failed"),
+            end("Send", 1, "start failed"), begin("Send", 3), begin("Accept", 4), end("Accept", 4),
+            end("Send", 3, "ended before streamed text")}));
 }
 
 TEST_F(JourneysTest, AStreamChunkEndsOnceItsClaimedConversationIsDrawn)
@@ -176,8 +179,9 @@ TEST_F(JourneysTest, AStreamChunkEndsOnceItsClaimedConversationIsDrawn)
     journeys.endStreamChunk(unclaimed, ChunkClaim{});
     const SignpostInterval refused = journeys.beginStreamChunk();
     journeys.endStreamChunkNotHandled(refused);
-    EXPECT_EQ(takeCalls(), (QList<Call>{begin("StreamChunk", 1), end("StreamChunk", 1, "no visible text"),
-                               begin("StreamChunk", 2), end("StreamChunk", 2, "not handled")}));
+    EXPECT_EQ(takeCalls(),
+        (QList<Call>{begin("StreamChunk", 1), end("StreamChunk", 1, "no visible text"), begin("StreamChunk", 2),
+            end("StreamChunk", 2, "not handled")}));
 
     const SignpostInterval shown = journeys.beginStreamChunk();
     const SignpostInterval hidden = journeys.beginStreamChunk();
@@ -219,10 +223,10 @@ TEST_F(JourneysTest, RelayRunsAndFramesFromAnotherThreadEndOnTheMainThread)
     });
     relay.join();
     EXPECT_TRUE(runLoopUntil([&] { return signposts.calls().size() >= 9; }));
-    EXPECT_EQ(takeCalls(), (QList<Call>{begin("RelayRun", 1), event("RelayRunCreated"),
-                               event("RelayEventsConnected"), event("RelayFirstEvent"), begin("RelayFrame", 2),
-                               end("RelayFrame", 2), end("RelayRun", 1), begin("StreamChunk", 3),
-                               end("StreamChunk", 3)}));
+    EXPECT_EQ(takeCalls(),
+        (QList<Call>{begin("RelayRun", 1), event("RelayRunCreated"), event("RelayEventsConnected"),
+            event("RelayFirstEvent"), begin("RelayFrame", 2), end("RelayFrame", 2), end("RelayRun", 1),
+            begin("StreamChunk", 3), end("StreamChunk", 3)}));
 }
 
 TEST(Journeys, DeferredEndsOfJourneysGoneMeanwhileAreDropped)

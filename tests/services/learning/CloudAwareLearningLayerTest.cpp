@@ -51,9 +51,14 @@ TEST_F(CloudAwareLearningLayerTest, anEntryGetsAFreshIdAndTheTimeAndNoProviderWh
     const DelegationHistory entry = store->records().delegationHistory.first();
     EXPECT_TRUE(text::isUuid(entry.id));
     EXPECT_EQ(entry.id, entry.id.toUpper());
-    EXPECT_EQ(entry, (DelegationHistory{.id = entry.id, .timestamp = clock.now(), .fromAgent = u"LocalMacAgent"_s,
-                         .taskType = u"shell.readFile"_s, .success = false, .latencySeconds = 0.75,
-                         .devicePlatform = u"macOS"_s}));
+    EXPECT_EQ(entry,
+        (DelegationHistory{.id = entry.id,
+            .timestamp = clock.now(),
+            .fromAgent = u"LocalMacAgent"_s,
+            .taskType = u"shell.readFile"_s,
+            .success = false,
+            .latencySeconds = 0.75,
+            .devicePlatform = u"macOS"_s}));
     QFile file(storeFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QJsonObject written =
@@ -75,7 +80,8 @@ TEST_F(CloudAwareLearningLayerTest, entriesRecordedTogetherAreAllKeptInOrder)
     QStringList tools;
     for (const DelegationHistory &entry : reopened->records().delegationHistory)
         tools << entry.taskType + u' ' + entry.toProvider.value_or(QString());
-    EXPECT_EQ(tools, (QStringList{u"shell.execute hermes"_s, u"shell.writeFile hermes"_s, u"llm.inference.stream hermes"_s}));
+    EXPECT_EQ(tools,
+        (QStringList{u"shell.execute hermes"_s, u"shell.writeFile hermes"_s, u"llm.inference.stream hermes"_s}));
 }
 
 TEST_F(CloudAwareLearningLayerTest, anEntryTheStoreCannotTakeIsLostQuietly)

@@ -48,17 +48,18 @@ protected:
     CloudSyncManagerTest()
     {
         EXPECT_TRUE(test::runTask(store->save([](LearningRecords &records) {
-            records.delegationHistory.append(DelegationHistory{.id = QStringLiteral("kept"), .timestamp =
-                QDateTime::currentDateTimeUtc(), .fromAgent = QStringLiteral("LocalMacAgent")});
+            records.delegationHistory.append(DelegationHistory{.id = QStringLiteral("kept"),
+                .timestamp = QDateTime::currentDateTimeUtc(),
+                .fromAgent = QStringLiteral("LocalMacAgent")});
         })));
     }
 
     std::unique_ptr<LearningPersistenceController> openStore()
     {
-        return std::make_unique<LearningPersistenceController>(LearningPersistenceController::Dependencies{
-            .defaults = defaults,
-            .devSlot = 3,
-            .storeFile = LearningPersistenceController::defaultStoreFile(folder.path())});
+        return std::make_unique<LearningPersistenceController>(
+            LearningPersistenceController::Dependencies{.defaults = defaults,
+                .devSlot = 3,
+                .storeFile = LearningPersistenceController::defaultStoreFile(folder.path())});
     }
 
     bool keepsTheRecord() const
@@ -86,8 +87,7 @@ TEST_F(CloudSyncManagerTest, turningSyncOnWithoutACloudAccountFailsAndLeavesTheS
     } catch (const CloudSyncError &error) {
         EXPECT_EQ(error.typeName(), QStringLiteral("CloudSync"));
         EXPECT_EQ(error.errorCode(), 1);
-        EXPECT_EQ(error.message(),
-            QStringLiteral("Sync across devices isn't available on this computer."));
+        EXPECT_EQ(error.message(), QStringLiteral("Sync across devices isn't available on this computer."));
     }
 
     // The switch stays written: the caller that asked puts it back.

@@ -29,7 +29,8 @@ namespace {
 
 int learningStoreFileMode(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
@@ -70,8 +71,10 @@ class LearningPersistenceControllerTest : public ::testing::Test
 protected:
     std::unique_ptr<LearningPersistenceController> open(std::optional<int> devSlot = std::nullopt)
     {
-        return std::make_unique<LearningPersistenceController>(LearningPersistenceController::Dependencies{
-            .defaults = defaults, .devSlot = devSlot, .storeFile = storeFile});
+        return std::make_unique<LearningPersistenceController>(
+            LearningPersistenceController::Dependencies{.defaults = defaults,
+                .devSlot = devSlot,
+                .storeFile = storeFile});
     }
 
     void writeStoreFile(const QByteArray &bytes) const
@@ -98,7 +101,8 @@ TEST_F(LearningPersistenceControllerTest, aFirstLaunchLoadsAnEmptyPurelyLocalSto
 
     EXPECT_TRUE(store->isLoaded());
     EXPECT_EQ(store->records(), LearningRecords{});
-    EXPECT_EQ(store->storeDescription(), (LearningStoreDescription{.file = folder.filePath(u"QuorellLearningData.json"_s)}));
+    EXPECT_EQ(store->storeDescription(),
+        (LearningStoreDescription{.file = folder.filePath(u"QuorellLearningData.json"_s)}));
     EXPECT_FALSE(QFileInfo::exists(storeFile));
 }
 
@@ -159,14 +163,14 @@ TEST_F(LearningPersistenceControllerTest, aChangeThatCannotBeWrittenLeavesTheRec
     ASSERT_TRUE(QDir().mkdir(storeFile)); // a folder where the file belongs: the replace fails
     const test::LogCapture log("quorell.learning");
 
-    EXPECT_FALSE(test::runTask(store->save([](LearningRecords &records) {
-        records.delegationHistory.append(sampleDelegation());
-    })));
+    EXPECT_FALSE(test::runTask(
+        store->save([](LearningRecords &records) { records.delegationHistory.append(sampleDelegation()); })));
 
     EXPECT_EQ(store->records(), LearningRecords{});
     EXPECT_EQ(changes, 0);
     ASSERT_EQ(log.lines().size(), 1);
-    EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Could not write the learning store (ProtectedFileError")));
+    EXPECT_TRUE(
+        log.lines().first().startsWith(QStringLiteral("Could not write the learning store (ProtectedFileError")));
 }
 
 TEST_F(LearningPersistenceControllerTest, aFileThatDoesNotReadLeavesTheStoreUnloadedAndTheFileUntouched)
@@ -194,9 +198,8 @@ TEST_F(LearningPersistenceControllerTest, aFileThatDoesNotReadLeavesTheStoreUnlo
         EXPECT_EQ(store->records(), LearningRecords{});
         ASSERT_EQ(log.lines().size(), 1);
         EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Failed to load Core Data for Learning Layer: ")));
-        EXPECT_FALSE(test::runTask(store->save([](LearningRecords &records) {
-            records.delegationHistory.append(sampleDelegation());
-        })));
+        EXPECT_FALSE(test::runTask(
+            store->save([](LearningRecords &records) { records.delegationHistory.append(sampleDelegation()); })));
         EXPECT_EQ(storeFileBytes(), damaged.bytes);
     }
 }
@@ -207,12 +210,10 @@ TEST_F(LearningPersistenceControllerTest, changesAskedTogetherAreWrittenOneAfter
     DelegationHistory second = sampleDelegation();
     second.id = QStringLiteral("A0000000-0000-4000-8000-000000000002");
 
-    QCoro::Task<bool> first = store->save([](LearningRecords &records) {
-        records.delegationHistory.append(sampleDelegation());
-    });
-    QCoro::Task<bool> next = store->save([&second](LearningRecords &records) {
-        records.delegationHistory.append(second);
-    });
+    QCoro::Task<bool> first =
+        store->save([](LearningRecords &records) { records.delegationHistory.append(sampleDelegation()); });
+    QCoro::Task<bool> next =
+        store->save([&second](LearningRecords &records) { records.delegationHistory.append(second); });
     EXPECT_TRUE(test::runTask(std::move(next)));
     EXPECT_TRUE(test::runTask(std::move(first)));
 
@@ -224,9 +225,8 @@ TEST_F(LearningPersistenceControllerTest, changesAskedTogetherAreWrittenOneAfter
 TEST_F(LearningPersistenceControllerTest, aReloadReadsTheFileAgainWithTheMirroringAsked)
 {
     const auto store = open(3);
-    ASSERT_TRUE(test::runTask(store->save([](LearningRecords &records) {
-        records.agentSkills.append(sampleAgentSkill());
-    })));
+    ASSERT_TRUE(
+        test::runTask(store->save([](LearningRecords &records) { records.agentSkills.append(sampleAgentSkill()); })));
 
     test::runTask(store->reloadStore(store->cloudContainerIdentifier()));
 

@@ -66,7 +66,8 @@ protected:
     test::FakeClock clock;
     // Tests reach the fake backend on loopback; everything else keeps the
     // default limits.
-    SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
+    SafeWebFetcher fetcher{clock,
+        WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
     quint64 epoch = 7;
     LinkPreviewCache cache{kLinkPreviewCacheLimits};
     LinkPreviewLoader loader{{.fetcher = fetcher, .cache = cache, .signInEpoch = [this] { return epoch; }}};
@@ -194,11 +195,13 @@ TEST_F(LinkPreviewLoaderTest, RedirectsAreCheckedHopByHop)
 TEST_F(LinkPreviewLoaderTest, APictureOverItsLimitOrNotAPictureGivesATextOnlyPreview)
 {
     backend.on("GET", "/preview/huge-page")
-        .always(fake::Reply::text("<title>Huge</title><meta property='og:image' content='/preview/huge.png'>", "text/html"));
+        .always(fake::Reply::text("<title>Huge</title><meta property='og:image' content='/preview/huge.png'>",
+            "text/html"));
     backend.on("GET", "/preview/huge.png")
         .always(fake::Reply::text(QByteArray(LinkPreviewLoader::kMaxImageBytes + 1, 'x'), "image/png"));
     backend.on("GET", "/preview/junk-page")
-        .always(fake::Reply::text("<title>Junk</title><meta property='og:image' content='/preview/junk.png'>", "text/html"));
+        .always(fake::Reply::text("<title>Junk</title><meta property='og:image' content='/preview/junk.png'>",
+            "text/html"));
     backend.on("GET", "/preview/junk.png").always(fake::Reply::text("not a picture", "image/png"));
     for (const QString &path : {u"/preview/huge-page"_qs, u"/preview/junk-page"_qs}) {
         const SharedLinkPreview preview = test::runTask(loader.load(page(path)));

@@ -20,7 +20,8 @@ class SafeWebFetcherTest : public ::testing::Test
 {
 protected:
     test::FakeClock clock;
-    SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
+    SafeWebFetcher fetcher{clock,
+        WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
 };
 
 // A chunked page whose framing breaks ends early: what came is no page,

@@ -43,9 +43,11 @@ int mcpManagerStatusOf(const std::optional<APIError> &error)
 
 TEST_F(MCPServerManagerTest, ListsTestsAndRemovesOverTheWire)
 {
-    backend.on("GET", "/api/v1/mcp-servers").always(fake::Reply::json(QJsonDocument::fromJson(
-        R"([{"id":"s/1","name":"Docs","server_url":"u","transport":"sse","auth_type":"none","status":"connected",)"
-        R"("used_in":["w1"]}])").array()));
+    backend.on("GET", "/api/v1/mcp-servers")
+        .always(fake::Reply::json(QJsonDocument::fromJson(
+            R"([{"id":"s/1","name":"Docs","server_url":"u","transport":"sse","auth_type":"none","status":"connected",)"
+            R"("used_in":["w1"]}])")
+                                      .array()));
     const QList<MCPServer> servers = runTask(manager->list({}));
     ASSERT_EQ(servers.size(), 1);
     EXPECT_EQ(servers.at(0).id, u8("s/1"));

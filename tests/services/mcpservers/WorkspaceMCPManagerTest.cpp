@@ -64,8 +64,8 @@ TEST_F(WorkspaceMCPManagerWire, WritesGoToEncodedPathsWithTheirBodiesAndAcceptEm
             [&] { return manager->setTokenAccess(u8("k?1"), u8("tools:github:write"), true, {}); },
             "/api/v1/mcp/workspace/tokens/k%3F1/access", R"({"scope":"tools:github:write","enabled":true})"},
         {"approve", "POST", "/api/v1/mcp/workspace/tool-calls/{id}/approve",
-            [&] { return manager->answerToolCall(u8("c#1"), true, {}); }, "/api/v1/mcp/workspace/tool-calls/c%231/approve",
-            nullptr},
+            [&] { return manager->answerToolCall(u8("c#1"), true, {}); },
+            "/api/v1/mcp/workspace/tool-calls/c%231/approve", nullptr},
         {"reject", "POST", "/api/v1/mcp/workspace/tool-calls/{id}/reject",
             [&] { return manager->answerToolCall(u8("c1"), false, {}); }, "/api/v1/mcp/workspace/tool-calls/c1/reject",
             nullptr},
@@ -97,7 +97,8 @@ TEST_F(WorkspaceMCPManagerWire, ReadsDecodeTheirListsAndAMintLeavesAbsentFieldsO
     EXPECT_EQ(keys.first().scopes, QStringList{u8("write:messages")});
 
     backend.on("GET", "/api/v1/mcp/workspace/tool-calls")
-        .always(fake::Reply::json(QJsonArray{object(R"({"id":"c1","token_id":"k1","wyrle_id":"w1","tool":"linear.search",
+        .always(
+            fake::Reply::json(QJsonArray{object(R"({"id":"c1","token_id":"k1","wyrle_id":"w1","tool":"linear.search",
             "status":"approval_pending","argument_names":["query"],"created_at":"2026-12-01T10:00:00Z"})")}));
     const QList<WorkspaceMCPToolCall> calls = runTask(manager->listToolCalls({}));
     ASSERT_EQ(calls.size(), 1);
@@ -129,7 +130,8 @@ TEST_F(WorkspaceMCPManagerWire, RefusalsReachTheCallerWithTheirStatusAndNothingI
         std::optional<QString> message;
     };
     const std::vector<Case> cases{
-        {"400 with a message", fake::Reply::json(object(R"({"detail":"Unknown scope"})"), 400), 400, u8("Unknown scope")},
+        {"400 with a message", fake::Reply::json(object(R"({"detail":"Unknown scope"})"), 400), 400,
+            u8("Unknown scope")},
         {"404", fake::Reply::json(object(R"({"detail":"Not found"})"), 404), 404, u8("Not found")},
         {"409", fake::Reply::json(object(R"({"detail":"Already decided"})"), 409), 409, u8("Already decided")},
         {"500", fake::Reply::empty(500), 500, std::nullopt},

@@ -19,8 +19,11 @@ namespace {
 
 MemoryProposal memoryProposal(const char *id, std::optional<QString> threadId = std::nullopt)
 {
-    return MemoryProposal{.id = QString::fromUtf8(id), .wyrleId = QStringLiteral("w1"), .threadId = std::move(threadId),
-        .content = QStringLiteral("Prefers short answers"), .status = QStringLiteral("pending")};
+    return MemoryProposal{.id = QString::fromUtf8(id),
+        .wyrleId = QStringLiteral("w1"),
+        .threadId = std::move(threadId),
+        .content = QStringLiteral("Prefers short answers"),
+        .status = QStringLiteral("pending")};
 }
 
 MemoryProposal withStatus(MemoryProposal proposal, const char *status)
@@ -97,13 +100,11 @@ protected:
 
     FeatureAttempt attempt()
     {
-        return service().startFeatureAttempt(FeatureAction::approvalsApprove, AnalyticsEntryPoint::inlineContent, std::nullopt);
+        return service().startFeatureAttempt(FeatureAction::approvalsApprove, AnalyticsEntryPoint::inlineContent,
+            std::nullopt);
     }
 
-    QString lastAnnouncement() const
-    {
-        return announcer.texts().isEmpty() ? QString() : announcer.texts().constLast();
-    }
+    QString lastAnnouncement() const { return announcer.texts().isEmpty() ? QString() : announcer.texts().constLast(); }
 
     struct Review
     {
@@ -272,9 +273,10 @@ TEST_F(MemoryProposalStoreTest, MissingThreadsAreFetchedOnceInOrderAndRetriedAft
 {
     listed = {memoryThread("t-listed", QStringLiteral("Listed"))};
     QCoro::Task<bool> refresh = store->refresh();
-    loads.succeed(0, {memoryProposal("p1", QStringLiteral("t-b")), memoryProposal("p2", QStringLiteral("t-a")),
-                         memoryProposal("p3", QStringLiteral("t-b")), memoryProposal("p4", QStringLiteral("t-listed")),
-                         memoryProposal("p5")});
+    loads.succeed(0,
+        {memoryProposal("p1", QStringLiteral("t-b")), memoryProposal("p2", QStringLiteral("t-a")),
+            memoryProposal("p3", QStringLiteral("t-b")), memoryProposal("p4", QStringLiteral("t-listed")),
+            memoryProposal("p5")});
     EXPECT_EQ(threadRequests, QStringList{QStringLiteral("t-a")}) << "one at a time, in ascending order";
     threadReplies.fail(0);
     threadReplies.succeed(1, memoryThread("t-b", QStringLiteral("Budget")));
@@ -313,8 +315,10 @@ TEST_F(MemoryProposalStoreTest, SourceLabelsNameTheThreadElseTheWyrleAndKey)
         SourceLabels expected;
     } cases[] = {
         {"listed thread", proposal("w1", QStringLiteral("t-titled"), ci), {u"Pricing"_qs, u"Home"_qs}},
-        {"thread without wyrle", proposal("w1", QStringLiteral("t-nowyrle"), std::nullopt), {u"Loose"_qs, u"a wyrle"_qs}},
-        {"empty title falls back", proposal("w1", QStringLiteral("t-empty"), ci), {u"Key \u201CCI\u201D"_qs, u"Launch"_qs}},
+        {"thread without wyrle", proposal("w1", QStringLiteral("t-nowyrle"), std::nullopt),
+            {u"Loose"_qs, u"a wyrle"_qs}},
+        {"empty title falls back", proposal("w1", QStringLiteral("t-empty"), ci),
+            {u"Key \u201CCI\u201D"_qs, u"Launch"_qs}},
         {"unlabelled key", proposal("w1", std::nullopt, blank), {u"An access key"_qs, u"Launch"_qs}},
         {"personal", proposal("personal", std::nullopt, std::nullopt), {u"About me"_qs, u"Home"_qs}},
         {"unknown wyrle", proposal("w9", QStringLiteral("t-unknown"), std::nullopt), {u"Memory"_qs, u"a wyrle"_qs}},
@@ -323,6 +327,7 @@ TEST_F(MemoryProposalStoreTest, SourceLabelsNameTheThreadElseTheWyrleAndKey)
         EXPECT_EQ(store->sourceLabels(c.proposal), c.expected) << c.name;
 
     wyrles = {memoryWyrle("w1", "Launch")};
-    EXPECT_EQ(store->sourceLabels(proposal("personal", std::nullopt, std::nullopt)), (SourceLabels{u"About me"_qs, u"Ombry"_qs}))
+    EXPECT_EQ(store->sourceLabels(proposal("personal", std::nullopt, std::nullopt)),
+        (SourceLabels{u"About me"_qs, u"Ombry"_qs}))
         << "no default wyrle";
 }

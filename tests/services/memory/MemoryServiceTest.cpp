@@ -31,8 +31,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        service = std::make_unique<MemoryService>(MemoryService::Dependencies{
-            .api = *client, .session = session, .analytics = analytics.service});
+        service = std::make_unique<MemoryService>(
+            MemoryService::Dependencies{.api = *client, .session = session, .analytics = analytics.service});
     }
 
     fake::Route &creations() { return backend.on("POST", "/api/v1/memory"); }
@@ -56,7 +56,8 @@ TEST_F(MemoryServiceTest, AnEntryIsCreatedInItsScopeAndCountedInCharacters)
     EXPECT_EQ(analyticsClient.last(u8("memory_create"))[u8("content_length")], AnalyticsValue(qint64(5)));
 
     test::runTask(service->createMemory(u8("w1"), u8("x"), QStringList{u8("Plans")}));
-    EXPECT_EQ(lastBody(), object(R"({"wyrle_id":"w1","scope":"wyrle","content":"x","tags":["Plans"],"is_pinned":false})"));
+    EXPECT_EQ(lastBody(),
+        object(R"({"wyrle_id":"w1","scope":"wyrle","content":"x","tags":["Plans"],"is_pinned":false})"));
 }
 
 TEST_F(MemoryServiceTest, AFailedCreationCountsNothing)

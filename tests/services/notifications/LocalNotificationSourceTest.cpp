@@ -91,10 +91,10 @@ TEST_F(LocalNotificationSourceTest, ACompletedTurnIsDeliveredOnceWithItsThread)
     EXPECT_EQ(content.title, session->answeringAgentName(collaborators.threads[sessionThread]));
     EXPECT_EQ(content.body, QStringLiteral("Replied in \u201cLaunch plan\u201d."));
     EXPECT_TRUE(content.categoryIdentifier.isEmpty());
-    EXPECT_EQ(content.userInfo, (QVariantMap{{QStringLiteral("type"), QStringLiteral("agent_completion")},
-                                    {QStringLiteral("thread_id"), sessionThread},
-                                    {QStringLiteral("wyrle_id"), QStringLiteral("wyrle-1")},
-                                    {QStringLiteral("turn_id"), sessionTurnA}}));
+    EXPECT_EQ(content.userInfo,
+        (QVariantMap{{QStringLiteral("type"), QStringLiteral("agent_completion")},
+            {QStringLiteral("thread_id"), sessionThread}, {QStringLiteral("wyrle_id"), QStringLiteral("wyrle-1")},
+            {QStringLiteral("turn_id"), sessionTurnA}}));
 }
 
 TEST_F(LocalNotificationSourceTest, ATurnItsStreamCompletesIsDelivered)
@@ -164,12 +164,11 @@ TEST_F(LocalNotificationSourceTest, AnApprovalIsDeliveredOncePerVersionWithoutBu
     EXPECT_EQ(content.categoryIdentifier, QString()) << "answered in its thread, where the person sees it";
     EXPECT_EQ(content.body, QStringLiteral("Run the deploy"));
     // The records carry no mark that answering from the notification is safe.
-    EXPECT_EQ(content.userInfo, (QVariantMap{{QStringLiteral("type"), QStringLiteral("turn_approval")},
-                                    {QStringLiteral("thread_id"), sessionThread},
-                                    {QStringLiteral("wyrle_id"), QStringLiteral("wyrle-2")},
-                                    {QStringLiteral("turn_id"), sessionTurnA},
-                                    {QStringLiteral("approval_id"), QStringLiteral("approval-1")},
-                                    {QStringLiteral("evidence_version"), qint64(7)}}));
+    EXPECT_EQ(content.userInfo,
+        (QVariantMap{{QStringLiteral("type"), QStringLiteral("turn_approval")},
+            {QStringLiteral("thread_id"), sessionThread}, {QStringLiteral("wyrle_id"), QStringLiteral("wyrle-2")},
+            {QStringLiteral("turn_id"), sessionTurnA}, {QStringLiteral("approval_id"), QStringLiteral("approval-1")},
+            {QStringLiteral("evidence_version"), qint64(7)}}));
     EXPECT_EQ(center.presented[1].content.userInfo.value(QStringLiteral("evidence_version")), qint64(8));
     EXPECT_NE(center.presented[1].content.identifier, content.identifier);
 }
@@ -210,7 +209,8 @@ TEST_F(LocalNotificationSourceTest, AnApprovalAskedBeforeThePersonIsRaisedOnceTh
             EXPECT_TRUE(center.presented.isEmpty()) << "answered before they left";
         } else {
             ASSERT_EQ(center.presented.size(), 1);
-            EXPECT_EQ(center.presented[0].content.userInfo.value(QStringLiteral("type")), QStringLiteral("turn_approval"));
+            EXPECT_EQ(center.presented[0].content.userInfo.value(QStringLiteral("type")),
+                QStringLiteral("turn_approval"));
         }
         lookAt(sessionThread);
         lookAt(QStringLiteral("another-thread"));

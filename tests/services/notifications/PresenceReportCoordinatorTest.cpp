@@ -17,8 +17,11 @@ namespace {
 
 PresenceReportState presenceInThread(std::optional<QString> threadId, bool foreground = true)
 {
-    return PresenceReportState{.identityUserId = QStringLiteral("uid-1"), .deviceId = QStringLiteral("studio"),
-        .platform = QStringLiteral("macos"), .foreground = foreground, .visibleThreadId = std::move(threadId)};
+    return PresenceReportState{.identityUserId = QStringLiteral("uid-1"),
+        .deviceId = QStringLiteral("studio"),
+        .platform = QStringLiteral("macos"),
+        .foreground = foreground,
+        .visibleThreadId = std::move(threadId)};
 }
 
 // A coordinator whose sends wait for the test to answer them, one by one.
@@ -133,8 +136,11 @@ TEST_F(PresenceReportCoordinatorTest, AnIdenticalReportWaitsForTheRepeatInterval
         {"identical after a failed send", false, 0ms, shown, false, true},
         {"no thread where there was one", true, 1s, presenceInThread(std::nullopt), false, true},
         {"another account", true, 1s,
-            PresenceReportState{.identityUserId = QStringLiteral("uid-2"), .deviceId = shown.deviceId,
-                .platform = shown.platform, .foreground = true, .visibleThreadId = shown.visibleThreadId},
+            PresenceReportState{.identityUserId = QStringLiteral("uid-2"),
+                .deviceId = shown.deviceId,
+                .platform = shown.platform,
+                .foreground = true,
+                .visibleThreadId = shown.visibleThreadId},
             false, true},
         {"identical but forced", true, 1s, shown, true, true},
     };

@@ -76,15 +76,20 @@ TEST_F(PushKeyFileTest, CreatesOnePrivateKeyAndLoadsItAfterwards)
     EXPECT_EQ(created->raw(), rfcAlicePublic);
     EXPECT_EQ(stored(), rfcAlicePrivate) << "the raw 32 bytes, nothing else";
 
-    struct stat file {};
-    struct stat folder {};
+    struct stat file
+    {};
+    struct stat folder
+    {};
     ASSERT_EQ(::stat(QFile::encodeName(keyPath()).constData(), &file), 0);
     ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(keyPath()).path()).constData(), &folder), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);
     EXPECT_EQ(folder.st_mode & 0777, 0700u);
 
     int generated = 0;
-    const auto again = PushKeyFile::loadOrCreate(location([&] { ++generated; return QByteArray(32, 'x'); }));
+    const auto again = PushKeyFile::loadOrCreate(location([&] {
+        ++generated;
+        return QByteArray(32, 'x');
+    }));
     EXPECT_EQ(again, created);
     EXPECT_EQ(generated, 0);
 
@@ -99,7 +104,10 @@ TEST_F(PushKeyFileTest, AFileThatHoldsNoKeyIsLeftAloneForGood)
     for (const qsizetype size : {31, 33}) {
         plant(QByteArray(size, 'k'));
         int generated = 0;
-        EXPECT_FALSE(PushKeyFile::loadOrCreate(location([&] { ++generated; return rfcAlicePrivate; }))) << size;
+        EXPECT_FALSE(PushKeyFile::loadOrCreate(location([&] {
+            ++generated;
+            return rfcAlicePrivate;
+        }))) << size;
         EXPECT_FALSE(PushKeyFile::loadOrCreate(location())) << size;
         EXPECT_EQ(stored(), QByteArray(size, 'k')) << size;
         EXPECT_EQ(generated, 0) << size;

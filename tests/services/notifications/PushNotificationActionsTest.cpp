@@ -65,8 +65,8 @@ fake::Reply approvalResolved()
 // A turn's state with its pending approval, as the backend sends it.
 fake::Reply turnWaiting(const char *status = "awaiting_user", const char *approvalId = "ap-1")
 {
-    QJsonObject approval = actionJson(
-        R"({"run_id":"run-1","evidence_version":4,"title":"Run the migration","actions":["once","deny"]})");
+    QJsonObject approval =
+        actionJson(R"({"run_id":"run-1","evidence_version":4,"title":"Run the migration","actions":["once","deny"]})");
     approval.insert(QStringLiteral("approval_id"), QString::fromUtf8(approvalId));
     QJsonObject state;
     state.insert(QStringLiteral("approval_request"), approval);
@@ -95,8 +95,11 @@ Thread loadedThread(const QString &id)
 
 NotificationContent arriving(const QString &identifier, const QVariantMap &payload, const QString &category = {})
 {
-    return {.identifier = identifier, .title = QStringLiteral("Ada"), .body = QStringLiteral("Done"),
-        .categoryIdentifier = category, .userInfo = payload};
+    return {.identifier = identifier,
+        .title = QStringLiteral("Ada"),
+        .body = QStringLiteral("Done"),
+        .categoryIdentifier = category,
+        .userInfo = payload};
 }
 
 NotificationContent delivered(const QString &identifier, const QString &threadId)
@@ -109,19 +112,16 @@ QVariantMap requestPayload()
     return {{QStringLiteral("type"), QStringLiteral("tool_request")},
         {QStringLiteral("request_id"), QStringLiteral("req:1")},
         {QStringLiteral("action_token_id"), QStringLiteral("token-1")},
-        {QStringLiteral("notification_action_safe"), true},
-        {QStringLiteral("thread_id"), actionThread},
+        {QStringLiteral("notification_action_safe"), true}, {QStringLiteral("thread_id"), actionThread},
         {QStringLiteral("wyrle_id"), actionWyrle}};
 }
 
 QVariantMap turnPayload(const QVariant &evidenceVersion)
 {
     QVariantMap payload{{QStringLiteral("type"), QStringLiteral("turn_approval")},
-        {QStringLiteral("turn_id"), QStringLiteral("turn-1")},
-        {QStringLiteral("approval_id"), QStringLiteral("ap-1")},
+        {QStringLiteral("turn_id"), QStringLiteral("turn-1")}, {QStringLiteral("approval_id"), QStringLiteral("ap-1")},
         {QStringLiteral("notification_action_safe"), QStringLiteral("yes")},
-        {QStringLiteral("thread_id"), actionThread},
-        {QStringLiteral("wyrle_id"), actionWyrle}};
+        {QStringLiteral("thread_id"), actionThread}, {QStringLiteral("wyrle_id"), actionWyrle}};
     if (evidenceVersion.isValid())
         payload.insert(QStringLiteral("evidence_version"), evidenceVersion);
     return payload;
@@ -171,15 +171,18 @@ protected:
     {
         const auto id = [](const std::optional<QString> &value) { return value.value_or(QStringLiteral("-")); };
         return {
-            .requestThreadListRefresh = [this, id](std::optional<QString> wyrleId, std::optional<QString> threadId) {
-                followUps.append(QStringLiteral("list ") + id(wyrleId) + QLatin1Char(' ') + id(threadId));
-            },
-            .requestThreadMetadataRefresh = [this, id](std::optional<QString> wyrleId, QString threadId) {
-                followUps.append(QStringLiteral("record ") + id(wyrleId) + QLatin1Char(' ') + threadId);
-            },
-            .requestThreadMessagesRefresh = [this, id](std::optional<QString> wyrleId, QString threadId) {
-                followUps.append(QStringLiteral("messages ") + id(wyrleId) + QLatin1Char(' ') + threadId);
-            },
+            .requestThreadListRefresh =
+                [this, id](std::optional<QString> wyrleId, std::optional<QString> threadId) {
+                    followUps.append(QStringLiteral("list ") + id(wyrleId) + QLatin1Char(' ') + id(threadId));
+                },
+            .requestThreadMetadataRefresh =
+                [this, id](std::optional<QString> wyrleId, QString threadId) {
+                    followUps.append(QStringLiteral("record ") + id(wyrleId) + QLatin1Char(' ') + threadId);
+                },
+            .requestThreadMessagesRefresh =
+                [this, id](std::optional<QString> wyrleId, QString threadId) {
+                    followUps.append(QStringLiteral("messages ") + id(wyrleId) + QLatin1Char(' ') + threadId);
+                },
             .reconcileThread = [this](QString threadId) -> QCoro::Task<void> {
                 followUps.append(QStringLiteral("reconcile ") + threadId);
                 co_return;
@@ -188,9 +191,8 @@ protected:
                 followUps.append(force ? QStringLiteral("badge forced") : QStringLiteral("badge"));
                 co_return;
             },
-            .postAssetLibraryShouldRefresh = [this](const QString &wyrleId) {
-                followUps.append(QStringLiteral("assets ") + wyrleId);
-            },
+            .postAssetLibraryShouldRefresh =
+                [this](const QString &wyrleId) { followUps.append(QStringLiteral("assets ") + wyrleId); },
             .showInAppNotification = [this](const InAppNotificationPayload &payload) { banners.append(payload); },
             .signedInAccount = [this] { return AccountHandle(QStringLiteral("user-1"), account->token()); },
             .recordApprovalRefusal =
@@ -217,7 +219,10 @@ protected:
 
     void tap(const QVariantMap &payload) { respond(NotificationResponse::defaultActionIdentifier(), payload); }
 
-    bool completed() { return pumpUntil([this] { return completions > 0; }); }
+    bool completed()
+    {
+        return pumpUntil([this] { return completions > 0; });
+    }
 
     QJsonObject lastBody(const char *method) const
     {
@@ -299,7 +304,8 @@ TEST_F(PushNotificationActionsTest, ARequestAnswerGoesOutAndClearsTheThreadsNoti
         SCOPED_TRACE(c.button + std::string(c.alreadyHandled ? " already handled" : ""));
         backend.clearRequests();
         backend.on("POST", requestActionPath.toUtf8()).always(requestAnswered(c.alreadyHandled));
-        center.delivered = {delivered(QStringLiteral("n-1"), actionThread), delivered(QStringLiteral("n-2"), QStringLiteral("t2"))};
+        center.delivered = {delivered(QStringLiteral("n-1"), actionThread),
+            delivered(QStringLiteral("n-2"), QStringLiteral("t2"))};
         completions = 0;
         badgeLabelClears = 0;
         followUps.clear();
@@ -312,8 +318,7 @@ TEST_F(PushNotificationActionsTest, ARequestAnswerGoesOutAndClearsTheThreadsNoti
         EXPECT_EQ(sent.target, "/api/v1/notifications/requests/req%3A1/action");
         EXPECT_EQ(lastBody("POST")[QStringLiteral("action")].toString(), QString::fromUtf8(c.action));
         EXPECT_EQ(lastBody("POST")[QStringLiteral("action_token_id")].toString(), QStringLiteral("token-1"));
-        EXPECT_EQ(lastBody("POST")[QStringLiteral("device_id")].toString(),
-            QStringLiteral("Studio"));
+        EXPECT_EQ(lastBody("POST")[QStringLiteral("device_id")].toString(), QStringLiteral("Studio"));
         EXPECT_EQ(lastResult("outcome"), QString::fromUtf8(c.outcome));
         EXPECT_EQ(lastResult("failure_category"), QString::fromUtf8(c.category));
         EXPECT_EQ(center.delivered.first().identifier, QStringLiteral("n-2")) << "only the thread's notification goes";
@@ -337,7 +342,8 @@ protected:
         ASSERT_TRUE(m_connection.isConnected());
         ASSERT_TRUE(m_server.start(m_bus.address()));
         defaults.setString(DesktopNotificationCenter::authorizationKey(), QStringLiteral("authorized"));
-        m_desktop = std::make_unique<DesktopNotificationCenter>(defaults, m_badge, m_connection, QString(), [] { return false; });
+        m_desktop = std::make_unique<DesktopNotificationCenter>(defaults, m_badge, m_connection, QString(),
+            [] { return false; });
         m_desktop->setCategories(notificationCategories());
         PushNotificationActionsTest::SetUp();
     }
@@ -365,9 +371,9 @@ TEST_F(PushNotificationActionsOverTheBusTest, ASafeRequestIsAnsweredFromItsButto
     m_desktop->deliver(arriving(QStringLiteral("n-1"), requestPayload(), QStringLiteral("QUORELL_REQUEST_ACTION")));
     ASSERT_TRUE(m_server.waitForNotifications(1));
     const ServerNotification shown = m_server.notifications().constFirst();
-    EXPECT_EQ(shown.actions, (QStringList{QStringLiteral("default"), QStringLiteral("Open"),
-                                 QStringLiteral("QUORELL_REQUEST_APPROVE"), QStringLiteral("Approve"),
-                                 QStringLiteral("QUORELL_REQUEST_DENY"), QStringLiteral("Deny")}));
+    EXPECT_EQ(shown.actions,
+        (QStringList{QStringLiteral("default"), QStringLiteral("Open"), QStringLiteral("QUORELL_REQUEST_APPROVE"),
+            QStringLiteral("Approve"), QStringLiteral("QUORELL_REQUEST_DENY"), QStringLiteral("Deny")}));
 
     m_server.invokeAction(shown.id, QStringLiteral("QUORELL_REQUEST_APPROVE"));
     ASSERT_TRUE(pumpUntil([&] { return requestsTo("POST") == 1; }));
@@ -486,7 +492,8 @@ TEST_F(PushNotificationActionsTest, AnAnswerGoesOutOnlyForTheAccountTheButtonWas
 TEST_F(PushNotificationActionsTest, ATurnApprovalWithAVersionIsSentWithoutReadingTheTurn)
 {
     backend.on("POST", turnApprovalPath.toUtf8()).always(approvalResolved());
-    for (const QVariant &version : {QVariant(QStringLiteral("7")), QVariant(7), QVariant(7.0), QVariant(QStringLiteral("+7"))}) {
+    for (const QVariant &version :
+        {QVariant(QStringLiteral("7")), QVariant(7), QVariant(7.0), QVariant(QStringLiteral("+7"))}) {
         SCOPED_TRACE(version.toString().toStdString());
         completions = 0;
         followUps.clear();
@@ -496,8 +503,8 @@ TEST_F(PushNotificationActionsTest, ATurnApprovalWithAVersionIsSentWithoutReadin
 
         EXPECT_EQ(requestsTo("GET"), 0);
         EXPECT_EQ(backend.requests().last().target, "/api/v1/turns/turn-1/approval");
-        EXPECT_EQ(lastBody("POST"), actionJson(
-            R"({"choice":"once","resolve_all":false,"expected_evidence_version":7,"platform":"mac"})"));
+        EXPECT_EQ(lastBody("POST"),
+            actionJson(R"({"choice":"once","resolve_all":false,"expected_evidence_version":7,"platform":"mac"})"));
         EXPECT_EQ(lastResult("outcome"), QStringLiteral("success"));
         EXPECT_EQ(analytics.client.last(QStringLiteral("action_intent"))[QStringLiteral("entry_point")].toPlainText(),
             QStringLiteral("notification"));
@@ -614,8 +621,9 @@ TEST_F(PushNotificationActionsTest, ANavigationIsDroppedWhenTheUserOpensAnotherT
         {QStringLiteral("wyrle_id"), actionWyrle}});
     EXPECT_EQ(completions, 1) << "a tap completes at once";
     ASSERT_TRUE(pumpUntil([&] { return fetchedThreads.size() == 1; }));
-    EXPECT_EQ(followUps, (QStringList{QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("reconcile thread-1"),
-                             QStringLiteral("record wyrle-1 thread-1")}));
+    EXPECT_EQ(followUps,
+        (QStringList{QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("reconcile thread-1"),
+            QStringLiteral("record wyrle-1 thread-1")}));
 
     appState->openPendingDeepLink(DeepLinkTarget{DeepLinkTarget::Thread{loadedThread(QStringLiteral("mine"))}},
         AnalyticsEntryPoint::sidebar);
@@ -623,8 +631,10 @@ TEST_F(PushNotificationActionsTest, ANavigationIsDroppedWhenTheUserOpensAnotherT
     EXPECT_EQ(pendingThreadId(), QStringLiteral("mine"));
 
     // Two taps in a row: only the later one opens.
-    tap({{QStringLiteral("type"), QStringLiteral("human_message")}, {QStringLiteral("thread_id"), QStringLiteral("a")}});
-    tap({{QStringLiteral("type"), QStringLiteral("human_message")}, {QStringLiteral("thread_id"), QStringLiteral("b")}});
+    tap({{QStringLiteral("type"), QStringLiteral("human_message")},
+        {QStringLiteral("thread_id"), QStringLiteral("a")}});
+    tap({{QStringLiteral("type"), QStringLiteral("human_message")},
+        {QStringLiteral("thread_id"), QStringLiteral("b")}});
     ASSERT_TRUE(pumpUntil([&] { return fetchedThreads.size() == 3; }));
     threadLoads.succeed(2, loadedThread(QStringLiteral("b")));
     threadLoads.succeed(1, loadedThread(QStringLiteral("a")));
@@ -641,8 +651,9 @@ TEST_F(PushNotificationActionsTest, ATapRefreshesWhatItsTypeNeedsAndOpensTheThre
     const Case cases[] = {
         {"human_message", {QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("messages wyrle-1 thread-1")}},
         {"thread_updated", {QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("record wyrle-1 thread-1")}},
-        {"agent_completion", {QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("reconcile thread-1"),
-                                 QStringLiteral("record wyrle-1 thread-1")}},
+        {"agent_completion",
+            {QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("reconcile thread-1"),
+                QStringLiteral("record wyrle-1 thread-1")}},
         {"permission_request", {}},
         {"", {}},
     };
@@ -667,8 +678,8 @@ TEST_F(PushNotificationActionsTest, ATapRefreshesWhatItsTypeNeedsAndOpensTheThre
 
 TEST_F(PushNotificationActionsTest, ATapWithdrawsTheThreadsNotificationsForWhoeverIsSignedIn)
 {
-    center.delivered = {delivered(QStringLiteral("n-1"), actionThread), delivered(QStringLiteral("n-2"), QStringLiteral("t2")),
-        delivered(QStringLiteral("n-3"), actionThread)};
+    center.delivered = {delivered(QStringLiteral("n-1"), actionThread),
+        delivered(QStringLiteral("n-2"), QStringLiteral("t2")), delivered(QStringLiteral("n-3"), actionThread)};
     signedIn = std::nullopt;
 
     tap({{QStringLiteral("type"), QStringLiteral("tool_request")}, {QStringLiteral("thread_id"), actionThread}});
@@ -700,7 +711,8 @@ TEST_F(PushNotificationActionsTest, ATaskReminderOpensItsTaskThroughAnEscapedLin
     // A task id that would add a segment or replace the query, or a missing
     // wyrle, is no task link: the thread opens instead.
     const QList<QVariantMap> notTaskLinks{
-        {{QStringLiteral("task_id"), task + QStringLiteral("/x?wyrle_id=") + wyrle}, {QStringLiteral("wyrle_id"), wyrle}},
+        {{QStringLiteral("task_id"), task + QStringLiteral("/x?wyrle_id=") + wyrle},
+            {QStringLiteral("wyrle_id"), wyrle}},
         {{QStringLiteral("task_id"), task + QStringLiteral("?wyrle_id=") + wyrle + QStringLiteral("&a=")},
             {QStringLiteral("wyrle_id"), QStringLiteral("x")}},
         {{QStringLiteral("task_id"), task}},
@@ -722,22 +734,25 @@ TEST_F(PushNotificationActionsTest, AnArrivingNotificationIsShownAsPlannedAndSta
     appState->publishPresenceThread();
     using Option = NotificationPresentationOption;
 
-    center.deliver(arriving(QStringLiteral("n-1"), {{QStringLiteral("type"), QStringLiteral("human_message")},
-                                                       {QStringLiteral("thread_id"), actionThread},
-                                                       {QStringLiteral("wyrle_id"), actionWyrle}}));
+    center.deliver(arriving(QStringLiteral("n-1"),
+        {{QStringLiteral("type"), QStringLiteral("human_message")}, {QStringLiteral("thread_id"), actionThread},
+            {QStringLiteral("wyrle_id"), actionWyrle}}));
     EXPECT_FALSE(center.presented.last().options) << "the thread is on screen";
     ASSERT_TRUE(pumpUntil([&] { return followUps.size() == 3; }));
-    EXPECT_EQ(followUps, (QStringList{QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("messages wyrle-1 thread-1"),
-                             QStringLiteral("badge forced")}));
+    EXPECT_EQ(followUps,
+        (QStringList{QStringLiteral("list wyrle-1 thread-1"), QStringLiteral("messages wyrle-1 thread-1"),
+            QStringLiteral("badge forced")}));
 
     followUps.clear();
-    center.deliver(arriving(QStringLiteral("n-2"), {{QStringLiteral("type"), QStringLiteral("turn_failed")},
-                                                       {QStringLiteral("thread_id"), QStringLiteral("t2")}}));
+    center.deliver(arriving(QStringLiteral("n-2"),
+        {{QStringLiteral("type"), QStringLiteral("turn_failed")},
+            {QStringLiteral("thread_id"), QStringLiteral("t2")}}));
     EXPECT_EQ(center.presented.last().options,
         NotificationPresentationOptions(Option::banner) | Option::sound | Option::badge);
     ASSERT_TRUE(pumpUntil([&] { return followUps.size() == 4; }));
-    EXPECT_EQ(followUps, (QStringList{QStringLiteral("list - t2"), QStringLiteral("reconcile t2"), QStringLiteral("record - t2"),
-                             QStringLiteral("badge forced")}));
+    EXPECT_EQ(followUps,
+        (QStringList{QStringLiteral("list - t2"), QStringLiteral("reconcile t2"), QStringLiteral("record - t2"),
+            QStringLiteral("badge forced")}));
 
     followUps.clear();
     center.deliver(arriving(QStringLiteral("n-3"), requestPayload(), QStringLiteral("QUORELL_REQUEST_ACTION")));
@@ -748,12 +763,12 @@ TEST_F(PushNotificationActionsTest, AnArrivingNotificationIsShownAsPlannedAndSta
     // A wyrle's updated thread also refreshes its asset library; without a
     // wyrle nothing is posted.
     followUps.clear();
-    center.deliver(arriving(QStringLiteral("n-4"), {{QStringLiteral("type"), QStringLiteral("thread_updated")},
-                                                       {QStringLiteral("wyrle_id"), actionWyrle}}));
+    center.deliver(arriving(QStringLiteral("n-4"),
+        {{QStringLiteral("type"), QStringLiteral("thread_updated")}, {QStringLiteral("wyrle_id"), actionWyrle}}));
     center.deliver(arriving(QStringLiteral("n-5"), {{QStringLiteral("type"), QStringLiteral("thread_updated")}}));
     ASSERT_TRUE(pumpUntil([&] { return followUps.size() == 3; }));
-    EXPECT_EQ(followUps, (QStringList{QStringLiteral("list wyrle-1 -"), QStringLiteral("assets wyrle-1"),
-                             QStringLiteral("list - -")}));
+    EXPECT_EQ(followUps,
+        (QStringList{QStringLiteral("list wyrle-1 -"), QStringLiteral("assets wyrle-1"), QStringLiteral("list - -")}));
 }
 
 TEST_F(PushNotificationActionsTest, DeliveredNotificationsAreClearedOnlyForTheSignedInAccount)
@@ -769,7 +784,8 @@ TEST_F(PushNotificationActionsTest, DeliveredNotificationsAreClearedOnlyForTheSi
     ASSERT_TRUE(pumpUntil([&] { return center.delivered.isEmpty(); }));
 
     // An account change withdraws every notification of the previous one.
-    center.delivered = {delivered(QStringLiteral("n-2"), actionThread), delivered(QStringLiteral("n-3"), QStringLiteral("t2"))};
+    center.delivered = {delivered(QStringLiteral("n-2"), actionThread),
+        delivered(QStringLiteral("n-3"), QStringLiteral("t2"))};
     push->resetAccountState();
     EXPECT_TRUE(center.delivered.isEmpty());
 }
@@ -790,18 +806,37 @@ TEST_F(PushNotificationActionsTest, AnAnswerStillRunningWhenTheServiceGoesComple
 TEST(PushNotificationPayload, ReadsTheVersionAndTheSafeFlagByTheirKinds)
 {
     const std::pair<QVariant, std::optional<qint64>> versions[] = {
-        {QStringLiteral("7"), 7}, {QStringLiteral("+7"), 7}, {QStringLiteral("-7"), std::nullopt},
-        {QStringLiteral("0"), std::nullopt}, {QStringLiteral(" 7"), std::nullopt}, {QStringLiteral("7x"), std::nullopt},
-        {QString(), std::nullopt}, {7, 7}, {qint64(1) << 40, qint64(1) << 40}, {0, std::nullopt}, {-2, std::nullopt},
-        {7.0, 7}, {7.5, std::nullopt}, {true, std::nullopt}, {QVariant(), std::nullopt},
+        {QStringLiteral("7"), 7},
+        {QStringLiteral("+7"), 7},
+        {QStringLiteral("-7"), std::nullopt},
+        {QStringLiteral("0"), std::nullopt},
+        {QStringLiteral(" 7"), std::nullopt},
+        {QStringLiteral("7x"), std::nullopt},
+        {QString(), std::nullopt},
+        {7, 7},
+        {qint64(1) << 40, qint64(1) << 40},
+        {0, std::nullopt},
+        {-2, std::nullopt},
+        {7.0, 7},
+        {7.5, std::nullopt},
+        {true, std::nullopt},
+        {QVariant(), std::nullopt},
     };
     for (const auto &[value, expected] : versions)
         EXPECT_EQ(PushNotificationService::evidenceVersion(value), expected) << value.toString().toStdString();
 
     const std::pair<QVariant, bool> flags[] = {
-        {true, true}, {false, false}, {QStringLiteral("YES"), true}, {QStringLiteral("True"), true},
-        {QStringLiteral("1"), true}, {QStringLiteral("on"), false}, {QStringLiteral(""), false}, {1, true}, {0, false},
-        {0.5, true}, {QVariant(), false},
+        {true, true},
+        {false, false},
+        {QStringLiteral("YES"), true},
+        {QStringLiteral("True"), true},
+        {QStringLiteral("1"), true},
+        {QStringLiteral("on"), false},
+        {QStringLiteral(""), false},
+        {1, true},
+        {0, false},
+        {0.5, true},
+        {QVariant(), false},
     };
     for (const auto &[value, expected] : flags)
         EXPECT_EQ(PushNotificationService::notificationActionSafe(value), expected) << value.toString().toStdString();

@@ -18,8 +18,12 @@ const QString plannerWyrle = QStringLiteral("wyrle-1");
 
 planner::Inputs plannerInputs(std::optional<QString> type, std::optional<QString> presence = std::nullopt)
 {
-    return {.type = std::move(type), .threadId = plannerThread, .wyrleId = plannerWyrle,
-        .title = QStringLiteral("Ada"), .body = QStringLiteral("Done"), .presenceThreadId = std::move(presence)};
+    return {.type = std::move(type),
+        .threadId = plannerThread,
+        .wyrleId = plannerWyrle,
+        .title = QStringLiteral("Ada"),
+        .body = QStringLiteral("Done"),
+        .presenceThreadId = std::move(presence)};
 }
 
 // A request notification that may be answered from the app's banner.
@@ -73,7 +77,8 @@ TEST(PushNotificationPresentationPlanner, ChoosesThePlanByTheFirstRuleThatMatche
             listRefresh({.presentation = Presentation::none, .refreshThreadMetadataId = plannerThread})},
         {"thread updated without a thread", updatedWithoutThread, listRefresh({.presentation = Presentation::none})},
         {"message on screen", plannerInputs(QStringLiteral("human_message"), plannerThread),
-            listRefresh({.presentation = Presentation::none, .reloadMessagesThreadId = plannerThread,
+            listRefresh({.presentation = Presentation::none,
+                .reloadMessagesThreadId = plannerThread,
                 .refreshActivityBadge = true})},
         {"key question, nothing on screen", plannerInputs(QStringLiteral("key_question")),
             listRefresh({.presentation = Presentation::systemBannerSound, .refreshActivityBadge = true})},
@@ -86,17 +91,25 @@ TEST(PushNotificationPresentationPlanner, ChoosesThePlanByTheFirstRuleThatMatche
         {"request with an empty id", emptyRequest, fallback},
         {"request without a token", noToken, fallback},
         {"turn on screen", plannerInputs(QStringLiteral("agent_completion"), plannerThread),
-            listRefresh({.presentation = Presentation::none, .reconcileThreadId = plannerThread,
-                .reloadMessagesThreadId = plannerThread, .refreshThreadMetadataId = plannerThread})},
+            listRefresh({.presentation = Presentation::none,
+                .reconcileThreadId = plannerThread,
+                .reloadMessagesThreadId = plannerThread,
+                .refreshThreadMetadataId = plannerThread})},
         {"completion elsewhere", plannerInputs(QStringLiteral("agent_completion"), QStringLiteral("t2")),
-            listRefresh({.presentation = Presentation::badgeOnly, .reconcileThreadId = plannerThread,
-                .refreshThreadMetadataId = plannerThread, .refreshActivityBadge = true})},
+            listRefresh({.presentation = Presentation::badgeOnly,
+                .reconcileThreadId = plannerThread,
+                .refreshThreadMetadataId = plannerThread,
+                .refreshActivityBadge = true})},
         {"failure elsewhere", plannerInputs(QStringLiteral("turn_failed")),
-            listRefresh({.presentation = Presentation::systemBannerSound, .reconcileThreadId = plannerThread,
-                .refreshThreadMetadataId = plannerThread, .refreshActivityBadge = true})},
+            listRefresh({.presentation = Presentation::systemBannerSound,
+                .reconcileThreadId = plannerThread,
+                .refreshThreadMetadataId = plannerThread,
+                .refreshActivityBadge = true})},
         {"approval reminder elsewhere", plannerInputs(QStringLiteral("turn_approval_reminder")),
-            listRefresh({.presentation = Presentation::systemBannerSound, .reconcileThreadId = plannerThread,
-                .refreshThreadMetadataId = plannerThread, .refreshActivityBadge = true})},
+            listRefresh({.presentation = Presentation::systemBannerSound,
+                .reconcileThreadId = plannerThread,
+                .refreshThreadMetadataId = plannerThread,
+                .refreshActivityBadge = true})},
         {"turn type without a thread", failedWithoutThread, fallback},
         {"unknown type", plannerInputs(QStringLiteral("task_reminder"), plannerThread), fallback},
     };
@@ -112,10 +125,12 @@ TEST(PushNotificationPresentationPlanner, AnActionableRequestGetsTheBadgeAndAnIn
     EXPECT_FALSE(banner.id.isNull());
     EXPECT_EQ(banner.title, QStringLiteral("Ada"));
     EXPECT_EQ(banner.body, QStringLiteral("Done"));
-    EXPECT_EQ(banner.actionMetadata, (NotificationActionMetadata{.requestId = QStringLiteral("request-1"),
-                                         .actionTokenId = QStringLiteral("token-1"), .threadId = plannerThread}));
-    EXPECT_EQ(plan, (Plan{.presentation = Presentation::badgeOnly, .inAppNotification = banner,
-                        .refreshActivityBadge = true}));
+    EXPECT_EQ(banner.actionMetadata,
+        (NotificationActionMetadata{.requestId = QStringLiteral("request-1"),
+            .actionTokenId = QStringLiteral("token-1"),
+            .threadId = plannerThread}));
+    EXPECT_EQ(plan,
+        (Plan{.presentation = Presentation::badgeOnly, .inAppNotification = banner, .refreshActivityBadge = true}));
 
     // Each banner is new; everything else of the plan is the same.
     Plan again = planner::plan(actionableRequest());

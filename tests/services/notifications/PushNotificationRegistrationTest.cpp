@@ -36,10 +36,10 @@ const char *const registerPath = "/api/v1/notifications/devices";
 
 fake::Reply registrationReply(const QString &token = QStringLiteral("tok:1"))
 {
-    return fake::Reply::json(QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("user_id"), QStringLiteral("uid-1")},
-        {QStringLiteral("device_id"), QStringLiteral("Studio")}, {QStringLiteral("platform"), QStringLiteral("macos")},
-        {QStringLiteral("apns_token"), token}, {QStringLiteral("enabled"), true},
-        {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00Z")},
+    return fake::Reply::json(QJsonObject{{QStringLiteral("id"), 1},
+        {QStringLiteral("user_id"), QStringLiteral("uid-1")}, {QStringLiteral("device_id"), QStringLiteral("Studio")},
+        {QStringLiteral("platform"), QStringLiteral("macos")}, {QStringLiteral("apns_token"), token},
+        {QStringLiteral("enabled"), true}, {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00Z")},
         {QStringLiteral("updated_at"), QStringLiteral("2026-01-01T00:00:00Z")}});
 }
 
@@ -105,9 +105,8 @@ protected:
     void settle()
     {
         pumpEvents();
-        ASSERT_TRUE(pumpUntil([this] {
-            return push().registrationTask().isFinished() && push().tokenFetchTask().isFinished();
-        }));
+        ASSERT_TRUE(pumpUntil(
+            [this] { return push().registrationTask().isFinished() && push().tokenFetchTask().isFinished(); }));
         pumpEvents();
     }
 
@@ -154,12 +153,15 @@ TEST_F(PushNotificationRegistrationTest, ThePlatformTokenLeadsToOneRegistrationO
     const fake::Request sent = registrations().last();
     EXPECT_EQ(sent.header("Authorization"), "Bearer id-token-1");
     EXPECT_FALSE(sent.hasHeader("X-Wyrle-Key"));
-    EXPECT_EQ(lastBody(), (QJsonObject{{QStringLiteral("device_id"), QStringLiteral("Studio")},
-                              {QStringLiteral("platform"), QStringLiteral("macos")},
-                              {QStringLiteral("apns_token"), QStringLiteral("tok:1")},
-                              {QStringLiteral("enabled"), true}, {QStringLiteral("push_public_key"), currentKey()}}));
+    EXPECT_EQ(lastBody(),
+        (QJsonObject{{QStringLiteral("device_id"), QStringLiteral("Studio")},
+            {QStringLiteral("platform"), QStringLiteral("macos")},
+            {QStringLiteral("apns_token"), QStringLiteral("tok:1")}, {QStringLiteral("enabled"), true},
+            {QStringLiteral("push_public_key"), currentKey()}}));
     EXPECT_EQ(push().lastRegistration(),
-        (Registration{.userId = QStringLiteral("uid-1"), .token = QStringLiteral("tok:1"), .pushPublicKey = currentKey()}));
+        (Registration{.userId = QStringLiteral("uid-1"),
+            .token = QStringLiteral("tok:1"),
+            .pushPublicKey = currentKey()}));
 }
 
 TEST_F(PushNotificationRegistrationTest, ATokenTheMessagingLayerAnnouncesIsRegisteredWhileSomeoneIsSignedIn)
@@ -238,7 +240,8 @@ TEST_F(PushNotificationRegistrationTest, AFailedRegistrationIsNeitherRecordedNor
         EXPECT_EQ(registrations().size(), 1);
         EXPECT_FALSE(push().lastRegistration());
         ASSERT_FALSE(log.lines().isEmpty());
-        EXPECT_TRUE(log.lines().last().startsWith(QStringLiteral("Registering the messaging token with the backend failed:")))
+        EXPECT_TRUE(
+            log.lines().last().startsWith(QStringLiteral("Registering the messaging token with the backend failed:")))
             << log.lines().last().toStdString();
     }
 }
@@ -375,7 +378,8 @@ TEST_F(PushNotificationRegistrationTest, DisablingTakesEveryTokenOfTheAccountOff
             targets.insert(request.target);
             EXPECT_EQ(request.header("Authorization"), "Bearer id-token-1");
         }
-    EXPECT_EQ(targets, (QSet<QByteArray>{"/api/v1/notifications/devices/tok%3Aa", "/api/v1/notifications/devices/tok%3Ab"}));
+    EXPECT_EQ(targets,
+        (QSet<QByteArray>{"/api/v1/notifications/devices/tok%3Aa", "/api/v1/notifications/devices/tok%3Ab"}));
 
     // A service that knows no token takes the messaging layer's own off.
     backend.clearRequests();

@@ -50,7 +50,8 @@ QJsonObject ombryStateJson(const std::optional<QString> &recommended, const QStr
     QJsonArray listed;
     for (const QString &model : models)
         listed.append(QJsonObject{{u8("id"), model}});
-    QJsonObject state{{u8("provider_account_id"), u8("a1")}, {u8("status"), u8("ready")}, {u8("model_metadata"), listed}};
+    QJsonObject state{{u8("provider_account_id"), u8("a1")}, {u8("status"), u8("ready")},
+        {u8("model_metadata"), listed}};
     if (recommended)
         state.insert(u8("recommended_model"), *recommended);
     return state;
@@ -100,8 +101,8 @@ protected:
     void makeAccountObjects()
     {
         makeProviderAccounts();
-        RoleService &madeRoles = session->make<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = *session, .notifications = bus});
+        RoleService &madeRoles = session->make<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = *session, .notifications = bus});
         session->expose(roles, madeRoles);
         ProviderReadinessStore &made = session->make<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{
             .loadAccounts = [](bool) -> QCoro::Task<ProviderReadinessStore::AccountRead> { co_return {}; },

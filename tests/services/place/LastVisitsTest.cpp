@@ -269,7 +269,12 @@ TEST_F(LastVisitsTest, WhatWaitedForTheReadGoesWithTheSessionAndTheNextAccountSt
 
 TEST_F(LastVisitsTest, LeavingTheForegroundStampsWhereTheUserIsAndSendsAtOnce)
 {
-    struct Change { ScenePhase from; ScenePhase to; bool leaves; };
+    struct Change
+    {
+        ScenePhase from;
+        ScenePhase to;
+        bool leaves;
+    };
     for (const Change change : {Change{ScenePhase::active, ScenePhase::background, true},
              Change{ScenePhase::active, ScenePhase::inactive, true},
              Change{ScenePhase::inactive, ScenePhase::background, false},
@@ -288,15 +293,15 @@ TEST_F(LastVisitsTest, LeavingTheForegroundStampsWhereTheUserIsAndSendsAtOnce)
         EXPECT_EQ(lastVisitOf(state, lastVisitsW1), change.leaves ? placeTime(500) : placeTime(100));
         EXPECT_EQ(state.threadVisits.value(lastVisitsT1), change.leaves ? placeTime(500) : placeTime(100));
         if (change.leaves) {
-            ASSERT_TRUE(test::pumpUntil([&] { return saves().calls() == savesBefore + 1 && !store->hasUnsentChanges(); }))
-                << "without the pause";
+            ASSERT_TRUE(test::pumpUntil([&] {
+                return saves().calls() == savesBefore + 1 && !store->hasUnsentChanges();
+            })) << "without the pause";
         } else {
             EXPECT_FALSE(store->hasUnsentChanges());
         }
         EXPECT_EQ(visits->presentWyrle(), lastVisitsW1) << "kept";
         EXPECT_EQ(visits->presentThreadId(), lastVisitsT1);
     }
-
 }
 
 TEST_F(LastVisitsTest, SignOutForgetsWhatThisDeviceKeptOfTheAccountAlone)
@@ -306,7 +311,8 @@ TEST_F(LastVisitsTest, SignOutForgetsWhatThisDeviceKeptOfTheAccountAlone)
     visits->arriveAtWyrle(lastVisitsW1, placeTime(100));
     test::runTask(store->flush());
     defaults.setData(QStringLiteral("lastVisits"),
-        QByteArrayLiteral(R"({"accountId":"uid-1","wyrles":{"w1":100},"threads":{"t1":150},"lastThreadIds":{"w1":"t1"}})"));
+        QByteArrayLiteral(
+            R"({"accountId":"uid-1","wyrles":{"w1":100},"threads":{"t1":150},"lastThreadIds":{"w1":"t1"}})"));
 
     switchTo(std::nullopt);
     EXPECT_FALSE(defaults.contains(QStringLiteral("lastWyrle.uid-1")));

@@ -98,7 +98,10 @@ protected:
         return bodies;
     }
 
-    bool settled() { return pumpUntil([this] { return !store->hasUnsentChanges(); }); }
+    bool settled()
+    {
+        return pumpUntil([this] { return !store->hasUnsentChanges(); });
+    }
 
     // What the next session's backend user starts with.
     std::optional<QString> backendUserId = QStringLiteral("u1");

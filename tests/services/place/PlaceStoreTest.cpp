@@ -49,8 +49,7 @@ QStringList placeVisitedThreads(const QJsonObject &body)
 }
 
 class PlaceStoreTest : public test::PlaceStoreFixture
-{
-};
+{};
 
 } // namespace
 
@@ -76,7 +75,8 @@ TEST_F(PlaceStoreTest, ABurstOfChangesIsOneSaveTwoSecondsAfterTheLast)
     ASSERT_TRUE(settled());
     ASSERT_EQ(saves().calls(), 1);
     const QJsonObject body = savedBodies().first();
-    EXPECT_EQ(placeVisitedThreads(body), (QStringList{QStringLiteral("t0"), QStringLiteral("t1"), QStringLiteral("t2")}));
+    EXPECT_EQ(placeVisitedThreads(body),
+        (QStringList{QStringLiteral("t0"), QStringLiteral("t1"), QStringLiteral("t2")}));
     EXPECT_EQ(body[QStringLiteral("activity_seen")][QStringLiteral("signature")], QStringLiteral("sig"));
     // The reply to a change is the account's first read.
     EXPECT_TRUE(store->hasRead());
@@ -267,10 +267,11 @@ TEST_F(PlaceStoreTest, TheDeviceKeptPlaceIsAdoptedOnceAndRemovedOnlyOnceAcknowle
         backendUser->set(User{.id = QStringLiteral("u1")});
         backend.clearRequests();
         defaults.setData(QStringLiteral("lastVisits"),
-            QByteArrayLiteral(R"({"accountId":"uid-1","wyrles":{"w1":100},"threads":{"t1":150},"lastThreadIds":{"w1":"t1"}})"));
+            QByteArrayLiteral(
+                R"({"accountId":"uid-1","wyrles":{"w1":100},"threads":{"t1":150},"lastThreadIds":{"w1":"t1"}})"));
         defaults.setStringList(QStringLiteral("wyrleOrder.u1"), {QStringLiteral("w2"), QStringLiteral("w1")});
-        reads().always(fake::Reply::json(
-            placeReplyJson(accountHasOrder ? std::optional<QStringList>(QStringList{QStringLiteral("w1")}) : std::nullopt)));
+        reads().always(fake::Reply::json(placeReplyJson(
+            accountHasOrder ? std::optional<QStringList>(QStringList{QStringLiteral("w1")}) : std::nullopt)));
         saves().once(fake::Reply::json(QJsonObject{}, 500));
         saves().always(placeEcho);
 
@@ -287,8 +288,9 @@ TEST_F(PlaceStoreTest, TheDeviceKeptPlaceIsAdoptedOnceAndRemovedOnlyOnceAcknowle
         EXPECT_EQ(placeVisitedThreads(sent), QStringList{QStringLiteral("t1")});
         EXPECT_EQ(sent[QStringLiteral("wyrles")].toArray().size(), 1);
         EXPECT_EQ(sent.contains(QStringLiteral("wyrle_order")), !accountHasOrder) << "never over the account's order";
-        EXPECT_EQ(store->wyrleOrder(), accountHasOrder ? QStringList{QStringLiteral("w1")}
-                                                       : (QStringList{QStringLiteral("w2"), QStringLiteral("w1")}));
+        EXPECT_EQ(store->wyrleOrder(),
+            accountHasOrder ? QStringList{QStringLiteral("w1")}
+                            : (QStringList{QStringLiteral("w2"), QStringLiteral("w1")}));
 
         // Adopted once: a later read finds it again but takes nothing.
         defaults.setStringList(QStringLiteral("wyrleOrder.u1"), {QStringLiteral("w9")});

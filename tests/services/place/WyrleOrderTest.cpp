@@ -49,10 +49,10 @@ TEST(WyrleOrder, SortsByFirstPositionThenInputOrderWithDefaultsFirst)
         const char *order;
         const char *expected;
     } cases[] = {
-        {"abcD", "", "Dabc"},       // no order: defaults lead, the rest as given
-        {"abc", "cxa", "cab"},      // an unknown id changes nothing; unlisted ones follow
-        {"abc", "bab", "bac"},      // an id listed twice keeps its first position
-        {"Abc", "cba", "Acb"},      // a default listed last still leads
+        {"abcD", "", "Dabc"},  // no order: defaults lead, the rest as given
+        {"abc", "cxa", "cab"}, // an unknown id changes nothing; unlisted ones follow
+        {"abc", "bab", "bac"}, // an id listed twice keeps its first position
+        {"Abc", "cba", "Acb"}, // a default listed last still leads
     };
     for (const auto &c : cases) {
         const QList<Wyrle> sorted =
@@ -70,11 +70,11 @@ TEST(WyrleOrder, MoveKeepsDefaultsInPlaceAndClampsTheIndex)
         qsizetype index;
         const char *expected;
     } cases[] = {
-        {"Abcd", "d", 0, "adbc"},   // to the front: right after the default
-        {"Abcd", "b", 99, "acdb"},  // beyond the end: last
+        {"Abcd", "d", 0, "adbc"},  // to the front: right after the default
+        {"Abcd", "b", 99, "acdb"}, // beyond the end: last
         {"Abcd", "b", 2, "acbd"},
-        {"Abcd", "a", 3, "abcd"},   // a default does not move
-        {"Abcd", "x", 0, "abcd"},   // nor does a wyrle not shown
+        {"Abcd", "a", 3, "abcd"}, // a default does not move
+        {"Abcd", "x", 0, "abcd"}, // nor does a wyrle not shown
         {"ABc", "c", -5, "abc"},
     };
     for (const auto &c : cases) {

@@ -70,8 +70,9 @@ protected:
         APIClientFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         downloader = downloaderInto(folder.path());
-        fake::serveChatFiles(backend, {{QStringLiteral("f1"), {QByteArrayLiteral("first")}},
-                                          {QStringLiteral("f2"), {QByteArrayLiteral("second")}}});
+        fake::serveChatFiles(backend,
+            {{QStringLiteral("f1"), {QByteArrayLiteral("first")}},
+                {QStringLiteral("f2"), {QByteArrayLiteral("second")}}});
     }
 
     GeneratedFilePreviewPresenter::Dependencies dependencies()
@@ -82,10 +83,7 @@ protected:
     }
     QString root() const { return folder.path() + QStringLiteral("/previews"); }
     // Files left in the temporary folder outside the previews' root.
-    QStringList strayDownloads() const
-    {
-        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-    }
+    QStringList strayDownloads() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
 
     QTemporaryDir folder;
     std::unique_ptr<APIDownloader> downloader;
@@ -141,14 +139,15 @@ TEST_F(GeneratedFilePreviewPresenterTest, AnOpenMovesTheFileIntoAPrivateRequestF
     const QFileInfo copy(*presenter.previewPath());
     EXPECT_EQ(copy.fileName(), QStringLiteral("summary.pdf"));
     EXPECT_EQ(ProtectedFiles::read(copy.filePath()), QByteArrayLiteral("first"));
-    const QFile::Permissions ownerGroupOther = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-        | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    const QFile::Permissions ownerGroupOther = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_EQ(copy.permissions() & ownerGroupOther, QFile::ReadOwner | QFile::WriteOwner);
     const QFileInfo requestFolder(copy.path());
     EXPECT_EQ(requestFolder.path(), presenter.sessionFolder());
     EXPECT_EQ(requestFolder.permissions() & (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
         QFile::Permissions());
-    const QRegularExpression upperUuid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+    const QRegularExpression upperUuid(
+        QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     EXPECT_TRUE(upperUuid.match(requestFolder.fileName()).hasMatch()) << requestFolder.fileName().toStdString();
     EXPECT_TRUE(upperUuid.match(QFileInfo(presenter.sessionFolder()).fileName()).hasMatch());
     EXPECT_TRUE(strayDownloads().isEmpty()) << strayDownloads().join(u',').toStdString();
@@ -303,7 +302,8 @@ TEST_F(GeneratedFilePreviewPresenterTest, TheSweepNeverFollowsALink)
     const QString nextRoot = nextRun.path() + QStringLiteral("/QuorellGeneratedFilePreviews");
     ASSERT_TRUE(QDir().mkpath(nextRoot + QStringLiteral("/OLD-SESSION")));
     ASSERT_TRUE(QFile::link(elsewhere, nextRoot + QStringLiteral("/linked-folder")));
-    ASSERT_TRUE(QFile::link(elsewhere + QStringLiteral("/keep.txt"), nextRoot + QStringLiteral("/OLD-SESSION/linked-file")));
+    ASSERT_TRUE(
+        QFile::link(elsewhere + QStringLiteral("/keep.txt"), nextRoot + QStringLiteral("/OLD-SESSION/linked-file")));
     deps.temporaryFolder = nextRun.path();
     GeneratedFilePreviewPresenter presenter(deps);
     EXPECT_FALSE(QFileInfo::exists(nextRoot));

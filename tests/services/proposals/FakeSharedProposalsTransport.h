@@ -66,8 +66,7 @@ public:
             account);
         return cardReplies.next();
     }
-    QCoro::Task<SharedProposalAgentStart> startAgent(QString proposalId, QString assignmentId,
-        QString account) override
+    QCoro::Task<SharedProposalAgentStart> startAgent(QString proposalId, QString assignmentId, QString account) override
     {
         record(QStringLiteral("startAgent"), proposalId + QLatin1Char('/') + assignmentId, account);
         return startReplies.next();

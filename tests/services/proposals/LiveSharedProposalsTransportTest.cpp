@@ -46,7 +46,8 @@ TEST_F(LiveSharedProposalsTransportTest, ReadsGoOutWithTheKeyButThePendingListDo
     EXPECT_FALSE(last().hasHeader("X-Wyrle-Key"));
     EXPECT_EQ(last().header("Authorization"), "Bearer id-token-1");
 
-    backend.on("GET", "/api/v1/wyrles/{id}/proposals").always(fake::Reply::json(QJsonArray{object(sharedProposalJson)}));
+    backend.on("GET", "/api/v1/wyrles/{id}/proposals")
+        .always(fake::Reply::json(QJsonArray{object(sharedProposalJson)}));
     const QList<SharedProposal> listed = runTask(transport->list(u8("w/1"), account));
     EXPECT_EQ(listed, QList<SharedProposal>{sampleSharedProposal()});
     EXPECT_EQ(last().target, "/api/v1/wyrles/w%2F1/proposals");
@@ -93,11 +94,12 @@ TEST_F(LiveSharedProposalsTransportTest, AThreadWithoutAProposalAnswersNullWhile
 TEST_F(LiveSharedProposalsTransportTest, WritesCarryTheirBodiesOrNoneAtAll)
 {
     backend.on("POST", "/api/v1/wyrles/{id}/proposals").always(fake::Reply::json(object(sharedProposalJson)));
-    for (const char *action : {"/api/v1/proposals/{id}/responses", "/api/v1/proposals/{id}/lock",
-             "/api/v1/proposals/{id}/withdraw"})
+    for (const char *action :
+        {"/api/v1/proposals/{id}/responses", "/api/v1/proposals/{id}/lock", "/api/v1/proposals/{id}/withdraw"})
         backend.on("POST", action).always(fake::Reply::json(object(sharedProposalJson)));
     backend.on("PUT", "/api/v1/proposals/{id}").always(fake::Reply::json(object(sharedProposalJson)));
-    backend.on("PUT", "/api/v1/proposals/{id}/assignments/{a}/agent").always(fake::Reply::json(object(sharedProposalJson)));
+    backend.on("PUT", "/api/v1/proposals/{id}/assignments/{a}/agent")
+        .always(fake::Reply::json(object(sharedProposalJson)));
     const QJsonObject started = object(R"({"thread_id":"t9","turn_id":"r9"})");
     backend.on("POST", "/api/v1/proposals/{id}/discuss").always(fake::Reply::json(started));
     backend.on("POST", "/api/v1/proposals/{id}/assignments/{a}/start-agent").always(fake::Reply::json(started));

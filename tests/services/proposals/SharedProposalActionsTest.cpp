@@ -55,10 +55,7 @@ protected:
             std::nullopt);
     }
 
-    QString lastResult(const char *field) const
-    {
-        return client.last(u8("action_result"))[u8(field)].toPlainText();
-    }
+    QString lastResult(const char *field) const { return client.last(u8("action_result"))[u8(field)].toPlainText(); }
 
     // The reply card of an action: the card one version on.
     SharedProposal answered() const
@@ -165,7 +162,8 @@ TEST_F(SharedProposalActionsTest, AConflictReloadsTheCardAndSaysSo)
         transport.cardReplies.fail(transport.cardReplies.count() - 1, c.error);
         EXPECT_EQ(transport.calls.last(), u8("fetch p1 uid-1"));
         transport.cardReplies.succeed(transport.cardReplies.count() - 1, answered());
-        EXPECT_EQ(runTask(std::move(acting)), SharedProposalOutcome(proposaloutcome::Refreshed{answered(), u8(c.message)}))
+        EXPECT_EQ(runTask(std::move(acting)),
+            SharedProposalOutcome(proposaloutcome::Refreshed{answered(), u8(c.message)}))
             << c.message;
         EXPECT_EQ(lastResult("outcome"), u8("failure"));
         EXPECT_EQ(store->cards().value(u8("p1")), answered());

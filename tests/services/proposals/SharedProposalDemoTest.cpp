@@ -66,25 +66,26 @@ TEST_F(SharedProposalDemoTest, TheSeededProposalWaitsForTheDemoUserUntilAnswered
 TEST_F(SharedProposalDemoTest, TheDemoUserChoosesOneOfTheirOwnAgentsForTheirResponsibility)
 {
     const QString assignment = u8("e2a4c6e8-1f3b-4d5f-8a7c-9e1b3d5f7a52");
-    const QString ownAgent = u8("d4e5f6a7-0001-4b00-8000-000000000001");  // made in their personal wyrle
+    const QString ownAgent = u8("d4e5f6a7-0001-4b00-8000-000000000001");    // made in their personal wyrle
     const QString studioAgent = u8("d4e5f6a7-0002-4b00-8000-000000000002"); // the shared wyrle's
     const std::optional<SharedProposal> card = runTask(store->loadCard(demoProposalThread, demoProposalStudio));
     ASSERT_TRUE(card);
 
     EXPECT_EQ(runTask(store->perform(proposalaction::ChooseAgent{.assignmentId = assignment, .agentId = studioAgent},
                   *card, std::nullopt)),
-        SharedProposalOutcome(proposaloutcome::Refreshed{
-            .proposal = *card, .message = u8("That agent isn't available. Choose another of your own.")}));
+        SharedProposalOutcome(proposaloutcome::Refreshed{.proposal = *card,
+            .message = u8("That agent isn't available. Choose another of your own.")}));
 
-    const SharedProposalOutcome chosen = runTask(
-        store->perform(proposalaction::ChooseAgent{.assignmentId = assignment, .agentId = ownAgent}, *card, std::nullopt));
+    const SharedProposalOutcome chosen = runTask(store->perform(
+        proposalaction::ChooseAgent{.assignmentId = assignment, .agentId = ownAgent}, *card, std::nullopt));
     const auto *updated = std::get_if<proposaloutcome::Updated>(&chosen);
     ASSERT_NE(updated, nullptr);
     EXPECT_EQ(updated->proposal.content->assignments.first().agentLine(), u8("Demo User's agent: Ombry"));
 
     // Mira's responsibility is not the demo user's to give an agent.
-    EXPECT_EQ(runTask(store->perform(proposalaction::ChooseAgent{.assignmentId = u8("f3b5d7f9-2a4c-4e6a-9b8d-0f2c4e6a8b63"),
-                          .agentId = ownAgent},
-                  updated->proposal, std::nullopt)),
+    EXPECT_EQ(
+        runTask(store->perform(proposalaction::ChooseAgent{.assignmentId = u8("f3b5d7f9-2a4c-4e6a-9b8d-0f2c4e6a8b63"),
+                                   .agentId = ownAgent},
+            updated->proposal, std::nullopt)),
         SharedProposalOutcome(proposaloutcome::Failed{u8("This proposal isn't available to you anymore.")}));
 }

@@ -8,7 +8,10 @@
 namespace quorell {
 namespace {
 
-QString pkceText(const char *text) { return QString::fromUtf8(text); }
+QString pkceText(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 TEST(OpenRouterPKCE, VerifiersAreFortyThreeBase64UrlCharactersAndDiffer)
 {

@@ -25,7 +25,10 @@
 namespace quorell {
 namespace {
 
-QString signInText(const char *text) { return QString::fromUtf8(text); }
+QString signInText(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 // Answers the page it is shown with what the test makes of it.
 class ScriptedBrowser final : public WebAuthenticationSession
@@ -61,9 +64,11 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        accountSession.expose(accounts, accountSession.make<ProviderAccountService>(
-            ProviderAccountService::Dependencies{
-                .api = *client, .session = accountSession, .notifications = bus, .clock = clock}));
+        accountSession.expose(accounts,
+            accountSession.make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = *client,
+                .session = accountSession,
+                .notifications = bus,
+                .clock = clock}));
         bus.observe<ProviderAccountsDidChange>(&context, [this](const ProviderAccountsDidChange &) { ++notices; });
         exchange().always(fake::Reply::json(QJsonObject{{signInText("id"), signInText("or-1")},
             {signInText("provider"), signInText("openrouter")}, {signInText("display_name"), signInText("Mine")},

@@ -29,13 +29,15 @@ namespace {
 using namespace std::chrono_literals;
 using Accounts = QList<ProviderAccount>;
 
-QString accText(const char *text) { return QString::fromUtf8(text); }
+QString accText(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 QJsonObject accountJson(const QString &id)
 {
-    return QJsonObject{{accText("id"), id}, {accText("provider"), accText("openai")},
-        {accText("display_name"), id}, {accText("status"), accText("healthy")},
-        {accText("scopes"), QJsonArray{accText("chat")}}};
+    return QJsonObject{{accText("id"), id}, {accText("provider"), accText("openai")}, {accText("display_name"), id},
+        {accText("status"), accText("healthy")}, {accText("scopes"), QJsonArray{accText("chat")}}};
 }
 
 fake::Reply accountsReply(const QStringList &ids)
@@ -88,8 +90,11 @@ protected:
     {
         session.reset();
         session = std::make_unique<AccountSession>(accText("uid-1"));
-        session->expose(service, session->make<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .session = *session, .notifications = bus, .clock = clock}));
+        session->expose(service,
+            session->make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = *client,
+                .session = *session,
+                .notifications = bus,
+                .clock = clock}));
     }
 
     // The user the API client sends as.
@@ -369,8 +374,10 @@ QList<ChangeCase> changeCases()
     return {
         {"create", "POST", "/provider-accounts", account,
             [](ProviderAccountService &s) {
-                return ignoring(s.createAccount({.provider = accText("openai"), .apiKey = accText("sk-test"),
-                    .displayName = accText("Mine"), .scopes = {accText("chat")}}));
+                return ignoring(s.createAccount({.provider = accText("openai"),
+                    .apiKey = accText("sk-test"),
+                    .displayName = accText("Mine"),
+                    .scopes = {accText("chat")}}));
             },
             false},
         {"update", "PATCH", "/provider-accounts/a1", account,
@@ -381,19 +388,20 @@ QList<ChangeCase> changeCases()
         {"delete", "DELETE", "/provider-accounts/a1", fake::Reply::json(QJsonObject{}),
             [](ProviderAccountService &s) { return s.deleteAccount(accText("a1"), accText("uid-1")); }, true},
         {"initialize", "POST", "/provider-accounts/a1/initialize",
-            fake::Reply::json(QJsonObject{{accText("status"), accText("ready")}, {accText("account_id"), accText("a1")}}),
+            fake::Reply::json(
+                QJsonObject{{accText("status"), accText("ready")}, {accText("account_id"), accText("a1")}}),
             [](ProviderAccountService &s) { return ignoring(s.initializeAccount(accText("a1"))); }, false},
         {"switch server type", "POST", "/provider-accounts/a1/switch-server-type",
-            fake::Reply::json(QJsonObject{{accText("account"), accountJson(accText("a1"))},
-                {accText("agents"), QJsonArray{}}}),
+            fake::Reply::json(
+                QJsonObject{{accText("account"), accountJson(accText("a1"))}, {accText("agents"), QJsonArray{}}}),
             [](ProviderAccountService &s) {
                 return ignoring(s.switchServerType(accText("a1"), accText("openai_compatible")));
             },
             true},
         {"OpenRouter exchange", "POST", "/provider-accounts/openrouter/oauth/exchange", account,
             [](ProviderAccountService &s) {
-                return ignoring(s.exchangeOpenRouterCode({.code = accText("code"), .codeVerifier = accText("v"),
-                                                             .displayName = accText("OR"), .scopes = {}},
+                return ignoring(s.exchangeOpenRouterCode(
+                    {.code = accText("code"), .codeVerifier = accText("v"), .displayName = accText("OR"), .scopes = {}},
                     accText("uid-1")));
             },
             false},
@@ -404,15 +412,15 @@ QList<ChangeCase> changeCases()
             },
             false},
         {"Codex poll complete", "POST", "/provider-accounts/codex/poll",
-            fake::Reply::json(QJsonObject{{accText("status"), accText("complete")}, {accText("account_id"), accText("a2")}}),
+            fake::Reply::json(
+                QJsonObject{{accText("status"), accText("complete")}, {accText("account_id"), accText("a2")}}),
             [](ProviderAccountService &s) {
                 return ignoring(s.pollCodexDeviceLogin({.deviceAuthId = accText("d"), .userCode = accText("u")}));
             },
             false},
         {"Entra poll complete", "POST", "/provider-accounts/azure/entra/poll",
             fake::Reply::json(QJsonObject{{accText("status"), accText("complete")}}),
-            [](ProviderAccountService &s) { return ignoring(s.pollAzureEntraDeviceLogin(accText("flow"))); },
-            false},
+            [](ProviderAccountService &s) { return ignoring(s.pollAzureEntraDeviceLogin(accText("flow"))); }, false},
     };
 }
 
@@ -474,7 +482,8 @@ TEST_F(ProviderAccountServiceTest, PollsThatAreNotFinishedAndTheFormsOtherStepsC
         .always(fake::Reply::json(QJsonObject{{accText("status"), accText("authorized")}}));
     backend.on("POST", "/api/v1/provider-accounts/a1/refresh")
         .always(fake::Reply::json(QJsonObject{{accText("status"), accText("ok")},
-            {accText("models"), QJsonArray{QJsonObject{{accText("id"), accText("m1")}, {accText("name"), accText("M1")}}}}}));
+            {accText("models"),
+                QJsonArray{QJsonObject{{accText("id"), accText("m1")}, {accText("name"), accText("M1")}}}}}));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/cancel").always(fake::Reply::json(QJsonObject{}));
     test::runTask(service->listAccounts());
 
@@ -532,7 +541,8 @@ TEST_F(ProviderAccountServiceTest, ChangesForTheUserSignedInBeforeASwitchAreRefu
 
 TEST_F(ProviderAccountServiceTest, RefreshingAllAccountsGoesOnPastAFailureAndLogsIt)
 {
-    const auto models = fake::Reply::json(QJsonObject{{accText("status"), accText("ok")}, {accText("models"), QJsonArray{}}});
+    const auto models =
+        fake::Reply::json(QJsonObject{{accText("status"), accText("ok")}, {accText("models"), QJsonArray{}}});
     listing().once(accountsReply({})).always(accountsReply({accText("a1"), accText("a2"), accText("a3")}));
     backend.on("POST", "/api/v1/provider-accounts/a1/refresh").always(models);
     backend.on("POST", "/api/v1/provider-accounts/a2/refresh")

@@ -24,8 +24,11 @@ protected:
         identity.user = IdentityUser{.uid = *signedIn};
         session.reset();
         session = std::make_unique<AccountSession>(*signedIn);
-        ProviderAccountService &made = session->make<ProviderAccountService>(ProviderAccountService::Dependencies{
-            .api = *client, .session = *session, .notifications = bus, .clock = clock});
+        ProviderAccountService &made =
+            session->make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = *client,
+                .session = *session,
+                .notifications = bus,
+                .clock = clock});
         session->expose(accounts, made);
     }
 

@@ -15,7 +15,10 @@
 namespace quorell {
 namespace {
 
-QString usageText(const char *text) { return QString::fromUtf8(text); }
+QString usageText(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 const QJsonObject kSummary{{usageText("total_tokens"), 30}, {usageText("prompt_tokens"), 10},
     {usageText("completion_tokens"), 20}, {usageText("message_count"), 2},
@@ -48,8 +51,7 @@ TEST_F(UsageServiceTest, EachReadIsOneRequestWithItsQuery)
             "/api/v1/usage/summary?start_date=2025-03-01T00%3A00%3A00.000Z"},
         {"entries", [&] { EXPECT_TRUE(test::runTask(usage.entries(20, 40)).isEmpty()); },
             "/api/v1/usage/entries?limit=20&offset=40"},
-        {"remaining",
-            [&] { EXPECT_EQ(test::runTask(usage.remaining(usageText("my provider/2"))).budgetUsd, 4.0); },
+        {"remaining", [&] { EXPECT_EQ(test::runTask(usage.remaining(usageText("my provider/2"))).budgetUsd, 4.0); },
             "/api/v1/usage/remaining?provider=my%20provider%2F2"},
     };
     for (const Case &c : cases) {

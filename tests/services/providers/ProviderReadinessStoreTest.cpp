@@ -28,7 +28,10 @@ namespace {
 using namespace std::chrono_literals;
 using Reason = ProviderSetupPrompt::Reason;
 
-QString readyStr(const char *text) { return QString::fromUtf8(text); }
+QString readyStr(const char *text)
+{
+    return QString::fromUtf8(text);
+}
 
 struct AccountSpec
 {
@@ -104,7 +107,10 @@ protected:
 
     fake::Route &listing() { return backend.on("GET", "/api/v1/provider-accounts"); }
 
-    QDateTime at(int minutes) const { return QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addSecs(minutes * 60); }
+    QDateTime at(int minutes) const
+    {
+        return QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addSecs(minutes * 60);
+    }
 
     NotificationBus bus;
     std::unique_ptr<AccountSession> session;
@@ -118,7 +124,9 @@ TEST_F(ProviderReadinessStoreTest, ACompleteReadPublishesTheAccountsEvidence)
         {.id = QStringLiteral("A-1"), .checkedAt = at(-5)},
         {.id = QStringLiteral("a-1"), .checkedAt = at(-2)},
         {.id = QStringLiteral("b"), .status = QStringLiteral("unknown"), .checkedAt = at(-1)},
-        {.id = QStringLiteral("Az"), .scopes = {}, .provider = QStringLiteral("azure_openai"),
+        {.id = QStringLiteral("Az"),
+            .scopes = {},
+            .provider = QStringLiteral("azure_openai"),
             .authMode = QStringLiteral("entra")},
         {.id = QStringLiteral("az2"), .provider = QStringLiteral("azure_openai"), .authMode = QStringLiteral("Entra")},
         {.id = QStringLiteral("az3"), .provider = QStringLiteral("Azure_OpenAI"), .authMode = QStringLiteral("entra")},
@@ -131,8 +139,9 @@ TEST_F(ProviderReadinessStoreTest, ACompleteReadPublishesTheAccountsEvidence)
     // Ids differing in letter case are one entry with the later check; only
     // "healthy" counts as usable.
     EXPECT_EQ(store->usableAccountChecks(), (QHash<QString, QDateTime>{{QStringLiteral("a-1"), at(-2)}}));
-    EXPECT_EQ(store->accountIds(), (QSet<QString>{QStringLiteral("a-1"), QStringLiteral("b"), QStringLiteral("az"),
-                                       QStringLiteral("az2"), QStringLiteral("az3")}));
+    EXPECT_EQ(store->accountIds(),
+        (QSet<QString>{QStringLiteral("a-1"), QStringLiteral("b"), QStringLiteral("az"), QStringLiteral("az2"),
+            QStringLiteral("az3")}));
     EXPECT_EQ(store->azureSignInAccountIds(), QSet<QString>{QStringLiteral("az")});
 }
 
@@ -199,7 +208,8 @@ TEST_F(ProviderReadinessStoreTest, AReadAskedBeforeAForcedReadWaitsForIt)
         ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
 
         QStringList applied;
-        store->offerAccountRead(offeredAt, false, [&](ProviderReadinessStore &) { applied << QStringLiteral("partial"); });
+        store->offerAccountRead(offeredAt, false,
+            [&](ProviderReadinessStore &) { applied << QStringLiteral("partial"); });
         store->offerAccountRead(offeredAt.addMSecs(-1), true,
             [&](ProviderReadinessStore &) { applied << QStringLiteral("complete"); });
         // A later partial read does not replace a held complete one.
@@ -223,8 +233,8 @@ TEST_F(ProviderReadinessStoreTest, AFailedReadChangesNothing)
 
 TEST_F(ProviderReadinessStoreTest, APartialReadOnlyAddsWhatItSaw)
 {
-    const ProviderAccount invalid = readyAccount({.id = QStringLiteral("bad"), .status = QStringLiteral("invalid"),
-        .scopes = {}});
+    const ProviderAccount invalid =
+        readyAccount({.id = QStringLiteral("bad"), .status = QStringLiteral("invalid"), .scopes = {}});
     store->applyAccounts({invalid}, false);
     EXPECT_FALSE(store->canAnswer()) << "never lowered by a partial read";
     EXPECT_FALSE(store->accountIds()) << "absent until a complete read";
@@ -276,8 +286,8 @@ TEST_F(ProviderReadinessStoreTest, DamagedStoredEvidenceRestoresNothing)
     test::TempSettings settings;
     const auto file = settings.open();
     file->setJson(QStringLiteral("providerReadiness.agentSendEvidence.uid-1"),
-        QJsonDocument(QJsonObject{{QStringLiteral("blocked"), QStringLiteral("yes")},
-            {QStringLiteral("observedAt"), 1.0e9}}));
+        QJsonDocument(
+            QJsonObject{{QStringLiteral("blocked"), QStringLiteral("yes")}, {QStringLiteral("observedAt"), 1.0e9}}));
     file->setJson(QStringLiteral("providerReadiness.agentSendEvidence.uid-2"),
         QJsonDocument(QJsonObject{{QStringLiteral("blocked"), false}, {QStringLiteral("noChatAccount"), true},
             {QStringLiteral("observedAt"), 1.0e9}}));
@@ -369,7 +379,9 @@ TEST_F(ProviderReadinessStoreTest, OmbryMovesAndSwitches)
 ChatMessage readyMessage(const QString &id, const QMap<QString, AnyCodable> &metadata, int minute,
     std::optional<QString> authorType = QStringLiteral("agent"))
 {
-    return ChatMessage{.id = id, .role = QStringLiteral("assistant"), .content = QStringLiteral("text"),
+    return ChatMessage{.id = id,
+        .role = QStringLiteral("assistant"),
+        .content = QStringLiteral("text"),
         .metadata = metadata,
         .createdAt = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addSecs(minute * 60),
         .authorType = std::move(authorType)};
@@ -389,27 +401,33 @@ TEST_F(ProviderReadinessStoreTest, MessagesPostTheEvidenceTheyHold)
     const QList<Case> cases{
         {"setup required after a success",
             {readyMessage(QStringLiteral("1"), {}, 1),
-                readyMessage(QStringLiteral("2"), {{QStringLiteral("is_error"), yes},
-                    {QStringLiteral("error_code"), setupCode}}, 2)},
+                readyMessage(QStringLiteral("2"),
+                    {{QStringLiteral("is_error"), yes}, {QStringLiteral("error_code"), setupCode}}, 2)},
             {QStringLiteral("providerSetupRequired"), QStringLiteral("providerAgentSendBlocked 12:02")}},
         {"an unknown code after an older setup-required reply",
             {readyMessage(QStringLiteral("1"), {{QStringLiteral("error_code"), setupCode}}, 0),
-                readyMessage(QStringLiteral("2"), {{QStringLiteral("is_error"), yes},
-                    {QStringLiteral("error_code"), otherCode}}, 2)},
+                readyMessage(QStringLiteral("2"),
+                    {{QStringLiteral("is_error"), yes}, {QStringLiteral("error_code"), otherCode}}, 2)},
             {QStringLiteral("providerAgentSendBlocked 12:00")}},
-        {"no author type is no success",
-            {readyMessage(QStringLiteral("1"), {}, 1, std::nullopt)}, {}},
+        {"no author type is no success", {readyMessage(QStringLiteral("1"), {}, 1, std::nullopt)}, {}},
         {"a system model is no success",
-            {readyMessage(QStringLiteral("1"), {{QStringLiteral("model"), AnyCodable{.value = QStringLiteral(" SYSTEM ")}}}, 1)}, {}},
+            {readyMessage(QStringLiteral("1"),
+                {{QStringLiteral("model"), AnyCodable{.value = QStringLiteral(" SYSTEM ")}}}, 1)},
+            {}},
         {"another user's turn is ignored",
-            {readyMessage(QStringLiteral("1"), {{QStringLiteral("invoker_user_id"), AnyCodable{.value = QStringLiteral("u2")}}}, 1)}, {}},
+            {readyMessage(QStringLiteral("1"),
+                {{QStringLiteral("invoker_user_id"), AnyCodable{.value = QStringLiteral("u2")}}}, 1)},
+            {}},
         {"the user's own turn counts",
-            {readyMessage(QStringLiteral("1"), {{QStringLiteral("invoker_user_id"), AnyCodable{.value = QStringLiteral("u1")}}}, 1)},
+            {readyMessage(QStringLiteral("1"),
+                {{QStringLiteral("invoker_user_id"), AnyCodable{.value = QStringLiteral("u1")}}}, 1)},
             {QStringLiteral("providerTurnSucceeded")}},
     };
     QStringList posted;
-    bus.observe<ProviderTurnSucceeded>(&bus, [&](const ProviderTurnSucceeded &) { posted << QStringLiteral("providerTurnSucceeded"); });
-    bus.observe<ProviderSetupRequired>(&bus, [&](const ProviderSetupRequired &) { posted << QStringLiteral("providerSetupRequired"); });
+    bus.observe<ProviderTurnSucceeded>(&bus,
+        [&](const ProviderTurnSucceeded &) { posted << QStringLiteral("providerTurnSucceeded"); });
+    bus.observe<ProviderSetupRequired>(&bus,
+        [&](const ProviderSetupRequired &) { posted << QStringLiteral("providerSetupRequired"); });
     bus.observe<ProviderAgentSendBlocked>(&bus, [&](const ProviderAgentSendBlocked &n) {
         posted << QStringLiteral("providerAgentSendBlocked ") + n.evidenceDate->toString(QStringLiteral("hh:mm"));
     });

@@ -52,8 +52,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        service = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = session, .notifications = bus});
+        service = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = session, .notifications = bus});
         bus.observe<WyrleAgentsDidChange>(&context, [this](const WyrleAgentsDidChange &) { ++agentChanges; });
         lists().always(fake::Reply::json(roleListJson({u8("r1")})));
     }
@@ -186,8 +186,8 @@ protected:
         fake::serveDemo(backend);
         signInSeededDemoUser();
         session = std::make_unique<AccountSession>(*signedIn);
-        service = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = *session, .notifications = bus});
+        service = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = *session, .notifications = bus});
     }
 
     std::unique_ptr<AccountSession> session;

@@ -28,8 +28,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        service = std::make_unique<ScheduledTaskService>(ScheduledTaskService::Dependencies{
-            .api = *client, .printLine = [this](const QString &line) { lines.append(line); }});
+        service = std::make_unique<ScheduledTaskService>(ScheduledTaskService::Dependencies{.api = *client,
+            .printLine = [this](const QString &line) { lines.append(line); }});
     }
 
     QStringList lines;
@@ -142,15 +142,17 @@ TEST_F(ScheduledTaskServiceDemoTest, ARenewedGrantStopsAskingInTheRunsSinceAVisi
             seen << run.taskTitle + u8(" ") + run.status + u8(" ") + run.skipReason.value_or(u8("-"));
         return seen;
     };
-    EXPECT_EQ(kinds(), (QStringList{u8("Morning digest completed -"), u8("Friday notes review skipped paused"),
-                           u8("Inbox sweep skipped grant_expired"), u8("Invoice reminders failed -")}));
+    EXPECT_EQ(kinds(),
+        (QStringList{u8("Morning digest completed -"), u8("Friday notes review skipped paused"),
+            u8("Inbox sweep skipped grant_expired"), u8("Invoice reminders failed -")}));
 
     const ScheduledTaskDetail renewed = runTask(reauthorizeScheduledTaskAutomation(
         u8("e5f6a7b8-0003-4c00-8000-000000000003"), std::nullopt, signedIn, *client));
     EXPECT_EQ(renewed.automation.status, u8("active"));
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body), QJsonDocument(QJsonObject{}));
-    EXPECT_EQ(kinds(), (QStringList{u8("Morning digest completed -"), u8("Friday notes review skipped paused"),
-                           u8("Invoice reminders failed -")}));
+    EXPECT_EQ(kinds(),
+        (QStringList{u8("Morning digest completed -"), u8("Friday notes review skipped paused"),
+            u8("Invoice reminders failed -")}));
 }
 
 TEST_F(ScheduledTaskServiceDemoTest, TheDigestsPlanAndHoldingsChangeAndItsGrantIsRevoked)
@@ -174,8 +176,8 @@ TEST_F(ScheduledTaskServiceDemoTest, TheDigestsPlanAndHoldingsChangeAndItsGrantI
                   ->httpStatus(),
         409);
 
-    const ScheduledTaskDetail replanned =
-        runTask(service->updateExecutionSpec(digest, SetExecutionSpecRequest{.prompt = u8("Only the urgent mail")}, signedIn));
+    const ScheduledTaskDetail replanned = runTask(
+        service->updateExecutionSpec(digest, SetExecutionSpecRequest{.prompt = u8("Only the urgent mail")}, signedIn));
     EXPECT_EQ(replanned.executionSpec->objective, u8("Only the urgent mail"));
     EXPECT_TRUE(runTask(service->revokeAutomationGrant(digest, signedIn)));
     EXPECT_EQ(runTask(fetchScheduledTaskDetail(digest, signedIn, *client)).automation.status, u8("revoked"));

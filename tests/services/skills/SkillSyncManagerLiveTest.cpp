@@ -50,8 +50,8 @@ protected:
 
 TEST_F(SkillSyncManagerLive, theSessionsUserOwnsSkillsSealedOnceTheKeyIsVerified)
 {
-    SkillSyncManager manager(
-        SkillSyncManager::live(store, encryption, *appState, service(), transport, SkillRepositorySource::github(), clock));
+    SkillSyncManager manager(SkillSyncManager::live(store, encryption, *appState, service(), transport,
+        SkillRepositorySource::github(), clock));
     const QUrl file = QUrl::fromLocalFile(u"/home/me/skills/pdf/SKILL.md"_s);
 
     runTask(manager.importSkillFile(u"Signed out"_s, file));

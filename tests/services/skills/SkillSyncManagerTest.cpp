@@ -118,10 +118,7 @@ protected:
         return SkillImportCode::unknown;
     }
 
-    QString opened(const QString &sealed)
-    {
-        return test::runTask(encryption.decryptString(sealed, {}));
-    }
+    QString opened(const QString &sealed) { return test::runTask(encryption.decryptString(sealed, {})); }
 
     const AgentSkill *storedSkill(const QString &sourceURI) const
     {
@@ -199,8 +196,9 @@ TEST_F(SkillSyncManagerTest, eachMarkdownFileOfTheFolderIsStoredSealedForTheSign
         asked << QString::fromLatin1(request.target);
         EXPECT_FALSE(request.hasHeader("Authorization"));
     }
-    EXPECT_EQ(asked, (QStringList{u"/repos/O/R/contents/skills?ref=main"_s, u"/raw/pdf/SKILL.md"_s,
-                         u"/raw/missing.md"_s, u"/raw/binary.md"_s, u"/raw/notes.md"_s}));
+    EXPECT_EQ(asked,
+        (QStringList{u"/repos/O/R/contents/skills?ref=main"_s, u"/raw/pdf/SKILL.md"_s, u"/raw/missing.md"_s,
+            u"/raw/binary.md"_s, u"/raw/notes.md"_s}));
     EXPECT_TRUE(elsewhere.requests().isEmpty());
 }
 
@@ -214,8 +212,8 @@ TEST_F(SkillSyncManagerTest, aSkillFileAtTheRepositoryRootIsNamedAfterTheReposit
         }));
     backend.on("GET", "/raw/SKILL.md").always(fake::Reply::text("No front matter.\n"));
 
-    EXPECT_EQ(test::runTask(makeManager({}, underAPIPath)->importRepositorySkills(u"code.example/O/Tools"_s,
-                  std::nullopt, std::nullopt)),
+    EXPECT_EQ(test::runTask(makeManager({}, underAPIPath)
+                                ->importRepositorySkills(u"code.example/O/Tools"_s, std::nullopt, std::nullopt)),
         1);
     ASSERT_EQ(store.records().agentSkills.size(), 1);
     EXPECT_EQ(store.records().agentSkills.first().title, u"Tools"_s);
@@ -277,7 +275,8 @@ TEST_F(SkillSyncManagerTest, aListingThatCannotBeUsedFailsTheImportWithItsReason
         EXPECT_EQ(importFailure(manager->importRepositorySkills(u"O/R"_s, std::nullopt, std::nullopt)), c.code);
     }
     backend.clearRequests();
-    EXPECT_EQ(importFailure(manager->importRepositorySkills(u"O"_s, std::nullopt, std::nullopt)), SkillImportCode::badURL);
+    EXPECT_EQ(importFailure(manager->importRepositorySkills(u"O"_s, std::nullopt, std::nullopt)),
+        SkillImportCode::badURL);
     EXPECT_TRUE(backend.requests().isEmpty());
     EXPECT_TRUE(store.records().agentSkills.isEmpty());
 }
@@ -310,8 +309,8 @@ TEST_F(SkillSyncManagerTest, theSignedInOwnerMustStillBeTheOneOnceTheTextIsSeale
     const auto manager = makeManager(std::move(held));
 
     test::TaskOutcome<int> expected;
-    test::collect(manager->importRepositorySkills(u"https://code.example/O/R/tree/main/skills"_s, std::nullopt,
-                      u"user-1"_s),
+    test::collect(
+        manager->importRepositorySkills(u"https://code.example/O/R/tree/main/skills"_s, std::nullopt, u"user-1"_s),
         expected);
     ASSERT_TRUE(test::pumpUntil([&] { return backend.requests().size() == 2; }));
     signedInUser = u"user-2"_s;
@@ -322,8 +321,8 @@ TEST_F(SkillSyncManagerTest, theSignedInOwnerMustStillBeTheOneOnceTheTextIsSeale
     cipher.release = SharedCompletion<>();
     signedInUser = u"user-1"_s;
     test::TaskOutcome<int> anyone;
-    test::collect(manager->importRepositorySkills(u"https://code.example/O/R/tree/main/skills"_s, std::nullopt,
-                      std::nullopt),
+    test::collect(
+        manager->importRepositorySkills(u"https://code.example/O/R/tree/main/skills"_s, std::nullopt, std::nullopt),
         anyone);
     ASSERT_TRUE(test::pumpUntil([&] { return backend.requests().size() == 4; }));
     signedInUser.reset();
@@ -384,8 +383,13 @@ TEST_F(SkillSyncManagerTest, theEnabledSkillsOfAnAgentAreItsOwnAndThoseForEveryA
     const auto sealed = [&](const QString &text) { return test::runTask(encryption.encryptString(text)); };
     const auto skill = [](const QString &title, QString content, std::optional<QString> roleId, bool enabled = true,
                            const QString &owner = u"user-1"_s) {
-        return AgentSkill{.id = title, .isEnabled = enabled, .sourceURI = u"s:"_s + title, .ownerId = owner,
-            .title = title, .content = std::move(content), .roleId = std::move(roleId)};
+        return AgentSkill{.id = title,
+            .isEnabled = enabled,
+            .sourceURI = u"s:"_s + title,
+            .ownerId = owner,
+            .title = title,
+            .content = std::move(content),
+            .roleId = std::move(roleId)};
     };
     const QList<AgentSkill> skills{
         skill(u"A"_s, sealed(u"Alpha"_s), std::nullopt),

@@ -26,12 +26,14 @@ SlackAnswers answering(bool on, int day = 1)
 
 SlackAnsweringWyrle answeringWyrle(const char *id)
 {
-    return {.wyrleId = QString::fromUtf8(id), .wyrleName = QStringLiteral("Wyrle"),
+    return {.wyrleId = QString::fromUtf8(id),
+        .wyrleName = QStringLiteral("Wyrle"),
         .expiresAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC)};
 }
 
-const SlackAnswersStore::HoldItem kLinear{
-    .kind = QStringLiteral("connected_app"), .id = QStringLiteral("app-1"), .name = QStringLiteral("Linear")};
+const SlackAnswersStore::HoldItem kLinear{.kind = QStringLiteral("connected_app"),
+    .id = QStringLiteral("app-1"),
+    .name = QStringLiteral("Linear")};
 
 const QString kSwitchFailed = QStringLiteral("Couldn't change Answer from Slack. Try again.");
 
@@ -48,28 +50,33 @@ protected:
         store = &session->make<SlackAnswersStore>(SlackAnswersStore::Dependencies{
             .session = *session,
             .transport = {
-                .load = [this](QString wyrleId, QString account) {
-                    record(QStringLiteral("load ") + wyrleId, account);
-                    return loads.next();
-                },
-                .setAnswering = [this](QString wyrleId, bool on, QString account) {
-                    record((on ? QStringLiteral("on ") : QStringLiteral("off ")) + wyrleId, account);
-                    return changes.next();
-                },
-                .renew = [this](QString wyrleId, QString account) {
-                    record(QStringLiteral("renew ") + wyrleId, account);
-                    return renewals.next();
-                },
-                .changeHold = [this](QString wyrleId, SlackAnswersStore::HoldItem item, bool holding, QString account) {
-                    record((holding ? QStringLiteral("hold ") : QStringLiteral("release ")) + wyrleId + u' '
-                            + item.kind + u'/' + item.id,
-                        account);
-                    return changes.next();
-                },
-                .listAnswering = [this](QString account) {
-                    record(QStringLiteral("list"), account);
-                    return lists.next();
-                },
+                .load =
+                    [this](QString wyrleId, QString account) {
+                        record(QStringLiteral("load ") + wyrleId, account);
+                        return loads.next();
+                    },
+                .setAnswering =
+                    [this](QString wyrleId, bool on, QString account) {
+                        record((on ? QStringLiteral("on ") : QStringLiteral("off ")) + wyrleId, account);
+                        return changes.next();
+                    },
+                .renew =
+                    [this](QString wyrleId, QString account) {
+                        record(QStringLiteral("renew ") + wyrleId, account);
+                        return renewals.next();
+                    },
+                .changeHold =
+                    [this](QString wyrleId, SlackAnswersStore::HoldItem item, bool holding, QString account) {
+                        record((holding ? QStringLiteral("hold ") : QStringLiteral("release ")) + wyrleId + u' '
+                                + item.kind + u'/' + item.id,
+                            account);
+                        return changes.next();
+                    },
+                .listAnswering =
+                    [this](QString account) {
+                        record(QStringLiteral("list"), account);
+                        return lists.next();
+                    },
             },
             .clock = clock,
             .announcer = announcer,
@@ -247,10 +254,10 @@ TEST_F(SlackAnswersStoreTest, AHoldChangeNamesItsItemAndAFailureReloadsTheWyrle)
         EXPECT_FALSE(runTask(std::move(change)));
         EXPECT_EQ(store->answers().value(QStringLiteral("w1")), answering(false)) << "the backend's state again";
     }
-    EXPECT_EQ(sent, (QStringList{QStringLiteral("release w1 connected_app/app-1"),
-                        QStringLiteral("hold w1 connected_app/app-1"), QStringLiteral("hold w1 connected_app/app-1"),
-                        QStringLiteral("load w1"), QStringLiteral("release w1 connected_app/app-1"),
-                        QStringLiteral("load w1")}));
+    EXPECT_EQ(sent,
+        (QStringList{QStringLiteral("release w1 connected_app/app-1"), QStringLiteral("hold w1 connected_app/app-1"),
+            QStringLiteral("hold w1 connected_app/app-1"), QStringLiteral("load w1"),
+            QStringLiteral("release w1 connected_app/app-1"), QStringLiteral("load w1")}));
 }
 
 TEST_F(SlackAnswersStoreTest, TheAnsweringListKeepsOnlyTheLatestLoad)

@@ -88,7 +88,9 @@ TEST_F(SlackDemoTest, TheSeededAnsweringWyrleIsSwitchedRenewedAndItsHoldsChanged
     EXPECT_EQ(store->answeringWyrles()->first().wyrleId, kStudio);
     EXPECT_TRUE(store->answers().value(kStudio).on);
 
-    const SlackAnswersStore::HoldItem linear{.kind = u8("connected_app"), .id = u8("demo-linear"), .name = u8("Linear")};
+    const SlackAnswersStore::HoldItem linear{.kind = u8("connected_app"),
+        .id = u8("demo-linear"),
+        .name = u8("Linear")};
     EXPECT_TRUE(runTask(store->changeHold(kStudio, linear, false)));
     const GrantHoldings holds = *store->answers().value(kStudio).holds;
     EXPECT_TRUE(holds.connectedApps.isEmpty());

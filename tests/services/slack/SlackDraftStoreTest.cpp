@@ -21,9 +21,14 @@ namespace {
 
 SlackDraft slackDraft(const char *id, std::optional<QString> threadId = std::nullopt)
 {
-    return SlackDraft{.id = QString::fromUtf8(id), .wyrleId = QStringLiteral("w1"), .threadId = std::move(threadId),
-        .channelId = QStringLiteral("C1"), .channelName = QStringLiteral("general"), .text = QStringLiteral("Shipped"),
-        .createdAt = QStringLiteral("2026-01-01T00:00:00Z"), .expiresAt = QStringLiteral("2026-01-02T00:00:00Z")};
+    return SlackDraft{.id = QString::fromUtf8(id),
+        .wyrleId = QStringLiteral("w1"),
+        .threadId = std::move(threadId),
+        .channelId = QStringLiteral("C1"),
+        .channelName = QStringLiteral("general"),
+        .text = QStringLiteral("Shipped"),
+        .createdAt = QStringLiteral("2026-01-01T00:00:00Z"),
+        .expiresAt = QStringLiteral("2026-01-02T00:00:00Z")};
 }
 
 SlackDraftResult slackResult(const char *status, std::optional<QString> code = std::nullopt)
@@ -83,7 +88,8 @@ protected:
 
     FeatureAttempt attempt()
     {
-        return service().startFeatureAttempt(FeatureAction::approvalsApprove, AnalyticsEntryPoint::inlineContent, std::nullopt);
+        return service().startFeatureAttempt(FeatureAction::approvalsApprove, AnalyticsEntryPoint::inlineContent,
+            std::nullopt);
     }
 
     QStringList draftIds() const
@@ -179,8 +185,7 @@ TEST_F(SlackDraftStoreTest, AnUncertainSendIsSettledByTheNextList)
     } cases[] = {
         {"transport failure, still listed", std::make_exception_ptr(std::runtime_error("reset")), true},
         {"HTTP 500, no longer listed", httpFailure(500), false},
-        {"decoding failure, still listed",
-            std::make_exception_ptr(APIError(apierror::DecodingError{})), true},
+        {"decoding failure, still listed", std::make_exception_ptr(APIError(apierror::DecodingError{})), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,7 +202,8 @@ TEST_F(SlackDraftStoreTest, AnUncertainSendIsSettledByTheNextList)
         EXPECT_EQ(draftIds(), QStringList{QStringLiteral("d1")});
         EXPECT_EQ(store->failedIds().contains(QStringLiteral("d1")), c.listedAfter);
         EXPECT_EQ(store->results().contains(QStringLiteral("d1")), !c.listedAfter);
-        EXPECT_EQ(store->answerOutcome(QStringLiteral("d1")), c.listedAfter ? std::nullopt : std::optional(uncertainText));
+        EXPECT_EQ(store->answerOutcome(QStringLiteral("d1")),
+            c.listedAfter ? std::nullopt : std::optional(uncertainText));
     }
     // Still listed: it may be sent again.
     signIn(QStringLiteral("user-a"));
@@ -369,7 +375,8 @@ TEST_F(SlackDraftStoreTest, SourceLabelsNameTheThreadElseTheChannel)
         SlackDraft draft;
         SourceLabels expected;
     } cases[] = {
-        {"listed thread", slackDraft("d", QStringLiteral("t-wyrle-list")), {u"Only in the wyrle list"_qs, u"Launch"_qs}},
+        {"listed thread", slackDraft("d", QStringLiteral("t-wyrle-list")),
+            {u"Only in the wyrle list"_qs, u"Launch"_qs}},
         {"empty title", slackDraft("d", QStringLiteral("t-empty")), {u"Slack #general"_qs, u"Launch"_qs}},
         {"no thread", slackDraft("d"), {u"Slack #general"_qs, u"Launch"_qs}},
         {"unknown wyrle", otherWyrle, {u"Release notes"_qs, u"a wyrle"_qs}},

@@ -17,8 +17,12 @@ namespace {
 
 SlackMention mention(const char *key, const char *text = "ping")
 {
-    return {.key = QString::fromUtf8(key), .wyrleId = QStringLiteral("w1"), .channelId = QStringLiteral("C1"),
-        .channelLabel = QStringLiteral("#ops"), .ts = QStringLiteral("1.1"), .threadTs = QStringLiteral("1.0"),
+    return {.key = QString::fromUtf8(key),
+        .wyrleId = QStringLiteral("w1"),
+        .channelId = QStringLiteral("C1"),
+        .channelLabel = QStringLiteral("#ops"),
+        .ts = QStringLiteral("1.1"),
+        .threadTs = QStringLiteral("1.0"),
         .text = QString::fromUtf8(text)};
 }
 
@@ -30,16 +34,18 @@ protected:
         store = std::make_unique<SlackMentionsStore>(SlackMentionsStore::Dependencies{
             .wyrleId = QStringLiteral("w1"),
             .accountId = QStringLiteral("user-a"),
-            .loader = [this](std::optional<QString> wyrleId, QString accountId) {
-                loadedFor.append(wyrleId);
-                accounts.append(accountId);
-                return loads.next();
-            },
-            .answerer = [this](SlackMention answered, bool mine, QString accountId) {
-                sent.append({answered.key, mine});
-                accounts.append(accountId);
-                return answers.next();
-            },
+            .loader =
+                [this](std::optional<QString> wyrleId, QString accountId) {
+                    loadedFor.append(wyrleId);
+                    accounts.append(accountId);
+                    return loads.next();
+                },
+            .answerer =
+                [this](SlackMention answered, bool mine, QString accountId) {
+                    sent.append({answered.key, mine});
+                    accounts.append(accountId);
+                    return answers.next();
+                },
             .announcer = announcer,
         });
     }

@@ -39,7 +39,11 @@ std::exception_ptr keyExpired(bool renewable)
 class StreamingLogCapture
 {
 public:
-    StreamingLogCapture() : m_previous(qInstallMessageHandler(capture)) { lines().clear(); }
+    StreamingLogCapture()
+        : m_previous(qInstallMessageHandler(capture))
+    {
+        lines().clear();
+    }
     StreamingLogCapture(const StreamingLogCapture &) = delete;
     StreamingLogCapture &operator=(const StreamingLogCapture &) = delete;
     ~StreamingLogCapture() { qInstallMessageHandler(m_previous); }
@@ -70,9 +74,7 @@ protected:
         environment = AppEnvironment::development;
         ChatStreamingManager &streaming = makeManager();
         ChatStreamingManagerTestSeam::operations(streaming).turnObservationTargetHook =
-            [this](const QString &, const QString &turnId) {
-                calls << QStringLiteral("observe ") + turnId;
-            };
+            [this](const QString &, const QString &turnId) { calls << QStringLiteral("observe ") + turnId; };
         std::shared_ptr<StreamingSession> session = makeSession();
         session->adoptTurnId(sessionTurnA);
         EXPECT_TRUE(session->applyTurnState(awaitingApprovalSessionSnapshot(sessionTurnA, 5, 4)));
@@ -92,9 +94,8 @@ protected:
     // A turn stream that runs until cancelled.
     static TaskHandle runStream(StreamingSession &session)
     {
-        session.startStreamingTask([](CancellationToken token) -> QCoro::Task<void> {
-            co_await SharedCompletion<void>().wait(token);
-        });
+        session.startStreamingTask(
+            [](CancellationToken token) -> QCoro::Task<void> { co_await SharedCompletion<void>().wait(token); });
         return *session.streamingTask;
     }
 
@@ -135,8 +136,9 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAcceptedApprovalAnswerRestsTheStreamAn
     EXPECT_EQ(manager->records().refusedApprovalsAwaitingTurn().size(), 1) << "another turn's refusal stays";
 
     EXPECT_EQ(runTask(outcome->wait()), ApprovalAnswerOutcome::accepted);
-    EXPECT_EQ(calls, QStringList({QStringLiteral("resolve %1 %2").arg(sessionTurnA, action.choice),
-                         QStringLiteral("observe ") + sessionTurnA}));
+    EXPECT_EQ(calls,
+        QStringList({QStringLiteral("resolve %1 %2").arg(sessionTurnA, action.choice),
+            QStringLiteral("observe ") + sessionTurnA}));
     EXPECT_EQ(qaLines(*session).mid(1),
         QStringList({QStringLiteral("Approval %1, approval approval-1").arg(action.choice),
             QStringLiteral("Approval %1 request succeeded").arg(action.choice)}))
@@ -153,7 +155,8 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAnswerIsTakenOnlyForTheApprovalTheCard
         bool heldRefusalSettled;
     } cases[] = {
         {"another thread", [](StreamingSession &, ApprovalCardAction &, QString &t) { t = sessionUuid(0xb1); }, false},
-        {"a stop under way", [](StreamingSession &s, ApprovalCardAction &, QString &) { s.cancelRequested = true; }, false},
+        {"a stop under way", [](StreamingSession &s, ApprovalCardAction &, QString &) { s.cancelRequested = true; },
+            false},
         {"an answer in flight",
             [](StreamingSession &s, ApprovalCardAction &, QString &) { s.turnStatus = QStringLiteral("submitting"); },
             false},
@@ -175,7 +178,8 @@ TEST_F(ChatStreamingManagerAnswersTest, AnAnswerIsTakenOnlyForTheApprovalTheCard
         calls.clear();
         collaborators.calls.clear();
         const std::shared_ptr<StreamingSession> session = waitingThread();
-        manager->records().setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 5, QStringLiteral("Refused")}}});
+        manager->records().setRefusedApprovalsAwaitingTurn(
+            {{sessionThread, {sessionTurnA, 5, QStringLiteral("Refused")}}});
         ApprovalCardAction action = offeredAnswer();
         QString threadId = sessionThread;
         c.edit(*session, action, threadId);
@@ -232,8 +236,9 @@ TEST_F(ChatStreamingManagerAnswersTest, AFailedApprovalAnswerIsRecordedAndTheApp
         EXPECT_EQ(session->approvalFailureSerial, 1);
         EXPECT_EQ(session->approvalRecovery,
             c.keyExpired ? std::optional(StreamingSession::ApprovalRecovery{sessionTurnA, 5, c.text}) : std::nullopt);
-        EXPECT_EQ(calls, QStringList({QStringLiteral("resolve %1 %2").arg(sessionTurnA, action.choice),
-                             QStringLiteral("observe ") + sessionTurnA}));
+        EXPECT_EQ(calls,
+            QStringList({QStringLiteral("resolve %1 %2").arg(sessionTurnA, action.choice),
+                QStringLiteral("observe ") + sessionTurnA}));
         EXPECT_EQ(collaborators.calls,
             c.keyExpired ? QStringList{QStringLiteral("announce ") + c.text} : QStringList());
         EXPECT_EQ(qaLines(*session).last(), QStringLiteral("Approval %1 request failed").arg(action.choice));
@@ -429,8 +434,9 @@ TEST_F(ChatStreamingManagerQuestionTest, AnAnswerRaisesTheFloorAndItsAcceptanceM
         EXPECT_FALSE(raised.responded);
 
         ASSERT_TRUE(pumpUntil([&] { return calls.size() == 2; }));
-        EXPECT_EQ(calls, QStringList({QStringLiteral("answer %1 main").arg(sessionTurnA),
-                             QStringLiteral("observe ") + sessionTurnA}));
+        EXPECT_EQ(calls,
+            QStringList(
+                {QStringLiteral("answer %1 main").arg(sessionTurnA), QStringLiteral("observe ") + sessionTurnA}));
         StreamingSession::AnsweredQuestionFloor expected = raised;
         if (c.marked) {
             expected.version = 9;
@@ -451,8 +457,8 @@ TEST_F(ChatStreamingManagerQuestionTest, OnlyAnExpiredKeyPutsTheRefusedQuestionB
     } cases[] = {
         {"lasting key expired", keyExpired(false), true, true},
         {"key expired with no question shown", keyExpired(false), false, false},
-        {"network failure", std::make_exception_ptr(net::TransportError(net::TransportError::Code::cannotConnectToHost)),
-            true, false},
+        {"network failure",
+            std::make_exception_ptr(net::TransportError(net::TransportError::Code::cannotConnectToHost)), true, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

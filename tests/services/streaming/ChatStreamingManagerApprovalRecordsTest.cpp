@@ -52,8 +52,11 @@ protected:
 
     static ApprovalRecord expectedRecord(const QString &eventId, const QString &subject, bool approved)
     {
-        return ApprovalRecord{.turnId = sessionTurnA, .subject = subject, .approved = approved,
-            .answeredAt = recordsEventTime, .eventId = eventId};
+        return ApprovalRecord{.turnId = sessionTurnA,
+            .subject = subject,
+            .approved = approved,
+            .answeredAt = recordsEventTime,
+            .eventId = eventId};
     }
 };
 
@@ -76,10 +79,12 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, OnlyTheUsersResolvedApprovalsWit
             },
             false},
         {"no turn", [](ThreadsAPI::ThreadEvent &e) { e.turnId = std::nullopt; }, false},
-        {"an empty subject", [](ThreadsAPI::ThreadEvent &e) { e.payload[QStringLiteral("subject")] = AnyCodable{QString()}; },
-            false},
+        {"an empty subject",
+            [](ThreadsAPI::ThreadEvent &e) { e.payload[QStringLiteral("subject")] = AnyCodable{QString()}; }, false},
         {"approved as text",
-            [](ThreadsAPI::ThreadEvent &e) { e.payload[QStringLiteral("approved")] = AnyCodable{QStringLiteral("true")}; },
+            [](ThreadsAPI::ThreadEvent &e) {
+                e.payload[QStringLiteral("approved")] = AnyCodable{QStringLiteral("true")};
+            },
             false},
         {"no approved", [](ThreadsAPI::ThreadEvent &e) { e.payload.remove(QStringLiteral("approved")); }, false},
     };
@@ -107,7 +112,8 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, ARecordKeepsWhatTheEventReports)
     undated.createdAt = std::nullopt;
     const QMap<QString, AnyCodable> expired{{QStringLiteral("approved"), AnyCodable{false}},
         {QStringLiteral("actor"), AnyCodable{QStringLiteral("system")}},
-        {QStringLiteral("reason"), AnyCodable{QStringLiteral("expired")}}, {QStringLiteral("days"), AnyCodable{qint64(7)}}};
+        {QStringLiteral("reason"), AnyCodable{QStringLiteral("expired")}},
+        {QStringLiteral("days"), AnyCodable{qint64(7)}}};
     ThreadsAPI::ThreadEvent declined = resolvedEvent(QStringLiteral("e-3"), expired);
     declined.actorUserId = std::nullopt;
     declined.invokerUserId = recordsUser;
@@ -116,8 +122,9 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, ARecordKeepsWhatTheEventReports)
     declinedForOther.invokerUserId = QStringLiteral("user-2");
 
     makeManager();
-    manager->answerer().recordResolvedApprovals({resolvedEvent(QStringLiteral("e-1"), fromIPad), undated, declined, declinedForOther},
-        sessionThread, recordsUser);
+    manager->answerer().recordResolvedApprovals(
+        {resolvedEvent(QStringLiteral("e-1"), fromIPad), undated, declined, declinedForOther}, sessionThread,
+        recordsUser);
 
     ApprovalRecord onIPad = expectedRecord(QStringLiteral("e-1"), QStringLiteral("Deploy"), false);
     onIPad.approvalId = QStringLiteral("a-9");
@@ -133,8 +140,12 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, ARecordKeepsWhatTheEventReports)
 TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItConfirmsAndRepeatsChangeNothing)
 {
     const auto local = [](const std::optional<QString> &approvalId, std::optional<qint64> version, QString subject) {
-        return ApprovalRecord{.id = QUuid::createUuid(), .turnId = sessionTurnA, .subject = std::move(subject),
-            .approved = true, .approvalId = approvalId, .evidenceVersion = version};
+        return ApprovalRecord{.id = QUuid::createUuid(),
+            .turnId = sessionTurnA,
+            .subject = std::move(subject),
+            .approved = true,
+            .approvalId = approvalId,
+            .evidenceVersion = version};
     };
     const ApprovalRecord sameApproval = local(QStringLiteral("a-1"), 3, QStringLiteral("Old wording"));
     const ApprovalRecord otherVersion = local(QStringLiteral("a-1"), 2, QStringLiteral("Deploy"));
@@ -145,7 +156,8 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItC
     const QList<ThreadsAPI::ThreadEvent> events{resolvedEvent(QStringLiteral("e-1"), payload)};
 
     makeManager();
-    manager->records().setApprovalRecords({{sessionThread, {otherVersion, sameApproval}}, {QStringLiteral("t-2"), {otherThread}}});
+    manager->records().setApprovalRecords(
+        {{sessionThread, {otherVersion, sameApproval}}, {QStringLiteral("t-2"), {otherThread}}});
     int changes = 0;
     QObject::connect(manager.get(), &ChatStreamingManager::changed, [&changes] { ++changes; });
 
@@ -167,8 +179,8 @@ TEST_F(ChatStreamingManagerApprovalRecordsTest, AnEventReplacesTheLocalRecordItC
 TEST_F(ChatStreamingManagerApprovalRecordsTest, WithoutASignedInUserNothingIsRecorded)
 {
     makeManager();
-    manager->answerer().recordResolvedApprovals({resolvedEvent(QStringLiteral("e-1"), answered(QStringLiteral("Deploy"), true))},
-        sessionThread, std::nullopt);
+    manager->answerer().recordResolvedApprovals(
+        {resolvedEvent(QStringLiteral("e-1"), answered(QStringLiteral("Deploy"), true))}, sessionThread, std::nullopt);
     EXPECT_TRUE(manager->records().approvalRecords().isEmpty());
 }
 

@@ -75,10 +75,12 @@ protected:
     // polls run; the agent itself runs on real time.
     bool waitForEnd(const StreamingSession &session)
     {
-        return pumpUntil([&] {
-            clock.advance(100ms);
-            return hasEnded(session);
-        }, 10s);
+        return pumpUntil(
+            [&] {
+                clock.advance(100ms);
+                return hasEnded(session);
+            },
+            10s);
     }
 
     static TurnSessionStore::TerminalState::Kind endOf(const StreamingSession &session)
@@ -196,7 +198,8 @@ TEST_F(ChatStreamingManagerEndToEndTest, ARelaunchedClientTakesUpATurnThatWaitsA
     // Relaunch: nothing of the first manager survives.
     makeManager();
     ASSERT_TRUE(manager->sessions().isEmpty());
-    const std::optional<TurnsAPI::ActiveTurnListResponse> active = runTask(manager->rehydrator().fetchActiveTurns(endToEndThread));
+    const std::optional<TurnsAPI::ActiveTurnListResponse> active =
+        runTask(manager->rehydrator().fetchActiveTurns(endToEndThread));
     ASSERT_TRUE(active);
     runTask(manager->rehydrator().rehydrateActiveTurns(active->turns, true, endToEndThread, true));
 

@@ -90,13 +90,15 @@ protected:
     // requests, so what is asked does not depend on the machine's speed.
     bool spendUntil(const std::function<bool()> &done)
     {
-        return pumpUntil([&] {
-            if (runnerFixture.clock.pendingSleepers() > 0 && clock.pendingSleepers() > 0) {
-                clock.advance(250ms);
-                runnerFixture.clock.advance(250ms);
-            }
-            return done();
-        }, 20s);
+        return pumpUntil(
+            [&] {
+                if (runnerFixture.clock.pendingSleepers() > 0 && clock.pendingSleepers() > 0) {
+                    clock.advance(250ms);
+                    runnerFixture.clock.advance(250ms);
+                }
+                return done();
+            },
+            20s);
     }
 
     RecordingSignposter signposter;
@@ -131,7 +133,8 @@ TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfte
     ASSERT_TRUE(spendUntil([&] {
         return !manager->session(goneThread) && stream.isFinished() && clock.pendingSleepers() == 0
             && runnerFixture.clock.pendingSleepers() == 0;
-    })) << "still following the turn after " << askedForTheTurn() << " requests for it";
+    })) << "still following the turn after "
+        << askedForTheTurn() << " requests for it";
     const qsizetype asked = askedForTheTurn();
     // The state read until its 404 stands, and meanwhile the stream's first
     // tries, 0.5, 1, 2 and 4 s apart.
@@ -140,7 +143,8 @@ TEST_F(ChatStreamingManagerGoneTurnsTest, AFollowedTurnThatAnswers404IsLetGoAfte
 
     runTask(manager->rehydrator().rehydrateActiveTurns({listedGoneTurn()}, true, std::nullopt, true));
     EXPECT_FALSE(manager->session(goneThread)) << "a later listing follows it again";
-    EXPECT_FALSE(runTask(manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
+    EXPECT_FALSE(
+        runTask(manager->rehydrator().rehydrateTurnFromState(goneThread, goneTurn, *signedIn, std::nullopt, true)));
     EXPECT_EQ(askedForTheTurn(), asked);
 }
 

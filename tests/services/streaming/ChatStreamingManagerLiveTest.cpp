@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         LiveChatFixture::SetUp();
-        services = std::make_unique<ChatStreamingManager::LiveServices>(streamingServices(collaborators.parts(), journeys));
+        services =
+            std::make_unique<ChatStreamingManager::LiveServices>(streamingServices(collaborators.parts(), journeys));
         live = ChatStreamingManager::liveOperations(*services);
     }
 
@@ -104,8 +105,8 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
         QJsonObject body;
     };
     const QList<Case> cases{
-        {"cancel", [&] { runTask(turnBackend->cancelTurn(QStringLiteral("u1"))); }, "POST",
-            "/api/v1/turns/u1/cancel", object(R"({"platform":"mac"})")},
+        {"cancel", [&] { runTask(turnBackend->cancelTurn(QStringLiteral("u1"))); }, "POST", "/api/v1/turns/u1/cancel",
+            object(R"({"platform":"mac"})")},
         {"turn state", [&] { runTask(live.loadTurnStateOperation(QStringLiteral("u1"))); }, "GET",
             "/api/v1/turns/u1/state", {}},
         {"active turns of a thread", [&] { runTask(turnBackend->listActiveTurns(QStringLiteral("t1"))); }, "GET",
@@ -129,8 +130,8 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
             "/api/v1/turns/u1/state", {}},
         {"answer", [&] { runTask(turnBackend->answerTurn(QStringLiteral("u1"), QStringLiteral("Yes"))); }, "POST",
             "/api/v1/turns/u1/answer", object(R"({"answer":"Yes"})")},
-        {"resume", [&] { runTask(turnBackend->resumeTurn(QStringLiteral("u1"))); }, "POST",
-            "/api/v1/turns/u1/resume", {}},
+        {"resume", [&] { runTask(turnBackend->resumeTurn(QStringLiteral("u1"))); }, "POST", "/api/v1/turns/u1/resume",
+            {}},
         {"start without attachments or parent",
             [&] {
                 const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Hi")};
@@ -139,11 +140,13 @@ TEST_F(ChatStreamingManagerLiveTest, EachNetworkDefaultSendsItsRequest)
                 runTask(turnBackend->startTurn(send, QStringLiteral("C-1"), QUuid::fromString(liveTrace), stamp));
             },
             "POST", "/api/v1/chat/turns",
-            object(R"({"thread_id":"t1","message":"Hi","client_message_id":"C-1","client_now":"2025-03-01T09:31:00.000Z",
+            object(
+                R"({"thread_id":"t1","message":"Hi","client_message_id":"C-1","client_now":"2025-03-01T09:31:00.000Z",
                 "from_composer":false})")},
         {"steered start",
             [&] {
-                runTask(turnBackend->startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
+                runTask(
+                    turnBackend->startSteeredTurn(steered, QStringLiteral("C-1"), QUuid::fromString(liveTrace), {}));
             },
             "POST", "/api/v1/chat/turns",
             object(R"({"thread_id":"t1","message":"go left","steered_from_turn_id":"u0","client_message_id":"C-1",
@@ -175,7 +178,8 @@ TEST_F(ChatStreamingManagerLiveTest, ATurnStateThatAnswers404IsAskedAgainBeforeT
         std::function<QCoro::Task<TurnStateSnapshot>(QString turnId)> load;
     } loaders[] = {
         {"reconciliation", [&](QString turnId) { return live.loadTurnStateOperation(std::move(turnId)); }},
-        {"as a user", [&](QString turnId) { return turnBackend->loadTurnStateAs(std::move(turnId), QStringLiteral("uid-1")); }},
+        {"as a user",
+            [&](QString turnId) { return turnBackend->loadTurnStateAs(std::move(turnId), QStringLiteral("uid-1")); }},
         {"as anyone", [&](QString turnId) { return turnBackend->loadTurnState(std::move(turnId)); }},
     };
     // The load's outcome, the clock moved on whenever it waits.
@@ -212,13 +216,15 @@ TEST_F(ChatStreamingManagerLiveTest, StartWaitsForTheClaudeSaveThenPostsSkillsAn
     stamp.draftTypedAt = QDateTime::fromString(QStringLiteral("2025-03-01T09:30:05.250Z"), Qt::ISODateWithMs);
     stamp.clientNow = QDateTime::fromString(QStringLiteral("2025-03-01T09:31:00.000Z"), Qt::ISODateWithMs);
     auto save = std::make_shared<SharedCompletion<void>>();
-    collaborators.claudeSaves.emplace(QStringLiteral("t1"), startTaskNow([save](CancellationToken token) -> QCoro::Task<void> {
-        co_await save->wait(std::move(token));
-    }));
+    collaborators.claudeSaves.emplace(QStringLiteral("t1"),
+        startTaskNow([save](CancellationToken token) -> QCoro::Task<void> { co_await save->wait(std::move(token)); }));
 
-    const TurnSend send{.threadId = QStringLiteral("t1"), .content = QStringLiteral("Deploy it"),
-        .roleId = QStringLiteral("role-1"), .fileAttachmentIds = {QStringLiteral("f1")},
-        .parentMessageId = QStringLiteral("parent-1"), .fromComposer = true};
+    const TurnSend send{.threadId = QStringLiteral("t1"),
+        .content = QStringLiteral("Deploy it"),
+        .roleId = QStringLiteral("role-1"),
+        .fileAttachmentIds = {QStringLiteral("f1")},
+        .parentMessageId = QStringLiteral("parent-1"),
+        .fromComposer = true};
     auto start = turnBackend->startTurn(send, QStringLiteral("C-9"), QUuid::fromString(liveTrace), stamp);
     pumpEvents();
     EXPECT_TRUE(backend.requests().isEmpty()) << "no start while the settings are being saved";

@@ -59,8 +59,9 @@ TEST_F(ChatStreamingManagerProgressTest, PlanningLinesShowTheTrimmedTextAndAddOn
 
     callbacks.progress.onPlanningDelta(QStringLiteral("Check the build"));
     callbacks.progress.onPlanningDelta(QStringLiteral("Read the docs"));
-    EXPECT_EQ(session->thoughts, (QStringList{QStringLiteral("Read the docs"), QStringLiteral("Check the build"),
-                                     QStringLiteral("Read the docs")}))
+    EXPECT_EQ(session->thoughts,
+        (QStringList{QStringLiteral("Read the docs"), QStringLiteral("Check the build"),
+            QStringLiteral("Read the docs")}))
         << "only the last thought is compared";
 
     callbacks.progress.onToolEvent(tool(QStringLiteral("web.search")));
@@ -180,9 +181,11 @@ TEST_F(ChatStreamingManagerProgressTest, StatusNotesOwnershipAndHeardTimesReachT
 TEST_F(ChatStreamingManagerProgressTest, WaitsAndStatusChangesApplyInTasksOfTheirOwn)
 {
     // The session has no turn id: the watch's stands in for it.
-    session->answeredQuestionFloor =
-        StreamingSession::AnsweredQuestionFloor{.id = QUuid::createUuid(), .turnId = sessionTurnA, .version = 1,
-            .text = QStringLiteral("Which region?"), .responded = false};
+    session->answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{.id = QUuid::createUuid(),
+        .turnId = sessionTurnA,
+        .version = 1,
+        .text = QStringLiteral("Which region?"),
+        .responded = false};
     callbacks.onClarification(QStringLiteral("Which region?"), false);
     callbacks.onClarification(QStringLiteral("Which bucket?"), false);
     EXPECT_EQ(session->clarificationQuestion(), std::nullopt) << "not before the task runs";

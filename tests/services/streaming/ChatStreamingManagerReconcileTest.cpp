@@ -168,8 +168,10 @@ TEST_F(ChatStreamingManagerReconcileTest, TheEventLogIsReadNewestFirstForThisTur
     ChatStreamingManager &streaming = makeManager();
     const auto session = runningSession(streaming);
     loadTurnState = answering(terminalSessionSnapshot(sessionTurnA, "completed"));
-    const ChatMessage ours = reconcileMessage(QStringLiteral("m1"), "assistant", QStringLiteral("Deployed."), sessionTurnA);
-    const ChatMessage theirs = reconcileMessage(QStringLiteral("m2"), "assistant", QStringLiteral("Other."), sessionTurnB);
+    const ChatMessage ours =
+        reconcileMessage(QStringLiteral("m1"), "assistant", QStringLiteral("Deployed."), sessionTurnA);
+    const ChatMessage theirs =
+        reconcileMessage(QStringLiteral("m2"), "assistant", QStringLiteral("Other."), sessionTurnB);
     serveMessages({ours, theirs});
     serveEvents({
         reconcileEvent("message.created", "assistant", QStringLiteral("m1"), sessionTurnA),
@@ -180,9 +182,9 @@ TEST_F(ChatStreamingManagerReconcileTest, TheEventLogIsReadNewestFirstForThisTur
     });
 
     EXPECT_TRUE(reconcile(streaming));
-    EXPECT_EQ(loads(), (QStringList{QStringLiteral("load state ") + sessionTurnA,
-                         QStringLiteral("load events ") + sessionThread, QStringLiteral("load message m2"),
-                         QStringLiteral("load message m1")}));
+    EXPECT_EQ(loads(),
+        (QStringList{QStringLiteral("load state ") + sessionTurnA, QStringLiteral("load events ") + sessionThread,
+            QStringLiteral("load message m2"), QStringLiteral("load message m1")}));
     EXPECT_EQ(session->completedMessage(), ours);
     EXPECT_FALSE(session->isSending);
     ASSERT_TRUE(session->turnSessionStore().terminalState());
@@ -195,7 +197,8 @@ TEST_F(ChatStreamingManagerReconcileTest, LoadErrorsFallThroughToTheNewestMessag
     ChatStreamingManager &streaming = makeManager();
     const auto session = runningSession(streaming);
     // The turn state is not scripted: its load fails.
-    const ChatMessage reply = reconcileMessage(QStringLiteral("m1"), "assistant", QStringLiteral("Deployed."), sessionTurnA);
+    const ChatMessage reply =
+        reconcileMessage(QStringLiteral("m1"), "assistant", QStringLiteral("Deployed."), sessionTurnA);
     serveMessages({reply});
     serveEvents({
         reconcileEvent("message.created", "assistant", QStringLiteral("m1"), sessionTurnA),
@@ -204,24 +207,24 @@ TEST_F(ChatStreamingManagerReconcileTest, LoadErrorsFallThroughToTheNewestMessag
     serveNewestMessages({reconcileMessage(reconcileUserMessageId, "user", QStringLiteral("Deploy the site")), reply});
 
     EXPECT_TRUE(reconcile(streaming));
-    EXPECT_EQ(loads(), (QStringList{QStringLiteral("load state ") + sessionTurnA,
-                         QStringLiteral("load events ") + sessionThread, QStringLiteral("load message m-gone"),
-                         QStringLiteral("load messages ") + sessionThread}));
+    EXPECT_EQ(loads(),
+        (QStringList{QStringLiteral("load state ") + sessionTurnA, QStringLiteral("load events ") + sessionThread,
+            QStringLiteral("load message m-gone"), QStringLiteral("load messages ") + sessionThread}));
     EXPECT_EQ(session->completedMessage(), reply);
     EXPECT_EQ(session->answerBuffer, QStringLiteral("Deployed.")) << "the list's reply replaces the answer";
     EXPECT_FALSE(session->isSending);
     ASSERT_EQ(log.lines().size(), 2);
     EXPECT_TRUE(log.lines().at(0).startsWith(QStringLiteral("⚠️ Failed to reconcile turn state for ") + sessionTurnA
         + QStringLiteral(": ")));
-    EXPECT_TRUE(log.lines().at(1).startsWith(
-        QStringLiteral("⚠️ Failed to replay canonical thread events for ") + sessionThread + QStringLiteral(": ")));
+    EXPECT_TRUE(log.lines().at(1).startsWith(QStringLiteral("⚠️ Failed to replay canonical thread events for ")
+        + sessionThread + QStringLiteral(": ")));
 
     // Only the message list's failure ends the call.
     loadMessages = nullptr;
     session->setCompletedMessage(std::nullopt);
     EXPECT_FALSE(reconcile(streaming));
-    EXPECT_TRUE(log.lines().last().startsWith(
-        QStringLiteral("⚠️ Failed to reconcile session for thread ") + sessionThread + QStringLiteral(": ")));
+    EXPECT_TRUE(log.lines().last().startsWith(QStringLiteral("⚠️ Failed to reconcile session for thread ")
+        + sessionThread + QStringLiteral(": ")));
 }
 
 TEST_F(ChatStreamingManagerReconcileTest, TheTurnStateDecidesWhenItEndedOrWaits)
@@ -312,8 +315,8 @@ TEST_F(ChatStreamingManagerReconcileTest, TheNewestMessagesMatchByTurnThenByPosi
         reconcileMessage(QStringLiteral("ours"), "assistant", QStringLiteral("Ours."), sessionTurnA, earlier);
     const ChatMessage untagged =
         reconcileMessage(QStringLiteral("untagged"), "assistant", QStringLiteral("Plain."), std::nullopt, later);
-    const ChatMessage untaggedEarlier =
-        reconcileMessage(QStringLiteral("untagged-earlier"), "assistant", QStringLiteral("Old."), std::nullopt, earlier);
+    const ChatMessage untaggedEarlier = reconcileMessage(QStringLiteral("untagged-earlier"), "assistant",
+        QStringLiteral("Old."), std::nullopt, earlier);
     const struct
     {
         const char *name;
@@ -346,8 +349,7 @@ TEST_F(ChatStreamingManagerReconcileTest, TheNewestMessagesMatchByTurnThenByPosi
         serveNewestMessages(c.messages);
 
         EXPECT_EQ(reconcile(streaming), c.reply.has_value());
-        EXPECT_EQ(session->completedMessage() ? std::optional(session->completedMessage()->id) : std::nullopt,
-            c.reply);
+        EXPECT_EQ(session->completedMessage() ? std::optional(session->completedMessage()->id) : std::nullopt, c.reply);
         EXPECT_EQ(session->isSending, !c.reply);
         EXPECT_EQ(session->reasoningMessage, QStringLiteral("Thinking through your request…"))
             << "a session with a turn keeps its progress line";
@@ -388,8 +390,9 @@ TEST_F(ChatStreamingManagerReconcileTest, ASessionWithoutATurnShowsTheLatestAssi
         serveNewestMessages(c.beforeUser ? QList<ChatMessage>{step, user} : QList<ChatMessage>{user, step});
 
         EXPECT_FALSE(reconcile(streaming));
-        EXPECT_EQ(loads(), (QStringList{QStringLiteral("load events ") + sessionThread,
-                             QStringLiteral("load messages ") + sessionThread}));
+        EXPECT_EQ(loads(),
+            (QStringList{QStringLiteral("load events ") + sessionThread,
+                QStringLiteral("load messages ") + sessionThread}));
         EXPECT_EQ(session->reasoningMessage, c.line);
         EXPECT_TRUE(session->isSending);
     }
@@ -437,14 +440,17 @@ TEST_F(ChatStreamingManagerReconcileTest, AStaleResultIsDroppedWithoutAChange)
         std::optional<QUuid> generation;
     } cases[] = {
         {"session replaced",
-            [this](ChatStreamingManager &streaming, StreamingSession &) { streaming.registry().storeSession(makeSession()); },
+            [this](ChatStreamingManager &streaming, StreamingSession &) {
+                streaming.registry().storeSession(makeSession());
+            },
             std::nullopt},
-        {"turn changed", [](ChatStreamingManager &, StreamingSession &s) { s.setTurnId(sessionTurnB); },
-            std::nullopt},
+        {"turn changed", [](ChatStreamingManager &, StreamingSession &s) { s.setTurnId(sessionTurnB); }, std::nullopt},
         {"task cancelled", [&](ChatStreamingManager &, StreamingSession &) { source.cancel(); }, std::nullopt},
-        {"another terminal run", [](ChatStreamingManager &, StreamingSession &s) {
-             s.terminalReconciliationGeneration = QUuid::createUuid();
-         }, QUuid::createUuid()},
+        {"another terminal run",
+            [](ChatStreamingManager &, StreamingSession &s) {
+                s.terminalReconciliationGeneration = QUuid::createUuid();
+            },
+            QUuid::createUuid()},
         {"stop requested", [](ChatStreamingManager &, StreamingSession &s) { s.cancelRequested = true; },
             QUuid::createUuid()},
     };

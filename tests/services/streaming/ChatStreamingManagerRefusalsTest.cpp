@@ -33,9 +33,9 @@ protected:
     void watch(ChatStreamingManager &streaming)
     {
         QObject::connect(&streaming, &ChatStreamingManager::changed, [this](ChatStreamingManager::Field field) {
-        if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
-            ++heldChanges;
-    });
+            if (field == ChatStreamingManager::Field::refusedApprovalsAwaitingTurn)
+                ++heldChanges;
+        });
     }
 
     int heldChanges = 0;
@@ -112,8 +112,8 @@ TEST_F(ChatStreamingManagerRefusalsTest, ARefusalNoSessionCanShowYetIsHeld)
         EXPECT_EQ(streaming.records().refusedApprovalsAwaitingTurn(),
             (QMap<QString, HeldRefusal>{{sessionThread, HeldRefusal{sessionTurnA, 3, heldRefusalText}}}));
         EXPECT_EQ(heldChanges, 2);
-        EXPECT_EQ(collaborators.calls, (QStringList{QStringLiteral("announce First"),
-                                           QStringLiteral("announce ") + heldRefusalText}));
+        EXPECT_EQ(collaborators.calls,
+            (QStringList{QStringLiteral("announce First"), QStringLiteral("announce ") + heldRefusalText}));
         if (session) {
             EXPECT_FALSE(session->approvalRecovery);
         }
@@ -208,9 +208,9 @@ TEST_F(ChatStreamingManagerRefusalsTest, AHeldRefusalsTextNeedsItsTurnAndNoOrThe
 {
     ChatStreamingManager &streaming = makeManager();
     const QString versioned = sessionUuid(0xc1);
-    streaming.records().setRefusedApprovalsAwaitingTurn({
-        {sessionThread, HeldRefusal{sessionTurnA, std::nullopt, heldRefusalText}},
-        {versioned, HeldRefusal{sessionTurnA, 4, QStringLiteral("Versioned")}}});
+    streaming.records().setRefusedApprovalsAwaitingTurn(
+        {{sessionThread, HeldRefusal{sessionTurnA, std::nullopt, heldRefusalText}},
+            {versioned, HeldRefusal{sessionTurnA, 4, QStringLiteral("Versioned")}}});
 
     struct Case
     {

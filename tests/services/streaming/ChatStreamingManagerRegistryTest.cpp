@@ -34,9 +34,8 @@ protected:
         auto session = std::make_shared<StreamingSession>(dependencies(), threadId, QStringLiteral("role-1"),
             QList<Role>{}, message, QStringLiteral("key-") + turnId, QUuid::createUuid(), service(), std::nullopt);
         session->setTurnId(turnId);
-        editRenderer(*session, [](TurnRendererState &state) {
-            state.trace.append(sessionStep(TurnTraceStep::Kind::tool, 1));
-        });
+        editRenderer(*session,
+            [](TurnRendererState &state) { state.trace.append(sessionStep(TurnTraceStep::Kind::tool, 1)); });
         return session;
     }
 
@@ -203,12 +202,12 @@ TEST_F(ChatStreamingManagerRegistryTest, AThreadsObserversHearOnlyItsSessionWith
     QStringList everyThread;
     QList<ChatStreamingManager::Field> managerFields;
     streaming.threadChanges().observe(sessionThread, &screen, [&](Fields fields) { heard << fields; });
-    streaming.threadChanges().observe(
-        registryOtherThread, otherScreen.get(), [&](Fields fields) { heardByOther << fields; });
+    streaming.threadChanges().observe(registryOtherThread, otherScreen.get(),
+        [&](Fields fields) { heardByOther << fields; });
     QObject::connect(&streaming, &ChatStreamingManager::sessionChanged,
         [&](const QString &threadId) { everyThread << threadId; });
-    QObject::connect(
-        &streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) { managerFields << field; });
+    QObject::connect(&streaming, &ChatStreamingManager::changed,
+        [&](ChatStreamingManager::Field field) { managerFields << field; });
 
     const std::shared_ptr<StreamingSession> first = sessionOf(sessionThread, sessionTurnA);
     streaming.registry().storeSession(first);
@@ -216,8 +215,9 @@ TEST_F(ChatStreamingManagerRegistryTest, AThreadsObserversHearOnlyItsSessionWith
     const std::shared_ptr<StreamingSession> other = sessionOf(registryOtherThread, sessionTurnB);
     streaming.registry().storeSession(other);
     EXPECT_EQ(heard.size(), 1) << "another thread's session is stored";
-    EXPECT_EQ(managerFields, (QList<ChatStreamingManager::Field>{ChatStreamingManager::Field::sessions,
-                                 ChatStreamingManager::Field::sessions}));
+    EXPECT_EQ(managerFields,
+        (QList<ChatStreamingManager::Field>{ChatStreamingManager::Field::sessions,
+            ChatStreamingManager::Field::sessions}));
     heard.clear();
     heardByOther.clear();
 
@@ -299,8 +299,10 @@ TEST_F(ChatStreamingManagerRegistryTest, AStopLineOverlappingAKeptOneIsIgnored)
     ChatStreamingManager &streaming = makeManager();
     int changes = 0;
     QObject::connect(&streaming, &ChatStreamingManager::changed, [&] { ++changes; });
-    streaming.records().recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA, QStringLiteral("message-1")}), sessionThread);
-    streaming.records().recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB, QStringLiteral("message-1")}), sessionThread);
+    streaming.records().recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA, QStringLiteral("message-1")}),
+        sessionThread);
+    streaming.records().recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB, QStringLiteral("message-1")}),
+        sessionThread);
     streaming.records().recordStoppedTurn(stopOf(sessionTurnB, {sessionTurnB}), sessionThread);
     // Another thread's stop lines are its own.
     streaming.records().recordStoppedTurn(stopOf(sessionTurnA, {sessionTurnA}), registryOtherThread);
@@ -311,7 +313,8 @@ TEST_F(ChatStreamingManagerRegistryTest, AStopLineOverlappingAKeptOneIsIgnored)
     EXPECT_EQ(changes, 3);
     EXPECT_FALSE(streaming.records().hasOverlappingStoppedTurn({}, sessionThread));
     EXPECT_FALSE(streaming.records().hasOverlappingStoppedTurn({sessionUuid(9)}, sessionThread));
-    EXPECT_TRUE(streaming.records().hasOverlappingStoppedTurn({sessionUuid(9), QStringLiteral("message-1")}, sessionThread));
+    EXPECT_TRUE(
+        streaming.records().hasOverlappingStoppedTurn({sessionUuid(9), QStringLiteral("message-1")}, sessionThread));
 }
 
 TEST_F(ChatStreamingManagerRegistryTest, RetainedQALogsDropTheLogWhoseLastEntryIsOldest)
@@ -362,8 +365,8 @@ TEST_F(ChatStreamingManagerRegistryTest, RemovingASessionWithoutALogKeepsTheReta
 {
     ChatStreamingManager &streaming = makeManager();
     for (int i = 0; i < 20; ++i)
-        streaming.records().retainedQALogs.insert(
-            QString::asprintf("k%02d", i), std::make_shared<QAObservationLog>(clock, std::nullopt));
+        streaming.records().retainedQALogs.insert(QString::asprintf("k%02d", i),
+            std::make_shared<QAObservationLog>(clock, std::nullopt));
     auto previous = std::make_shared<QAObservationLog>(clock, std::nullopt);
     streaming.records().retainedQALogs.insert(sessionThread, previous);
     streaming.records().retainedQALogs.remove(QStringLiteral("k00"));
@@ -397,7 +400,8 @@ TEST_F(ChatStreamingManagerRegistryTest, DiscardingAThreadForgetsWhatRemovingKee
     ChatStreamingManager &streaming = makeManager();
     const auto log = std::make_shared<QAObservationLog>(clock, std::nullopt);
     streaming.records().retainedQALogs = {{sessionThread, log}, {registryOtherThread, log}};
-    streaming.records().setQueuedMessages({{sessionThread, {QueuedMessage{}}}, {registryOtherThread, {QueuedMessage{}}}});
+    streaming.records().setQueuedMessages(
+        {{sessionThread, {QueuedMessage{}}}, {registryOtherThread, {QueuedMessage{}}}});
     streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("draft")}}});
     streaming.records().setQueueFailures({{sessionThread, QStringLiteral("failed")}});
     const VoiceDispatch own = dispatchOf(sessionThread);
@@ -501,8 +505,9 @@ TEST_F(ChatStreamingManagerRegistryTest, EndingTheSessionsRecordsThemAndStopsThe
     EXPECT_EQ(tracesAtFirstChange, 1);
     EXPECT_EQ(endedAtFirstChange, true);
     EXPECT_EQ(changes, 1) << "the sessions, once";
-    EXPECT_EQ(collaborators.calls, (QStringList{QStringLiteral("continue queue ") + sessionThread,
-                                       QStringLiteral("continue queue ") + registryOtherThread}));
+    EXPECT_EQ(collaborators.calls,
+        (QStringList{QStringLiteral("continue queue ") + sessionThread,
+            QStringLiteral("continue queue ") + registryOtherThread}));
     EXPECT_TRUE(ended->streamingTask->isCancelled());
     EXPECT_TRUE(running->terminalReconciliationTask->isCancelled());
     EXPECT_TRUE(stopConfirmation.isCancelled());
@@ -615,8 +620,7 @@ TEST_F(ChatStreamingManagerRegistryTest, AStreamingTurnIsFoundByItsLowercasedThr
         {"another turn", sessionThread, sessionTurnB, none, false},
         {"stored under capitals", sessionThread.toUpper(), sessionTurnA, none, false},
         {"no task", sessionThread, sessionTurnA, [](StreamingSession &s) { s.streamingTask.reset(); }, false},
-        {"cancelled task", sessionThread, sessionTurnA, [](StreamingSession &s) { s.streamingTask->cancel(); },
-            false},
+        {"cancelled task", sessionThread, sessionTurnA, [](StreamingSession &s) { s.streamingTask->cancel(); }, false},
         {"ended", sessionThread, sessionTurnA, [](StreamingSession &s) { endStore(s); }, false},
     };
     for (const Case &c : cases) {
@@ -677,8 +681,8 @@ TEST_F(ChatStreamingManagerRegistryTest, ReconcilingAllSessionsStartsItsWorkAndR
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(collaborators.calls.isEmpty());
 
-    ASSERT_TRUE(pumpUntil(
-        [&] { return calls.size() >= 3 && collaborators.calls.contains(QStringLiteral("waiting work")); }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return calls.size() >= 3 && collaborators.calls.contains(QStringLiteral("waiting work")); }));
     EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnA));
     EXPECT_TRUE(calls.contains(QStringLiteral("load state ") + sessionTurnB));
     EXPECT_TRUE(calls.contains(QStringLiteral("list active -")));

@@ -54,8 +54,8 @@ protected:
     void rehydrate(const QList<TurnsAPI::ActiveTurnSummary> &turns, bool createMissingSessions,
         std::optional<QString> threadId = std::nullopt, bool isAuthoritative = true)
     {
-        runTask(manager->rehydrator().rehydrateActiveTurns(turns, createMissingSessions, std::move(threadId), isAuthoritative,
-            [this](const QString &thread, const QString &turn) {
+        runTask(manager->rehydrator().rehydrateActiveTurns(turns, createMissingSessions, std::move(threadId),
+            isAuthoritative, [this](const QString &thread, const QString &turn) {
                 calls << QStringLiteral("observe %1 %2").arg(thread, turn);
             }));
     }
@@ -148,7 +148,8 @@ TEST_F(ChatStreamingManagerRehydrateTest, AnExistingSessionIsUpdatedEvenForATurn
 
 TEST_F(ChatStreamingManagerRehydrateTest, ALocallyStoppedTurnAndAThreadAboutToSendAreLeftAlone)
 {
-    manager->records().cancelledTurnsPendingLocalSuppression.insert(otherThread, CancelledTurnSuppression{sessionTurnB, {}});
+    manager->records().cancelledTurnsPendingLocalSuppression.insert(otherThread,
+        CancelledTurnSuppression{sessionTurnB, {}});
     const std::shared_ptr<StreamingSession> queued = storedSession(sessionThread, sessionTurnA);
     queued->queuedStart = QueuedMessage{};
     queued->isSending = false;
@@ -185,8 +186,8 @@ TEST_F(ChatStreamingManagerRehydrateTest, WithoutAnObserverALiveTurnIsWatchedAsT
     fake::FakeBackend backend;
     ASSERT_TRUE(backend.listen());
     serveCompletedTurn(backend, sessionTurnA);
-    runTask(manager->rehydrator().rehydrateActiveTurns({listedTurn(sessionThread, sessionTurnA, "running")}, true, sessionThread,
-        true));
+    runTask(manager->rehydrator().rehydrateActiveTurns({listedTurn(sessionThread, sessionTurnA, "running")}, true,
+        sessionThread, true));
 
     const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
     ASSERT_TRUE(session);
@@ -315,7 +316,8 @@ TEST_F(ChatStreamingManagerRehydrateTest, ALoadAnsweredAfterTheManagerWentEndsTh
         };
         QList<TurnsAPI::ActiveTurnSummary> listed;
         if (!missingTurnPass)
-            listed = {listedTurn(sessionThread, sessionTurnB, "running", false), listedTurn(otherThread, sessionTurnC, "running")};
+            listed = {listedTurn(sessionThread, sessionTurnB, "running", false),
+                listedTurn(otherThread, sessionTurnC, "running")};
         QCoro::Task<void> pass = manager->rehydrator().rehydrateActiveTurns(listed, true, std::nullopt, true,
             [this](const QString &thread, const QString &turn) {
                 calls << QStringLiteral("observe %1 %2").arg(thread, turn);
@@ -401,8 +403,10 @@ TEST_F(ChatStreamingManagerRehydrateTest, StopsWaitingForTheServerKeepTheirConfi
 TEST_F(ChatStreamingManagerRehydrateTest, TheSummarysWaitsShowUnlessAlreadyAnsweredOrConsumed)
 {
     const std::shared_ptr<StreamingSession> session = storedSession(sessionThread, sessionTurnA);
-    session->answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{
-        .id = QUuid::createUuid(), .turnId = sessionTurnA, .version = 5, .text = QStringLiteral("Which branch?")};
+    session->answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{.id = QUuid::createUuid(),
+        .turnId = sessionTurnA,
+        .version = 5,
+        .text = QStringLiteral("Which branch?")};
     struct Case
     {
         const char *name;
@@ -414,8 +418,8 @@ TEST_F(ChatStreamingManagerRehydrateTest, TheSummarysWaitsShowUnlessAlreadyAnswe
         bool shownApproval;
     };
     const QList<Case> cases{
-        {"answered question", QStringLiteral("Which branch?"), std::nullopt, 0, QStringLiteral("running"),
-            std::nullopt, false},
+        {"answered question", QStringLiteral("Which branch?"), std::nullopt, 0, QStringLiteral("running"), std::nullopt,
+            false},
         {"fresh approval", std::nullopt, 4, 2, QStringLiteral("awaiting_user"), std::nullopt, true},
         {"consumed approval", std::nullopt, 4, 4, QStringLiteral("resuming"), std::nullopt, false},
     };

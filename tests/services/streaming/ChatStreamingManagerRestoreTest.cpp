@@ -37,8 +37,8 @@ protected:
     bool restore(const QString &threadId, const QString &turnId, bool startWatching = true,
         std::optional<ChatStreamingManager::AgentContext> agent = std::nullopt)
     {
-        return runTask(manager->rehydrator().rehydrateTurnFromState(threadId, turnId, restoreUser, std::move(agent), startWatching,
-            {}, [this](const QString &thread, const QString &turn) {
+        return runTask(manager->rehydrator().rehydrateTurnFromState(threadId, turnId, restoreUser, std::move(agent),
+            startWatching, {}, [this](const QString &thread, const QString &turn) {
                 calls << QStringLiteral("observe %1 %2").arg(thread, turn);
             }));
     }
@@ -125,8 +125,8 @@ TEST_F(ChatStreamingManagerRestoreTest, RefusesIdsThatAreNotCanonicalAndATurnOfA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(
-            runTask(manager->rehydrator().rehydrateTurnFromState(c.threadId, c.turnId, c.expectedUser, std::nullopt, true)));
+        EXPECT_FALSE(runTask(
+            manager->rehydrator().rehydrateTurnFromState(c.threadId, c.turnId, c.expectedUser, std::nullopt, true)));
     }
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_TRUE(manager->sessions().isEmpty());
@@ -156,8 +156,8 @@ TEST_F(ChatStreamingManagerRestoreTest, AStateLoadedAfterTheManagerWentRestoresN
         co_await loaded.wait();
         co_return runningState(turnId);
     };
-    QCoro::Task<bool> restoring = manager->rehydrator().rehydrateTurnFromState(sessionThread, sessionTurnA,
-        restoreUser, std::nullopt, true, {}, [this](const QString &thread, const QString &turn) {
+    QCoro::Task<bool> restoring = manager->rehydrator().rehydrateTurnFromState(sessionThread, sessionTurnA, restoreUser,
+        std::nullopt, true, {}, [this](const QString &thread, const QString &turn) {
             calls << QStringLiteral("observe %1 %2").arg(thread, turn);
         });
     ASSERT_TRUE(pumpUntil([this] { return !calls.isEmpty(); }));
@@ -269,9 +269,8 @@ TEST_F(ChatStreamingManagerRestoreTest, ARunningStateOfTheSessionsOwnTurnKeepsIt
     const std::shared_ptr<StreamingSession> live = makeSession();
     live->adoptTurnId(sessionTurnA);
     live->isSending = false;
-    live->streamingTask = startTaskNow([this](CancellationToken token) -> QCoro::Task<void> {
-        co_await clock.sleep(std::chrono::hours(1), token);
-    });
+    live->streamingTask = startTaskNow(
+        [this](CancellationToken token) -> QCoro::Task<void> { co_await clock.sleep(std::chrono::hours(1), token); });
     manager->registry().storeSession(live);
     loadTurnState = answering(runningState(sessionTurnA));
 
@@ -285,8 +284,8 @@ TEST_F(ChatStreamingManagerRestoreTest, ARunningStateOfTheSessionsOwnTurnKeepsIt
 TEST_F(ChatStreamingManagerRestoreTest, WithoutWatchingTheTurnIsRestoredAndSendingButNotObserved)
 {
     loadTurnState = answering(runningState(sessionTurnA));
-    const ChatStreamingManager::AgentContext agent{
-        QStringLiteral("role-9"), {Role{.id = QStringLiteral("role-9"), .name = QStringLiteral("Ada")}}};
+    const ChatStreamingManager::AgentContext agent{QStringLiteral("role-9"),
+        {Role{.id = QStringLiteral("role-9"), .name = QStringLiteral("Ada")}}};
     ASSERT_TRUE(restore(sessionThread, sessionTurnA, false, agent));
 
     const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
@@ -304,7 +303,8 @@ TEST_F(ChatStreamingManagerRestoreTest, ARestoredRunningTurnIsWatchedUntilItsRep
     serveCompletedTurn(backend, sessionTurnA);
     loadTurnState = answering(runningState(sessionTurnA));
 
-    ASSERT_TRUE(runTask(manager->rehydrator().rehydrateTurnFromState(sessionThread, sessionTurnA, restoreUser, std::nullopt, true)));
+    ASSERT_TRUE(runTask(
+        manager->rehydrator().rehydrateTurnFromState(sessionThread, sessionTurnA, restoreUser, std::nullopt, true)));
     const ChatStreamingManager::SessionPtr session = manager->session(sessionThread);
     EXPECT_TRUE(session->isSending);
     EXPECT_TRUE(session->streamingTask);
@@ -319,9 +319,8 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchReplacesTheSessionsStreamWi
     const std::shared_ptr<StreamingSession> session = makeSession();
     session->adoptTurnId(sessionTurnA);
     session->isSending = false;
-    const TaskHandle stalled = startTaskNow([this](CancellationToken token) -> QCoro::Task<void> {
-        co_await clock.sleep(std::chrono::hours(1), token);
-    });
+    const TaskHandle stalled = startTaskNow(
+        [this](CancellationToken token) -> QCoro::Task<void> { co_await clock.sleep(std::chrono::hours(1), token); });
     session->streamingTask = stalled;
     manager->registry().storeSession(session);
 
@@ -340,9 +339,7 @@ TEST_F(ChatStreamingManagerRestoreTest, ResumingWatchNeedsATurnAndWithTheHookOnl
     session->isSending = false;
     manager->registry().storeSession(session);
     ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
-        [this](const QString &thread, const QString &turn) {
-            calls << QStringLiteral("hook %1 %2").arg(thread, turn);
-        };
+        [this](const QString &thread, const QString &turn) { calls << QStringLiteral("hook %1 %2").arg(thread, turn); };
     manager->rehydrator().resumeWatchingTurn(sessionThread);
     EXPECT_TRUE(calls.isEmpty());
 

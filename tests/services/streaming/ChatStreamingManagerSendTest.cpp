@@ -358,10 +358,10 @@ TEST_F(ChatStreamingManagerSendTest, AnAcceptedStartRecordsItsTurnAndEndsTheAcce
 
 TEST_F(ChatStreamingManagerSendTest, WithTheObservationHookTheTurnIsReconciledInsteadOfWatched)
 {
-    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
-        [this](const QString &threadId, const QString &turnId) {
-            calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
-        };
+    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook = [this](const QString &threadId,
+                                                                                       const QString &turnId) {
+        calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
+    };
     startTurn = [](QString) -> QCoro::Task<StartTurnResponse> { co_return sendAccepted(sessionTurnA); };
     const auto session = send();
     pumpEvents();
@@ -374,10 +374,10 @@ TEST_F(ChatStreamingManagerSendTest, WithTheObservationHookTheTurnIsReconciledIn
 
 TEST_F(ChatStreamingManagerSendTest, AStopPressedDuringTheStartIsSentForTheTurnThatStartedAndTheTurnStillFollowed)
 {
-    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
-        [this](const QString &threadId, const QString &turnId) {
-            calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
-        };
+    ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook = [this](const QString &threadId,
+                                                                                       const QString &turnId) {
+        calls << QStringLiteral("observe %1 %2").arg(threadId, turnId);
+    };
     cancelTurn = answering(terminalSessionSnapshot(sessionTurnA, "running"));
     const auto session = send();
     // The stop also cancels the start's task: the answer still gets its stop.

@@ -72,8 +72,10 @@ protected:
     std::shared_ptr<SharedCompletion<StartTurnResponse>> holdStart()
     {
         auto answer = std::make_shared<SharedCompletion<StartTurnResponse>>();
-        startSteeredTurn = [answer](TurnsAPI::SteeredTurnRequest, CancellationToken token)
-            -> QCoro::Task<StartTurnResponse> { co_return co_await answer->wait(std::move(token)); };
+        startSteeredTurn = [answer](TurnsAPI::SteeredTurnRequest,
+                               CancellationToken token) -> QCoro::Task<StartTurnResponse> {
+            co_return co_await answer->wait(std::move(token));
+        };
         return answer;
     }
 
@@ -155,7 +157,8 @@ TEST_F(ChatStreamingManagerSteerTest, RequestCarriesAttachmentsAndSkillsOnlyWhen
         collaborators.calls.clear();
         collaborators.skills = c.skills;
         captureAndFail();
-        const ChatStreamingManager::SessionPtr session = steer(c.attachments, QStringLiteral("parent-1"), c.fromComposer);
+        const ChatStreamingManager::SessionPtr session =
+            steer(c.attachments, QStringLiteral("parent-1"), c.fromComposer);
         ASSERT_NE(session, nullptr);
         ASSERT_TRUE(pumpUntil([&] { return !session->isSending; }));
 
@@ -169,8 +172,8 @@ TEST_F(ChatStreamingManagerSteerTest, RequestCarriesAttachmentsAndSkillsOnlyWhen
         EXPECT_EQ(request.clientMessageId, session->idempotencyKey);
         EXPECT_TRUE(request.keepDraft);
         EXPECT_EQ(request.fromComposer, c.fromComposer);
-        EXPECT_EQ(calls, QStringList{QStringLiteral("steer %1 %2 %3").arg(sessionThread, steerTarget,
-                                         session->idempotencyKey)});
+        EXPECT_EQ(calls,
+            QStringList{QStringLiteral("steer %1 %2 %3").arg(sessionThread, steerTarget, session->idempotencyKey)});
         EXPECT_TRUE(collaborators.calls.contains(QStringLiteral("skills role-1")));
         if (c.attachments.isEmpty()) {
             EXPECT_FALSE(request.attachmentIds);
@@ -189,9 +192,8 @@ TEST_F(ChatStreamingManagerSteerTest, StartWaitsForThePendingClaudeSaveOfTheThre
 {
     captureAndFail();
     auto save = std::make_shared<SharedCompletion<void>>();
-    const TaskHandle saving = startTaskNow([save](CancellationToken token) -> QCoro::Task<void> {
-        co_await save->wait(std::move(token));
-    });
+    const TaskHandle saving =
+        startTaskNow([save](CancellationToken token) -> QCoro::Task<void> { co_await save->wait(std::move(token)); });
     collaborators.claudeSaves.emplace(sessionThread, saving);
     const ChatStreamingManager::SessionPtr session = steer();
     test::pumpEvents();
@@ -220,7 +222,8 @@ TEST_F(ChatStreamingManagerSteerTest, AFailedStartShowsTheStartFailureAndHandsTh
     EXPECT_EQ(session->qaLog->entries().first().text, QStringLiteral("Send"));
     EXPECT_EQ(session->qaLog->entries().last().text, QStringLiteral("Start request failed"));
     EXPECT_EQ(session->qaLog->entries().last().source, QAObservationLog::Source::requestReturned);
-    EXPECT_EQ(endMessages(), (QStringList{QStringLiteral("Accept: start failed"), QStringLiteral("Send: start failed")}));
+    EXPECT_EQ(endMessages(),
+        (QStringList{QStringLiteral("Accept: start failed"), QStringLiteral("Send: start failed")}));
 }
 
 TEST_F(ChatStreamingManagerSteerTest, AFailedStartOfASessionNoLongerStoredLeavesTheQueueAlone)
@@ -310,9 +313,7 @@ TEST_F(ChatStreamingManagerSteerTest, AnAcceptedStartAdoptsTheNewTurnAndStreamsI
     makeManager();
     QStringList hooked;
     ChatStreamingManagerTestSeam::operations(*manager).turnObservationTargetHook =
-        [&](const QString &threadId, const QString &turnId) {
-            hooked << threadId + u' ' + turnId;
-        };
+        [&](const QString &threadId, const QString &turnId) { hooked << threadId + u' ' + turnId; };
     const ChatStreamingManager::SessionPtr session = steer();
     ASSERT_TRUE(pumpUntil([&] { return steeredTurnWatched(runner); }));
 
@@ -382,8 +383,8 @@ TEST_F(ChatStreamingManagerSteerTest, OnlyAStartThatUnarchivedTheThreadRefreshes
         runner.calls.clear();
         collaborators.calls.clear();
         runner.instantSleeps = false;
-        startSteeredTurn = [unarchived](TurnsAPI::SteeredTurnRequest, CancellationToken)
-            -> QCoro::Task<StartTurnResponse> {
+        startSteeredTurn = [unarchived](TurnsAPI::SteeredTurnRequest,
+                               CancellationToken) -> QCoro::Task<StartTurnResponse> {
             StartTurnResponse response;
             response.turnId = steeredTurn;
             response.threadUnarchived = unarchived;

@@ -43,9 +43,8 @@ protected:
 
     TaskHandle loadFinalMessage(ChatStreamingManager &streaming, std::shared_ptr<StreamingSession> session)
     {
-        return startTaskNow([&streaming, session](CancellationToken token) {
-            return streaming.loadFinalMessage(session, token);
-        });
+        return startTaskNow(
+            [&streaming, session](CancellationToken token) { return streaming.loadFinalMessage(session, token); });
     }
 
     int attempts{0};
@@ -231,23 +230,21 @@ TEST_F(ChatStreamingManagerStopFinalTest, TheNoticeNeedsTheStoredSessionOfThatCo
         {"session replaced", [this](ChatStreamingManager &, StreamingSession &) { storedSession(); }, false},
         {"another turn", [](ChatStreamingManager &, StreamingSession &session) { session.setTurnId(sessionTurnB); },
             false},
-        {"message in", [](ChatStreamingManager &, StreamingSession &session) {
-             session.setCompletedMessage(finalReply());
-         },
+        {"message in",
+            [](ChatStreamingManager &, StreamingSession &session) { session.setCompletedMessage(finalReply()); },
             false},
-        {"failed", [](ChatStreamingManager &, StreamingSession &session) {
-             endStore(session, SessionStoreEnd::failed);
-         },
+        {"failed",
+            [](ChatStreamingManager &, StreamingSession &session) { endStore(session, SessionStoreEnd::failed); },
             false},
-        {"cancelled", [](ChatStreamingManager &, StreamingSession &session) {
-             endStore(session, SessionStoreEnd::cancelled);
-         },
+        {"cancelled",
+            [](ChatStreamingManager &, StreamingSession &session) { endStore(session, SessionStoreEnd::cancelled); },
             false},
         {"still running", [](ChatStreamingManager &, StreamingSession &session) { session.adoptTurnId(sessionTurnA); },
             false},
-        {"ended as another turn", [](ChatStreamingManager &, StreamingSession &session) {
-             session.setTurnSessionStore(endedSessionStore(sessionTurnB, SessionStoreEnd::completed));
-         },
+        {"ended as another turn",
+            [](ChatStreamingManager &, StreamingSession &session) {
+                session.setTurnSessionStore(endedSessionStore(sessionTurnB, SessionStoreEnd::completed));
+            },
             false},
     };
     for (const auto &c : cases) {

@@ -45,7 +45,10 @@ FinishedTurn stoppedFinishedTurn()
     last.cancelRequestedAt = stopLinesAt(20);
     last.finishedAt = stopLinesAt(25);
     const auto fact = [](qint64 seq, int at, const char *kind, TurnFactPayload payload) {
-        return TurnFact{.turnId = sessionTurnA, .seq = seq, .at = stopLinesAt(at), .kind = u8(kind),
+        return TurnFact{.turnId = sessionTurnA,
+            .seq = seq,
+            .at = stopLinesAt(at),
+            .kind = u8(kind),
             .payload = std::move(payload)};
     };
     FinishedTurn finished;
@@ -72,7 +75,8 @@ FinishedTurn completedFinishedTurn()
     outcome.outcome = QStringLiteral("completed");
     FinishedTurn finished;
     finished.last = last;
-    finished.facts = {TurnFact{.turnId = sessionTurnA, .seq = 1, .at = stopLinesAt(5), .kind = u8("activity"), .payload = tool},
+    finished.facts = {
+        TurnFact{.turnId = sessionTurnA, .seq = 1, .at = stopLinesAt(5), .kind = u8("activity"), .payload = tool},
         TurnFact{.turnId = sessionTurnA, .seq = 2, .at = stopLinesAt(30), .kind = u8("terminal"), .payload = outcome}};
     return finished;
 }
@@ -86,16 +90,16 @@ protected:
     void rebuild(ChatStreamingManager &streaming, FinishedTurnLoader loader)
     {
         streaming.records().rebuildingStoppedTurnIds.insert(sessionTurnA);
-        runTask(TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming),
-            std::move(loader), sessionTurnA, sessionThread, std::nullopt, QStringLiteral("the agent")));
+        runTask(TurnStopper::rebuildStoppedTurn(QPointer<ChatStreamingManager>(&streaming), std::move(loader),
+            sessionTurnA, sessionThread, std::nullopt, QStringLiteral("the agent")));
     }
 
     // Runs a rebuild of completed turn A's records as its caller starts it.
     void rebuildCompleted(ChatStreamingManager &streaming, FinishedTurnLoader loader)
     {
         streaming.records().rebuildingCompletedTurnIds.insert(sessionTurnA);
-        runTask(TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManager>(&streaming),
-            std::move(loader), sessionTurnA, sessionThread, QStringLiteral("reply-a")));
+        runTask(TurnStopper::rebuildCompletedTurn(QPointer<ChatStreamingManager>(&streaming), std::move(loader),
+            sessionTurnA, sessionThread, QStringLiteral("reply-a")));
     }
 
     static FinishedTurnLoader loading(std::optional<FinishedTurn> finished)
@@ -194,10 +198,10 @@ TEST_F(ChatStreamingManagerStopLinesTest, ARebuildAnsweredAfterTheManagerWentDoe
             manager.reset();
             co_return completed ? completedFinishedTurn() : finishedTurnEnding(QStringLiteral("completed"));
         };
-        runTask(completed
-                ? TurnStopper::rebuildCompletedTurn(gone, loader, sessionTurnA, sessionThread, QStringLiteral("reply-a"))
-                : TurnStopper::rebuildStoppedTurn(gone, loader, sessionTurnA, sessionThread, std::nullopt,
-                    QStringLiteral("the agent")));
+        runTask(completed ? TurnStopper::rebuildCompletedTurn(gone, loader, sessionTurnA, sessionThread,
+                    QStringLiteral("reply-a"))
+                          : TurnStopper::rebuildStoppedTurn(gone, loader, sessionTurnA, sessionThread, std::nullopt,
+                              QStringLiteral("the agent")));
         EXPECT_TRUE(loaded);
         EXPECT_FALSE(gone);
     }
@@ -207,9 +211,8 @@ TEST_F(ChatStreamingManagerStopLinesTest, ACompletedTurnGetsItsTraceAndArtifacts
 {
     ChatStreamingManager &streaming = makeManager();
     QList<ChatStreamingManager::Field> told;
-    QObject::connect(&streaming, &ChatStreamingManager::changed, [&](ChatStreamingManager::Field field) {
-        told.append(field);
-    });
+    QObject::connect(&streaming, &ChatStreamingManager::changed,
+        [&](ChatStreamingManager::Field field) { told.append(field); });
 
     rebuildCompleted(streaming, loading(completedFinishedTurn()));
 

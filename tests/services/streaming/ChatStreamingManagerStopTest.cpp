@@ -141,8 +141,9 @@ TEST_F(ChatStreamingManagerStopTest, StopBeforeTheTurnIdIsSentOnceTheIdArrives)
     ASSERT_TRUE(finishOnClock(*session->cancellationObservationTask));
 
     // The rendered end refreshes the thread lists.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("cancel ") + sessionTurnA,
-                         QStringLiteral("refresh thread lists ") + sessionThread}));
+    EXPECT_EQ(calls,
+        (QStringList{QStringLiteral("cancel ") + sessionTurnA,
+            QStringLiteral("refresh thread lists ") + sessionThread}));
     EXPECT_FALSE(session->isSending);
     EXPECT_EQ(session->confirmedCancelledTurnId(), sessionTurnA);
     EXPECT_EQ(streaming.records().cancelledTurnsPendingLocalSuppression.value(sessionThread),
@@ -171,8 +172,9 @@ TEST_F(ChatStreamingManagerStopTest, ASecondPressKeepsTheFirstAndJoinsItsObserva
     const TaskHandle observation = *session->cancellationObservationTask;
     pumpEvents();
     // The first check follows the stop request at once.
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("cancel ") + sessionTurnA, QStringLiteral("load state ") + sessionTurnA,
-                         QStringLiteral("sleep 1000")}));
+    EXPECT_EQ(calls,
+        (QStringList{QStringLiteral("cancel ") + sessionTurnA, QStringLiteral("load state ") + sessionTurnA,
+            QStringLiteral("sleep 1000")}));
 
     editRenderer(*session, [](TurnRendererState &state) {
         state.trace.append(sessionStep(TurnTraceStep::Kind::tool, 2));
@@ -383,8 +385,9 @@ TEST_F(ChatStreamingManagerStopTest, WithoutAnEndTheClientGivesUpAfterNinetySeco
         EXPECT_EQ(session->effectiveStatus() == QStringLiteral("stopping"), c.acknowledged);
         const QStringList qa = qaTexts(*session);
         EXPECT_EQ(qa.contains(QStringLiteral("Stop request for turn %1 failed").arg(sessionTurnA)), c.requestFails);
-        EXPECT_EQ(qa.last(), QStringLiteral("stop unconfirmed, acknowledged ")
-                                 + (c.acknowledged ? QStringLiteral("true") : QStringLiteral("false")));
+        EXPECT_EQ(qa.last(),
+            QStringLiteral("stop unconfirmed, acknowledged ")
+                + (c.acknowledged ? QStringLiteral("true") : QStringLiteral("false")));
     }
 }
 
@@ -557,13 +560,14 @@ TEST_F(ChatStreamingManagerThreadStateStopTest, OnlyAnUpdatingTurnWithAQueueIsCu
         const char *name;
         std::function<void(ChatStreamingManager &, StreamingSession &)> change;
     } cases[] = {
-        {"empty queue", [](ChatStreamingManager &streaming, StreamingSession &) { streaming.records().setQueuedMessages({}); }},
-        {"update not started", [](ChatStreamingManager &, StreamingSession &session) {
-             editRenderer(session, [](TurnRendererState &state) { state.threadStateUpdateStarted = false; });
-         }},
-        {"stopped by the user", [](ChatStreamingManager &streaming, StreamingSession &) {
-             streaming.stopper().stopTurn(sessionThread);
-         }},
+        {"empty queue",
+            [](ChatStreamingManager &streaming, StreamingSession &) { streaming.records().setQueuedMessages({}); }},
+        {"update not started",
+            [](ChatStreamingManager &, StreamingSession &session) {
+                editRenderer(session, [](TurnRendererState &state) { state.threadStateUpdateStarted = false; });
+            }},
+        {"stopped by the user",
+            [](ChatStreamingManager &streaming, StreamingSession &) { streaming.stopper().stopTurn(sessionThread); }},
         {"no turn id", [](ChatStreamingManager &, StreamingSession &session) { session.setTurnId(std::nullopt); }},
     };
     for (const auto &c : cases) {

@@ -52,9 +52,9 @@ protected:
     {
         ChatStreamingManagerTestSeam::operations(*manager).completedTurnReconciliationOperation =
             [this, settled](QString threadId) -> QCoro::Task<bool> {
-                calls << QStringLiteral("reconcile ") + threadId;
-                co_return settled;
-            };
+            calls << QStringLiteral("reconcile ") + threadId;
+            co_return settled;
+        };
     }
 
     std::shared_ptr<StreamingSession> session;
@@ -128,9 +128,9 @@ TEST_F(ChatStreamingManagerStreamEndTest, AReconciliationThatOutlivedItsSessionS
     const std::shared_ptr<StreamingSession> replacement = makeSession();
     ChatStreamingManagerTestSeam::operations(*manager).completedTurnReconciliationOperation =
         [this, replacement](QString) -> QCoro::Task<bool> {
-            manager->registry().storeSession(replacement);
-            co_return false;
-        };
+        manager->registry().storeSession(replacement);
+        co_return false;
+    };
     runTask(manager->finishStreamedTurn(session, std::nullopt, snapshot));
     EXPECT_FALSE(session->terminalReconciliationTask);
     EXPECT_FALSE(replacement->terminalReconciliationTask);
@@ -240,12 +240,12 @@ TEST_F(ChatStreamingManagerStreamEndTest, SnapshotsGoToTheRunningOrTheTerminalUp
     EXPECT_EQ(session->turnSessionStore().terminalState(), std::nullopt);
     EXPECT_EQ(session->turnSessionStore().rendererState().version, 2);
 
-    EXPECT_TRUE(runTask(manager->applyStreamSnapshot(session, sessionThread,
-        terminalSessionSnapshot(sessionTurnA, "completed"))));
+    EXPECT_TRUE(runTask(
+        manager->applyStreamSnapshot(session, sessionThread, terminalSessionSnapshot(sessionTurnA, "completed"))));
     EXPECT_EQ(session->turnSessionStore().terminalState()->kind, SessionStoreEnd::completed);
     EXPECT_EQ(session->observedTerminalStatus, QStringLiteral("completed"));
-    EXPECT_FALSE(runTask(manager->applyStreamSnapshot(session, sessionThread,
-        terminalSessionSnapshot(sessionTurnA, "failed"))))
+    EXPECT_FALSE(
+        runTask(manager->applyStreamSnapshot(session, sessionThread, terminalSessionSnapshot(sessionTurnA, "failed"))))
         << "the first end stays";
 
     int firstEvents = 0;
@@ -258,8 +258,8 @@ TEST_F(ChatStreamingManagerStreamEndTest, SnapshotsOfAReplacedSessionAreRefused)
 {
     const std::shared_ptr<StreamingSession> replaced = makeSession();
     manager->registry().storeSession(replaced);
-    EXPECT_FALSE(runTask(manager->applyStreamSnapshot(session, sessionThread,
-        terminalSessionSnapshot(sessionTurnA, "completed"))));
+    EXPECT_FALSE(runTask(
+        manager->applyStreamSnapshot(session, sessionThread, terminalSessionSnapshot(sessionTurnA, "completed"))));
     EXPECT_EQ(session->turnSessionStore().terminalState(), std::nullopt);
     EXPECT_FALSE(session->sendIntervals.sawStreamEvent);
 }

@@ -31,15 +31,15 @@ protected:
     }
 
     // Counts the injected reconciliation's calls; run answers each one.
-    std::shared_ptr<int> injectReconciliation(ChatStreamingManager &streaming,
-        std::function<bool(int call)> run = [](int) { return false; })
+    std::shared_ptr<int> injectReconciliation(
+        ChatStreamingManager &streaming, std::function<bool(int call)> run = [](int) { return false; })
     {
         auto count = std::make_shared<int>(0);
         ChatStreamingManagerTestSeam::operations(streaming).terminalReconciliationOperation =
             [this, count, run](QString threadId) -> QCoro::Task<bool> {
-                calls << QStringLiteral("reconcile ") + threadId;
-                co_return run(++*count);
-            };
+            calls << QStringLiteral("reconcile ") + threadId;
+            co_return run(++*count);
+        };
         return count;
     }
 
@@ -136,15 +136,15 @@ TEST_F(ChatStreamingManagerTerminalTest, ARunEndsSilentlyWhenItsSessionMovedOnDu
                 reply.id = QStringLiteral("reply-1");
                 s.setCompletedMessage(reply);
             }},
-        {"turn failed",
-            [](ChatStreamingManager &, StreamingSession &s) { endStore(s, SessionStoreEnd::failed); }},
+        {"turn failed", [](ChatStreamingManager &, StreamingSession &s) { endStore(s, SessionStoreEnd::failed); }},
         {"turn cancelled",
             [](ChatStreamingManager &, StreamingSession &s) { endStore(s, SessionStoreEnd::cancelled); }},
         {"stop requested", [](ChatStreamingManager &, StreamingSession &s) { s.cancelRequested = true; }},
         {"another turn", [](ChatStreamingManager &, StreamingSession &s) { s.setTurnId(sessionTurnB); }},
-        {"newer run", [](ChatStreamingManager &, StreamingSession &s) {
-             s.terminalReconciliationGeneration = QUuid::createUuid();
-         }},
+        {"newer run",
+            [](ChatStreamingManager &, StreamingSession &s) {
+                s.terminalReconciliationGeneration = QUuid::createUuid();
+            }},
         {"stopped: task cancelled and fields cleared",
             [](ChatStreamingManager &, StreamingSession &s) {
                 s.terminalReconciliationTask->cancel();
@@ -152,9 +152,10 @@ TEST_F(ChatStreamingManagerTerminalTest, ARunEndsSilentlyWhenItsSessionMovedOnDu
                 s.terminalReconciliationGeneration.reset();
                 s.terminalReconciliationTurnId.reset();
             }},
-        {"session replaced", [this](ChatStreamingManager &streaming, StreamingSession &) {
-             streaming.registry().storeSession(makeSession());
-         }},
+        {"session replaced",
+            [this](ChatStreamingManager &streaming, StreamingSession &) {
+                streaming.registry().storeSession(makeSession());
+            }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -227,9 +228,8 @@ TEST_F(ChatStreamingManagerTerminalTest, OnlyTheLastAttemptPassesItsGenerationAn
     ChatStreamingManager &streaming = makeManager();
     std::shared_ptr<StreamingSession> session = makeSession();
     session->adoptTurnId(sessionTurnA);
-    session->startStreamingTask([this](CancellationToken token) -> QCoro::Task<void> {
-        co_await clock.sleep(std::chrono::hours(1), token);
-    });
+    session->startStreamingTask(
+        [this](CancellationToken token) -> QCoro::Task<void> { co_await clock.sleep(std::chrono::hours(1), token); });
     streaming.registry().storeSession(session);
     pumpEvents();
     const TaskHandle stream = *session->streamingTask;
@@ -328,7 +328,8 @@ TEST_F(ChatStreamingManagerTerminalTest, CurrencyWithAGenerationAlsoWantsNoStopA
 
     const auto other = makeSession();
     other->setTurnId(sessionTurnA);
-    EXPECT_FALSE(streaming.isReconciliationCurrent(sessionThread, *other, sessionTurnA, std::nullopt, std::nullopt, live));
+    EXPECT_FALSE(
+        streaming.isReconciliationCurrent(sessionThread, *other, sessionTurnA, std::nullopt, std::nullopt, live));
     pumpEvents();
 }
 

@@ -23,9 +23,8 @@ protected:
     {
         std::shared_ptr<StreamingSession> session = makeSession();
         session->setTurnId(turnId);
-        editRenderer(*session, [](TurnRendererState &state) {
-            state.trace.append(sessionStep(TurnTraceStep::Kind::tool, 1));
-        });
+        editRenderer(*session,
+            [](TurnRendererState &state) { state.trace.append(sessionStep(TurnTraceStep::Kind::tool, 1)); });
         return session;
     }
 };
@@ -42,8 +41,8 @@ TEST_F(ChatStreamingManagerTest, LookupsOfAThreadNeverSeenAreEmpty)
 TEST_F(ChatStreamingManagerTest, TraceLookupsAddTheSessionTraceLastInPlaceOfItsTurn)
 {
     ChatStreamingManager &streaming = makeManager();
-    streaming.records().finishedTraces.insert(sessionThread, {trace(sessionTurnA, QStringLiteral("kept")),
-                                                       trace(sessionTurnB, QStringLiteral("older copy"))});
+    streaming.records().finishedTraces.insert(sessionThread,
+        {trace(sessionTurnA, QStringLiteral("kept")), trace(sessionTurnB, QStringLiteral("older copy"))});
     std::shared_ptr<StreamingSession> running = sessionWithTrace(sessionTurnB);
     streaming.registry().storeSession(running);
 
@@ -78,7 +77,8 @@ TEST_F(ChatStreamingManagerTest, NotifyingRecordsSignalTheirWritesAndAStoredSess
 
     streaming.records().setReturnedDrafts({{sessionThread, ComposerDraft{}}});
     EXPECT_EQ(std::tuple(changes, drafts, refusals), std::tuple(1, 1, 0));
-    streaming.records().setRefusedApprovalsAwaitingTurn({{sessionThread, {sessionTurnA, 2, QStringLiteral("Refused")}}});
+    streaming.records().setRefusedApprovalsAwaitingTurn(
+        {{sessionThread, {sessionTurnA, 2, QStringLiteral("Refused")}}});
     EXPECT_EQ(std::tuple(changes, drafts, refusals), std::tuple(2, 1, 1));
     streaming.records().finishedTraces.insert(sessionThread, {});
     EXPECT_EQ(changes, 2);

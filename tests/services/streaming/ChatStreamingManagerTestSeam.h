@@ -10,10 +10,7 @@ namespace quorell {
 class ChatStreamingManagerTestSeam
 {
 public:
-    static ChatStreamingManager::Operations &operations(ChatStreamingManager &manager)
-    {
-        return manager.m_operations;
-    }
+    static ChatStreamingManager::Operations &operations(ChatStreamingManager &manager) { return manager.m_operations; }
 };
 
 } // namespace quorell

@@ -62,7 +62,8 @@ TEST_F(ChatStreamingManagerThreadsTest, AnActiveTurnsAgentComesWithTheAgentsOfIt
     ChatStreamingManager &streaming = makeManager();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(streaming.rehydrator().roleContextForActiveTurn(summaryOf(c.threadId, c.roleId), c.fallbackWyrleId), c.context);
+        EXPECT_EQ(streaming.rehydrator().roleContextForActiveTurn(summaryOf(c.threadId, c.roleId), c.fallbackWyrleId),
+            c.context);
     }
 }
 

@@ -142,7 +142,8 @@ protected:
     std::optional<ComposerDraft> draft() const
     {
         const auto found = manager->records().returnedDrafts().constFind(sessionThread);
-        return found == manager->records().returnedDrafts().cend() ? std::nullopt : std::optional<ComposerDraft>(*found);
+        return found == manager->records().returnedDrafts().cend() ? std::nullopt
+                                                                   : std::optional<ComposerDraft>(*found);
     }
     QString failure() const { return manager->records().queueFailures().value(sessionThread); }
     QStringList startLines() const { return calls.filter(QStringLiteral("start ")); }
@@ -224,8 +225,8 @@ TEST_F(SendQueueTest, ATurnThatDidNotCompleteHandsTheWholeQueueBack)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         client.clear();
-        manager->records().setReturnedDrafts({{sessionThread, ComposerDraft{QStringLiteral("typed earlier"),
-                                                        {queueAttachment(QStringLiteral("a0"))}}}});
+        manager->records().setReturnedDrafts(
+            {{sessionThread, ComposerDraft{QStringLiteral("typed earlier"), {queueAttachment(QStringLiteral("a0"))}}}});
         const auto running = runningSession();
         queue->enqueueMessage(textMessage(QStringLiteral("one"), {queueAttachment(QStringLiteral("a1"))}),
             sessionThread);
@@ -299,7 +300,8 @@ TEST_F(SendQueueTest, RemovingEditingAndWhatIsStillOutgoing)
     EXPECT_TRUE(queue->hasPendingOutgoing(sessionThread));
 
     queue->removeQueuedMessage(kept.id, sessionThread);
-    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread)) << "the thread's entry goes with its last message";
+    EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread))
+        << "the thread's entry goes with its last message";
     EXPECT_FALSE(queue->hasPendingOutgoing(sessionThread));
     EXPECT_EQ(draft()->text, QStringLiteral("returned before\n\nedited"));
     EXPECT_EQ(terminalOutcomes(), (QStringList{QStringLiteral("cancelled none"), QStringLiteral("cancelled none")}));
@@ -324,8 +326,10 @@ TEST_F(SendQueueTest, TheHeadStaysWhenNoTurnCanStart)
     // head goes back first.
     const auto running = runningSession();
     running->isSending = false;
-    ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn =
-        [&] { running->isSending = true; return true; };
+    ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn = [&] {
+        running->isSending = true;
+        return true;
+    };
     queue->sendNextQueuedMessage(sessionThread);
     EXPECT_TRUE(startLines().isEmpty());
     EXPECT_EQ(queued(), (QList<QueuedMessage>{first, second}));
@@ -333,8 +337,9 @@ TEST_F(SendQueueTest, TheHeadStaysWhenNoTurnCanStart)
     // Agent turns not allowed: everything goes back to the composer.
     running->isSending = false;
     collaborators.sendsBlocked = true;
-    ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn =
-        [&] { return !collaborators.agentSendsBlocked(); };
+    ChatStreamingManagerTestSeam::operations(*manager).canStartAgentTurn = [&] {
+        return !collaborators.agentSendsBlocked();
+    };
     queue->sendNextQueuedMessage(sessionThread);
     EXPECT_TRUE(startLines().isEmpty());
     EXPECT_FALSE(manager->records().queuedMessages().contains(sessionThread));

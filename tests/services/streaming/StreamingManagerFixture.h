@@ -55,8 +55,7 @@ class RecordingStreamingCollaborators final : public TurnQueueHandoff,
 public:
     StreamingCollaborators parts() { return {*this, *this, *this, *this, *this}; }
 
-    void continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &session,
-        const QString &threadId) override
+    void continueQueueAfterTurn(const std::shared_ptr<StreamingSession> &session, const QString &threadId) override
     {
         calls << QStringLiteral("continue queue ") + threadId;
         if (queue)
@@ -68,8 +67,8 @@ public:
         if (queue)
             queue->advanceQueueWhenOffscreen(session);
     }
-    QCoro::Task<void> requeueRefusedStart(QueuedMessage message,
-        std::shared_ptr<StreamingSession> session, QString threadId) override
+    QCoro::Task<void> requeueRefusedStart(QueuedMessage message, std::shared_ptr<StreamingSession> session,
+        QString threadId) override
     {
         calls << QStringLiteral("requeue %1 %2").arg(threadId, message.id.toString(QUuid::WithoutBraces));
         if (queue)
@@ -194,7 +193,10 @@ protected:
     class RecordingTurnBackend final : public TurnStarts, public TurnCancels, public ActiveTurnReads, public TurnAnswers
     {
     public:
-        explicit RecordingTurnBackend(StreamingManagerFixture &fixture) : m_fixture(fixture) {}
+        explicit RecordingTurnBackend(StreamingManagerFixture &fixture)
+            : m_fixture(fixture)
+        {
+        }
 
         TurnBackend parts() { return {*this, *this, *this, *this}; }
 
@@ -203,7 +205,8 @@ protected:
         {
             const QString threadId = send.threadId;
             m_fixture.calls << QStringLiteral("start %1 %2 %3 %4")
-                           .arg(threadId, send.content, send.roleId.value_or(QStringLiteral("-")), clientMessageId);
+                                   .arg(threadId, send.content, send.roleId.value_or(QStringLiteral("-")),
+                                       clientMessageId);
             StartRequest request;
             if (!send.fileAttachmentIds.isEmpty())
                 request.attachmentIds = std::move(send.fileAttachmentIds);
@@ -220,8 +223,8 @@ protected:
             QUuid, CancellationToken token) override
         {
             m_fixture.calls << QStringLiteral("steer %1 %2 %3")
-                           .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
-                               clientMessageId);
+                                   .arg(request.threadId, request.steeredFromTurnId.value_or(QStringLiteral("-")),
+                                       clientMessageId);
             if (!m_fixture.startSteeredTurn)
                 throw std::runtime_error("unscripted steer");
             co_return co_await m_fixture.startSteeredTurn(std::move(request), std::move(token));

@@ -311,8 +311,10 @@ TEST_F(StreamingSessionAdoptionTest, AnAnsweredQuestionStaysAnswered)
 {
     const auto session = makeSession();
     session->adoptTurnId(sessionTurnA);
-    session->answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{
-        .id = QUuid::createUuid(), .turnId = sessionTurnA, .version = 3, .text = QStringLiteral("Which branch?")};
+    session->answeredQuestionFloor = StreamingSession::AnsweredQuestionFloor{.id = QUuid::createUuid(),
+        .turnId = sessionTurnA,
+        .version = 3,
+        .text = QStringLiteral("Which branch?")};
 
     TurnStateSnapshot snapshot = runningAdoptionSnapshot(sessionTurnA);
     snapshot.status = QStringLiteral("awaiting_user");

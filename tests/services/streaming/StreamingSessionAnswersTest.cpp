@@ -37,9 +37,9 @@ ApprovalCardAction approvalAnswer(const QString &turnId, qint64 expectedVersion)
 // The fields an answer may write, to show that a refused call wrote none.
 auto answerFields(const StreamingSession &session)
 {
-    return std::make_tuple(session.turnStatus, session.approvalRequest, session.error(),
-        session.approvalFailureText, session.approvalRecovery, session.approvalFailureEvidenceVersion,
-        session.approvalFailureSerial, session.approvalFailureDismissed, session.answeringApprovalEvidenceVersion,
+    return std::make_tuple(session.turnStatus, session.approvalRequest, session.error(), session.approvalFailureText,
+        session.approvalRecovery, session.approvalFailureEvidenceVersion, session.approvalFailureSerial,
+        session.approvalFailureDismissed, session.answeringApprovalEvidenceVersion,
         session.consumedApprovalEvidenceVersion, session.clarificationQuestion(), session.clarificationRecovery,
         session.answeredQuestionFloor);
 }
@@ -135,7 +135,8 @@ TEST_F(StreamingSessionApprovalAnswerTest, AFailedAnswerIsRecordedOnTheApprovalI
             session->approvalFailureDismissed = true;
             const auto changes = countSessionChanges(*session);
 
-            EXPECT_TRUE(session->waits().markApprovalFailed(approvalAnswer(sessionTurnA, 5), answersRefusal, keepRecovery));
+            EXPECT_TRUE(
+                session->waits().markApprovalFailed(approvalAnswer(sessionTurnA, 5), answersRefusal, keepRecovery));
 
             EXPECT_EQ(*changes, 1);
             EXPECT_EQ(session->turnStatus, QStringLiteral("approval_failed"));
@@ -162,12 +163,17 @@ TEST_F(StreamingSessionApprovalAnswerTest, AFailureThatNoLongerBelongsToTheWaiti
         std::function<void(StreamingSession &, ApprovalCardAction &)> edit;
     } cases[] = {
         {"another version answered", [](StreamingSession &, ApprovalCardAction &a) { a.expectedVersion = 4; }},
-        {"no answer in flight", [](StreamingSession &s, ApprovalCardAction &) { s.answeringApprovalEvidenceVersion.reset(); }},
-        {"the turn runs again", [](StreamingSession &s, ApprovalCardAction &) { s.turnStatus = QStringLiteral("running"); }},
+        {"no answer in flight",
+            [](StreamingSession &s, ApprovalCardAction &) { s.answeringApprovalEvidenceVersion.reset(); }},
+        {"the turn runs again",
+            [](StreamingSession &s, ApprovalCardAction &) { s.turnStatus = QStringLiteral("running"); }},
         {"another turn", [](StreamingSession &, ApprovalCardAction &a) { a.turnId = sessionTurnB; }},
         {"the turn ended",
-            [](StreamingSession &s, ApprovalCardAction &) { editRenderer(s, [](TurnRendererState &r) { r.isTerminal = true; }); }},
-        {"a later approval consumed", [](StreamingSession &s, ApprovalCardAction &) { s.consumedApprovalEvidenceVersion = 6; }},
+            [](StreamingSession &s, ApprovalCardAction &) {
+                editRenderer(s, [](TurnRendererState &r) { r.isTerminal = true; });
+            }},
+        {"a later approval consumed",
+            [](StreamingSession &s, ApprovalCardAction &) { s.consumedApprovalEvidenceVersion = 6; }},
         {"a newer approval waits",
             [](StreamingSession &s, ApprovalCardAction &) {
                 editRenderer(s, [](TurnRendererState &r) { r.approvalRequest = answerableSessionApproval(6); });
@@ -215,11 +221,13 @@ TEST_F(StreamingSessionApprovalAnswerTest, AReadOvertakenByALaterFailureOrStateC
         {"an older failure's read", 0, {}},
         {"no serial", std::nullopt, {}},
         {"another turn", 1, [](StreamingSession &, TurnStateSnapshot &s) { s.turnId = sessionTurnB; }},
-        {"the approval consumed", 1, [](StreamingSession &, TurnStateSnapshot &s) { s.state.approvalConsumedVersion = 5; }},
+        {"the approval consumed", 1,
+            [](StreamingSession &, TurnStateSnapshot &s) { s.state.approvalConsumedVersion = 5; }},
         {"another approval", 1,
             [](StreamingSession &, TurnStateSnapshot &s) { s.state.approvalRequest = answerableSessionApproval(6); }},
         {"no approval", 1, [](StreamingSession &, TurnStateSnapshot &s) { s.state.approvalRequest.reset(); }},
-        {"a terminal status", 1, [](StreamingSession &, TurnStateSnapshot &s) { s.status = QStringLiteral("cancelled"); }},
+        {"a terminal status", 1,
+            [](StreamingSession &, TurnStateSnapshot &s) { s.status = QStringLiteral("cancelled"); }},
         {"running again", 1, [](StreamingSession &, TurnStateSnapshot &s) { s.status = QStringLiteral("running"); }},
         {"the session moved on", 1,
             [](StreamingSession &session, TurnStateSnapshot &) { session.turnStatus = QStringLiteral("running"); }},
@@ -270,8 +278,8 @@ TEST_F(StreamingSessionAnswersTest, AnsweringAQuestionRaisesTheFloorForTheActive
         editRenderer(*session, [](TurnRendererState &r) { r.version = 7; });
         session->answeredQuestionFloor = c.floor;
         session->setClarificationQuestion(c.question);
-        session->clarificationRecovery =
-            StreamingSession::ClarificationRecovery{sessionTurnA, answersQuestion, QStringLiteral("main"), answersRefusal};
+        session->clarificationRecovery = StreamingSession::ClarificationRecovery{sessionTurnA, answersQuestion,
+            QStringLiteral("main"), answersRefusal};
         const auto changes = countSessionChanges(*session);
 
         const std::optional<QUuid> floorId = session->waits().beginAnsweringQuestion();
@@ -369,8 +377,8 @@ TEST_F(StreamingSessionAnswersTest, ARefusedAnswerPutsTheQuestionBackWithTheAnsw
     session->answeredQuestionFloor = AnswerFloor{floorId, sessionTurnA, 7, answersQuestion, false};
     const auto changes = countSessionChanges(*session);
 
-    EXPECT_TRUE(session->waits().restoreQuestionAfterFailedAnswer(
-        floorId, sessionTurnA, answersQuestion, QStringLiteral("main"), answersRefusal));
+    EXPECT_TRUE(session->waits().restoreQuestionAfterFailedAnswer(floorId, sessionTurnA, answersQuestion,
+        QStringLiteral("main"), answersRefusal));
 
     EXPECT_EQ(*changes, 1);
     EXPECT_EQ(session->answeredQuestionFloor, std::nullopt);
@@ -412,8 +420,8 @@ TEST_F(StreamingSessionAnswersTest, ARefusedAnswerTheTurnNoLongerWaitsOnOnlyDrop
             c.edit(*session);
         const auto before = answerFields(*session);
 
-        EXPECT_FALSE(session->waits().restoreQuestionAfterFailedAnswer(
-            c.id, c.turnId, answersQuestion, QStringLiteral("main"), answersRefusal));
+        EXPECT_FALSE(session->waits().restoreQuestionAfterFailedAnswer(c.id, c.turnId, answersQuestion,
+            QStringLiteral("main"), answersRefusal));
 
         auto expected = before;
         if (c.floorDropped)

@@ -59,8 +59,7 @@ TEST_F(StreamingSessionFailureTest, FailingLocallyLeavesAFailureMessageThatKeeps
             "This reply timed out. Please send again."},
         {"other code keeps the longer answer, cleaned", QStringLiteral("provider_error"), std::nullopt, std::nullopt,
             "Half", "  <thought>hmm</thought>Half an answer\n", "Half an answer"},
-        {"no answer", std::nullopt, std::nullopt, std::nullopt, " \n", "",
-            "This reply timed out. Please send again."},
+        {"no answer", std::nullopt, std::nullopt, std::nullopt, " \n", "", "This reply timed out. Please send again."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,8 +155,7 @@ TEST_F(StreamingSessionFailureTest, WithoutAStreamAnAppliedSnapshotReplaysWhatTh
         const char *planningAfter;
     } cases[] = {
         {"running", "running", std::nullopt, "Deployed.", "Check the build", "Deployed.", "Check the build"},
-        {"facts own the answer", "running", sessionTurnA, "Deployed.", "Check the build", "Deplo",
-            "Check the build"},
+        {"facts own the answer", "running", sessionTurnA, "Deployed.", "Check the build", "Deplo", "Check the build"},
         {"another turn's facts", "running", sessionTurnB, "Deployed.", "", "Deployed.", ""},
         {"blanks count", "running", std::nullopt, "  ", "", "  ", ""},
         {"nothing to replay", "running", std::nullopt, "", "", "Deplo", ""},

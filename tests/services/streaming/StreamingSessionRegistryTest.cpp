@@ -20,10 +20,12 @@ protected:
             return sessions.keys().join(QLatin1Char(','));
         };
         registry = std::make_unique<StreamingSessionRegistry>(StreamingSessionRegistry::Observers{
-            .willChange = [this, threads](const auto &incoming) { lines << QStringLiteral("will ") + threads(incoming); },
+            .willChange = [this,
+                              threads](const auto &incoming) { lines << QStringLiteral("will ") + threads(incoming); },
             .didChange = [this, threads](const auto &outgoing) { lines << QStringLiteral("did ") + threads(outgoing); },
         });
-        QObject::connect(registry.get(), &StreamingSessionRegistry::changed, [this] { lines << QStringLiteral("changed"); });
+        QObject::connect(registry.get(), &StreamingSessionRegistry::changed,
+            [this] { lines << QStringLiteral("changed"); });
         QObject::connect(registry.get(), &StreamingSessionRegistry::threadWritten,
             [this](const QString &threadId) { lines << QStringLiteral("written ") + threadId; });
         QObject::connect(registry.get(), &StreamingSessionRegistry::sessionChanged,
@@ -43,20 +45,23 @@ TEST_F(StreamingSessionRegistryTest, EveryWriteRunsTheObserversAroundItThenNotif
     const std::shared_ptr<StreamingSession> session = sharedSession();
 
     sessions.storeSession(session);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("will ") + sessionThread, QStringLiteral("did "),
-                         QStringLiteral("changed"), QStringLiteral("written ") + sessionThread}));
+    EXPECT_EQ(lines,
+        (QStringList{QStringLiteral("will ") + sessionThread, QStringLiteral("did "), QStringLiteral("changed"),
+            QStringLiteral("written ") + sessionThread}));
     EXPECT_EQ(sessions.session(sessionThread), session);
 
     lines.clear();
     sessions.storeSession(session);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("will ") + sessionThread, QStringLiteral("did ") + sessionThread,
-                         QStringLiteral("changed")}))
+    EXPECT_EQ(lines,
+        (QStringList{QStringLiteral("will ") + sessionThread, QStringLiteral("did ") + sessionThread,
+            QStringLiteral("changed")}))
         << "storing the same session again writes no thread";
 
     lines.clear();
     sessions.remove(sessionThread);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("will "), QStringLiteral("did ") + sessionThread,
-                         QStringLiteral("changed"), QStringLiteral("written ") + sessionThread}));
+    EXPECT_EQ(lines,
+        (QStringList{QStringLiteral("will "), QStringLiteral("did ") + sessionThread, QStringLiteral("changed"),
+            QStringLiteral("written ") + sessionThread}));
     EXPECT_FALSE(sessions.session(sessionThread));
 
     lines.clear();

@@ -123,16 +123,21 @@ TEST_F(StreamingSessionTest, LocalAnswerShowsOnlyWhileItRunsAheadOfThisTurnsStre
         {"terminal", [](StreamingSession &s) { endStore(s); }, false},
         {"another turn", [](StreamingSession &s) { s.localAnswer->turnId = sessionTurnB; }, false},
         {"no turn id", [](StreamingSession &s) { s.setTurnId(std::nullopt); }, false},
-        {"does not begin with the stream", [](StreamingSession &s) { s.localAnswer->text = QStringLiteral("Hi there"); }, false},
+        {"does not begin with the stream",
+            [](StreamingSession &s) { s.localAnswer->text = QStringLiteral("Hi there"); }, false},
         {"not longer", [](StreamingSession &s) { s.localAnswer->text = QStringLiteral("Hello"); }, false},
-        {"splits a character", [](StreamingSession &s) {
-             editRenderer(s, [](TurnRendererState &r) { r.answer = QStringLiteral("Caf") + QChar(u'e'); });
-             s.localAnswer->text = QStringLiteral("Cafe") + QChar(0x0301) + QStringLiteral(" open");
-         }, false},
-        {"continues after a mark", [](StreamingSession &s) {
-             editRenderer(s, [](TurnRendererState &r) { r.answer = QStringLiteral("Cafe") + QChar(0x0301); });
-             s.localAnswer->text = QStringLiteral("Cafe") + QChar(0x0301) + QStringLiteral(" open");
-         }, true},
+        {"splits a character",
+            [](StreamingSession &s) {
+                editRenderer(s, [](TurnRendererState &r) { r.answer = QStringLiteral("Caf") + QChar(u'e'); });
+                s.localAnswer->text = QStringLiteral("Cafe") + QChar(0x0301) + QStringLiteral(" open");
+            },
+            false},
+        {"continues after a mark",
+            [](StreamingSession &s) {
+                editRenderer(s, [](TurnRendererState &r) { r.answer = QStringLiteral("Cafe") + QChar(0x0301); });
+                s.localAnswer->text = QStringLiteral("Cafe") + QChar(0x0301) + QStringLiteral(" open");
+            },
+            true},
         {"trace lags", [](StreamingSession &s) { s.localAnswer->toolStarts = 1; }, false},
     };
     for (const auto &c : cases) {
@@ -217,8 +222,7 @@ TEST_F(StreamingSessionTest, StoppedTurnNeedsAFinishedCancelledStop)
     EXPECT_EQ(stopped->turnIds, (QSet<QString>{sessionTurnB, sessionTurnA, QStringLiteral("user-message-1")}));
     EXPECT_EQ(stopped->threadId, sessionThread);
     EXPECT_EQ(stopped->text, QString());
-    EXPECT_EQ(stopped->line,
-        stopLine(90.0, {}, {QStringLiteral("web_search")}, false, QStringLiteral("the agent")))
+    EXPECT_EQ(stopped->line, stopLine(90.0, {}, {QStringLiteral("web_search")}, false, QStringLiteral("the agent")))
         << "measured to the finish, no agent named";
     EXPECT_TRUE(stopped->line.contains(u8(" while the agent was on “web search”")));
     EXPECT_EQ(stopped->createdAt, *session->finishedAt);
@@ -336,8 +340,10 @@ TEST_F(StreamingSessionTest, ShownWaitEndedComparesWithTheWaitShownNow)
         bool expected;
     } cases[] = {
         {"nothing ended", std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
-        {"nothing pending", std::nullopt, std::nullopt, std::nullopt, SessionWait::question(QStringLiteral("Old?")), true},
-        {"nothing pending, approval", std::nullopt, std::nullopt, std::nullopt, SessionWait::approval(std::nullopt), true},
+        {"nothing pending", std::nullopt, std::nullopt, std::nullopt, SessionWait::question(QStringLiteral("Old?")),
+            true},
+        {"nothing pending, approval", std::nullopt, std::nullopt, std::nullopt, SessionWait::approval(std::nullopt),
+            true},
         {"same question", QStringLiteral("Which branch?"), std::nullopt, std::nullopt,
             SessionWait::question(QStringLiteral("Which branch?")), true},
         {"other question", QStringLiteral("Which branch?"), std::nullopt, std::nullopt,
@@ -349,7 +355,8 @@ TEST_F(StreamingSessionTest, ShownWaitEndedComparesWithTheWaitShownNow)
         {"newer version", std::nullopt, sessionApproval(3), std::nullopt, SessionWait::approval(4), true},
         {"both without version", std::nullopt, sessionApproval(std::nullopt), std::nullopt,
             SessionWait::approval(std::nullopt), true},
-        {"request version over none", std::nullopt, sessionApproval(1), std::nullopt, SessionWait::approval(std::nullopt), false},
+        {"request version over none", std::nullopt, sessionApproval(1), std::nullopt,
+            SessionWait::approval(std::nullopt), false},
         {"approval over an ended question", std::nullopt, sessionApproval(1), std::nullopt,
             SessionWait::question(QStringLiteral("Which branch?")), false},
         {"session request counts", std::nullopt, std::nullopt, sessionApproval(3), SessionWait::approval(2), false},
@@ -483,7 +490,8 @@ TEST_F(StreamingSessionTest, StoreLinksItsActiveTurnAndFinishesTheAttemptOnce)
         client.clear();
         const QString attempt = service().startTurnAttempt(TurnAttemptSurface::thread, TurnRoute::hermes, {});
         const auto session = makeSession(QStringLiteral("role-1"), {}, attempt);
-        session->setTurnSessionStore(TurnSessionStore::startingTurn(sessionTurnA, QStringLiteral("Deploy"), sessionThread));
+        session->setTurnSessionStore(
+            TurnSessionStore::startingTurn(sessionTurnA, QStringLiteral("Deploy"), sessionThread));
         EXPECT_EQ(service().turnAttemptId(sessionTurnA), attempt);
         EXPECT_TRUE(client.named(QStringLiteral("turn_terminal")).isEmpty());
 
@@ -582,9 +590,8 @@ TEST_F(StreamingSessionTest, NewClarificationQuestionDropsWhatBelongsToTheOldOne
     const auto session = makeSession();
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
     session->liveQuestion = QStringLiteral("Which branch?");
-    session->clarificationRecovery =
-        StreamingSession::ClarificationRecovery{sessionTurnA, QStringLiteral("Which branch?"), QStringLiteral("main"),
-            QStringLiteral("The answer could not be sent.")};
+    session->clarificationRecovery = StreamingSession::ClarificationRecovery{sessionTurnA,
+        QStringLiteral("Which branch?"), QStringLiteral("main"), QStringLiteral("The answer could not be sent.")};
     const auto changes = countSessionChanges(*session);
 
     session->setClarificationQuestion(QStringLiteral("Which branch?"));
@@ -598,8 +605,8 @@ TEST_F(StreamingSessionTest, NewClarificationQuestionDropsWhatBelongsToTheOldOne
     EXPECT_EQ(session->clarificationRecovery, std::nullopt);
     EXPECT_EQ(*changes, 1) << "the dropped recovery notifies";
 
-    session->clarificationRecovery =
-        StreamingSession::ClarificationRecovery{sessionTurnA, QStringLiteral("Which tag?"), QStringLiteral("v2"), QString()};
+    session->clarificationRecovery = StreamingSession::ClarificationRecovery{sessionTurnA, QStringLiteral("Which tag?"),
+        QStringLiteral("v2"), QString()};
     session->setClarificationQuestion(std::nullopt);
     EXPECT_EQ(session->clarificationRecovery, std::nullopt) << "a present recovery differs from no question";
     EXPECT_EQ(*changes, 2);

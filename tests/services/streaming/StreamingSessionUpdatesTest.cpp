@@ -443,7 +443,7 @@ TEST_F(StreamingSessionUpdatesTest, AnsweringAgentIsNamedFromTheSessionThenTheSt
     session->agentDisplayName.reset();
     EXPECT_EQ(session->answeringAgentName(thread), QStringLiteral("Ada"));
 
-    session->roleId.reset(); // matches no role
+    session->roleId.reset();      // matches no role
     latest.turnId = sessionTurnA; // an earlier turn of the session
     thread.latestTurn = latest;
     EXPECT_EQ(session->answeringAgentName(thread), QStringLiteral("Latest agent"));

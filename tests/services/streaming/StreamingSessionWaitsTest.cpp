@@ -240,8 +240,8 @@ TEST_F(StreamingSessionWaitsTest, ApprovalStateShowsOrHidesAsTheServerReportsIt)
         {"consumed by the server", 0, sessionApproval(3), "awaiting_user", 3, false, "resuming", 3},
         {"hidden, another status", 3, sessionApproval(3), "submitting", 0, false, "submitting", 3},
         {"version 0", 0, sessionApproval(0), "awaiting_user", 0, false, "resuming", 0},
-        {"no version, server caught up", 2, sessionApproval(std::nullopt), "awaiting_user", 2, true,
-            "awaiting_user", 2},
+        {"no version, server caught up", 2, sessionApproval(std::nullopt), "awaiting_user", 2, true, "awaiting_user",
+            2},
         {"no version, server behind", 2, sessionApproval(std::nullopt), "awaiting_user", 1, false, "resuming", 2},
     };
     for (const auto &c : cases) {
@@ -379,8 +379,8 @@ TEST_F(StreamingSessionWaitsTest, SyncedFailureErrorShowsUnlessDismissed)
 
 TEST_F(StreamingSessionWaitsTest, RecoveredAnswerOnlyForTheShownQuestionOfThisTurn)
 {
-    const StreamingSession::ClarificationRecovery recovery{
-        sessionTurnA, waitsQuestion, QStringLiteral("main"), QStringLiteral("The agent has moved on")};
+    const StreamingSession::ClarificationRecovery recovery{sessionTurnA, waitsQuestion, QStringLiteral("main"),
+        QStringLiteral("The agent has moved on")};
     const struct
     {
         const char *name;

@@ -136,14 +136,15 @@ TEST(ThreadEventHelpers, LostWorkerBuildsTheLocalFailureMessage)
         .threadId = helperThreadId,
         .role = QStringLiteral("assistant"),
         .content = QStringLiteral("The agent run failed. Please try again."),
-        .metadata = QMap<QString, AnyCodable>{
-            {QStringLiteral("is_local_failure"), AnyCodable{true}},
-            {QStringLiteral("is_error"), AnyCodable{true}},
-            {QStringLiteral("turn_id"), AnyCodable{QStringLiteral("slice-3")}},
-            {QStringLiteral("agent_run_id"), AnyCodable{helperRunId}},
-            {QStringLiteral("invoker_user_id"), AnyCodable{helperUserId}},
-            {QStringLiteral("error_code"), AnyCodable{QStringLiteral("worker_lost")}},
-        },
+        .metadata =
+            QMap<QString, AnyCodable>{
+                {QStringLiteral("is_local_failure"), AnyCodable{true}},
+                {QStringLiteral("is_error"), AnyCodable{true}},
+                {QStringLiteral("turn_id"), AnyCodable{QStringLiteral("slice-3")}},
+                {QStringLiteral("agent_run_id"), AnyCodable{helperRunId}},
+                {QStringLiteral("invoker_user_id"), AnyCodable{helperUserId}},
+                {QStringLiteral("error_code"), AnyCodable{QStringLiteral("worker_lost")}},
+            },
         .tokenUsage = std::nullopt,
         .createdAt = QDateTime(QDate(2026, 12, 16), QTime(10, 30), Qt::UTC),
         .isEncrypted = false,
@@ -181,21 +182,27 @@ TEST(ThreadEventHelpers, LostWorkerReadsOnlyTheLatestUserMessageEventOfTheThread
     const std::vector<Case> cases{
         {"no events", {}, {}, false},
         {"later events that are not this thread's user messages are passed over",
-         {userMessageEvent(QStringLiteral("m-1")), otherThread, noMessageId, noTurnId, reply, otherType},
-         {helperRunId}, true},
-        {"a latest event without its user ends the search",
-         {userMessageEvent(QStringLiteral("m-1")), userless}, {}, false},
+            {userMessageEvent(QStringLiteral("m-1")), otherThread, noMessageId, noTurnId, reply, otherType},
+            {helperRunId}, true},
+        {"a latest event without its user ends the search", {userMessageEvent(QStringLiteral("m-1")), userless}, {},
+            false},
         {"an agent writing as the user is read by its invoker",
-         {relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("user")})}, {helperRunId}, true},
+            {relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("user")})}, {helperRunId}, true},
         {"an agent writing as the user without an invoker has no user",
-         {userMessageEvent(QStringLiteral("m-0")),
-          [] { auto e = relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("user")});
-               e.invokerUserId.reset(); return e; }()},
-         {}, false},
-        {"an agent's author id is never its user",
-         {[] { auto e = relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("user")});
-               e.authorId = helperUserId; e.invokerUserId.reset(); return e; }()},
-         {}, false},
+            {userMessageEvent(QStringLiteral("m-0")),
+                [] {
+                    auto e = relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("user")});
+                    e.invokerUserId.reset();
+                    return e;
+                }()},
+            {}, false},
+        {"an agent's author id is never its user", {[] {
+             auto e = relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("user")});
+             e.authorId = helperUserId;
+             e.invokerUserId.reset();
+             return e;
+         }()},
+            {}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,24 +223,43 @@ TEST(ThreadEventHelpers, LostWorkerRefusesAStateOfAnotherThreadUserOrRun)
     };
     const std::vector<Case> cases{
         {"root turn stands in for an absent run id",
-         [](TurnStateSnapshot &s) { s.agentRunId.reset(); s.rootTurnId = helperRunId; }, false},
+            [](TurnStateSnapshot &s) {
+                s.agentRunId.reset();
+                s.rootTurnId = helperRunId;
+            },
+            false},
         {"the run id comes before another root turn",
-         [](TurnStateSnapshot &s) { s.rootTurnId = QStringLiteral("root-9"); }, false},
+            [](TurnStateSnapshot &s) { s.rootTurnId = QStringLiteral("root-9"); }, false},
         {"turn id stands in for both",
-         [](TurnStateSnapshot &s) { s.agentRunId.reset(); s.turnId = helperRunId; }, false},
+            [](TurnStateSnapshot &s) {
+                s.agentRunId.reset();
+                s.turnId = helperRunId;
+            },
+            false},
         {"another run id, though the turn id matches",
-         [](TurnStateSnapshot &s) { s.agentRunId = QStringLiteral("run-9"); s.turnId = helperRunId; }, true},
+            [](TurnStateSnapshot &s) {
+                s.agentRunId = QStringLiteral("run-9");
+                s.turnId = helperRunId;
+            },
+            true},
         {"another root turn without a run id",
-         [](TurnStateSnapshot &s) { s.agentRunId.reset(); s.rootTurnId = QStringLiteral("run-9");
-                                    s.turnId = helperRunId; }, true},
+            [](TurnStateSnapshot &s) {
+                s.agentRunId.reset();
+                s.rootTurnId = QStringLiteral("run-9");
+                s.turnId = helperRunId;
+            },
+            true},
         {"another thread", [](TurnStateSnapshot &s) { s.threadId = QStringLiteral("thread-2"); }, true},
         {"another user", [](TurnStateSnapshot &s) { s.userId = QStringLiteral("user-2"); }, true},
         {"ids compare exactly", [](TurnStateSnapshot &s) { s.userId = QStringLiteral("USER-1"); }, true},
         // The ids are checked before the outcome: a foreign state is an error
         // even when it did not fail.
         {"another user of a completed turn",
-         [](TurnStateSnapshot &s) { s.userId = QStringLiteral("user-2"); s.status = QStringLiteral("completed"); },
-         true},
+            [](TurnStateSnapshot &s) {
+                s.userId = QStringLiteral("user-2");
+                s.status = QStringLiteral("completed");
+            },
+            true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,9 +277,9 @@ TEST(ThreadEventHelpers, LostWorkerRefusesAStateOfAnotherThreadUserOrRun)
 TEST(ThreadEventHelpers, LostWorkerPassesTheLoadersErrorOnUnchanged)
 {
     const TurnStateLoader failing = [](QString) { return failingSnapshotLoad(); };
-    EXPECT_THROW(test::runTask(lostWorkerFailureMessage(helperThreadId, {userMessageEvent(QStringLiteral("m-1"))},
-                                                        failing)),
-                 test::SampleError);
+    EXPECT_THROW(
+        test::runTask(lostWorkerFailureMessage(helperThreadId, {userMessageEvent(QStringLiteral("m-1"))}, failing)),
+        test::SampleError);
 }
 
 TEST(ThreadEventHelpers, LostWorkerAnswersOnlyAWorkerLostFailure)
@@ -303,17 +329,15 @@ TEST(ThreadEventHelpers, LostWorkerTimesTheMessageByTheTurnsEnd)
     };
     const std::vector<Case> cases{
         {"finish with fraction", QStringLiteral("2026-12-16T10:30:00.250Z"), QStringLiteral("2026-12-16T11:00:00Z"),
-         helperEventTime, utc(10, 30, 0, 250)},
+            helperEventTime, utc(10, 30, 0, 250)},
         {"finish without fraction", QStringLiteral("2026-12-16T10:30:05Z"), std::nullopt, helperEventTime,
-         utc(10, 30, 5)},
+            utc(10, 30, 5)},
         {"update when no finish", std::nullopt, QStringLiteral("2026-12-16T11:00:00+0100"), helperEventTime,
-         utc(10, 0, 0)},
-        {"an unreadable finish gives the event's time, not the update",
-         QStringLiteral("16/12/2026 10:30"), QStringLiteral("2026-12-16T11:00:00Z"), helperEventTime,
-         helperEventTime},
+            utc(10, 0, 0)},
+        {"an unreadable finish gives the event's time, not the update", QStringLiteral("16/12/2026 10:30"),
+            QStringLiteral("2026-12-16T11:00:00Z"), helperEventTime, helperEventTime},
         {"neither gives the event's time", std::nullopt, std::nullopt, helperEventTime, helperEventTime},
-        {"an unreadable update and no event time", std::nullopt, QStringLiteral("soon"), std::nullopt,
-         std::nullopt},
+        {"an unreadable update and no event time", std::nullopt, QStringLiteral("soon"), std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -354,11 +378,11 @@ TEST(ThreadEventHelpers, CreatedUserMessageIdTakesTheFirstMatchOfTheUserInTheSou
     const std::vector<Case> cases{
         {"none", {}, std::nullopt},
         {"every near miss is skipped",
-         {byAgent, relayed, otherUser, otherThread, otherTurn, otherType, noMessageId, upperCaseAuthor},
-         std::nullopt},
+            {byAgent, relayed, otherUser, otherThread, otherTurn, otherType, noMessageId, upperCaseAuthor},
+            std::nullopt},
         {"the first match in list order",
-         {byAgent, userMessageEvent(QStringLiteral("m-first")), userMessageEvent(QStringLiteral("m-second"))},
-         QStringLiteral("m-first")},
+            {byAgent, userMessageEvent(QStringLiteral("m-first")), userMessageEvent(QStringLiteral("m-second"))},
+            QStringLiteral("m-first")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -385,18 +409,19 @@ TEST(ThreadEventHelpers, AgentRepostOfRequestIsAnAgentsMessageWithTheTextRoleUse
         {"role of another case", relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("User")}), false},
         {"role assistant", relayedEvent(QStringLiteral("m-1"), AnyCodable{QStringLiteral("assistant")}), false},
         {"role not text", relayedEvent(QStringLiteral("m-1"), AnyCodable{true}), false},
-        {"role as a list", relayedEvent(QStringLiteral("m-1"),
-                                        AnyCodable{AnyCodable::Array{AnyCodable{QStringLiteral("user")}}}), false},
+        {"role as a list",
+            relayedEvent(QStringLiteral("m-1"), AnyCodable{AnyCodable::Array{AnyCodable{QStringLiteral("user")}}}),
+            false},
         {"no role", userMessageEvent(QStringLiteral("m-1")), false},
-        {"written by the user",
-         withChange([](ThreadsAPI::ThreadEvent &e) { e.authorType = QStringLiteral("user"); }), false},
+        {"written by the user", withChange([](ThreadsAPI::ThreadEvent &e) { e.authorType = QStringLiteral("user"); }),
+            false},
         {"no author type", withChange([](ThreadsAPI::ThreadEvent &e) { e.authorType.reset(); }), false},
-        {"another thread",
-         withChange([](ThreadsAPI::ThreadEvent &e) { e.threadId = QStringLiteral("thread-2"); }), false},
+        {"another thread", withChange([](ThreadsAPI::ThreadEvent &e) { e.threadId = QStringLiteral("thread-2"); }),
+            false},
         {"another turn", withChange([](ThreadsAPI::ThreadEvent &e) { e.turnId = QStringLiteral("slice-3"); }), false},
         {"no turn", withChange([](ThreadsAPI::ThreadEvent &e) { e.turnId.reset(); }), false},
         {"another event type",
-         withChange([](ThreadsAPI::ThreadEvent &e) { e.eventType = QStringLiteral("message.updated"); }), false},
+            withChange([](ThreadsAPI::ThreadEvent &e) { e.eventType = QStringLiteral("message.updated"); }), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,8 +432,7 @@ TEST(ThreadEventHelpers, AgentRepostOfRequestIsAnAgentsMessageWithTheTextRoleUse
 TEST(ThreadEventHelpers, ServerTimestampsReadTheExtendedFormWithAnOffsetWithoutColon)
 {
     const auto utc = [](int hour, int minute, int second, int ms = 0) {
-        return std::optional<QDateTime>(QDateTime(QDate(2026, 12, 16), QTime(hour, minute, second, ms),
-                                                  Qt::UTC));
+        return std::optional<QDateTime>(QDateTime(QDate(2026, 12, 16), QTime(hour, minute, second, ms), Qt::UTC));
     };
     struct Case
     {

@@ -35,10 +35,11 @@ TEST(SymbolCatalog, ReadsRowsOfNameAndKeywords)
         QStringLiteral("[]"),
         QStringLiteral("[\"star\"]"),
     }));
-    EXPECT_EQ(catalog.entries(), (QList<SymbolCatalog::Entry>{
-                                     {QStringLiteral("text.bubble"), QStringLiteral("chat message")},
-                                     {QStringLiteral("star"), QString()},
-                                 }));
+    EXPECT_EQ(catalog.entries(),
+        (QList<SymbolCatalog::Entry>{
+            {QStringLiteral("text.bubble"), QStringLiteral("chat message")},
+            {QStringLiteral("star"), QString()},
+        }));
     EXPECT_EQ(SymbolCatalog::fromJson(QByteArrayLiteral("{\"symbols\":[], \"version\": 3}")).entries().size(), 0);
 }
 

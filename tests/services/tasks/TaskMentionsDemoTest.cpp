@@ -29,9 +29,14 @@ fake::Reply taskMentionsReply(const QStringList &ids, const QJsonArray &incomple
 {
     QJsonArray mentions;
     for (const QString &id : ids) {
-        const TaskMention mention{.key = id.section(u':', 1), .app = id.section(u':', 0, 0),
-            .wyrleId = kTaskDemoStudio, .kind = u8("issue_comment"), .title = u8("Have a look"),
-            .reference = u8("ref"), .scope = u8("repo"), .url = QUrl(u8("https://example.com/1")),
+        const TaskMention mention{.key = id.section(u':', 1),
+            .app = id.section(u':', 0, 0),
+            .wyrleId = kTaskDemoStudio,
+            .kind = u8("issue_comment"),
+            .title = u8("Have a look"),
+            .reference = u8("ref"),
+            .scope = u8("repo"),
+            .url = QUrl(u8("https://example.com/1")),
             .at = QDateTime::fromSecsSinceEpoch(1'740'000'000, QTimeZone::utc())};
         mentions.append(mention.toJson());
     }
@@ -76,8 +81,8 @@ TEST_F(TaskMentionsDemoTest, OnlyTheNewestOfOverlappingLoadsApplies)
     EXPECT_EQ(older->request().path(), "/api/v1/wyrles/w%2F1/tasks/mentions");
     newer->release(taskMentionsReply({u8("github:new")}));
     runTask(std::move(second));
-    older->release(taskMentionsReply({u8("github:old")}, QJsonArray{QJsonObject{{u8("app"), u8("github")},
-                                                             {u8("reason"), u8("failed")}}}));
+    older->release(taskMentionsReply({u8("github:old")},
+        QJsonArray{QJsonObject{{u8("app"), u8("github")}, {u8("reason"), u8("failed")}}}));
     runTask(std::move(first));
     EXPECT_EQ(ids(*store), u8("github:new"));
     EXPECT_TRUE(store->incomplete().isEmpty());
@@ -133,5 +138,6 @@ TEST_F(TaskMentionsDemoTest, TheSeededMentionAnsweredDuringAReloadStaysGone)
     ASSERT_EQ(everyWyrle->mentions().size(), 1) << "the backend no longer has it open";
     EXPECT_EQ(everyWyrle->mentions().first().app, u8("notion"));
     EXPECT_EQ(everyWyrle->answerFailedId(), std::nullopt);
-    EXPECT_EQ(announcer.texts(), (QStringList{u8("Added to tasks"), u8("That item isn't open in this wyrle any more.")}));
+    EXPECT_EQ(announcer.texts(),
+        (QStringList{u8("Added to tasks"), u8("That item isn't open in this wyrle any more.")}));
 }

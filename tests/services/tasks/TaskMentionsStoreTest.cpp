@@ -21,8 +21,13 @@ namespace {
 TaskMention taskMention(const char *id, const char *scope = "repo")
 {
     const QStringList parts = u8(id).split(u':');
-    return {.key = parts.at(1), .app = parts.at(0), .wyrleId = u8("w1"), .kind = u8("issue_comment"),
-        .title = u8("Look at this"), .reference = u8("ref"), .scope = u8(scope)};
+    return {.key = parts.at(1),
+        .app = parts.at(0),
+        .wyrleId = u8("w1"),
+        .kind = u8("issue_comment"),
+        .title = u8("Look at this"),
+        .reference = u8("ref"),
+        .scope = u8(scope)};
 }
 
 TaskMentions::Incomplete incompleteApp(const char *app, const char *reason,
@@ -44,15 +49,17 @@ protected:
         store = std::make_unique<TaskMentionsStore>(TaskMentionsStore::Dependencies{
             .wyrleId = u8("w1"),
             .accountId = u8("user-a"),
-            .loader = [this](std::optional<QString> wyrleId, QString accountId) {
-                loadedFor.append({wyrleId, accountId});
-                return loads.next();
-            },
-            .answerer = [this](TaskMention answered, bool mine, QString accountId) {
-                sent.append({answered.id(), mine});
-                answeredFor.append(accountId);
-                return answers.next();
-            },
+            .loader =
+                [this](std::optional<QString> wyrleId, QString accountId) {
+                    loadedFor.append({wyrleId, accountId});
+                    return loads.next();
+                },
+            .answerer =
+                [this](TaskMention answered, bool mine, QString accountId) {
+                    sent.append({answered.id(), mine});
+                    answeredFor.append(accountId);
+                    return answers.next();
+                },
             .announcer = announcer,
         });
     }
@@ -60,7 +67,8 @@ protected:
     void load(QList<TaskMention> mentions, QList<TaskMentions::Incomplete> incomplete = {})
     {
         QCoro::Task<void> refresh = store->refresh();
-        loads.succeed(loads.count() - 1, TaskMentions{.mentions = std::move(mentions), .incomplete = std::move(incomplete)});
+        loads.succeed(loads.count() - 1,
+            TaskMentions{.mentions = std::move(mentions), .incomplete = std::move(incomplete)});
         runTask(std::move(refresh));
     }
 
@@ -132,7 +140,8 @@ TEST_F(TaskMentionsStoreTest, AnIncompleteLoadKeepsOnlyWhatItCouldNotHaveChecked
     load({taskMention("github:9", "api"), taskMention("github:3", "docs")},
         {incompleteApp("github", "partial", QStringList{u8("web"), u8("docs")}), incompleteApp("notion", "failed")});
     EXPECT_EQ(ids(), u8("github:9 github:3 github:1 notion:1"));
-    EXPECT_EQ(store->incomplete(), (QMap<QString, QString>{{u8("github"), u8("partial")}, {u8("notion"), u8("failed")}}));
+    EXPECT_EQ(store->incomplete(),
+        (QMap<QString, QString>{{u8("github"), u8("partial")}, {u8("notion"), u8("failed")}}));
 
     load({}, {incompleteApp("github", "failed", QStringList{}), incompleteApp("github", "partial")});
     EXPECT_TRUE(store->mentions().isEmpty()) << "the first record's empty scope list stands for the app";
@@ -257,7 +266,8 @@ TEST_F(TaskMentionsStoreTest, AnswersInFlightAndFailures)
 {
     load({taskMention("github:1"), taskMention("github:2"), taskMention("github:3")});
     QList<TaskMentionsStore::Field> told;
-    QObject::connect(store.get(), &TaskMentionsStore::changed, [&told](TaskMentionsStore::Field field) { told.append(field); });
+    QObject::connect(store.get(), &TaskMentionsStore::changed,
+        [&told](TaskMentionsStore::Field field) { told.append(field); });
     QCoro::Task<bool> first = store->answer(taskMention("github:1"), true);
     EXPECT_EQ(store->answeringIds(), QSet<QString>{u8("github:1")});
     EXPECT_FALSE(runTask(store->answer(taskMention("github:1"), false))) << "one answer per mention";

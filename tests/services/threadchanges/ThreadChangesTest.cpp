@@ -51,8 +51,11 @@ protected:
         }
         signedIn = userId;
         session = std::make_unique<AccountSession>(userId);
-        ThreadService &threads = session->make<ThreadService>(ThreadService::Dependencies{
-            .api = *client, .store = *store, .notifications = bus, .clock = clock, .session = *session});
+        ThreadService &threads = session->make<ThreadService>(ThreadService::Dependencies{.api = *client,
+            .store = *store,
+            .notifications = bus,
+            .clock = clock,
+            .session = *session});
         changes = &session->make<ThreadChanges>(
             ThreadChanges::Dependencies{.session = *session, .api = *client, .threads = threads, .store = *store});
     }
@@ -117,8 +120,8 @@ TEST_F(ThreadChangesTest, AFailedRequestPassesOnAndPublishesNothing)
         SCOPED_TRACE(status);
         updates().once(fake::Reply::json(QJsonObject(), status));
         const Settled<Thread> outcome = runTask(settled(changes->rename(QStringLiteral("t1"), QStringLiteral("Plan"))));
-        EXPECT_EQ(readError<std::optional<int>>(outcome.failure, [](const Error &e) { return e.httpStatus(); },
-                      std::nullopt),
+        EXPECT_EQ(readError<std::optional<int>>(
+                      outcome.failure, [](const Error &e) { return e.httpStatus(); }, std::nullopt),
             status);
     }
     EXPECT_TRUE(published.isEmpty());

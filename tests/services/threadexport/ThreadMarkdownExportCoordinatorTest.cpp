@@ -35,8 +35,8 @@ using ExportNoticeKind = ThreadMarkdownExportNotice::Kind;
 
 ChatMessage exportMessage(const char *role, const char *content, const char *metadata = "{}")
 {
-    return json::decode<ChatMessage>(QByteArray(R"({"id":"m","thread_id":"t1","role":")") + role
-        + R"(","content":")" + content + R"(","metadata":)" + metadata + "}");
+    return json::decode<ChatMessage>(QByteArray(R"({"id":"m","thread_id":"t1","role":")") + role + R"(","content":")"
+        + content + R"(","metadata":)" + metadata + "}");
 }
 
 Thread exportThread(const char *id, qint64 messageCount, std::optional<QString> wyrleId = QStringLiteral("w1"))
@@ -64,10 +64,11 @@ public:
     ThreadMarkdownExportCoordinator::Dependencies dependencies()
     {
         return {
-            .loadMessages = [this](QString threadId, QString uid, CancellationToken token) {
-                loadedMessages.append(threadId + QLatin1Char('/') + uid);
-                return messages.wait(std::move(token));
-            },
+            .loadMessages =
+                [this](QString threadId, QString uid, CancellationToken token) {
+                    loadedMessages.append(threadId + QLatin1Char('/') + uid);
+                    return messages.wait(std::move(token));
+                },
             .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
             .loadMembers = [this](QString wyrleId, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
                 loadedMembers.append(wyrleId);
@@ -86,10 +87,15 @@ public:
         ASSERT_TRUE(test::pumpUntil([this] { return !loadedMessages.isEmpty(); }));
     }
 
-    bool finished() { return test::pumpUntil([this] { return !coordinator.exportingThreadId(); }); }
+    bool finished()
+    {
+        return test::pumpUntil([this] { return !coordinator.exportingThreadId(); });
+    }
 
-    std::optional<ThreadMarkdownExportIdentity> identity = ThreadMarkdownExportIdentity{
-        .firebaseUserId = QStringLiteral("uid-1"), .userId = QStringLiteral("u1"), .userLabel = QStringLiteral("Ada")};
+    std::optional<ThreadMarkdownExportIdentity> identity =
+        ThreadMarkdownExportIdentity{.firebaseUserId = QStringLiteral("uid-1"),
+            .userId = QStringLiteral("u1"),
+            .userLabel = QStringLiteral("Ada")};
     SharedCompletion<QList<ChatMessage>> messages;
     QStringList loadedMessages;
     QStringList loadedMembers;
@@ -235,15 +241,16 @@ TEST_F(ThreadMarkdownExportCoordinatorTest, AThreadWithoutMessagesNeedsAReadable
     identity->firebaseUserId = QStringLiteral("uid-1");
 
     int changes = 0;
-    QObject::connect(&coordinator, &ThreadMarkdownExportCoordinator::changed, [&](ThreadMarkdownExportCoordinator::Field field) {
-        changes += field == ThreadMarkdownExportCoordinator::Field::readableThread ? 1 : 0;
-    });
+    QObject::connect(&coordinator, &ThreadMarkdownExportCoordinator::changed,
+        [&](ThreadMarkdownExportCoordinator::Field field) {
+            changes += field == ThreadMarkdownExportCoordinator::Field::readableThread ? 1 : 0;
+        });
     coordinator.noteLoadedMessages({exportMessage("user", "")}, QStringLiteral("t1"));
     EXPECT_EQ(changes, 0); // unchanged, not published again
 
     // Only failed replies, for another thread: the mark goes.
-    coordinator.noteLoadedMessages({exportMessage("assistant", "No", R"({"is_error":true})"),
-                                       exportMessage("system", "Joined")},
+    coordinator.noteLoadedMessages(
+        {exportMessage("assistant", "No", R"({"is_error":true})"), exportMessage("system", "Joined")},
         QStringLiteral("t2"));
     EXPECT_FALSE(coordinator.readableThread());
     EXPECT_EQ(changes, 1);
@@ -307,8 +314,7 @@ TEST(ThreadMarkdownExportIdentity, LabelsTheExporterByNameThenEmail)
 namespace {
 
 class ThreadMarkdownExportLiveTest : public test::LiveChatFixture
-{
-};
+{};
 
 } // namespace
 
@@ -316,7 +322,8 @@ TEST_F(ThreadMarkdownExportLiveTest, ADemoThreadCopiesAsTheGoldenDocument)
 {
     serveDemoSignedIn(std::chrono::milliseconds(1));
     const BackendUser demoUser(json::decode<User>(fake::fixture(QStringLiteral("demo/user.json")).toJson()));
-    const QList<Thread> threads = json::decode<QList<Thread>>(fake::fixture(QStringLiteral("demo/threads.json")).toJson());
+    const QList<Thread> threads =
+        json::decode<QList<Thread>>(fake::fixture(QStringLiteral("demo/threads.json")).toJson());
     const QList<Wyrle> wyrles = json::decode<QList<Wyrle>>(fake::fixture(QStringLiteral("demo/wyrles.json")).toJson());
     test::RecordingClipboard liveClipboard;
     ThreadMarkdownExportCoordinator live(ThreadMarkdownExportCoordinator::liveDependencies({

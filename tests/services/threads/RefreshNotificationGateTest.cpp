@@ -42,26 +42,26 @@ TEST(RefreshNotificationGate, CoalescesRequestsPerKey)
 {
     const std::vector<GateCase> cases{
         {"a request before the refresh starts is absorbed, and the key frees at the end",
-         {{GateOp::begin, gateKeyA, true}, {GateOp::begin, gateKeyA, false}, {GateOp::markRunning, gateKeyA},
-          {GateOp::finish, gateKeyA, false}, {GateOp::begin, gateKeyA, true}}},
+            {{GateOp::begin, gateKeyA, true}, {GateOp::begin, gateKeyA, false}, {GateOp::markRunning, gateKeyA},
+                {GateOp::finish, gateKeyA, false}, {GateOp::begin, gateKeyA, true}}},
         {"requests during a run ask for exactly one more run",
-         {{GateOp::begin, gateKeyA, true}, {GateOp::markRunning, gateKeyA}, {GateOp::begin, gateKeyA, false},
-          {GateOp::begin, gateKeyA, false}, {GateOp::begin, gateKeyA, false}, {GateOp::finish, gateKeyA, true},
-          {GateOp::finish, gateKeyA, false}, {GateOp::begin, gateKeyA, true}}},
+            {{GateOp::begin, gateKeyA, true}, {GateOp::markRunning, gateKeyA}, {GateOp::begin, gateKeyA, false},
+                {GateOp::begin, gateKeyA, false}, {GateOp::begin, gateKeyA, false}, {GateOp::finish, gateKeyA, true},
+                {GateOp::finish, gateKeyA, false}, {GateOp::begin, gateKeyA, true}}},
         {"a request during the trailing run asks for one more again",
-         {{GateOp::begin, gateKeyA, true}, {GateOp::markRunning, gateKeyA}, {GateOp::begin, gateKeyA, false},
-          {GateOp::finish, gateKeyA, true}, {GateOp::begin, gateKeyA, false}, {GateOp::finish, gateKeyA, true},
-          {GateOp::finish, gateKeyA, false}}},
+            {{GateOp::begin, gateKeyA, true}, {GateOp::markRunning, gateKeyA}, {GateOp::begin, gateKeyA, false},
+                {GateOp::finish, gateKeyA, true}, {GateOp::begin, gateKeyA, false}, {GateOp::finish, gateKeyA, true},
+                {GateOp::finish, gateKeyA, false}}},
         {"a request before markRunning wants no trailing run",
-         {{GateOp::begin, gateKeyA, true}, {GateOp::begin, gateKeyA, false}, {GateOp::markRunning, gateKeyA},
-          {GateOp::finish, gateKeyA, false}}},
+            {{GateOp::begin, gateKeyA, true}, {GateOp::begin, gateKeyA, false}, {GateOp::markRunning, gateKeyA},
+                {GateOp::finish, gateKeyA, false}}},
         {"markRunning and finish without an entry change nothing",
-         {{GateOp::markRunning, gateKeyA}, {GateOp::finish, gateKeyA, false}, {GateOp::begin, gateKeyA, true},
-          {GateOp::begin, gateKeyA, false}}},
+            {{GateOp::markRunning, gateKeyA}, {GateOp::finish, gateKeyA, false}, {GateOp::begin, gateKeyA, true},
+                {GateOp::begin, gateKeyA, false}}},
         {"keys do not share entries",
-         {{GateOp::begin, gateKeyA, true}, {GateOp::markRunning, gateKeyA}, {GateOp::begin, gateKeyB, true},
-          {GateOp::begin, gateKeyA, false}, {GateOp::finish, gateKeyB, false}, {GateOp::finish, gateKeyA, true},
-          {GateOp::finish, gateKeyA, false}}},
+            {{GateOp::begin, gateKeyA, true}, {GateOp::markRunning, gateKeyA}, {GateOp::begin, gateKeyB, true},
+                {GateOp::begin, gateKeyA, false}, {GateOp::finish, gateKeyB, false}, {GateOp::finish, gateKeyA, true},
+                {GateOp::finish, gateKeyA, false}}},
     };
     for (const GateCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,15 +89,15 @@ TEST(RefreshNotificationGate, KeysNameTheKindTheUserTheWyrleAndTheThread)
     const QString uid = QStringLiteral("uid-1");
     EXPECT_EQ(RefreshNotificationGate::listKey(uid, QStringLiteral("w1")), QStringLiteral("list|uid-1|w1"));
     EXPECT_EQ(RefreshNotificationGate::metadataKey(uid, QStringLiteral("w1"), QStringLiteral("t1")),
-              QStringLiteral("metadata|uid-1|w1|t1"));
+        QStringLiteral("metadata|uid-1|w1|t1"));
     EXPECT_EQ(RefreshNotificationGate::metadataKey(uid, std::nullopt, QStringLiteral("t1")),
-              QStringLiteral("metadata|uid-1||t1"));
+        QStringLiteral("metadata|uid-1||t1"));
     EXPECT_EQ(RefreshNotificationGate::messagesKey(uid, QStringLiteral("w1"), QStringLiteral("t1")),
-              QStringLiteral("messages|uid-1|w1|t1"));
+        QStringLiteral("messages|uid-1|w1|t1"));
     EXPECT_EQ(RefreshNotificationGate::messagesKey(uid, std::nullopt, QStringLiteral("t1")),
-              QStringLiteral("messages|uid-1||t1"));
+        QStringLiteral("messages|uid-1||t1"));
     EXPECT_NE(RefreshNotificationGate::listKey(uid, QStringLiteral("w1")),
-              RefreshNotificationGate::listKey(QStringLiteral("uid-2"), QStringLiteral("w1")));
+        RefreshNotificationGate::listKey(QStringLiteral("uid-2"), QStringLiteral("w1")));
 }
 
 namespace {

@@ -20,8 +20,8 @@ concept AsksForWyrle = requires(const N &notification, const QString &wyrleId) {
 TEST(ThreadNotifications, FlagsLeftOutReadFalse)
 {
     EXPECT_FALSE(isCommitted(ThreadListShouldRefresh{.wyrleId = QStringLiteral("w1")}));
-    EXPECT_FALSE(isCommitted(
-        ThreadListShouldRefresh{.wyrleId = QStringLiteral("w1"), .threadId = QStringLiteral("t1")}));
+    EXPECT_FALSE(
+        isCommitted(ThreadListShouldRefresh{.wyrleId = QStringLiteral("w1"), .threadId = QStringLiteral("t1")}));
     EXPECT_TRUE(isCommitted(ThreadListShouldRefresh{.wyrleId = QStringLiteral("w1"), .committed = true}));
 
     EXPECT_FALSE(wyrleListLoaded(DidUpdateWyrle{}));
@@ -42,14 +42,15 @@ TEST(ThreadNotifications, MatchesWyrleOnlyWhenOneIsNamed)
         {"list, other wyrle", matchesWyrle(ThreadListShouldRefresh{.wyrleId = QStringLiteral("w2")}, w1), false},
         {"list, ids differ in case", matchesWyrle(ThreadListShouldRefresh{.wyrleId = QStringLiteral("W1")}, w1), false},
         {"messages, wyrle known",
-         matchesWyrle(ThreadMessagesShouldRefresh{.threadId = QStringLiteral("t1"), .wyrleId = w1}, w1), true},
-        {"messages, wyrle not known",
-         matchesWyrle(ThreadMessagesShouldRefresh{.threadId = QStringLiteral("t1")}, w1), false},
+            matchesWyrle(ThreadMessagesShouldRefresh{.threadId = QStringLiteral("t1"), .wyrleId = w1}, w1), true},
+        {"messages, wyrle not known", matchesWyrle(ThreadMessagesShouldRefresh{.threadId = QStringLiteral("t1")}, w1),
+            false},
         {"messages, no wyrle never matches the empty id",
-         matchesWyrle(ThreadMessagesShouldRefresh{.threadId = QStringLiteral("t1")}, QString()), false},
+            matchesWyrle(ThreadMessagesShouldRefresh{.threadId = QStringLiteral("t1")}, QString()), false},
         {"archived", matchesWyrle(ArchivedThreadsShouldRefresh{.wyrleId = w1}, w1), true},
         {"membership", matchesWyrle(WyrleMembershipDidChange{.wyrleId = w1}, w1), true},
-        {"deleted wyrle", matchesWyrle(DidDeleteWyrle{.firebaseUserId = QStringLiteral("u1"), .wyrleId = w1}, w1), true},
+        {"deleted wyrle", matchesWyrle(DidDeleteWyrle{.firebaseUserId = QStringLiteral("u1"), .wyrleId = w1}, w1),
+            true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.matches, c.expected) << c.name;

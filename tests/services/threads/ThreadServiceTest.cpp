@@ -73,7 +73,8 @@ QJsonObject savedThreadJson(const QString &id, const QString &model)
 
 ThreadClaude claudeWith(const QString &model)
 {
-    return ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .model = model,
+    return ThreadClaude{.providerAccountId = QStringLiteral("pa1"),
+        .model = model,
         .permissions = QStringLiteral("ask_first")};
 }
 
@@ -217,9 +218,11 @@ TEST_F(ThreadServiceTest, AfterAnotherUserSignedInEveryRequestIsRefusedBeforeSen
         return error && std::holds_alternative<apierror::NoAuthToken>(error->errorCase());
     };
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->listWyrleThreads(QStringLiteral("w2"), false, false))));
-    EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->createThread(std::nullopt, QStringLiteral("w1"), std::nullopt, {}))));
+    EXPECT_TRUE(
+        isNoAuth(test::apiErrorOf(service->createThread(std::nullopt, QStringLiteral("w1"), std::nullopt, {}))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->fetchThread(QStringLiteral("t1")))));
-    EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->updateThreadClaude(QStringLiteral("t1"), claudeWith(QStringLiteral("m"))))));
+    EXPECT_TRUE(
+        isNoAuth(test::apiErrorOf(service->updateThreadClaude(QStringLiteral("t1"), claudeWith(QStringLiteral("m"))))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->deleteThread(QStringLiteral("t1"), std::nullopt))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->listParticipants(QStringLiteral("t1"), true))));
     EXPECT_TRUE(isNoAuth(test::apiErrorOf(service->addParticipant(QStringLiteral("t1"), QStringLiteral("u2")))));
@@ -256,8 +259,8 @@ TEST_F(ThreadServiceTest, CreateSendsTheRequestDropsTheWyrlesListsAndAnnouncesTh
         test::runTask(service->listWyrleThreads(QStringLiteral("w/1"), false, false));
         const int listCalls = lists().calls();
 
-        const Thread thread = test::runTask(
-            service->createThread(c.title, QStringLiteral("w/1"), QStringLiteral("a1"), c.participants));
+        const Thread thread =
+            test::runTask(service->createThread(c.title, QStringLiteral("w/1"), QStringLiteral("a1"), c.participants));
         EXPECT_EQ(thread.id, QStringLiteral("t/new"));
         const fake::Request &sent = backend.requests().last();
         EXPECT_EQ(sent.target, "/api/v1/wyrles/w%2F1/threads");
@@ -287,8 +290,9 @@ TEST_F(ThreadServiceTest, CreateAndFetchGoOutAsTheUserTheyAreGiven)
         QStringLiteral("t/1"));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%2F1");
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
-    EXPECT_EQ(test::runTask(service->createThread(std::nullopt, QStringLiteral("w/1"), std::nullopt, {},
-                  QStringLiteral("uid-2"))).id,
+    EXPECT_EQ(test::runTask(
+                  service->createThread(std::nullopt, QStringLiteral("w/1"), std::nullopt, {}, QStringLiteral("uid-2")))
+                  .id,
         QStringLiteral("t1"));
     EXPECT_EQ(backend.requests().last().header("Authorization"), "Bearer id-token-2");
     EXPECT_TRUE(updated.isEmpty()) << "a fetch applies and posts nothing";
@@ -307,8 +311,8 @@ TEST_F(ThreadServiceTest, PublishingAppliesTheThreadPostsItAndRefusesOneDeletedM
     test::runTask(service->listWyrleThreads(QStringLiteral("w/1"), false, false));
     EXPECT_EQ(lists().calls(), 1) << "a thread outside any wyrle drops no list";
 
-    EXPECT_FALSE(service->publishThreadUpdate(threadNamed(QStringLiteral("t1")), QStringLiteral("uid-1"),
-        generation + 1));
+    EXPECT_FALSE(
+        service->publishThreadUpdate(threadNamed(QStringLiteral("t1")), QStringLiteral("uid-1"), generation + 1));
     EXPECT_EQ(updated.size(), 1) << "a refused thread is not posted";
     test::runTask(service->listWyrleThreads(QStringLiteral("w/1"), false, false));
     EXPECT_EQ(lists().calls(), 2) << "its wyrle's lists went all the same";
@@ -326,7 +330,8 @@ TEST_F(ThreadServiceTest, PublishingAppliesTheThreadPostsItAndRefusesOneDeletedM
 TEST_F(ThreadServiceTest, UpdatingClaudeSettingsSendsThemAndPublishesTheReturnedThread)
 {
     echoClaudeSaves();
-    const Thread thread = test::runTask(service->updateThreadClaude(QStringLiteral("t/1"), claudeWith(QStringLiteral("opus"))));
+    const Thread thread =
+        test::runTask(service->updateThreadClaude(QStringLiteral("t/1"), claudeWith(QStringLiteral("opus"))));
     EXPECT_EQ(backend.requests().last().target, "/api/v1/threads/t%2F1/claude");
     ASSERT_TRUE(thread.claude.has_value());
     EXPECT_EQ(thread.claude->model, QStringLiteral("opus"));
@@ -439,7 +444,8 @@ TEST_F(ThreadServiceTest, ARevokeQueuedAfterAPickRunsAfterItAndLowersOnlyDontAsk
 {
     echoClaudeSaves();
     auto &fetches = backend.on("GET", "/api/v1/threads/{id}");
-    fetches.once(fake::Reply::json(threadJson(QStringLiteral("t1"), QStringLiteral("w/1"), QStringLiteral("dont_ask"))));
+    fetches.once(
+        fake::Reply::json(threadJson(QStringLiteral("t1"), QStringLiteral("w/1"), QStringLiteral("dont_ask"))));
     const auto held = claudeSaves().hold();
     auto pick = service->saveThreadClaude(QStringLiteral("t1"), claudeWith(QStringLiteral("a")));
     ASSERT_TRUE(arrived(held));
@@ -452,8 +458,10 @@ TEST_F(ThreadServiceTest, ARevokeQueuedAfterAPickRunsAfterItAndLowersOnlyDontAsk
     EXPECT_TRUE(test::runTask(std::move(revoke)));
     ASSERT_EQ(backend.requests().size(), 3);
     EXPECT_EQ(backend.requests().at(1).method, "GET");
-    EXPECT_EQ(backend.requests().at(2).json().object().value(QStringLiteral("permissions")), QJsonValue(QStringLiteral("ask_first")));
-    EXPECT_EQ(backend.requests().at(2).json().object().value(QStringLiteral("provider_account_id")), QJsonValue(QStringLiteral("pa1")));
+    EXPECT_EQ(backend.requests().at(2).json().object().value(QStringLiteral("permissions")),
+        QJsonValue(QStringLiteral("ask_first")));
+    EXPECT_EQ(backend.requests().at(2).json().object().value(QStringLiteral("provider_account_id")),
+        QJsonValue(QStringLiteral("pa1")));
 
     struct Case
     {
@@ -490,7 +498,8 @@ TEST_F(ThreadServiceTest, SavesOfAnotherThreadDoNotWaitAndAFailedSaveLetsTheNext
     EXPECT_FALSE(test::runTask(std::move(next)));
     EXPECT_EQ(backend.requests().last().method, "GET") << "the save after the failed one ran";
     EXPECT_TRUE(test::pumpUntil([&] {
-        return !service->hasPendingClaudeSaves(QStringLiteral("t1")) && !service->hasPendingClaudeSaves(QStringLiteral("t2"));
+        return !service->hasPendingClaudeSaves(QStringLiteral("t1"))
+            && !service->hasPendingClaudeSaves(QStringLiteral("t2"));
     }));
 }
 
@@ -525,7 +534,6 @@ TEST_F(ThreadServiceTest, WaitingForSavesCoversThoseQueuedDuringTheWait)
     EXPECT_FALSE(service->hasPendingClaudeSaves(QStringLiteral("t1")));
     EXPECT_FALSE(service->pendingClaudeSave(QStringLiteral("t1")));
 }
-
 
 TEST_F(ThreadServiceTest, AWaitForSavesEndsCancelledWhenTheServiceGoes)
 {

@@ -51,19 +51,19 @@ TEST(ScrollState, FollowsAndScrollsAsContentChanges)
     };
     const Case cases[] = {
         {"grows by 100 within the limit", true, scrollContentFrame(0, 300), scrollContentFrame(0, 400), true, false},
-        {"bottom exactly at the limit follows again", false, scrollContentFrame(-900, 1400), scrollContentFrame(-900, 1449),
-            true, false},
+        {"bottom exactly at the limit follows again", false, scrollContentFrame(-900, 1400),
+            scrollContentFrame(-900, 1449), true, false},
         {"grows in place past the limit", true, scrollContentFrame(0, 500), scrollContentFrame(0, 700), true, true},
-        {"grows in place while not following", false, scrollContentFrame(-100, 800), scrollContentFrame(-100, 900), false,
-            false},
-        {"grows and moves down by more than a point", true, scrollContentFrame(-300, 900), scrollContentFrame(-298, 1000),
+        {"grows in place while not following", false, scrollContentFrame(-100, 800), scrollContentFrame(-100, 900),
             false, false},
-        {"grows and moves down by exactly a point", true, scrollContentFrame(-300, 900), scrollContentFrame(-299, 1000), true,
-            true},
-        {"shrinks past the limit keeps following", true, scrollContentFrame(-100, 1000), scrollContentFrame(-100, 900), true,
-            false},
-        {"same height past the limit stops following", true, scrollContentFrame(0, 700), scrollContentFrame(-50, 700), false,
-            false},
+        {"grows and moves down by more than a point", true, scrollContentFrame(-300, 900),
+            scrollContentFrame(-298, 1000), false, false},
+        {"grows and moves down by exactly a point", true, scrollContentFrame(-300, 900), scrollContentFrame(-299, 1000),
+            true, true},
+        {"shrinks past the limit keeps following", true, scrollContentFrame(-100, 1000), scrollContentFrame(-100, 900),
+            true, false},
+        {"same height past the limit stops following", true, scrollContentFrame(0, 700), scrollContentFrame(-50, 700),
+            false, false},
     };
     for (const Case &c : cases) {
         ScrollState state = measuredScrollState(c.old);

@@ -63,7 +63,8 @@ TEST(WorkspaceTimelineRendering, DateSeparatorsGoBeforeTheFirstMessageOfEachDay)
     EXPECT_EQ(rendering::dateSeparatorDate(-1, entries, zone, now), std::nullopt);
     EXPECT_EQ(rendering::dateSeparatorDate(5, entries, zone, now), std::nullopt);
 
-    const QList<ChatTimelineEntry> undatedFirst{timelineBubble(QStringLiteral("x")), timelineBubble(QStringLiteral("y"))};
+    const QList<ChatTimelineEntry> undatedFirst{timelineBubble(QStringLiteral("x")),
+        timelineBubble(QStringLiteral("y"))};
     EXPECT_EQ(rendering::dateSeparatorDate(0, undatedFirst, zone, now), QDate(2024, 3, 5).startOfDay(zone))
         << "today's start";
     EXPECT_EQ(rendering::dateSeparatorDate(1, undatedFirst, zone, now), QDate(2024, 3, 5).startOfDay(zone))
@@ -88,7 +89,8 @@ TEST(WorkspaceTimelineRendering, LastMessageAndLastCardWalkFromTheEnd)
     for (const ChatTimelineEntry &card : {ChatTimelineEntry{ArtifactCardViewModel{.id = QStringLiteral("c")}},
              timelineAssetCard({.id = QStringLiteral("c")}), timelineHandoff(QStringLiteral("c"), QStringLiteral("t")),
              ChatTimelineEntry{FanoutDispatchTimelineViewModel{.id = QStringLiteral("c")}}}) {
-        EXPECT_EQ(rendering::lastCardEntryId({timelineBubble(QStringLiteral("m")), card, timelineBubble(QStringLiteral("n"))}),
+        EXPECT_EQ(rendering::lastCardEntryId(
+                      {timelineBubble(QStringLiteral("m")), card, timelineBubble(QStringLiteral("n"))}),
             QStringLiteral("c"));
     }
 }
@@ -110,8 +112,11 @@ TEST(WorkspaceTimelineRendering, SettledAssetCards)
         {"created exactly an hour ago", {.createdAt = hourAgo}, false},
         {"created an hour and a second ago", {.createdAt = hourAgo.addSecs(-1)}, true},
         {"no date, few messages", {}, false},
-        {"open proposal, old and followed", {.createdAt = hourAgo.addDays(-9), .proposalId = proposal,
-                                                .proposalStatus = AssetProposalStatus::open, .laterMessageCount = 99},
+        {"open proposal, old and followed",
+            {.createdAt = hourAgo.addDays(-9),
+                .proposalId = proposal,
+                .proposalStatus = AssetProposalStatus::open,
+                .laterMessageCount = 99},
             false},
         {"proposal without status", {.createdAt = hourAgo.addDays(-9), .proposalId = proposal}, false},
         {"approved proposal", {.proposalId = proposal, .proposalStatus = AssetProposalStatus::approved}, true},
@@ -122,11 +127,11 @@ TEST(WorkspaceTimelineRendering, SettledAssetCards)
         AssetTimelineCardViewModel card = c.card;
         card.id = QStringLiteral("card");
         const QList<ChatTimelineEntry> entries{timelineBubble(QStringLiteral("m")), timelineAssetCard(card)};
-        EXPECT_EQ(rendering::settledAssetEntryIds(entries, now).contains(QStringLiteral("card")), c.settled)
-            << c.name;
+        EXPECT_EQ(rendering::settledAssetEntryIds(entries, now).contains(QStringLiteral("card")), c.settled) << c.name;
     }
     // Only asset cards.
-    EXPECT_TRUE(rendering::settledAssetEntryIds({timelineBubble(QStringLiteral("m"), hourAgo.addDays(-1))}, now).isEmpty());
+    EXPECT_TRUE(
+        rendering::settledAssetEntryIds({timelineBubble(QStringLiteral("m"), hourAgo.addDays(-1))}, now).isEmpty());
 }
 
 TEST(WorkspaceTimelineRendering, AJumpLandsOnTheTurnsStatusLineElseItsHandoff)
@@ -187,11 +192,11 @@ TEST(WorkspaceTimelineRendering, AnAnswerAfterTheLastUserMessage)
             {user(QStringLiteral("q")), assistant(QStringLiteral("a")), user(QStringLiteral("  "))}, true},
         {"an attachment makes the user message count",
             {user(QStringLiteral("q")), assistant(QStringLiteral("a")), attachmentOnly}, false},
-        {"no user message: any answer", {timelineStatusLine(QStringLiteral("s"), QStringLiteral("t")),
-                                            assistant(QStringLiteral("a"))},
-            true},
-        {"other roles are no answer", {user(QStringLiteral("q")),
-                                          timelineBubble(QStringLiteral("x"), {}, QStringLiteral("system"), QStringLiteral("x"))},
+        {"no user message: any answer",
+            {timelineStatusLine(QStringLiteral("s"), QStringLiteral("t")), assistant(QStringLiteral("a"))}, true},
+        {"other roles are no answer",
+            {user(QStringLiteral("q")),
+                timelineBubble(QStringLiteral("x"), {}, QStringLiteral("system"), QStringLiteral("x"))},
             false},
         {"nothing", {}, false},
     };

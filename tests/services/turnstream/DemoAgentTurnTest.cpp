@@ -69,7 +69,7 @@ TEST_F(DemoAgentTurnTest, AStartedTurnStreamsTheWholeReplyOnceAndFinishesWithThe
     std::optional<ChatMessage> finishedWith;
     TurnRunner::RunCallbacks callbacks = runnerFixture.callbacks();
     callbacks.onFinished = [&, record = callbacks.onFinished](std::optional<ChatMessage> reply,
-                                                               TurnStateSnapshot snapshot) -> QCoro::Task<void> {
+                               TurnStateSnapshot snapshot) -> QCoro::Task<void> {
         finishedWith = reply;
         co_await record(std::move(reply), std::move(snapshot));
     };
@@ -79,7 +79,7 @@ TEST_F(DemoAgentTurnTest, AStartedTurnStreamsTheWholeReplyOnceAndFinishesWithThe
     EXPECT_EQ(runnerFixture.answer, fake::demo::DemoAgent::replyText());
     const QStringList &calls = runnerFixture.calls;
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^tool "))),
-              test::callLines({"tool search_notes started", "tool search_notes succeeded"}));
+        test::callLines({"tool search_notes started", "tool search_notes succeeded"}));
     // One connection carried the turn to its end.
     EXPECT_EQ(calls.count(QStringLiteral("opened")), 1);
     EXPECT_EQ(calls.count(QStringLiteral("interrupted")), 0);
@@ -121,9 +121,11 @@ TEST_F(DemoAgentTurnTest, AWaitingTurnReachesTheRunnerAndGoesOnOnceAnswered)
         runnerFixture.calls.clear();
         runnerFixture.answer.clear();
         const QString clientMessageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        const StartTurnResponse started = test::runTask(chat->startTurn(
-            TurnsAPI::StartTurnRequest{.threadId = demoTurnThread, .message = c.message, .clientMessageId = clientMessageId},
-            clientMessageId, QUuid::createUuid(), *signedIn));
+        const StartTurnResponse started =
+            test::runTask(chat->startTurn(TurnsAPI::StartTurnRequest{.threadId = demoTurnThread,
+                                              .message = c.message,
+                                              .clientMessageId = clientMessageId},
+                clientMessageId, QUuid::createUuid(), *signedIn));
 
         // The answers go out from the event loop, as a user's would, and are
         // kept until they are done.
@@ -147,11 +149,12 @@ TEST_F(DemoAgentTurnTest, AWaitingTurnReachesTheRunnerAndGoesOnOnceAnswered)
             record(question, fromSnapshot);
             QTimer::singleShot(0, &context, [&] {
                 if (!answering)
-                    answering.emplace(TurnsAPI::answerTurn(started.turnId, QStringLiteral("the March notes"), std::nullopt, *client));
+                    answering.emplace(
+                        TurnsAPI::answerTurn(started.turnId, QStringLiteral("the March notes"), std::nullopt, *client));
             });
         };
         callbacks.onFinished = [&, record = callbacks.onFinished](std::optional<ChatMessage> reply,
-                                                                   TurnStateSnapshot snapshot) -> QCoro::Task<void> {
+                                   TurnStateSnapshot snapshot) -> QCoro::Task<void> {
             finishedWith = reply;
             co_await record(std::move(reply), std::move(snapshot));
         };
@@ -161,7 +164,8 @@ TEST_F(DemoAgentTurnTest, AWaitingTurnReachesTheRunnerAndGoesOnOnceAnswered)
         const QStringList &calls = runnerFixture.calls;
         EXPECT_EQ(calls.count(QStringLiteral("suspended awaiting_user")), 1) << c.message.toStdString();
         EXPECT_EQ(calls.count(c.waitLine), 1) << c.message.toStdString();
-        EXPECT_LT(calls.indexOf(c.waitLine), calls.indexOf(QRegularExpression(QStringLiteral("answer .*")))) << c.message.toStdString();
+        EXPECT_LT(calls.indexOf(c.waitLine), calls.indexOf(QRegularExpression(QStringLiteral("answer .*"))))
+            << c.message.toStdString();
         EXPECT_EQ(calls.count(QStringLiteral("opened")), 1) << c.message.toStdString();
         EXPECT_EQ(runnerFixture.answer, c.reply) << c.message.toStdString();
         ASSERT_TRUE(finishedWith) << c.message.toStdString();
@@ -181,9 +185,9 @@ TEST_F(DemoAgentTurnTest, WaitingTurnsAreListedAsTheClientRehydratesThem)
     QStringList turnIds;
     for (const QString &message : {QStringLiteral("approve"), QStringLiteral("ask")}) {
         const QString clientMessageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        turnIds << test::runTask(chat->startTurn(
-                                     TurnsAPI::StartTurnRequest{.threadId = demoTurnThread, .message = message,
-                                         .clientMessageId = clientMessageId},
+        turnIds << test::runTask(chat->startTurn(TurnsAPI::StartTurnRequest{.threadId = demoTurnThread,
+                                                     .message = message,
+                                                     .clientMessageId = clientMessageId},
                                      clientMessageId, QUuid::createUuid(), *signedIn))
                        .turnId;
     }
@@ -215,8 +219,9 @@ TEST_F(DemoAgentTurnTest, WaitingTurnsAreListedAsTheClientRehydratesThem)
         if (turnIds.contains(turn.turnId))
             pending << turn.pending;
     }
-    EXPECT_EQ(pending, QList<TurnsAPI::WaitingTurn::Kind>({TurnsAPI::WaitingTurn::Kind::approval,
-                           TurnsAPI::WaitingTurn::Kind::question}));
+    EXPECT_EQ(pending,
+        QList<TurnsAPI::WaitingTurn::Kind>(
+            {TurnsAPI::WaitingTurn::Kind::approval, TurnsAPI::WaitingTurn::Kind::question}));
 }
 
 } // namespace

@@ -23,8 +23,7 @@ QCoro::Task<void> keepEnqueued(QCoro::Task<bool> task, std::optional<bool> &acce
     accepted = co_await std::move(task);
 }
 
-QCoro::Task<void> keepBatch(QCoro::Task<BufferBatch> task, std::optional<BufferBatch> &batch,
-    std::exception_ptr &error)
+QCoro::Task<void> keepBatch(QCoro::Task<BufferBatch> task, std::optional<BufferBatch> &batch, std::exception_ptr &error)
 {
     try {
         batch = co_await std::move(task);
@@ -61,10 +60,7 @@ protected:
         EXPECT_TRUE(accepted.has_value()) << "the enqueue waits";
         return accepted.value_or(false);
     }
-    BufferBatch batchNow()
-    {
-        return test::runTask(buffer.nextBatch());
-    }
+    BufferBatch batchNow() { return test::runTask(buffer.nextBatch()); }
     QStringList notHandled() const
     {
         QStringList ended;

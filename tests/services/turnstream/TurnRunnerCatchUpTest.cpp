@@ -50,8 +50,8 @@ TEST(TurnRunnerCatchUp, ReportsOnlyWhatChangedSinceTheLastAppliedState)
     TurnRunner::applyCatchUpState(catchUpInner("Hello"), run);
     TurnRunner::applyCatchUpState(catchUpInner("Hello world", "Plan"), run);
     TurnRunner::applyCatchUpState(catchUpInner("Bye", "Plan"), run);
-    EXPECT_EQ(fixture.calls, test::callLines({"reset", "answer Hello", "tasks 0", "answer  world", "planning Plan",
-                                             "reset", "answer Bye"}));
+    EXPECT_EQ(fixture.calls,
+        test::callLines({"reset", "answer Hello", "tasks 0", "answer  world", "planning Plan", "reset", "answer Bye"}));
 
     // Once the facts own the answer, snapshots leave it alone.
     fixture.calls.clear();
@@ -72,7 +72,7 @@ TEST(TurnRunnerCatchUp, RunningSnapshotsAreAppliedThenObserved)
     test::runTask(runner.applyCatchUp(first, run));
     EXPECT_EQ(fixture.calls, test::callLines({"reset", "answer Hello", "tasks 0"}));
     EXPECT_EQ(run.policy.lastObservedSample(),
-              TurnStallPolicy::Sample(TurnStallPolicy::Running{.version = 3, .hasObservableContent = true}));
+        TurnStallPolicy::Sample(TurnStallPolicy::Running{.version = 3, .hasObservableContent = true}));
 
     // The same snapshot again reports nothing, and the policy sees no progress
     // in it: its back-off goes on.
@@ -89,10 +89,11 @@ TEST(TurnRunnerCatchUp, ToolsAreReportedWhenTheyStart)
     const TurnRunner runner = fixture.runner();
     TurnRunner::RunState run = fixture.runState(QStringLiteral("t1"), QStringLiteral("th1"));
 
-    for (const TurnStateInner &state : {catchUpTools({"bash"}), catchUpTools({"bash", "read"}), catchUpTools({}),
-                                        catchUpTools({"bash"})})
+    for (const TurnStateInner &state :
+        {catchUpTools({"bash"}), catchUpTools({"bash", "read"}), catchUpTools({}), catchUpTools({"bash"})})
         test::runTask(runner.applyCatchUp(test::TurnRunnerFixture::snapshot("running", state), run));
-    EXPECT_EQ(fixture.calls, test::callLines({"tool bash started", "tasks 0", "tool read started", "tool bash started"}));
+    EXPECT_EQ(fixture.calls,
+        test::callLines({"tool bash started", "tasks 0", "tool read started", "tool bash started"}));
 }
 
 TEST(TurnRunnerCatchUp, RefusedSnapshotLeavesEverythingAsItWas)
@@ -131,11 +132,11 @@ TEST(TurnRunnerCatchUp, WaitingSnapshotsTellTheUserBeforeThePolicyLearnsIt)
     };
     const Case cases[] = {
         {"approval and question", "awaiting_user", catchUpWaiting("Which one?", true),
-         test::callLines({"suspended awaiting_user", "approval", "clarification Which one? true"})},
+            test::callLines({"suspended awaiting_user", "approval", "clarification Which one? true"})},
         {"empty question", "awaiting_user", catchUpWaiting("", false), test::callLines({"suspended awaiting_user"})},
         {"paused reads neither", "paused", catchUpWaiting("Which one?", true), test::callLines({"suspended paused"})},
         {"agent out of reach", "agent_unreachable", catchUpWaiting(std::nullopt, false),
-         test::callLines({"suspended agent_unreachable"})},
+            test::callLines({"suspended agent_unreachable"})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

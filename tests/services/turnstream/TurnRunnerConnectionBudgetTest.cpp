@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 namespace {
 
 QCoro::Task<void> followTurnToItsEnd(const TurnRunner &runner, QString turnId, TurnRunner::RunCallbacks callbacks,
-                                     CancellationToken token, int &ended)
+    CancellationToken token, int &ended)
 {
     co_await runner.run(std::move(turnId), QStringLiteral("th1"), std::move(callbacks), std::move(token));
     ++ended;
@@ -53,7 +53,8 @@ TEST(TurnRunnerConnectionBudget, LiveStreamsLeaveTheSharedConnectionsFree)
     int ended = 0;
     std::vector<QCoro::Task<void>> runs;
     for (int i = 0; i < streams; ++i)
-        runs.push_back(followTurnToItsEnd(runner, QStringLiteral("turn-%1").arg(i), fixture.callbacks(), source.token(), ended));
+        runs.push_back(
+            followTurnToItsEnd(runner, QStringLiteral("turn-%1").arg(i), fixture.callbacks(), source.token(), ended));
     ASSERT_TRUE(test::pumpUntil([&] { return fixture.calls.count(QStringLiteral("opened")) == streams; }))
         << "opened: " << fixture.calls.count(QStringLiteral("opened"));
 

@@ -52,8 +52,9 @@ protected:
             if (call.kind == DeliverySignpost::begin)
                 begun << call.id;
             else if (call.kind == DeliverySignpost::end)
-                ends << QStringLiteral("%1 %2").arg(begun.indexOf(call.id) + 1).arg(
-                            call.message.isEmpty() ? QStringLiteral("shown") : call.message);
+                ends << QStringLiteral("%1 %2")
+                            .arg(begun.indexOf(call.id) + 1)
+                            .arg(call.message.isEmpty() ? QStringLiteral("shown") : call.message);
         }
         return ends;
     }
@@ -95,14 +96,14 @@ TEST_F(TurnRunnerDeliveryTest, EventsAfterAStopAFailureOrACancelAreNotHandled)
     };
     const QList<Case> cases{
         {"all delivered", Outcome::go, Outcome::go, test::callLines({"a", "b", "c"}),
-         test::callLines({"1 no visible text", "2 no visible text", "3 no visible text"}), false, false},
+            test::callLines({"1 no visible text", "2 no visible text", "3 no visible text"}), false, false},
         {"stop on the second", Outcome::go, Outcome::stop, test::callLines({"a", "b"}),
-         test::callLines({"1 no visible text", "2 no visible text", "3 not handled"}), true, false},
+            test::callLines({"1 no visible text", "2 no visible text", "3 not handled"}), true, false},
         {"throw on the first", Outcome::fail, Outcome::go, test::callLines({"a"}),
-         test::callLines({"1 no visible text", "2 not handled", "3 not handled"}), false, true},
+            test::callLines({"1 no visible text", "2 not handled", "3 not handled"}), false, true},
         // The call that saw the cancel completes; the rest wait no more.
         {"cancelled while the first is handled", Outcome::cancel, Outcome::go, test::callLines({"a"}),
-         test::callLines({"1 no visible text", "2 not handled", "3 not handled"}), true, false},
+            test::callLines({"1 no visible text", "2 not handled", "3 not handled"}), true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,10 +123,10 @@ TEST_F(TurnRunnerDeliveryTest, EventsAfterAStopAFailureOrACancelAreNotHandled)
         const QList<ArrivedEvent> batch = arrivedBatch({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
         if (c.throws) {
             EXPECT_THROW(test::runTask(TurnRunner::deliverBatch(batch, handler, fixture.journeys, source.token())),
-                         std::runtime_error);
+                std::runtime_error);
         } else {
             EXPECT_EQ(test::runTask(TurnRunner::deliverBatch(batch, handler, fixture.journeys, source.token())),
-                      c.result);
+                c.result);
         }
         EXPECT_EQ(handled, c.handled);
         EXPECT_EQ(chunkEnds(), c.ends);
@@ -141,7 +142,7 @@ TEST_F(TurnRunnerDeliveryTest, AlreadyCancelledDeliversNothing)
         co_return false;
     };
     EXPECT_TRUE(test::runTask(TurnRunner::deliverBatch(arrivedBatch({QStringLiteral("a"), QStringLiteral("b")}),
-                                                       handler, fixture.journeys, source.token())));
+        handler, fixture.journeys, source.token())));
     EXPECT_TRUE(handled.isEmpty());
     EXPECT_EQ(chunkEnds(), QStringList({QStringLiteral("1 not handled"), QStringLiteral("2 not handled")}));
 }

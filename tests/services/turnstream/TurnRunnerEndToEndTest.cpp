@@ -39,12 +39,13 @@ QList<QByteArray> wholeTurnFacts()
         {"text", {{QStringLiteral("delta"), QStringLiteral("Hello")}}},
         {"text", {{QStringLiteral("delta"), QStringLiteral(",")}}},
         {"text", {{QStringLiteral("delta"), QStringLiteral(" world")}}},
-        {"activity", {{QStringLiteral("tool"), QStringLiteral("search")}, {QStringLiteral("status"), QStringLiteral("ok")}}},
+        {"activity",
+            {{QStringLiteral("tool"), QStringLiteral("search")}, {QStringLiteral("status"), QStringLiteral("ok")}}},
         {"text", {{QStringLiteral("delta"), QStringLiteral("! How")}}},
         {"update", {{QStringLiteral("delta"), QStringLiteral("Writing")}}},
         {"text", {{QStringLiteral("delta"), QStringLiteral(" are you?")}}},
-        {"terminal", {{QStringLiteral("outcome"), QStringLiteral("completed")},
-                      {QStringLiteral("message_id"), wholeReplyId}}},
+        {"terminal",
+            {{QStringLiteral("outcome"), QStringLiteral("completed")}, {QStringLiteral("message_id"), wholeReplyId}}},
     };
     QList<QByteArray> events;
     for (qsizetype i = 0; i < facts.size(); ++i)
@@ -71,7 +72,8 @@ fake::Reply wholeTurnStream(qint64 after, qint64 replayEnd, qint64 liveEnd, bool
         cutAt = body.size() + facts[liveEnd].size() / 2;
         body += facts[liveEnd];
     } else {
-        body += test::catchUpEvent(wholeTurnId, wholeThreadId, "completed", QStringLiteral("Hello, world! How are you?"), 9);
+        body += test::catchUpEvent(wholeTurnId, wholeThreadId, "completed",
+            QStringLiteral("Hello, world! How are you?"), 9);
     }
     // Small chunks with pauses, so events arrive split anywhere.
     QList<fake::Reply::Part> parts;
@@ -110,9 +112,9 @@ TEST(TurnRunnerEndToEnd, ATurnCutTwiceArrivesWholeWithEachFactOnce)
     EXPECT_EQ(fixture.answer, QStringLiteral("Hello, world! How are you?"));
     const QStringList &calls = fixture.calls;
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^answer "))),
-              test::callLines({"answer Hello", "answer ,", "answer  world", "answer ! How", "answer  are you?"}));
+        test::callLines({"answer Hello", "answer ,", "answer  world", "answer ! How", "answer  are you?"}));
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^tool "))),
-              test::callLines({"tool search started", "tool search succeeded"}));
+        test::callLines({"tool search started", "tool search succeeded"}));
     EXPECT_EQ(calls.count(QStringLiteral("update Writing ") + wholeTurnId), 1);
     EXPECT_EQ(calls.count(QStringLiteral("owner ") + wholeTurnId), 1);
     // Each cut: reported, then the first step of the back-off, as facts came.
@@ -120,6 +122,6 @@ TEST(TurnRunnerEndToEnd, ATurnCutTwiceArrivesWholeWithEachFactOnce)
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^sleep "))), test::callLines({"sleep 500", "sleep 500"}));
     EXPECT_EQ(calls.count(QStringLiteral("opened")), 3);
     EXPECT_EQ(calls.filter(QRegularExpression(QStringLiteral("^finished "))),
-              QStringList{QStringLiteral("finished ") + wholeReplyId + QStringLiteral(" completed")});
+        QStringList{QStringLiteral("finished ") + wholeReplyId + QStringLiteral(" completed")});
     EXPECT_EQ(calls.last(), QStringLiteral("finished ") + wholeReplyId + QStringLiteral(" completed"));
 }

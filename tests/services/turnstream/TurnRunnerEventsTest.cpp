@@ -21,8 +21,8 @@ namespace {
 QString consumerFact(qint64 seq, const char *kind, const QString &delta = {}, const char *turnId = "t1")
 {
     const QString payload = std::string_view(kind) == "terminal"
-                                ? QStringLiteral(R"({"outcome":"completed","message_id":"m1"})")
-                                : QStringLiteral(R"({"delta":"%1"})").arg(delta);
+        ? QStringLiteral(R"({"outcome":"completed","message_id":"m1"})")
+        : QStringLiteral(R"({"delta":"%1"})").arg(delta);
     return QStringLiteral(R"({"seq":%1,"kind":"%2","payload":%3,"turn_id":"%4"})")
         .arg(seq)
         .arg(QLatin1String(kind), payload, QLatin1String(turnId));
@@ -36,7 +36,7 @@ QString consumerText(qint64 seq, const char *delta)
 QString consumerSnapshot(const char *status, const char *scratchpad = "")
 {
     return QStringLiteral(
-               R"({"turn_id":"t1","thread_id":"th1","user_id":"u1","status":"%1","state":{"scratchpad":"%2"},"version":3})")
+        R"({"turn_id":"t1","thread_id":"th1","user_id":"u1","status":"%1","state":{"scratchpad":"%2"},"version":3})")
         .arg(QLatin1String(status), QString::fromUtf8(scratchpad));
 }
 
@@ -127,7 +127,7 @@ TEST(TurnRunnerEvents, LinesRouteAlikeWhateverTheirSpacingAndLineEnds)
         {QStringLiteral("event: Fact\ndata: ") + fact, {}},
         // Line separators inside a JSON string are text, not line ends.
         {QStringLiteral("event: fact\ndata: ") + consumerFact(1, "text", QString::fromUtf8("a\u2028b\u0085c")),
-         test::callLines({"owner t1", "reset", "answer a\u2028b\u0085c"})},
+            test::callLines({"owner t1", "reset", "answer a\u2028b\u0085c"})},
     };
     for (const auto &c : cases) {
         ConsumerSetup setup;
@@ -144,13 +144,13 @@ TEST(TurnRunnerEvents, EveryDataLineIsOneDocumentRoutedByTheLatestName)
 
     // A line that does not decode costs only itself.
     EXPECT_FALSE(setup.consume(QStringLiteral("event: fact\ndata: ") + consumerText(1, "A")
-                               + QStringLiteral("\ndata: {oops\ndata: ") + consumerText(2, "B")));
+        + QStringLiteral("\ndata: {oops\ndata: ") + consumerText(2, "B")));
     EXPECT_EQ(setup.fixture.calls, test::callLines({"owner t1", "reset", "answer A", "answer B"}));
 
     // A data line ahead of the event's name still goes by the previous one.
     setup.fixture.calls.clear();
     EXPECT_FALSE(setup.consume(QStringLiteral("data: ") + consumerText(3, "C")
-                               + QStringLiteral("\nevent: catchup\ndata: ") + consumerSnapshot("running", "Plan")));
+        + QStringLiteral("\nevent: catchup\ndata: ") + consumerSnapshot("running", "Plan")));
     EXPECT_EQ(setup.fixture.calls, test::callLines({"answer C", "planning Plan", "tasks 0"}));
 
     // A later event with only a data line is a snapshot too.
@@ -170,8 +170,8 @@ TEST(TurnRunnerEvents, ADecodeFailureOnceCancelledEndsTheEventWithIt)
     };
 
     EXPECT_THROW(setup.consume(QStringLiteral("event: fact\ndata: ") + consumerText(1, "A")
-                               + QStringLiteral("\ndata: {oops\ndata: ") + consumerText(2, "B")),
-                 json::JSONError);
+                     + QStringLiteral("\ndata: {oops\ndata: ") + consumerText(2, "B")),
+        json::JSONError);
     EXPECT_EQ(setup.fixture.calls, test::callLines({"owner t1", "reset", "answer A"}));
 }
 
@@ -218,7 +218,7 @@ TEST(TurnRunnerEvents, ATerminalSnapshotAfterTheTerminalFactFinishesAtOnce)
 
     // The fact after it in the same event is not read.
     EXPECT_TRUE(setup.consume(QStringLiteral("event: catchup\ndata: ") + consumerSnapshot("failed")
-                              + QStringLiteral("\nevent: fact\ndata: ") + consumerText(2, "late")));
+        + QStringLiteral("\nevent: fact\ndata: ") + consumerText(2, "late")));
     EXPECT_TRUE(setup.fixture.calls.contains(QStringLiteral("final failed")));
     EXPECT_FALSE(setup.fixture.calls.contains(QStringLiteral("answer late")));
     EXPECT_EQ(setup.run.cursor.lastSeq, 1);
@@ -238,12 +238,10 @@ TEST(TurnRunnerEvents, ARefusedFinalSnapshotStillStopsTheStream)
 
 TEST(TurnRunnerEvents, TurnEventsGoOnUnlessTheStatusReloadEndsTheEvent)
 {
-    const QString chunks = QStringLiteral(
-        "event: turn_event\ndata: {\"type\":\"answer_chunk\",\"content\":\"Hi\"}\n"
-        "data: {\"type\":\"answer_chunk\",\"content\":\" there\"}");
-    const QString statusChanged = QStringLiteral(
-        "event: turn_event\ndata: {\"type\":\"status_changed\"}\n"
-        "data: {\"type\":\"answer_chunk\",\"content\":\"late\"}");
+    const QString chunks = QStringLiteral("event: turn_event\ndata: {\"type\":\"answer_chunk\",\"content\":\"Hi\"}\n"
+                                          "data: {\"type\":\"answer_chunk\",\"content\":\" there\"}");
+    const QString statusChanged = QStringLiteral("event: turn_event\ndata: {\"type\":\"status_changed\"}\n"
+                                                 "data: {\"type\":\"answer_chunk\",\"content\":\"late\"}");
 
     ConsumerSetup setup;
     EXPECT_FALSE(setup.consume(chunks));

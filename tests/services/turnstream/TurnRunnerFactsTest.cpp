@@ -91,8 +91,8 @@ TEST(TurnRunnerFacts, ReplayBatchOfTheStreamsTurnLeavesTheCursorWhereItsLastFact
     TurnRunner::RunState run = fixture.runState(QStringLiteral("t1"), QStringLiteral("th1"));
     stepStall(run);
 
-    EXPECT_FALSE(TurnRunner::applyFactBatch({stepFact("t1", 1, "text", "A"), stepFact("t1", 2, "text", "B")}, true,
-                                            run, stepConnection("t1")));
+    EXPECT_FALSE(TurnRunner::applyFactBatch({stepFact("t1", 1, "text", "A"), stepFact("t1", 2, "text", "B")}, true, run,
+        stepConnection("t1")));
     EXPECT_EQ(fixture.calls, test::callLines({"owner t1", "reset", "answer A", "answer B"}));
     EXPECT_EQ(run.cursor, stepCursor("t1", 2, true));
     EXPECT_TRUE(stepProgressed(run));
@@ -105,7 +105,7 @@ TEST(TurnRunnerFacts, ReplayBatchEndingOnAnotherTurnClearsTheAnswerAndReturnsToT
     stepStall(run);
 
     TurnRunner::applyFactBatch({stepFact("t2", 1, "text", "X"), stepTerminal("t1", 2, "completed")}, true, run,
-                               stepConnection("t1"));
+        stepConnection("t1"));
     // The terminal fact of the stream's turn does not decide where the batch
     // ended, and it counts as progress while the other turn's fact does not...
     EXPECT_EQ(fixture.calls, test::callLines({"owner t2", "reset", "answer X", "reset"}));
@@ -123,7 +123,7 @@ TEST(TurnRunnerFacts, ReplayBatchEndingOnAnotherTurnClearsTheAnswerAndReturnsToT
     // extra reset, though the cursor still comes back.
     fixture.calls.clear();
     TurnRunner::applyFactBatch({stepFact("t1", 3, "update", "Thinking"), stepTerminal("t3", 1, "failed")}, true, run,
-                               stepConnection("t1"));
+        stepConnection("t1"));
     EXPECT_EQ(fixture.calls, test::callLines({"owner t1", "reset", "update Thinking t1"}));
     EXPECT_EQ(run.cursor, stepCursor("t1", 3));
 }
@@ -133,11 +133,11 @@ TEST(TurnRunnerFacts, AReconnectReplayingTheSameFactsAppliesNoneTwice)
     test::TurnRunnerFixture fixture;
     TurnRunner::RunState run = fixture.runState(QStringLiteral("t1"), QStringLiteral("th1"));
     const QList<TurnFact> replay{stepFact("t1", 1, "text", "A"), stepFact("t1", 2, "text", "B"),
-                                 stepFact("t2", 1, "text", "C")};
+        stepFact("t2", 1, "text", "C")};
 
     TurnRunner::applyFactBatch(replay, true, run, stepConnection("t1"));
-    EXPECT_EQ(fixture.calls, test::callLines({"owner t1", "reset", "answer A", "answer B", "owner t2", "reset",
-                                             "answer C", "reset"}));
+    EXPECT_EQ(fixture.calls,
+        test::callLines({"owner t1", "reset", "answer A", "answer B", "owner t2", "reset", "answer C", "reset"}));
     // The next request resumes after what was applied of the stream's turn.
     EXPECT_EQ(run.cursor, stepCursor("t1", 2));
 
@@ -156,8 +156,7 @@ TEST(TurnRunnerFacts, AReconnectReplayingTheSameFactsAppliesNoneTwice)
     live.replayDone = true;
     TurnRunner::applyFactBatch({stepFact("t1", 3, "text", "D"), stepFact("t2", 1, "text", "C")}, false, run, live);
     TurnRunner::applyFactBatch({stepFact("t2", 2, "text", "E")}, false, run, live);
-    EXPECT_EQ(fixture.calls,
-              test::callLines({"owner t1", "reset", "answer D", "owner t2", "reset", "answer E"}));
+    EXPECT_EQ(fixture.calls, test::callLines({"owner t1", "reset", "answer D", "owner t2", "reset", "answer E"}));
 }
 
 TEST(TurnRunnerFacts, CancellationCutsAReplayBatchShortButTheCursorStillComesBack)
@@ -171,9 +170,9 @@ TEST(TurnRunnerFacts, CancellationCutsAReplayBatchShortButTheCursorStillComesBac
             source.cancel();
     };
 
-    TurnRunner::applyFactBatch({stepFact("t1", 1, "text", "A"), stepFact("t2", 1, "text", "X"),
-                                stepFact("t2", 2, "text", "dropped")},
-                               true, run, stepConnection("t1"));
+    TurnRunner::applyFactBatch(
+        {stepFact("t1", 1, "text", "A"), stepFact("t2", 1, "text", "X"), stepFact("t2", 2, "text", "dropped")}, true,
+        run, stepConnection("t1"));
     EXPECT_EQ(fixture.calls, test::callLines({"owner t1", "reset", "answer A", "owner t2", "reset", "answer X"}));
     EXPECT_EQ(run.cursor, stepCursor("t1", 1));
 
@@ -202,7 +201,7 @@ TEST(TurnRunnerFacts, FinishesOnceATerminalFactAndATerminalSnapshotAreBothKnown)
     EXPECT_TRUE(TurnRunner::applyFactBatch({}, false, run, connection));
 
     TurnRunner::RunState other = fixture.runState(QStringLiteral("t1"), QStringLiteral("th1"));
-    EXPECT_TRUE(TurnRunner::applyFactBatch({stepFact("t2", 1, "text", "X"), stepTerminal("t2", 2, "completed")},
-                                           true, other, connection));
+    EXPECT_TRUE(TurnRunner::applyFactBatch({stepFact("t2", 1, "text", "X"), stepTerminal("t2", 2, "completed")}, true,
+        other, connection));
     EXPECT_EQ(other.cursor.turnId, QStringLiteral("t2"));
 }

@@ -60,9 +60,8 @@ struct FinishFixture : test::TurnRunnerFixture
 
     void finish(const TurnStateSnapshot &snapshot) { test::runTask(runner.finishTurn(snapshot, run)); }
 
-    std::optional<ChatMessage> loadReply(const TurnStateSnapshot &snapshot,
-                                         const std::optional<QString> &messageId,
-                                         const QString &turnId = finishTurnId)
+    std::optional<ChatMessage> loadReply(const TurnStateSnapshot &snapshot, const std::optional<QString> &messageId,
+        const QString &turnId = finishTurnId)
     {
         return test::runTask(runner.loadFinalReply(finishThreadId, snapshot, turnId, messageId, {}));
     }
@@ -79,21 +78,23 @@ TEST(TurnRunnerFinish, AppliesTheFinalStateThenReportsTheReply)
 
     // No earlier snapshot: the whole answer replaces what was shown.
     f.finish(finalSnapshot("completed", "Hello"));
-    EXPECT_EQ(f.calls, callLines({"gate completed", "reset", "answer Hello", "tasks 0", "final completed",
-                                  "load messages th1 5", "finished m1 completed"}));
+    EXPECT_EQ(f.calls,
+        callLines({"gate completed", "reset", "answer Hello", "tasks 0", "final completed", "load messages th1 5",
+            "finished m1 completed"}));
 
     // On top of an applied state only the added words come, with their space.
     f.calls.clear();
     f.finish(finalSnapshot("completed", "Hello world"));
-    EXPECT_EQ(f.calls, callLines({"gate completed", "answer  world", "final completed", "load messages th1 5",
-                                  "finished m1 completed"}));
+    EXPECT_EQ(f.calls,
+        callLines(
+            {"gate completed", "answer  world", "final completed", "load messages th1 5", "finished m1 completed"}));
 
     // Once the facts own the answer, the snapshot leaves it alone.
     f.calls.clear();
     f.run.cursor.ownsAnswer = true;
     f.finish(finalSnapshot("completed", "Something else"));
-    EXPECT_EQ(f.calls, callLines({"gate completed", "final completed", "load messages th1 5",
-                                  "finished m1 completed"}));
+    EXPECT_EQ(f.calls,
+        callLines({"gate completed", "final completed", "load messages th1 5", "finished m1 completed"}));
 }
 
 TEST(TurnRunnerFinish, ARefusedGateStopsEverything)
@@ -113,8 +114,9 @@ TEST(TurnRunnerFinish, ShowsAFailureSentenceInPlaceOfAReply)
         FinishFixture f;
         f.run.cursor.terminalOutcome = QStringLiteral("failed");
         f.finish(finalSnapshot("completed"));
-        EXPECT_EQ(f.calls, QStringList({QStringLiteral("tasks 0"), QStringLiteral("final completed"),
-                                        QStringLiteral("failure ") + savedSentence}));
+        EXPECT_EQ(f.calls,
+            QStringList({QStringLiteral("tasks 0"), QStringLiteral("final completed"),
+                QStringLiteral("failure ") + savedSentence}));
     }
     // Without a place to show it, the reply is looked up after all.
     {
@@ -130,8 +132,9 @@ TEST(TurnRunnerFinish, ShowsAFailureSentenceInPlaceOfAReply)
         TurnStateSnapshot failed = finalSnapshot("failed");
         failed.state.errorCode = QStringLiteral("claude_error");
         f.finish(failed);
-        EXPECT_EQ(f.calls, callLines({"tasks 0", "final failed",
-                                      "failure Claude couldn't answer this message. You can send it again."}));
+        EXPECT_EQ(f.calls,
+            callLines(
+                {"tasks 0", "final failed", "failure Claude couldn't answer this message. You can send it again."}));
     }
     // With a stored message the sentence is dropped and the message looked up.
     {
@@ -141,8 +144,8 @@ TEST(TurnRunnerFinish, ShowsAFailureSentenceInPlaceOfAReply)
         f.run.cursor.terminalMessageId = QStringLiteral("m9");
         f.messagesById[QStringLiteral("m9")] = savedReply("m9", finishTurnId);
         f.finish(failed);
-        EXPECT_EQ(f.calls, callLines({"tasks 0", "final failed", "load messages th1 5", "load message m9",
-                                      "finished m9 failed"}));
+        EXPECT_EQ(f.calls,
+            callLines({"tasks 0", "final failed", "load messages th1 5", "load message m9", "finished m9 failed"}));
     }
 }
 
@@ -199,7 +202,7 @@ TEST(TurnRunnerFinish, FindsTheStoredMessageByItsId)
         f.threadMessages[finishThreadId] = {savedReply("m2", finishTurnId)};
         f.messagesById[QStringLiteral("m1")] = savedReply("m1", finishTurnId.toUpper());
         EXPECT_EQ(f.loadReply(finalSnapshot("completed"), QStringLiteral("m1")),
-                  savedReply("m1", finishTurnId.toUpper()));
+            savedReply("m1", finishTurnId.toUpper()));
         EXPECT_EQ(f.calls, callLines({"load messages th1 5", "load message m1"}));
     }
     // In the batch but of another turn: the copy loaded by id is judged too,
@@ -219,7 +222,7 @@ TEST(TurnRunnerFinish, FallsBackToTheNewestReplyOfTheTurn)
     ChatMessage inOtherThread = savedReply("m4", finishTurnId);
     inOtherThread.threadId = QStringLiteral("th2");
     f.threadMessages[finishThreadId] = {savedReply("m1", finishTurnId), savedReply("m2", finishTurnId),
-                                        savedReply("m3", finishOtherTurnId), userPost("m5"), inOtherThread};
+        savedReply("m3", finishOtherTurnId), userPost("m5"), inOtherThread};
     EXPECT_EQ(f.loadReply(finalSnapshot("completed"), std::nullopt), savedReply("m2", finishTurnId));
 
     // A reply that does not say which turn it answers is only taken by id.
@@ -230,7 +233,7 @@ TEST(TurnRunnerFinish, FallsBackToTheNewestReplyOfTheTurn)
     f.calls.clear();
     f.threadMessages[finishThreadId] = {savedReply("m1", finishTurnId)};
     EXPECT_EQ(f.loadReply(finalSnapshot("completed"), QStringLiteral("m1"), finishOtherTurnId),
-              savedReply("m1", finishTurnId));
+        savedReply("m1", finishTurnId));
     EXPECT_EQ(f.calls, callLines({"load messages th1 5"}));
 }
 
@@ -259,9 +262,8 @@ TEST(TurnRunnerFinish, StandsInForALostReplyOfAProviderFailure)
         .role = QStringLiteral("assistant"),
         .content = QStringLiteral("The key was rejected."),
         .metadata = QMap<QString, AnyCodable>{{QStringLiteral("is_error"), AnyCodable{true}},
-                                              {QStringLiteral("turn_id"), AnyCodable{finishTurnId}},
-                                              {QStringLiteral("error_code"),
-                                               AnyCodable{QStringLiteral("provider_invalid_key")}}},
+            {QStringLiteral("turn_id"), AnyCodable{finishTurnId}},
+            {QStringLiteral("error_code"), AnyCodable{QStringLiteral("provider_invalid_key")}}},
         .createdAt = f.clock.now(),
         .isEncrypted = false,
     };

@@ -89,29 +89,30 @@ TEST(TurnRunnerFinishedTurn, CollectsTheFirstAndLastSnapshotsAndEveryFact)
     } cases[] = {
         {"completed turn", {catchupEvent("completed", 1), factEvent(1), factEvent(2)}, -1, 1, 1, {1, 2}},
         {"snapshots at both ends",
-         {catchupEvent("failed", 1), factEvent(2), factEvent(1), catchupEvent("completed", 2)},
-         -1, 1, 2, {2, 1}},
+            {catchupEvent("failed", 1), factEvent(2), factEvent(1), catchupEvent("completed", 2)}, -1, 1, 2, {2, 1}},
         // Facts are kept as they come: not sorted, not de-duplicated.
         {"repeated facts", {factEvent(3), factEvent(3), catchupEvent("cancelled", 4)}, -1, 4, 4, {3, 3}},
         {"running turn stops at once, later lines of its event too",
-         {factEvent(1), catchupEvent("running", 5) + QStringLiteral("\nevent: fact\ndata: ") + factData(2),
-          factEvent(3), catchupEvent("completed", 6)},
-         1, 5, 5, {1}},
+            {factEvent(1), catchupEvent("running", 5) + QStringLiteral("\nevent: fact\ndata: ") + factData(2),
+                factEvent(3), catchupEvent("completed", 6)},
+            1, 5, 5, {1}},
         {"waiting turn stops too", {catchupEvent("awaiting_user", 5), factEvent(1)}, 0, 5, 5, {}},
         {"running turn that another continues goes on",
-         {catchupEvent("running", 1, "T2"), factEvent(1), catchupEvent("completed", 2)}, -1, 1, 2, {1}},
+            {catchupEvent("running", 1, "T2"), factEvent(1), catchupEvent("completed", 2)}, -1, 1, 2, {1}},
         {"fact before any snapshot", {factEvent(1)}, -1, none, none, {1}},
         {"two data lines of one event", {factEvent(1) + QStringLiteral("\ndata: ") + factData(2)}, -1, none, none,
-         {1, 2}},
+            {1, 2}},
         {"other events change nothing",
-         {QStringLiteral("event: replayed\ndata: {}"),
-          QStringLiteral("event: turn_event\ndata: ") + QStringLiteral(R"({"type":"answer_chunk","data":{"chunk":"x"}})"),
-          QStringLiteral("event: ping\ndata: ") + factData(1), QStringLiteral(": comment")},
-         -1, none, none, {}},
+            {QStringLiteral("event: replayed\ndata: {}"),
+                QStringLiteral("event: turn_event\ndata: ")
+                    + QStringLiteral(R"({"type":"answer_chunk","data":{"chunk":"x"}})"),
+                QStringLiteral("event: ping\ndata: ") + factData(1), QStringLiteral(": comment")},
+            -1, none, none, {}},
         // The event name starts empty for every event.
         {"data without its own event line",
-         {factEvent(1), QStringLiteral("data: ") + factData(2), QStringLiteral("data: ") + snapshotData("running", 1)},
-         -1, none, none, {1}},
+            {factEvent(1), QStringLiteral("data: ") + factData(2),
+                QStringLiteral("data: ") + snapshotData("running", 1)},
+            -1, none, none, {1}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,9 +129,9 @@ TEST(TurnRunnerFinishedTurn, CollectsTheFirstAndLastSnapshotsAndEveryFact)
 
 TEST(TurnRunnerFinishedTurn, DataThatDoesNotDecodeFailsTheCollection)
 {
-    for (const QString &event : {QStringLiteral("event: fact\ndata:"), QStringLiteral("event: fact\ndata: {}"),
-                                 QStringLiteral("event: catchup\ndata: ") + factData(1),
-                                 QStringLiteral("event: catchup\ndata: not json")}) {
+    for (const QString &event :
+        {QStringLiteral("event: fact\ndata:"), QStringLiteral("event: fact\ndata: {}"),
+            QStringLiteral("event: catchup\ndata: ") + factData(1), QStringLiteral("event: catchup\ndata: not json")}) {
         SCOPED_TRACE(event.toStdString());
         FinishedTurn collected;
         EXPECT_THROW(TurnRunner::collectFinishedTurnEvent(event.toUtf8(), collected), json::JSONError);
@@ -191,7 +192,7 @@ protected:
 TEST_F(TurnRunnerFinishedTurnLoad, ReadsTheWholeStreamFromTheStart)
 {
     events.once(fake::Reply::eventStream({finishedStreamPart(catchupEvent("completed", 3)),
-                                          finishedStreamPart(factEvent(1)), finishedStreamPart(factEvent(2))}));
+        finishedStreamPart(factEvent(1)), finishedStreamPart(factEvent(2))}));
     const FinishedTurn turn = test::runTask(load());
     EXPECT_EQ(snapshotVersion(turn.first), 3);
     EXPECT_EQ(snapshotVersion(turn.last), 3);
@@ -210,8 +211,7 @@ TEST_F(TurnRunnerFinishedTurnLoad, ReturnsAtARunningSnapshotWithoutWaitingForThe
 {
     // The rest would come long after the test's deadline.
     events.once(fake::Reply::eventStream({finishedStreamPart(factEvent(1)),
-                                          finishedStreamPart(catchupEvent("running", 4)),
-                                          finishedStreamPart(factEvent(2), 60s)}));
+        finishedStreamPart(catchupEvent("running", 4)), finishedStreamPart(factEvent(2), 60s)}));
     const FinishedTurn turn = test::runTask(load());
     EXPECT_EQ(snapshotVersion(turn.last), 4);
     EXPECT_EQ(turn.facts.size(), 1);
@@ -246,8 +246,8 @@ TEST_F(TurnRunnerFinishedTurnLoad, AsksNothingWithoutCredentialsOrAnAddress)
 TEST_F(TurnRunnerFinishedTurnLoad, ACancelledLoadEndsAsACancellation)
 {
     // A whole snapshot is in before the load is cancelled: still no result.
-    events.once(fake::Reply::eventStream({finishedStreamPart(catchupEvent("completed", 1)),
-                                          finishedStreamPart(factEvent(1), 60s)}));
+    events.once(fake::Reply::eventStream(
+        {finishedStreamPart(catchupEvent("completed", 1)), finishedStreamPart(factEvent(1), 60s)}));
     CancellationSource source;
     QCoro::Task<FinishedTurn> loading = load(source.token());
     ASSERT_TRUE(test::pumpUntil([&] {

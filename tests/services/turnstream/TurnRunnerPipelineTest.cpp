@@ -59,7 +59,7 @@ struct PipelineOutcome
 };
 
 QCoro::Task<void> runPipelineInto(TurnRunner::ByteSource bytes, TurnRunner::EventHandler handler, Journeys &journeys,
-                                  CancellationToken token, PipelineOutcome &outcome)
+    CancellationToken token, PipelineOutcome &outcome)
 {
     try {
         outcome.stop = co_await TurnRunner::streamEvents(std::move(bytes), std::move(handler), journeys, token);
@@ -133,9 +133,9 @@ TEST_F(TurnRunnerPipelineTest, DeliversCompleteEventsUntilTheBodyEndsOrFails)
         {"empty body", {}, {}, {}, {}},
         {"last event without its blank line", {"data: 1\n\ndata: 2\n"}, {}, numberedDataTexts(1, 1), {}},
         {"failure after three events", {"data: 1\n\ndata: 2\n", "\ndata: 3\n\ndata: 4"},
-         std::make_exception_ptr(std::runtime_error("reset")), numberedDataTexts(1, 3), {}},
+            std::make_exception_ptr(std::runtime_error("reset")), numberedDataTexts(1, 3), {}},
         {"a frame over 8 MiB", {numberedDataEvents(1, 2), oversized.first(4096), oversized.sliced(4096), "\n\n"}, {},
-         numberedDataTexts(1, 2), SSEEventByteFramerError(sseframer::FrameTooLarge{8'388'608})},
+            numberedDataTexts(1, 2), SSEEventByteFramerError(sseframer::FrameTooLarge{8'388'608})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +174,7 @@ TEST_F(TurnRunnerPipelineTest, AStopOrACancelDuringTheHandlerDropsTheRestAndRead
         const char *cancelAt;
     };
     for (const Case &c : {Case{"stop on the first of five", "data: 1", ""},
-                          Case{"cancelled while the first of five is handled", "", "data: 1"}}) {
+             Case{"cancelled while the first of five is handled", "", "data: 1"}}) {
         SCOPED_TRACE(c.name);
         fixture.signposter.clear();
         handled.clear();
@@ -258,10 +258,8 @@ TEST_F(TurnRunnerPipelineTest, ReadsALiveStreamWithPausesAndACutBody)
     fake::FakeBackend backend;
     ASSERT_TRUE(backend.listen());
     backend.on("GET", "/api/v1/turns/t/events")
-        .once(fake::Reply::eventStream({{0ms, "event: fact\ndata: {\"seq\":1}\n"},
-                                        {5ms, "\nevent: fa"},
-                                        {5ms, "ct\r\ndata: {\"seq\":2}\r\n\r\n"},
-                                        {5ms, "data: 3\n\ndata: 4"}})
+        .once(fake::Reply::eventStream({{0ms, "event: fact\ndata: {\"seq\":1}\n"}, {5ms, "\nevent: fa"},
+                                           {5ms, "ct\r\ndata: {\"seq\":2}\r\n\r\n"}, {5ms, "data: 3\n\ndata: 4"}})
                   .droppingAfter(75));
     net::HTTPTransport transport;
     net::HTTPRequest request;
@@ -269,11 +267,11 @@ TEST_F(TurnRunnerPipelineTest, ReadsALiveStreamWithPausesAndACutBody)
     const std::unique_ptr<net::HTTPStream> stream = test::runTask(transport.open(request));
     net::HTTPStream *const body = stream.get();
     PipelineOutcome outcome;
-    auto running = runPipelineInto([body] { return body->next(); }, recordingHandler(), fixture.journeys, {},
-                                   outcome);
+    auto running = runPipelineInto([body] { return body->next(); }, recordingHandler(), fixture.journeys, {}, outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
-    EXPECT_EQ(handled, QStringList({QStringLiteral("event: fact\ndata: {\"seq\":1}"),
-                                    QStringLiteral("event: fact\r\ndata: {\"seq\":2}"), QStringLiteral("data: 3")}));
+    EXPECT_EQ(handled,
+        QStringList({QStringLiteral("event: fact\ndata: {\"seq\":1}"),
+            QStringLiteral("event: fact\r\ndata: {\"seq\":2}"), QStringLiteral("data: 3")}));
     EXPECT_THROW(std::rethrow_exception(outcome.failure), net::TransportError);
 }
 
@@ -290,8 +288,7 @@ TEST_F(TurnRunnerPipelineTest, AStopReturnsWhileTheServerKeepsTheStreamOpen)
     net::HTTPStream *const body = stream.get();
     stopAt = QStringLiteral("data: 2");
     PipelineOutcome outcome;
-    auto running = runPipelineInto([body] { return body->next(); }, recordingHandler(), fixture.journeys, {},
-                                   outcome);
+    auto running = runPipelineInto([body] { return body->next(); }, recordingHandler(), fixture.journeys, {}, outcome);
     ASSERT_TRUE(test::pumpUntil([&] { return outcome.done; }));
     EXPECT_EQ(outcome.stop, true);
     EXPECT_EQ(handled, numberedDataTexts(1, 2));

@@ -34,7 +34,8 @@ QString requestOutcomeLine(TurnRunner::ConnectionOutcome outcome)
         std::rethrow_exception(std::get<std::exception_ptr>(outcome));
     } catch (const APIError &error) {
         if (const auto *http = error.caseAs<apierror::HTTPError>())
-            return QStringLiteral("http %1").arg(http->statusCode) + (http->message ? QStringLiteral(" with message") : QString());
+            return QStringLiteral("http %1").arg(http->statusCode)
+                + (http->message ? QStringLiteral(" with message") : QString());
         if (error.caseAs<apierror::NoAuthToken>())
             return QStringLiteral("no auth token");
         if (error.caseAs<apierror::EncryptionKeyUnavailable>())
@@ -111,9 +112,7 @@ TEST_F(TurnRunnerRequestTest, SetsItsHeadersInOrder)
             ours.append({name, value});
     }
     const QList<QPair<QByteArray, QByteArray>> expected{{"Accept", "text/event-stream"},
-                                                        {"X-Quorell-Default-Wyrle", "1"},
-                                                        {"Authorization", "Bearer id-token"},
-                                                        {"X-Wyrle-Key", "a2V5"}};
+        {"X-Quorell-Default-Wyrle", "1"}, {"Authorization", "Bearer id-token"}, {"X-Wyrle-Key", "a2V5"}};
     EXPECT_EQ(ours, expected);
 }
 
@@ -139,7 +138,8 @@ TEST_F(TurnRunnerRequestTest, SendsNothingWithoutAddressOrCredentials)
 
 TEST_F(TurnRunnerRequestTest, JudgesTheAnswersStatus)
 {
-    backend.on("GET", "/api/v1/turns/unauthorized/events").always(fake::Reply::text("{\"detail\":\"no\"}", "application/json", 401));
+    backend.on("GET", "/api/v1/turns/unauthorized/events")
+        .always(fake::Reply::text("{\"detail\":\"no\"}", "application/json", 401));
     backend.on("GET", "/api/v1/turns/gone/events").always(fake::Reply::text("not here", "text/plain", 404));
     backend.on("GET", "/api/v1/turns/empty/events").always(fake::Reply::empty(204));
     backend.on("GET", "/api/v1/turns/busy/events").always(fake::Reply::text("busy", "text/plain", 503));

@@ -50,7 +50,7 @@ protected:
     {
         TurnRunner::Dependencies dependencies = fixture.dependencies();
         dependencies.sleeper = [this, stopAtSleep, sleeper = dependencies.sleeper](std::chrono::milliseconds delay,
-                                                                                    CancellationToken token) {
+                                   CancellationToken token) {
             if (++sleeps == stopAtSleep)
                 source.cancel();
             return sleeper(delay, std::move(token));
@@ -107,8 +107,8 @@ TEST_F(TurnRunnerRunTest, ReconnectsAfterTheLastAppliedFactWithGrowingWaits)
     for (int seq = 2; seq <= 7; ++seq)
         expected << QStringLiteral("answer  b");
     // The facts reset the back-off; three failures in a row then double it.
-    expected << test::callLines({"interrupted", "sleep 500", "interrupted", "sleep 1000", "opened", "interrupted",
-                                 "sleep 2000"});
+    expected << test::callLines(
+        {"interrupted", "sleep 500", "interrupted", "sleep 1000", "opened", "interrupted", "sleep 2000"});
     EXPECT_EQ(fixture.calls, expected);
 }
 
@@ -117,22 +117,22 @@ TEST_F(TurnRunnerRunTest, NotFoundBacksOffUpToFiveSeconds)
     events.always(fake::Reply::text("no such turn", "text/plain", 404));
     runTurn(5);
     EXPECT_EQ(afters().size(), 5);
-    EXPECT_EQ(fixture.calls, test::callLines({"interrupted", "sleep 500", "interrupted", "sleep 1000", "interrupted",
-                                              "sleep 2000", "interrupted", "sleep 4000", "interrupted", "sleep 5000"}));
+    EXPECT_EQ(fixture.calls,
+        test::callLines({"interrupted", "sleep 500", "interrupted", "sleep 1000", "interrupted", "sleep 2000",
+            "interrupted", "sleep 4000", "interrupted", "sleep 5000"}));
 }
 
 TEST_F(TurnRunnerRunTest, NotFoundAndAnEmptyStreamShareTheirCount)
 {
     events.once(fake::Reply::text("no such turn", "text/plain", 404)).once(fake::Reply::eventStream({}));
     runTurn(2);
-    EXPECT_EQ(fixture.calls,
-              test::callLines({"interrupted", "sleep 500", "opened", "interrupted", "sleep 1000"}));
+    EXPECT_EQ(fixture.calls, test::callLines({"interrupted", "sleep 500", "opened", "interrupted", "sleep 1000"}));
 }
 
 TEST_F(TurnRunnerRunTest, FinishesAtTheSecondEndThatHeldATerminalSnapshot)
 {
-    fixture.threadMessages[runThreadId] = {test::agentReply(QStringLiteral("m1"), runThreadId, runTurnId,
-                                                            QStringLiteral("Done."))};
+    fixture.threadMessages[runThreadId] = {
+        test::agentReply(QStringLiteral("m1"), runThreadId, runTurnId, QStringLiteral("Done."))};
     events.always(fake::Reply::eventStream(
         {{0ms, test::catchUpEvent(runTurnId, runThreadId, "completed", QStringLiteral("Done."), 4)}}));
     runTurn();
@@ -185,8 +185,9 @@ TEST_F(TurnRunnerRunTest, KeepsTryingWhileNoTokenCanBeHad)
     fixture.idToken.reset();
     runTurn(4);
     EXPECT_TRUE(backend.requests().isEmpty());
-    EXPECT_EQ(fixture.calls, test::callLines({"interrupted", "sleep 500", "interrupted", "sleep 1000", "interrupted",
-                                              "sleep 2000", "interrupted", "sleep 4000"}));
+    EXPECT_EQ(fixture.calls,
+        test::callLines({"interrupted", "sleep 500", "interrupted", "sleep 1000", "interrupted", "sleep 2000",
+            "interrupted", "sleep 4000"}));
 }
 
 // An event the stream cannot frame (over 8 MiB, or not UTF-8) comes again on
@@ -201,8 +202,8 @@ TEST_F(TurnRunnerRunTest, AnEventThatCannotBeFramedHandsTheTurnToItsState)
         backend.clearRequests();
         fixture.calls.clear();
         sleeps = 0;
-        fixture.threadMessages[runThreadId] = {test::agentReply(QStringLiteral("m1"), runThreadId, runTurnId,
-                                                                QStringLiteral("Done."))};
+        fixture.threadMessages[runThreadId] = {
+            test::agentReply(QStringLiteral("m1"), runThreadId, runTurnId, QStringLiteral("Done."))};
         events.always(fake::Reply::eventStream(
             {{0ms, test::replayedEvent()}, {0ms, test::factEvent(runTurnId, 1, "text", runDelta("a"))}, {0ms, bad}}));
         int loads = 0;
@@ -216,8 +217,8 @@ TEST_F(TurnRunnerRunTest, AnEventThatCannotBeFramedHandsTheTurnToItsState)
 
         // Before the mend the run reconnected for as long as it was watched.
         runTurn(8);
-        EXPECT_EQ(afters(), QStringList({QStringLiteral("after=0"), QStringLiteral("after=1"),
-                                         QStringLiteral("after=1")}));
+        EXPECT_EQ(afters(),
+            QStringList({QStringLiteral("after=0"), QStringLiteral("after=1"), QStringLiteral("after=1")}));
         const QString loadState = QStringLiteral("load state ") + runTurnId;
         EXPECT_EQ(fixture.calls.count(loadState), 2);
         EXPECT_EQ(fixture.calls.last(), QStringLiteral("finished m1 completed"));
@@ -225,10 +226,10 @@ TEST_F(TurnRunnerRunTest, AnEventThatCannotBeFramedHandsTheTurnToItsState)
         const qsizetype firstLoad = fixture.calls.indexOf(loadState);
         ASSERT_GE(firstLoad, 0);
         EXPECT_EQ(fixture.calls.mid(firstLoad),
-                  QStringList({loadState, QStringLiteral("reset"), QStringLiteral("answer a and"),
-                               QStringLiteral("tasks 0"), QStringLiteral("sleep 500"), loadState, QStringLiteral("answer  more"),
-                               QStringLiteral("final completed"), QStringLiteral("load messages th1 5"),
-                               QStringLiteral("finished m1 completed")}));
+            QStringList({loadState, QStringLiteral("reset"), QStringLiteral("answer a and"), QStringLiteral("tasks 0"),
+                QStringLiteral("sleep 500"), loadState, QStringLiteral("answer  more"),
+                QStringLiteral("final completed"), QStringLiteral("load messages th1 5"),
+                QStringLiteral("finished m1 completed")}));
     }
 }
 
@@ -243,7 +244,8 @@ TEST_F(TurnRunnerRunTest, FramingFailuresAtPlacesTheStreamMovesPastKeepItStreami
         events.once(fake::Reply::eventStream(parts));
     }
     runTurn(4);
-    EXPECT_EQ(afters(), QStringList({QStringLiteral("after=0"), QStringLiteral("after=1"), QStringLiteral("after=2"),
-                                     QStringLiteral("after=3")}));
+    EXPECT_EQ(afters(),
+        QStringList({QStringLiteral("after=0"), QStringLiteral("after=1"), QStringLiteral("after=2"),
+            QStringLiteral("after=3")}));
     EXPECT_FALSE(fixture.calls.contains(QStringLiteral("load state ") + runTurnId));
 }

@@ -103,50 +103,51 @@ TEST(TurnRunnerStatusReload, ActsOnTheReloadedStatus)
     const Case cases[] = {
         {"running", reloadedState("running"), std::nullopt, test::callLines({load})},
         {"waiting for the user", waiting, std::nullopt,
-         test::callLines({load, "suspended awaiting_user", "approval", "clarification Which one? true"})},
+            test::callLines({load, "suspended awaiting_user", "approval", "clarification Which one? true"})},
         {"empty question", emptyQuestion, std::nullopt, test::callLines({load, "suspended awaiting_user"})},
         {.name = "paused, nobody to tell",
-         .reloaded = reloadedState("paused"),
-         .result = std::nullopt,
-         .calls = test::callLines({load}),
-         .withoutSuspended = true},
+            .reloaded = reloadedState("paused"),
+            .result = std::nullopt,
+            .calls = test::callLines({load}),
+            .withoutSuspended = true},
         {"failed with a sentence", failed, true, test::callLines({load, "final failed", sentence})},
         // The terminal fact named the reply: it is looked up in spite of the sentence.
         {.name = "failed with a reply",
-         .reloaded = failed,
-         .result = true,
-         .calls = test::callLines({load, "final failed", "load messages th1 5", "finished m1 failed"}),
-         .terminalMessageId = QStringLiteral("m1")},
+            .reloaded = failed,
+            .result = true,
+            .calls = test::callLines({load, "final failed", "load messages th1 5", "finished m1 failed"}),
+            .terminalMessageId = QStringLiteral("m1")},
         {.name = "completed",
-         .reloaded = reloadedState("completed"),
-         .result = true,
-         .calls = test::callLines({load, "load messages th1 5", "finished m2 completed"}),
-         .withoutFinalSnapshot = true},
-        {"cancelled", reloadedState("cancelled"), true, test::callLines({load, "final cancelled", "finished - cancelled"})},
+            .reloaded = reloadedState("completed"),
+            .result = true,
+            .calls = test::callLines({load, "load messages th1 5", "finished m2 completed"}),
+            .withoutFinalSnapshot = true},
+        {"cancelled", reloadedState("cancelled"), true,
+            test::callLines({load, "final cancelled", "finished - cancelled"})},
         {.name = "refused while over",
-         .reloaded = reloadedState("cancelled"),
-         .result = true,
-         .calls = test::callLines({load, "gate cancelled"}),
-         .observed = false,
-         .gate = false},
+            .reloaded = reloadedState("cancelled"),
+            .result = true,
+            .calls = test::callLines({load, "gate cancelled"}),
+            .observed = false,
+            .gate = false},
         {.name = "refused while running",
-         .reloaded = reloadedState("running"),
-         .result = std::nullopt,
-         .calls = test::callLines({load, "gate running"}),
-         .observed = false,
-         .gate = false},
+            .reloaded = reloadedState("running"),
+            .result = std::nullopt,
+            .calls = test::callLines({load, "gate running"}),
+            .observed = false,
+            .gate = false},
         {.name = "let through",
-         .reloaded = reloadedState("completed"),
-         .result = true,
-         .calls = test::callLines({load, "gate completed", "final completed", "load messages th1 5", "finished m2 completed"}),
-         .gate = true},
+            .reloaded = reloadedState("completed"),
+            .result = true,
+            .calls = test::callLines(
+                {load, "gate completed", "final completed", "load messages th1 5", "finished m2 completed"}),
+            .gate = true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         test::TurnRunnerFixture fixture;
         fixture.gate = c.gate;
-        fixture.threadMessages[QStringLiteral("th1")] = {agentReply("m1", std::nullopt),
-                                                         agentReply("m2", kReloadTurn)};
+        fixture.threadMessages[QStringLiteral("th1")] = {agentReply("m1", std::nullopt), agentReply("m2", kReloadTurn)};
         const TurnStateSnapshot reloaded = c.reloaded;
         fixture.turnState = [&reloaded](const QString &) { return reloaded; };
         const TurnRunner runner = fixture.runner();
@@ -245,6 +246,7 @@ TEST(TurnRunnerStatusReload, ReloadsTheRunsTurnButLooksUpTheCursorsReply)
     reload.run.cursor.terminalMessageId = QStringLiteral("m1");
 
     EXPECT_EQ(reload.reload(runner), true);
-    EXPECT_EQ(fixture.calls, test::callLines({kLoadReloadTurn, "final completed", "load messages th1 5",
-                                              "load message m1", "finished m1 completed"}));
+    EXPECT_EQ(fixture.calls,
+        test::callLines(
+            {kLoadReloadTurn, "final completed", "load messages th1 5", "load message m1", "finished m1 completed"}));
 }

@@ -61,8 +61,18 @@ TEST(TurnStallPolicy, BackoffDoublesFromTheIntervalUpToTheCap)
         qint64 attempt;
         qint64 expectedMs;
     } cases[] = {
-        {-3, 500}, {0, 500}, {1, 500}, {2, 1000}, {3, 2000}, {4, 4000}, {5, 5000}, {6, 5000},
-        {63, 5000}, {64, 5000}, {1000, 5000}, {std::numeric_limits<qint64>::max(), 5000},
+        {-3, 500},
+        {0, 500},
+        {1, 500},
+        {2, 1000},
+        {3, 2000},
+        {4, 4000},
+        {5, 5000},
+        {6, 5000},
+        {63, 5000},
+        {64, 5000},
+        {1000, 5000},
+        {std::numeric_limits<qint64>::max(), 5000},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.attempt);
@@ -79,7 +89,7 @@ TEST(TurnStallPolicy, TransientErrorsBackOffAndProgressStartsAgain)
 {
     TurnStallPolicy policy;
     EXPECT_EQ(delaysInMs(repeatedDelays(7, [&] { return policy.retryDelayAfterTransientError(); })),
-              (std::vector<qint64>{500, 1000, 2000, 4000, 5000, 5000, 5000}));
+        (std::vector<qint64>{500, 1000, 2000, 4000, 5000, 5000, 5000}));
     EXPECT_EQ(policy.consecutiveTransientErrors(), 7);
     EXPECT_EQ(policy.consecutiveNoProgressRetries(), 0);
     policy.recordProgress();
@@ -96,7 +106,7 @@ TEST(TurnStallPolicy, TransientErrorsBackOffWhileTheTurnWaits)
     policy.recordSuspension();
     EXPECT_TRUE(policy.isSuspended());
     EXPECT_EQ(delaysInMs(repeatedDelays(6, [&] { return policy.retryDelayAfterTransientError(); })),
-              (std::vector<qint64>{500, 1000, 2000, 4000, 5000, 5000}));
+        (std::vector<qint64>{500, 1000, 2000, 4000, 5000, 5000}));
     // The turn runs again: a new sample, so the ladder starts over.
     policy.observe(TurnStallPolicy::Running{.version = 3});
     EXPECT_FALSE(policy.isSuspended());
@@ -108,7 +118,7 @@ TEST(TurnStallPolicy, NotFoundAndUnproductiveEndingsShareTheirCounter)
     TurnStallPolicy policy;
     policy.recordSuspension();
     EXPECT_EQ(delaysInMs(repeatedDelays(3, [&] { return policy.retryDelayAfterNotFound(); })),
-              (std::vector<qint64>{500, 1000, 2000}));
+        (std::vector<qint64>{500, 1000, 2000}));
     EXPECT_EQ(policy.consecutiveNotFound(), 3);
     EXPECT_EQ(policy.consecutiveNoProgressRetries(), 3);
     EXPECT_EQ(policy.consecutiveTransientErrors(), 0);
@@ -156,7 +166,7 @@ TEST(TurnStallPolicy, SampleClassifiesTheStatusExactly)
         EXPECT_TRUE(Policy::sample(stallSnapshot(c.status, 4)) == c.expected);
     }
     EXPECT_TRUE(Policy::sample(stallSnapshot("running", 2, QStringLiteral(" ")))
-                == Policy::Sample(Policy::Running{.version = 2, .hasObservableContent = true}));
+        == Policy::Sample(Policy::Running{.version = 2, .hasObservableContent = true}));
 }
 
 TEST(TurnStallPolicy, ObservableContentIsAnyAnswerPlanningTaskOrTool)
@@ -190,10 +200,9 @@ TEST(TurnStallPolicy, ARepeatedSampleIsNoProgress)
     EXPECT_EQ(policy.retryDelayAfterNoProgress(), 1000ms);
 
     // A new version, content flag or status starts again.
-    for (const TurnStallPolicy::Sample &next :
-         {TurnStallPolicy::Sample(TurnStallPolicy::Running{.version = 7}),
-          TurnStallPolicy::Sample(TurnStallPolicy::Running{.version = 7, .hasObservableContent = true}),
-          TurnStallPolicy::Sample(TurnStallPolicy::Terminal{.status = QStringLiteral("completed"), .version = 7})}) {
+    for (const TurnStallPolicy::Sample &next : {TurnStallPolicy::Sample(TurnStallPolicy::Running{.version = 7}),
+             TurnStallPolicy::Sample(TurnStallPolicy::Running{.version = 7, .hasObservableContent = true}),
+             TurnStallPolicy::Sample(TurnStallPolicy::Terminal{.status = QStringLiteral("completed"), .version = 7})}) {
         policy.retryDelayAfterNotFound();
         policy.retryDelayAfterTransientError();
         policy.observe(next);

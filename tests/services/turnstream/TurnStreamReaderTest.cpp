@@ -82,7 +82,8 @@ protected:
 
 TEST_F(TurnStreamReaderTest, FramesChunksAsTheyArrive)
 {
-    const QByteArray body = "event: fact\ndata: {\"seq\":1}\n\n: keep-alive\n\nevent: fact\r\ndata: {\"seq\":2}\r\n\r\ntail";
+    const QByteArray body =
+        "event: fact\ndata: {\"seq\":1}\n\n: keep-alive\n\nevent: fact\r\ndata: {\"seq\":2}\r\n\r\ntail";
     for (qsizetype split = 1; split < body.size(); ++split) {
         SSEEventBuffer splitBuffer(journeys);
         TurnStreamReader splitReader(splitBuffer, journeys);
@@ -94,8 +95,9 @@ TEST_F(TurnStreamReaderTest, FramesChunksAsTheyArrive)
             for (const ArrivedEvent &event : *batch)
                 texts << QString::fromUtf8(event.text());
         }
-        EXPECT_EQ(texts, QStringList({QStringLiteral("event: fact\ndata: {\"seq\":1}"), QStringLiteral(": keep-alive"),
-                                      QStringLiteral("event: fact\r\ndata: {\"seq\":2}")}))
+        EXPECT_EQ(texts,
+            QStringList({QStringLiteral("event: fact\ndata: {\"seq\":1}"), QStringLiteral(": keep-alive"),
+                QStringLiteral("event: fact\r\ndata: {\"seq\":2}")}))
             << "split at " << split;
     }
 }
@@ -183,7 +185,7 @@ TEST_F(TurnStreamReaderTest, ReadsALiveReplyCutAnywhere)
     fake::FakeBackend backend;
     ASSERT_TRUE(backend.listen());
     QList<fake::Reply::Part> parts{{0ms, "event: fact\ndata: {\"seq\":1}\n"}, {5ms, "\nevent: fa"},
-                                   {5ms, "ct\r\ndata: {\"seq\":2}\r\n\r"}, {0ms, "\n"}};
+        {5ms, "ct\r\ndata: {\"seq\":2}\r\n\r"}, {0ms, "\n"}};
     for (int i = 3; i < 200; ++i)
         parts.append({0ms, "data: " + QByteArray::number(i) + "\n\n"});
     backend.on("GET", "/api/v1/turns/t/events").once(fake::Reply::eventStream(parts));

@@ -45,7 +45,7 @@ const char *const uploadAccepted =
     R"({"file_id":"file-1","filename":"a.png","content_type":"image/png","size":7,"expires_at":"2026-12-18T00:00:00Z"})";
 
 // The error a task ends with, when it is an E; any other error goes through.
-template<typename E>
+template <typename E>
 std::optional<E> uploadFailure(QCoro::Task<FileAttachmentDetail> task)
 {
     try {
@@ -109,11 +109,13 @@ TEST_F(UploadServiceTest, SendsOneFileFormByteForByte)
     // Bytes that are no text, and a name that tries to end its header line.
     const QByteArray bytes("\x00\xff\r\n--\"x", 8);
 
-    const FileAttachmentDetail file =
-        runTask(service->uploadFile(bytes, QStringLiteral("a\"b\r\nX-Evil: 1.png"), QStringLiteral("image/png\n"),
-            uploadUser));
-    EXPECT_EQ(file, (FileAttachmentDetail{.id = QStringLiteral("file-1"), .name = QStringLiteral("a.png"),
-                        .mimeType = QStringLiteral("image/png"), .sizeBytes = 7}));
+    const FileAttachmentDetail file = runTask(
+        service->uploadFile(bytes, QStringLiteral("a\"b\r\nX-Evil: 1.png"), QStringLiteral("image/png\n"), uploadUser));
+    EXPECT_EQ(file,
+        (FileAttachmentDetail{.id = QStringLiteral("file-1"),
+            .name = QStringLiteral("a.png"),
+            .mimeType = QStringLiteral("image/png"),
+            .sizeBytes = 7}));
 
     ASSERT_EQ(backend.requests().size(), 1);
     const fake::Request &post = backend.requests().first();
@@ -122,11 +124,13 @@ TEST_F(UploadServiceTest, SendsOneFileFormByteForByte)
     const std::optional<QString> boundary = uploadBoundary(post);
     ASSERT_TRUE(boundary) << post.header("Content-Type").constData();
     const QByteArray b = boundary->toLatin1();
-    EXPECT_EQ(post.body, "--" + b + "\r\n"
-                             "Content-Disposition: form-data; name=\"file\"; filename=\"a_b__X-Evil: 1.png\"\r\n"
-                             "Content-Type: image/png_\r\n"
-                             "\r\n"
-                             + bytes + "\r\n--" + b + "--\r\n");
+    EXPECT_EQ(post.body,
+        "--" + b
+            + "\r\n"
+              "Content-Disposition: form-data; name=\"file\"; filename=\"a_b__X-Evil: 1.png\"\r\n"
+              "Content-Type: image/png_\r\n"
+              "\r\n"
+            + bytes + "\r\n--" + b + "--\r\n");
     EXPECT_EQ(post.header("Authorization"), "Bearer id-token-uid-1");
     EXPECT_EQ(post.header("X-Quorell-Default-Wyrle"), "1");
     EXPECT_EQ(post.header("Content-Length"), QByteArray::number(post.body.size()));
@@ -148,11 +152,15 @@ TEST_F(UploadServiceTest, ReadsTheAnswer)
         std::optional<FileAttachmentDetail> file; // none: a JSONError
     } cases[] = {
         {R"({"file_id":"f","filename":"n.txt","content_type":"text/plain","size":0})",
-            FileAttachmentDetail{.id = QStringLiteral("f"), .name = QStringLiteral("n.txt"),
-                .mimeType = QStringLiteral("text/plain"), .sizeBytes = 0}},
+            FileAttachmentDetail{.id = QStringLiteral("f"),
+                .name = QStringLiteral("n.txt"),
+                .mimeType = QStringLiteral("text/plain"),
+                .sizeBytes = 0}},
         {R"({"file_id":"f","filename":"n","content_type":"t/x","size":9007199254740993,"expires_at":null,"url":"u"})",
-            FileAttachmentDetail{.id = QStringLiteral("f"), .name = QStringLiteral("n"),
-                .mimeType = QStringLiteral("t/x"), .sizeBytes = 9007199254740993}},
+            FileAttachmentDetail{.id = QStringLiteral("f"),
+                .name = QStringLiteral("n"),
+                .mimeType = QStringLiteral("t/x"),
+                .sizeBytes = 9007199254740993}},
         {R"({"file_id":"f","filename":"n","content_type":"t/x"})", std::nullopt},
         {R"({"file_id":"f","filename":"n","content_type":"t/x","size":"9"})", std::nullopt},
         {R"({"filename":"n","content_type":"t/x","size":9})", std::nullopt},
@@ -202,7 +210,7 @@ TEST_F(UploadServiceTest, RefusedUnlessTheSameUserIsSignedInThroughout)
     {
         const char *what;
         Who atStart;
-        Who afterToken; // who is signed in once the token is had
+        Who afterToken;               // who is signed in once the token is had
         std::optional<Who> onTheWire; // who is signed in once the server took the file
         Outcome outcome;
         qsizetype sent;

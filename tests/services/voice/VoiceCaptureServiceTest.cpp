@@ -108,9 +108,9 @@ TEST_F(VoiceCapture, WithoutTheMicrophoneNothingIsRecorded)
         bool grantsAccess;
         int accessRequests;
     };
-    for (const Case &c : {Case{MicrophoneAuthorization::denied, true, 0},
-             Case{MicrophoneAuthorization::restricted, true, 0},
-             Case{MicrophoneAuthorization::notDetermined, false, 1}}) {
+    for (const Case &c :
+        {Case{MicrophoneAuthorization::denied, true, 0}, Case{MicrophoneAuthorization::restricted, true, 0},
+            Case{MicrophoneAuthorization::notDetermined, false, 1}}) {
         capture.authorization = c.authorization;
         capture.grantsAccess = c.grantsAccess;
         capture.accessRequests = 0;

@@ -63,7 +63,6 @@ private:
     }
 
 protected:
-
     QTemporaryDir dataFolder;
     RecordingWorkspaceAppState appState;
     SignedInAs signedInAs{signedIn};

@@ -20,13 +20,17 @@ TEST(WorkspaceChangeFeed, BuiltOnlyFromAllThreeFields)
 
     const auto first = WorkspaceChangeFeed::fromBootstrap(reply, u8("uid"), 1);
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, (WorkspaceChangeFeed{.firebaseUserID = u8("uid"), .cursor = 42, .epoch = u8("e1"),
-                                           .enabled = false, .serial = 1}));
+    EXPECT_EQ(*first,
+        (WorkspaceChangeFeed{.firebaseUserID = u8("uid"),
+            .cursor = 42,
+            .epoch = u8("e1"),
+            .enabled = false,
+            .serial = 1}));
     EXPECT_NE(first, WorkspaceChangeFeed::fromBootstrap(reply, u8("uid"), 2)); // same reply, another serial
 
     for (auto drop : {+[](WorkspaceBootstrapAPI::Response &r) { r.changesCursor.reset(); },
-                      +[](WorkspaceBootstrapAPI::Response &r) { r.epoch.reset(); },
-                      +[](WorkspaceBootstrapAPI::Response &r) { r.changesEnabled.reset(); }}) {
+             +[](WorkspaceBootstrapAPI::Response &r) { r.epoch.reset(); },
+             +[](WorkspaceBootstrapAPI::Response &r) { r.changesEnabled.reset(); }}) {
         WorkspaceBootstrapAPI::Response partial = reply;
         drop(partial);
         EXPECT_FALSE(WorkspaceChangeFeed::fromBootstrap(partial, u8("uid"), 3));

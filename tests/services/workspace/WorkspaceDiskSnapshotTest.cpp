@@ -25,7 +25,7 @@ QByteArray requiredSnapshotJson(const QByteArray &extra = {})
 {
     return R"({"user_id":"p1","fetched_at":"2025-03-01T09:30:00Z","user":{"id":"p1","email":"a@example.com"},)"
            R"("wyrles":[],"roles_by_wyrle_id":{})"
-           + extra + "}";
+        + extra + "}";
 }
 
 json::JSONError snapshotReadError(const QByteArray &json)
@@ -79,23 +79,22 @@ TEST(WorkspaceDiskSnapshot, WritesCompactSortedJsonWithEveryKey)
     snapshot.deletedWyrleIds.clear();
     const QJsonObject object = test::object(json::encode(snapshot));
     EXPECT_EQ(object.keys(),
-              (QStringList{u8("bootstrap_version"), u8("deleted_wyrle_ids"), u8("fetched_at"),
-                           u8("hub_summary_by_wyrle_id"), u8("members_by_wyrle_id"), u8("pending_created_wyrles"),
-                           u8("provider_accounts"), u8("recent_threads"), u8("roles_by_wyrle_id"),
-                           u8("scheduled_tasks"), u8("threads_by_wyrle_id"), u8("user"), u8("user_id"),
-                           u8("wyrles")}));
+        (QStringList{u8("bootstrap_version"), u8("deleted_wyrle_ids"), u8("fetched_at"), u8("hub_summary_by_wyrle_id"),
+            u8("members_by_wyrle_id"), u8("pending_created_wyrles"), u8("provider_accounts"), u8("recent_threads"),
+            u8("roles_by_wyrle_id"), u8("scheduled_tasks"), u8("threads_by_wyrle_id"), u8("user"), u8("user_id"),
+            u8("wyrles")}));
     EXPECT_EQ(object.value(u8("deleted_wyrle_ids")), QJsonArray());
     EXPECT_EQ(json::decode<WorkspaceDiskSnapshot>(json::encode(snapshot)).firebaseUserId, std::nullopt);
 }
 
 TEST(WorkspaceDiskSnapshot, OptionalKeysReadAsEmptyAndTheVersionAsOne)
 {
-    for (const QByteArray &nulls :
-         {QByteArray(), QByteArray(R"(,"bootstrap_version":null,"firebase_user_id":null,)"
-                                   R"("pending_created_wyrles":null,"deleted_wyrle_ids":null,"recent_threads":null,)"
-                                   R"("threads_by_wyrle_id":null,"members_by_wyrle_id":null,)"
-                                   R"("provider_accounts":null,"scheduled_tasks":null,)"
-                                   R"("hub_summary_by_wyrle_id":null,"unknown":{"x":1})")}) {
+    for (const QByteArray &nulls : {QByteArray(),
+             QByteArray(R"(,"bootstrap_version":null,"firebase_user_id":null,)"
+                        R"("pending_created_wyrles":null,"deleted_wyrle_ids":null,"recent_threads":null,)"
+                        R"("threads_by_wyrle_id":null,"members_by_wyrle_id":null,)"
+                        R"("provider_accounts":null,"scheduled_tasks":null,)"
+                        R"("hub_summary_by_wyrle_id":null,"unknown":{"x":1})")}) {
         SCOPED_TRACE(nulls.constData());
         const auto snapshot = json::decode<WorkspaceDiskSnapshot>(requiredSnapshotJson(nulls));
         EXPECT_EQ(snapshot.bootstrapVersion, 1);
@@ -128,32 +127,32 @@ TEST(WorkspaceDiskSnapshot, ReadingFailsWholeOnTheFirstBadKey)
         QString description;
     } cases[] = {
         // Whatever else holds, even before an earlier bad key.
-        {requiredSnapshotJson(R"(,"bootstrap_version":2,"personal_threads":null)"),
-         json::JSONError::Kind::invalidValue, u8("personal_threads"), u8("Snapshot predates the default wyrle")},
+        {requiredSnapshotJson(R"(,"bootstrap_version":2,"personal_threads":null)"), json::JSONError::Kind::invalidValue,
+            u8("personal_threads"), u8("Snapshot predates the default wyrle")},
         {R"({"personal_threads":[],"bootstrap_version":"2"})", json::JSONError::Kind::invalidValue,
-         u8("personal_threads"), u8("Snapshot predates the default wyrle")},
+            u8("personal_threads"), u8("Snapshot predates the default wyrle")},
         {R"({"bootstrap_version":"2"})", json::JSONError::Kind::wrongType, u8("bootstrap_version"), u8("a number")},
         {R"({"fetched_at":"x"})", json::JSONError::Kind::missingKey, u8("user_id"), {}},
         {R"({"user_id":"p1","firebase_user_id":7})", json::JSONError::Kind::wrongType, u8("firebase_user_id"),
-         u8("a string")},
+            u8("a string")},
         {R"({"user_id":"p1","wyrles":[]})", json::JSONError::Kind::missingKey, u8("fetched_at"), {}},
         {R"({"user_id":"p1","fetched_at":"2025-03-01 09:30",)" + user + "}", json::JSONError::Kind::invalidValue,
-         u8("fetched_at"), u8("Cannot decode date from: 2025-03-01 09:30")},
+            u8("fetched_at"), u8("Cannot decode date from: 2025-03-01 09:30")},
         {R"({"user_id":"p1","fetched_at":"2025-03-01T09:30:00Z","wyrles":[]})", json::JSONError::Kind::missingKey,
-         u8("user"), {}},
+            u8("user"), {}},
         {R"({"user_id":"p1","fetched_at":"2025-03-01T09:30:00Z",)" + user + "}", json::JSONError::Kind::missingKey,
-         u8("wyrles"), {}},
+            u8("wyrles"), {}},
         {R"({"user_id":"p1","fetched_at":"2025-03-01T09:30:00Z",)" + user + R"(,"wyrles":[]})",
-         json::JSONError::Kind::missingKey, u8("roles_by_wyrle_id"), {}},
+            json::JSONError::Kind::missingKey, u8("roles_by_wyrle_id"), {}},
         {requiredSnapshotJson(R"(,"deleted_wyrle_ids":["w1",2])"), json::JSONError::Kind::wrongType,
-         u8("deleted_wyrle_ids[1]"), u8("a string")},
+            u8("deleted_wyrle_ids[1]"), u8("a string")},
         {requiredSnapshotJson(R"(,"threads_by_wyrle_id":{"w1":[{"id":"t1","user_id":"p1",)"
                               R"("created_at":"2025-03-01T09:30:00Z"},{"id":"t2","user_id":"p1"}]})"),
-         json::JSONError::Kind::missingKey, u8("threads_by_wyrle_id.w1[1].created_at"), {}},
+            json::JSONError::Kind::missingKey, u8("threads_by_wyrle_id.w1[1].created_at"), {}},
         {requiredSnapshotJson(R"(,"hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":1}})"),
-         json::JSONError::Kind::missingKey, u8("hub_summary_by_wyrle_id.w1.pending_proposal_count"), {}},
+            json::JSONError::Kind::missingKey, u8("hub_summary_by_wyrle_id.w1.pending_proposal_count"), {}},
         {requiredSnapshotJson(R"(,"scheduled_tasks":{})"), json::JSONError::Kind::wrongType, u8("scheduled_tasks"),
-         u8("an array")},
+            u8("an array")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.json.constData());
@@ -188,5 +187,5 @@ TEST(WorkspaceDiskSnapshot, EveryFieldTakesPartInEquality)
         .change("providerAccounts", [](WorkspaceDiskSnapshot &s) { s.providerAccounts[0].status = u8("invalid"); })
         .change("scheduledTasks", [](WorkspaceDiskSnapshot &s) { s.scheduledTasks[0].isActive = false; })
         .change("hubSummaryByWyrleId",
-                [](WorkspaceDiskSnapshot &s) { s.hubSummaryByWyrleId[u8("w1")].pendingProposalCount = 0; });
+            [](WorkspaceDiskSnapshot &s) { s.hubSummaryByWyrleId[u8("w1")].pendingProposalCount = 0; });
 }

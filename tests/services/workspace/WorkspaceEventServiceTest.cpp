@@ -37,8 +37,8 @@ TEST_F(WorkspaceEventServiceTest, SendsAVoiceNoteThatIsAppliedAtOnce)
 {
     backend.on("POST", "/api/v1/workspace/events").always(fake::Reply::json(voiceEventReply()));
 
-    const auto reply = runTask(service->sendVoiceEvent(QStringLiteral("t/1"), QStringLiteral("f1"),
-        QStringLiteral("uid-1")));
+    const auto reply =
+        runTask(service->sendVoiceEvent(QStringLiteral("t/1"), QStringLiteral("f1"), QStringLiteral("uid-1")));
     EXPECT_EQ(reply.eventId, QStringLiteral("e1"));
     EXPECT_TRUE(reply.shouldStartAgentTurn);
     EXPECT_EQ(reply.transcript, QStringLiteral("hello"));
@@ -57,8 +57,8 @@ TEST_F(WorkspaceEventServiceTest, FailuresReachTheCallerUnchanged)
     EXPECT_EQ(notFound->message(), QStringLiteral("HTTP 404: Audio file not found"));
 
     // Another account's voice note is never sent for whoever is signed in now.
-    const auto otherUser = apiErrorOf(service->sendVoiceEvent(QStringLiteral("t1"), QStringLiteral("f1"),
-        QStringLiteral("uid-2")));
+    const auto otherUser =
+        apiErrorOf(service->sendVoiceEvent(QStringLiteral("t1"), QStringLiteral("f1"), QStringLiteral("uid-2")));
     ASSERT_TRUE(otherUser);
     EXPECT_NE(otherUser->caseAs<apierror::NoAuthToken>(), nullptr);
     EXPECT_EQ(backend.requests().size(), 1);

@@ -33,14 +33,14 @@ TEST(WorkspacePruning, KeepsOnlyKnownWyrlesAndThePersonalHub)
     const QMap<QString, QList<Role>> roles{{u8("w"), {Role{}}}, {u8("gone"), {Role{}}}, {u8("personal"), {}}};
     EXPECT_EQ(pruningKeys(keepingKnownWyrles(roles, pruningKnown)), QStringList{u8("w")});
 
-    const QMap<QString, WorkspaceBootstrapAPI::HubSummary> hubs{
-        {u8("w"), {}}, {u8("gone"), {}}, {u8("personal"), {.memoryChunkCount = 3}}};
+    const QMap<QString, WorkspaceBootstrapAPI::HubSummary> hubs{{u8("w"), {}}, {u8("gone"), {}},
+        {u8("personal"), {.memoryChunkCount = 3}}};
     const auto keptHubs = keepingKnownHubs(hubs, pruningKnown);
     EXPECT_EQ(pruningKeys(keptHubs), (QStringList{u8("personal"), u8("w")}));
     EXPECT_EQ(keptHubs.value(u8("personal")).memoryChunkCount, 3);
 
     const QList<Thread> recent{pruningThread("a", u8("gone")), pruningThread("b", std::nullopt),
-                               pruningThread("c", u8("w"))};
+        pruningThread("c", u8("w"))};
     const auto keptRecent = keepingKnownWyrleThreads(recent, pruningKnown);
     ASSERT_EQ(keptRecent.size(), 2);
     EXPECT_EQ(keptRecent[0].id, u8("b"));
@@ -49,8 +49,7 @@ TEST(WorkspacePruning, KeepsOnlyKnownWyrlesAndThePersonalHub)
 
 TEST(WorkspacePruning, DropsWhatHangsOnThreadsOfUnknownWyrles)
 {
-    const QMap<QString, QList<Thread>> threads{
-        {u8("w"), {pruningThread("t1", u8("w"))}},
+    const QMap<QString, QList<Thread>> threads{{u8("w"), {pruningThread("t1", u8("w"))}},
         {u8("gone"), {pruningThread("t2", u8("gone")), pruningThread("t3", u8("gone"))}}};
     const QSet<QString> orphaned = orphanedThreadIds(threads, pruningKnown);
     EXPECT_EQ(orphaned, (QSet<QString>{u8("t2"), u8("t3")}));
@@ -66,8 +65,7 @@ TEST(WorkspacePruning, DropsWhatHangsOnThreadsOfUnknownWyrles)
     EXPECT_EQ(keptTurns[0].threadId, u8("t1"));
 
     const QList<ScheduledTask> tasks{ScheduledTask{.id = u8("free")},
-                                     ScheduledTask{.id = u8("orphan"), .threadId = u8("t2")},
-                                     ScheduledTask{.id = u8("kept"), .threadId = u8("t1")}};
+        ScheduledTask{.id = u8("orphan"), .threadId = u8("t2")}, ScheduledTask{.id = u8("kept"), .threadId = u8("t1")}};
     const auto keptTasks = keepingScheduledTasks(tasks, orphaned);
     ASSERT_EQ(keptTasks.size(), 2);
     EXPECT_EQ(keptTasks[0].id, u8("free"));
@@ -77,7 +75,6 @@ TEST(WorkspacePruning, DropsWhatHangsOnThreadsOfUnknownWyrles)
 TEST(WorkspacePruning, ForgetsLocalChangesOfARemovedWyrle)
 {
     const QMap<QString, Thread> local{{u8("a"), pruningThread("a", u8("gone"))},
-                                      {u8("b"), pruningThread("b", std::nullopt)},
-                                      {u8("c"), pruningThread("c", u8("w"))}};
+        {u8("b"), pruningThread("b", std::nullopt)}, {u8("c"), pruningThread("c", u8("w"))}};
     EXPECT_EQ(pruningKeys(keepingMetadataOutsideWyrle(local, u8("gone"))), (QStringList{u8("b"), u8("c")}));
 }

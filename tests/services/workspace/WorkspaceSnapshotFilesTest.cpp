@@ -25,11 +25,11 @@ using test::u8;
 namespace {
 
 constexpr auto snapshotOthersPermissions = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                 | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
 
 // The full sample as another account's or version's, fetched seconds later.
 WorkspaceDiskSnapshot accountSnapshot(const QString &userId, std::optional<QString> firebaseUserId, qint64 seconds = 0,
-                                  qint64 version = 2)
+    qint64 version = 2)
 {
     WorkspaceDiskSnapshot snapshot = test::fullSnapshot();
     snapshot.userId = userId;
@@ -62,7 +62,7 @@ protected:
     QStringList entries() const
     {
         return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                        QDir::Name);
+            QDir::Name);
     }
 
     QTemporaryDir root;
@@ -116,7 +116,7 @@ TEST_F(WorkspaceSnapshotFilesTest, WritesOnlyTheRedactedCopyToAPrivateFileAndDro
     EXPECT_EQ(QFile::permissions(path) & (snapshotOthersPermissions | QFileDevice::ExeOwner), 0);
     EXPECT_EQ(QFile::permissions(folder()) & snapshotOthersPermissions, 0);
     EXPECT_TRUE(QFile::permissions(folder()).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ExeOwner));
+        | QFileDevice::ExeOwner));
 }
 
 TEST_F(WorkspaceSnapshotFilesTest, IdsThatSpellPathsStayInsideTheFolderAndLoadBack)
@@ -126,7 +126,7 @@ TEST_F(WorkspaceSnapshotFilesTest, IdsThatSpellPathsStayInsideTheFolderAndLoadBa
         files.write(accountSnapshot(userId, u8("fb ") + userId));
 
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-              QStringList{u8("Quorell")});
+        QStringList{u8("Quorell")});
     EXPECT_EQ(entries().size(), hostile.size());
     for (const QString &userId : hostile)
         EXPECT_EQ(loadedSnapshotUserId(files.load(u8("fb ") + userId)), userId);
@@ -165,9 +165,9 @@ TEST_F(WorkspaceSnapshotFilesTest, AmongTheAccountsFilesTheLatestFetchWins)
     put(u8("workspace-bootstrap-e.json"), accountSnapshot(u8("e"), std::nullopt, 30));
     put(u8("workspace-bootstrap-f.json"), accountSnapshot(u8("f"), u8("fb1"), 40, 1));
     put(u8("workspace-bootstrap-g.json"), QByteArray("{\"user_id\":"));
-    put(u8("workspace-bootstrap-h.json"), json::encode(accountSnapshot(u8("h"), u8("fb1"), 50))
-                                              .replace("{\"bootstrap_version\"",
-                                                       "{\"personal_threads\":null,\"bootstrap_version\""));
+    put(u8("workspace-bootstrap-h.json"),
+        json::encode(accountSnapshot(u8("h"), u8("fb1"), 50))
+            .replace("{\"bootstrap_version\"", "{\"personal_threads\":null,\"bootstrap_version\""));
     put(u8("workspace-bootstrap-i.json"), QByteArray("\xff\xfe garbage"));
     QDir().mkpath(folder() + u8("/workspace-bootstrap-j.json"));
     put(u8(".workspace-bootstrap-k.json"), accountSnapshot(u8("k"), u8("fb1"), 60));

@@ -121,7 +121,8 @@ TEST_F(WorkspaceSnapshotWriterTest, ALoadAfterAPrefetchGivesWhatTheFilesHoldThen
         {"none", [](WorkspaceSnapshotWriter &) {}, 1},
         {"written through the writer", [](WorkspaceSnapshotWriter &w) { w.write(writerSample("p1", 5)); }, 5},
         {"replaced behind the writer", [&](WorkspaceSnapshotWriter &) { elsewhere.write(writerSample("p1", 7)); }, 7},
-        {"another of the account's files added", [&](WorkspaceSnapshotWriter &) { elsewhere.write(writerSample("p2", 9)); }, 9},
+        {"another of the account's files added",
+            [&](WorkspaceSnapshotWriter &) { elsewhere.write(writerSample("p2", 9)); }, 9},
         {"removed behind the writer", [&](WorkspaceSnapshotWriter &) { elsewhere.removeAll(); }, std::nullopt},
         {"removed through the writer", [](WorkspaceSnapshotWriter &w) { w.removeAll(); }, std::nullopt},
     };

@@ -87,25 +87,37 @@ QJsonObject sampleBootstrap()
     return test::object(
         R"({"bootstrap_version":3,"user":{"id":"p1","email":"a@example.com","name":"Ada"},)"
         R"("provider_accounts":[{"id":"a1","provider":"openai","display_name":"Work","status":"healthy",)"
-        R"("scopes":["chat"]}],"wyrles":[)" + bootWyrle("w1") + "," + bootWyrle("w2") + "],"
-        R"("threads_by_wyrle_id":{"w1":[)" + bootThread("t2", "w1", 11) + "," + bootThread("t1", "w1", 12)
-        + R"(],"w2":[)" + bootThread("t3", "w2", 10) + R"(],"gone":[)" + bootThread("t9", "gone", 13) + "]},"
-        R"("roles_by_wyrle_id":{"w1":[)" + bootRole("r1", "w1") + R"(],"w2":[)" + bootRole("r2", "w2")
-        + R"(],"gone":[)" + bootRole("r9", "gone") + "]},"
-        R"("members_by_wyrle_id":{"w1":[)" + bootMember("p1") + R"(],"w2":[)" + bootMember("p2")
-        + R"(],"gone":[)" + bootMember("p9") + "]},"
-        R"("recent_threads":[)" + bootThread("t9", "gone", 13) + "," + bootThread("t1", "w1", 12) + ","
-        + bootThread("t2", "w1", 11) + "," + bootThread("t3", "w2", 10) + "],"
-        R"("messages_by_thread_id":{"t1":[)" + bootMessage("m1", "t1") + R"(],"t3":[)" + bootMessage("m3", "t3")
-        + R"(],"t9":[)" + bootMessage("m9", "t9") + "]},"
-        R"("active_turns":[)" + bootTurn("u1", "t1") + "," + bootTurn("u3", "t3") + "," + bootTurn("u9", "t9") + "],"
-        R"("scheduled_tasks":[)" + bootTask("s1", "t1") + "," + bootTask("s3", "t3") + "," + bootTask("s9", "t9")
-        + "," + bootTask("s0", nullptr) + "],"
-        R"("hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":1,"pending_proposal_count":0},)"
-        R"("w2":{"memory_chunk_count":2,"pending_proposal_count":0},)"
-        R"("gone":{"memory_chunk_count":9,"pending_proposal_count":0},)"
-        R"("personal":{"memory_chunk_count":5,"pending_proposal_count":1}},)"
-        R"("minimum_build":120,"changes_cursor":42,"epoch":"e1","changes_enabled":true})");
+        R"("scopes":["chat"]}],"wyrles":[)"
+        + bootWyrle("w1") + "," + bootWyrle("w2")
+        + "],"
+          R"("threads_by_wyrle_id":{"w1":[)"
+        + bootThread("t2", "w1", 11) + "," + bootThread("t1", "w1", 12) + R"(],"w2":[)" + bootThread("t3", "w2", 10)
+        + R"(],"gone":[)" + bootThread("t9", "gone", 13)
+        + "]},"
+          R"("roles_by_wyrle_id":{"w1":[)"
+        + bootRole("r1", "w1") + R"(],"w2":[)" + bootRole("r2", "w2") + R"(],"gone":[)" + bootRole("r9", "gone")
+        + "]},"
+          R"("members_by_wyrle_id":{"w1":[)"
+        + bootMember("p1") + R"(],"w2":[)" + bootMember("p2") + R"(],"gone":[)" + bootMember("p9")
+        + "]},"
+          R"("recent_threads":[)"
+        + bootThread("t9", "gone", 13) + "," + bootThread("t1", "w1", 12) + "," + bootThread("t2", "w1", 11) + ","
+        + bootThread("t3", "w2", 10)
+        + "],"
+          R"("messages_by_thread_id":{"t1":[)"
+        + bootMessage("m1", "t1") + R"(],"t3":[)" + bootMessage("m3", "t3") + R"(],"t9":[)" + bootMessage("m9", "t9")
+        + "]},"
+          R"("active_turns":[)"
+        + bootTurn("u1", "t1") + "," + bootTurn("u3", "t3") + "," + bootTurn("u9", "t9")
+        + "],"
+          R"("scheduled_tasks":[)"
+        + bootTask("s1", "t1") + "," + bootTask("s3", "t3") + "," + bootTask("s9", "t9") + "," + bootTask("s0", nullptr)
+        + "],"
+          R"("hub_summary_by_wyrle_id":{"w1":{"memory_chunk_count":1,"pending_proposal_count":0},)"
+          R"("w2":{"memory_chunk_count":2,"pending_proposal_count":0},)"
+          R"("gone":{"memory_chunk_count":9,"pending_proposal_count":0},)"
+          R"("personal":{"memory_chunk_count":5,"pending_proposal_count":1}},)"
+          R"("minimum_build":120,"changes_cursor":42,"epoch":"e1","changes_enabled":true})");
 }
 
 template <typename T>
@@ -157,16 +169,19 @@ protected:
             return FillTicket{.generation = 7, .issuedAt = {}, .issuedAtTick = {}};
         };
         d.storeProviderAccountsFill = [this](const QString &uid, const QList<ProviderAccount> &accounts,
-                                             const FillTicket &ticket) {
-            told.append(QStringLiteral("fill %1 %2 ticket %3").arg(uid, bootIds(accounts).join(u',')).arg(ticket.generation));
+                                          const FillTicket &ticket) {
+            told.append(
+                QStringLiteral("fill %1 %2 ticket %3").arg(uid, bootIds(accounts).join(u',')).arg(ticket.generation));
         };
         d.applyProviderAccountRead = [this](const WorkspaceStore::ProviderAccountRead &read) {
             told.append(QStringLiteral("read %1 %2 messages %3 of %4")
                             .arg(read.accountsAreComplete ? u8("complete") : u8("partial"),
-                                 bootIds(read.accounts).join(u','), bootIds(read.messages).join(u','), read.userId));
+                                bootIds(read.accounts).join(u','), bootIds(read.messages).join(u','), read.userId));
             readStartedAt = read.startedAt;
         };
-        d.adoptUser = [this](const User &user, const QString &uid) { told.append(u8("adopt ") + user.id + u' ' + uid); };
+        d.adoptUser = [this](const User &user, const QString &uid) {
+            told.append(u8("adopt ") + user.id + u' ' + uid);
+        };
         d.resumeChangeFeedIfReenabled = [this](const std::optional<WorkspaceChangeFeed> &feed) {
             told.append(feed ? QStringLiteral("feed %1 %2 %3 %4 serial %5")
                                    .arg(feed->firebaseUserID)
@@ -180,7 +195,8 @@ protected:
             co_return;
         };
         d.decodeBootstrap = [this](QByteArray body) {
-            return heldDecodes ? holdDecode(std::move(body)) : WorkspaceStore::decodeBootstrapInBackground(std::move(body));
+            return heldDecodes ? holdDecode(std::move(body))
+                               : WorkspaceStore::decodeBootstrapInBackground(std::move(body));
         };
         d.fetchWyrles = [this](bool force, CancellationToken) -> QCoro::Task<QList<Wyrle>> {
             told.append(force ? u8("fetch wyrles forced") : u8("fetch wyrles"));
@@ -309,7 +325,8 @@ TEST_F(WorkspaceStoreBootstrap, AnAppliedReplyIsPrunedToTheKnownWyrlesAndHandedO
 
     EXPECT_EQ(bootIds(store.wyrles()), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(store.contents().threadsByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
-    EXPECT_EQ(bootIds(store.contents().threadsByWyrleId().value(u8("w1"))), (QStringList{u8("t1"), u8("t2")})) << "newest first";
+    EXPECT_EQ(bootIds(store.contents().threadsByWyrleId().value(u8("w1"))), (QStringList{u8("t1"), u8("t2")}))
+        << "newest first";
     EXPECT_EQ(bootIds(store.recentThreads()), (QStringList{u8("t1"), u8("t2"), u8("t3")}));
     EXPECT_EQ(store.contents().rolesByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
     EXPECT_EQ(store.contents().membersByWyrleId().keys(), (QStringList{u8("w1"), u8("w2")}));
@@ -327,13 +344,18 @@ TEST_F(WorkspaceStoreBootstrap, AnAppliedReplyIsPrunedToTheKnownWyrlesAndHandedO
     EXPECT_EQ(store.contents().cachedUserId(), u8("p1"));
     EXPECT_EQ(store.contents().cachedFirebaseUserId(), u8("fb1"));
     EXPECT_EQ(store.appliedBootstrapCount(), 1);
-    EXPECT_EQ(store.latestChangeFeed(), (WorkspaceChangeFeed{.firebaseUserID = u8("fb1"), .cursor = 42,
-                                                             .epoch = u8("e1"), .enabled = true, .serial = 1}));
+    EXPECT_EQ(store.latestChangeFeed(),
+        (WorkspaceChangeFeed{.firebaseUserID = u8("fb1"),
+            .cursor = 42,
+            .epoch = u8("e1"),
+            .enabled = true,
+            .serial = 1}));
     EXPECT_EQ(appState.wyrles.size(), 2);
 
     // Told in order; the waiting work only once the apply has returned.
-    EXPECT_EQ(told, (QStringList{u8("ticket fb1"), u8("read complete a1 messages m1,m3 of p1"), u8("adopt p1 fb1"),
-                                 u8("feed fb1 42 e1 on serial 1"), u8("fill fb1 a1 ticket 7"), u8("waiting work")}));
+    EXPECT_EQ(told,
+        (QStringList{u8("ticket fb1"), u8("read complete a1 messages m1,m3 of p1"), u8("adopt p1 fb1"),
+            u8("feed fb1 42 e1 on serial 1"), u8("fill fb1 a1 ticket 7"), u8("waiting work")}));
     EXPECT_EQ(readStartedAt, QDateTime::fromString(u8("2026-03-05T10:00:00Z"), Qt::ISODate));
 
     // The snapshot on disk is the bootstrap's, redacted, without the pruned wyrle.
@@ -356,17 +378,19 @@ TEST_F(WorkspaceStoreBootstrap, APartialReplyWithoutAnEpochGivesNoFeedPositionAn
     ASSERT_TRUE(refreshWith(sampleBootstrap()));
     QJsonObject reply = sampleBootstrap();
     reply.remove(u8("epoch"));
-    reply.insert(u8("provider_accounts"), QJsonArray{test::object(R"({"id":"bad"})"),
-                                                     test::object(R"({"id":"a2","provider":"openai",)"
-                                                                  R"("display_name":"Home","status":"healthy","scopes":[]})")});
+    reply.insert(u8("provider_accounts"),
+        QJsonArray{test::object(R"({"id":"bad"})"),
+            test::object(R"({"id":"a2","provider":"openai",)"
+                         R"("display_name":"Home","status":"healthy","scopes":[]})")});
     told.clear();
     ASSERT_TRUE(refreshWith(reply));
 
     EXPECT_EQ(subject().latestChangeFeed(), std::nullopt);
     EXPECT_EQ(subject().appliedBootstrapCount(), 2);
     EXPECT_EQ(bootIds(subject().providerAccounts()), QStringList{u8("a2")});
-    EXPECT_EQ(told, (QStringList{u8("ticket fb1"), u8("read partial a2 messages m1,m3 of p1"), u8("adopt p1 fb1"),
-                                 u8("no feed"), u8("waiting work")}));
+    EXPECT_EQ(told,
+        (QStringList{u8("ticket fb1"), u8("read partial a2 messages m1,m3 of p1"), u8("adopt p1 fb1"), u8("no feed"),
+            u8("waiting work")}));
 }
 
 TEST_F(WorkspaceStoreBootstrap, RepliesOvertakenByTheAccountOrALocalWyrleChangeAreDroppedSilently)
@@ -378,10 +402,11 @@ TEST_F(WorkspaceStoreBootstrap, RepliesOvertakenByTheAccountOrALocalWyrleChangeA
     } cases[] = {
         {"another user signs in", [this](WorkspaceStore &) { signedIn = u8("fb2"); }},
         {"a wyrle is saved on another screen", [](WorkspaceStore &store) { store.noteWyrleSavedElsewhere(); }},
-        {"the user signs out", [this](WorkspaceStore &store) {
-             signedIn.reset();
-             store.resetForSignOut();
-         }},
+        {"the user signs out",
+            [this](WorkspaceStore &store) {
+                signedIn.reset();
+                store.resetForSignOut();
+            }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.meanwhile);
@@ -444,10 +469,11 @@ TEST_F(WorkspaceStoreBootstrap, AReplyStillDecodingWhenTheSessionEndsIsNotApplie
         std::function<void(WorkspaceStore &)> happen;
     } cases[] = {
         {"another user signs in", [this](WorkspaceStore &) { signedIn = u8("fb2"); }},
-        {"the user signs out", [this](WorkspaceStore &store) {
-             signedIn.reset();
-             store.resetForSignOut();
-         }},
+        {"the user signs out",
+            [this](WorkspaceStore &store) {
+                signedIn.reset();
+                store.resetForSignOut();
+            }},
         {"a wyrle is saved on another screen", [](WorkspaceStore &store) { store.noteWyrleSavedElsewhere(); }},
     };
     heldDecodes = true;
@@ -538,7 +564,8 @@ TEST_F(WorkspaceStoreBootstrap, AnUnsupportedVersionIsRecordedAndChangesNoConten
     reply.bootstrapVersion = 1;
     reply.minimumBuild = 999;
     try {
-        subject().applyBootstrap(reply, u8("fb1"), subject().wyrleReconciliationFence().mutationGeneration, 0, fetchedAt);
+        subject().applyBootstrap(reply, u8("fb1"), subject().wyrleReconciliationFence().mutationGeneration, 0,
+            fetchedAt);
         ADD_FAILURE() << "applied a version 1 reply";
     } catch (const WorkspaceBootstrapStoreError &error) {
         EXPECT_EQ(error.message(), u8("Workspace bootstrap v1 is no longer supported"));
@@ -611,26 +638,29 @@ TEST_F(WorkspaceStoreBootstrap, ThreadListsLoadedOrChangedDuringTheRefreshWinOve
     // w2's list is loaded again while the bootstrap is out, and t1 is archived here.
     const qint64 loadedDuring = subject().beginThreadLoad(u8("w2"));
     ASSERT_TRUE(subject().applyLoadedThreads({json::decode<Thread>(bootThread("t4", "w2", 14))}, u8("w2"), u8("fb1"),
-                                             subject().bootstrapGeneration(), loadedDuring));
+        subject().bootstrapGeneration(), loadedDuring));
     ASSERT_TRUE(subject().applyThreadUpdate(json::decode<Thread>(bootThread("t1", "w1", 12, true)), u8("fb1"),
-                                            subject().bootstrapGeneration()));
+        subject().bootstrapGeneration()));
     EXPECT_TRUE(finish(held, sampleBootstrap()));
 
-    EXPECT_EQ(bootIds(subject().contents().threadsByWyrleId().value(u8("w2"))), QStringList{u8("t4")}) << "the later load wins";
-    EXPECT_EQ(bootIds(subject().contents().threadsByWyrleId().value(u8("w1"))), QStringList{u8("t2")}) << "t1 stays archived";
+    EXPECT_EQ(bootIds(subject().contents().threadsByWyrleId().value(u8("w2"))), QStringList{u8("t4")})
+        << "the later load wins";
+    EXPECT_EQ(bootIds(subject().contents().threadsByWyrleId().value(u8("w1"))), QStringList{u8("t2")})
+        << "t1 stays archived";
     EXPECT_EQ(bootIds(subject().recentThreads()), (QStringList{u8("t4"), u8("t2")})) << "rebuilt from the lists";
     EXPECT_EQ(bootIds(subject().loadDiskSnapshot(u8("fb1"))->recentThreads), (QStringList{u8("t4"), u8("t2")}));
 
     // A load begun before the refresh is stale once the refresh has begun.
     EXPECT_EQ(subject().applyLoadedThreads({}, u8("w1"), u8("fb1"), subject().bootstrapGeneration(), loadedBefore),
-              std::nullopt);
+        std::nullopt);
 }
 
 TEST_F(WorkspaceStoreBootstrap, RestoreAndRefreshShowsTheSnapshotThenTheBootstrapElseTheWyrleList)
 {
     subject().writeSnapshot(json::decode<WorkspaceDiskSnapshot>(
         R"({"bootstrap_version":2,"user_id":"p1","firebase_user_id":"fb1","fetched_at":"2026-03-01T09:30:00Z",)"
-        R"("user":{"id":"p1","email":"a@example.com"},"wyrles":[)" + bootWyrle("w5") + R"(],"roles_by_wyrle_id":{}})"));
+        R"("user":{"id":"p1","email":"a@example.com"},"wyrles":[)"
+        + bootWyrle("w5") + R"(],"roles_by_wyrle_id":{}})"));
 
     // The bootstrap fails: the wyrle list answers, over the snapshot.
     bootstrapRoute().once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));

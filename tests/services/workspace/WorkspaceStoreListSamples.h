@@ -32,17 +32,21 @@ inline Wyrle listWyrle(const char *id, bool isDefault = false)
 // A thread whose recency is the given minute of one hour.
 inline Thread listThread(const char *id, const char *wyrleId, int minute)
 {
-    return Thread{.id = u8(id), .wyrleId = u8(wyrleId), .title = u8("server"),
-                  .createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, minute), Qt::UTC)};
+    return Thread{.id = u8(id),
+        .wyrleId = u8(wyrleId),
+        .title = u8("server"),
+        .createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, minute), Qt::UTC)};
 }
 
 // A snapshot of backend user "p1" for the identity account, to make a store
 // ready without a bootstrap; the test fills in the lists it needs.
 inline WorkspaceDiskSnapshot listSnapshot(const char *firebaseUserId)
 {
-    return WorkspaceDiskSnapshot{.bootstrapVersion = 2, .userId = u8("p1"), .firebaseUserId = u8(firebaseUserId),
-                                 .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
-                                 .user = User{.id = u8("p1")}};
+    return WorkspaceDiskSnapshot{.bootstrapVersion = 2,
+        .userId = u8("p1"),
+        .firebaseUserId = u8(firebaseUserId),
+        .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
+        .user = User{.id = u8("p1")}};
 }
 
 template <typename T>
@@ -131,7 +135,8 @@ bool isAPIError(const std::exception_ptr &error)
 
 inline QString typeOf(const std::exception_ptr &error)
 {
-    return readError(error, [](const Error &e) { return e.typeName(); }, QStringLiteral("none"));
+    return readError(
+        error, [](const Error &e) { return e.typeName(); }, QStringLiteral("none"));
 }
 
 } // namespace quorell::test

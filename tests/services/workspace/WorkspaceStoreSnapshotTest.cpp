@@ -110,9 +110,8 @@ TEST_F(WorkspaceStoreSnapshot, RestoringAppliesTheSignedInAccountsSnapshot)
     leaveOnDisk(onDisk);
     signedIn = u8("fb1");
     int wyrleSignals = 0;
-    QObject::connect(&store(), &WorkspaceStore::changed, [&](WorkspaceStore::Field field) {
-        wyrleSignals += field == WorkspaceStore::Field::wyrles ? 1 : 0;
-    });
+    QObject::connect(&store(), &WorkspaceStore::changed,
+        [&](WorkspaceStore::Field field) { wyrleSignals += field == WorkspaceStore::Field::wyrles ? 1 : 0; });
 
     store().restoreFromDisk();
 
@@ -135,8 +134,9 @@ TEST_F(WorkspaceStoreSnapshot, RestoringAppliesTheSignedInAccountsSnapshot)
     EXPECT_EQ(wyrleSignals, 1);
     // The snapshot's user completed onboarding; the flag is bound to the
     // backend user, then bound again by restoreFromDisk.
-    EXPECT_EQ(appState.calls, (QStringList{u8("wyrles w1,w2"), u8("onboarding user p1"), u8("onboarding true"),
-                                           u8("onboarding user p1"), u8("onboarding true")}));
+    EXPECT_EQ(appState.calls,
+        (QStringList{u8("wyrles w1,w2"), u8("onboarding user p1"), u8("onboarding true"), u8("onboarding user p1"),
+            u8("onboarding true")}));
 }
 
 TEST_F(WorkspaceStoreSnapshot, OnboardingStaysAsItWasWhenTheUserHasNotCompletedIt)

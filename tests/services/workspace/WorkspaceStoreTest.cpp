@@ -5,7 +5,6 @@
 #include "tests/services/workspace/WorkspaceStoreTestFixture.h"
 #include "tests/support/TestText.h"
 
-
 using namespace quorell;
 using namespace quorell::test;
 
@@ -33,19 +32,18 @@ TEST_F(WorkspaceStoreTest, StartsEmptyAndUnbound)
 
 TEST_F(WorkspaceStoreTest, AppUpdateIsRequiredOnlyForAWholeBuildNumberBelowTheMinimum)
 {
-    struct Case { const char *build; std::optional<qint64> minimum; bool required; };
+    struct Case
+    {
+        const char *build;
+        std::optional<qint64> minimum;
+        bool required;
+    };
     for (const Case &c : {
-             Case{"120", 121, true},
-             Case{"120", 120, false},
-             Case{"120", std::nullopt, false},
-             Case{"1.2", 121, false},         // not a whole number
-             Case{"", 121, false},
-             Case{"+120", 121, true},
-             Case{"-5", 0, true},
-             Case{" 120", 121, false},         // nothing but a sign and digits
-             Case{"120a", 121, false},
-             Case{"+", 121, false},
-             Case{"99999999999999999999", 121, false}, // does not fit
+             Case{"120", 121, true}, Case{"120", 120, false}, Case{"120", std::nullopt, false},
+             Case{"1.2", 121, false}, // not a whole number
+             Case{"", 121, false}, Case{"+120", 121, true}, Case{"-5", 0, true},
+             Case{" 120", 121, false}, // nothing but a sign and digits
+             Case{"120a", 121, false}, Case{"+", 121, false}, Case{"99999999999999999999", 121, false}, // does not fit
          }) {
         SCOPED_TRACE(c.build);
         EXPECT_EQ(WorkspaceStore::buildRequiresUpdate(u8(c.build), c.minimum), c.required);
@@ -69,9 +67,8 @@ TEST_F(WorkspaceStoreTest, TheFirstAccountMovesOnlyTheFenceAnotherMovesTheGenera
     appState.selectedWyrle = u8("w");
     appState.selectedThreadWyrle = u8("w");
     int readySignals = 0;
-    QObject::connect(&store(), &WorkspaceStore::changed, [&](WorkspaceStore::Field field) {
-        readySignals += field == WorkspaceStore::Field::isWorkspaceReady ? 1 : 0;
-    });
+    QObject::connect(&store(), &WorkspaceStore::changed,
+        [&](WorkspaceStore::Field field) { readySignals += field == WorkspaceStore::Field::isWorkspaceReady ? 1 : 0; });
 
     store().switchAccount(u8("uid-a"));
     EXPECT_EQ(store().contents().cachedFirebaseUserId(), u8("uid-a"));

@@ -81,9 +81,10 @@ TEST_F(WorkspaceStoreThreadLookup, AnIdListedTwiceFindsTheRecentCopyThenTheFirst
 {
     // w2 comes first in wyrle order, though last by id; "gone" is listed by no wyrle.
     ready({listWyrle("w2"), listWyrle("w1")}, {lookupThread("t-recent", "w1", 9, "recent copy")},
-          {{u8("w1"), {lookupThread("t-recent", "w1", 1, "w1 copy"), lookupThread("t-both", "w1", 2, "w1 copy")}},
-           {u8("w2"), {lookupThread("t-both", "w2", 3, "w2 copy"), lookupThread("t-w2", "w2", 4, "w2 only")}},
-           {u8("gone"), {lookupThread("t-orphan", "gone", 5, "orphan"), lookupThread("t-both", "gone", 6, "gone copy")}}});
+        {{u8("w1"), {lookupThread("t-recent", "w1", 1, "w1 copy"), lookupThread("t-both", "w1", 2, "w1 copy")}},
+            {u8("w2"), {lookupThread("t-both", "w2", 3, "w2 copy"), lookupThread("t-w2", "w2", 4, "w2 only")}},
+            {u8("gone"),
+                {lookupThread("t-orphan", "gone", 5, "orphan"), lookupThread("t-both", "gone", 6, "gone copy")}}});
 
     const struct
     {
@@ -108,10 +109,10 @@ TEST_F(WorkspaceStoreThreadLookup, AnIdListedTwiceFindsTheRecentCopyThenTheFirst
 TEST_F(WorkspaceStoreThreadLookup, EveryChangeOfTheListsIsSeenByTheNextLookup)
 {
     ready({listWyrle("w1"), listWyrle("w2")}, {},
-          {{u8("w1"), {lookupThread("t-move", "w1", 1, "before move"), lookupThread("t-del", "w1", 2, "to delete")}},
-           {u8("w2"), {lookupThread("t-w2", "w2", 3, "in w2")}}});
+        {{u8("w1"), {lookupThread("t-move", "w1", 1, "before move"), lookupThread("t-del", "w1", 2, "to delete")}},
+            {u8("w2"), {lookupThread("t-w2", "w2", 3, "in w2")}}});
     const QStringList ids = {u8("t-move"), u8("t-del"), u8("t-w2"), u8("t-new"), u8("t-loaded"), u8("t-boot"),
-                             u8("t-recent")};
+        u8("t-recent")};
     const auto bootstrapReply = [] {
         return json::decode<WorkspaceBootstrapAPI::Response>(QByteArray(
             R"({"bootstrap_version":2,"user":{"id":"p1","email":"a@example.com","name":"Ada"},"wyrles":[{"id":"w3","name":"Three","owner_id":"p1",)"
@@ -127,51 +128,56 @@ TEST_F(WorkspaceStoreThreadLookup, EveryChangeOfTheListsIsSeenByTheNextLookup)
         QStringList titles; // of ids, in order
     } steps[] = {
         {"a new thread is inserted",
-         [](WorkspaceStore &s) { s.applyThreadUpdate(lookupThread("t-new", "w2", 10, "inserted"), u8("uid-a"),
-                                                     s.bootstrapGeneration()); },
-         {u8("before move"), u8("to delete"), u8("in w2"), u8("inserted"), u8("-"), u8("-"), u8("-")}},
+            [](WorkspaceStore &s) {
+                s.applyThreadUpdate(lookupThread("t-new", "w2", 10, "inserted"), u8("uid-a"), s.bootstrapGeneration());
+            },
+            {u8("before move"), u8("to delete"), u8("in w2"), u8("inserted"), u8("-"), u8("-"), u8("-")}},
         {"a thread of a wyrle without a cached list changes the recent threads alone",
-         [](WorkspaceStore &s) { s.applyThreadUpdate(lookupThread("t-recent", "w3", 12, "recent only"), u8("uid-a"),
-                                                     s.bootstrapGeneration()); },
-         {u8("before move"), u8("to delete"), u8("in w2"), u8("inserted"), u8("-"), u8("-"), u8("recent only")}},
+            [](WorkspaceStore &s) {
+                s.applyThreadUpdate(lookupThread("t-recent", "w3", 12, "recent only"), u8("uid-a"),
+                    s.bootstrapGeneration());
+            },
+            {u8("before move"), u8("to delete"), u8("in w2"), u8("inserted"), u8("-"), u8("-"), u8("recent only")}},
         {"a load stores a wyrle's list",
-         [](WorkspaceStore &s) {
-             const qint64 generation = s.beginThreadLoad(u8("w2"));
-             s.applyLoadedThreads({lookupThread("t-w2", "w2", 3, "reloaded"), lookupThread("t-loaded", "w2", 4, "loaded")},
-                                  u8("w2"), u8("uid-a"), s.bootstrapGeneration(), generation);
-         },
-         // The loaded list replaces the wyrle's recent threads too.
-         {u8("before move"), u8("to delete"), u8("reloaded"), u8("-"), u8("loaded"), u8("-"), u8("recent only")}},
+            [](WorkspaceStore &s) {
+                const qint64 generation = s.beginThreadLoad(u8("w2"));
+                s.applyLoadedThreads(
+                    {lookupThread("t-w2", "w2", 3, "reloaded"), lookupThread("t-loaded", "w2", 4, "loaded")}, u8("w2"),
+                    u8("uid-a"), s.bootstrapGeneration(), generation);
+            },
+            // The loaded list replaces the wyrle's recent threads too.
+            {u8("before move"), u8("to delete"), u8("reloaded"), u8("-"), u8("loaded"), u8("-"), u8("recent only")}},
         {"a thread moves to another wyrle",
-         [](WorkspaceStore &s) { s.applyThreadUpdate(lookupThread("t-move", "w2", 11, "after move"), u8("uid-a"),
-                                                     s.bootstrapGeneration()); },
-         {u8("after move"), u8("to delete"), u8("reloaded"), u8("-"), u8("loaded"), u8("-"), u8("recent only")}},
-        {"a thread is deleted",
-         [](WorkspaceStore &s) { s.removeThread(u8("t-del"), u8("w1")); },
-         {u8("after move"), u8("-"), u8("reloaded"), u8("-"), u8("loaded"), u8("-"), u8("recent only")}},
+            [](WorkspaceStore &s) {
+                s.applyThreadUpdate(lookupThread("t-move", "w2", 11, "after move"), u8("uid-a"),
+                    s.bootstrapGeneration());
+            },
+            {u8("after move"), u8("to delete"), u8("reloaded"), u8("-"), u8("loaded"), u8("-"), u8("recent only")}},
+        {"a thread is deleted", [](WorkspaceStore &s) { s.removeThread(u8("t-del"), u8("w1")); },
+            {u8("after move"), u8("-"), u8("reloaded"), u8("-"), u8("loaded"), u8("-"), u8("recent only")}},
         {"a wyrle is removed with its threads",
-         [](WorkspaceStore &s) { s.removeWyrle(u8("w2"), *s.accountMutationContext()); },
-         {u8("before move"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("recent only")}},
+            [](WorkspaceStore &s) { s.removeWyrle(u8("w2"), *s.accountMutationContext()); },
+            {u8("before move"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("recent only")}},
         {"a bootstrap replaces the lists",
-         [&bootstrapReply](WorkspaceStore &s) {
-             s.applyBootstrap(bootstrapReply(), u8("uid-a"), s.wyrleReconciliationFence().mutationGeneration,
-                              s.threadCacheGenerationFence().sequence, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
-         },
-         {u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("from bootstrap"), u8("-")}},
+            [&bootstrapReply](WorkspaceStore &s) {
+                s.applyBootstrap(bootstrapReply(), u8("uid-a"), s.wyrleReconciliationFence().mutationGeneration,
+                    s.threadCacheGenerationFence().sequence, QDateTime(QDate(2026, 3, 2), QTime(9, 0), Qt::UTC));
+            },
+            {u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("from bootstrap"), u8("-")}},
         {"a snapshot is loaded over it",
-         [](WorkspaceStore &s) {
-             WorkspaceDiskSnapshot snapshot = listSnapshot("uid-a");
-             snapshot.wyrles = {listWyrle("w1")};
-             snapshot.threadsByWyrleId = {{u8("w1"), {lookupThread("t-del", "w1", 2, "restored")}}};
-             s.applySnapshot(snapshot, false, true);
-         },
-         {u8("-"), u8("restored"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-")}},
+            [](WorkspaceStore &s) {
+                WorkspaceDiskSnapshot snapshot = listSnapshot("uid-a");
+                snapshot.wyrles = {listWyrle("w1")};
+                snapshot.threadsByWyrleId = {{u8("w1"), {lookupThread("t-del", "w1", 2, "restored")}}};
+                s.applySnapshot(snapshot, false, true);
+            },
+            {u8("-"), u8("restored"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-")}},
         {"the user signs out",
-         [this](WorkspaceStore &s) {
-             signedIn.reset();
-             s.resetForSignOut();
-         },
-         {u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-")}},
+            [this](WorkspaceStore &s) {
+                signedIn.reset();
+                s.resetForSignOut();
+            },
+            {u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-")}},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.change);

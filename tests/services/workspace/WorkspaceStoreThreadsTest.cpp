@@ -47,20 +47,24 @@ protected:
     std::optional<QList<Thread>> apply(const QList<Thread> &loaded, const char *wyrleId, qint64 generation)
     {
         return threads().applyLoadedThreads(loaded, u8(wyrleId), u8("uid-a"), threads().bootstrapGeneration(),
-                                            generation);
+            generation);
     }
     bool update(const Thread &thread)
     {
         return threads().applyThreadUpdate(thread, u8("uid-a"), threads().bootstrapGeneration());
     }
-    QStringList listOf(const char *wyrleId) { return titled(threads().contents().threadsByWyrleId().value(u8(wyrleId))); }
+    QStringList listOf(const char *wyrleId)
+    {
+        return titled(threads().contents().threadsByWyrleId().value(u8(wyrleId)));
+    }
     QStringList recent() { return titled(threads().recentThreads()); }
     // Ids, with the title of a thread that does not have the server's.
     static QStringList titled(const QList<Thread> &list)
     {
         QStringList ids;
         for (const Thread &thread : list)
-            ids.append(thread.title == u8("server") ? thread.id : thread.id + u8(":") + thread.title.value_or(QString()));
+            ids.append(thread.title == u8("server") ? thread.id
+                                                    : thread.id + u8(":") + thread.title.value_or(QString()));
         return ids;
     }
     static Thread titledThread(const char *id, const char *wyrleId, int minute, const char *title)
@@ -125,8 +129,10 @@ TEST_F(WorkspaceStoreThreadsTest, AStoreNotReadyServesTheListOfTheBootstrapItWai
                              R"("updated_at":"2026-03-01T10:00:00Z"})";
     // w1's list is empty, w2 has none.
     const QJsonObject bootstrap = object(R"({"bootstrap_version":3,"user":{"id":"p1","email":"a@example.com"},)"
-                                         R"("wyrles":[{"id":"w1)" + wyrle + R"(,{"id":"w2)" + wyrle + "],"
-                                         R"("threads_by_wyrle_id":{"w1":[]}})");
+                                         R"("wyrles":[{"id":"w1)"
+        + wyrle + R"(,{"id":"w2)" + wyrle
+        + "],"
+          R"("threads_by_wyrle_id":{"w1":[]}})");
     struct Case
     {
         const char *wyrleId;
@@ -185,11 +191,11 @@ TEST_F(WorkspaceStoreThreadsTest, ALoadIsDroppedForADeletedWyrleAnotherAccountOr
         {"no bootstrap generation to check", [](WorkspaceStore &, std::optional<qint64> &b) { b.reset(); }, true},
         {"another bootstrap generation", [](WorkspaceStore &, std::optional<qint64> &b) { *b += 1; }, false},
         {"another account signed in", [this](WorkspaceStore &, std::optional<qint64> &) { signedIn = u8("uid-b"); },
-         false},
+            false},
         {"nobody signed in", [this](WorkspaceStore &, std::optional<qint64> &) { signedIn.reset(); }, false},
         {"the wyrle removed here",
-         [](WorkspaceStore &s, std::optional<qint64> &) { s.removeWyrle(u8("w1"), *s.accountMutationContext()); },
-         false},
+            [](WorkspaceStore &s, std::optional<qint64> &) { s.removeWyrle(u8("w1"), *s.accountMutationContext()); },
+            false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +206,7 @@ TEST_F(WorkspaceStoreThreadsTest, ALoadIsDroppedForADeletedWyrleAnotherAccountOr
         // Begun after the change, so that only the change can drop it.
         const qint64 generation = threads().beginThreadLoad(u8("w1"));
         const auto stored = threads().applyLoadedThreads({listThread("t2", "w1", 2)}, u8("w1"), u8("uid-a"),
-                                                         bootstrapGeneration, generation);
+            bootstrapGeneration, generation);
         EXPECT_EQ(stored.has_value(), c.stored);
         EXPECT_EQ(listOf("w1").contains(u8("t2")), c.stored);
     }
@@ -238,7 +244,7 @@ TEST_F(WorkspaceStoreThreadsTest, ALocallyArchivedThreadLeavesAndALoadBegunBefor
     EXPECT_EQ(threads().metadataThreadById().value(u8("t1")), archived);
 
     EXPECT_EQ(titled(*apply({listThread("t1", "w1", 1), listThread("t2", "w1", 2)}, "w1", before)),
-              QStringList{u8("t2")});
+        QStringList{u8("t2")});
     EXPECT_EQ(recent(), QStringList{u8("t2")});
 }
 
@@ -350,8 +356,8 @@ TEST_F(WorkspaceStoreThreadsTest, MessagesAreCachedOnlyWholeForTheirThreadAndAcc
     const QList<ChatMessage> own = threadMessages({u8("t1"), u8("t1")});
     threads().storeMessages(own, u8("t1"), context);
     EXPECT_EQ(threads().contents().cachedMessages(u8("t1")), own);
-    threads().storeMessages({}, u8("t1"), WorkspaceAccountMutationContext{.firebaseUserID = u8("uid-a"),
-                                                                          .sessionGeneration = 7});
+    threads().storeMessages({}, u8("t1"),
+        WorkspaceAccountMutationContext{.firebaseUserID = u8("uid-a"), .sessionGeneration = 7});
     EXPECT_EQ(threads().contents().cachedMessages(u8("t1")), own);
 
     signedIn = u8("uid-b");
@@ -376,8 +382,9 @@ TEST_F(WorkspaceStoreThreadsTest, RecentThreadsAreTheTenNewestAcrossWyrles)
     ASSERT_TRUE(apply(second, "w2", threads().beginThreadLoad(u8("w2"))));
     // The server's list keeps an archived thread; the recent threads never do.
     EXPECT_EQ(listOf("w2").size(), 8);
-    EXPECT_EQ(recent(), (QStringList{u8("b6"), u8("a6"), u8("b5"), u8("a5"), u8("b4"), u8("a4"), u8("b3"),
-                                     u8("a3"), u8("b2"), u8("a2")}));
+    EXPECT_EQ(recent(),
+        (QStringList{u8("b6"), u8("a6"), u8("b5"), u8("a5"), u8("b4"), u8("a4"), u8("b3"), u8("a3"), u8("b2"),
+            u8("a2")}));
 
     ASSERT_TRUE(update(listThread("c", "w3", 50)));
     EXPECT_EQ(recent().size(), 10);
@@ -399,7 +406,8 @@ TEST_F(WorkspaceStoreThreadsTest, RolesAreKeptExceptForARemovedWyrle)
 
 TEST_F(WorkspaceStoreThreadsTest, EachListedThreadNamesItsWyrle)
 {
-    ready({{u8("w1"), {listThread("t1", "w1", 1), listThread("t2", "w1", 2)}}, {u8("w2"), {listThread("t3", "w2", 3)}}});
+    ready(
+        {{u8("w1"), {listThread("t1", "w1", 1), listThread("t2", "w1", 2)}}, {u8("w2"), {listThread("t3", "w2", 3)}}});
     const QMap<QString, QString> expected{{u8("t1"), u8("w1")}, {u8("t2"), u8("w1")}, {u8("t3"), u8("w2")}};
     EXPECT_EQ(threads().contents().wyrleIdByThreadId(), expected);
 }

@@ -97,22 +97,22 @@ TEST_F(WorkspaceStoreWyrlesTest, AListFetchedAcrossAChangeIsNotApplied)
     const auto noAuthToken = &isAPIError<apierror::NoAuthToken>;
     const Case cases[] = {
         {"another account signed in", [this](WorkspaceStore &, CancellationSource &) { signedIn = u8("uid-b"); },
-         noAuthToken},
+            noAuthToken},
         {"signed out", [this](WorkspaceStore &, CancellationSource &) { signedIn.reset(); }, noAuthToken},
         {"signed out and in again",
-         [](WorkspaceStore &s, CancellationSource &) {
-             s.resetForSignOut();
-             s.switchAccount(u8("uid-a"));
-         },
-         noAuthToken},
-        {"a wyrle created here", [this](WorkspaceStore &s, CancellationSource &) {
-             s.insertCreatedWyrle(listWyrle("new"), context());
-         },
-         &isAPIError<apierror::SupersededRequest>},
-        {"a wyrle saved by another screen", [](WorkspaceStore &s, CancellationSource &) { s.noteWyrleSavedElsewhere(); },
-         &isAPIError<apierror::SupersededRequest>},
+            [](WorkspaceStore &s, CancellationSource &) {
+                s.resetForSignOut();
+                s.switchAccount(u8("uid-a"));
+            },
+            noAuthToken},
+        {"a wyrle created here",
+            [this](WorkspaceStore &s, CancellationSource &) { s.insertCreatedWyrle(listWyrle("new"), context()); },
+            &isAPIError<apierror::SupersededRequest>},
+        {"a wyrle saved by another screen",
+            [](WorkspaceStore &s, CancellationSource &) { s.noteWyrleSavedElsewhere(); },
+            &isAPIError<apierror::SupersededRequest>},
         {"the caller cancelled", [](WorkspaceStore &, CancellationSource &source) { source.cancel(); },
-         [](const std::exception_ptr &e) { return typeOf(e) == u8("CancellationError"); }},
+            [](const std::exception_ptr &e) { return typeOf(e) == u8("CancellationError"); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,22 +179,20 @@ TEST_F(WorkspaceStoreWyrlesTest, RemovingAWyrleTakesEverythingThatHangsOnIt)
     WorkspaceBootstrapAPI::Response reply{.bootstrapVersion = 2, .user = User{.id = u8("p1")}};
     reply.wyrles = {listWyrle("w1"), listWyrle("w2")};
     reply.threadsByWyrleId = {{u8("w1"), {listThread("t1", "w1", 1), listThread("t2", "w1", 2)}},
-                              {u8("w2"), {listThread("t3", "w2", 3)}}};
+        {u8("w2"), {listThread("t3", "w2", 3)}}};
     // A recent thread of w1 that its list no longer holds goes too.
     reply.recentThreads = {listThread("t9", "w1", 9), listThread("t3", "w2", 3), listThread("t1", "w1", 1)};
     reply.rolesByWyrleId = {{u8("w1"), {Role{.id = u8("r1")}}}, {u8("w2"), {Role{.id = u8("r2")}}}};
     reply.membersByWyrleId = {{u8("w1"), {WyrleMember{.userId = u8("p1")}}},
-                              {u8("w2"), {WyrleMember{.userId = u8("p1")}}}};
+        {u8("w2"), {WyrleMember{.userId = u8("p1")}}}};
     reply.hubSummaryByWyrleId = {{u8("w1"), {}}, {u8("w2"), {}}, {u8("personal"), {}}};
     reply.scheduledTasks = {ScheduledTask{.id = u8("s1"), .threadId = u8("t1")},
-                            ScheduledTask{.id = u8("s2"), .threadId = u8("t3")},
-                            ScheduledTask{.id = u8("s3"), .wyrleId = u8("w1")}};
+        ScheduledTask{.id = u8("s2"), .threadId = u8("t3")}, ScheduledTask{.id = u8("s3"), .wyrleId = u8("w1")}};
     reply.messagesByThreadId = {{u8("t1"), {ChatMessage{.id = u8("m1"), .threadId = u8("t1")}}},
-                                {u8("t3"), {ChatMessage{.id = u8("m3"), .threadId = u8("t3")}}}};
+        {u8("t3"), {ChatMessage{.id = u8("m3"), .threadId = u8("t3")}}}};
     reply.activeTurns = {TurnsAPI::ActiveTurnSummary{.turnId = u8("u1"), .threadId = u8("t1")},
-                         TurnsAPI::ActiveTurnSummary{.turnId = u8("u3"), .threadId = u8("t3")}};
-    store().applyBootstrap(reply, u8("uid-a"), store().wyrleReconciliationFence().mutationGeneration, 0,
-                           clock.now());
+        TurnsAPI::ActiveTurnSummary{.turnId = u8("u3"), .threadId = u8("t3")}};
+    store().applyBootstrap(reply, u8("uid-a"), store().wyrleReconciliationFence().mutationGeneration, 0, clock.now());
     ASSERT_EQ(store().contents().activeTurns().size(), 2);
     // A thread of w1 changed here.
     ASSERT_TRUE(store().applyThreadUpdate(listThread("t5", "w1", 5), u8("uid-a"), store().bootstrapGeneration()));
@@ -279,9 +277,9 @@ TEST_F(WorkspaceStoreWyrlesTest, ResolvingFetchesAgainAfterAShortWaitAWhileOnly)
         {"a fetch cancelled under it once", 1, nullptr, 2, resolved},
         {"a fetch cancelled under it every time", 99, nullptr, 4, cancelled},
         {"superseded every time", 99, [](WorkspaceStore &s) { s.noteWyrleSavedElsewhere(); }, 4,
-         [](const Settled<std::optional<Wyrle>> &out) {
-             return isAPIError<apierror::SupersededRequest>(out.error);
-         }},
+            [](const Settled<std::optional<Wyrle>> &out) {
+                return isAPIError<apierror::SupersededRequest>(out.error);
+            }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -65,10 +65,10 @@ TEST(WorkspaceWyrleCreationOverlay, APendingWyrleShowsOnceInServerOrderWhenListe
     overlay.noteCreated(overlayWyrle("later"));
 
     EXPECT_EQ(overlayNames(overlay.mergeOverServerList({overlayWyrle("x", "server")})),
-              (QStringList{u8("x:server"), u8("new:local"), u8("later:local")}));
+        (QStringList{u8("x:server"), u8("new:local"), u8("later:local")}));
     EXPECT_EQ(overlay.pendingCreatedWyrles.size(), 2);
 
     EXPECT_EQ(overlayNames(overlay.mergeOverServerList({overlayWyrle("new", "server"), overlayWyrle("x", "server")})),
-              (QStringList{u8("new:server"), u8("x:server"), u8("later:local")}));
+        (QStringList{u8("new:server"), u8("x:server"), u8("later:local")}));
     EXPECT_EQ(overlayNames(overlay.pendingCreatedWyrles), QStringList{u8("later:local")});
 }

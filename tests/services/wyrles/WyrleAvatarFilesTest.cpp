@@ -72,7 +72,8 @@ TEST_F(WyrleAvatarFilesTest, ReadGivesTheSavedBytesOfThatVersionElseNothing)
         << "a name that cannot be a file in the folder";
     // A planted link is never followed.
     QFile::remove(WyrleAvatarFiles::fileURL(appData.path(), u8("w/1"), u8("v1")));
-    ASSERT_TRUE(QFile::link(appData.path() + u8("/elsewhere"), WyrleAvatarFiles::fileURL(appData.path(), u8("w/1"), u8("v1"))));
+    ASSERT_TRUE(
+        QFile::link(appData.path() + u8("/elsewhere"), WyrleAvatarFiles::fileURL(appData.path(), u8("w/1"), u8("v1"))));
     QFile elsewhere(appData.path() + u8("/elsewhere"));
     ASSERT_TRUE(elsewhere.open(QIODevice::WriteOnly));
     elsewhere.write("not a picture of ours");

@@ -28,8 +28,10 @@ protected:
             .info = info,
             .clock = clock,
         });
-        wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{
-            .api = *client, .store = signedInStore, .clock = clock, .session = *account.session()});
+        wyrles = std::make_unique<WyrleService>(WyrleService::Dependencies{.api = *client,
+            .store = signedInStore,
+            .clock = clock,
+            .session = *account.session()});
         collaboration = std::make_unique<WyrleCollaborationService>(WyrleCollaborationService::Dependencies{
             .api = *client,
             .wyrles = *wyrles,

@@ -71,7 +71,6 @@ protected:
     }
 
     const fake::Request &lastRequest() const { return backend.requests().last(); }
-
 };
 
 TEST_F(WyrleCollaborationTest, InvitationsStayFreshForFiveSecondsAndMembersForThirty)
@@ -131,7 +130,8 @@ TEST_F(WyrleCollaborationTest, BlankAddressSendsNothingAndAnAddressIsSentTrimmed
     inviteSends().always(fake::Reply::json(peopleInviteJson(u8("i2"), u8("w1"))));
     test::runTask(collaboration->invites(u8("w1"), false));
     test::runTask(collaboration->invites(u8("w2"), false));
-    const WyrleInvite created = test::runTask(collaboration->sendInvite(u8("w1"), u8("  Ann@Example.COM\n"), u8("Admin")));
+    const WyrleInvite created =
+        test::runTask(collaboration->sendInvite(u8("w1"), u8("  Ann@Example.COM\n"), u8("Admin")));
     EXPECT_EQ(created.id, u8("i2"));
     EXPECT_EQ(lastRequest().target, "/api/v1/wyrles/w1/invites");
     EXPECT_EQ(QJsonDocument::fromJson(lastRequest().body).object(),
@@ -153,7 +153,8 @@ TEST_F(WyrleCollaborationTest, FailedWritesTouchNeitherCacheNorAnalytics)
     accepts().always(fake::Reply::json(QJsonObject{{u8("detail"), u8("expired")}}, 410));
     int membershipChanges = 0;
     QObject context;
-    notifications.observe<WyrleMembershipDidChange>(&context, [&](const WyrleMembershipDidChange &) { ++membershipChanges; });
+    notifications.observe<WyrleMembershipDidChange>(&context,
+        [&](const WyrleMembershipDidChange &) { ++membershipChanges; });
     test::runTask(collaboration->invites(u8("w1"), false));
     test::runTask(collaboration->members(u8("w1"), false));
 

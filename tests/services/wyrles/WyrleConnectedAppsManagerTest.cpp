@@ -28,9 +28,9 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        manager = std::make_unique<WyrleConnectedAppsManager>(
-            WyrleConnectedAppsManager::Dependencies{.api = *client, .notifications = bus,
-                .invalidateProviderAccounts = [this] { announced.append(u8("cache emptied")); }});
+        manager = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = *client,
+            .notifications = bus,
+            .invalidateProviderAccounts = [this] { announced.append(u8("cache emptied")); }});
         bus.observe<WyrleConnectedAppsDidChange>(&bus,
             [this](const WyrleConnectedAppsDidChange &change) { announced.append(change.wyrleId); });
         bus.observe<AIConnectionUseChanged>(&bus, [this](const AIConnectionUseChanged &change) {
@@ -115,8 +115,9 @@ TEST_F(WyrleConnectedAppsManagerTest, AnAIConnectionTurnedOnOrOffEmptiesTheCache
     EXPECT_TRUE(backend.requests().last().body.isEmpty());
     test::runTask(manager->removeProviderAccount(u8("w1"), u8("a1"), {}));
     EXPECT_EQ(backend.requests().last().method, "DELETE");
-    EXPECT_EQ(announced, (QStringList{u8("cache emptied"), u8("AI use changed anywhere"), u8("cache emptied"),
-                             u8("AI use changed anywhere")}));
+    EXPECT_EQ(announced,
+        (QStringList{u8("cache emptied"), u8("AI use changed anywhere"), u8("cache emptied"),
+            u8("AI use changed anywhere")}));
 
     const std::optional<APIError> refused = test::apiErrorOf(manager->addProviderAccount(u8("w1"), u8("a1"), {}));
     ASSERT_TRUE(refused);

@@ -63,10 +63,11 @@ TEST_F(WyrleInviteAcceptFlowTest, SelectsTheJoinedWyrleAndAsksForItsWorkspace)
     ASSERT_TRUE(state->selectedWyrle());
     EXPECT_EQ(state->selectedWyrle()->id, u8("w9"));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests.constFirst(), (AppState::WyrleNavigationRequest{.wyrle = *state->selectedWyrle(),
-                                         .thread = std::nullopt,
-                                         .destination = AppState::WyrleNavigationRequest::Workspace{},
-                                         .entryPoint = std::nullopt}));
+    EXPECT_EQ(requests.constFirst(),
+        (AppState::WyrleNavigationRequest{.wyrle = *state->selectedWyrle(),
+            .thread = std::nullopt,
+            .destination = AppState::WyrleNavigationRequest::Workspace{},
+            .entryPoint = std::nullopt}));
     EXPECT_EQ(opened, QStringList{u8("w9")});
 
     // Without a callback it opens all the same.
@@ -86,7 +87,8 @@ TEST_F(WyrleInviteAcceptFlowTest, WyrleMissingFromTheRefreshedListChangesNothing
     } catch (const WyrleInviteAcceptFlow::NavigationError &error) {
         ASSERT_TRUE(error.caseAs<WyrleInviteAcceptFlow::AcceptedWyrleMissing>());
         EXPECT_EQ(error.caseAs<WyrleInviteAcceptFlow::AcceptedWyrleMissing>()->wyrleId, u8("gone"));
-        EXPECT_EQ(error.message(), u8("Invitation accepted, but we couldn't open the wyrle. Find it in your wyrle list."));
+        EXPECT_EQ(error.message(),
+            u8("Invitation accepted, but we couldn't open the wyrle. Find it in your wyrle list."));
     }
     EXPECT_EQ(state->selectedWyrle()->id, u8("w1"));
     EXPECT_TRUE(requests.isEmpty());

@@ -235,8 +235,7 @@ TEST_F(WyrleServiceTest, CreateSendsTheFourFieldsRecordsTheWyrleAndDropsTheCache
     creates().always(fake::Reply::json(test::wyrleListJson({u8("w2")}).first().toObject(), 201));
     test::runTask(service->createWyrle({.name = u8("Second")}, currentContext()));
     EXPECT_EQ(serviceWyrleIds(store->wyrles()), (QStringList{u8("w1"), u8("w2")})) << "appended at the end";
-    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object().value(u8("wyrle_type")),
-        u8("personal"));
+    EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object().value(u8("wyrle_type")), u8("personal"));
     test::runTask(service->fetchWyrles(false));
     EXPECT_EQ(lists().calls(), 2) << "the cached list went";
 }

@@ -33,8 +33,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "fake notification server: no bus\n");
         return 1;
     }
-    quorell::test::NotificationServerObject server(
-        arguments.contains(QStringLiteral("--body-markup")), arguments.contains(QStringLiteral("--refuse")));
+    quorell::test::NotificationServerObject server(arguments.contains(QStringLiteral("--body-markup")),
+        arguments.contains(QStringLiteral("--refuse")));
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals)
         || !bus.registerService(QStringLiteral("org.freedesktop.Notifications"))) {
@@ -61,4 +61,3 @@ int main(int argc, char **argv)
     });
     return app.exec();
 }
-

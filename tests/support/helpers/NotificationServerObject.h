@@ -64,9 +64,9 @@ public Q_SLOTS:
             hintRecord.insert(hint.key(), hint.value().toString());
         writeRecord({{QStringLiteral("event"), QStringLiteral("notify")}, {QStringLiteral("id"), qint64(id)},
             {QStringLiteral("app_name"), appName}, {QStringLiteral("replaces_id"), qint64(replacesId)},
-            {QStringLiteral("app_icon"), appIcon}, {QStringLiteral("summary"), summary},
-            {QStringLiteral("body"), body}, {QStringLiteral("actions"), QJsonArray::fromStringList(actions)},
-            {QStringLiteral("hints"), hintRecord}, {QStringLiteral("expire_timeout"), expireTimeout}});
+            {QStringLiteral("app_icon"), appIcon}, {QStringLiteral("summary"), summary}, {QStringLiteral("body"), body},
+            {QStringLiteral("actions"), QJsonArray::fromStringList(actions)}, {QStringLiteral("hints"), hintRecord},
+            {QStringLiteral("expire_timeout"), expireTimeout}});
         return id;
     }
 

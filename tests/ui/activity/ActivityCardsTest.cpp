@@ -222,7 +222,8 @@ TEST(BudgetAlertCard, TitlesByProviderAndFormatsAmountsInTheCFormat)
             QStringLiteral("Threshold of 100% reached ($1234.50 / $1000.00)")},
         {alert(QStringLiteral("deep_seek"), 50, 0.005, 0.1), QStringLiteral("Deep Seek Budget Alert"),
             QStringLiteral("Threshold of 50% reached ($0.01 / $0.10)")},
-        {alert(QString(), 75, 3, 4), QStringLiteral(" Budget Alert"), QStringLiteral("Threshold of 75% reached ($3.00 / $4.00)")},
+        {alert(QString(), 75, 3, 4), QStringLiteral(" Budget Alert"),
+            QStringLiteral("Threshold of 75% reached ($3.00 / $4.00)")},
     };
     // The C format whatever the locale.
     const QLocale previous;
@@ -244,7 +245,8 @@ TEST(BudgetAlertCard, IsOneButtonOverTheWholeCard)
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 20, card->height() / 2));
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(30, card->height() / 2));
     EXPECT_EQ(opened, 2);
-    EXPECT_EQ(card->accessibleName(), QStringLiteral("OpenAI Budget Alert, Threshold of 80% reached ($42.50 / $50.00)"));
+    EXPECT_EQ(card->accessibleName(),
+        QStringLiteral("OpenAI Budget Alert, Threshold of 80% reached ($42.50 / $50.00)"));
     test::saveGrab(host.window, QStringLiteral("BudgetAlertCard"));
 }
 

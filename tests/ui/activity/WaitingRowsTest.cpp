@@ -45,9 +45,13 @@ ActivityTurn waitingRowsTurn(const QString &turnId, const QString &threadId)
 
 ActivityWyrleInvite waitingRowsInvite(const QString &id, const QString &wyrleName)
 {
-    return ActivityWyrleInvite{.id = id, .wyrleId = QStringLiteral("w-") + id, .wyrleName = wyrleName,
-        .role = QStringLiteral("member"), .invitedByName = QStringLiteral("Ann"),
-        .expiresAt = QStringLiteral("2026-02-01T00:00:00Z"), .token = QStringLiteral("token-") + id};
+    return ActivityWyrleInvite{.id = id,
+        .wyrleId = QStringLiteral("w-") + id,
+        .wyrleName = wyrleName,
+        .role = QStringLiteral("member"),
+        .invitedByName = QStringLiteral("Ann"),
+        .expiresAt = QStringLiteral("2026-02-01T00:00:00Z"),
+        .token = QStringLiteral("token-") + id};
 }
 
 // The waiting rows of a real page model over the activity model fixture and
@@ -58,7 +62,8 @@ protected:
     void SetUp() override
     {
         ActivityModelFixture::SetUp();
-        page = std::make_unique<ActivityPageModel>(pageServices(),
+        page = std::make_unique<ActivityPageModel>(
+            pageServices(),
             [this](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint>) { openedTabs.push_back(tab); },
             true);
         column.resize(520, 900);
@@ -119,7 +124,7 @@ protected:
         column.resize(520, layout->totalHeightForWidth(520));
     }
 
-    template<typename T = QWidget>
+    template <typename T = QWidget>
     T *named(const QString &name) const
     {
         return column.findChild<T *>(name);
@@ -147,8 +152,11 @@ TEST_F(WaitingRowsTest, EveryKindHasItsRowWithTheItemsId)
     unopenable.id = QStringLiteral("p-1");
     unopenable.wyrleId = QStringLiteral("w1");
     unopenable.stage = QStringLiteral("final");
-    const ActivityBudgetAlert alert{.provider = QStringLiteral("openai"), .thresholdPercentage = 80,
-        .usageAtAlert = 42.5, .budgetAmount = 50, .alertSentAt = QStringLiteral("2026-01-01T00:00:00Z")};
+    const ActivityBudgetAlert alert{.provider = QStringLiteral("openai"),
+        .thresholdPercentage = 80,
+        .usageAtAlert = 42.5,
+        .budgetAmount = 50,
+        .alertSentAt = QStringLiteral("2026-01-01T00:00:00Z")};
     draw({ActivityItem::approval(approval), ActivityItem::question(question),
         ActivityItem::memoryProposal(stores.proposals[0]), ActivityItem::slackDraft(stores.drafts[0]),
         ActivityItem::sharedProposal(unopenable), ActivityItem::keyQuestion(stores.questions[0]),
@@ -195,8 +203,8 @@ TEST_F(WaitingRowsTest, EveryKindHasItsRowWithTheItemsId)
 TEST_F(WaitingRowsTest, AnInvitationShowsOnlyItsOwnAcceptanceAndTheRowIsUpdatedInPlace)
 {
     makeModel();
-    const QList<ActivityItem> items{
-        ActivityItem::invite(waitingRowsInvite(QStringLiteral("a"), QStringLiteral("Garden"))),
+    const QList<ActivityItem> items{ActivityItem::invite(
+                                        waitingRowsInvite(QStringLiteral("a"), QStringLiteral("Garden"))),
         ActivityItem::invite(waitingRowsInvite(QStringLiteral("b"), QStringLiteral("Orchard")))};
     draw(items);
     auto *first = qobject_cast<WyrleInviteCard *>(rows.value(QStringLiteral("invite:a")));
@@ -205,7 +213,8 @@ TEST_F(WaitingRowsTest, AnInvitationShowsOnlyItsOwnAcceptanceAndTheRowIsUpdatedI
 
     page->updateState([](ActivityPageState &state) {
         state.acceptingInviteIds.insert(QStringLiteral("a"));
-        state.inviteActionErrors.insert(QStringLiteral("b"), QStringLiteral("This invitation has expired or was revoked."));
+        state.inviteActionErrors.insert(QStringLiteral("b"),
+            QStringLiteral("This invitation has expired or was revoked."));
     });
     draw(items);
     EXPECT_EQ(rows.value(QStringLiteral("invite:a")), first) << "updated in place";

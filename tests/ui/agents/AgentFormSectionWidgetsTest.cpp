@@ -53,7 +53,10 @@ TEST_F(AgentFormSectionWidgetsTest, TheTemperatureIsWrittenOnlyWhenThePersonMove
     grabAndSave(advanced, u8("agent-form-advanced"));
 
     // Rows the model does not use go; the model id always stays.
-    advanced.setValues({.temperature = 2.0, .model = u8("gpt"), .showsTemperature = false, .showsMaxTokens = false,
+    advanced.setValues({.temperature = 2.0,
+        .model = u8("gpt"),
+        .showsTemperature = false,
+        .showsMaxTokens = false,
         .showsMaxSteps = false});
     EXPECT_FALSE(advanced.temperatureSlider()->isVisible());
     EXPECT_FALSE(advanced.maxTokensField()->isVisible());

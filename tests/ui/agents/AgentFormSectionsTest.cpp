@@ -42,7 +42,10 @@ protected:
     std::unique_ptr<AgentFormView> makeForm(AgentFormMode mode)
     {
         AgentFormServices services{
-            .model = {.roles = *roles, .analytics = analytics.service(), .announcer = announcer, .clock = clock,
+            .model = {.roles = *roles,
+                .analytics = analytics.service(),
+                .announcer = announcer,
+                .clock = clock,
                 .defaultWyrleId = [] { return std::optional<QString>(); },
                 .cachedRoles = [](const QString &) { return std::optional<QList<Role>>(); }},
             .makeChoices = [this] { return makeChoices(); },

@@ -51,13 +51,13 @@ protected:
 
     AgentFormView &present(AgentFormMode mode)
     {
-        sheet = new AgentFormView(
-            {.mode = std::move(mode),
-                .onFinished = [this] {
-                    events.append(u8("finished"));
-                    if (QWidget *focused = QApplication::focusWidget())
-                        events.append(u8("focus on ") + focused->objectName());
-                }},
+        sheet = new AgentFormView({.mode = std::move(mode),
+                                      .onFinished =
+                                          [this] {
+                                              events.append(u8("finished"));
+                                              if (QWidget *focused = QApplication::focusWidget())
+                                                  events.append(u8("focus on ") + focused->objectName());
+                                          }},
             services(), &window);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(sheet.data(), &QDialog::finished, &window, [this] { events.append(u8("closed")); });
@@ -71,7 +71,10 @@ protected:
     AgentFormServices services()
     {
         return {
-            .model = {.roles = *roles, .analytics = analytics.service(), .announcer = announcer, .clock = clock,
+            .model = {.roles = *roles,
+                .analytics = analytics.service(),
+                .announcer = announcer,
+                .clock = clock,
                 .defaultWyrleId = [] { return std::optional<QString>(); },
                 .cachedRoles = [](const QString &) { return std::optional<QList<Role>>(); }},
             .makeChoices = [this] { return makeChoices(); },

@@ -54,9 +54,10 @@ protected:
 
         row = new AgentRunsOnRow(*choices,
             {.onOpen = [this] { return opens.take({}, {}); },
-                .onChoose = [this](const ProviderAccount &account, const std::optional<QString> &modelId) {
-                    chosen.append(account.id + u8(":") + modelId.value_or(u8("none")));
-                },
+                .onChoose =
+                    [this](const ProviderAccount &account, const std::optional<QString> &modelId) {
+                        chosen.append(account.id + u8(":") + modelId.value_or(u8("none")));
+                    },
                 .onTurnOn = [this] { ++turnOnPresses; },
                 .onAdd = [this] { ++adds; }},
             &window);
@@ -87,7 +88,10 @@ protected:
 
 TEST_F(AgentRunsOnRowTest, TheMenuListsEachConnectionUnderItsHeaderAndCallsBackWithTheChoice)
 {
-    row->setInputs({.name = u8("Scout"), .accountId = u8("work"), .provider = u8("openai"), .model = u8("gpt"),
+    row->setInputs({.name = u8("Scout"),
+        .accountId = u8("work"),
+        .provider = u8("openai"),
+        .model = u8("gpt"),
         .savedAccountId = u8("old")});
     EXPECT_EQ(row->menu().text(), u8("GPT · Work"));
 
@@ -123,7 +127,10 @@ TEST_F(AgentRunsOnRowTest, TheMenuListsEachConnectionUnderItsHeaderAndCallsBackW
 
 TEST_F(AgentRunsOnRowTest, TheSavedConnectionOffHereShowsItsNoteAndATurnOnButtonThatWaitsWhileBusy)
 {
-    row->setInputs({.name = u8("Scout"), .accountId = u8("old"), .provider = u8("anthropic"), .model = u8("sonnet"),
+    row->setInputs({.name = u8("Scout"),
+        .accountId = u8("old"),
+        .provider = u8("anthropic"),
+        .model = u8("sonnet"),
         .savedAccountId = u8("old")});
     pumpEvents();
     auto *note = row->findChild<QLabel *>(u8("agentRunsOnNoteSavedOffHere"));
@@ -139,8 +146,12 @@ TEST_F(AgentRunsOnRowTest, TheSavedConnectionOffHereShowsItsNoteAndATurnOnButton
     EXPECT_EQ(turnOnPresses, 1);
     grabAndSave(window, u8("agent-runs-on-row-saved-off"));
 
-    row->setInputs({.name = u8("Scout"), .accountId = u8("old"), .provider = u8("anthropic"), .model = u8("sonnet"),
-        .savedAccountId = u8("old"), .turningOn = true});
+    row->setInputs({.name = u8("Scout"),
+        .accountId = u8("old"),
+        .provider = u8("anthropic"),
+        .model = u8("sonnet"),
+        .savedAccountId = u8("old"),
+        .turningOn = true});
     EXPECT_FALSE(turnOn->isEnabled());
 
     // Turned on, the note and the button go.

@@ -69,22 +69,18 @@ protected:
         account.displayName = u8("Work key");
         auto *model = new WyrleAgentsPageModel(
             {
-                .loadRoles = [this](QString wyrleId, CancellationToken token) {
-                    return roleLoads.take(wyrleId, std::move(token));
-                },
-                .deleteRole = [this](QString roleId, CancellationToken token) {
-                    return deletes.take(roleId, std::move(token));
-                },
-                .members = [this](QString wyrleId, bool, CancellationToken token) {
-                    return memberLoads.take(wyrleId, std::move(token));
-                },
+                .loadRoles = [this](QString wyrleId,
+                                 CancellationToken token) { return roleLoads.take(wyrleId, std::move(token)); },
+                .deleteRole = [this](QString roleId,
+                                  CancellationToken token) { return deletes.take(roleId, std::move(token)); },
+                .members = [this](QString wyrleId, bool,
+                               CancellationToken token) { return memberLoads.take(wyrleId, std::move(token)); },
                 .backendUser = backendUser,
                 .analytics = analytics.service(),
                 .notifications = bus,
                 .choices = std::make_shared<AgentModelChoices>(AgentModelChoices::Dependencies{
-                    .currentSession = [] {
-                        return std::optional(AgentModelChoices::SessionIdentity{.firebaseUserID = u8("u-me")});
-                    },
+                    .currentSession =
+                        [] { return std::optional(AgentModelChoices::SessionIdentity{.firebaseUserID = u8("u-me")}); },
                     .listAccounts = [account](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> {
                         co_return QList<ProviderAccount>{account};
                     },
@@ -93,8 +89,8 @@ protected:
                     },
                     .wyrleName = [](const QString &) { return std::optional<QString>(); },
                     .refreshCatalog = [](QString, AgentModelChoices::ModelRead) -> QCoro::Task<void> { co_return; },
-                    .initializationStatus = [](QString accountId,
-                                                AgentModelChoices::ModelRead) -> QCoro::Task<ProviderInitializationStatus> {
+                    .initializationStatus = [](QString accountId, AgentModelChoices::ModelRead)
+                        -> QCoro::Task<ProviderInitializationStatus> {
                         ProviderInitializationStatus status;
                         status.providerAccountId = accountId;
                         status.modelMetadata = {ModelMetadata{.id = u8("gpt-x"), .name = u8("GPT X")}};
@@ -167,18 +163,17 @@ TEST_F(WyrleAgentsViewTest, aSharedWyrleShowsItsPeopleBetweenTheHeaderAndTheAgen
 {
     show(WyrleType::shared);
     EXPECT_EQ(view->windowTitle(), u8("Agents & People"));
-    answerAgents({agentsViewRole("r-1", "Editor", u8("\n  Edits the studio's drafts.  \r\nMore"), u8("acct-1"),
-                      u8("gpt-x")),
-        agentsViewRole("r-2", "<b>Scout</b>", std::nullopt, std::nullopt, std::nullopt)});
+    answerAgents(
+        {agentsViewRole("r-1", "Editor", u8("\n  Edits the studio's drafts.  \r\nMore"), u8("acct-1"), u8("gpt-x")),
+            agentsViewRole("r-2", "<b>Scout</b>", std::nullopt, std::nullopt, std::nullopt)});
     // The page's two member loads at its appearance: the later started one answers.
     ASSERT_TRUE(test::pumpUntil([&] { return memberLoads.calls.size() == 2; }));
     memberLoads.calls.first().reply.fail(std::make_exception_ptr(Cancelled()));
     memberLoads.calls.last().reply.finish({WyrleMember{.userId = u8("u-me"), .role = u8("owner"), .name = u8("Me")},
         WyrleMember{.userId = u8("u-2"), .role = u8("ADMIN"), .email = u8("mira@example.com"), .name = u8("Mira Holt")},
         WyrleMember{.userId = u8("u-3"), .role = u8("guest"), .email = u8("ben@example.com")}});
-    ASSERT_TRUE(test::pumpUntil([&] {
-        return shownTexts().contains(u8("GPT X \u00b7 Work key")) && shownTexts().contains(u8("Mira Holt"));
-    }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return shownTexts().contains(u8("GPT X \u00b7 Work key")) && shownTexts().contains(u8("Mira Holt")); }));
 
     const QStringList texts = shownTexts();
     for (const QString &text : {u8("Agents"), u8("Each agent answers with its own model and instructions."),

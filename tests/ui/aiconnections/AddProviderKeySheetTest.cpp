@@ -55,8 +55,8 @@ protected:
         signInToTheDemo();
         ASSERT_TRUE(home.isValid());
         manager = std::make_unique<ProviderKeyFormManager>(accounts);
-        files = std::make_unique<FileAccessManager>(
-            defaults, FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = {}});
+        files = std::make_unique<FileAccessManager>(defaults,
+            FileAccessManager::Dependencies{.realHome = home.path(), .printWarning = {}});
         detection = std::make_unique<LocalProviderDetectionCache>(
             [this](CancellationToken) -> QCoro::Task<LocalProviderDetectionCache::Detections> {
                 ++probes;
@@ -229,8 +229,9 @@ TEST_F(AddProviderKeySheetTest, EveryProviderRowOpensAnEmptyFormOfOneFlow)
         // A wrapped line under the name is not cut off.
         EXPECT_GE(row->height(), row->layout()->heightForWidth(row->width())) << row->objectName().toStdString();
     }
-    EXPECT_EQ(rows, (QStringList{u"provider-choice-openrouter"_s, u"provider-choice-codex"_s, u"provider-choice-openai"_s,
-                        u"provider-choice-anthropic"_s, u"provider-choice-google"_s, u"add-provider-key-more-providers"_s}));
+    EXPECT_EQ(rows,
+        (QStringList{u"provider-choice-openrouter"_s, u"provider-choice-codex"_s, u"provider-choice-openai"_s,
+            u"provider-choice-anthropic"_s, u"provider-choice-google"_s, u"add-provider-key-more-providers"_s}));
 
     auto *codex = flow.currentPage()->findChild<ProviderChoiceRow *>(u8("provider-choice-codex"));
     EXPECT_EQ(codex->accessibleName(),

@@ -162,10 +162,7 @@ protected:
         ASSERT_TRUE(add->isEnabled());
         clickThroughWindow(*add);
     }
-    bool waitFor(const std::function<bool()> &condition)
-    {
-        return QTest::qWaitFor(condition, 5000);
-    }
+    bool waitFor(const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 5000); }
     QJsonObject lastBody(const char *method, const char *path) const
     {
         const QList<fake::Request> sent = backend.requests(method, QByteArray("/api/v1") + path);
@@ -210,7 +207,8 @@ TEST_F(AddProviderKeyStep2ViewTest, EachProviderGetsItsSectionsInOrder)
         {"openai", {u"keyPage"_s, u"privacy"_s, u"credentials"_s}, "AddProviderKeyStep2View.apiKey"},
         {"codex", {u"privacy"_s, u"credentials"_s}, "CodexSignInSection"},
         {"openrouter", {u"keyPage"_s, u"privacy"_s, u"credentials"_s}, "OpenRouterSignInSection"},
-        {"azure_openai", {u"keyPage"_s, u"privacy"_s, u"PastedConfigSection"_s, u"ProviderConfigSections"_s, u"credentials"_s},
+        {"azure_openai",
+            {u"keyPage"_s, u"privacy"_s, u"PastedConfigSection"_s, u"ProviderConfigSections"_s, u"credentials"_s},
             "AddProviderKeyStep2View.apiKey"},
         {"vertex", {u"privacy"_s, u"PastedConfigSection"_s, u"ProviderConfigSections"_s, u"credentials"_s},
             "AddProviderKeyStep2View.vertexServiceAccountJSON"},
@@ -235,7 +233,8 @@ TEST_F(AddProviderKeyStep2ViewTest, TitleNotesAndKeyPromptFollowTheProvider)
 {
     open({.provider = u8("OpenAI")});
     EXPECT_EQ(view->title(), u8("OpenAI"));
-    EXPECT_EQ(part<QWidget>("keyPage")->findChild<QLabel *>()->text(), u8("OpenAI bills your OpenAI account for what your agents use."));
+    EXPECT_EQ(part<QWidget>("keyPage")->findChild<QLabel *>()->text(),
+        u8("OpenAI bills your OpenAI account for what your agents use."));
     EXPECT_TRUE(part<QWidget>("credentials")->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly) != nullptr);
 
     open({.provider = u8("codex")});
@@ -307,13 +306,14 @@ TEST_F(AddProviderKeyStep2ViewTest, AWarnedCheckOffersAddAnywayUntilTheInputChan
             {u"checked_at"_s, u"2024-01-02T03:04:05Z"_s},
             {u"details"_s, QJsonObject{{u"message"_s, u"Rate limited for key sk-warned-1"_s}}}}));
     backend.on("POST", "/api/v1/provider-accounts")
-        .always(fake::Reply::json(QJsonObject{{u"id"_s, u"pa-6005-0001"_s}, {u"provider"_s, u"openai"_s},
-                                      {u"display_name"_s, u"Work"_s}, {u"status"_s, u"unknown"_s},
-                                      {u"scopes"_s, QJsonArray{u"chat"_s}},
-                                      {u"created_at"_s, u"2024-01-02T03:04:05Z"_s}},
-            201));
+        .always(
+            fake::Reply::json(QJsonObject{{u"id"_s, u"pa-6005-0001"_s}, {u"provider"_s, u"openai"_s},
+                                  {u"display_name"_s, u"Work"_s}, {u"status"_s, u"unknown"_s},
+                                  {u"scopes"_s, QJsonArray{u"chat"_s}}, {u"created_at"_s, u"2024-01-02T03:04:05Z"_s}},
+                201));
     backend.on("POST", "/api/v1/provider-accounts/{id}/initialize")
-        .always(fake::Reply::json(QJsonObject{{u"provider_account_id"_s, u"pa-6005-0001"_s}, {u"status"_s, u"ready"_s}}));
+        .always(
+            fake::Reply::json(QJsonObject{{u"provider_account_id"_s, u"pa-6005-0001"_s}, {u"status"_s, u"ready"_s}}));
     open({.provider = u8("openai")});
     nameAndAccept("Work");
     type(part<SecureFieldWithPaste>("apiKey")->editor(), u8("sk-warned-1"));
@@ -369,7 +369,8 @@ TEST_F(AddProviderKeyStep2ViewTest, AnErrorASignInSectionShowsIsNotShownTwice)
 {
     open({.provider = u8("openrouter")});
     form->setErrorMessage(u8("OpenRouter sign-in failed."));
-    form->openRouter()->setOpenRouterSignInPhase(OpenRouterKeyForm::OpenRouterSignInPhase::error(u8("OpenRouter sign-in failed.")));
+    form->openRouter()->setOpenRouterSignInPhase(
+        OpenRouterKeyForm::OpenRouterSignInPhase::error(u8("OpenRouter sign-in failed.")));
     EXPECT_FALSE(part<QWidget>("error")->isVisibleTo(view));
     form->setErrorMessage(u8("Something else."));
     EXPECT_TRUE(part<QWidget>("error")->isVisibleTo(view));
@@ -391,7 +392,8 @@ TEST_F(AddProviderKeyStep2ViewTest, ThePasteBoxFillsTheFormOrSaysWhyNot)
     EXPECT_EQ(box->toPlainText(), u8("aws_access_key_id = AKIAPASTED\n")) << "a refused text is kept";
     EXPECT_EQ(form->bedrock()->bedrockAccessKey(), QString());
 
-    box->setPlainText(u8("aws_access_key_id = AKIAPASTED\naws_secret_access_key = pasted/secret\nregion = eu-north-1\n"));
+    box->setPlainText(
+        u8("aws_access_key_id = AKIAPASTED\naws_secret_access_key = pasted/secret\nregion = eu-north-1\n"));
     clickThroughWindow(*parse);
     EXPECT_FALSE(message->isVisibleTo(view));
     EXPECT_EQ(box->toPlainText(), QString());
@@ -418,7 +420,9 @@ TEST_F(AddProviderKeyStep2ViewTest, FoundGoogleCredentialsAreSummedUpNeverDrawn)
 {
     const QString adc = u8(R"({"type":"authorized_user","client_id":"cid","client_secret":"csecret-77",)"
                            R"("refresh_token":"1//refresh-secret-88","quota_project_id":"acme-ml"})");
-    open({.provider = u8("vertex"), .origin = ProviderSetupOrigin::detectExplicit, .carriesPending = true,
+    open({.provider = u8("vertex"),
+        .origin = ProviderSetupOrigin::detectExplicit,
+        .carriesPending = true,
         .find = ProviderFind{VertexADCParser::ParsedConfig{adc, u8("acme-ml")}, ProviderSetupOrigin::detectExplicit}});
     auto *editor = part<CredentialJSONEditor>("vertexServiceAccountJSON");
     EXPECT_TRUE(editor->isConcealed());

@@ -77,7 +77,8 @@ protected:
     EditProviderKeySheet &open(const QString &id) { return open(account(id)); }
     EditProviderKeySheet &open(const ProviderAccount &edited)
     {
-        sheet = new EditProviderKeySheet(edited, [this] { ++completions; },
+        sheet = new EditProviderKeySheet(
+            edited, [this] { ++completions; },
             {.manager = *manager,
                 .analytics = analytics.service,
                 .setupAnalytics = analytics.service,
@@ -193,8 +194,9 @@ TEST_F(EditProviderKeySheetTest, AHermesServerSwitchesOnceConfirmedAndTheResultC
     QJsonObject switched = account(editSheetHermes).toJson();
     switched.insert(u8("provider"), u8("openai_compatible"));
     held->release(fake::Reply::json(QJsonObject{{u8("account"), switched},
-        {u8("agents"), QJsonArray{QJsonObject{{u8("id"), u8("r-1")}, {u8("name"), u8("Scout")},
-                           {u8("previous_model"), u8("hermes")}, {u8("model"), u8("local-7b")}}}}}));
+        {u8("agents"),
+            QJsonArray{QJsonObject{{u8("id"), u8("r-1")}, {u8("name"), u8("Scout")},
+                {u8("previous_model"), u8("hermes")}, {u8("model"), u8("local-7b")}}}}}));
     ASSERT_TRUE(pumpUntil([&] { return sheet->switchResult() != nullptr; }));
     QMessageBox *result = sheet->switchResult();
     EXPECT_EQ(result->text(), u8("Now an OpenAI-compatible Server"));

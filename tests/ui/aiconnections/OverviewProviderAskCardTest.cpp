@@ -63,7 +63,8 @@ TEST_F(OverviewProviderAskCardTest, TheKeyCardNamesTheAgentAndOpensThatConnectio
     saveGrab(window, u8("overview-enter-agent-key-card"));
     clickThroughWindow(*button);
     ASSERT_EQ(links.size(), 1);
-    EXPECT_EQ(links.first().toString(QUrl::FullyEncoded), u8("quorell://providers/edit?account_id=e7f8a9b0-0002-4c00-8000-000000000002"));
+    EXPECT_EQ(links.first().toString(QUrl::FullyEncoded),
+        u8("quorell://providers/edit?account_id=e7f8a9b0-0002-4c00-8000-000000000002"));
     EXPECT_EQ(listsOpened, 0);
 
     // The same ask keeps its card; none leaves the place empty.
@@ -113,9 +114,8 @@ TEST_F(OverviewProviderAskCardTest, TheConnectCardOffersTheServerTheSearchFindsA
     ASSERT_TRUE(card);
     auto *serverConnect = card->findChild<QAbstractButton *>(u8("add-provider-keys-local-connect"));
     // The row shows once the card has grown to hold it.
-    ASSERT_TRUE(pumpUntil([&] {
-        return serverConnect->visibleRegion().boundingRect().height() >= serverConnect->sizeHint().height();
-    }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return serverConnect->visibleRegion().boundingRect().height() >= serverConnect->sizeHint().height(); }));
     EXPECT_EQ(searches, 1);
     saveGrab(window, u8("overview-add-provider-keys-card-local"));
 

@@ -34,8 +34,10 @@ public:
 
 ProviderAccount statusAccount(const char *provider, const char *status)
 {
-    return {.id = QStringLiteral("a1"), .provider = QString::fromUtf8(provider),
-        .displayName = QStringLiteral("Mine"), .status = QString::fromUtf8(status)};
+    return {.id = QStringLiteral("a1"),
+        .provider = QString::fromUtf8(provider),
+        .displayName = QStringLiteral("Mine"),
+        .status = QString::fromUtf8(status)};
 }
 
 class ProviderAccountStatusTest : public ::testing::Test
@@ -117,8 +119,8 @@ TEST_F(ProviderAccountStatusTest, ACheckOutlivingItsChipEndsQuietly)
     EXPECT_EQ(chip()->accessibleName(), QStringLiteral("Checking provider status"));
     status.reset();
 
-    accounts.checks.calls.first().reply.finish(
-        ProviderAccountsAPI::HealthCheckResult{.status = QStringLiteral("disconnected")});
+    accounts.checks.calls.first().reply.finish(ProviderAccountsAPI::HealthCheckResult{
+        .status = QStringLiteral("disconnected")});
     test::pumpEvents();
     // Gone before the answer: no wait for the computer begins.
     EXPECT_TRUE(accounts.macs.calls.isEmpty());

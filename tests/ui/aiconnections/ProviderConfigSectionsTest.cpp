@@ -86,8 +86,9 @@ protected:
 TEST_F(ProviderConfigSectionsTest, EachProviderShowsItsOwnRows)
 {
     const std::pair<const char *, QStringList> cases[] = {
-        {"azure_openai", {u"azureAuthMode"_s, u"azureResourceEndpoint"_s, u"azureDeploymentName"_s,
-                             u"azureApiVersion"_s, u"azureDeploymentType"_s}},
+        {"azure_openai",
+            {u"azureAuthMode"_s, u"azureResourceEndpoint"_s, u"azureDeploymentName"_s, u"azureApiVersion"_s,
+                u"azureDeploymentType"_s}},
         {"vertex", {u"vertexProjectId"_s, u"vertexLocation"_s}},
         {"bedrock", {u"bedrockRegion"_s}},
         {"openclaw", {u"localGatewayUrl"_s, u"localBaseUrl"_s}},
@@ -111,15 +112,18 @@ TEST_F(ProviderConfigSectionsTest, AzureRowsFollowTheAuthenticationDiscoveryAndE
     EXPECT_TRUE(footers().contains(u"The deployment name must match Azure AI Studio → Deployments exactly."_s));
     choose("azureAuthMode", u"Microsoft Entra ID"_s);
     EXPECT_EQ(form->azure()->azureAuthMode(), u8("entra"));
-    EXPECT_EQ(shownRows(), (QStringList{u"azureAuthMode"_s, u"azureDiscoverResources"_s, u"azureResourceEndpoint"_s,
-                               u"azureDeploymentName"_s, u"azureApiVersion"_s, u"azureDeploymentType"_s,
-                               u"azureTenantId"_s, u"azureClientId"_s}));
-    EXPECT_EQ(row<FormTextField>("azureClientId")->text(), QString::fromLatin1(AzureOpenAIKeyForm::defaultAzureClientId));
+    EXPECT_EQ(shownRows(),
+        (QStringList{u"azureAuthMode"_s, u"azureDiscoverResources"_s, u"azureResourceEndpoint"_s,
+            u"azureDeploymentName"_s, u"azureApiVersion"_s, u"azureDeploymentType"_s, u"azureTenantId"_s,
+            u"azureClientId"_s}));
+    EXPECT_EQ(row<FormTextField>("azureClientId")->text(),
+        QString::fromLatin1(AzureOpenAIKeyForm::defaultAzureClientId));
 
     QTest::mouseClick(row<QCheckBox>("azureDiscoverResources"), Qt::LeftButton);
     EXPECT_TRUE(form->azure()->azureDiscoverResources());
-    EXPECT_EQ(shownRows(), (QStringList{u"azureAuthMode"_s, u"azureDiscoverResources"_s, u"azureDeploymentType"_s,
-                               u"azureTenantId"_s, u"azureClientId"_s}));
+    EXPECT_EQ(shownRows(),
+        (QStringList{u"azureAuthMode"_s, u"azureDiscoverResources"_s, u"azureDeploymentType"_s, u"azureTenantId"_s,
+            u"azureClientId"_s}));
     EXPECT_TRUE(footers().contains(u"Discovery reads Azure resources and does not retrieve keys."_s));
     grabAndSave(*settingsForm, u"provider-config-azure-discovery"_s);
 

@@ -47,8 +47,9 @@ protected:
     {
         ProviderAccountsFixture::SetUp();
         signInToTheDemo();
-        wyrleApps = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
-            .api = *client, .notifications = bus, .invalidateProviderAccounts = [this] { accounts->invalidateAccounts(); }});
+        wyrleApps = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = *client,
+            .notifications = bus,
+            .invalidateProviderAccounts = [this] { accounts->invalidateAccounts(); }});
     }
 
     // The page's loads hold its model beyond the page: they end before the
@@ -64,37 +65,41 @@ protected:
     ProviderKeysView &make()
     {
         view = std::make_unique<ProviderKeysView>(ProviderKeysViewServices{
-            .model = {
-                .accounts = *accounts,
-                .wyrleApps = *wyrleApps,
-                .analytics = analytics.service(),
-                .setupAnalytics = analytics.service(),
-                .clock = clock,
-                .account = session->handle(),
-                .hasClaudeAccountBoundHere = [](const QList<ProviderAccount> &) { return false; },
-                .clearRelayWanted = [] {},
-            },
+            .model =
+                {
+                    .accounts = *accounts,
+                    .wyrleApps = *wyrleApps,
+                    .analytics = analytics.service(),
+                    .setupAnalytics = analytics.service(),
+                    .clock = clock,
+                    .account = session->handle(),
+                    .hasClaudeAccountBoundHere = [](const QList<ProviderAccount> &) { return false; },
+                    .clearRelayWanted = [] {},
+                },
             .orderedWyrles = [this] { return wyrles; },
             .observeWyrles = [](const QObject *, std::function<void()>) {},
             .notifications = bus,
             .status = {.accounts = *accounts, .localTransport = probe, .clock = clock},
-            .makeAddSheet = [this](AddProviderKeySheetArguments arguments, QWidget *parent) {
-                addArguments = std::move(arguments);
-                auto *sheet = new QDialog(parent);
-                sheet->setObjectName(QStringLiteral("AddProviderKeySheet"));
-                return sheet;
-            },
-            .makeEditSheet = [this](const ProviderAccount &account, std::function<void()> onComplete, QWidget *parent) {
-                edited.append(account.id);
-                editComplete = std::move(onComplete);
-                auto *sheet = new QDialog(parent);
-                sheet->setObjectName(QStringLiteral("EditProviderKeySheet"));
-                return sheet;
-            },
-            .makeClaudeSheet = [this](const ProviderAccount &account, QWidget *parent) {
-                claude.append(account.id);
-                return new QDialog(parent);
-            },
+            .makeAddSheet =
+                [this](AddProviderKeySheetArguments arguments, QWidget *parent) {
+                    addArguments = std::move(arguments);
+                    auto *sheet = new QDialog(parent);
+                    sheet->setObjectName(QStringLiteral("AddProviderKeySheet"));
+                    return sheet;
+                },
+            .makeEditSheet =
+                [this](const ProviderAccount &account, std::function<void()> onComplete, QWidget *parent) {
+                    edited.append(account.id);
+                    editComplete = std::move(onComplete);
+                    auto *sheet = new QDialog(parent);
+                    sheet->setObjectName(QStringLiteral("EditProviderKeySheet"));
+                    return sheet;
+                },
+            .makeClaudeSheet =
+                [this](const ProviderAccount &account, QWidget *parent) {
+                    claude.append(account.id);
+                    return new QDialog(parent);
+                },
         });
         view->resize(760, 520);
         return *view;

@@ -90,8 +90,9 @@ protected:
 
 TEST_F(RunningOnThisMacSectionTest, ADetectionShowsItsFindsAndTheirActionsConnect)
 {
-    write(u".aws/credentials"_s, "[default]\naws_access_key_id = A1\naws_secret_access_key = S1\nregion = us-west-2\n"
-                                  "[work]\naws_access_key_id = A2\naws_secret_access_key = S2\n");
+    write(u".aws/credentials"_s,
+        "[default]\naws_access_key_id = A1\naws_secret_access_key = S1\nregion = us-west-2\n"
+        "[work]\naws_access_key_id = A2\naws_secret_access_key = S2\n");
     ASSERT_TRUE(fileAccess.addCredentialFolder(home() + u"/.aws"_s));
     showSection();
     EXPECT_FALSE(shown(u"AfterLocalDetection"_s));
@@ -159,7 +160,8 @@ TEST_F(RunningOnThisMacSectionTest, NothingFoundSaysSoOnceAndAGrantThroughTheOpe
     EXPECT_EQ(named<QLabel>(u"LocalDetectionNotFound"_s).text(),
         u"No local servers found on known ports. If yours runs on another port, enter it below."_s);
     EXPECT_EQ(shownRows(u"SetUpLocalAccessRow"_s).size(), 0); // named by their kind instead
-    for (const char *row : {"SetUpHermesAccessRow", "SetUpOpenClawAccessRow", "SetUpAWSAccessRow", "SetUpGcloudAccessRow"})
+    for (const char *row :
+        {"SetUpHermesAccessRow", "SetUpOpenClawAccessRow", "SetUpAWSAccessRow", "SetUpGcloudAccessRow"})
         EXPECT_TRUE(shown(QString::fromUtf8(row))) << row;
     test::saveGrab(*window, u"running-on-this-computer-none-found"_s);
     window->hide();
@@ -175,8 +177,9 @@ TEST_F(RunningOnThisMacSectionTest, NothingFoundSaysSoOnceAndAGrantThroughTheOpe
     auto &panel = named<CredentialAccessDialog>(u"CredentialAccessDialog"_s);
     EXPECT_EQ(panel.windowTitle(), u"Locate gcloud Credentials"_s);
     EXPECT_TRUE(panel.filter().testFlag(QDir::Hidden));
-    EXPECT_TRUE(named<QLabel>(u"CredentialAccessMessage"_s, &panel).text().startsWith(
-        u"Select your gcloud configuration folder (usually "_s));
+    EXPECT_TRUE(named<QLabel>(u"CredentialAccessMessage"_s, &panel)
+                    .text()
+                    .startsWith(u"Select your gcloud configuration folder (usually "_s));
     test::saveGrab(panel, u"running-on-this-computer-open-panel"_s);
     test::typeIntoFileDialog(*window, u"CredentialAccessDialog"_s, adc);
     EXPECT_EQ(defaults.string(u"quorell_gcloud_adc_credentials_path"_s), adc);

@@ -38,8 +38,8 @@ protected:
     void TearDown() override
     {
         window.reset();
-        pages.failWaiting(std::make_exception_ptr(
-            WebAuthenticationSessionError(WebAuthenticationSessionErrorCode::canceledLogin)));
+        pages.failWaiting(
+            std::make_exception_ptr(WebAuthenticationSessionError(WebAuthenticationSessionErrorCode::canceledLogin)));
         SignInModelTest::TearDown();
     }
 
@@ -63,7 +63,11 @@ protected:
         return *found;
     }
     bool shown(const char *name) const { return part(name).isVisibleTo(window.get()); }
-    void click(const char *name) { clickThroughWindow(part(name)); pumpEvents(); }
+    void click(const char *name)
+    {
+        clickThroughWindow(part(name));
+        pumpEvents();
+    }
 
     const AppTheme theme;
     CancellationSource accountLife;
@@ -84,7 +88,10 @@ TEST_F(SignInSectionsTest, TheChatGPTSectionShowsTheCodeItsPageAndCopy)
     ASSERT_TRUE(pumpUntil([&] { return !manager.codexCodes.calls.isEmpty(); }));
     EXPECT_FALSE(part("CodexStartButton").isEnabled());
     manager.codexCodes.calls.last().reply.finish({.userCode = u8("WXYZ-9876"),
-        .verificationUrl = u8("https://chatgpt.example/device"), .deviceAuthId = u8("dev-1"), .interval = 5, .expiresIn = 900});
+        .verificationUrl = u8("https://chatgpt.example/device"),
+        .deviceAuthId = u8("dev-1"),
+        .interval = 5,
+        .expiresIn = 900});
     pumpEvents();
     EXPECT_EQ(part<QLabel>("CodexUserCode").text(), QStringLiteral("WXYZ-9876"));
     EXPECT_EQ(part<QLabel>("CodexStatus").text(), QStringLiteral("Waiting for ChatGPT authorization…"));
@@ -101,8 +108,11 @@ TEST_F(SignInSectionsTest, TheChatGPTSectionShowsTheCodeItsPageAndCopy)
     // A page that is no web address is not offered; the code stays.
     click("CodexStartButton");
     ASSERT_TRUE(pumpUntil([&] { return manager.codexCodes.calls.size() == 2; }));
-    manager.codexCodes.calls.last().reply.finish({.userCode = u8("WXYZ-9876"), .verificationUrl = u8("file:///etc/passwd"),
-        .deviceAuthId = u8("dev-2"), .interval = 5, .expiresIn = 900});
+    manager.codexCodes.calls.last().reply.finish({.userCode = u8("WXYZ-9876"),
+        .verificationUrl = u8("file:///etc/passwd"),
+        .deviceAuthId = u8("dev-2"),
+        .interval = 5,
+        .expiresIn = 900});
     pumpEvents();
     EXPECT_FALSE(shown("CodexOpenChatGPTLink"));
     EXPECT_TRUE(shown("CodexUserCode"));
@@ -116,13 +126,18 @@ TEST_F(SignInSectionsTest, TheOpenRouterSectionSignsInOrTakesAPastedKey)
     int cancels = 0;
     struct Page final : WebAuthenticationSession
     {
-        explicit Page(DeferredCalls<QUrl> &calls) : calls(calls) {}
+        explicit Page(DeferredCalls<QUrl> &calls)
+            : calls(calls)
+        {
+        }
         QCoro::Task<QUrl> authenticate(QUrl url, QString, bool) override { return calls.take(url.toString(), {}); }
         DeferredCalls<QUrl> &calls;
     } browser{pages};
     show(new OpenRouterSignInSection(form,
-        {.browser = browser, .authorizeEndpoint = u8("https://openrouter.example/auth"),
-            .apiBaseURL = u8("https://api.example/api/v1"), .account = AccountHandle(u8("uid-1"), accountLife.token()),
+        {.browser = browser,
+            .authorizeEndpoint = u8("https://openrouter.example/auth"),
+            .apiBaseURL = u8("https://api.example/api/v1"),
+            .account = AccountHandle(u8("uid-1"), accountLife.token()),
             .cancelPage = [&cancels] { ++cancels; }},
         [] {}));
     // Without a name and the consent only the key field is usable.
@@ -145,7 +160,8 @@ TEST_F(SignInSectionsTest, TheOpenRouterSectionSignsInOrTakesAPastedKey)
     EXPECT_EQ(cancels, 1);
     pages.calls.last().reply.fail(std::make_exception_ptr(std::runtime_error("no browser")));
     ASSERT_TRUE(pumpUntil([&] { return shown("OpenRouterSignInError"); }));
-    EXPECT_EQ(part<QLabel>("OpenRouterSignInError").text(), QStringLiteral("OpenRouter's sign-in page didn't open. Try again."));
+    EXPECT_EQ(part<QLabel>("OpenRouterSignInError").text(),
+        QStringLiteral("OpenRouter's sign-in page didn't open. Try again."));
     EXPECT_FALSE(shown("OpenRouterCancelSignInButton"));
     saveGrab(*window, QStringLiteral("openrouter-sign-in-error"));
 
@@ -163,15 +179,19 @@ TEST_F(SignInSectionsTest, TheMicrosoftSectionLeadsThroughTheChoosersByClicks)
     form->azure()->setAzureAuthMode(u8("entra"));
     form->azure()->setAzureTenantId(u8("0b7e0f8a-1c2d-4e5f-8a9b-0c1d2e3f4a5b"));
     form->azure()->setAzureDiscoverResources(true);
-    AzureEntraSignInSection &section = show(new AzureEntraSignInSection(form, {.clock = clock, .clipboard = clipboard}));
+    AzureEntraSignInSection &section =
+        show(new AzureEntraSignInSection(form, {.clock = clock, .clipboard = clipboard}));
     EXPECT_EQ(part<QPushButton>("AzureEntraSignInButton").text(), QStringLiteral("Sign in with Microsoft"));
     EXPECT_FALSE(shown("AzureEntraCancelButton"));
 
     click("AzureEntraSignInButton");
     ASSERT_TRUE(pumpUntil([&] { return !manager.entraCodes.calls.isEmpty(); }));
     EXPECT_TRUE(shown("AzureEntraStarting"));
-    manager.entraCodes.calls.last().reply.finish({.flowId = u8("flow-1"), .userCode = u8("MS-CODE"),
-        .verificationUrl = u8("https://microsoft.example/devicelogin"), .expiresIn = 900, .interval = 5});
+    manager.entraCodes.calls.last().reply.finish({.flowId = u8("flow-1"),
+        .userCode = u8("MS-CODE"),
+        .verificationUrl = u8("https://microsoft.example/devicelogin"),
+        .expiresIn = 900,
+        .interval = 5});
     pumpEvents();
     EXPECT_EQ(part<QLabel>("AzureEntraUserCode").text(), QStringLiteral("MS-CODE"));
     EXPECT_TRUE(shown("AzureEntraCancelButton"));
@@ -201,7 +221,8 @@ TEST_F(SignInSectionsTest, TheMicrosoftSectionLeadsThroughTheChoosersByClicks)
     ASSERT_TRUE(pumpUntil([&] { return !manager.resources.calls.isEmpty(); }));
     EXPECT_TRUE(shown("AzureDiscoveryLoading"));
     EXPECT_FALSE(subscriptions.isEnabled());
-    manager.resources.calls.last().reply.finish({{.id = u8("res-1"), .name = u8("work"), .endpoint = u8("https://work.openai.azure.com")}});
+    manager.resources.calls.last().reply.finish(
+        {{.id = u8("res-1"), .name = u8("work"), .endpoint = u8("https://work.openai.azure.com")}});
     pumpEvents();
     auto &resources = part<QComboBox>("AzureResourcePicker");
     ASSERT_TRUE(shown("AzureResourcePicker"));

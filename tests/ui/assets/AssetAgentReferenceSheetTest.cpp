@@ -28,8 +28,8 @@ protected:
         asset.id = u"a1"_qs;
         asset.title = u"Q3 <b>plan</b>"_qs;
         asset.threadId = u"t9"_qs;
-        sheet = new AssetAgentReferenceSheet(asset, u"w7"_qs, u"Sales"_qs,
-            [this](const QString &text) { copies.append(text); }, &window);
+        sheet = new AssetAgentReferenceSheet(
+            asset, u"w7"_qs, u"Sales"_qs, [this](const QString &text) { copies.append(text); }, &window);
         window.resize(640, 560);
         window.show();
         sheet->resize(480, 420);
@@ -73,7 +73,8 @@ TEST_F(AssetAgentReferenceSheetTest, CopyWaitsForWordsThenHandsTheReferenceOnceA
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(copies[0].contains(u"\nInstruction: Summarise it\n"_qs)) << copies[0].toStdString();
     EXPECT_TRUE(copies[0].contains(u"\nAsset: Q3 <b>plan</b> (asset_id a1)\n"_qs));
-    EXPECT_TRUE(copies[0].endsWith(u"parent_asset_id a1, thread_id t9 and propose true, so it comes back for review."_qs));
+    EXPECT_TRUE(
+        copies[0].endsWith(u"parent_asset_id a1, thread_id t9 and propose true, so it comes back for review."_qs));
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
 }

@@ -92,7 +92,7 @@ protected:
     AssetCardViews views = [this] {
         AssetCardViews made = test::plainAssetCardViews();
         made.thumbnail = [this](const AssetType &type, bool isLocked, std::optional<int> width,
-                                std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent) {
+                             std::optional<int> height, const std::optional<Asset> &asset, QWidget *parent) {
             return new AssetThumbnail(store, {type, isLocked, width, height, asset}, parent);
         };
         return made;
@@ -104,16 +104,17 @@ ImplementationBrief fullBrief()
 {
     ImplementationBrief brief;
     brief.summary = u"Rebuild the checkout summary card."_qs;
-    brief.sourceAssets = {BriefSourceAsset{u"s1"_qs, std::nullopt, u"Checkout mockup"_qs, AssetType{u"design_mockup"_qs}},
-                          BriefSourceAsset{u"s2"_qs, std::nullopt,
-                                           u"A source asset whose title runs far longer than two lines can hold"_qs,
-                                           std::nullopt}};
-    brief.componentTree = u"CheckoutSummary\n\u251c\u2500\u2500 LineItems\n\u2514\u2500\u2500 PayButtonWithAVeryLongNameThatRunsPastTheColumn"_qs;
+    brief.sourceAssets = {BriefSourceAsset{u"s1"_qs, std::nullopt, u"Checkout mockup"_qs,
+                              AssetType{u"design_mockup"_qs}},
+        BriefSourceAsset{u"s2"_qs, std::nullopt,
+            u"A source asset whose title runs far longer than two lines can hold"_qs, std::nullopt}};
+    brief.componentTree =
+        u"CheckoutSummary\n\u251c\u2500\u2500 LineItems\n\u2514\u2500\u2500 PayButtonWithAVeryLongNameThatRunsPastTheColumn"_qs;
     brief.acceptanceCriteria = {u"Totals update at once."_qs, u"The pay button stays visible."_qs,
-                                u"Every control is reachable by keyboard."_qs};
+        u"Every control is reachable by keyboard."_qs};
     brief.target = BriefTarget{u"Web"_qs, u"React"_qs, u"shop/storefront"_qs, u"src/checkout/"_qs};
     brief.designTokens = {BriefDesignToken{u"t1"_qs, u"color.accent"_qs, u"#8A4526"_qs},
-                          BriefDesignToken{u"t2"_qs, u"radius.card"_qs, u"#abc"_qs}};
+        BriefDesignToken{u"t2"_qs, u"radius.card"_qs, u"#abc"_qs}};
     brief.layoutNotes = u"Two columns."_qs;
     brief.responsiveNotes = u"Stacks when narrow."_qs;
     brief.constraints = u"No new dependencies."_qs;
@@ -128,11 +129,11 @@ TEST_F(AssetBriefContentViewTest, aFullBriefFillsBothColumnsInOrder)
 {
     show(fullBrief());
     EXPECT_EQ(headings(column("asset-brief-main")),
-              (QStringList{u"SOURCE ASSETS"_qs, u"COMPONENT TREE"_qs, u"ACCEPTANCE CRITERIA"_qs}));
+        (QStringList{u"SOURCE ASSETS"_qs, u"COMPONENT TREE"_qs, u"ACCEPTANCE CRITERIA"_qs}));
     EXPECT_TRUE(test::unnamedScrollStopsIn(*host).isEmpty()) << "the component tree is named where Tab scrolls it";
     EXPECT_EQ(headings(column("asset-brief-side")),
-              (QStringList{u"TARGET"_qs, u"DESIGN TOKENS"_qs, u"LAYOUT AND RESPONSIVE"_qs, u"CONSTRAINTS"_qs,
-                           u"ACCESSIBILITY"_qs}));
+        (QStringList{u"TARGET"_qs, u"DESIGN TOKENS"_qs, u"LAYOUT AND RESPONSIVE"_qs, u"CONSTRAINTS"_qs,
+            u"ACCESSIBILITY"_qs}));
     EXPECT_EQ(column("asset-brief-side").width(), AssetBriefContentView::sideColumnWidth);
     const QStringList side = shownTexts(column("asset-brief-side"));
     EXPECT_TRUE(side.contains(u"Two columns. Stacks when narrow."_qs)) << side.join(u'|').toStdString();
@@ -180,15 +181,14 @@ TEST_F(AssetBriefContentViewTest, swatchesTakeOnlyAFullHexValue)
 {
     ImplementationBrief brief;
     brief.designTokens = {BriefDesignToken{u"t1"_qs, u"error"_qs, u"#8A4526"_qs},
-                          BriefDesignToken{u"t2"_qs, u"short"_qs, u"#abc"_qs},
-                          BriefDesignToken{u"t3"_qs, u"bare"_qs, u"8A4526"_qs},
-                          BriefDesignToken{u"t4"_qs, u"none"_qs, std::nullopt}};
+        BriefDesignToken{u"t2"_qs, u"short"_qs, u"#abc"_qs}, BriefDesignToken{u"t3"_qs, u"bare"_qs, u"8A4526"_qs},
+        BriefDesignToken{u"t4"_qs, u"none"_qs, std::nullopt}};
     show(brief);
     EXPECT_TRUE(shownTexts(column("asset-brief-main")).isEmpty());
     const QImage image = host->grab().toImage();
     const QColor border = theme.color(StoneColor::border);
     for (const auto &[id, expected] : {std::pair{u"t1"_qs, QColor(0x8A, 0x45, 0x26)}, std::pair{u"t2"_qs, border},
-                                       std::pair{u"t3"_qs, border}, std::pair{u"t4"_qs, border}}) {
+             std::pair{u"t3"_qs, border}, std::pair{u"t4"_qs, border}}) {
         QWidget *row = host->findChild<QWidget *>(u"asset-brief-token-"_qs + id);
         ASSERT_NE(row, nullptr);
         QWidget *swatch = row->findChildren<QWidget *>().first();
@@ -213,21 +213,25 @@ TEST_F(AssetBriefContentViewTest, blocksShowOnlyForWhatIsFilled)
         {"summary only", [](ImplementationBrief &b) { b.summary = u"Only this."_qs; }, {u"Only this."_qs}, {}, {}},
         {"interaction notes only", [](ImplementationBrief &b) { b.interactionNotes = u"Hidden."_qs; }, {}, {}, {}},
         {"an empty target keeps its heading",
-         [](ImplementationBrief &b) { b.target = BriefTarget{u""_qs, std::nullopt, u""_qs, std::nullopt}; }, {},
-         {u"TARGET"_qs}, {}},
+            [](ImplementationBrief &b) {
+                b.target = BriefTarget{u""_qs, std::nullopt, u""_qs, std::nullopt};
+            },
+            {}, {u"TARGET"_qs}, {}},
         {"framework alone",
-         [](ImplementationBrief &b) { b.target = BriefTarget{std::nullopt, u"Qt"_qs, std::nullopt, std::nullopt}; },
-         {}, {u"TARGET"_qs}, {u"Platform"_qs, u"Qt"_qs}},
+            [](ImplementationBrief &b) {
+                b.target = BriefTarget{std::nullopt, u"Qt"_qs, std::nullopt, std::nullopt};
+            },
+            {}, {u"TARGET"_qs}, {u"Platform"_qs, u"Qt"_qs}},
         {"responsive notes alone", [](ImplementationBrief &b) { b.responsiveNotes = u"Stacks."_qs; }, {},
-         {u"LAYOUT AND RESPONSIVE"_qs}, {u"Stacks."_qs}},
+            {u"LAYOUT AND RESPONSIVE"_qs}, {u"Stacks."_qs}},
         {"empty texts are nothing",
-         [](ImplementationBrief &b) {
-             b.summary = u""_qs;
-             b.componentTree = u""_qs;
-             b.constraints = u""_qs;
-             b.accessibilityNotes = u""_qs;
-         },
-         {}, {}, {}},
+            [](ImplementationBrief &b) {
+                b.summary = u""_qs;
+                b.componentTree = u""_qs;
+                b.constraints = u""_qs;
+                b.accessibilityNotes = u""_qs;
+            },
+            {}, {}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

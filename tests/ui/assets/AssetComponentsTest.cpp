@@ -157,12 +157,12 @@ TEST_F(AssetComponentsTest, AnActionButtonIsFilledOrOutlinedAndCallsPerformOnceP
     auto *layout = new QHBoxLayout(&bar);
     int approvals = 0;
     int archives = 0;
-    auto *approve = new AssetActionButton(AssetAction::of(AssetAction::Kind::approve), true, false,
-        [&approvals] { ++approvals; }, &bar);
-    auto *archive = new AssetActionButton(AssetAction::of(AssetAction::Kind::archive), false, false,
-        [&archives] { ++archives; }, &bar);
-    auto *disabled = new AssetActionButton(AssetAction::of(AssetAction::Kind::sendBack), false, true,
-        [&archives] { ++archives; }, &bar);
+    auto *approve = new AssetActionButton(
+        AssetAction::of(AssetAction::Kind::approve), true, false, [&approvals] { ++approvals; }, &bar);
+    auto *archive = new AssetActionButton(
+        AssetAction::of(AssetAction::Kind::archive), false, false, [&archives] { ++archives; }, &bar);
+    auto *disabled = new AssetActionButton(
+        AssetAction::of(AssetAction::Kind::sendBack), false, true, [&archives] { ++archives; }, &bar);
     layout->addWidget(approve);
     layout->addWidget(archive);
     layout->addWidget(disabled);

@@ -118,7 +118,8 @@ TEST_F(AssetCreationSheetTest, APersonFillsTheFormUploadsALargeFileAndCancelsInt
     test::grabAndSave(*sheet, u"AssetCreationSheet-uploading"_qs);
 
     QTest::mouseClick(cancelUpload, Qt::LeftButton);
-    ASSERT_TRUE(test::pumpUntil([&] { return sheet->model().phase() == ActionPhase::idle && !sheet->model().isAborting(); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return sheet->model().phase() == ActionPhase::idle && !sheet->model().isAborting(); }));
     EXPECT_FALSE(progress->isVisible());
     EXPECT_TRUE(shows(u"Retry Upload"_qs));
     EXPECT_TRUE(shows(u"The asset was created but its file didn't upload. Choose Retry Upload to finish."_qs));

@@ -109,8 +109,8 @@ TEST_F(AssetDetailListRowsTest, ALinkOffersWhatItsMatchAndRightsAllow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        AssetExternalShareRow row(detailRowsShare(c.sourceChanged, c.canRevoke), {.primaryActions = c.primary},
-            detailRowsNow, [] {}, [] {});
+        AssetExternalShareRow row(
+            detailRowsShare(c.sourceChanged, c.canRevoke), {.primaryActions = c.primary}, detailRowsNow, [] {}, [] {});
         const QStringList texts = detailRowsTexts(row);
         EXPECT_EQ(texts.value(0), u"Link by <i>Dana</i>"_qs);
         EXPECT_EQ(texts.size(), c.matchLine ? 3 : 2);
@@ -127,8 +127,9 @@ TEST_F(AssetDetailListRowsTest, ALinkOffersWhatItsMatchAndRightsAllow)
 
 TEST_F(AssetDetailListRowsTest, ALinkHandsBackRevokeAndShareAndDisablesThemWhileBusyOrRevoking)
 {
-    auto &row = shown(new AssetExternalShareRow(detailRowsShare(true, true), {.primaryActions = detailRowsWithLink},
-        detailRowsNow, [this] { ++shares; }, [this] { ++revokes; }));
+    auto &row = shown(new AssetExternalShareRow(
+        detailRowsShare(true, true), {.primaryActions = detailRowsWithLink}, detailRowsNow, [this] { ++shares; },
+        [this] { ++revokes; }));
     test::saveGrab(page, u"AssetExternalShareRow"_qs);
     ASSERT_NE(row.shareCurrentVersionButton(), nullptr);
     EXPECT_EQ(row.shareCurrentVersionButton()->objectName(), u"asset-share-current-s1"_qs);
@@ -137,8 +138,9 @@ TEST_F(AssetDetailListRowsTest, ALinkHandsBackRevokeAndShareAndDisablesThemWhile
     EXPECT_EQ(shares, 1);
     EXPECT_EQ(revokes, 1);
 
-    AssetExternalShareRow busy(detailRowsShare(true, true),
-        {.primaryActions = detailRowsWithLink, .isBusy = true, .isRevoking = true}, detailRowsNow, [] {}, [] {});
+    AssetExternalShareRow busy(
+        detailRowsShare(true, true), {.primaryActions = detailRowsWithLink, .isBusy = true, .isRevoking = true},
+        detailRowsNow, [] {}, [] {});
     EXPECT_FALSE(busy.shareCurrentVersionButton()->isEnabled());
     EXPECT_FALSE(busy.revokeButton()->isEnabled());
 }

@@ -44,7 +44,7 @@ protected:
     }
 
     static AssetFile sectionFile(const QString &id, const QString &name, qint64 size,
-                                 AssetFileRole role = AssetFileRole::source)
+        AssetFileRole role = AssetFileRole::source)
     {
         AssetFile file;
         file.id = id;
@@ -79,15 +79,17 @@ protected:
             service.relationListings.last().reply.finish(*relations);
         else
             service.relationListings.last().reply.fail(std::make_exception_ptr(SampleError()));
-        ASSERT_TRUE(pumpUntil([&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
         service.shareListings.last().reply.finish({});
-        ASSERT_TRUE(pumpUntil([&] { return !service.exportListings.isEmpty() && !service.exportListings.last().reply.isFinished(); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !service.exportListings.isEmpty() && !service.exportListings.last().reply.isFinished(); }));
         service.exportListings.last().reply.finish({});
         ASSERT_TRUE(pumpUntil([&] { return loading->done; }));
     }
 
     void finishLoad(const std::optional<QList<AssetFile>> &files,
-                    const std::optional<QList<AssetRelation>> &relations = QList<AssetRelation>{})
+        const std::optional<QList<AssetRelation>> &relations = QList<AssetRelation>{})
     {
         answerFiles(files);
         answerRest(relations);

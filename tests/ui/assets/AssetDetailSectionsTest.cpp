@@ -49,10 +49,7 @@ protected:
         return *view;
     }
 
-    AssetDetailPaneModel::Services paneServices()
-    {
-        return {service, bus, announcer, clock, u"user-1"_qs};
-    }
+    AssetDetailPaneModel::Services paneServices() { return {service, bus, announcer, clock, u"user-1"_qs}; }
 
     static AssetDetailInputs paneInputs(Asset asset)
     {
@@ -63,7 +60,8 @@ protected:
     }
 
     // Answers the pane's own load when it asks.
-    void answerPaneLoad(const QList<AssetFile> &files = {}, const std::optional<QList<AssetRelation>> &relations = QList<AssetRelation>{})
+    void answerPaneLoad(const QList<AssetFile> &files = {},
+        const std::optional<QList<AssetRelation>> &relations = QList<AssetRelation>{})
     {
         // The pane starts its loads later: wait for the next one.
         ASSERT_TRUE(pumpUntil([&] { return service.fileListings.size() > answeredLoads; }));
@@ -147,7 +145,8 @@ TEST_F(AssetDetailPaneSectionsTest, notesShowOnlyWhileTheyApplyAndFollowNewInput
     ASSERT_EQ(locks.size(), 1);
     EXPECT_EQ(locks[0]->text(), u"Automation key grant expired. Payload cannot be decrypted."_qs);
     EXPECT_EQ(shownTexts(section(u"asset-deleted-thread-note"_qs)),
-              QStringList{u"Its thread was deleted, so only you can see it, and it can't be sent to an agent in this wyrle."_qs});
+        QStringList{
+            u"Its thread was deleted, so only you can see it, and it can't be sent to an agent in this wyrle."_qs});
     EXPECT_EQ(section(u"asset-security-note"_qs)->findChild<AssetNoteLine *>()->ink(), StoneColor::textTertiary);
     saveGrab(*host, u"asset-detail-notes"_qs);
 
@@ -195,7 +194,9 @@ TEST_F(AssetDetailPaneSectionsTest, custodyRowsNameTheMakerTheThreadAndTheReader
         ASSERT_NE(factRow(u"Made by"_qs), nullptr);
         EXPECT_EQ(factRow(u"Made by"_qs)->value(), u"Ombry, agent"_qs);
         EXPECT_EQ(factRow(u"Who can read"_qs)->value(), u"You"_qs);
-        EXPECT_TRUE(shownTexts(section(u"asset-custody"_qs)).last().startsWith(u"Encrypted at rest with your workspace key."_qs));
+        EXPECT_TRUE(shownTexts(section(u"asset-custody"_qs))
+                        .last()
+                        .startsWith(u"Encrypted at rest with your workspace key."_qs));
         AssetFormFactRow *thread = factRow(u"Thread"_qs);
         ASSERT_EQ(thread != nullptr, c.threadButton.has_value());
         if (!thread)
@@ -217,14 +218,14 @@ TEST_F(AssetDetailPaneSectionsTest, provenanceShowsOnlyForACopyWithItsShortTrans
 
     Asset copy = sectionAsset();
     copy.importProvenance = AssetImportProvenance{u"0f6c1e2a-9b7d-4c3e-8a21-5d9e0b7c4f13"_qs, std::nullopt, false,
-                                                  u"  Mara  "_qs, AssetType{u"design_mockup"_qs}, u"approved"_qs};
+        u"  Mara  "_qs, AssetType{u"design_mockup"_qs}, u"approved"_qs};
     view->setInputs(paneInputs(copy));
     pumpEvents();
     ASSERT_NE(section(u"asset-import-provenance"_qs), nullptr);
     EXPECT_EQ(shownTexts(section(u"asset-import-provenance"_qs)),
-              (QStringList{u"Imported from another wyrle by Mara"_qs, u"Imported"_qs, u"\u2014"_qs, u"Source"_qs,
-                           u"Design Mockup, approved at transfer"_qs, u"Transfer"_qs, u"0f6c1e2a"_qs,
-                           u"This is a copy. Its review here starts fresh, and changes to the original don't reach it."_qs}));
+        (QStringList{u"Imported from another wyrle by Mara"_qs, u"Imported"_qs, u"\u2014"_qs, u"Source"_qs,
+            u"Design Mockup, approved at transfer"_qs, u"Transfer"_qs, u"0f6c1e2a"_qs,
+            u"This is a copy. Its review here starts fresh, and changes to the original don't reach it."_qs}));
     EXPECT_EQ(factRow(u"Transfer"_qs)->accessibleName(), u"Transfer 0f6c1e2a"_qs);
     saveGrab(*host, u"asset-detail-provenance"_qs);
 }
@@ -308,7 +309,8 @@ TEST_F(AssetDetailPaneSectionsTest, aBriefInTheFullPaneIsItsPageAndInTheInspecto
     EXPECT_TRUE(texts.contains(u"Who can read: You and Quorell"_qs)) << texts.join(u'|').toStdString();
     EXPECT_TRUE(texts.contains(u"checkout-summary-brief.md"_qs));
     EXPECT_TRUE(texts.contains(u"Proposed for review."_qs));
-    EXPECT_FALSE(texts.contains(u"Its thread was deleted, so only you can see it, and it can't be sent to an agent in this wyrle."_qs));
+    EXPECT_FALSE(texts.contains(
+        u"Its thread was deleted, so only you can see it, and it can't be sent to an agent in this wyrle."_qs));
     EXPECT_NE(page->findChild<AssetBriefContentView *>(), nullptr);
     // The page is at most 900 wide, at the leading edge.
     const QWidget *column = page->findChild<QWidget *>(u"asset-brief-title"_qs)->parentWidget();
@@ -329,7 +331,8 @@ TEST_F(AssetDetailPaneSectionsTest, theBriefBlockFollowsWhatTheDescriptionHolds)
         bool structured;
     };
     const Case cases[] = {
-        {"not JSON", u"\n  Build the page first.  \n"_qs, {u"Unstructured brief"_qs, u"Build the page first."_qs}, false},
+        {"not JSON", u"\n  Build the page first.  \n"_qs, {u"Unstructured brief"_qs, u"Build the page first."_qs},
+            false},
         {"an empty brief, as written", u" {} "_qs, {u" {} "_qs}, false},
         {"no description", std::nullopt, {}, false},
         {"a brief", u"{\"summary\":\"Ship it.\"}"_qs, {u"Ship it."_qs}, true},
@@ -354,11 +357,11 @@ TEST_F(AssetDetailPaneSectionsTest, theBriefBlockFollowsWhatTheDescriptionHolds)
     }
 }
 
-
 TEST_F(AssetDetailPaneSectionsTest, aLongWordOrIdentifierNeverWidensTheFormPastThePane)
 {
     Asset asset = sectionAsset();
-    asset.description = u"{\"design_tokens\":[{\"name\":\"color.accent\",\"value\":\"#36625F\"},{\"name\":\"color.surface\"}]}"_qs;
+    asset.description =
+        u"{\"design_tokens\":[{\"name\":\"color.accent\",\"value\":\"#36625F\"},{\"name\":\"color.surface\"}]}"_qs;
     asset.sourceRunId = u"run-0f6c1e2a-9b7d-4c3e-8a21-5d9e0b7c4f13-0f6c1e2a-9b7d-4c3e"_qs;
     showPane(paneInputs(asset), QSize(300, 800));
     answerPaneLoad();

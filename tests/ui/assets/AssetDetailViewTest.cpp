@@ -113,8 +113,7 @@ protected:
     {
         view = std::make_unique<AssetDetailView>(
             AssetDetailView::Services{
-                .pane = {.service = service, .bus = bus, .announcer = announcer, .clock = clock,
-                    .accountId = u"u1"_qs},
+                .pane = {.service = service, .bus = bus, .announcer = announcer, .clock = clock, .accountId = u"u1"_qs},
                 .views = test::plainAssetCardViews(),
             },
             std::move(viewInputs));
@@ -196,7 +195,8 @@ TEST_F(AssetDetailViewTest, TheHeaderShowsTitleAndSummaryAndOpensThePreviewOnlyW
         u"Design Mockup \u00B7 Draft \u00B7 version 2 of 3"_qs);
     EXPECT_FALSE(header->preview()->isEnabled()) << "nothing opens before the files arrive";
 
-    answerLoad({detailViewFile(u"thumb"_qs, AssetFileRole::thumbnail), detailViewFile(u"hero"_qs, AssetFileRole::preview)});
+    answerLoad(
+        {detailViewFile(u"thumb"_qs, AssetFileRole::thumbnail), detailViewFile(u"hero"_qs, AssetFileRole::preview)});
     ASSERT_TRUE(header->preview()->isEnabled());
     EXPECT_EQ(header->preview()->accessibleName(), u"Preview hero.png"_qs);
     clickThroughWindow(*header->preview());
@@ -407,10 +407,14 @@ TEST_F(AssetDetailViewTest, APressedButtonStaysUnderThePointerWhileTheBarStacks)
         const QWidget *under = view->childAt(pointer);
         while (under && !qobject_cast<const QAbstractButton *>(under))
             under = under->parentWidget();
-        ASSERT_EQ(under, propose.data()) << "turn " << turn << ": " << (under ? qPrintable(under->objectName()) : "none");
+        ASSERT_EQ(under, propose.data()) << "turn " << turn << ": "
+                                         << (under ? qPrintable(under->objectName()) : "none");
         // Greyed while it works, it would send the keyboard, and the page
         // after it, to the next control.
-        ASSERT_TRUE(propose->hasFocus()) << "turn " << turn << ": the focus on " << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        ASSERT_TRUE(propose->hasFocus()) << "turn " << turn << ": the focus on "
+                                         << qPrintable(QApplication::focusWidget()
+                                                    ? QApplication::focusWidget()->objectName()
+                                                    : QString());
     }
     EXPECT_TRUE(bar->isStacked());
 }

@@ -56,8 +56,10 @@ TEST_F(AssetDownloadBannerTest, ShowsTheFractionAndCountsAndHidesWithTheDownload
     EXPECT_FALSE(banner.isVisible());
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        banner.setDownload(AssetDownloadState{.id = QUuid::createUuid(), .fileName = u"deck.pptx"_qs,
-            .received = c.received, .total = c.total});
+        banner.setDownload(AssetDownloadState{.id = QUuid::createUuid(),
+            .fileName = u"deck.pptx"_qs,
+            .received = c.received,
+            .total = c.total});
         EXPECT_TRUE(banner.isVisible());
         EXPECT_EQ(bar().value(), c.value);
         EXPECT_EQ(bar().maximum(), 1000);
@@ -70,8 +72,8 @@ TEST_F(AssetDownloadBannerTest, ShowsTheFractionAndCountsAndHidesWithTheDownload
 TEST_F(AssetDownloadBannerTest, ALongNameStaysOnOneLineAndItsWholeNameIsSpokenOnCancel)
 {
     const QString name = u"Quarterly planning review with every regional appendix and notes, final.pdf"_qs;
-    banner.setDownload(AssetDownloadState{.id = QUuid::createUuid(), .fileName = name, .received = 40'000,
-        .total = 120'000});
+    banner.setDownload(
+        AssetDownloadState{.id = QUuid::createUuid(), .fileName = name, .received = 40'000, .total = 120'000});
     banner.resize(360, 120);
     page.show();
     QTest::qWait(0);
@@ -79,8 +81,8 @@ TEST_F(AssetDownloadBannerTest, ALongNameStaysOnOneLineAndItsWholeNameIsSpokenOn
     const QLabel *title = banner.findChildren<QLabel *>().first();
     EXPECT_NE(title->text(), u"Downloading "_qs + name);
     EXPECT_LE(title->fontMetrics().horizontalAdvance(title->text()), title->width());
-    EXPECT_EQ(title->sizeHint().height(), title->fontMetrics().height() + 2 * title->margin()
-        + 2 * title->frameWidth());
+    EXPECT_EQ(title->sizeHint().height(),
+        title->fontMetrics().height() + 2 * title->margin() + 2 * title->frameWidth());
     EXPECT_EQ(bar().accessibleName(), u"Downloading "_qs + name);
     EXPECT_EQ(cancel().accessibleName(), u"Cancel downloading "_qs + name);
     EXPECT_EQ(cancel().text(), u"Cancel"_qs);

@@ -78,13 +78,12 @@ protected:
 
 TEST_F(AssetFilesContentTest, spinnerStaysUntilTheWholeDetailIsInThenRowsOpenTheirFile)
 {
-    AssetFilesContent &view = showFiles({sectionAsset(), AssetAvailability::readable(),
-                                         [this](const AssetFile &file) { opened.append(file); }, {}});
+    AssetFilesContent &view = showFiles(
+        {sectionAsset(), AssetAvailability::readable(), [this](const AssetFile &file) { opened.append(file); }, {}});
     startLoad();
     EXPECT_TRUE(showsSpinner(view));
     answerFiles(QList<AssetFile>{sectionFile(u"f1"_qs, u"launch-checklist.md"_qs, 1200),
-                                 sectionFile(u"f2"_qs, u""_qs, 0),
-                                 sectionFile(u"t1"_qs, u"thumb.png"_qs, 10, AssetFileRole::thumbnail)});
+        sectionFile(u"f2"_qs, u""_qs, 0), sectionFile(u"t1"_qs, u"thumb.png"_qs, 10, AssetFileRole::thumbnail)});
     pumpEvents();
     // The files are in, but the links and app copies are still loading.
     EXPECT_TRUE(showsSpinner(view));
@@ -174,7 +173,7 @@ TEST_F(AssetFilesContentTest, nothingStoredReadsByTheAssetsType)
         {u"external_link"_qs, thumbnailOnly, {u"A link; nothing is stored."_qs}},
         // A link that does store files lists them.
         {u"external_link"_qs, {sectionFile(u"f1"_qs, u"page.html"_qs, 2000)},
-         {u"page.html"_qs, AssetFile::sizeFormatter().text(2000)}},
+            {u"page.html"_qs, AssetFile::sizeFormatter().text(2000)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.type.toStdString());

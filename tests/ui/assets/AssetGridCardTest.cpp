@@ -84,7 +84,8 @@ TEST_F(AssetGridCardTest, TheDetailLineSumsUpAReadableAssetOrSaysWhyItIsLocked)
         u"Draft \u00b7 Design Mockup \u00b7 Ada"_qs);
     Asset byAgent = gridCardAsset(u"Notes"_qs, u"report"_qs);
     byAgent.createdByIsAgent = true;
-    EXPECT_EQ(AssetGridCard::detailLine(byAgent, draft, AssetAvailability::readable()), u"Draft \u00b7 Report \u00b7 Agent"_qs);
+    EXPECT_EQ(AssetGridCard::detailLine(byAgent, draft, AssetAvailability::readable()),
+        u"Draft \u00b7 Report \u00b7 Agent"_qs);
     const AssetDisplayState blank{QString(), AssetBadgeTone::neutral, false};
     EXPECT_EQ(AssetGridCard::detailLine(gridCardAsset(u"x"_qs, QString()), blank, AssetAvailability::readable()),
         u" \u00b7  \u00b7 Unknown"_qs)
@@ -96,7 +97,8 @@ TEST_F(AssetGridCardTest, TheDetailLineSumsUpAReadableAssetOrSaysWhyItIsLocked)
         QString line;
     } locks[] = {
         {AssetLockReason::automationReconciliationPending, u"Securing permanently with the workspace key."_qs},
-        {AssetLockReason::automationReconciliationFailed, u"Permanent key reconciliation needs attention and will retry."_qs},
+        {AssetLockReason::automationReconciliationFailed,
+            u"Permanent key reconciliation needs attention and will retry."_qs},
         {AssetLockReason::automationGrantExpired, u"Automation key grant expired. Payload cannot be decrypted."_qs},
         {AssetLockReason::missingContentKey,
             u"This device does not hold the key for this asset. Payload cannot be decrypted."_qs},
@@ -111,10 +113,12 @@ TEST_F(AssetGridCardTest, TheRingMarksTheSelectionInsideTheThumbnailAndTheFadeCo
     const AssetDisplayState draft{u"Draft"_qs, AssetBadgeTone::neutral, false};
     const AssetDisplayState superseded{u"Superseded"_qs, AssetBadgeTone::neutral, true};
     AssetGridCard &plain = card(gridCardAsset(u"Launch plan"_qs, u"report"_qs), draft, AssetAvailability::readable());
-    AssetGridCard &selected = card(gridCardAsset(u"Hero image"_qs, u"image"_qs), draft, AssetAvailability::readable(), true);
+    AssetGridCard &selected =
+        card(gridCardAsset(u"Hero image"_qs, u"image"_qs), draft, AssetAvailability::readable(), true);
     AssetGridCard &locked = card(gridCardAsset(u"Secret deck"_qs, u"deck"_qs), draft,
         AssetAvailability::locked(AssetLockReason::missingContentKey));
-    AssetGridCard &faded = card(gridCardAsset(u"Old chart"_qs, u"chart"_qs), superseded, AssetAvailability::readable(), true);
+    AssetGridCard &faded =
+        card(gridCardAsset(u"Old chart"_qs, u"chart"_qs), superseded, AssetAvailability::readable(), true);
     row.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
     saveGrab(row, QStringLiteral("asset-grid-cards"));

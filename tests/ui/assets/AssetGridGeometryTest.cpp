@@ -25,8 +25,8 @@ TEST(AssetGridGeometry, ColumnsFitAtTheirMinimumAndWidenToTheirMaximum)
     };
     // Room inside the 16 inset on each side, columns 16 apart.
     const QList<ColumnCase> cases{
-        {120, 1, 88},    // narrower than one column: the card narrows, never cut
-        {212, 1, 180},   // exactly one minimum column
+        {120, 1, 88},  // narrower than one column: the card narrows, never cut
+        {212, 1, 180}, // exactly one minimum column
         {500, 2, 226},
         {820, 4, 185},
         {1440, 7, 187},
@@ -90,11 +90,11 @@ TEST(AssetGridGeometry, ArrowsMoveInReadingOrderAcrossSectionsAndStopAtTheEnds)
     };
     const QList<MoveCase> cases{
         {{0, 0}, 1, 0, {0, 1}},
-        {{0, 2}, 1, 0, {1, 0}},   // the row's end leads into the next section
+        {{0, 2}, 1, 0, {1, 0}}, // the row's end leads into the next section
         {{1, 0}, -1, 0, {0, 2}},
-        {{0, 0}, -1, 0, {0, 0}},  // the first card stays
-        {{1, 3}, 1, 0, {1, 3}},   // the last card stays
-        {{0, 1}, 0, 1, {0, 2}},   // down into a short row lands on its last card
+        {{0, 0}, -1, 0, {0, 0}}, // the first card stays
+        {{1, 3}, 1, 0, {1, 3}},  // the last card stays
+        {{0, 1}, 0, 1, {0, 2}},  // down into a short row lands on its last card
         {{0, 2}, 0, 1, {1, 0}},
         {{1, 1}, 0, -1, {0, 2}},
         {{1, 3}, 0, 1, {1, 3}},

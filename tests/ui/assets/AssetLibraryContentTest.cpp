@@ -210,9 +210,9 @@ TEST_F(AssetLibraryContentTest, TheSortMenuChoosesOneComparatorAndNamesItsOrders
     showContent();
     QMenu menu;
     fillAssetLibrarySortMenu(menu, page->library());
-    EXPECT_EQ(contentTestRows(menu), (QStringList{u"— Sort By"_qs, u"Asset"_qs, u"Type"_qs, u"Made By"_qs,
-                                         u"Status"_qs, u"Updated"_qs, u"— Order"_qs, u"Oldest First"_qs,
-                                         u"Newest First"_qs}));
+    EXPECT_EQ(contentTestRows(menu),
+        (QStringList{u"— Sort By"_qs, u"Asset"_qs, u"Type"_qs, u"Made By"_qs, u"Status"_qs, u"Updated"_qs,
+            u"— Order"_qs, u"Oldest First"_qs, u"Newest First"_qs}));
     EXPECT_TRUE(contentTestAction(menu, u"Newest First"_qs)->isChecked());
     choose(menu, u"Type"_qs);
     EXPECT_EQ(page->library().sortOrder(),
@@ -296,8 +296,8 @@ TEST_F(AssetLibraryContentTest, TheOpenAssetTurnsIntoWordThatItIsGoneAndBackWhen
         if (shown && shown->assetId() == asset.id)
             return shown;
         return new AssetDetailView(
-            {.pane = {.service = *service, .bus = bus, .announcer = announcer, .clock = clock,
-                 .accountId = u"uid-1"_qs},
+            {.pane =
+                    {.service = *service, .bus = bus, .announcer = announcer, .clock = clock, .accountId = u"uid-1"_qs},
                 .views = test::plainAssetCardViews()},
             assetLibraryDetailInputs(*page, sendApps, asset, AssetDetailStyle::full), parent);
     };

@@ -286,8 +286,9 @@ TEST_F(AssetLibraryTableTest, HeadingsNameTheProposedGroupAndTheRestSoEachReadsS
     QStringList shown;
     for (int row = 0; row < table->model()->rowCount(); ++row)
         shown.append(table->model()->index(row, AssetLibraryTableModel::assetColumn).data().toString());
-    EXPECT_EQ(shown, (QStringList{u"Needs review \u00b7 1"_qs, u"Zeta"_qs, u"Everything else"_qs, u"Alpha"_qs,
-        u"Beta"_qs, u"Mid"_qs}));
+    EXPECT_EQ(shown,
+        (QStringList{u"Needs review \u00b7 1"_qs, u"Zeta"_qs, u"Everything else"_qs, u"Alpha"_qs, u"Beta"_qs,
+            u"Mid"_qs}));
     EXPECT_EQ(table->columnSpan(0, 0), table->model()->columnCount()) << "a heading spans its row";
     EXPECT_EQ(table->columnSpan(2, 0), table->model()->columnCount());
     EXPECT_EQ(table->columnSpan(1, 0), 1);

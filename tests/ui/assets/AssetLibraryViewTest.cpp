@@ -55,8 +55,9 @@ protected:
 
     AssetLibraryView &showView()
     {
-        view = std::make_unique<AssetLibraryView>(
-            AssetLibraryView::Services{.page = services(), .makeCreationSheet = unopenedCreationSheet, .views = test::plainAssetCardViews()},
+        view = std::make_unique<AssetLibraryView>(AssetLibraryView::Services{.page = services(),
+                                                      .makeCreationSheet = unopenedCreationSheet,
+                                                      .views = test::plainAssetCardViews()},
             AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs});
         view->resize(1000, 640);
         view->show();
@@ -84,8 +85,8 @@ protected:
     QMessageBox *frontBox(const QString &objectName)
     {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()
-                && box->objectName() == objectName)
+            if (auto *box = qobject_cast<QMessageBox *>(window);
+                box && box->isVisible() && box->objectName() == objectName)
                 return box;
         }
         return nullptr;
@@ -144,7 +145,8 @@ TEST_F(AssetLibraryViewTest, TheInspectorShowsTheSelectedAssetWithinItsWidthsAnd
 
 TEST_F(AssetLibraryViewTest, TheDeletionQuestionShowsOnThePageOrAboveTheOpenAssetAndItsAlertKeepsTheServersText)
 {
-    listing->always(fake::Reply::json(QJsonArray{assetPageProposed(u"a1"_qs, u"Launch <b>checklist</b>"_qs, u"p1"_qs)}));
+    listing->always(
+        fake::Reply::json(QJsonArray{assetPageProposed(u"a1"_qs, u"Launch <b>checklist</b>"_qs, u"p1"_qs)}));
     backend.on("DELETE", "/api/v1/asset-proposals/{id}")
         .always(fake::Reply::json(QJsonObject{{u"detail"_qs, u"<i>Only</i> the proposer can"_qs}}, 403));
     AssetLibraryView &page = showView();
@@ -215,8 +217,9 @@ TEST_F(AssetLibraryViewTest, TheDeletionQuestionShowsOnThePageOrAboveTheOpenAsse
 TEST_F(AssetLibraryViewTest, AHeldOpenAssetOpensItsWindowOnceThePageShows)
 {
     std::optional<QString> held = u"a1"_qs;
-    view = std::make_unique<AssetLibraryView>(
-        AssetLibraryView::Services{.page = services(), .makeCreationSheet = unopenedCreationSheet, .views = test::plainAssetCardViews()},
+    view = std::make_unique<AssetLibraryView>(AssetLibraryView::Services{.page = services(),
+                                                  .makeCreationSheet = unopenedCreationSheet,
+                                                  .views = test::plainAssetCardViews()},
         AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs,
             .heldOpenAsset = AssetLibraryHeldOpenAsset{
                 .read = [&held] { return held; },
@@ -258,7 +261,8 @@ TEST_F(AssetLibraryViewTest, TheSendToMenuFollowsTheSelection)
     std::optional<AssetSendCommandActions> actions = published();
     ASSERT_TRUE(actions);
     const Asset asset = *page.model().library().selectedAsset();
-    EXPECT_EQ(actions->destinations, AssetAction::sendDestinations(page.model().library().actions().primaryActions(asset)));
+    EXPECT_EQ(actions->destinations,
+        AssetAction::sendDestinations(page.model().library().actions().primaryActions(asset)));
     ASSERT_TRUE(actions->send);
 
     page.model().closeInspector();
@@ -273,7 +277,9 @@ TEST_F(AssetLibraryViewTest, AHandOffOfTheSameIdKeepsItsOpenSheet)
     page.model().library().setSelectedAssetId(u"a1"_qs);
     const Asset asset = *page.model().library().selectedAsset();
     const auto request = [&asset](AssetHandoffSheetRequest::Mode mode, const char *attempt) {
-        return AssetHandoffSheetRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .mode = mode,
+        return AssetHandoffSheetRequest{.asset = asset,
+            .firebaseUserID = u"uid-1"_qs,
+            .mode = mode,
             .attempt = {.id = QString::fromLatin1(attempt), .action = FeatureAction::assetsSendTo}};
     };
     const auto shownSheets = [] {
@@ -306,8 +312,9 @@ TEST_F(AssetLibraryViewTest, AHandOffOfTheSameIdKeepsItsOpenSheet)
 TEST_F(AssetLibraryViewTest, TheProgressShowsOnlyOverAnEmptyListAndASearchThatHidesAllShowsTheContent)
 {
     const std::shared_ptr<fake::Gate> first = listing->hold();
-    view = std::make_unique<AssetLibraryView>(
-        AssetLibraryView::Services{.page = services(), .makeCreationSheet = unopenedCreationSheet, .views = test::plainAssetCardViews()},
+    view = std::make_unique<AssetLibraryView>(AssetLibraryView::Services{.page = services(),
+                                                  .makeCreationSheet = unopenedCreationSheet,
+                                                  .views = test::plainAssetCardViews()},
         AssetLibraryPageModel::Inputs{.wyrleId = u"w1"_qs});
     view->resize(800, 600);
     view->show();
@@ -452,13 +459,15 @@ TEST_F(AssetLibraryViewTest, TheAgentReferenceSheetCopiesThroughThePagesClipboar
     EXPECT_EQ(clipboard.clears(), 1);
     EXPECT_FALSE(clipboard.writes().first().concealed);
     EXPECT_EQ(clipboard.text().split(u'\n').mid(1, 3),
-        (QStringList{u"Wyrle: wyrle_id w1"_qs, u"Asset: Launch plan (asset_id a1)"_qs, u"Instruction: Summarise it"_qs}));
+        (QStringList{u"Wyrle: wyrle_id w1"_qs, u"Asset: Launch plan (asset_id a1)"_qs,
+            u"Instruction: Summarise it"_qs}));
     EXPECT_FALSE(sheet());
 }
 
 TEST_F(AssetLibraryViewTest, TheInspectorKeepsOnePanePerAssetAndAnotherAssetGetsAFreshOne)
 {
-    listing->always(fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs), assetPageAsset(u"a2"_qs, u"Poster"_qs)}));
+    listing->always(
+        fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs), assetPageAsset(u"a2"_qs, u"Poster"_qs)}));
     AssetLibraryView &page = showView();
     auto *inspector = page.findChild<QWidget *>(u"asset-inspector"_qs);
     ASSERT_TRUE(inspector);

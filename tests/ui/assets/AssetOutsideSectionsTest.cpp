@@ -88,11 +88,12 @@ protected:
         window = new QWidget;
         window->resize(560, 900);
         auto *layout = new QVBoxLayout(window);
-        auto *view = new AssetDetailView(
-            AssetDetailView::Services{
-                .pane = {.service = service, .bus = bus, .announcer = announcer, .clock = clock,
-                    .accountId = u"u1"_qs},
-                .views = test::plainAssetCardViews()},
+        auto *view = new AssetDetailView(AssetDetailView::Services{.pane = {.service = service,
+                                                                       .bus = bus,
+                                                                       .announcer = announcer,
+                                                                       .clock = clock,
+                                                                       .accountId = u"u1"_qs},
+                                             .views = test::plainAssetCardViews()},
             std::move(inputs), window);
         layout->addWidget(view);
         window->show();
@@ -101,8 +102,8 @@ protected:
     }
 
     // Answers the pane's load: no files or relations, then the links and copies.
-    void answerLoad(const QList<AssetExternalShare> &shares, const QList<AssetAppExport> &copies, bool sharesFail = false,
-        bool copiesFail = false)
+    void answerLoad(const QList<AssetExternalShare> &shares, const QList<AssetAppExport> &copies,
+        bool sharesFail = false, bool copiesFail = false)
     {
         ASSERT_TRUE(pumpUntil([&] { return !service.fileListings.isEmpty(); }));
         service.fileListings.last().reply.finish({});
@@ -167,14 +168,16 @@ TEST_F(AssetOutsideSectionsTest, AFailedListingShowsItsErrorWithTryAgainUnderThe
     QWidget *copies = named(u"asset-sent-to"_qs);
     ASSERT_TRUE(links->isVisible());
     ASSERT_TRUE(copies->isVisible());
-    EXPECT_EQ(texts(*links), (QStringList{u"Shared Outside Quorell"_qs, u"Couldn't load this asset's links."_qs,
-                                  u"Each link opens a copy made when it was shared, marked out of date once the "
-                                  u"asset's files change. Revoking stops new views at once; copies people "
-                                  u"downloaded stay with them."_qs}));
-    EXPECT_EQ(texts(*copies), (QStringList{u"Sent To"_qs, u"Couldn't load where this asset was sent."_qs,
-                                   u"Each copy was made when it was sent, marked out of date once the asset's "
-                                   u"files change. Changes made in the app don't come back here; remove a copy "
-                                   u"in the app."_qs}));
+    EXPECT_EQ(texts(*links),
+        (QStringList{u"Shared Outside Quorell"_qs, u"Couldn't load this asset's links."_qs,
+            u"Each link opens a copy made when it was shared, marked out of date once the "
+            u"asset's files change. Revoking stops new views at once; copies people "
+            u"downloaded stay with them."_qs}));
+    EXPECT_EQ(texts(*copies),
+        (QStringList{u"Sent To"_qs, u"Couldn't load where this asset was sent."_qs,
+            u"Each copy was made when it was sent, marked out of date once the asset's "
+            u"files change. Changes made in the app don't come back here; remove a copy "
+            u"in the app."_qs}));
     saveGrab(*window, u"AssetOutsideSectionsErrors"_qs);
 
     // "Try Again" reloads each list; a good answer clears the error and shows the rows.
@@ -243,7 +246,8 @@ TEST_F(AssetOutsideSectionsTest, RevokeAsksThePaneAndCannotBePressedAgainWhileIt
 TEST_F(AssetOutsideSectionsTest, BusyInputsDisableTheRowsSendsButNotTheirLinks)
 {
     AssetDetailView &view = showPane();
-    answerLoad({outsideSectionsLink(u"s1"_qs, std::nullopt)}, {outsideSectionsCopy(u"e1"_qs, AssetAppExport::App::notion)});
+    answerLoad({outsideSectionsLink(u"s1"_qs, std::nullopt)},
+        {outsideSectionsCopy(u"e1"_qs, AssetAppExport::App::notion)});
     AssetDetailInputs busy = view.model().inputs();
     busy.isBusy = true;
     view.setInputs(busy);
@@ -275,9 +279,10 @@ TEST_F(AssetOutsideSectionsTest, TheBriefPageBlocksFollowTheSameLists)
     ASSERT_TRUE(copies->isVisibleTo(page));
     EXPECT_EQ(texts(*links).first(), u"SHARED OUTSIDE QUORELL"_qs);
     EXPECT_TRUE(texts(*links).contains(u"Link by You"_qs));
-    EXPECT_EQ(texts(*copies), (QStringList{u"SENT TO"_qs, u"Couldn't load where this asset was sent."_qs,
-                                   u"Each copy was made when it was sent, marked out of date once the asset's "
-                                   u"files change. Changes made in the app don't come back here; remove a copy "
-                                   u"in the app."_qs}));
+    EXPECT_EQ(texts(*copies),
+        (QStringList{u"SENT TO"_qs, u"Couldn't load where this asset was sent."_qs,
+            u"Each copy was made when it was sent, marked out of date once the asset's "
+            u"files change. Changes made in the app don't come back here; remove a copy "
+            u"in the app."_qs}));
     saveGrab(*page, u"AssetOutsideBriefBlocks"_qs);
 }

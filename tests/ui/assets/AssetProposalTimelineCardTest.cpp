@@ -44,10 +44,13 @@ protected:
         services->proposals = calls.operations();
         window = std::make_unique<QWidget>();
         window->resize(680, 520);
-        card = new AssetProposalTimelineCard(
-            {.viewModel = {.id = u"e1"_qs, .assetId = test::testAssetId, .assetType = AssetType{u"design_mockup"_qs},
-                 .status = AssetStatus::proposed, .proposalId = u"p-1"_qs, .proposalRevision = 7},
-                .proposalId = u"p-1"_qs},
+        card = new AssetProposalTimelineCard({.viewModel = {.id = u"e1"_qs,
+                                                  .assetId = test::testAssetId,
+                                                  .assetType = AssetType{u"design_mockup"_qs},
+                                                  .status = AssetStatus::proposed,
+                                                  .proposalId = u"p-1"_qs,
+                                                  .proposalRevision = 7},
+                                                 .proposalId = u"p-1"_qs},
             *services, {}, window.get());
         card->setGeometry(10, 10, 640, 500);
         window->show();
@@ -139,7 +142,8 @@ TEST_F(AssetProposalTimelineCardTest, ShowsWhatEachStateAndViewerAllow)
         {"withdrawn, no delete", S::withdrawn, {}, false, false, false, false, false},
         {"approved", S::approved, {.hasApproved = true, .canWithdraw = true}, true, false, false, false, false},
         {"approved by the viewer", S::open, {.hasApproved = true}, true, false, false, true, false},
-        {"approved, may withdraw", S::open, {.hasApproved = true, .canWithdraw = true}, true, false, true, false, false},
+        {"approved, may withdraw", S::open, {.hasApproved = true, .canWithdraw = true}, true, false, true, false,
+            false},
         {"nothing to do", S::open, {}, true, false, false, false, false},
     };
     make();
@@ -155,8 +159,8 @@ TEST_F(AssetProposalTimelineCardTest, ShowsWhatEachStateAndViewerAllow)
         EXPECT_EQ(card->findChild<QLabel *>() && headerTexts().size() >= 1, true);
         bool saysApproved = false;
         for (const QLabel *label : card->findChildren<QLabel *>())
-            saysApproved = saysApproved
-                || (label->isVisibleTo(window.get()) && label->text() == u"You approved version 3."_qs);
+            saysApproved =
+                saysApproved || (label->isVisibleTo(window.get()) && label->text() == u"You approved version 3."_qs);
         EXPECT_EQ(saysApproved, c.approvedText);
         EXPECT_EQ(shows(u"asset-proposal-delete"_qs), c.remove);
     }

@@ -36,15 +36,14 @@ protected:
         asset.id = u"asset-9"_qs;
         asset.wyrleId = u"w-team"_qs;
         asset.title = u"<b>Launch</b> plan"_qs;
-        sheet = new AssetProposeSheet(new AssetProposeSheetModel(
-                                          {.asset = asset,
-                                              .attempt = analytics.service.startFeatureAttempt(
-                                                  FeatureAction::assetsSendTo, AnalyticsEntryPoint::inlineContent,
-                                                  std::nullopt)},
-                                          {.operations = calls.operations(),
-                                              .analytics = analytics.service,
-                                              .account = AccountHandle(u"uid"_qs, accountLife.token()),
-                                              .announce = [](const QString &) {}}),
+        sheet = new AssetProposeSheet(
+            new AssetProposeSheetModel({.asset = asset,
+                                           .attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsSendTo,
+                                               AnalyticsEntryPoint::inlineContent, std::nullopt)},
+                {.operations = calls.operations(),
+                    .analytics = analytics.service,
+                    .account = AccountHandle(u"uid"_qs, accountLife.token()),
+                    .announce = [](const QString &) {}}),
             window.get());
         sheet->open();
         settleProposeSheetView();

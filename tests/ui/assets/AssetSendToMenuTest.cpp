@@ -42,8 +42,8 @@ protected:
 TEST_F(AssetSendToMenuTest, EntriesKeepTheCallersOrderAndAChoiceIsReportedOnce)
 {
     QMenu menu;
-    addAssetSendToMenuItems(menu, {AssetSendDestination::slack, AssetSendDestination::agent, AssetSendDestination::link},
-        {}, choose);
+    addAssetSendToMenuItems(menu,
+        {AssetSendDestination::slack, AssetSendDestination::agent, AssetSendDestination::link}, {}, choose);
     EXPECT_EQ(sendToNames(menu),
         (QStringList{u"asset-send-to-slack"_qs, u"asset-send-to-agent"_qs, u"asset-send-to-link"_qs}));
     const QList<QAction *> items = menu.actions();
@@ -63,8 +63,9 @@ TEST_F(AssetSendToMenuTest, UnavailableAppsFollowAsDisabledRowsWithTheirReason)
     addAssetSendToMenuItems(menu, {AssetSendDestination::agent},
         {{AssetSendDestination::notion, reason}, {AssetSendDestination::agent, QStringLiteral("No agents here.")}},
         choose);
-    EXPECT_EQ(sendToNames(menu), (QStringList{u"asset-send-to-agent"_qs, u"asset-send-to-notion-unavailable"_qs,
-                                      u"asset-send-to-agent-unavailable"_qs}))
+    EXPECT_EQ(sendToNames(menu),
+        (QStringList{u"asset-send-to-agent"_qs, u"asset-send-to-notion-unavailable"_qs,
+            u"asset-send-to-agent-unavailable"_qs}))
         << "a destination may be in both lists; rows come after every entry";
     auto *row = qobject_cast<QWidgetAction *>(menu.actions().at(1));
     ASSERT_TRUE(row);

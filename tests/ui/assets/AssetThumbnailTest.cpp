@@ -101,7 +101,8 @@ protected:
 
     QCoro::Task<QString> downloadFile()
     {
-        const QString path = TemporaryAssetFiles::makeDownloadDirectory(temporaryFolder()) + QStringLiteral("/download");
+        const QString path =
+            TemporaryAssetFiles::makeDownloadDirectory(temporaryFolder()) + QStringLiteral("/download");
         ProtectedFiles::write(path, QByteArrayLiteral("picture"));
         co_return path;
     }
@@ -146,8 +147,11 @@ protected:
 TEST_F(AssetThumbnailTest, ThePlaceholderShowsAtOnceAndThePreviewOnceDrawn)
 {
     holdListings = true;
-    AssetThumbnail &thumbnail = shown({.type = AssetType{u"report"_qs}, .isLocked = false, .width = 120.0,
-        .height = 90.0, .asset = thumbnailTestAsset(u"a1"_qs, 1)});
+    AssetThumbnail &thumbnail = shown({.type = AssetType{u"report"_qs},
+        .isLocked = false,
+        .width = 120.0,
+        .height = 90.0,
+        .asset = thumbnailTestAsset(u"a1"_qs, 1)});
     EXPECT_EQ(thumbnail.size(), QSize(120, 90));
     EXPECT_EQ(thumbnail.content(), AssetThumbnailLook::Content::typeSymbol);
     EXPECT_EQ(listings, QStringList{u"a1"_qs});
@@ -160,10 +164,16 @@ TEST_F(AssetThumbnailTest, ThePlaceholderShowsAtOnceAndThePreviewOnceDrawn)
 TEST_F(AssetThumbnailTest, AKeyChangedMidLoadNeverShowsTheOldResult)
 {
     holdListings = true;
-    AssetThumbnail &thumbnail = shown({.type = AssetType{u"report"_qs}, .isLocked = false, .width = 120.0,
-        .height = 90.0, .asset = thumbnailTestAsset(u"a1"_qs, 1)});
+    AssetThumbnail &thumbnail = shown({.type = AssetType{u"report"_qs},
+        .isLocked = false,
+        .width = 120.0,
+        .height = 90.0,
+        .asset = thumbnailTestAsset(u"a1"_qs, 1)});
     ASSERT_EQ(listings.size(), 1);
-    thumbnail.setInputs({.type = AssetType{u"report"_qs}, .isLocked = false, .width = 120.0, .height = 90.0,
+    thumbnail.setInputs({.type = AssetType{u"report"_qs},
+        .isLocked = false,
+        .width = 120.0,
+        .height = 90.0,
         .asset = thumbnailTestAsset(u"a2"_qs, 1)});
     EXPECT_EQ(thumbnail.loadKey(), u"a2|1|false"_qs);
     ASSERT_TRUE(pumpUntil([&] { return listings.size() == 2; })) << "the new key loads";
@@ -179,7 +189,10 @@ TEST_F(AssetThumbnailTest, AKeyChangedMidLoadNeverShowsTheOldResult)
 
     // A new file count is a new key: the shown preview gives way until the
     // new one arrives.
-    thumbnail.setInputs({.type = AssetType{u"report"_qs}, .isLocked = false, .width = 120.0, .height = 90.0,
+    thumbnail.setInputs({.type = AssetType{u"report"_qs},
+        .isLocked = false,
+        .width = 120.0,
+        .height = 90.0,
         .asset = thumbnailTestAsset(u"a2"_qs, 2)});
     EXPECT_EQ(thumbnail.loadKey(), u"a2|2|false"_qs);
     EXPECT_EQ(thumbnail.content(), AssetThumbnailLook::Content::typeSymbol);
@@ -191,8 +204,11 @@ TEST_F(AssetThumbnailTest, AKeyChangedMidLoadNeverShowsTheOldResult)
 TEST_F(AssetThumbnailTest, AHiddenThumbnailDropsItsLoadAndLoadsAgainWhenShown)
 {
     holdListings = true;
-    AssetThumbnail &thumbnail = shown({.type = AssetType{u"chart"_qs}, .isLocked = false, .width = std::nullopt,
-        .height = std::nullopt, .asset = thumbnailTestAsset(u"a1"_qs, 1)});
+    AssetThumbnail &thumbnail = shown({.type = AssetType{u"chart"_qs},
+        .isLocked = false,
+        .width = std::nullopt,
+        .height = std::nullopt,
+        .asset = thumbnailTestAsset(u"a1"_qs, 1)});
     thumbnail.hide();
     releaseListings();
     EXPECT_EQ(thumbnail.content(), AssetThumbnailLook::Content::typeSymbol) << "the result was dropped";
@@ -203,18 +219,27 @@ TEST_F(AssetThumbnailTest, AHiddenThumbnailDropsItsLoadAndLoadsAgainWhenShown)
 
 TEST_F(AssetThumbnailTest, ALockedThumbnailNeverAsksTheStoreAndHidesAnEarlierPreview)
 {
-    AssetThumbnail &thumbnail = shown({.type = AssetType{u"report"_qs}, .isLocked = false, .width = 120.0,
-        .height = 90.0, .asset = thumbnailTestAsset(u"a1"_qs, 1)});
+    AssetThumbnail &thumbnail = shown({.type = AssetType{u"report"_qs},
+        .isLocked = false,
+        .width = 120.0,
+        .height = 90.0,
+        .asset = thumbnailTestAsset(u"a1"_qs, 1)});
     ASSERT_TRUE(pumpUntil([&] { return thumbnail.content() == AssetThumbnailLook::Content::preview; }));
     listings.clear();
-    thumbnail.setInputs({.type = AssetType{u"report"_qs}, .isLocked = true, .width = 120.0, .height = 90.0,
+    thumbnail.setInputs({.type = AssetType{u"report"_qs},
+        .isLocked = true,
+        .width = 120.0,
+        .height = 90.0,
         .asset = thumbnailTestAsset(u"a1"_qs, 1)});
     pumpEvents();
     EXPECT_EQ(thumbnail.content(), AssetThumbnailLook::Content::lock);
     EXPECT_TRUE(listings.isEmpty());
 
-    AssetThumbnail &locked = shown({.type = AssetType{u"report"_qs}, .isLocked = true, .width = 40.0,
-        .height = 40.0, .asset = thumbnailTestAsset(u"a9"_qs, 1)});
+    AssetThumbnail &locked = shown({.type = AssetType{u"report"_qs},
+        .isLocked = true,
+        .width = 40.0,
+        .height = 40.0,
+        .asset = thumbnailTestAsset(u"a9"_qs, 1)});
     pumpEvents();
     EXPECT_EQ(locked.content(), AssetThumbnailLook::Content::lock);
     EXPECT_TRUE(listings.isEmpty()) << "a locked asset is never loaded";
@@ -222,14 +247,21 @@ TEST_F(AssetThumbnailTest, ALockedThumbnailNeverAsksTheStoreAndHidesAnEarlierPre
 
 TEST_F(AssetThumbnailTest, NoFilesKeepsThePlaceholderAndAFreeThumbnailIsFourByThree)
 {
-    AssetThumbnail &empty = shown({.type = AssetType{u"dataset"_qs}, .isLocked = false, .width = 28.0,
-        .height = 28.0, .asset = thumbnailTestAsset(u"a1"_qs, 0)});
+    AssetThumbnail &empty = shown({.type = AssetType{u"dataset"_qs},
+        .isLocked = false,
+        .width = 28.0,
+        .height = 28.0,
+        .asset = thumbnailTestAsset(u"a1"_qs, 0)});
     pumpEvents();
     EXPECT_EQ(empty.content(), AssetThumbnailLook::Content::typeLabel);
     EXPECT_TRUE(listings.isEmpty()) << "the store answers nothing for an asset without files";
 
-    AssetThumbnail free(*store, {.type = AssetType{u"chart"_qs}, .isLocked = false, .width = std::nullopt,
-        .height = 39.5, .asset = std::nullopt});
+    AssetThumbnail free(*store,
+        {.type = AssetType{u"chart"_qs},
+            .isLocked = false,
+            .width = std::nullopt,
+            .height = 39.5,
+            .asset = std::nullopt});
     EXPECT_TRUE(free.hasHeightForWidth());
     EXPECT_EQ(free.heightForWidth(200), 150);
     EXPECT_EQ(free.content(), AssetThumbnailLook::Content::typeLabel) << "the height alone picks the label";
@@ -257,10 +289,14 @@ TEST_F(AssetThumbnailTest, EachLookPainted)
     };
     int column = 0;
     for (const LookCase &each : cases) {
-        const std::optional<qreal> height = each.side ? std::optional<qreal>(*each.side * (*each.side > 40 ? 0.75 : 1))
-                                                      : std::nullopt;
-        auto *thumbnail = new AssetThumbnail(*store, {.type = AssetType{each.type}, .isLocked = each.isLocked,
-            .width = each.side, .height = height, .asset = thumbnailTestAsset(each.type, each.files, each.type)},
+        const std::optional<qreal> height =
+            each.side ? std::optional<qreal>(*each.side * (*each.side > 40 ? 0.75 : 1)) : std::nullopt;
+        auto *thumbnail = new AssetThumbnail(*store,
+            {.type = AssetType{each.type},
+                .isLocked = each.isLocked,
+                .width = each.side,
+                .height = height,
+                .asset = thumbnailTestAsset(each.type, each.files, each.type)},
             &sheet);
         layout->addWidget(thumbnail, 0, column++, Qt::AlignCenter);
     }

@@ -36,7 +36,8 @@ namespace {
 
 QJsonObject automationViewDetail(const char *status, bool withPlan)
 {
-    QJsonObject detail = object(R"({"id":"t/1","title":"Morning <b>digest</b>","prompt":"Sum up","schedule_type":"daily",
+    QJsonObject detail =
+        object(R"({"id":"t/1","title":"Morning <b>digest</b>","prompt":"Sum up","schedule_type":"daily",
         "time_of_day":"08:30","timezone":"UTC","next_fire_at":"2026-12-31T08:30:00Z","is_active":true,
         "created_at":"2026-11-02T09:00:00Z","updated_at":"2026-11-02T09:00:00Z"})");
     QJsonObject automation{{u8("status"), u8(status)}, {u8("expires_at"), u8("2027-01-28T08:30:00Z")},
@@ -73,28 +74,35 @@ protected:
     {
         APIClient &api = *client;
         return {
-            .fetchDetail = [&api](QString id, std::optional<QString> user, CancellationToken token) {
-                return fetchScheduledTaskDetail(std::move(id), std::move(user), api, std::move(token));
-            },
-            .updateExecutionSpec = [this](QString id, SetExecutionSpecRequest request, std::optional<QString> user,
-                                       CancellationToken token) {
-                return tasks->updateExecutionSpec(std::move(id), std::move(request), std::move(user), std::move(token));
-            },
-            .reauthorize = [&api](QString id, std::optional<QString> user, CancellationToken token) {
-                return reauthorizeScheduledTaskAutomation(std::move(id), std::nullopt, std::move(user), api,
-                    std::move(token));
-            },
-            .setHold = [this](QString id, GrantItemKind kind, QString item, bool addBack, std::optional<QString> user,
-                           CancellationToken token) {
-                return tasks->setAutomationHold(std::move(id), kind, std::move(item), addBack, std::move(user),
-                    std::move(token));
-            },
-            .revokeGrant = [this](QString id, std::optional<QString> user, CancellationToken token) {
-                return tasks->revokeAutomationGrant(std::move(id), std::move(user), std::move(token));
-            },
-            .deleteTask = [this](QString id, std::optional<QString> user, CancellationToken token) {
-                return tasks->deleteTask(std::move(id), std::move(user), std::move(token));
-            },
+            .fetchDetail =
+                [&api](QString id, std::optional<QString> user, CancellationToken token) {
+                    return fetchScheduledTaskDetail(std::move(id), std::move(user), api, std::move(token));
+                },
+            .updateExecutionSpec =
+                [this](QString id, SetExecutionSpecRequest request, std::optional<QString> user,
+                    CancellationToken token) {
+                    return tasks->updateExecutionSpec(std::move(id), std::move(request), std::move(user),
+                        std::move(token));
+                },
+            .reauthorize =
+                [&api](QString id, std::optional<QString> user, CancellationToken token) {
+                    return reauthorizeScheduledTaskAutomation(std::move(id), std::nullopt, std::move(user), api,
+                        std::move(token));
+                },
+            .setHold =
+                [this](QString id, GrantItemKind kind, QString item, bool addBack, std::optional<QString> user,
+                    CancellationToken token) {
+                    return tasks->setAutomationHold(std::move(id), kind, std::move(item), addBack, std::move(user),
+                        std::move(token));
+                },
+            .revokeGrant =
+                [this](QString id, std::optional<QString> user, CancellationToken token) {
+                    return tasks->revokeAutomationGrant(std::move(id), std::move(user), std::move(token));
+                },
+            .deleteTask =
+                [this](QString id, std::optional<QString> user, CancellationToken token) {
+                    return tasks->deleteTask(std::move(id), std::move(user), std::move(token));
+                },
             .account = AccountHandle(*signedIn, accountLife.token()),
             .changes = changes,
             .analytics = analytics.service(),
@@ -230,21 +238,23 @@ TEST_F(ScheduledTaskDetailViewTest, ThePageShowsThePlanAndGrantTakesAHoldingOutA
     backend.on("GET", "/api/v1/scheduled-tasks/{id}").always(fake::Reply::json(automationViewDetail("active", true)));
     ASSERT_TRUE(pumpUntil([&] { return shown<QPushButton>("automation-reauthorize")->isEnabled(); }));
     press("automation-reauthorize");
-    ASSERT_TRUE(pumpUntil([&] { return requestsTo("POST", "/api/v1/scheduled-tasks/t%2F1/automation/reauthorize") == 1; }));
+    ASSERT_TRUE(
+        pumpUntil([&] { return requestsTo("POST", "/api/v1/scheduled-tasks/t%2F1/automation/reauthorize") == 1; }));
     EXPECT_EQ(QJsonDocument::fromJson(backend.requests().last().body).object(), QJsonObject());
-    ASSERT_TRUE(pumpUntil([&] {
-        return shown<QLabel>("automation-encryption-status")->text().startsWith(u8("Encrypted until "));
-    }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return shown<QLabel>("automation-encryption-status")->text().startsWith(u8("Encrypted until ")); }));
     saveGrab(*sheet, u8("automation-encryption"));
     clock.advance(std::chrono::seconds(2));
-    ASSERT_TRUE(pumpUntil([&] { return page->model().phase(ScheduledTaskDetailModel::Phase::reauthorize) == ActionPhase::idle; }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return page->model().phase(ScheduledTaskDetailModel::Phase::reauthorize) == ActionPhase::idle; }));
     EXPECT_EQ(events, (QStringList{u8("changed"), u8("changed")}));
 }
 
 TEST_F(ScheduledTaskDetailViewTest, AFirstLoadThatFailsOffersTryAgainAndADeletionAsksFirstThenLoadsNothingMore)
 {
-    backend.on("GET", "/api/v1/scheduled-tasks/{id}").once(fake::Reply::empty(500)).always(
-        fake::Reply::json(automationViewDetail("none", false)));
+    backend.on("GET", "/api/v1/scheduled-tasks/{id}")
+        .once(fake::Reply::empty(500))
+        .always(fake::Reply::json(automationViewDetail("none", false)));
     open();
     ASSERT_TRUE(pumpUntil([&] { return shown("automation-unavailable") != nullptr; }));
     saveGrab(*sheet, u8("automation-unavailable"));

@@ -56,12 +56,12 @@ protected:
     {
         auto *model = new ScheduledTasksModel(
             {
-                .loadScheduledTasks = [this](bool inactive, QString, CancellationToken token) {
-                    return loads.take(inactive ? u8("inactive") : u8("active"), std::move(token));
-                },
-                .setActive = [this](QString taskId, bool isOn, QString) {
-                    return switches.take(taskId + (isOn ? u8(" on") : u8(" off")), {});
-                },
+                .loadScheduledTasks =
+                    [this](bool inactive, QString, CancellationToken token) {
+                        return loads.take(inactive ? u8("inactive") : u8("active"), std::move(token));
+                    },
+                .setActive = [this](QString taskId, bool isOn,
+                                 QString) { return switches.take(taskId + (isOn ? u8(" on") : u8(" off")), {}); },
                 .reauthorize = [this](QString taskId, QString) { return switches.take(taskId + u8(" renew"), {}); },
                 .deleteTask = [this](QString taskId, QString) { return switches.take(taskId + u8(" delete"), {}); },
                 .userId = u8("uid-1"),
@@ -71,13 +71,13 @@ protected:
             u8("w-1"));
         view = std::make_unique<ScheduledTasksView>(model,
             ScheduledTasksView::Services{.makeDetail = [this](const QString &taskId, std::function<void()>,
-                                                          std::function<void()> onDeleted) -> QWidget * {
-                opened.append(taskId);
-                deleteFromDetail = std::move(onDeleted);
-                auto *page = new QLabel(u8("Detail of ") + taskId);
-                page->setWindowTitle(u8("Automation"));
-                return page;
-            },
+                                                           std::function<void()> onDeleted) -> QWidget * {
+                                             opened.append(taskId);
+                                             deleteFromDetail = std::move(onDeleted);
+                                             auto *page = new QLabel(u8("Detail of ") + taskId);
+                                             page->setWindowTitle(u8("Automation"));
+                                             return page;
+                                         },
                 .clock = clock});
         view->resize(900, 700);
         view->show();
@@ -94,9 +94,7 @@ protected:
 
     void answerLoad(QList<ScheduledTask> tasks)
     {
-        ASSERT_TRUE(test::pumpUntil([&] {
-            return !loads.calls.isEmpty() && !loads.calls.last().reply.isFinished();
-        }));
+        ASSERT_TRUE(test::pumpUntil([&] { return !loads.calls.isEmpty() && !loads.calls.last().reply.isFinished(); }));
         loads.calls.last().reply.finish(std::move(tasks));
         test::pumpEvents();
     }
@@ -141,8 +139,8 @@ TEST_F(ScheduledTasksViewTest, ShowsTheTableAndActsOnItsCells)
     clickCell("p", ScheduledTasksTableModel::actionColumn);
     ASSERT_TRUE(test::pumpUntil([&] { return switches.calls.size() == 2; }));
     EXPECT_EQ(switches.argsSent(), (QStringList{u8("a off"), u8("p renew")}));
-    switches.calls[1].reply.fail(std::make_exception_ptr(
-        APIError(apierror::HTTPError{.statusCode = 500, .message = u8("Refused")})));
+    switches.calls[1].reply.fail(
+        std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = u8("Refused")})));
     ASSERT_TRUE(test::pumpUntil([&] { return footer().startsWith(u8("Couldn't")); }));
     EXPECT_EQ(footer(), u8("Couldn't re-authorize \"Inbox sweep\". Try again."));
     test::grabAndSave(*view, u8("automations-action-failed"));
@@ -181,7 +179,8 @@ TEST_F(ScheduledTasksViewTest, DetailsOpenASheetThatReportsHowItClosed)
     ASSERT_TRUE(test::pumpUntil([&] { return view->detailSheet() && view->detailSheet()->isVisible(); }));
     ASSERT_TRUE(test::pumpUntil([&] { return analytics.lines().size() == 3; }));
     view->detailSheet()->reject();
-    ASSERT_TRUE(test::pumpUntil([&] { return analytics.lines().size() == 4; })) << analytics.lines().join(u8(", ")).toStdString();
+    ASSERT_TRUE(test::pumpUntil([&] { return analytics.lines().size() == 4; }))
+        << analytics.lines().join(u8(", ")).toStdString();
     EXPECT_EQ(analytics.lines().last(), u8("automations unknown"));
 
     // A delete from the detail closes it with no report.
@@ -221,8 +220,8 @@ TEST_F(ScheduledTasksViewTest, DeleteAsksFirstFromTheKeyAndTheMenu)
 TEST_F(ScheduledTasksViewTest, AFirstFailedLoadOffersTryAgain)
 {
     ASSERT_TRUE(test::pumpUntil([&] { return !loads.calls.isEmpty(); }));
-    loads.calls.last().reply.fail(std::make_exception_ptr(
-        APIError(apierror::HTTPError{.statusCode = 500, .message = u8("Refused")})));
+    loads.calls.last().reply.fail(
+        std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = u8("Refused")})));
     test::pumpEvents();
     EXPECT_TRUE(view->findChild<QWidget *>(u8("automations-unavailable"))->isVisible());
     EXPECT_FALSE(view->findChild<QAbstractButton *>(u8("automations-show-inactive"))->isVisible());

@@ -30,7 +30,7 @@ class AlongsideApprovalSpotTest : public ::testing::Test
 protected:
     AlongsideApprovalSpotTest()
         : approvals([] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); },
-                    [this](double, std::function<void()> action) { scheduled.append(std::move(action)); }, 3)
+            [this](double, std::function<void()> action) { scheduled.append(std::move(action)); }, 3)
     {
         window.setAutoFillBackground(true);
         auto *column = new QVBoxLayout(&window);
@@ -52,12 +52,12 @@ protected:
             .isAnswered = [this](const AlongsideApproval &a) { return answered.contains(a.id); },
             .onApprove = [this](const AlongsideApproval &a) { calls.append(QStringLiteral("approve ") + a.id); },
             .onDeny = [this](const AlongsideApproval &a) { calls.append(QStringLiteral("deny ") + a.id); },
-            .onChoose = [this](const AlongsideApproval &a, const QString &c) {
-                calls.append(QStringLiteral("choose ") + a.id + u' ' + c);
-            },
-            .onAnswer = [this](const AlongsideApproval &a, const ApprovalCardAction &action) {
-                calls.append(QStringLiteral("answer ") + a.id + u' ' + action.choice);
-            },
+            .onChoose = [this](const AlongsideApproval &a,
+                            const QString &c) { calls.append(QStringLiteral("choose ") + a.id + u' ' + c); },
+            .onAnswer =
+                [this](const AlongsideApproval &a, const ApprovalCardAction &action) {
+                    calls.append(QStringLiteral("answer ") + a.id + u' ' + action.choice);
+                },
             .onWrite = [this](const AlongsideApproval &a) { calls.append(QStringLiteral("write ") + a.id); },
         };
     }
@@ -126,7 +126,8 @@ TEST_F(AlongsideApprovalSpotTest, NothingShowsWithoutAnApprovalAndTheLinkCountsT
     EXPECT_EQ(spot->nextLink()->text(), QStringLiteral("1 more waiting"));
     EXPECT_EQ(spot->nextLink()->accessibleDescription(), QStringLiteral("Shows the next approval"));
 
-    approvals.update({spotTurn(QStringLiteral("a#1")), spotTurn(QStringLiteral("b#1")), spotTurn(QStringLiteral("c#1"))});
+    approvals.update(
+        {spotTurn(QStringLiteral("a#1")), spotTurn(QStringLiteral("b#1")), spotTurn(QStringLiteral("c#1"))});
     settle();
     EXPECT_EQ(spot->nextLink()->text(), QStringLiteral("2 more waiting"));
     finishMotion();
@@ -151,9 +152,11 @@ TEST_F(AlongsideApprovalSpotTest, OnlyKeyQuestionsOfferAWrittenAnswer)
     };
     const Case cases[] = {
         {spotTurn(QStringLiteral("t#1")), false},
-        {test::approvalFrom(QStringLiteral("memory:m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m")}), false},
+        {test::approvalFrom(QStringLiteral("memory:m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m")}),
+            false},
         {spotSlackDraft(), false},
-        {test::approvalFrom(QStringLiteral("key-question:k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k")}), true},
+        {test::approvalFrom(QStringLiteral("key-question:k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k")}),
+            true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.approval.id.toStdString());

@@ -37,10 +37,11 @@ protected:
             [](double, std::function<void()>) {}, 3, &home);
         model = new AlongsideApprovalsSlotModel(
             AlongsideApprovalsSlotModel::Dependencies{
-                .answerAlongside = [this](AlongsideApproval approval, bool approve) {
-                    sent << approval.id + (approve ? QStringLiteral(" approve") : QStringLiteral(" deny"));
-                    return pendingAnswer.wait();
-                },
+                .answerAlongside =
+                    [this](AlongsideApproval approval, bool approve) {
+                        sent << approval.id + (approve ? QStringLiteral(" approve") : QStringLiteral(" deny"));
+                        return pendingAnswer.wait();
+                    },
                 .answerAlongsideAction = [this](AlongsideApproval, ApprovalCardAction) { return pendingAnswer.wait(); },
                 .refusalText = [](const AlongsideApproval &) { return std::optional<QString>(); },
                 .memoryProposals = *stores.memory,
@@ -89,7 +90,8 @@ protected:
 
 TEST_F(AlongsideApprovalsSlotTest, OutsideAHostItDrawsNothing)
 {
-    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    approvals->update(
+        {sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
     AlongsideApprovalsSlot *slot = placeSlot();
     EXPECT_FALSE(slot->spot());
     EXPECT_FALSE(slot->isVisible());
@@ -98,7 +100,8 @@ TEST_F(AlongsideApprovalsSlotTest, OutsideAHostItDrawsNothing)
 TEST_F(AlongsideApprovalsSlotTest, ShowsTheCardAtTheBottomTrailingCornerAndAnswersIt)
 {
     publish();
-    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    approvals->update(
+        {sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
     AlongsideApprovalsSlot *slot = placeSlot(900, 80);
     ASSERT_TRUE(slot->spot());
     EXPECT_TRUE(slot->isVisible());
@@ -127,7 +130,8 @@ TEST_F(AlongsideApprovalsSlotTest, ShowsTheCardAtTheBottomTrailingCornerAndAnswe
 TEST_F(AlongsideApprovalsSlotTest, TheKeyboardIsHeldWhileAnAnswerIsSentAndGivenBackToTheCardAskingAgain)
 {
     publish();
-    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    approvals->update(
+        {sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
     AlongsideApprovalsSlot *slot = placeSlot(900, 80);
     ASSERT_TRUE(slot->spot());
     QApplication::setActiveWindow(&home);
@@ -178,7 +182,8 @@ TEST_F(AlongsideApprovalsSlotTest, ACardOverTheConversationsColumnAsksForRoomBen
     }
 
     publish();
-    approvals->update({sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
+    approvals->update(
+        {sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")})});
     AlongsideApprovalsSlot *slot = placeSlot(900, 80);
     int changes = 0;
     QObject::connect(slot, &AlongsideApprovalsSlot::reservedHeightChanged, [&] { ++changes; });
@@ -197,10 +202,12 @@ TEST_F(AlongsideApprovalsSlotTest, ACardOverTheConversationsColumnAsksForRoomBen
 TEST_F(AlongsideApprovalsSlotTest, CollapsedTheCardTellsWhereItIsFromAndWhatItAsksInTwoLinesAndOffersNoAnswer)
 {
     publish();
-    AlongsideApproval elsewhere = sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
+    AlongsideApproval elsewhere =
+        sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
     elsewhere.threadId = QStringLiteral("t-planning");
     approvals->setOpenThread(QStringLiteral("t-reading"));
-    approvals->update({elsewhere, sourceApproval(QStringLiteral("n"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-2")})});
+    approvals->update(
+        {elsewhere, sourceApproval(QStringLiteral("n"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-2")})});
     AlongsideApprovalsSlot *slot = placeSlot(900, 80);
     slot->setColumnWidth(680);
     const int whole = slot->roomFor(false);
@@ -222,7 +229,8 @@ TEST_F(AlongsideApprovalsSlotTest, CollapsedTheCardTellsWhereItIsFromAndWhatItAs
     EXPECT_FALSE(slot->spot()->nextLink()->isVisible());
     const auto *source = folded->findChild<QLabel *>(QStringLiteral("approval-source"));
     ASSERT_TRUE(source);
-    EXPECT_TRUE(source->text().startsWith(QStringLiteral("From another thread: Reading list"))) << source->text().toStdString();
+    EXPECT_TRUE(source->text().startsWith(QStringLiteral("From another thread: Reading list")))
+        << source->text().toStdString();
     EXPECT_EQ(source->textFormat(), Qt::PlainText);
     saveGrab(home, QStringLiteral("AlongsideApprovalsSlot-collapsed"));
 

@@ -89,11 +89,12 @@ TEST(ApprovalBlockContent, OutcomeLinesHaveTheirSymbolAndText)
     EXPECT_EQ(outcomeLine({.kind = Kind::approved}), (OutcomeLine{check, QStringLiteral("Approved")}));
     EXPECT_EQ(outcomeLine({.kind = Kind::denied}), (OutcomeLine{cross, QStringLiteral("Denied")}));
     EXPECT_EQ(outcomeLine({.kind = Kind::answered}), (OutcomeLine{check, QStringLiteral("Answered")}));
-    EXPECT_EQ(outcomeLine({.kind = Kind::noLongerWaiting}), (OutcomeLine{std::nullopt, QStringLiteral("No longer waiting")}));
+    EXPECT_EQ(outcomeLine({.kind = Kind::noLongerWaiting}),
+        (OutcomeLine{std::nullopt, QStringLiteral("No longer waiting")}));
     EXPECT_EQ(outcomeLine({.kind = Kind::chose, .choice = QStringLiteral("Run once"), .denied = false}),
-              (OutcomeLine{check, QStringLiteral("Run once")}));
+        (OutcomeLine{check, QStringLiteral("Run once")}));
     EXPECT_EQ(outcomeLine({.kind = Kind::chose, .choice = QStringLiteral("Never"), .denied = true}),
-              (OutcomeLine{cross, QStringLiteral("Never")}));
+        (OutcomeLine{cross, QStringLiteral("Never")}));
 }
 
 TEST(ApprovalBlockContent, TheFirstArrangementThatFitsIsTaken)

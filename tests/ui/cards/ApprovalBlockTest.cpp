@@ -36,7 +36,8 @@ struct ApprovalBlockCalls
             .onApprove = [this] { calls.append(QStringLiteral("approve")); },
             .onDeny = [this] { calls.append(QStringLiteral("deny")); },
             .onChoose = [this](const QString &choice) { calls.append(QStringLiteral("choose ") + choice); },
-            .onAnswer = [this](const ApprovalCardAction &action) { calls.append(QStringLiteral("answer ") + action.id); },
+            .onAnswer =
+                [this](const ApprovalCardAction &action) { calls.append(QStringLiteral("answer ") + action.id); },
             .onWrite = {},
         };
         if (withWrite)
@@ -49,8 +50,7 @@ struct ApprovalBlockCalls
 class ApprovalBlockTest : public ::testing::Test
 {
 protected:
-    ApprovalBlock &place(ApprovalBlockInputs inputs, bool showsDetails = false, int width = 420,
-                         bool withWrite = false)
+    ApprovalBlock &place(ApprovalBlockInputs inputs, bool showsDetails = false, int width = 420, bool withWrite = false)
     {
         window = std::make_unique<QWidget>();
         window->setAutoFillBackground(true);
@@ -125,11 +125,11 @@ TEST_F(ApprovalBlockTest, TheControlsOfferedFollowAnswersChoicesAndApproval)
         {"approve and deny", 0, {}, true, {QStringLiteral("approve"), QStringLiteral("deny")}},
         {"deny only", 0, {}, false, {QStringLiteral("deny")}},
         {"two answers", 2, {}, true,
-         {QStringLiteral("approval-action:a:once"), QStringLiteral("approval-action:a:session")}},
+            {QStringLiteral("approval-action:a:once"), QStringLiteral("approval-action:a:session")}},
         {"two answers and choices: the choices", 2, {yes}, true, {QStringLiteral("choice-Yes")}},
         {"three answers beat choices", 3, {yes}, true,
-         {QStringLiteral("approval-action:a:once"), QStringLiteral("approval-action:a:session"),
-          QStringLiteral("approval-action:a:always")}},
+            {QStringLiteral("approval-action:a:once"), QStringLiteral("approval-action:a:session"),
+                QStringLiteral("approval-action:a:always")}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,17 +160,18 @@ TEST_F(ApprovalBlockTest, EachControlCallsItsActionOnceWithItsArgument)
 
     approval.choices.clear();
     approval.answers = {test::cardAction(QStringLiteral("once"), QStringLiteral("Run once"), true),
-                        test::cardAction(QStringLiteral("deny"), QStringLiteral("Don't run"))};
+        test::cardAction(QStringLiteral("deny"), QStringLiteral("Don't run"))};
     card->setInputs({.approval = approval});
     settle();
     QTest::mouseClick(button(QStringLiteral("approval-action:a:deny")), Qt::LeftButton);
-    EXPECT_EQ(calls.calls, (QStringList{QStringLiteral("approve"), QStringLiteral("deny"), QStringLiteral("write"),
-                                        QStringLiteral("choose Friday"), QStringLiteral("answer approval-action:a:deny")}));
+    EXPECT_EQ(calls.calls,
+        (QStringList{QStringLiteral("approve"), QStringLiteral("deny"), QStringLiteral("write"),
+            QStringLiteral("choose Friday"), QStringLiteral("answer approval-action:a:deny")}));
     // A primary action is the filled button; each names the question.
     EXPECT_NE(button<PrimaryButton>(QStringLiteral("approval-action:a:once")), nullptr);
     EXPECT_NE(button<SecondaryButton>(QStringLiteral("approval-action:a:deny")), nullptr);
     EXPECT_EQ(button(QStringLiteral("approval-action:a:once"))->accessibleName(),
-              QStringLiteral("Run once: Run the deploy script?"));
+        QStringLiteral("Run once: Run the deploy script?"));
 }
 
 TEST_F(ApprovalBlockTest, DisabledActionsLeaveOnlyTheDetailsToggleWorking)
@@ -228,7 +229,7 @@ TEST_F(ApprovalBlockTest, TheDetailsToggleExpandsTheSummaryAndShowsTheToolWhileA
 
     // Settled: the tool block goes, though the details stay open.
     card->setInputs({.approval = approval,
-                     .phase = {.kind = Kind::answered, .outcome = {.kind = AlongsideApprovalsOutcome::Kind::approved}}});
+        .phase = {.kind = Kind::answered, .outcome = {.kind = AlongsideApprovalsOutcome::Kind::approved}}});
     settle();
     EXPECT_TRUE(card->showsDetails());
     EXPECT_FALSE(shown(QStringLiteral("approval-tool")));
@@ -251,13 +252,14 @@ TEST_F(ApprovalBlockTest, SettledCardsShowTheirOutcomeInsteadOfControlsAndErrors
         {Kind::answered, {.kind = Outcome::Kind::answered}, QStringLiteral("checkmark"), QStringLiteral("Answered")},
         {Kind::leaving, {.kind = Outcome::Kind::noLongerWaiting}, QVariant(), QStringLiteral("No longer waiting")},
         {Kind::answered, {.kind = Outcome::Kind::chose, .choice = QStringLiteral("Never <i>"), .denied = true},
-         QStringLiteral("xmark"), QStringLiteral("Never <i>")},
+            QStringLiteral("xmark"), QStringLiteral("Never <i>")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        place({.approval = test::turnApproval(), .phase = {.kind = c.phase, .outcome = c.outcome},
-               .errorText = QStringLiteral("Couldn't confirm your answer. Try again.")},
-              true, 420, true);
+        place({.approval = test::turnApproval(),
+                  .phase = {.kind = c.phase, .outcome = c.outcome},
+                  .errorText = QStringLiteral("Couldn't confirm your answer. Try again.")},
+            true, 420, true);
         EXPECT_TRUE(shown(QStringLiteral("approval-outcome")));
         EXPECT_FALSE(shown(QStringLiteral("approval-controls")));
         EXPECT_FALSE(shown(QStringLiteral("write-answer")));
@@ -335,9 +337,11 @@ TEST_F(ApprovalBlockTest, APlanPreviewsItsTitleAndOpensInABoundedPlanText)
     AlongsideApproval approval = test::turnApproval();
     approval.isPlan = true;
     approval.question = QStringLiteral("Approve this plan?");
-    approval.summary = QStringLiteral("## Tidy the release\n- update notes\n- tag\n\n![diagram](https://example.com/d.png)");
+    approval.summary =
+        QStringLiteral("## Tidy the release\n- update notes\n- tag\n\n![diagram](https://example.com/d.png)");
     place({.approval = approval});
-    EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("approval-summary"))->text(), QStringLiteral("Tidy the release"));
+    EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("approval-summary"))->text(),
+        QStringLiteral("Tidy the release"));
 
     QTest::mouseClick(button(QStringLiteral("details")), Qt::LeftButton);
     settle();

@@ -12,13 +12,13 @@ namespace quorell {
 namespace {
 
 ApprovalRecordViewModel approvalRecord(bool approved, std::optional<QString> device = std::nullopt,
-                                       std::optional<int> days = std::nullopt)
+    std::optional<int> days = std::nullopt)
 {
     return {.id = QStringLiteral("approval-record:1"),
-            .subject = QStringLiteral("Deploy <main> & tag"),
-            .approved = approved,
-            .device = std::move(device),
-            .declinedAutomaticallyAfterDays = days};
+        .subject = QStringLiteral("Deploy <main> & tag"),
+        .approved = approved,
+        .device = std::move(device),
+        .declinedAutomaticallyAfterDays = days};
 }
 
 TEST(ApprovalRecordLine, TextLabelAndSymbolFollowTheRecord)
@@ -33,16 +33,17 @@ TEST(ApprovalRecordLine, TextLabelAndSymbolFollowTheRecord)
     const QString mac = QStringLiteral("your computer");
     const Case cases[] = {
         {approvalRecord(true), QStringLiteral("You approved <b>Deploy &lt;main&gt; &amp; tag</b>"),
-         QStringLiteral("You approved: Deploy <main> & tag"), QStringLiteral("checkmark.circle")},
-        {approvalRecord(false, mac), QStringLiteral("You denied <b>Deploy &lt;main&gt; &amp; tag</b> · on your computer"),
-         QStringLiteral("You denied: Deploy <main> & tag, on your computer"), QStringLiteral("xmark.circle")},
+            QStringLiteral("You approved: Deploy <main> & tag"), QStringLiteral("checkmark.circle")},
+        {approvalRecord(false, mac),
+            QStringLiteral("You denied <b>Deploy &lt;main&gt; &amp; tag</b> · on your computer"),
+            QStringLiteral("You denied: Deploy <main> & tag, on your computer"), QStringLiteral("xmark.circle")},
         {approvalRecord(false, std::nullopt, 1), QStringLiteral("Declined automatically after 1 day"),
-         QStringLiteral("Declined automatically after 1 day"), QStringLiteral("xmark.circle")},
+            QStringLiteral("Declined automatically after 1 day"), QStringLiteral("xmark.circle")},
         {approvalRecord(false, mac, 0), QStringLiteral("Declined automatically after 0 days"),
-         QStringLiteral("Declined automatically after 0 days"), QStringLiteral("xmark.circle")},
+            QStringLiteral("Declined automatically after 0 days"), QStringLiteral("xmark.circle")},
         // The automatic text replaces everything but the symbol.
         {approvalRecord(true, mac, 2), QStringLiteral("Declined automatically after 2 days"),
-         QStringLiteral("Declined automatically after 2 days"), QStringLiteral("checkmark.circle")},
+            QStringLiteral("Declined automatically after 2 days"), QStringLiteral("checkmark.circle")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label.toStdString());

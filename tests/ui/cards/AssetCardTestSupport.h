@@ -85,7 +85,10 @@ public:
 class ScriptedAssetLibrary final : public AssetLibraryLoading
 {
 public:
-    QCoro::Task<QList<Asset>> listAssets(QString, AssetListFilter, CancellationToken) override { return none<QList<Asset>>(); }
+    QCoro::Task<QList<Asset>> listAssets(QString, AssetListFilter, CancellationToken) override
+    {
+        return none<QList<Asset>>();
+    }
     QCoro::Task<Asset> performStatusAction(QString assetId, AssetAction action, CancellationToken token) override
     {
         actions.append({assetId, action});
@@ -146,7 +149,8 @@ public:
     AssetCardServices services()
     {
         return {
-            .fetchAsset = [this](QString id, CancellationToken token) { return fetches.fetch(std::move(id), std::move(token)); },
+            .fetchAsset = [this](QString id,
+                              CancellationToken token) { return fetches.fetch(std::move(id), std::move(token)); },
             .availability = availability,
             .library = library,
             .sendApps = sendApps,

@@ -83,8 +83,8 @@ TEST(AssetCollapsedTimelineRow, ATapExpandsOnceThenAnnounces)
 {
     test::RecordingAnnouncer announcer;
     QStringList events;
-    AssetCollapsedTimelineRow row(assetEntry(std::nullopt, std::nullopt), [&] { events.append(u"expand"_qs); },
-        announcer);
+    AssetCollapsedTimelineRow row(
+        assetEntry(std::nullopt, std::nullopt), [&] { events.append(u"expand"_qs); }, announcer);
     EXPECT_EQ(row.findChild<QWidget *>(u"asset-symbol"_qs)->property("symbol").toString(), u"shippingbox"_qs);
     row.resize(400, row.sizeHint().height());
     row.show();

@@ -25,18 +25,17 @@ struct DiscussionCardHarness
     explicit DiscussionCardHarness(QList<AssetAction> actions, bool busy = false, bool withLibrary = true,
         QList<AssetUnavailableApp> unavailable = {})
         : card(
-              {
-                  .asset = testAsset(),
-                  .displayState = badge(AssetStatus::draft, AssetAvailability::readable()),
-                  .availability = AssetAvailability::readable(),
-                  .primaryActions = std::move(actions),
-                  .unavailableApps = std::move(unavailable),
-                  .isBusy = busy,
-                  .onAction = [this](const AssetAction &action) { chosen.append(action); },
-                  .onOpenInLibrary = withLibrary ? std::function<void()>([this] { ++opened; })
-                                                 : std::function<void()>(),
-              },
-              views, {testWyrle(QStringLiteral("w-personal"), true)})
+            {
+                .asset = testAsset(),
+                .displayState = badge(AssetStatus::draft, AssetAvailability::readable()),
+                .availability = AssetAvailability::readable(),
+                .primaryActions = std::move(actions),
+                .unavailableApps = std::move(unavailable),
+                .isBusy = busy,
+                .onAction = [this](const AssetAction &action) { chosen.append(action); },
+                .onOpenInLibrary = withLibrary ? std::function<void()>([this] { ++opened; }) : std::function<void()>(),
+            },
+            views, {testWyrle(QStringLiteral("w-personal"), true)})
     {
         card.resize(560, card.sizeHint().height());
         card.show();
@@ -46,8 +45,8 @@ struct DiscussionCardHarness
     QStringList buttonTitles() const
     {
         QStringList titles;
-        for (const QAbstractButton *button : card.findChild<AssetFittingRow *>()->findChildren<QAbstractButton *>(
-                 QString(), Qt::FindDirectChildrenOnly))
+        for (const QAbstractButton *button :
+            card.findChild<AssetFittingRow *>()->findChildren<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly))
             titles.append(button->text());
         return titles;
     }
@@ -120,8 +119,9 @@ TEST(AssetDiscussionCard, CustodyLineNamesTheLibraryFromTheAssetsWyrle)
 TEST(AssetDiscussionCard, OnlyCopyReferenceAndApproveGetButtons)
 {
     const AssetAction approve = AssetAction::of(K::approve);
-    DiscussionCardHarness plain({AssetAction::of(K::sendBack), AssetAction::of(K::propose),
-        AssetAction::of(K::archive), AssetAction::of(K::unarchive)}, false, false);
+    DiscussionCardHarness plain({AssetAction::of(K::sendBack), AssetAction::of(K::propose), AssetAction::of(K::archive),
+                                    AssetAction::of(K::unarchive)},
+        false, false);
     EXPECT_EQ(plain.buttonTitles(), QStringList{u"Copy Reference"_qs});
 
     DiscussionCardHarness offered({approve, AssetAction::of(K::sendBack)});

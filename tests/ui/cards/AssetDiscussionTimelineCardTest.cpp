@@ -46,7 +46,8 @@ protected:
     AssetDiscussionTimelineCard &make(qint64 reloadToken = 0, bool withCallbacks = false)
     {
         AssetDiscussionTimelineCard::Inputs inputs{
-            .viewModel = {.id = u"asset:e1"_qs, .assetId = test::testAssetId,
+            .viewModel = {.id = u"asset:e1"_qs,
+                .assetId = test::testAssetId,
                 .assetType = AssetType{u"design_mockup"_qs}},
             .reloadToken = reloadToken,
         };
@@ -320,8 +321,11 @@ TEST_F(AssetDiscussionTimelineCardTest, AppSendsGoThroughTheCachedBindingOnly)
     EXPECT_TRUE(fixture.analytics.client.named(u"action_intent"_qs).isEmpty());
 
     WyrleConnectedApps apps;
-    apps.bindings.append(WyrleAppBinding{.provider = u"notion"_qs, .connectedAccountId = u"c1"_qs,
-        .displayName = u"Notion"_qs, .accountStatus = u"connected"_qs, .accessMode = WyrleAppAccessMode::readWrite});
+    apps.bindings.append(WyrleAppBinding{.provider = u"notion"_qs,
+        .connectedAccountId = u"c1"_qs,
+        .displayName = u"Notion"_qs,
+        .accountStatus = u"connected"_qs,
+        .accessMode = WyrleAppAccessMode::readWrite});
     fixture.apps.insert(u"w-personal"_qs, apps);
     test::runTask(fixture.sendApps.load(u"w-personal"_qs));
     shown.beginSend(D::notion, document);

@@ -15,8 +15,12 @@ const QString kHandoffSource = u"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"_qs;
 
 HandoffDispatchTimelineViewModel handoff(const QString &source, const QString &brief, bool reviewed)
 {
-    return {.id = u"handoff:1"_qs, .sourceAssetId = source, .briefAssetId = brief,
-        .sourceStatus = AssetStatus::approved, .sourceReviewed = reviewed, .destinationRoleId = u"role-1"_qs,
+    return {.id = u"handoff:1"_qs,
+        .sourceAssetId = source,
+        .briefAssetId = brief,
+        .sourceStatus = AssetStatus::approved,
+        .sourceReviewed = reviewed,
+        .destinationRoleId = u"role-1"_qs,
         .turnId = u"turn-9"_qs};
 }
 
@@ -37,8 +41,8 @@ TEST(HandoffDispatchTimelineRow, ButtonsFollowTheCallbacksAndTheDeepLinks)
     const auto openURL = [&](const QUrl &url) { urls.append(url); };
 
     // In-app opening shows both asset buttons even for ids without a link.
-    HandoffDispatchTimelineRow inApp(handoff(QString(), u"b1"_qs, true), [&](const QString &turn) { opened.append(turn); },
-        openAsset, openURL);
+    HandoffDispatchTimelineRow inApp(
+        handoff(QString(), u"b1"_qs, true), [&](const QString &turn) { opened.append(turn); }, openAsset, openURL);
     EXPECT_EQ(shownButtons(inApp), all);
     for (QAbstractButton *button : inApp.findChildren<QAbstractButton *>())
         QTest::mouseClick(button, Qt::LeftButton);

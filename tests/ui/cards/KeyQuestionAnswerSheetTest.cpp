@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         AlongsideApproval approval = test::approvalFrom(QStringLiteral("key-question:q1"),
-                                                         AlongsideApprovalKeyQuestionSource{QStringLiteral("q1")});
+            AlongsideApprovalKeyQuestionSource{QStringLiteral("q1")});
         approval.question = QStringLiteral("Which <b>region</b> should the backup go to?");
         sheet = std::make_unique<KeyQuestionAnswerSheet>(
             approval,
@@ -68,9 +68,9 @@ protected:
 
 TEST(KeyQuestionAnswerSheetLimit, CountsUnicodeScalarsOfTheTrimmedAnswer)
 {
-    const QString flag = QStringLiteral("\U0001F1EB\U0001F1F7");          // two scalars, one character
-    const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD");         // two scalars
-    const QString accented = QStringLiteral("e\u0301");                   // two scalars
+    const QString flag = QStringLiteral("\U0001F1EB\U0001F1F7");  // two scalars, one character
+    const QString thumb = QStringLiteral("\U0001F44D\U0001F3FD"); // two scalars
+    const QString accented = QStringLiteral("e\u0301");           // two scalars
     struct Case
     {
         QString text;
@@ -91,7 +91,7 @@ TEST(KeyQuestionAnswerSheetLimit, CountsUnicodeScalarsOfTheTrimmedAnswer)
         EXPECT_EQ(KeyQuestionAnswerSheet::isOverLimit(c.text), c.overLimit);
     }
     EXPECT_EQ(KeyQuestionAnswerSheet::trimmedAnswer(QStringLiteral("\n  first\n\nsecond \t\n")),
-              QStringLiteral("first\n\nsecond"));
+        QStringLiteral("first\n\nsecond"));
 }
 
 TEST_F(KeyQuestionAnswerSheetTest, SendFollowsTheTrimmedTextAndTheLimit)

@@ -67,10 +67,7 @@ protected:
         window.show();
         return *row;
     }
-    int requests() const
-    {
-        return backend.requests("GET", "/api/v1/github/pull-request-checks").size();
-    }
+    int requests() const { return backend.requests("GET", "/api/v1/github/pull-request-checks").size(); }
     // Lets the next 10 s wait end and the request after it be answered.
     void nextPoll()
     {

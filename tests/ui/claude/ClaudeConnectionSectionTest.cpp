@@ -39,7 +39,8 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(560, 220);
         auto *layout = new QVBoxLayout(window.get());
-        auto *section = new ClaudeConnectionSection(model,
+        auto *section = new ClaudeConnectionSection(
+            model,
             ClaudeConnectionSection::Services{.announcer = announcer, .activity = activity, .links = std::move(links)},
             [this](const QString &id) { connectedIds.append(id); }, window.get());
         layout->addWidget(section);
@@ -66,10 +67,7 @@ protected:
         return shown;
     }
 
-    QString statusLine() const
-    {
-        return window->findChild<QLabel *>(QStringLiteral("ClaudeConnectionStatus"))->text();
-    }
+    QString statusLine() const { return window->findChild<QLabel *>(QStringLiteral("ClaudeConnectionStatus"))->text(); }
 
     QAbstractButton &button(const QString &text) const
     {
@@ -105,8 +103,8 @@ TEST_F(ClaudeConnectionSectionTest, EachStateOffersItsOneAction)
         {"ready", signedInStatus, {}, QString::fromUtf8("Ready on this computer · Max"), {u"Connect Claude"_s}, false},
         {"connected", signedInStatus, boundHere, QStringLiteral("Connected"), {}, true},
         {"other computer", signedInStatus, elsewhere,
-            QStringLiteral("This connection runs on another computer. Sign in to Claude there."), {u"Use this computer"_s},
-            false},
+            QStringLiteral("This connection runs on another computer. Sign in to Claude there."),
+            {u"Use this computer"_s}, false},
         {"signed out", R"({"claude":{"installed":true,"signed_in":false}})", {},
             QStringLiteral("Claude isn't signed in on this computer."), {u"Sign in to Claude"_s}, false},
         {"claude missing", R"({"claude":{"installed":false}})", {},

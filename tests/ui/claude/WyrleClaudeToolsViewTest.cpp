@@ -81,9 +81,13 @@ TEST_F(WyrleClaudeToolsViewTest, ALoadedAllowanceShowsEverySection)
     harness.threads = {{.threadId = QStringLiteral("t1"), .title = QStringLiteral("Release plan"), .archived = false},
         {.threadId = QStringLiteral("t2"), .title = std::nullopt, .archived = true}};
     harness.always = {standingPermission("p1", "src"),
-        {.id = QStringLiteral("p2"), .kind = QStringLiteral("edit"), .folderId = QStringLiteral("gone"),
+        {.id = QStringLiteral("p2"),
+            .kind = QStringLiteral("edit"),
+            .folderId = QStringLiteral("gone"),
             .command = std::nullopt},
-        {.id = QStringLiteral("p3"), .kind = QStringLiteral("command"), .folderId = QStringLiteral("old"),
+        {.id = QStringLiteral("p3"),
+            .kind = QStringLiteral("command"),
+            .folderId = QStringLiteral("old"),
             .command = std::nullopt}};
     WyrleClaudeToolsView &page = showView();
     ASSERT_TRUE(pumpUntil([&] { return page.model().tools().always().size() == 3; }));
@@ -91,14 +95,14 @@ TEST_F(WyrleClaudeToolsViewTest, ALoadedAllowanceShowsEverySection)
     EXPECT_EQ(page.windowTitle(), QStringLiteral("Claude in Design"));
 
     const QStringList texts = shownTexts();
-    for (const QString &expected : {
-             QStringLiteral("Folders Claude Can Use"),
-             QString::fromUtf8("These are the folders in Settings → This Computer on the computer Claude runs on; add or "
-                               "remove folders there. A thread in Design picks one of the folders that are on."),
+    for (const QString &expected : {QStringLiteral("Folders Claude Can Use"),
+             QString::fromUtf8(
+                 "These are the folders in Settings → This Computer on the computer Claude runs on; add or "
+                 "remove folders there. A thread in Design picks one of the folders that are on."),
              QStringLiteral("Release plan"), QStringLiteral("Untitled"),
              QString::fromUtf8("Don’t Ask is on in this thread · Archived"),
-             QString::fromUtf8("Turning this off turns Don’t Ask off in every thread."),
-             QStringLiteral("github.com"), QStringLiteral("make"), QStringLiteral("in SRC"), QStringLiteral("Edit files"),
+             QString::fromUtf8("Turning this off turns Don’t Ask off in every thread."), QStringLiteral("github.com"),
+             QStringLiteral("make"), QStringLiteral("in SRC"), QStringLiteral("Edit files"),
              QStringLiteral("A command"), QStringLiteral("in OLD")}) {
         EXPECT_TRUE(std::any_of(texts.cbegin(), texts.cend(), [&](const QString &t) { return t.contains(expected); }))
             << expected.toStdString();
@@ -155,7 +159,7 @@ TEST_F(WyrleClaudeToolsViewTest, AFolderIsTurnedOffOnlyAfterTheConfirmation)
     saveGrab(*confirmation, QStringLiteral("WyrleClaudeToolsView-turn-off"));
 
     confirmation->button(QMessageBox::Cancel) ? confirmation->button(QMessageBox::Cancel)->click()
-                                             : confirmation->buttons().last()->click();
+                                              : confirmation->buttons().last()->click();
     pumpEvents();
     EXPECT_FALSE(page.model().turningOff());
     EXPECT_TRUE(harness.backend->changes.calls.isEmpty());
@@ -197,7 +201,8 @@ TEST_F(WyrleClaudeToolsViewTest, TheHostEntryAddsWithReturnAndAlertsWhatItRefuse
     QMessageBox *alert = nullptr;
     ASSERT_TRUE(pumpUntil([&] { return (alert = openBox(QStringLiteral("ClaudeToolsAlert"))) != nullptr; }));
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Claude"));
-    EXPECT_EQ(alert->text(), QString::fromUtf8("“localhost” isn’t a host name. Enter one like github.com or *.example.com."));
+    EXPECT_EQ(alert->text(),
+        QString::fromUtf8("“localhost” isn’t a host name. Enter one like github.com or *.example.com."));
     saveGrab(*alert, QStringLiteral("WyrleClaudeToolsView-alert"));
     alert->buttons().first()->click();
     pumpEvents();

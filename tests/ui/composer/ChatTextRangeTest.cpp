@@ -51,8 +51,7 @@ TEST(ChatTextRange, AReplacedTextCarriesTheSelectionOver)
                  {.location = 2, .length = 0}},
              {"a caret inside, past the new end", {.location = 4, .length = 0}, u"hello", u"hi",
                  {.location = 2, .length = 0}},
-             {"a selection stays", {.location = 1, .length = 3}, u"hello", u"help me",
-                 {.location = 1, .length = 3}},
+             {"a selection stays", {.location = 1, .length = 3}, u"hello", u"help me", {.location = 1, .length = 3}},
              {"a selection beyond the new text is cut", {.location = 1, .length = 4}, u"hello", u"hey",
                  {.location = 1, .length = 2}},
              {"a selection wholly beyond the new text", {.location = 3, .length = 2}, u"hello", u"a",
@@ -62,8 +61,7 @@ TEST(ChatTextRange, AReplacedTextCarriesTheSelectionOver)
              {"a stale caret past the old end counts as at the end", {.location = 40, .length = 0}, u"hello",
                  u"hello again", {.location = 11, .length = 0}},
          }) {
-        EXPECT_EQ(carriedSelection(c.selection, QStringView(c.oldText), QStringView(c.newText)), c.expected)
-            << c.what;
+        EXPECT_EQ(carriedSelection(c.selection, QStringView(c.oldText), QStringView(c.newText)), c.expected) << c.what;
     }
 }
 

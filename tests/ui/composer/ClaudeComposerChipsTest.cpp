@@ -202,7 +202,9 @@ TEST_F(ClaudeComposerChipsTest, ChoosingHandsOverTheRowsSettingsAndShowsOnlyWhat
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(plan).center());
     ASSERT_EQ(log.chosen.size(), 1);
     EXPECT_EQ(log.chosen[0],
-        (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("opus"), .permissions = u8("plan_first"),
+        (ThreadClaude{.providerAccountId = u8("mac-1"),
+            .model = u8("opus"),
+            .permissions = u8("plan_first"),
             .folder = ClaudeFolder{.id = u8("f1"), .name = u8("Site")}}));
     EXPECT_FALSE(menu.isVisible());
     // The owner has not handed a new value back: the old choice stays ticked.

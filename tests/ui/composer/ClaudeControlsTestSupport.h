@@ -28,8 +28,8 @@ inline ComposerClaude claudeControlsMacValue(ClaudeControlsLog &log, const char 
     saved.folder = ClaudeFolder{.id = u8("f1"), .name = u8("Site")};
     ComposerClaude claude{.choice = claudeFixtureChoice("mac-1", saved)};
     claude.choice.accounts.onHere = {u8("mac-1"), u8("key-1")};
-    claude.choice.allowance = ClaudeToolsAllowance{
-        .folders = {ClaudeFolder{.id = u8("f1"), .name = u8("Site")}, ClaudeFolder{.id = u8("f2"), .name = u8("Notes")}},
+    claude.choice.allowance = ClaudeToolsAllowance{.folders = {ClaudeFolder{.id = u8("f1"), .name = u8("Site")},
+                                                       ClaudeFolder{.id = u8("f2"), .name = u8("Notes")}},
         .dontAsk = true};
     claude.onChoose = [&log](const ThreadClaude &settings) {
         log.chosen.append(settings);

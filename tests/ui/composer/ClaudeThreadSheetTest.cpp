@@ -94,7 +94,8 @@ TEST_F(ClaudeThreadSheetTest, TheMacShowsModelAndEffortThenPermissionsAndFolderT
     EXPECT_EQ(labelText("claude-sheet-usage-header"), u8("Usage"));
     EXPECT_EQ(labelText("claude-sheet-usage-footer"), claude.usage.footnote());
     QStringList readings;
-    for (ClaudeSheetLine *line : shown.findChild<QWidget *>(u8("claude-sheet-usage"))->findChildren<ClaudeSheetLine *>())
+    for (ClaudeSheetLine *line :
+        shown.findChild<QWidget *>(u8("claude-sheet-usage"))->findChildren<ClaudeSheetLine *>())
         readings.append(line->accessibleName());
     EXPECT_EQ(readings,
         (QStringList{u8("This thread’s context, ") + claude.usage.readings[0].detail(claude.usage),
@@ -132,10 +133,12 @@ TEST_F(ClaudeThreadSheetTest, DontAskAndNewValuesShowInTheOpenSheet)
     ComposerClaude next = claudeControlsMacValue(log, "dont_ask");
     next.usage = claudeSheetUsage();
     sheet->setClaude(next);
-    auto *line = sheet->findChild<ClaudeControlButton *>(u8("claude-sheet-permissions"))->findChild<ClaudeSheetLine *>();
+    auto *line =
+        sheet->findChild<ClaudeControlButton *>(u8("claude-sheet-permissions"))->findChild<ClaudeSheetLine *>();
     EXPECT_EQ(line->value(), u8("Don’t Ask"));
     EXPECT_TRUE(line->isHot());
-    EXPECT_EQ(accessibleText(sheet->findChild<ClaudeControlButton *>(u8("claude-sheet-permissions")), QAccessible::Value),
+    EXPECT_EQ(
+        accessibleText(sheet->findChild<ClaudeControlButton *>(u8("claude-sheet-permissions")), QAccessible::Value),
         u8("Don’t Ask, on"));
     ASSERT_NE(sheet->findChild<QWidget *>(u8("claude-sheet-usage")), nullptr);
     grabAndSave(*sheet, u8("ClaudeThreadSheetDontAsk"));
@@ -151,8 +154,9 @@ TEST_F(ClaudeThreadSheetTest, AReadingLeavesWhenItsWindowResetsAndTheSectionWith
     ComposerClaude claude = claudeControlsMacValue(log);
     claude.usage = claudeSheetUsage();
     claude.usage.readings.removeFirst();
-    claude.usage.readings.append(ClaudeUsage::Reading{
-        .kind = ClaudeUsage::Reading::Kind::week, .fraction = 0.2, .resetsAt = claudeSheetNow.addSecs(7200)});
+    claude.usage.readings.append(ClaudeUsage::Reading{.kind = ClaudeUsage::Reading::Kind::week,
+        .fraction = 0.2,
+        .resetsAt = claudeSheetNow.addSecs(7200)});
     openSheet(claude);
     const auto readingCount = [this] {
         const QWidget *usage = sheet->findChild<QWidget *>(u8("claude-sheet-usage"));
@@ -202,10 +206,11 @@ protected:
     bool isOpen = false;
     ClaudeSheetChip *chip = new ClaudeSheetChip(28, appCaption(nullptr),
         Binding<bool>{.get = [this] { return isOpen; },
-            .set = [this](const bool &open) {
-                isOpen = open;
-                log.events.append(open ? u8("isOpen on") : u8("isOpen off"));
-            }},
+            .set =
+                [this](const bool &open) {
+                    isOpen = open;
+                    log.events.append(open ? u8("isOpen on") : u8("isOpen off"));
+                }},
         clock);
 };
 

@@ -31,9 +31,11 @@ const QDateTime chipTestNow(QDate(2026, 12, 18), QTime(10, 0));
 ClaudeUsage chipTestUsage(double context, double fiveHour, double week)
 {
     return ClaudeUsage{.readings = {ClaudeUsage::Reading{.kind = Kind::context, .fraction = context},
-                           ClaudeUsage::Reading{.kind = Kind::fiveHour, .fraction = fiveHour,
+                           ClaudeUsage::Reading{.kind = Kind::fiveHour,
+                               .fraction = fiveHour,
                                .resetsAt = QDateTime(QDate(2026, 12, 18), QTime(15, 45))},
-                           ClaudeUsage::Reading{.kind = Kind::week, .fraction = week,
+                           ClaudeUsage::Reading{.kind = Kind::week,
+                               .fraction = week,
                                .resetsAt = QDateTime(QDate(2026, 12, 21), QTime(9, 0))}},
         .now = chipTestNow};
 }
@@ -79,13 +81,13 @@ TEST_F(ClaudeUsageChipTest, TheComposerChipShowsTheHottestReadingInTheErrorColou
     const QImage hot = test::grabAndSave(*window, QStringLiteral("ClaudeUsageChip-hot"));
     const QPoint pieCentre = pie->mapTo(window.get(), pie->rect().center() + QPoint(2, 2));
     const QColor drawn = hot.pixelColor(pieCentre);
-    EXPECT_GT(drawn.red(), drawn.blue() + 40) << "the pie in the error colour, drawn "
-                                              << drawn.name().toStdString();
+    EXPECT_GT(drawn.red(), drawn.blue() + 40) << "the pie in the error colour, drawn " << drawn.name().toStdString();
     EXPECT_EQ(chip.hint(), QStringLiteral("Shows what Claude reported"));
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&chip);
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Claude usage"));
-    EXPECT_TRUE(accessible->text(QAccessible::Value).startsWith(QStringLiteral("5-hour limit 85 percent, resets 3:45")));
+    EXPECT_TRUE(
+        accessible->text(QAccessible::Value).startsWith(QStringLiteral("5-hour limit 85 percent, resets 3:45")));
 
     ClaudeUsageChip::Inputs cool = chip.inputs();
     cool.chip = *chipTestUsage(0.3, 0.2, 0.1).chip();
@@ -105,7 +107,8 @@ TEST_F(ClaudeUsageChipTest, AClickOpensThePopoverUnlessASheetTakesIt)
     auto *popover = chip.popover()->findChild<ClaudeUsagePopover *>();
     ASSERT_NE(popover, nullptr);
     for (const char *kind : {"context", "fiveHour", "week"})
-        EXPECT_NE(popover->findChild<QWidget *>(QStringLiteral("claudeUsageRow-") + QLatin1String(kind)), nullptr) << kind;
+        EXPECT_NE(popover->findChild<QWidget *>(QStringLiteral("claudeUsageRow-") + QLatin1String(kind)), nullptr)
+            << kind;
     EXPECT_EQ(popover->width(), 300);
     const QImage image = test::grabAndSave(*popover, QStringLiteral("ClaudeUsagePopover"));
     // The five-hour bar at 79.5 % rounds to 80: drawn in the error colour.
@@ -113,8 +116,8 @@ TEST_F(ClaudeUsageChipTest, AClickOpensThePopoverUnlessASheetTakesIt)
     const QWidget *bar = row->findChild<QWidget *>(QStringLiteral("claudeUsageBar"));
     const QPoint inBar = bar->mapTo(popover, QPoint(10, bar->height() / 2));
     EXPECT_EQ(image.pixelColor(inBar).rgb(), stoneColor(StoneColor::error, *popover).rgb());
-    const QWidget *contextBar =
-        popover->findChild<QWidget *>(QStringLiteral("claudeUsageRow-context"))->findChild<QWidget *>(QStringLiteral("claudeUsageBar"));
+    const QWidget *contextBar = popover->findChild<QWidget *>(QStringLiteral("claudeUsageRow-context"))
+                                    ->findChild<QWidget *>(QStringLiteral("claudeUsageBar"));
     EXPECT_EQ(image.pixelColor(contextBar->mapTo(popover, QPoint(10, 2))).rgb(),
         stoneColor(StoneColor::accent, *popover).rgb());
 

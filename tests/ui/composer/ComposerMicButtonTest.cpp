@@ -23,7 +23,9 @@ protected:
 
     ComposerMicInputs inputs(bool recording, bool busy = false, bool disabled = false)
     {
-        return ComposerMicInputs{.isRecordingVoice = recording, .isVoiceBusy = busy, .isMicDisabled = disabled,
+        return ComposerMicInputs{.isRecordingVoice = recording,
+            .isVoiceBusy = busy,
+            .isMicDisabled = disabled,
             .onClick = [this] { ++clicks; }};
     }
 

@@ -77,12 +77,12 @@ protected:
     {
         const Role ada = recipientRowRole(QStringLiteral("r1"), QStringLiteral("Ada"), QStringLiteral("claude-x"));
         const Role grace = recipientRowRole(QStringLiteral("r2"), QStringLiteral("Grace & Co"), QStringLiteral(""));
-        return ComposerRecipientRowInputs{.recipient = ComposerRecipient{.agentName = QStringLiteral("Ada"),
-                                              .agent = ada,
-                                              .agents = {ada, grace},
-                                              .onChoose = [this](const Role &role) { chosen.append(role.id); },
-                                              .handoffs = ComposerHandoffs{
-                                                  .isOn = false, .set = [this](bool on) { sets.append(on); }}}};
+        return ComposerRecipientRowInputs{
+            .recipient = ComposerRecipient{.agentName = QStringLiteral("Ada"),
+                .agent = ada,
+                .agents = {ada, grace},
+                .onChoose = [this](const Role &role) { chosen.append(role.id); },
+                .handoffs = ComposerHandoffs{.isOn = false, .set = [this](bool on) { sets.append(on); }}}};
     }
 
     test::FakeClock clock;

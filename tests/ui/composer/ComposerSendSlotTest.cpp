@@ -103,7 +103,8 @@ TEST_F(ComposerSendSlotTest, ABlockerOffersItsFixInPlaceOfSendAndStop)
 {
     ComposerSendSlotInputs in = running(QString());
     in.sendBlocker = ComposerSendBlocker{.message = QStringLiteral("Connect an AI to send to an agent."),
-        .actionLabel = QStringLiteral("Connect…"), .action = [this] { calls << QStringLiteral("connect"); }};
+        .actionLabel = QStringLiteral("Connect…"),
+        .action = [this] { calls << QStringLiteral("connect"); }};
     slot->setInputs(in);
     ComposerSlotButton *setup = shownSlotButton(*slot);
     EXPECT_EQ(setup->objectName(), QStringLiteral("composer-provider-setup"));
@@ -142,7 +143,8 @@ TEST_F(ComposerSendSlotTest, TheFilledSquareIsTheButtonFillAndDimsWhenDisabled)
         ComposerSendSlotInputs face = running(variant == 1 ? QStringLiteral("hi") : QString());
         if (variant == 2)
             face.sendBlocker = ComposerSendBlocker{.message = QStringLiteral("m"),
-                .actionLabel = QStringLiteral("Connect…"), .action = {}};
+                .actionLabel = QStringLiteral("Connect…"),
+                .action = {}};
         each->setInputs(face);
         row->addWidget(each);
     }

@@ -94,7 +94,8 @@ TEST_F(DraftSubmittedMessageViewTest, LetsTheScreenBehindShowAboveAShortMessage)
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *shown = new DraftSubmittedMessageView(services(), {.text = QStringLiteral("Plan it"), .isCreatingThread = false});
+    auto *shown =
+        new DraftSubmittedMessageView(services(), {.text = QStringLiteral("Plan it"), .isCreatingThread = false});
     layout->addWidget(new Panel(shown, 0, 0));
     window.resize(600, 300);
     window.show();

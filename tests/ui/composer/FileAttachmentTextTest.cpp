@@ -35,8 +35,13 @@ TEST(FileAttachmentText, DetailItemsAppearOnlyWithTheirData)
 {
     const auto detail = [](std::optional<qint64> size, std::optional<qint64> width, std::optional<qint64> height,
                             std::optional<QString> mime) {
-        return FileAttachmentDetail{.id = QStringLiteral("f1"), .name = QStringLiteral("a.png"), .mimeType = mime,
-            .sizeBytes = size, .width = width, .height = height, .url = std::nullopt};
+        return FileAttachmentDetail{.id = QStringLiteral("f1"),
+            .name = QStringLiteral("a.png"),
+            .mimeType = mime,
+            .sizeBytes = size,
+            .width = width,
+            .height = height,
+            .url = std::nullopt};
     };
     const QString png = QStringLiteral("image/png");
     EXPECT_EQ(fileAttachmentDetailItems(detail(1'234'567, 1920, 1080, png)),
@@ -62,7 +67,8 @@ TEST(FileAttachmentText, OnlyAnExactImagePrefixGivesThePhotoSymbol)
         {std::nullopt, "doc"},
     };
     for (const auto &example : cases) {
-        const FileAttachmentDetail attachment{.id = QStringLiteral("f"), .name = QStringLiteral("n"),
+        const FileAttachmentDetail attachment{.id = QStringLiteral("f"),
+            .name = QStringLiteral("n"),
             .mimeType = example.mime};
         EXPECT_EQ(fileAttachmentSymbolName(attachment), QLatin1StringView(example.symbol))
             << example.mime.value_or(QStringLiteral("<none>")).toStdString();

@@ -21,8 +21,13 @@ namespace {
 FileAttachmentDetail fileAttachmentSample(const QString &id, const QString &name, std::optional<QString> mime,
     std::optional<qint64> size = std::nullopt)
 {
-    return FileAttachmentDetail{.id = id, .name = name, .mimeType = std::move(mime), .sizeBytes = size,
-        .width = std::nullopt, .height = std::nullopt, .url = std::nullopt};
+    return FileAttachmentDetail{.id = id,
+        .name = name,
+        .mimeType = std::move(mime),
+        .sizeBytes = size,
+        .width = std::nullopt,
+        .height = std::nullopt,
+        .url = std::nullopt};
 }
 
 // Content laid out at a fixed width in a shown window.
@@ -81,9 +86,9 @@ TEST_F(FileAttachmentViewTest, TheCardKeepsTheSystemFontUnderAnotherTypography)
     typography.setVariant(TypographyVariant::readingSerif);
     FileAttachmentView *card = nullptr;
     place(new TypographyKeyedHost(typography, [&card](QWidget *parent) {
-        return card = new FileAttachmentView(
-            fileAttachmentSample(QStringLiteral("f3"), QStringLiteral("a.pdf"), QStringLiteral("application/pdf"), 10),
-            false, parent);
+        return card = new FileAttachmentView(fileAttachmentSample(QStringLiteral("f3"), QStringLiteral("a.pdf"),
+                                                 QStringLiteral("application/pdf"), 10),
+                   false, parent);
     }));
     ASSERT_NE(card, nullptr);
     ASSERT_NE(appBody(card).family(), systemFamily);
@@ -94,9 +99,8 @@ TEST_F(FileAttachmentViewTest, TheCardKeepsTheSystemFontUnderAnotherTypography)
 TEST_F(FileAttachmentViewTest, CompactShrinksTheTypeOnlyAndALongNameStaysOnOneLine)
 {
     const QString longName = QStringLiteral("a-very-long-file-name-that-cannot-fit-into-the-card-at-all-ever.txt");
-    auto &card = place(new FileAttachmentView(fileAttachmentSample(QStringLiteral("f2"), longName, std::nullopt),
-                           true),
-        200);
+    auto &card =
+        place(new FileAttachmentView(fileAttachmentSample(QStringLiteral("f2"), longName, std::nullopt), true), 200);
     const auto *title = card.findChild<OneLineText *>(QStringLiteral("title"));
     EXPECT_EQ(title->font().pixelSize(), 12);
     EXPECT_LE(title->geometry().right(), card.width() - 8);
@@ -114,8 +118,8 @@ TEST_F(FileAttachmentViewTest, RemoveButtonsHandTheirIdToTheCallbackOnlyWhenShow
         fileAttachmentSample(QStringLiteral("a2"), QStringLiteral("<b>notes</b>.txt"), QStringLiteral("text/plain")),
     };
     QStringList removed;
-    auto &list = place(new AttachmentsListView(attachments, true,
-        [&removed](const QString &id) { removed.append(id); }, true));
+    auto &list = place(new AttachmentsListView(
+        attachments, true, [&removed](const QString &id) { removed.append(id); }, true));
     auto *second = list.findChild<PlainSymbolButton *>(QStringLiteral("attachment-remove-a2"));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->accessibleName(), QStringLiteral("Remove <b>notes</b>.txt"));
@@ -136,7 +140,8 @@ TEST_F(FileAttachmentViewTest, RemoveButtonsHandTheirIdToTheCallbackOnlyWhenShow
     auto *button = silent.findChild<PlainSymbolButton *>(QStringLiteral("attachment-remove-a1"));
     ASSERT_NE(button, nullptr);
     button->click();
-    AttachmentsListView hidden(attachments, false, [&removed](const QString &id) { removed.append(id); }, false);
+    AttachmentsListView hidden(
+        attachments, false, [&removed](const QString &id) { removed.append(id); }, false);
     EXPECT_TRUE(hidden.findChildren<PlainSymbolButton *>().isEmpty());
     EXPECT_EQ(removed.size(), 2);
     EXPECT_TRUE(AttachmentsListView({}, false, {}, true).findChildren<FileAttachmentView *>().isEmpty());

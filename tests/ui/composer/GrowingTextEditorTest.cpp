@@ -89,7 +89,9 @@ protected:
 
     GrowingTextEditor::Inputs allInputs()
     {
-        const auto note = [this](const char *what) { return [this, what] { calls.append(QString::fromLatin1(what)); }; };
+        const auto note = [this](const char *what) {
+            return [this, what] { calls.append(QString::fromLatin1(what)); };
+        };
         return {.isDisabled = false,
             .autoFocus = false,
             .actions = {.onSend = note("send"),

@@ -127,7 +127,8 @@ protected:
 
 TEST_F(MessageComposerTest, TheNoticesStackAboveTheCardAndThePlaceholderFollowsTheText)
 {
-    manager->records().setQueueFailures({{QStringLiteral("t1"), QStringLiteral("Couldn't send the queued message <b>x</b>.")}});
+    manager->records().setQueueFailures(
+        {{QStringLiteral("t1"), QStringLiteral("Couldn't send the queued message <b>x</b>.")}});
     MessageComposerInputs inputs = composerInputs();
     inputs.replyingToPreview = QStringLiteral("The earlier message");
     inputs.allowsAttachments = true;
@@ -157,7 +158,8 @@ TEST_F(MessageComposerTest, TheNoticesStackAboveTheCardAndThePlaceholderFollowsT
     EXPECT_TRUE(shown(label("composer-blocker-notice")));
     EXPECT_FALSE(shown(button("composer-send")));
     ASSERT_TRUE(shown(button("composer-provider-setup")));
-    EXPECT_EQ(qobject_cast<ComposerSlotButton *>(button("composer-provider-setup"))->label(), QStringLiteral("Connect…"));
+    EXPECT_EQ(qobject_cast<ComposerSlotButton *>(button("composer-provider-setup"))->label(),
+        QStringLiteral("Connect…"));
     QTest::keyClick(&field(), Qt::Key_Return);
     QTest::mouseClick(button("composer-provider-setup"), Qt::LeftButton);
     pumpEvents();
@@ -391,8 +393,8 @@ TEST_F(MessageComposerTest, AConflictOffersBothChoicesAndWrapsWhenNarrow)
         auto *banner = view.findChild<ComposerDraftBannerView *>();
         auto *box = qobject_cast<QBoxLayout *>(banner->layout());
         EXPECT_EQ(box->direction(), width > 300 ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-        grabAndSave(*window, width > 300 ? QStringLiteral("MessageComposerConflict")
-                                         : QStringLiteral("MessageComposerConflictNarrow"));
+        grabAndSave(*window,
+            width > 300 ? QStringLiteral("MessageComposerConflict") : QStringLiteral("MessageComposerConflictNarrow"));
     }
     QTest::mouseClick(composer->findChild<QAbstractButton *>(QStringLiteral("draft-add-below-mine")), Qt::LeftButton);
     EXPECT_EQ(text, QStringLiteral("mine\n\ntheirs"));

@@ -42,8 +42,8 @@ protected:
 
     void show(QList<FileAttachmentDetail> attachments)
     {
-        strip->setInputs({.attachments = std::move(attachments),
-            .onRemove = [this](const QString &id) { removed << id; }});
+        strip->setInputs(
+            {.attachments = std::move(attachments), .onRemove = [this](const QString &id) { removed << id; }});
         test::pumpEvents();
     }
 
@@ -67,8 +67,9 @@ protected:
 TEST_F(PendingAttachmentsStripTest, OneCompactRemovableCardPerAttachmentInOrder)
 {
     EXPECT_FALSE(strip->isVisibleTo(&window)) << "nothing pending";
-    const QList<FileAttachmentDetail> pending{
-        pendingSample(QStringLiteral("a1"), QStringLiteral("Quarterly report with a long name.pdf"), "application/pdf", 1'234'567),
+    const QList<FileAttachmentDetail> pending{pendingSample(QStringLiteral("a1"),
+                                                  QStringLiteral("Quarterly report with a long name.pdf"),
+                                                  "application/pdf", 1'234'567),
         pendingSample(QStringLiteral("a2"), QStringLiteral("screenshot.png"), "image/png", 48'000),
         pendingSample(QStringLiteral("a3"), QStringLiteral("notes.md"), "text/markdown", 900)};
     show(pending);
@@ -99,11 +100,10 @@ TEST_F(PendingAttachmentsStripTest, OneCompactRemovableCardPerAttachmentInOrder)
     EXPECT_EQ(cards().size(), 3) << "the strip never changes its own list";
 
     // The owner's new list, from inside the remove button's click.
-    strip->setInputs({.attachments = {pending[0], pending[2]},
-        .onRemove = [this](const QString &id) {
-            removed << id;
-            strip->setInputs({.attachments = {}, .onRemove = {}});
-        }});
+    strip->setInputs({.attachments = {pending[0], pending[2]}, .onRemove = [this](const QString &id) {
+                          removed << id;
+                          strip->setInputs({.attachments = {}, .onRemove = {}});
+                      }});
     test::pumpEvents();
     ASSERT_EQ(cards().size(), 2);
     EXPECT_EQ(cards()[1]->property("attachmentId").toString(), QStringLiteral("a3"));
@@ -127,9 +127,10 @@ TEST(PendingAttachmentsStrip, RemoveButtonsLieInsideTheirCardsOnTheComposersSurf
     column->addWidget(card);
     column->addStretch(1);
     QStringList removed;
-    strip->setInputs({.attachments = {pendingSample(QStringLiteral("a1"), QStringLiteral("offsite-plan.png"), "image/png", 107),
-                          pendingSample(QStringLiteral("a2"), QStringLiteral("notes.md"), "text/markdown", 900)},
-        .onRemove = [&removed](const QString &id) { removed << id; }});
+    strip->setInputs(
+        {.attachments = {pendingSample(QStringLiteral("a1"), QStringLiteral("offsite-plan.png"), "image/png", 107),
+             pendingSample(QStringLiteral("a2"), QStringLiteral("notes.md"), "text/markdown", 900)},
+            .onRemove = [&removed](const QString &id) { removed << id; }});
     window.resize(620, 140);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -148,11 +149,13 @@ TEST(PendingAttachmentsStrip, RemoveButtonsLieInsideTheirCardsOnTheComposersSurf
         const QRect area(button->mapTo(&window, QPoint()), button->size());
         EXPECT_TRUE(frame.contains(area)) << "inside its card";
         EXPECT_TRUE(viewport.contains(area)) << "in view";
-        for (const QPoint point : {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight(), area.center()})
+        for (const QPoint point :
+            {area.topLeft(), area.topRight(), area.bottomLeft(), area.bottomRight(), area.center()})
             EXPECT_EQ(window.childAt(point), button) << point.x() << "," << point.y();
         // Right of the button, in the gap before the next card.
         const QPoint beside(frame.right() + 4, area.center().y());
-        EXPECT_TRUE(test::nearColor(image.pixelColor(beside), surface)) << image.pixelColor(beside).name().toStdString();
+        EXPECT_TRUE(test::nearColor(image.pixelColor(beside), surface))
+            << image.pixelColor(beside).name().toStdString();
         EXPECT_TRUE(test::nearColor(image.pixelColor(area.left() - 4, area.center().y()), surface));
     }
     auto *second = strip->findChild<QAbstractButton *>(QStringLiteral("attachment-remove-a2"));
@@ -178,7 +181,8 @@ TEST(PendingAttachmentsStrip, AnEmptyStripIsHiddenNeverGivenANegativeHeight)
     EXPECT_FALSE(strip->isVisibleTo(&window));
     EXPECT_GE(strip->minimumHeight(), 0);
 
-    strip->setInputs({.attachments = {pendingSample(QStringLiteral("a1"), QStringLiteral("notes.md"), "text/markdown", 900)}});
+    strip->setInputs(
+        {.attachments = {pendingSample(QStringLiteral("a1"), QStringLiteral("notes.md"), "text/markdown", 900)}});
     test::pumpEvents();
     ASSERT_TRUE(strip->isVisibleTo(&window));
     const int cardsHeight = strip->height();
@@ -187,7 +191,8 @@ TEST(PendingAttachmentsStrip, AnEmptyStripIsHiddenNeverGivenANegativeHeight)
     test::pumpEvents();
     EXPECT_FALSE(strip->isVisibleTo(&window));
     EXPECT_EQ(strip->minimumHeight(), cardsHeight) << "hidden, not shrunk";
-    EXPECT_TRUE(log.lines().filter(QStringLiteral("Negative sizes")).isEmpty()) << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Negative sizes")).isEmpty())
+        << log.lines().join(u'\n').toStdString();
 }
 
 } // namespace

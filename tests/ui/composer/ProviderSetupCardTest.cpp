@@ -47,12 +47,14 @@ protected:
         return ProviderSetupCardInputs{
             .prompt = ProviderSetupPrompt{.reason = Reason::keyRejected,
                 .serverMessage = QStringLiteral("OpenAI turned down your key.")},
-            .recoveryActions = {ProviderRecoveryAction{.kind = Kind::editProvider, .label = QStringLiteral("Edit"),
+            .recoveryActions = {ProviderRecoveryAction{.kind = Kind::editProvider,
+                                    .label = QStringLiteral("Edit"),
                                     .deepLink = QUrl(QStringLiteral("quorell://providers/edit?account_id=")
                                         + setupCardAccount)},
-                ProviderRecoveryAction{.kind = Kind::useAccount, .label = QStringLiteral("Use Work Key"),
-                    .deepLink = QUrl(QStringLiteral("quorell://ombry/use-account?provider_account_id=")
-                        + setupCardAccount)}},
+                ProviderRecoveryAction{.kind = Kind::useAccount,
+                    .label = QStringLiteral("Use Work Key"),
+                    .deepLink =
+                        QUrl(QStringLiteral("quorell://ombry/use-account?provider_account_id=") + setupCardAccount)}},
             .onOpenDeepLink = [this](const QUrl &link) { opened << link.toString(); },
             .onRetry = [this] { ++retries; },
             .onRetryAfterMove = [](const QDateTime &) {},
@@ -85,8 +87,10 @@ TEST_F(ProviderSetupCardTest, TheFixMovesTheAssistantAndTheOtherButtonsOpenAndRe
 {
     ProviderSetupCard &shown = place(keyRejected());
     ASSERT_TRUE(test::pumpUntil([&] { return reads == 1; })) << "each showing asks for fresh accounts";
-    store.applyAccounts({ProviderAccount{.id = setupCardAccount, .provider = QStringLiteral("openai"),
-                            .displayName = QStringLiteral("Work"), .status = QStringLiteral("invalid"),
+    store.applyAccounts({ProviderAccount{.id = setupCardAccount,
+                            .provider = QStringLiteral("openai"),
+                            .displayName = QStringLiteral("Work"),
+                            .status = QStringLiteral("invalid"),
                             .scopes = {QStringLiteral("chat")}}},
         true);
     test::pumpEvents();
@@ -108,8 +112,9 @@ TEST_F(ProviderSetupCardTest, TheFixMovesTheAssistantAndTheOtherButtonsOpenAndRe
     QTest::mouseClick(tryAgain, Qt::LeftButton);
     EXPECT_EQ(retries, 1);
     QTest::mouseClick(fix, Qt::LeftButton);
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("quorell://providers/edit?account_id=") + setupCardAccount,
-                          QStringLiteral("quorell://ombry/use-account?provider_account_id=") + setupCardAccount}));
+    EXPECT_EQ(opened,
+        (QStringList{QStringLiteral("quorell://providers/edit?account_id=") + setupCardAccount,
+            QStringLiteral("quorell://ombry/use-account?provider_account_id=") + setupCardAccount}));
     EXPECT_FALSE(fix->isEnabled());
     const auto *moving = shown.findChild<SmallSpinner *>();
     ASSERT_NE(moving, nullptr);
@@ -131,9 +136,12 @@ TEST_F(ProviderSetupCardTest, AFixedCardIsQuietAndKeepsOnlyTryAgain)
     const QPoint barPoint = shown.mapTo(&window, QPoint(0, shown.height() / 2));
     EXPECT_TRUE(test::nearColor(before.pixelColor(barPoint), stoneColor(StoneColor::error, shown)));
 
-    store.applyAccounts({ProviderAccount{.id = setupCardAccount, .provider = QStringLiteral("openai"),
-                            .displayName = QStringLiteral("Work"), .status = QStringLiteral("healthy"),
-                            .scopes = {QStringLiteral("chat")}, .lastHealthCheckAt = clock.now()}},
+    store.applyAccounts({ProviderAccount{.id = setupCardAccount,
+                            .provider = QStringLiteral("openai"),
+                            .displayName = QStringLiteral("Work"),
+                            .status = QStringLiteral("healthy"),
+                            .scopes = {QStringLiteral("chat")},
+                            .lastHealthCheckAt = clock.now()}},
         true);
     EXPECT_FALSE(button(QStringLiteral("provider-fix"))->isVisible());
     EXPECT_TRUE(button(QStringLiteral("provider-try-again"))->isVisible());

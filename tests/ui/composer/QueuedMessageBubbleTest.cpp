@@ -82,8 +82,9 @@ TEST(QueuedMessageBubbleTexts, StatusAndBubbleTexts)
 
 TEST_F(QueuedMessageBubbleTest, AShortTextSitsAgainstTheTrailingEdgeAndItsButtonsCallOnlyTheirAction)
 {
-    QueuedMessageBubble &bubble =
-        place({.message = queuedText(QStringLiteral("Also check the logs")), .isNext = true, .agentName = QStringLiteral("Scout")});
+    QueuedMessageBubble &bubble = place({.message = queuedText(QStringLiteral("Also check the logs")),
+        .isNext = true,
+        .agentName = QStringLiteral("Scout")});
     EXPECT_EQ(bubble.objectName(), QStringLiteral("queued-message"));
     EXPECT_EQ(status(bubble), QStringLiteral("Waiting. Sends when Scout finishes."));
     QWidget *text = outline(bubble);

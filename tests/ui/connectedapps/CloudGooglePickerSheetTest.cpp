@@ -48,7 +48,9 @@ protected:
         sheet = openSettingsSheet(window, [this] {
             auto *model = new CloudGooglePickerSheetModel(u8("acc-1"), u8("w-1"),
                 {.onFilesPicked = {}, .onCancel = [this] { ++cancels; }},
-                {.accounts = appAccounts(), .web = web, .userId = *signedIn,
+                {.accounts = appAccounts(),
+                    .web = web,
+                    .userId = *signedIn,
                     .googleSignInHost = u8("accounts.google.com")});
             page = new CloudGooglePickerSheet(model);
             return page;
@@ -61,9 +63,9 @@ protected:
     AppTheme theme;
     QList<QUrl> opened;
     SystemBrowserAuthenticationSession web{clock, [this](const QUrl &url) {
-        opened.append(url);
-        return true;
-    }};
+                                               opened.append(url);
+                                               return true;
+                                           }};
     QWidget window;
     QPointer<SettingsSheet> sheet;
     QPointer<CloudGooglePickerSheet> page;
@@ -74,8 +76,8 @@ TEST_F(CloudGooglePickerSheetTest, ARefusedStartShowsTheFailureAndTryAgainOpensG
 {
     backend.on("POST", kSheetPickerStartPath)
         .once(fake::Reply::empty(500))
-        .always(fake::Reply::json(QJsonObject{{u8("authorization_url"), u8("https://accounts.google.com/o/p")},
-            {u8("state"), u8("s1")}}));
+        .always(fake::Reply::json(
+            QJsonObject{{u8("authorization_url"), u8("https://accounts.google.com/o/p")}, {u8("state"), u8("s1")}}));
     open();
     EXPECT_EQ(page->windowTitle(), u8("Google"));
     ASSERT_TRUE(pumpUntil([&] { return part("google-picker-failure")->isVisible(); }));
@@ -97,8 +99,8 @@ TEST_F(CloudGooglePickerSheetTest, ARefusedStartShowsTheFailureAndTryAgainOpensG
 TEST_F(CloudGooglePickerSheetTest, ClosingTheSheetEndsTheWaitWithoutACancel)
 {
     backend.on("POST", kSheetPickerStartPath)
-        .always(fake::Reply::json(QJsonObject{{u8("authorization_url"), u8("https://accounts.google.com/o/p")},
-            {u8("state"), u8("s1")}}));
+        .always(fake::Reply::json(
+            QJsonObject{{u8("authorization_url"), u8("https://accounts.google.com/o/p")}, {u8("state"), u8("s1")}}));
     open();
     ASSERT_TRUE(pumpUntil([&] { return web.isWaiting(); }));
     sheet->accept();

@@ -55,7 +55,8 @@ protected:
             }));
         backend.on("GET", "/api/v1/mcp-servers").always(fake::Reply::json(QJsonArray{}));
         backend.on("GET", "/api/v1/mcp/workspace/tokens")
-            .always(fake::Reply::json(QJsonArray{object(R"({"id":"k1","wyrle_id":"w1","scopes":[],"status":"active"})")}));
+            .always(
+                fake::Reply::json(QJsonArray{object(R"({"id":"k1","wyrle_id":"w1","scopes":[],"status":"active"})")}));
         window.resize(720, 720);
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -69,17 +70,23 @@ protected:
                 .bus = bus,
                 .activity = activity,
                 .clock = clock,
-                .wyrles = [] { return QList<Wyrle>{appsViewWyrle("w1", "Launch"), appsViewWyrle("w2", "Research")}; },
+                .wyrles =
+                    [] {
+                        return QList<Wyrle>{appsViewWyrle("w1", "Launch"), appsViewWyrle("w2", "Research")};
+                    },
                 .openURL = [this](const QUrl &page) { opened.append(page); },
             },
-            {.detail = {.accounts = appAccounts(), .analytics = analytics.service(), .announcer = announcer, .clock = clock},
-                .makeTokenSheet =
-                    [this](const ConnectedAppSignInProblem::NeedsToken &problem, QWidget *parent) -> QDialog * {
-                        tokenAsked.append(problem);
-                        auto *sheet = new QDialog(parent);
-                        sheet->setObjectName(u8("tokenSheet"));
-                        return sheet;
-                    }},
+            {.detail = {.accounts = appAccounts(),
+                 .analytics = analytics.service(),
+                 .announcer = announcer,
+                 .clock = clock},
+                .makeTokenSheet = [this](const ConnectedAppSignInProblem::NeedsToken &problem,
+                                      QWidget *parent) -> QDialog * {
+                    tokenAsked.append(problem);
+                    auto *sheet = new QDialog(parent);
+                    sheet->setObjectName(u8("tokenSheet"));
+                    return sheet;
+                }},
             {.mcpServers = [] { return new QWidget; }, .workspaceMCPKeys = [] { return new QWidget; }});
         layout->addWidget(view);
         window.show();
@@ -121,8 +128,9 @@ protected:
 
 TEST_F(ConnectedAppsViewTest, ThePaneListsEveryAppWithItsAccountsFirst)
 {
-    EXPECT_EQ(view->shownAppIds(), (QStringList{u8("figma"), u8("github"), u8("slack"), u8("firebase"),
-                                       u8("google_drive"), u8("linear"), u8("notion"), u8("search_console")}));
+    EXPECT_EQ(view->shownAppIds(),
+        (QStringList{u8("figma"), u8("github"), u8("slack"), u8("firebase"), u8("google_drive"), u8("linear"),
+            u8("notion"), u8("search_console")}));
     EXPECT_EQ(view->row(u8("github"))->label()->quietLine(), u8("octocat"));
     EXPECT_EQ(view->row(u8("slack"))->label()->quietLine(), u8("1 account needs you to sign in again"));
     EXPECT_TRUE(view->row(u8("slack"))->label()->isBroken());
@@ -248,7 +256,8 @@ TEST_F(ConnectedAppsViewTest, FigmaOffersATokenThatOpensTheTokenSheet)
 TEST_F(ConnectedAppsViewTest, FigmasConnectControlIsAMenuOfTheTwoWaysToSignIn)
 {
     QList<bool> started;
-    ConnectAppControl figma(AppMetadata::catalog().at(7), u8("Connect"), [&started](bool token) { started.append(token); });
+    ConnectAppControl figma(AppMetadata::catalog().at(7), u8("Connect"),
+        [&started](bool token) { started.append(token); });
     auto *menu = figma.findChild<QMenu *>();
     ASSERT_TRUE(menu);
     Q_EMIT menu->aboutToShow();

@@ -49,12 +49,15 @@ protected:
 
     FigmaTokenSheet &open(std::optional<QString> expectedAccountId = std::nullopt)
     {
-        const ConnectedAppTokenRequest request{.provider = u8("figma"), .wyrleId = u8("w-1"),
+        const ConnectedAppTokenRequest request{.provider = u8("figma"),
+            .wyrleId = u8("w-1"),
             .expectedAccountId = std::move(expectedAccountId),
-            .attempt = analytics.service.startFeatureAttempt(
-                FeatureAction::connectionsConnect, AnalyticsEntryPoint::settingsPane, std::nullopt)};
+            .attempt = analytics.service.startFeatureAttempt(FeatureAction::connectionsConnect,
+                AnalyticsEntryPoint::settingsPane, std::nullopt)};
         sheet = new FigmaTokenSheet(FigmaTokenSheetModel::make(request,
-                                        {.accounts = appAccounts(), .analytics = analytics.service, .notifications = bus,
+                                        {.accounts = appAccounts(),
+                                            .analytics = analytics.service,
+                                            .notifications = bus,
                                             .announcer = announcer}),
             &window);
         sheet->open();

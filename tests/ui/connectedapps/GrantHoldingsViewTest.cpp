@@ -125,8 +125,9 @@ TEST_F(GrantHoldingsViewTest, RowsNameTheirItemsAndWaitWhileAnyChangeRuns)
     QStringList labels;
     for (const QPushButton *button : itemButtons())
         labels.append(button->accessibleName());
-    EXPECT_EQ(labels, (QStringList{u8("Remove Team OpenAI"), u8("Remove acme-org"), u8("Remove <b>files</b>"),
-                          u8("Add back Design")}));
+    EXPECT_EQ(labels,
+        (QStringList{u8("Remove Team OpenAI"), u8("Remove acme-org"), u8("Remove <b>files</b>"),
+            u8("Add back Design")}));
     saveGrab(*sheet, u8("grant-holdings"));
 
     clickThroughWindow(*itemButtons().last());

@@ -29,10 +29,16 @@ namespace {
 WyrleConnectedApps figmaSectionApps(WyrleAppResources resources, bool withToken)
 {
     return WyrleConnectedApps{
-        .bindings = {{.provider = u8("figma"), .connectedAccountId = u8("acc-1"), .displayName = u8("Ada"),
-            .accountStatus = u8("connected"), .resourceConfig = std::move(resources)}},
-        .accounts = {{.id = u8("acc-1"), .provider = u8("figma"), .displayName = u8("Ada"),
-            .status = u8("connected"), .connectedWithToken = withToken}},
+        .bindings = {{.provider = u8("figma"),
+            .connectedAccountId = u8("acc-1"),
+            .displayName = u8("Ada"),
+            .accountStatus = u8("connected"),
+            .resourceConfig = std::move(resources)}},
+        .accounts = {{.id = u8("acc-1"),
+            .provider = u8("figma"),
+            .displayName = u8("Ada"),
+            .status = u8("connected"),
+            .connectedWithToken = withToken}},
     };
 }
 
@@ -119,7 +125,8 @@ TEST_F(FigmaChoicesTest, APastedLinkIsAddedAndTheRowsFollowTheModel)
     auto *add = window.findChild<QPushButton *>(u8("figma-add"));
     EXPECT_FALSE(add->isEnabled());
     backend.on("POST", "/api/v1/wyrles/{id}/connected-apps/figma/resolve")
-        .always(fake::Reply::json(QJsonObject{{u8("kind"), u8("folder")}, {u8("id"), u8("P7")}, {u8("name"), u8("Brand")}}));
+        .always(fake::Reply::json(
+            QJsonObject{{u8("kind"), u8("folder")}, {u8("id"), u8("P7")}, {u8("name"), u8("Brand")}}));
     manager.appLoads.autoReply = [](const QString &) {
         return std::optional<WyrleConnectedApps>(figmaSectionApps(
             {.files = QList<WyrleAppResources::DriveFile>{},

@@ -67,7 +67,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     }
 
-    NotionPickerServices services() { return NotionPickerServices{.pickers = *pickers, .clock = clock, .announcer = announcer}; }
+    NotionPickerServices services()
+    {
+        return NotionPickerServices{.pickers = *pickers, .clock = clock, .announcer = announcer};
+    }
 
     template <typename Row>
     QList<Row *> visibleRows(const char *name) const
@@ -110,11 +113,12 @@ TEST_F(NotionPickersTest, PagesAreFoundBySearchChosenAsATreeAndHandedBackOnDone)
 {
     std::optional<std::optional<QList<WyrleAppResources::NotionPage>>> answer;
     openSheet([&] {
-        return new WyrlePageChooser({.wyrleId = notionPickersStudioId, .accountId = notionPickersAccountId,
-                                        .pages = QList<WyrleAppResources::NotionPage>{{notionPickersHandbookId,
-                                            u8("Studio handbook")}},
-                                        .onLoadFailed = {},
-                                        .onDone = [&answer](auto pages) { answer = std::move(pages); }},
+        return new WyrlePageChooser(
+            {.wyrleId = notionPickersStudioId,
+                .accountId = notionPickersAccountId,
+                .pages = QList<WyrleAppResources::NotionPage>{{notionPickersHandbookId, u8("Studio handbook")}},
+                .onLoadFailed = {},
+                .onDone = [&answer](auto pages) { answer = std::move(pages); }},
             services());
     });
     auto *everyPage = sheet->findChild<QCheckBox *>(u8("notion-every-shared-page"));
@@ -143,16 +147,19 @@ TEST_F(NotionPickersTest, PagesAreFoundBySearchChosenAsATreeAndHandedBackOnDone)
 
     clickThroughWindow(*button("resource-chooser-done"));
     ASSERT_TRUE(answer);
-    EXPECT_EQ(*answer, (QList<WyrleAppResources::NotionPage>{{notionPickersHandbookId, u8("Studio handbook")},
-                           {u8("9a6e5100-0001-4a00-8000-000056040004"), u8("Release notes")}}));
+    EXPECT_EQ(*answer,
+        (QList<WyrleAppResources::NotionPage>{{notionPickersHandbookId, u8("Studio handbook")},
+            {u8("9a6e5100-0001-4a00-8000-000056040004"), u8("Release notes")}}));
 }
 
 TEST_F(NotionPickersTest, EverySharedPageHidesTheListAndAnswersNothingChosen)
 {
     std::optional<std::optional<QList<WyrleAppResources::NotionPage>>> answer;
     openSheet([&] {
-        return new WyrlePageChooser({.wyrleId = notionPickersStudioId, .accountId = notionPickersAccountId,
-                                        .pages = std::nullopt, .onLoadFailed = {},
+        return new WyrlePageChooser({.wyrleId = notionPickersStudioId,
+                                        .accountId = notionPickersAccountId,
+                                        .pages = std::nullopt,
+                                        .onLoadFailed = {},
                                         .onDone = [&answer](auto pages) { answer = std::move(pages); }},
             services());
     });
@@ -172,7 +179,8 @@ TEST_F(NotionPickersTest, ASearchRefusedForAnotherAccountShowsTryAgainAndReports
 {
     int reported = 0;
     openSheet([&] {
-        return new WyrlePageChooser({.wyrleId = notionPickersStudioId, .accountId = u8("someone-else"),
+        return new WyrlePageChooser({.wyrleId = notionPickersStudioId,
+                                        .accountId = u8("someone-else"),
                                         .pages = QList<WyrleAppResources::NotionPage>{},
                                         .onLoadFailed = [&reported]() -> QCoro::Task<void> {
                                             ++reported;
@@ -192,7 +200,8 @@ TEST_F(NotionPickersTest, TaskDatabasesAreAddedAtOnceOrAfterTheirColumnsAreMatch
 {
     std::optional<QList<WyrleAppResources::NotionTaskDatabase>> answer;
     openSheet([&] {
-        return new WyrleTaskDatabaseChooser({.wyrleId = notionPickersStudioId, .accountId = notionPickersAccountId,
+        return new WyrleTaskDatabaseChooser({.wyrleId = notionPickersStudioId,
+                                                .accountId = notionPickersAccountId,
                                                 .chosen = {},
                                                 .onDone = [&answer](auto databases) { answer = std::move(databases); }},
             services());
@@ -225,17 +234,20 @@ TEST_F(NotionPickersTest, TaskDatabasesAreAddedAtOnceOrAfterTheirColumnsAreMatch
     clickThroughWindow(*button("resource-chooser-done"));
     ASSERT_TRUE(answer);
     ASSERT_EQ(answer->size(), 2);
-    EXPECT_EQ(answer->at(1), (WyrleAppResources::NotionTaskDatabase{.id = u8("9a6e5100-0001-4a00-8000-000056040102"),
-                                 .name = u8("Launch plan"), .assignee = u8("9a6e5100-0001-4a00-8000-000056040122"),
-                                 .status = u8("9a6e5100-0001-4a00-8000-000056040123"),
-                                 .due = u8("9a6e5100-0001-4a00-8000-000056040125")}));
+    EXPECT_EQ(answer->at(1),
+        (WyrleAppResources::NotionTaskDatabase{.id = u8("9a6e5100-0001-4a00-8000-000056040102"),
+            .name = u8("Launch plan"),
+            .assignee = u8("9a6e5100-0001-4a00-8000-000056040122"),
+            .status = u8("9a6e5100-0001-4a00-8000-000056040123"),
+            .due = u8("9a6e5100-0001-4a00-8000-000056040125")}));
 }
 
 TEST_F(NotionPickersTest, SharedPagesShowTheTreeWithTheCallersAccessory)
 {
     QPointer<NotionSharedPages> pages;
     openSheet([&] {
-        pages = new NotionSharedPages(notionPickersStudioId, notionPickersAccountId, {},
+        pages = new NotionSharedPages(
+            notionPickersStudioId, notionPickersAccountId, {},
             [](const NotionPageChoice &page) {
                 auto *save = new QPushButton(u8("Save"));
                 save->setObjectName(u8("accessory-") + page.id);

@@ -55,11 +55,13 @@ protected:
 
     void push(QWidget *chooser)
     {
-        sheet = new SettingsSheet([] {
-            auto *root = new QLabel(u8("Details"));
-            root->setWindowTitle(u8("GitHub"));
-            return root;
-        }, &window);
+        sheet = new SettingsSheet(
+            [] {
+                auto *root = new QLabel(u8("Details"));
+                root->setWindowTitle(u8("GitHub"));
+                return root;
+            },
+            &window);
         sheet->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
         sheet->push(chooser);
@@ -105,8 +107,9 @@ TEST_F(ResourceChoosersTest, RepositoriesLoadBehindASpinnerAndDoneAnswersTheTick
 {
     const std::shared_ptr<fake::Gate> held = backend.on("GET", kChoosersReposPath).hold();
     std::optional<std::optional<QStringList>> answered;
-    push(new WyrleRepositoryChooser(u8("w1"), std::nullopt,
-        [&answered](std::optional<QStringList> names) { answered = std::move(names); }, *pickers));
+    push(new WyrleRepositoryChooser(
+        u8("w1"), std::nullopt, [&answered](std::optional<QStringList> names) { answered = std::move(names); },
+        *pickers));
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     EXPECT_TRUE(page->findChild<SmallSpinner *>()->isVisible());
     EXPECT_FALSE(done()->isEnabled());
@@ -136,12 +139,14 @@ TEST_F(ResourceChoosersTest, RepositoriesLoadBehindASpinnerAndDoneAnswersTheTick
 
 TEST_F(ResourceChoosersTest, AFailedListOffersTryAgainAndCancelAnswersNothing)
 {
-    backend.on("GET", kChoosersReposPath).once(fake::Reply::json(QJsonObject{}, 500))
+    backend.on("GET", kChoosersReposPath)
+        .once(fake::Reply::json(QJsonObject{}, 500))
         .always(fake::Reply::json(QJsonArray{}));
     bool answered = false;
-    push(new WyrleRepositoryChooser(u8("w1"), QStringList{u8("a/b")}, [&answered](auto) { answered = true; },
-        *pickers));
-    ASSERT_TRUE(pumpUntil([&] { return named("resource-chooser-retry") && named("resource-chooser-retry")->isVisible(); }));
+    push(new WyrleRepositoryChooser(
+        u8("w1"), QStringList{u8("a/b")}, [&answered](auto) { answered = true; }, *pickers));
+    ASSERT_TRUE(
+        pumpUntil([&] { return named("resource-chooser-retry") && named("resource-chooser-retry")->isVisible(); }));
     EXPECT_EQ(named<QLabel>("resource-chooser-failure")->text(), u8("GitHub didn't list the repositories."));
     EXPECT_FALSE(done()->isEnabled());
     grabAndSave(*sheet, u8("resource-chooser-failed"));
@@ -149,7 +154,8 @@ TEST_F(ResourceChoosersTest, AFailedListOffersTryAgainAndCancelAnswersNothing)
     pumpUntilListed();
     bool footerShown = false;
     for (QLabel *label : page->findChildren<QLabel *>())
-        footerShown = footerShown || (label->isVisible() && label->text() == u8("This account can't open any repositories."));
+        footerShown =
+            footerShown || (label->isVisible() && label->text() == u8("This account can't open any repositories."));
     EXPECT_TRUE(footerShown);
     clickThroughWindow(*row(u8("Every Repository")));
     clickThroughWindow(*cancel());
@@ -161,7 +167,8 @@ TEST_F(ResourceChoosersTest, ASheetClosedMidLoadTakesTheLoadWithIt)
 {
     const std::shared_ptr<fake::Gate> held = backend.on("GET", kChoosersTeamsPath).hold();
     bool answered = false;
-    push(new WyrleTeamChooser(u8("w1"), u8("acc-1"), {}, [&answered](auto) { answered = true; }, *pickers));
+    push(new WyrleTeamChooser(
+        u8("w1"), u8("acc-1"), {}, [&answered](auto) { answered = true; }, *pickers));
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     sheet->reject();
     delete sheet;
@@ -177,7 +184,8 @@ TEST_F(ResourceChoosersTest, TeamsShowTheirTicksAndAnswerInLinearsOrder)
         .always(fake::Reply::json(QJsonArray{QJsonObject{{u8("id"), u8("t1")}, {u8("name"), u8("Engineering")}},
             QJsonObject{{u8("id"), u8("t2")}, {u8("name"), u8("Design")}}}));
     QList<WyrleAppResources::LinearTeam> answered;
-    push(new WyrleTeamChooser(u8("w1"), u8("acc-1"), {{.id = u8("t2"), .name = u8("Design")}},
+    push(new WyrleTeamChooser(
+        u8("w1"), u8("acc-1"), {{.id = u8("t2"), .name = u8("Design")}},
         [&answered](QList<WyrleAppResources::LinearTeam> teams) { answered = std::move(teams); }, *pickers));
     pumpUntilListed();
     EXPECT_EQ(page->windowTitle(), u8("Teams"));
@@ -185,22 +193,23 @@ TEST_F(ResourceChoosersTest, TeamsShowTheirTicksAndAnswerInLinearsOrder)
     clickThroughWindow(*row(u8("Engineering")));
     grabAndSave(*sheet, u8("resource-chooser-teams"));
     clickThroughWindow(*done());
-    EXPECT_EQ(answered, (QList<WyrleAppResources::LinearTeam>{{.id = u8("t1"), .name = u8("Engineering")},
-        {.id = u8("t2"), .name = u8("Design")}}));
+    EXPECT_EQ(answered,
+        (QList<WyrleAppResources::LinearTeam>{{.id = u8("t1"), .name = u8("Engineering")},
+            {.id = u8("t2"), .name = u8("Design")}}));
 }
 
 TEST_F(ResourceChoosersTest, SlackChannelsFilterAndKeepThoseBeyondAPartialList)
 {
     backend.on("GET", kChoosersChannelsPath)
         .always(fake::Reply::json(QJsonObject{{u8("more"), true},
-            {u8("channels"), QJsonArray{
-                QJsonObject{{u8("id"), u8("C1")}, {u8("name"), u8("general")}, {u8("is_private"), false},
-                    {u8("is_member"), true}},
-                QJsonObject{{u8("id"), u8("C2")}, {u8("name"), u8("leads")}, {u8("is_private"), true},
-                    {u8("is_member"), false}}}}}));
+            {u8("channels"),
+                QJsonArray{QJsonObject{{u8("id"), u8("C1")}, {u8("name"), u8("general")}, {u8("is_private"), false},
+                               {u8("is_member"), true}},
+                    QJsonObject{{u8("id"), u8("C2")}, {u8("name"), u8("leads")}, {u8("is_private"), true},
+                        {u8("is_member"), false}}}}}));
     QList<WyrleAppResources::SlackChannel> answered;
-    push(new WyrleSlackChannelChooser(u8("w1"), u8("acc-1"), u8("Reply Channels"),
-        {{.id = u8("X9"), .name = u8("far-away")}},
+    push(new WyrleSlackChannelChooser(
+        u8("w1"), u8("acc-1"), u8("Reply Channels"), {{.id = u8("X9"), .name = u8("far-away")}},
         [&answered](QList<WyrleAppResources::SlackChannel> channels) { answered = std::move(channels); }, *pickers));
     pumpUntilListed();
     EXPECT_EQ(page->windowTitle(), u8("Reply Channels"));
@@ -218,12 +227,14 @@ TEST_F(ResourceChoosersTest, SlackChannelsFilterAndKeepThoseBeyondAPartialList)
     for (QLabel *label : page->findChildren<QLabel *>()) {
         footerShown = footerShown
             || (label->isVisible()
-                && label->text() == u8("Slack has more channels than the 2 listed here, and the rest can't be chosen here yet."));
+                && label->text()
+                    == u8("Slack has more channels than the 2 listed here, and the rest can't be chosen here yet."));
     }
     EXPECT_TRUE(footerShown);
     clickThroughWindow(*done());
-    EXPECT_EQ(answered, (QList<WyrleAppResources::SlackChannel>{{.id = u8("C2"), .name = u8("leads")},
-        {.id = u8("X9"), .name = u8("far-away")}}));
+    EXPECT_EQ(answered,
+        (QList<WyrleAppResources::SlackChannel>{{.id = u8("C2"), .name = u8("leads")},
+            {.id = u8("X9"), .name = u8("far-away")}}));
 }
 
 } // namespace

@@ -20,8 +20,13 @@ namespace {
 WyrleProviderAccount aiConnectionRowAccount(const char *provider, bool on, std::optional<bool> needsKey = std::nullopt,
     const char *status = "healthy")
 {
-    return WyrleProviderAccount{.id = u8("a-1"), .provider = u8(provider), .displayName = u8("Claude Code"),
-        .status = u8(status), .on = on, .agents = {}, .needsKey = needsKey};
+    return WyrleProviderAccount{.id = u8("a-1"),
+        .provider = u8(provider),
+        .displayName = u8("Claude Code"),
+        .status = u8(status),
+        .on = on,
+        .agents = {},
+        .needsKey = needsKey};
 }
 
 } // namespace

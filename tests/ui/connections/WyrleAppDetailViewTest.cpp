@@ -57,22 +57,29 @@ protected:
         wyrle.wyrleType = type;
         sheet = openSettingsSheet(window, [this, appId]() -> QWidget * {
             view = new WyrleAppDetailView(wyrle, appOf(appId), apps,
-                [this](std::optional<QString> expected, bool useToken)
-                    -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {
+                [this](std::optional<QString> expected,
+                    bool useToken) -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {
                     signIns.append({expected, useToken});
                     co_return std::nullopt;
                 },
-                {.api = *client, .pickers = *pickers, .documents = savedDocuments(), .analytics = analytics.service(), .slackAnswers = *slackAnswers,
-                    .notifications = bus, .clock = clock, .announcer = announcer,
+                {.api = *client,
+                    .pickers = *pickers,
+                    .documents = savedDocuments(),
+                    .analytics = analytics.service(),
+                    .slackAnswers = *slackAnswers,
+                    .notifications = bus,
+                    .clock = clock,
+                    .announcer = announcer,
                     .account = account.handle(),
                     .makeTokenSheet = [](const ConnectedAppSignInProblem::NeedsToken &, QWidget *parent) -> QDialog * {
                         return new QDialog(parent);
                     },
-                    .makeDrivePicker = [](const QString &, const QString &, CloudGooglePickerSheetModel::Callbacks) {
-                        auto *page = new QWidget;
-                        page->setObjectName(QStringLiteral("drivePickerPage"));
-                        return page;
-                    },
+                    .makeDrivePicker =
+                        [](const QString &, const QString &, CloudGooglePickerSheetModel::Callbacks) {
+                            auto *page = new QWidget;
+                            page->setObjectName(QStringLiteral("drivePickerPage"));
+                            return page;
+                        },
                     .openURL = [this](const QUrl &page) { opened.append(page); }});
             return view;
         });
@@ -131,7 +138,10 @@ protected:
         clickThroughWindow(control);
     }
 
-    void settle() { ASSERT_TRUE(pumpUntil([this] { return view->model().runningTasks() == 0; })); }
+    void settle()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return view->model().runningTasks() == 0; }));
+    }
 
     std::unique_ptr<WyrleResourcePickers> pickers;
     const AppTheme theme;
@@ -200,7 +210,8 @@ TEST_F(WyrleAppDetailViewTest, TheAccountMenuNamesEachAccountAndSwitchesToAnothe
     menuItem(u8("Work · 0002"))->trigger();
     settle();
     ASSERT_EQ(savedBodies.size(), 1);
-    EXPECT_EQ(QJsonDocument::fromJson(savedBodies[0].toUtf8()).object()[u8("resource_config")].toObject(), QJsonObject{});
+    EXPECT_EQ(QJsonDocument::fromJson(savedBodies[0].toUtf8()).object()[u8("resource_config")].toObject(),
+        QJsonObject{});
     ASSERT_TRUE(pumpUntil([&page] { return page.accountButton()->text() == u8("Work · 0002"); }));
 
     menuItem(u8("Connect Another Account"))->trigger();

@@ -58,23 +58,34 @@ protected:
 
     void open(const QString &provider, const WyrleAppBinding &binding)
     {
-        slack = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .session = account, .transport = SlackAnswersStore::apiTransport(*client),
-            .clock = clock, .announcer = announcer});
+        slack = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{.session = account,
+            .transport = SlackAnswersStore::apiTransport(*client),
+            .clock = clock,
+            .announcer = announcer});
         pickers = std::make_unique<WyrleResourcePickers>(*client);
         services = std::make_unique<WyrleAppDetailServices>(WyrleAppDetailServices{.api = *client,
             .pickers = *pickers,
             .documents = savedDocuments(),
-            .analytics = analytics.service(), .slackAnswers = *slack, .notifications = bus, .clock = clock,
-            .announcer = announcer, .account = account.handle(), .makeTokenSheet = {},
-            .makeDrivePicker = {}, .openURL = [this](const QUrl &url) { opened << url; },
+            .analytics = analytics.service(),
+            .slackAnswers = *slack,
+            .notifications = bus,
+            .clock = clock,
+            .announcer = announcer,
+            .account = account.handle(),
+            .makeTokenSheet = {},
+            .makeDrivePicker = {},
+            .openURL = [this](const QUrl &url) { opened << url; },
             .gitHubWebHost = u8("github.com")});
         app = AppMetadata{};
         app.id = provider;
         app.name = provider;
         page = std::make_unique<WyrleAppDetailModel>(wyrle, app,
-            WyrleAppDetailModel::Dependencies{.apps = apps, .documents = savedDocuments(), .analytics = analytics.service(),
-                .slackAnswers = *slack, .notifications = bus, .clock = clock,
+            WyrleAppDetailModel::Dependencies{.apps = apps,
+                .documents = savedDocuments(),
+                .analytics = analytics.service(),
+                .slackAnswers = *slack,
+                .notifications = bus,
+                .clock = clock,
                 .accountId = signedIn.value_or(QString()),
                 .startSignIn = [this](std::optional<QString> expected, bool useToken) {
                     return appSectionsSignInStarted(signIns, std::move(expected), useToken);
@@ -86,8 +97,11 @@ protected:
         column->setContentsMargins(0, 0, 0, 0);
         auto *form = new SettingsForm(window);
         column->addWidget(form);
-        context = std::make_unique<WyrleAppSectionContext>(WyrleAppSectionContext{.wyrle = wyrle, .app = app,
-            .page = *page, .services = *services, .view = *window,
+        context = std::make_unique<WyrleAppSectionContext>(WyrleAppSectionContext{.wyrle = wyrle,
+            .app = app,
+            .page = *page,
+            .services = *services,
+            .view = *window,
             .choose = [this](WyrleAppChooser chooser) { chosen << static_cast<int>(chooser); },
             .saveToMemory = [this](const SavedDocumentSource &source) { saving << source; }});
         if (provider == u8("github"))
@@ -131,8 +145,8 @@ protected:
     RecordedSurfaceViews analytics;
     NotificationBus bus;
     DeferredConnectionsManager manager;
-    std::shared_ptr<WyrleConnectedAppsModel> apps = std::make_shared<WyrleConnectedAppsModel>(
-        u8("w1"), WyrleConnectedAppsModel::Dependencies{.manager = manager, .analytics = analytics.service()});
+    std::shared_ptr<WyrleConnectedAppsModel> apps = std::make_shared<WyrleConnectedAppsModel>(u8("w1"),
+        WyrleConnectedAppsModel::Dependencies{.manager = manager, .analytics = analytics.service()});
     AccountSession account{u8("uid-1")};
     std::unique_ptr<SlackAnswersStore> slack;
     QList<QUrl> opened;
@@ -150,8 +164,11 @@ protected:
 
 WyrleAppBinding appSectionsBinding(const QString &provider, WyrleAppResources resources)
 {
-    return WyrleAppBinding{.provider = provider, .connectedAccountId = u8("acct-1"), .displayName = u8("Ada"),
-        .accountStatus = u8("connected"), .resourceConfig = std::move(resources)};
+    return WyrleAppBinding{.provider = provider,
+        .connectedAccountId = u8("acct-1"),
+        .displayName = u8("Ada"),
+        .accountStatus = u8("connected"),
+        .resourceConfig = std::move(resources)};
 }
 
 TEST_F(WyrleAppResourceSectionsTest, GitHubShowsTheNamesAsStoredAndLinksToTheInstallation)
@@ -171,7 +188,8 @@ TEST_F(WyrleAppResourceSectionsTest, GitHubShowsTheNamesAsStoredAndLinksToTheIns
 
 TEST_F(WyrleAppResourceSectionsTest, DriveRemovesEveryEntryOfAFileAndAllowsEveryFile)
 {
-    const QList<WyrleAppResources::DriveFile> files{{u8("f1"), u8("Plan")}, {u8("f2"), u8("Budget")}, {u8("f1"), u8("Plan")}};
+    const QList<WyrleAppResources::DriveFile> files{{u8("f1"), u8("Plan")}, {u8("f2"), u8("Budget")},
+        {u8("f1"), u8("Plan")}};
     open(u8("google_drive"), appSectionsBinding(u8("google_drive"), {.files = files}));
     grabAndSave(*window, u8("wyrle-app-drive-section"));
     const QList<QPushButton *> removes = window->findChildren<QPushButton *>(u8("wyrle-app-drive-file-remove"));
@@ -195,7 +213,8 @@ TEST_F(WyrleAppResourceSectionsTest, DriveRemovesEveryEntryOfAFileAndAllowsEvery
 
 TEST_F(WyrleAppResourceSectionsTest, ADriveFileOpensSaveToMemoryForItself)
 {
-    open(u8("google_drive"), appSectionsBinding(u8("google_drive"), {.files = QList<WyrleAppResources::DriveFile>{{u8("f1"), u8("Plan")}}}));
+    open(u8("google_drive"),
+        appSectionsBinding(u8("google_drive"), {.files = QList<WyrleAppResources::DriveFile>{{u8("f1"), u8("Plan")}}}));
     QPushButton *save = button("wyrle-app-save-to-memory");
     ASSERT_TRUE(save);
     EXPECT_EQ(save->accessibleName(), u8("Save Plan to Memory"));
@@ -233,13 +252,17 @@ TEST_F(WyrleAppResourceSectionsTest, SlackAnswersFollowTheStoreAndSaveTheAgentPi
         .always(fake::Reply::json(QJsonObject{{u8("on"), false}}));
     const std::shared_ptr<fake::Gate> switching = backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/slack/answers").hold();
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/answer-agents")
-        .always(fake::Reply::json(QJsonArray{
-            QJsonObject{{u8("id"), u8("a1"), }, {u8("name"), u8("Scout")}, {u8("is_default"), true}},
+        .always(fake::Reply::json(QJsonArray{QJsonObject{{
+                                                             u8("id"),
+                                                             u8("a1"),
+                                                         },
+                                                 {u8("name"), u8("Scout")}, {u8("is_default"), true}},
             QJsonObject{{u8("id"), u8("a2")}, {u8("name"), u8("Iris")}, {u8("is_default"), false},
                 {u8("unavailable"), u8("no_account")}},
             QJsonObject{{u8("id"), u8("a3")}, {u8("name"), u8("<i>Wren</i>")}, {u8("is_default"), false}}}));
-    open(u8("slack"), appSectionsBinding(u8("slack"),
-        {.replyChannels = QList<WyrleAppResources::SlackChannel>{{u8("C1"), u8("general")}}}));
+    open(u8("slack"),
+        appSectionsBinding(u8("slack"),
+            {.replyChannels = QList<WyrleAppResources::SlackChannel>{{u8("C1"), u8("general")}}}));
     auto *answering = window->findChild<QCheckBox *>(u8("wyrle-app-answer-from-slack"));
     ASSERT_TRUE(pumpUntil([&] {
         answering = window->findChild<QCheckBox *>(u8("wyrle-app-answer-from-slack"));
@@ -252,7 +275,8 @@ TEST_F(WyrleAppResourceSectionsTest, SlackAnswersFollowTheStoreAndSaveTheAgentPi
     QStringList labels;
     for (int i = 0; i < picker->count(); ++i)
         labels << picker->itemText(i);
-    EXPECT_EQ(labels, (QStringList{u8("Scout (default)"), u8("<i>Wren</i>")})) << "an agent that can't answer is left out";
+    EXPECT_EQ(labels, (QStringList{u8("Scout (default)"), u8("<i>Wren</i>")}))
+        << "an agent that can't answer is left out";
     EXPECT_EQ(picker->currentData().toString(), u8("a1"));
 
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
@@ -274,7 +298,8 @@ TEST_F(WyrleAppResourceSectionsTest, SlackAnswersFollowTheStoreAndSaveTheAgentPi
         auto *now = window->findChild<QCheckBox *>(u8("wyrle-app-answer-from-slack"));
         return now && now->isVisible() && now->isChecked();
     }));
-    ASSERT_TRUE(pumpUntil([&] { return button("wyrle-app-answer-holdings") && button("wyrle-app-answer-holdings")->isVisible(); }));
+    ASSERT_TRUE(pumpUntil(
+        [&] { return button("wyrle-app-answer-holdings") && button("wyrle-app-answer-holdings")->isVisible(); }));
     EXPECT_FALSE(texts("wyrle-app-answers-until").isEmpty());
     grabAndSave(*window, u8("wyrle-app-slack-answers"));
 

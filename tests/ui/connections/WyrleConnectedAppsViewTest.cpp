@@ -59,9 +59,11 @@ protected:
         backend.on("GET", "/api/v1/wyrles/w-1/mcp-servers").always(fake::Reply::json(object(R"({
             "servers":[{"id":"s-1","name":"Docs","status":"ok","tool_count":3,"on":true}],"kept_from_before":false})")));
         backend.on("GET", "/api/v1/mcp/workspace/tokens")
-            .always(fake::Reply::json(QJsonArray{object(R"({"id":"k1","wyrle_id":"w-1","scopes":[],"status":"active"})")}));
-        manager = std::make_shared<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
-            .api = *client, .notifications = bus, .invalidateProviderAccounts = [] {}});
+            .always(
+                fake::Reply::json(QJsonArray{object(R"({"id":"k1","wyrle_id":"w-1","scopes":[],"status":"active"})")}));
+        manager = std::make_shared<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = *client,
+            .notifications = bus,
+            .invalidateProviderAccounts = [] {}});
 
         window.resize(760, 900);
         auto *layout = new QVBoxLayout(&window);
@@ -76,16 +78,21 @@ protected:
                     .notifications = bus,
                     .activity = activity,
                     .clock = clock,
-                    .listProviderAccounts = [](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> { co_return {}; },
-                    .claudeTools = [this](QString wyrleId, QString accountId, CancellationToken token) {
-                        return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId),
-                            *client, std::move(token));
+                    .listProviderAccounts = [](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> {
+                        co_return {};
                     },
+                    .claudeTools =
+                        [this](QString wyrleId, QString accountId, CancellationToken token) {
+                            return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId),
+                                *client, std::move(token));
+                        },
                     .openURL = [this](const QUrl &page) { opened.append(page); }},
-                .makeConnectedApps = [this](const QString &wyrleId) {
-                    return std::make_shared<WyrleConnectedAppsModel>(wyrleId,
-                        WyrleConnectedAppsModel::Dependencies{.manager = *manager, .analytics = analytics.service()});
-                },
+                .makeConnectedApps =
+                    [this](const QString &wyrleId) {
+                        return std::make_shared<WyrleConnectedAppsModel>(wyrleId,
+                            WyrleConnectedAppsModel::Dependencies{.manager = *manager,
+                                .analytics = analytics.service()});
+                    },
                 .makeTokenSheet = [](const ConnectedAppSignInProblem::NeedsToken &, QWidget *parent) -> QDialog * {
                     return new QDialog(parent);
                 },
@@ -179,14 +186,16 @@ TEST_F(WyrleConnectedAppsViewTest, TurningOffAConnectionAgentsRunOnAsksFirst)
     clickThroughWindow(*demo->toggle());
     ASSERT_TRUE(pumpUntil([demo] { return demo->turnOffConfirmation() && demo->turnOffConfirmation()->isVisible(); }));
     demo->turnOffConfirmation()->findChild<QPushButton *>(u8("wyrleAIConnectionTurnOffConfirm"))->click();
-    ASSERT_TRUE(pumpUntil([this] { return !backend.requests("DELETE", "/api/v1/wyrles/w-1/provider-accounts/ai-1").isEmpty(); }));
+    ASSERT_TRUE(pumpUntil(
+        [this] { return !backend.requests("DELETE", "/api/v1/wyrles/w-1/provider-accounts/ai-1").isEmpty(); }));
 
     // Turning on never asks.
     WyrleAIConnectionRow *work = view->aiConnectionRow(u8("ai-2"));
     backend.on("PUT", "/api/v1/wyrles/w-1/provider-accounts/ai-2").once(fake::Reply::empty(204));
     clickThroughWindow(*work->toggle());
     EXPECT_FALSE(work->turnOffConfirmation());
-    ASSERT_TRUE(pumpUntil([this] { return !backend.requests("PUT", "/api/v1/wyrles/w-1/provider-accounts/ai-2").isEmpty(); }));
+    ASSERT_TRUE(
+        pumpUntil([this] { return !backend.requests("PUT", "/api/v1/wyrles/w-1/provider-accounts/ai-2").isEmpty(); }));
 }
 
 TEST_F(WyrleConnectedAppsViewTest, FigmaIsBoundFromItsChooseMenu)
@@ -198,13 +207,15 @@ TEST_F(WyrleConnectedAppsViewTest, FigmaIsBoundFromItsChooseMenu)
     QStringList items;
     for (QAction *action : figma->chooseMenu()->actions())
         items.append(action->isSeparator() ? u8("—") : action->text());
-    EXPECT_EQ(items, (QStringList{u8("Designer · 0042"), u8("—"), u8("Sign In with Another Account"),
-                         u8("Use a Personal Access Token…")}));
+    EXPECT_EQ(items,
+        (QStringList{u8("Designer · 0042"), u8("—"), u8("Sign In with Another Account"),
+            u8("Use a Personal Access Token…")}));
 
     backend.on("PUT", "/api/v1/wyrles/w-1/connected-apps/figma").once(fake::Reply::empty(204));
     figma->chooseMenu()->actions().first()->trigger();
     EXPECT_FALSE(figma->chooseButton()->isEnabled());
-    ASSERT_TRUE(pumpUntil([this] { return !backend.requests("PUT", "/api/v1/wyrles/w-1/connected-apps/figma").isEmpty(); }));
+    ASSERT_TRUE(
+        pumpUntil([this] { return !backend.requests("PUT", "/api/v1/wyrles/w-1/connected-apps/figma").isEmpty(); }));
     EXPECT_EQ(backend.requests("PUT", "/api/v1/wyrles/w-1/connected-apps/figma").first().json().object(),
         object(R"({"connected_account_id":"fg-0042","access_mode":"read_only","resource_config":{}})"));
 }

@@ -74,7 +74,8 @@ protected:
         wyrle.id = QStringLiteral("w1");
         wyrle.name = QStringLiteral("Studio");
         sheet = openSettingsSheet(window, [this, wyrle]() -> QWidget * {
-            page = new WyrleMCPServersView(wyrle, {.wyrleServers = wyrleMCPServers(), .servers = mcpServers(), .clock = clock});
+            page = new WyrleMCPServersView(wyrle,
+                {.wyrleServers = wyrleMCPServers(), .servers = mcpServers(), .clock = clock});
             return page;
         });
         EXPECT_TRUE(pumpUntil([this] { return page && page->model().list().has_value(); }));
@@ -136,7 +137,8 @@ TEST_F(WyrleMCPServersViewTest, AFailedFirstLoadOffersTryAgain)
     wyrle.id = QStringLiteral("w1");
     wyrle.name = QStringLiteral("Studio");
     sheet = openSettingsSheet(window, [this, wyrle]() -> QWidget * {
-        page = new WyrleMCPServersView(wyrle, {.wyrleServers = wyrleMCPServers(), .servers = mcpServers(), .clock = clock});
+        page = new WyrleMCPServersView(wyrle,
+            {.wyrleServers = wyrleMCPServers(), .servers = mcpServers(), .clock = clock});
         return page;
     });
     ASSERT_TRUE(pumpUntil([this] { return page && page->model().loadFailed(); }));
@@ -167,16 +169,20 @@ TEST_F(WyrleMCPServersViewTest, AServerAddedOnThePushedFormIsTurnedOnHere)
     form->authTypePicker()->setCurrentIndex(0);
     Q_EMIT form->authTypePicker()->activated(0);
 
-    QTest::keyClicks(qobject_cast<QLineEdit *>(form->addressField()->editor()), QStringLiteral("https://mcp.tickets.example"));
+    QTest::keyClicks(qobject_cast<QLineEdit *>(form->addressField()->editor()),
+        QStringLiteral("https://mcp.tickets.example"));
     QTest::keyClicks(qobject_cast<QLineEdit *>(form->nameField()->editor()), QStringLiteral("Tickets"));
     ASSERT_TRUE(form->addButton()->isEnabled());
     grabAndSave(*sheet, QStringLiteral("add-mcp-server-form"));
 
     backend.on("POST", "/api/v1/mcp-servers")
         .once(fake::Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("s9")},
-            {QStringLiteral("name"), QStringLiteral("Tickets")}, {QStringLiteral("server_url"), QStringLiteral("https://mcp.tickets.example")},
-            {QStringLiteral("transport"), QStringLiteral("streamable_http")}, {QStringLiteral("auth_type"), QStringLiteral("none")},
-            {QStringLiteral("status"), QStringLiteral("pending")}}, 201));
+                                    {QStringLiteral("name"), QStringLiteral("Tickets")},
+                                    {QStringLiteral("server_url"), QStringLiteral("https://mcp.tickets.example")},
+                                    {QStringLiteral("transport"), QStringLiteral("streamable_http")},
+                                    {QStringLiteral("auth_type"), QStringLiteral("none")},
+                                    {QStringLiteral("status"), QStringLiteral("pending")}},
+            201));
     backend.on("PUT", "/api/v1/wyrles/w1/mcp-servers/s9").once(fake::Reply::empty(204));
     // The load after the test is the one that lists the new server, so the
     // test ends only once the whole add has settled, not with it in flight.

@@ -32,7 +32,8 @@ TEST(ActionPhaseLabel, KeepsTheButtonsWidthInEveryPhaseAndReadsThePhaseAsItsValu
     host.show();
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     EXPECT_EQ(label->rest()->palette().color(QPalette::WindowText),
-        stoneColor(StoneColor::buttonText, ColorScheme::light)) << "the label takes the button's text colour";
+        stoneColor(StoneColor::buttonText, ColorScheme::light))
+        << "the label takes the button's text colour";
     EXPECT_GE(button->width(), label->sizeHint().width() + 32);
 
     const QSize idleSize = label->sizeHint();

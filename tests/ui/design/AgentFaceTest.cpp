@@ -110,7 +110,8 @@ TEST(AgentFace, onlyAProviderWithALogoCutsTheNotch)
         {u"", false},
     };
     for (const auto &c : cases) {
-        const AgentFaceLook look{.symbol = QStringLiteral("sparkles"), .tint = IconTint::pine,
+        const AgentFaceLook look{.symbol = QStringLiteral("sparkles"),
+            .tint = IconTint::pine,
             .provider = QString::fromUtf16(c.provider)};
         const QImage image = agentFaceTestImage(look, ColorScheme::light);
         EXPECT_EQ(AgentFace::hasBadge(look), c.notched) << QString::fromUtf16(c.provider).toStdString();
@@ -124,7 +125,9 @@ TEST(AgentFace, showsItsLooksOnAContactSheet)
     const AgentFaceLook looks[] = {
         {},
         {.symbol = QStringLiteral("sparkles"), .tint = IconTint::water, .provider = QStringLiteral("openai")},
-        {.symbol = QStringLiteral("brain.head.profile"), .tint = IconTint::plum, .provider = QStringLiteral("anthropic")},
+        {.symbol = QStringLiteral("brain.head.profile"),
+            .tint = IconTint::plum,
+            .provider = QStringLiteral("anthropic")},
         {.symbol = QStringLiteral("doc.text"), .tint = IconTint::moss, .provider = QStringLiteral("openai_compatible")},
         {.symbol = QStringLiteral("bell"), .tint = IconTint::slate, .provider = QStringLiteral("google")},
         {.symbol = QStringLiteral("house"), .tint = IconTint::rose, .provider = QStringLiteral("mistral")},
@@ -143,8 +146,8 @@ TEST(AgentFace, showsItsLooksOnAContactSheet)
     painter.fillRect(QRect(0, cell, sheet.width(), cell), stoneColor(StoneColor::background, ColorScheme::dark));
     for (int row = 0; row < 2; ++row) {
         for (int i = 0; i < count; ++i) {
-            paintAgentFace(painter, QRectF(i * cell + 8, row * cell + 8, agentFaceTestSide, agentFaceTestSide), looks[i],
-                row == 0 ? ColorScheme::light : ColorScheme::dark);
+            paintAgentFace(painter, QRectF(i * cell + 8, row * cell + 8, agentFaceTestSide, agentFaceTestSide),
+                looks[i], row == 0 ? ColorScheme::light : ColorScheme::dark);
         }
     }
     painter.end();
@@ -157,7 +160,8 @@ TEST(SymbolDisc, drawsTheFallbackForAnUnknownOrEmptySymbol)
         QImage image(40, 40, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        paintSymbolDisc(painter, QRectF(0, 0, 40, 40), symbol, IconTint::sky, QStringLiteral("cpu"), ColorScheme::light);
+        paintSymbolDisc(painter, QRectF(0, 0, 40, 40), symbol, IconTint::sky, QStringLiteral("cpu"),
+            ColorScheme::light);
         return image;
     };
     const QImage cpu = disc(QStringLiteral("cpu"));
@@ -199,16 +203,17 @@ TEST(AgentFace, theViewsPaintWithTheAppsPaletteAndHideTheirPicturesFromScreenRea
         host.resize(150, 60);
         auto *disc = new SymbolDisc(QStringLiteral("bell"), IconTint::sky, 40, QStringLiteral("cpu"), &host);
         disc->move(10, 10);
-        auto *face = new AgentFace({.symbol = QStringLiteral("sparkles"), .tint = IconTint::plum,
-                                       .provider = QStringLiteral("cohere")},
-            40, &host);
+        auto *face = new AgentFace(
+            {.symbol = QStringLiteral("sparkles"), .tint = IconTint::plum, .provider = QStringLiteral("cohere")}, 40,
+            &host);
         face->move(60, 10);
         auto *badge = new ProviderLogoBadge(QString(), 24, &host);
         badge->move(112, 18);
         host.show();
 
         const QImage image = test::grabAndSave(host,
-            scheme == ColorScheme::dark ? QStringLiteral("AgentFaceViews-dark") : QStringLiteral("AgentFaceViews-light"));
+            scheme == ColorScheme::dark ? QStringLiteral("AgentFaceViews-dark")
+                                        : QStringLiteral("AgentFaceViews-light"));
         const qreal ratio = image.devicePixelRatio();
         const auto at = [&](const QWidget &widget, qreal x, qreal y) {
             return image.pixelColor((widget.pos() + QPointF(x, y).toPoint()) * ratio);

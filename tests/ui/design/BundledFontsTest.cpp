@@ -39,12 +39,13 @@ TEST_F(BundledFontsTest, looksInTheFontsFolderFirstThenAtTheTop)
     place(QStringLiteral("OpenDyslexic3-Bold.ttf"));
     place(QStringLiteral("OpenDyslexic3-Italic.ttf"));
     EXPECT_EQ(bundledFontFiles(folder.path()),
-              QStringList({at(QStringLiteral("OpenDyslexic3-Regular.ttf")), at(QStringLiteral("OpenDyslexic3-Bold.ttf"))}));
+        QStringList({at(QStringLiteral("OpenDyslexic3-Regular.ttf")), at(QStringLiteral("OpenDyslexic3-Bold.ttf"))}));
 
     // Each file on its own: the subfolder wins where it has it.
     place(QStringLiteral("Fonts/OpenDyslexic3-Bold.ttf"));
-    EXPECT_EQ(bundledFontFiles(folder.path()), QStringList({at(QStringLiteral("OpenDyslexic3-Regular.ttf")),
-                                                            at(QStringLiteral("Fonts/OpenDyslexic3-Bold.ttf"))}));
+    EXPECT_EQ(bundledFontFiles(folder.path()),
+        QStringList(
+            {at(QStringLiteral("OpenDyslexic3-Regular.ttf")), at(QStringLiteral("Fonts/OpenDyslexic3-Bold.ttf"))}));
     // A folder under a file's name is no file.
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Fonts/OpenDyslexic3-Regular.ttf")));
     EXPECT_EQ(bundledFontFiles(folder.path()).first(), at(QStringLiteral("OpenDyslexic3-Regular.ttf")));
@@ -63,7 +64,8 @@ TEST_F(BundledFontsTest, registersOnceAndDropsFailures)
     broken.close();
 
     QList<int> fontIds;
-    BundledFontRegistration registration([&fontIds](const QString &file) { fontIds.append(QFontDatabase::addApplicationFont(file)); });
+    BundledFontRegistration registration(
+        [&fontIds](const QString &file) { fontIds.append(QFontDatabase::addApplicationFont(file)); });
     registration.run(folder.path());
     ASSERT_EQ(fontIds.size(), 2);
     EXPECT_EQ(fontIds[0], -1);

@@ -44,7 +44,8 @@ TEST(ClosedComboPopups, OnlyAnOpenPopupsRowsReadAsShowing)
 
     combo->showPopup();
     ASSERT_TRUE(test::pumpUntil([&] { return combo->view()->isVisible(); }));
-    EXPECT_EQ(shownRows(*combo), (QStringList{QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")}));
+    EXPECT_EQ(shownRows(*combo),
+        (QStringList{QStringLiteral("System"), QStringLiteral("Light"), QStringLiteral("Dark")}));
 
     combo->hidePopup();
     ASSERT_TRUE(test::pumpUntil([&] { return !combo->view()->isVisible(); }));

@@ -33,14 +33,15 @@ TEST(FontFamilies, DropsHiddenNamesAndSortsIgnoringCase)
     };
     for (const auto &c : cases) {
         for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)})
-            EXPECT_EQ(usableFontFamilies(c.installed, locale), c.usable) << c.name << " in " << locale.name().toStdString();
+            EXPECT_EQ(usableFontFamilies(c.installed, locale), c.usable)
+                << c.name << " in " << locale.name().toStdString();
     }
 }
 
 TEST(FontFamilies, FiltersBySubstringIgnoringCaseWithTheQueryAsTyped)
 {
-    const QStringList families
-        = fontNames({"Avenir Next", "Baskerville", "DejaVu Sans", "DejaVu Sans Mono", "Menlo", "Noto Serif"});
+    const QStringList families =
+        fontNames({"Avenir Next", "Baskerville", "DejaVu Sans", "DejaVu Sans Mono", "Menlo", "Noto Serif"});
     const struct
     {
         const char *query;

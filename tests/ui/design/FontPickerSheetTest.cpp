@@ -51,10 +51,7 @@ protected:
         return names;
     }
 
-    bool showsNoMatch() const
-    {
-        return part<QWidget>("fontPickerNoMatch")->isVisible();
-    }
+    bool showsNoMatch() const { return part<QWidget>("fontPickerNoMatch")->isVisible(); }
 
     void type(const QString &text) { QTest::keyClicks(part<QLineEdit>("fontPickerSearch"), text); }
 
@@ -93,8 +90,7 @@ TEST_F(FontPickerSheetTest, TypingNarrowsTheListAndClearingBringsItBack)
 
     type(QStringLiteral("x"));
     EXPECT_TRUE(showsNoMatch());
-    EXPECT_EQ(part<QLabel>("fontPickerNoMatchText")->text(),
-        QStringLiteral("No fonts match “DEJAVU SANS x”"));
+    EXPECT_EQ(part<QLabel>("fontPickerNoMatchText")->text(), QStringLiteral("No fonts match “DEJAVU SANS x”"));
     test::grabAndSave(*sheet, QStringLiteral("FontPickerSheet-no-match"));
 
     QTest::mouseClick(clear, Qt::LeftButton);
@@ -158,8 +154,10 @@ TEST_F(FontPickerSheetTest, DrawsInTheDarkPalette)
     const QImage image = test::grabAndSave(*sheet, QStringLiteral("FontPickerSheet-dark"));
     const qreal ratio = image.devicePixelRatio();
     const QWidget *header = part<QWidget>("fontPickerHeader");
-    EXPECT_EQ(image.pixelColor(QPoint(header->width() / 2, 4) * ratio), stoneColor(StoneColor::selection, ColorScheme::dark));
-    EXPECT_EQ(image.pixelColor(QPoint(4, sheet->height() - 4) * ratio), stoneColor(StoneColor::background, ColorScheme::dark));
+    EXPECT_EQ(image.pixelColor(QPoint(header->width() / 2, 4) * ratio),
+        stoneColor(StoneColor::selection, ColorScheme::dark));
+    EXPECT_EQ(image.pixelColor(QPoint(4, sheet->height() - 4) * ratio),
+        stoneColor(StoneColor::background, ColorScheme::dark));
 }
 
 } // namespace

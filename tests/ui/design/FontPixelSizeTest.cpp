@@ -11,7 +11,15 @@ namespace {
 TEST(FontPixelSize, RoundsToTheNearestWholePixelAHalfUpwardsAndNeverBelowOne)
 {
     const std::pair<qreal, int> sizes[] = {
-        {13, 13}, {10.49, 10}, {10.5, 11}, {11.05, 11}, {18.2, 18}, {16.8, 17}, {0.4, 1}, {0, 1}, {-3, 1},
+        {13, 13},
+        {10.49, 10},
+        {10.5, 11},
+        {11.05, 11},
+        {18.2, 18},
+        {16.8, 17},
+        {0.4, 1},
+        {0, 1},
+        {-3, 1},
     };
     for (const auto &[size, pixels] : sizes) {
         EXPECT_EQ(wholeFontPixelSize(size), pixels) << size;

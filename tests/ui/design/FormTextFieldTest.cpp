@@ -21,7 +21,8 @@ TEST(FormTextField, ReportsEachEditButNotTheOwnersWrites)
         EXPECT_EQ(edits.size(), 0);
         EXPECT_EQ(field.text(), QStringLiteral("saved"));
         field.editor()->setFocus();
-        QTest::keyClick(field.editor(), Qt::Key_End, axis == FormTextField::Axis::vertical ? Qt::ControlModifier : Qt::NoModifier);
+        QTest::keyClick(field.editor(), Qt::Key_End,
+            axis == FormTextField::Axis::vertical ? Qt::ControlModifier : Qt::NoModifier);
         QTest::keyClicks(field.editor(), QStringLiteral("!"));
         ASSERT_EQ(edits.size(), 1);
         EXPECT_EQ(edits.at(0).at(0).toString(), QStringLiteral("saved!"));

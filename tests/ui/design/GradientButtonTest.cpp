@@ -37,8 +37,9 @@ TEST(GradientButton, BackgroundAndTextColourByStyle)
             buttons.push_back(button);
         }
         host.show();
-        const QImage image = test::grabAndSave(host, scheme == ColorScheme::dark
-                ? QStringLiteral("GradientButton-dark") : QStringLiteral("GradientButton-light"));
+        const QImage image = test::grabAndSave(host,
+            scheme == ColorScheme::dark ? QStringLiteral("GradientButton-dark")
+                                        : QStringLiteral("GradientButton-light"));
         const qreal ratio = image.devicePixelRatio();
         for (size_t i = 0; i < buttons.size(); ++i) {
             const Case &c = cases[i];
@@ -49,7 +50,8 @@ TEST(GradientButton, BackgroundAndTextColourByStyle)
             EXPECT_EQ(image.pixelColor(frame.topLeft() * ratio), behind) << c.name << ": clipped to its radius";
             if (c.style == GradientButton::ButtonStyle::secondary) {
                 EXPECT_EQ(image.pixelColor(QPoint(frame.left(), frame.center().y()) * ratio),
-                    stoneColor(StoneColor::border, scheme)) << "the border lies inside the edge";
+                    stoneColor(StoneColor::border, scheme))
+                    << "the border lies inside the edge";
             }
             // The darkest or lightest pixel of the title is the text colour itself.
             const QColor text = stoneColor(c.text, scheme);
@@ -69,7 +71,8 @@ TEST(GradientButton, TakesItsNaturalWidthAndNeverTruncates)
     narrow.resize(120, 60);
     auto *row = new QHBoxLayout(&narrow);
     int actions = 0;
-    auto *button = new GradientButton(title, std::nullopt, [&] { ++actions; }, GradientButton::ButtonStyle::primary);
+    auto *button = new GradientButton(
+        title, std::nullopt, [&] { ++actions; }, GradientButton::ButtonStyle::primary);
     row->addWidget(button);
     narrow.show();
     const int natural = button->fontMetrics().horizontalAdvance(title) + 32;

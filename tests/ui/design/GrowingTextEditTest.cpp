@@ -30,7 +30,10 @@ TEST(GrowingTextEdit, GrowsALineAtATimeUpToItsMaximumAndScrollsBeyond)
         {"two lines", u"a\nb"_s, 2},
         {"four lines", u"a\nb\nc\nd"_s, 4},
         {"six lines", u"a\nb\nc\nd\ne\nf"_s, 4},
-        {"one long line wrapped in three", QString(3 * 300 / QFontMetrics(field.font()).horizontalAdvance(u'x') - 4, u'x').replace(u"xxxxxx"_s, u"xxxxx "_s), 3},
+        {"one long line wrapped in three",
+            QString(3 * 300 / QFontMetrics(field.font()).horizontalAdvance(u'x') - 4, u'x')
+                .replace(u"xxxxxx"_s, u"xxxxx "_s),
+            3},
         {"back to one", u"a"_s, 1},
     };
     for (const auto &c : cases) {

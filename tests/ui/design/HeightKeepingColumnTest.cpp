@@ -56,20 +56,22 @@ TEST(HeightKeepingColumn, AnswersAsAPlainColumnAfterEachChange)
         {"nothing", [](WrappedLines &) {}},
         {"a longer line", [](WrappedLines &w) { w.line->setText(w.line->text().repeated(3)); }},
         {"a shorter nested line", [](WrappedLines &w) { w.nested->setText(QStringLiteral("Searching")); }},
-        {"a larger font", [](WrappedLines &w) {
-             QFont font = w.line->font();
-             font.setPixelSize(30);
-             w.line->setFont(font);
-         }},
+        {"a larger font",
+            [](WrappedLines &w) {
+                QFont font = w.line->font();
+                font.setPixelSize(30);
+                w.line->setFont(font);
+            }},
         {"a hidden line", [](WrappedLines &w) { w.line->hide(); }},
         {"the line shown again", [](WrappedLines &w) { w.line->show(); }},
         {"margins", [](WrappedLines &w) { w.layout->setContentsMargins(30, 10, 30, 10); }},
         {"spacing", [](WrappedLines &w) { w.layout->setSpacing(20); }},
-        {"another line", [](WrappedLines &w) {
-             auto *more = new QLabel(QStringLiteral("One more line of text that wraps."), w.host.get());
-             more->setWordWrap(true);
-             w.layout->addWidget(more);
-         }},
+        {"another line",
+            [](WrappedLines &w) {
+                auto *more = new QLabel(QStringLiteral("One more line of text that wraps."), w.host.get());
+                more->setWordWrap(true);
+                w.layout->addWidget(more);
+            }},
     };
     for (const auto &step : cases) {
         SCOPED_TRACE(step.what);

@@ -40,7 +40,8 @@ TEST(MenuButtonAccessible, PressAndShowMenuOpenTheMenuAfterTheCallReturns)
         ++shown;
         QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
     });
-    for (const QString &action : {QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction()}) {
+    for (const QString &action :
+        {QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction()}) {
         const int before = shown;
         ASSERT_TRUE(test::doAccessibleAction(*button, action)) << action.toStdString();
         EXPECT_EQ(shown, before) << action.toStdString() << ": not inside the call";

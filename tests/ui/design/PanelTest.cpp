@@ -32,7 +32,8 @@ TEST(Panel, PadsItsContentOnASurfaceWithTheBorderInsideItsBounds)
         EXPECT_EQ(image.pixelColor(QPoint(151, middle) * ratio), stoneColor(StoneColor::border, scheme));
         EXPECT_EQ(image.pixelColor(QPoint(19, middle) * ratio), stoneColor(StoneColor::background, scheme));
         EXPECT_EQ(image.pixelColor(QPoint(26, middle) * ratio), stoneColor(StoneColor::surface, scheme));
-        EXPECT_EQ(image.pixelColor(QPoint(21, 21) * ratio), stoneColor(StoneColor::background, scheme)) << "rounded corner";
+        EXPECT_EQ(image.pixelColor(QPoint(21, 21) * ratio), stoneColor(StoneColor::background, scheme))
+            << "rounded corner";
     }
 }
 

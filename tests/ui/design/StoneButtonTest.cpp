@@ -62,15 +62,13 @@ TEST(StoneButton, FillBorderAndOpacityByStyleAndState)
             const qreal ratio = image.devicePixelRatio();
             const QColor behind = stoneColor(StoneColor::background, scheme);
             const bool primary = c.kind != StoneButtonKind::secondary; // filled
-            const StoneColor fill
-                = c.kind == StoneButtonKind::destructive ? StoneColor::error : StoneColor::buttonFill;
+            const StoneColor fill = c.kind == StoneButtonKind::destructive ? StoneColor::error : StoneColor::buttonFill;
             const QColor inside = image.pixelColor(QPoint(14, 25) * ratio);
             const QColor expectedInside = primary ? test::blended(stoneColor(fill, scheme), behind, c.opacity) : behind;
             EXPECT_TRUE(test::nearColor(inside, expectedInside)) << c.name << ": " << inside.name().toStdString();
             const QColor edge = image.pixelColor(QPoint(10, 25) * ratio);
-            const QColor expectedEdge = primary
-                ? expectedInside
-                : test::blended(stoneColor(StoneColor::border, scheme), behind, c.opacity);
+            const QColor expectedEdge =
+                primary ? expectedInside : test::blended(stoneColor(StoneColor::border, scheme), behind, c.opacity);
             EXPECT_TRUE(test::nearColor(edge, expectedEdge)) << c.name << " edge: " << edge.name().toStdString();
             EXPECT_EQ(image.pixelColor(QPoint(9, 25) * ratio), behind) << c.name << ": drawn inside its bounds";
         }
@@ -125,7 +123,11 @@ TEST(StoneButton, ShowsBothStylesInLightAndDark)
         int labelInk = 0;
         const QColor text = stoneColor(StoneColor::buttonText, scheme);
         for (int x = primary.x(); x < primary.geometry().right(); ++x)
-            labelInk += test::nearColor(image.pixelColor(QPoint(x, primary.geometry().center().y()) * image.devicePixelRatio()), text) ? 1 : 0;
+            labelInk +=
+                test::nearColor(image.pixelColor(QPoint(x, primary.geometry().center().y()) * image.devicePixelRatio()),
+                    text)
+                ? 1
+                : 0;
         EXPECT_GT(labelInk, 0) << "the primary label is drawn in the button text colour";
     }
 }

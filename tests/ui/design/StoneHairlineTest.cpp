@@ -30,9 +30,11 @@ TEST(StoneHairline, OnePixelInTheHairlineColourOrTheBorderColourUnderIncreasedCo
             EXPECT_EQ(hairline->width(), 120) << "spans its container";
             const QImage image = host.grab().toImage();
             const QPoint inside = hairline->geometry().center();
-            const StoneColor expected = contrast == ColorContrast::increased ? StoneColor::border : StoneColor::hairline;
+            const StoneColor expected =
+                contrast == ColorContrast::increased ? StoneColor::border : StoneColor::hairline;
             EXPECT_EQ(image.pixelColor(inside * image.devicePixelRatio()), stoneColor(expected, scheme));
-            EXPECT_EQ(image.pixelColor((inside + QPoint(0, 1)) * image.devicePixelRatio()), stoneColor(StoneColor::background, scheme));
+            EXPECT_EQ(image.pixelColor((inside + QPoint(0, 1)) * image.devicePixelRatio()),
+                stoneColor(StoneColor::background, scheme));
         }
     }
 }

@@ -44,8 +44,8 @@ TEST(StoneInkContrast, TheQuieterInksReadWhereTheyAreDrawnSmallInBothAppearances
             StoneColor::textTertiary, StoneColor::surface},
         {"an unchosen segment", QStringLiteral("Usage"), appSubheadline(nullptr), StoneColor::textSecondary,
             StoneColor::selection},
-        {"a secondary line on a page", QStringLiteral("Updated 16:50"), appFootnote(nullptr),
-            StoneColor::textSecondary, StoneColor::background},
+        {"a secondary line on a page", QStringLiteral("Updated 16:50"), appFootnote(nullptr), StoneColor::textSecondary,
+            StoneColor::background},
     };
     for (const auto &c : cases) {
         for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
@@ -53,7 +53,8 @@ TEST(StoneInkContrast, TheQuieterInksReadWhereTheyAreDrawnSmallInBothAppearances
             for (int height = 20; height < 28; ++height) {
                 const QImage drawn = drawnText(c.text, c.font, c.ink, c.ground, scheme, height);
                 if (height == 24)
-                    test::saveGrab(drawn, QStringLiteral("StoneInk-%1-%2")
+                    test::saveGrab(drawn,
+                        QStringLiteral("StoneInk-%1-%2")
                             .arg(QString::fromLatin1(c.name).replace(u' ', u'-'), QLatin1String(appearance)));
                 EXPECT_GE(test::inkContrastIn(drawn), 4.5) << c.name << ", " << appearance << ", " << height << " high";
             }

@@ -52,7 +52,8 @@ TEST(StonePalette, resolvesEachColourAgainstTheAppearance)
     EXPECT_EQ(stoneColor(StoneColor::text, ColorScheme::dark), QColor(0xED, 0xE6, 0xD9));
     EXPECT_EQ(stoneColor(StoneColor::text, ColorScheme::light), QColor(0x29, 0x25, 0x1F));
     EXPECT_EQ(stoneColor(StoneColor::textTertiary, ColorScheme::dark), QColor(0xB4, 0xAA, 0x9A));
-    EXPECT_EQ(stoneColor(StoneColor::neutralTint, ColorScheme::dark), stoneColor(StoneColor::neutralTint, ColorScheme::light));
+    EXPECT_EQ(stoneColor(StoneColor::neutralTint, ColorScheme::dark),
+        stoneColor(StoneColor::neutralTint, ColorScheme::light));
     // The same constant, built once.
     EXPECT_EQ(&stoneColor(StoneColor::accent), &stoneColor(StoneColor::accent));
 }

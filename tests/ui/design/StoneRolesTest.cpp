@@ -116,8 +116,7 @@ TEST(StoneRoles, TextAndItsGroundFollowEachChangeOfAppearance)
                     .arg(QString::fromLatin1(c.name).replace(u' ', u'-'),
                         scheme == ColorScheme::dark ? QStringLiteral("dark") : QStringLiteral("light")));
             EXPECT_GE(seen.contrast, 4.5) << (scheme == ColorScheme::dark ? "dark" : "light");
-            EXPECT_TRUE(test::nearColor(seen.ground, stoneColor(c.ground, scheme)))
-                << seen.ground.name().toStdString();
+            EXPECT_TRUE(test::nearColor(seen.ground, stoneColor(c.ground, scheme))) << seen.ground.name().toStdString();
         }
     }
 }

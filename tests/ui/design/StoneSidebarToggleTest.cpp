@@ -38,7 +38,8 @@ TEST(StoneSidebarToggle, PressesAlternateFromAutomaticAndTheShortcutPressesToo)
     Visibility visibility = Visibility::automatic;
     QWidget window;
     window.resize(200, 60);
-    auto *toggle = new StoneSidebarToggle({[&] { return visibility; }, [&](const Visibility &v) { visibility = v; }},
+    auto *toggle = new StoneSidebarToggle(
+        {[&] { return visibility; }, [&](const Visibility &v) { visibility = v; }},
         [] { return std::optional<bool>(); }, &window);
     window.show();
     window.activateWindow();

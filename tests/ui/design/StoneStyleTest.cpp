@@ -27,7 +27,8 @@ namespace {
 qreal frameContrast(const QImage &picture, const QRect &box)
 {
     const QPoint middle = box.center();
-    return std::min(contrastRatio(picture.pixelColor(box.left(), middle.y()), picture.pixelColor(box.left() - 2, middle.y())),
+    return std::min(
+        contrastRatio(picture.pixelColor(box.left(), middle.y()), picture.pixelColor(box.left() - 2, middle.y())),
         contrastRatio(picture.pixelColor(middle.x(), box.top()), picture.pixelColor(middle.x(), box.top() - 2)));
 }
 
@@ -51,7 +52,8 @@ TEST(StoneStyle, ACheckBoxsFrameStandsOutFromWhatItSitsOn)
                 layout->activate();
                 QStyleOptionButton option;
                 option.initFrom(box);
-                const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
+                const QRect indicator = box->style()
+                                            ->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box)
                                             .translated(box->mapTo(&area, QPoint()));
                 const QImage picture = area.grab().toImage();
                 test::saveGrab(picture, QStringLiteral("stone-style-check-box"));
@@ -77,7 +79,8 @@ TEST(StoneStyle, AScrollBarsThumbStandsOutFromItsGroove)
                 bar->setPageStep(100);
                 const int thickness = bar->sizeHint().width() > bar->sizeHint().height() ? bar->sizeHint().height()
                                                                                          : bar->sizeHint().width();
-                bar->setGeometry(orientation == Qt::Vertical ? QRect(10, 10, thickness, 200) : QRect(10, 10, 200, thickness));
+                bar->setGeometry(orientation == Qt::Vertical ? QRect(10, 10, thickness, 200)
+                                                             : QRect(10, 10, 200, thickness));
                 area.resize(240, 240);
                 QStyleOptionSlider option;
                 option.initFrom(bar);
@@ -91,9 +94,10 @@ TEST(StoneStyle, AScrollBarsThumbStandsOutFromItsGroove)
                 const QRect thumb = bar->style()
                                         ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
                                         .translated(bar->pos());
-                const QRect groove = bar->style()
-                                         ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar)
-                                         .translated(bar->pos());
+                const QRect groove =
+                    bar->style()
+                        ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, bar)
+                        .translated(bar->pos());
                 ASSERT_FALSE(thumb.isEmpty());
                 // The groove past the thumb, towards its far end.
                 const QPoint pastThumb = orientation == Qt::Vertical

@@ -25,8 +25,7 @@ struct ToolbarButtonLook
 };
 
 class StoneToolbarButtonTest : public ::testing::TestWithParam<ToolbarButtonLook>
-{
-};
+{};
 
 TEST_P(StoneToolbarButtonTest, FillsByStateAndFadesWhenDisabled)
 {
@@ -52,7 +51,8 @@ TEST_P(StoneToolbarButtonTest, FillsByStateAndFadesWhenDisabled)
             return image.pixelColor(button->mapTo(&bar, inButton) * image.devicePixelRatio());
         };
         const QColor behind = stoneColor(StoneColor::selection, scheme);
-        const QColor expected = look.fill ? test::blended(stoneColor(*look.fill, scheme), behind, look.opacity) : behind;
+        const QColor expected =
+            look.fill ? test::blended(stoneColor(*look.fill, scheme), behind, look.opacity) : behind;
         // Near the left edge, halfway down: inside the square, clear of the symbol.
         const QColor sampled = pixel(QPoint(2, 15));
         EXPECT_TRUE(test::nearColor(sampled, expected))

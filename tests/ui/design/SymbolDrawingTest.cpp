@@ -11,17 +11,17 @@ namespace {
 
 QByteArray inSvg(const char *body, const char *svgAttributes = "")
 {
-    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" ") + svgAttributes + ">"
-        + body + "</svg>";
+    return QByteArray("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" ") + svgAttributes + ">" + body
+        + "</svg>";
 }
 
 TEST(SymbolDrawing, ShapesInheritTheirGroupsStyle)
 {
-    const SymbolDrawing drawing = SymbolDrawing::fromSvg(inSvg(
-        "<g stroke-width=\"3\" stroke-linejoin=\"bevel\"><polyline points=\"2 2 10 10 2 18\"/></g>"
-        "<circle cx=\"12\" cy=\"12\" r=\"2\" fill=\"#ff0000\" stroke=\"none\" fill-rule=\"evenodd\"/>"
-        "<rect width=\"4\" height=\"4\" stroke-linecap=\"square\"/>",
-        "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\""));
+    const SymbolDrawing drawing = SymbolDrawing::fromSvg(
+        inSvg("<g stroke-width=\"3\" stroke-linejoin=\"bevel\"><polyline points=\"2 2 10 10 2 18\"/></g>"
+              "<circle cx=\"12\" cy=\"12\" r=\"2\" fill=\"#ff0000\" stroke=\"none\" fill-rule=\"evenodd\"/>"
+              "<rect width=\"4\" height=\"4\" stroke-linecap=\"square\"/>",
+            "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\""));
     ASSERT_EQ(drawing.shapes().size(), 3);
 
     const SymbolShape &line = drawing.shapes().at(0);
@@ -81,8 +81,8 @@ TEST(SymbolDrawing, RectCornersRoundWithEitherRadius)
 // fills the top-left quarter of a square target, and a wide target centres it.
 TEST(SymbolDrawing, PaintsTheViewBoxIntoTheTarget)
 {
-    const SymbolDrawing drawing = SymbolDrawing::fromSvg(
-        "<svg viewBox=\"0 0 12 12\"><rect width=\"6\" height=\"6\"/></svg>");
+    const SymbolDrawing drawing =
+        SymbolDrawing::fromSvg("<svg viewBox=\"0 0 12 12\"><rect width=\"6\" height=\"6\"/></svg>");
     QImage image(96, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

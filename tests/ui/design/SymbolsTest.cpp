@@ -20,66 +20,153 @@ namespace {
 
 // Every symbol the shell and the design system name.
 const char *const everySymbolName[] = {
-    "sidebar.leading", "sidebar.trailing", "square.and.pencil", "ellipsis.circle", "gearshape",
-    "exclamationmark.triangle", "exclamationmark.triangle.fill", "xmark", "xmark.circle.fill", "checkmark",
-    "magnifyingglass", "textformat", "questionmark.text.page", "list.bullet.rectangle", "doc.on.doc", "key",
-    "puzzlepiece.extension", "brain.head.profile", "chart.bar.xaxis", "laptopcomputer", "paintbrush", "bell",
-    "person.crop.circle", "info.circle", "house", "plus", "trash", "pencil", "archivebox", "tray", "folder",
-    "person.2", "sparkles", "clock", "checklist", "person.fill", "person.2.fill", "plus.circle.fill", "minus.circle", "paperplane",
+    "sidebar.leading",
+    "sidebar.trailing",
+    "square.and.pencil",
+    "ellipsis.circle",
+    "gearshape",
+    "exclamationmark.triangle",
+    "exclamationmark.triangle.fill",
+    "xmark",
+    "xmark.circle.fill",
+    "checkmark",
+    "magnifyingglass",
+    "textformat",
+    "questionmark.text.page",
+    "list.bullet.rectangle",
+    "doc.on.doc",
+    "key",
+    "puzzlepiece.extension",
+    "brain.head.profile",
+    "chart.bar.xaxis",
+    "laptopcomputer",
+    "paintbrush",
+    "bell",
+    "person.crop.circle",
+    "info.circle",
+    "house",
+    "plus",
+    "trash",
+    "pencil",
+    "archivebox",
+    "tray",
+    "folder",
+    "person.2",
+    "sparkles",
+    "clock",
+    "checklist",
+    "person.fill",
+    "person.2.fill",
+    "plus.circle.fill",
+    "minus.circle",
+    "paperplane",
     // The sidebar's switcher and places.
-    "chevron.up.chevron.down", "square.grid.2x2", "checkmark.circle", "books.vertical",
-    "photo.on.rectangle.angled", "calendar.badge.clock",
+    "chevron.up.chevron.down",
+    "square.grid.2x2",
+    "checkmark.circle",
+    "books.vertical",
+    "photo.on.rectangle.angled",
+    "calendar.badge.clock",
     // The timeline's local status rows.
-    "arrow.triangle.2.circlepath", "arrow.clockwise.circle", "wifi.exclamationmark", "arrow.uturn.forward.circle",
-    "wifi.slash", "server.rack",
+    "arrow.triangle.2.circlepath",
+    "arrow.clockwise.circle",
+    "wifi.exclamationmark",
+    "arrow.uturn.forward.circle",
+    "wifi.slash",
+    "server.rack",
 
     // Attachments and generated images.
-    "photo", "doc", "photo.badge.exclamationmark",
+    "photo",
+    "doc",
+    "photo.badge.exclamationmark",
 
     // The composer's draft from another device.
-    "iphone", "ipad",
+    "iphone",
+    "ipad",
 
     // The narrow layout's tab bar.
     "waveform.path.ecg",
 
     // The message bubble.
-    "stop.circle", "arrowshape.turn.up.left.fill", "chevron.right", "arrow.clockwise",
+    "stop.circle",
+    "arrowshape.turn.up.left.fill",
+    "chevron.right",
+    "arrow.clockwise",
 
     // Thread link cards.
     "bubble.left.and.bubble.right",
 
     // The symbols a new wyrle's icon is suggested from.
-    "briefcase", "book.closed", "flask", "graduationcap", "hammer", "leaf", "heart", "airplane", "cart", "banknote",
-    "camera", "music.note", "dumbbell", "building.2",
+    "briefcase",
+    "book.closed",
+    "flask",
+    "graduationcap",
+    "hammer",
+    "leaf",
+    "heart",
+    "airplane",
+    "cart",
+    "banknote",
+    "camera",
+    "music.note",
+    "dumbbell",
+    "building.2",
 
     // Artifact cards and their CI checks.
-    "checkmark.seal.fill", "xmark.octagon.fill", "arrow.triangle.branch", "doc.text", "doc.text.magnifyingglass",
-    "arrow.up.right.square", "square.and.arrow.up", "arrow.down.circle",
+    "checkmark.seal.fill",
+    "xmark.octagon.fill",
+    "arrow.triangle.branch",
+    "doc.text",
+    "doc.text.magnifyingglass",
+    "arrow.up.right.square",
+    "square.and.arrow.up",
+    "arrow.down.circle",
 
     // Approval cards and their record lines.
-    "chevron.up", "chevron.down", "xmark.circle",
+    "chevron.up",
+    "chevron.down",
+    "xmark.circle",
 
     // The work trace's open tasks, the steering overlay and the steer prompt after a stop.
-    "circle", "pause.fill", "questionmark", "arrow.forward", "arrow.up", "checkmark.circle.fill",
+    "circle",
+    "pause.fill",
+    "questionmark",
+    "arrow.forward",
+    "arrow.up",
+    "checkmark.circle.fill",
     "arrow.uturn.right.circle.fill",
 
     // Agent faces, provider badges and the composer's hand-off switch.
-    "cpu", "key.fill", "arrow.left.arrow.right",
+    "cpu",
+    "key.fill",
+    "arrow.left.arrow.right",
 
     // The provider setup card.
-    "key.horizontal", "key.slash", "antenna.radiowaves.left.and.right.slash", "switch.2", "lock.shield",
+    "key.horizontal",
+    "key.slash",
+    "antenna.radiowaves.left.and.right.slash",
+    "switch.2",
+    "lock.shield",
 
     // The onboarding's encryption step.
     "lock.fill",
 
     // The composer's voice and send controls, reply banner and "@" suggestions.
-    "mic", "mic.fill", "stop.fill", "person", "arrowshape.turn.up.left",
+    "mic",
+    "mic.fill",
+    "stop.fill",
+    "person",
+    "arrowshape.turn.up.left",
 
     // The composer's Claude permission chips.
-    "hand.raised", "list.bullet.clipboard", "bolt",
+    "hand.raised",
+    "list.bullet.clipboard",
+    "bolt",
 
     // The key sync screen.
-    "icloud", "icloud.and.arrow.down", "checkmark.shield",
+    "icloud",
+    "icloud.and.arrow.down",
+    "checkmark.shield",
 
     // The Activity page's budget alerts.
     "dollarsign.circle.fill",
@@ -87,8 +174,8 @@ const char *const everySymbolName[] = {
 
 struct InkCount
 {
-    int inked = 0;     // fully covered pixels
-    int offInk = 0;    // mostly covered pixels of another colour
+    int inked = 0;  // fully covered pixels
+    int offInk = 0; // mostly covered pixels of another colour
     int maxAlpha = 0;
 };
 
@@ -104,7 +191,7 @@ InkCount countInk(const QImage &image, const QColor &ink)
                 ++count.inked;
             // Edges are blended: their colour is exact only up to rounding.
             const int distance = std::max({std::abs(pixel.red() - ink.red()), std::abs(pixel.green() - ink.green()),
-                                           std::abs(pixel.blue() - ink.blue())});
+                std::abs(pixel.blue() - ink.blue())});
             if (pixel.alpha() >= 128 && distance > 2)
                 ++count.offInk;
         }
@@ -129,8 +216,7 @@ TEST(Symbols, EveryNamedSymbolDrawsInItsInk)
 TEST(Symbols, UnknownNamesGiveEmptyIcons)
 {
     for (const QString &name : {QString(), QStringLiteral("no.such.symbol"), QStringLiteral("XMARK"),
-                                QStringLiteral("../symbols/xmark"), QStringLiteral("xmark.svg"),
-                                QStringLiteral("xmark ")}) {
+             QStringLiteral("../symbols/xmark"), QStringLiteral("xmark.svg"), QStringLiteral("xmark ")}) {
         EXPECT_FALSE(hasSymbol(name)) << name.toStdString();
         EXPECT_TRUE(symbolIcon(name, Qt::black).isNull()) << name.toStdString();
     }
@@ -162,7 +248,12 @@ TEST(Symbols, ContactSheet)
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(11);
     painter.setFont(font);
-    const struct { QColor background; QColor ink; int left; } schemes[] = {
+    const struct
+    {
+        QColor background;
+        QColor ink;
+        int left;
+    } schemes[] = {
         {QColor(0xfafaf9), QColor(0x1c1917), 0},
         {QColor(0x1c1917), QColor(0xf5f5f4), cell.width() * columns},
     };

@@ -97,10 +97,12 @@ TEST_F(ThemeApplierTest, followsTheChoiceAndTheSystemInEveryOpenWindow)
     EXPECT_EQ(style->baseStyle()->name(), QStringLiteral("fusion"));
     EXPECT_EQ(windows.windowPixel(QStringLiteral("ThemeApplierSystemDark")), darkBackground);
     EXPECT_EQ(windows.sheetPixel(), darkBackground);
-    EXPECT_EQ(stoneColor(StoneColor::text, *windows.window.findChild<QLabel *>()), stoneColor(StoneColor::text, ColorScheme::dark));
+    EXPECT_EQ(stoneColor(StoneColor::text, *windows.window.findChild<QLabel *>()),
+        stoneColor(StoneColor::text, ColorScheme::dark));
 
     // What bakes colours in hears of each change of scheme, once.
-    followColorScheme(*windows.window.findChild<QLabel *>(), [&followed](ColorScheme scheme) { followed.append(scheme); });
+    followColorScheme(*windows.window.findChild<QLabel *>(),
+        [&followed](ColorScheme scheme) { followed.append(scheme); });
 
     theme.setAppearance(RoomAppearance::light);
     EXPECT_EQ(applier.effectiveScheme(), ColorScheme::light);
@@ -127,7 +129,8 @@ TEST_F(ThemeApplierTest, followsTheChoiceAndTheSystemInEveryOpenWindow)
 QPalette systemPaletteOf(ColorScheme scheme)
 {
     QPalette palette = QGuiApplication::palette();
-    palette.setColor(QPalette::Window, scheme == ColorScheme::dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
+    palette.setColor(QPalette::Window,
+        scheme == ColorScheme::dark ? QColor(0x20, 0x20, 0x20) : QColor(0xF0, 0xF0, 0xF0));
     return palette;
 }
 
@@ -182,13 +185,15 @@ TEST_F(ThemeApplierTest, aPickersListTakesTheStoneColours)
         QAbstractItemView *list = picker->view();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
         const QImage picture = list->window()->grab().toImage();
-        test::saveGrab(picture, scheme == ColorScheme::dark ? QStringLiteral("ThemeApplierPickerDark")
-                                                            : QStringLiteral("ThemeApplierPickerLight"));
+        test::saveGrab(picture,
+            scheme == ColorScheme::dark ? QStringLiteral("ThemeApplierPickerDark")
+                                        : QStringLiteral("ThemeApplierPickerLight"));
         const QPoint origin = list->viewport()->mapTo(list->window(), QPoint());
         const auto groundOf = [&](int row) {
             // Past the text, at the row's end.
             const QRect rect = list->visualRect(picker->model()->index(row, 0)).translated(origin);
-            const int end = std::min(rect.right(), list->viewport()->mapTo(list->window(), list->viewport()->rect().topRight()).x());
+            const int end = std::min(rect.right(),
+                list->viewport()->mapTo(list->window(), list->viewport()->rect().topRight()).x());
             return picture.pixelColor(QPoint(end - 2, rect.center().y()) * picture.devicePixelRatio());
         };
         EXPECT_EQ(groundOf(1).name(), stoneColor(StoneColor::selection, scheme).name()) << "the chosen row";

@@ -34,7 +34,8 @@ protected:
         auto *pick = new QPushButton(QStringLiteral("Reading serif"), content);
         pick->setObjectName(QStringLiteral("pick"));
         pick->setFont(appBody(content));
-        QObject::connect(pick, &QPushButton::clicked, pick, [this] { typography.setVariant(TypographyVariant::readingSerif); });
+        QObject::connect(pick, &QPushButton::clicked, pick,
+            [this] { typography.setVariant(TypographyVariant::readingSerif); });
         layout->addWidget(pick);
         return content;
     }
@@ -116,8 +117,8 @@ TEST_F(TypographyKeyedHostTest, twoHostsOverTwoManagersSetTheirContentEachInItsO
     TypographyKeyedHost second(other, [this](QWidget *parent) { return makeContent(parent); });
     EXPECT_EQ(typographyOf(first.content()), TypographySelection());
     EXPECT_EQ(typographyOf(second.content()), (TypographySelection{TypographyVariant::classicSans, std::nullopt}));
-    EXPECT_EQ(headingFont(first), typographyFont(TypographyVariant::system, TextStyle::headline, std::nullopt,
-                                                 FontWeight::semibold));
+    EXPECT_EQ(headingFont(first),
+        typographyFont(TypographyVariant::system, TextStyle::headline, std::nullopt, FontWeight::semibold));
     EXPECT_EQ(headingFont(second).families().first(), QStringLiteral("HelveticaNeue-Bold"));
 
     typography.setVariant(TypographyVariant::readingSerif);
@@ -136,7 +137,8 @@ TEST_F(TypographyKeyedHostTest, aSheetOnTheWindowReadsTheHostTheWindowHolds)
 {
     typography.setVariant(TypographyVariant::readingSerif);
     QWidget window;
-    auto *host = new TypographyKeyedHost(typography, [this](QWidget *parent) { return makeContent(parent); }, &window);
+    auto *host = new TypographyKeyedHost(
+        typography, [this](QWidget *parent) { return makeContent(parent); }, &window);
     auto *chrome = new QWidget(&window);
     QWidget sheet(&window, Qt::Sheet);
     auto *field = new QLabel(&sheet);

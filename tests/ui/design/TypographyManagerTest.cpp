@@ -51,7 +51,7 @@ TEST_F(TypographyManagerTest, writesThenAnnouncesOnlyAChangeOfVariant)
     QSignalSpy announced(&manager, &TypographyManager::changed);
     std::optional<QString> storedWhenAnnounced;
     QObject::connect(&manager, &TypographyManager::changed, &manager,
-                     [&] { storedWhenAnnounced = defaults.string(TypographyManager::variantKey); });
+        [&] { storedWhenAnnounced = defaults.string(TypographyManager::variantKey); });
 
     manager.setVariant(TypographyVariant::system);
     EXPECT_EQ(announced.count(), 0);
@@ -103,7 +103,8 @@ TEST_F(TypographyManagerTest, aHostFollowsTheManagerAndNothingOutsideItDoes)
         EXPECT_EQ(typographyOf(host.content()).variant, TypographyVariant::dyslexic);
         manager.setCustomFontFamily(QStringLiteral("Fira Sans"));
         manager.setVariant(TypographyVariant::custom);
-        EXPECT_EQ(typographyOf(host.content()), (TypographySelection{TypographyVariant::custom, QStringLiteral("Fira Sans")}));
+        EXPECT_EQ(typographyOf(host.content()),
+            (TypographySelection{TypographyVariant::custom, QStringLiteral("Fira Sans")}));
         EXPECT_EQ(appBody(host.content()).families(), QStringList({QStringLiteral("Fira Sans")}));
         EXPECT_EQ(typographyOf(&outside), TypographySelection()) << "no typography for the whole process";
     }

@@ -20,9 +20,8 @@
 namespace quorell {
 namespace {
 
-constexpr FontWeight allWeights[] = {FontWeight::ultraLight, FontWeight::thin,     FontWeight::light,
-                                     FontWeight::regular,    FontWeight::medium,   FontWeight::semibold,
-                                     FontWeight::bold,       FontWeight::heavy,    FontWeight::black};
+constexpr FontWeight allWeights[] = {FontWeight::ultraLight, FontWeight::thin, FontWeight::light, FontWeight::regular,
+    FontWeight::medium, FontWeight::semibold, FontWeight::bold, FontWeight::heavy, FontWeight::black};
 
 TEST(TypographyVariant, namesTheFaceOfEachWeight)
 {
@@ -33,25 +32,27 @@ TEST(TypographyVariant, namesTheFaceOfEachWeight)
         std::array<const char *, 9> faces;
     } columns[] = {
         {TypographyVariant::geometric,
-         {"AvenirNext-UltraLight", "AvenirNext-UltraLight", "AvenirNext-UltraLight", "AvenirNext-Regular",
-          "AvenirNext-Medium", "AvenirNext-DemiBold", "AvenirNext-Bold", "AvenirNext-Heavy", "AvenirNext-Heavy"}},
+            {"AvenirNext-UltraLight", "AvenirNext-UltraLight", "AvenirNext-UltraLight", "AvenirNext-Regular",
+                "AvenirNext-Medium", "AvenirNext-DemiBold", "AvenirNext-Bold", "AvenirNext-Heavy", "AvenirNext-Heavy"}},
         {TypographyVariant::classicSans,
-         {"HelveticaNeue-UltraLight", "HelveticaNeue-Thin", "HelveticaNeue-Light", "HelveticaNeue",
-          "HelveticaNeue-Medium", "HelveticaNeue-Bold", "HelveticaNeue-Bold", "HelveticaNeue-Bold",
-          "HelveticaNeue-Bold"}},
+            {"HelveticaNeue-UltraLight", "HelveticaNeue-Thin", "HelveticaNeue-Light", "HelveticaNeue",
+                "HelveticaNeue-Medium", "HelveticaNeue-Bold", "HelveticaNeue-Bold", "HelveticaNeue-Bold",
+                "HelveticaNeue-Bold"}},
         {TypographyVariant::readingSerif,
-         {"Georgia", "Georgia", "Georgia", "Georgia", "Georgia", "Georgia-Bold", "Georgia-Bold", "Georgia-Bold",
-          "Georgia-Bold"}},
+            {"Georgia", "Georgia", "Georgia", "Georgia", "Georgia", "Georgia-Bold", "Georgia-Bold", "Georgia-Bold",
+                "Georgia-Bold"}},
         {TypographyVariant::dyslexic,
-         {"OpenDyslexicThree-Regular", "OpenDyslexicThree-Regular", "OpenDyslexicThree-Regular",
-          "OpenDyslexicThree-Regular", "OpenDyslexicThree-Regular", "OpenDyslexicThree-Bold",
-          "OpenDyslexicThree-Bold", "OpenDyslexicThree-Bold", "OpenDyslexicThree-Bold"}},
+            {"OpenDyslexicThree-Regular", "OpenDyslexicThree-Regular", "OpenDyslexicThree-Regular",
+                "OpenDyslexicThree-Regular", "OpenDyslexicThree-Regular", "OpenDyslexicThree-Bold",
+                "OpenDyslexicThree-Bold", "OpenDyslexicThree-Bold", "OpenDyslexicThree-Bold"}},
     };
     for (const auto &column : columns) {
         for (std::size_t row = 0; row < std::size(allWeights); ++row) {
-            const FontSpec spec = fontSpec(column.variant, TextStyle::title2, QStringLiteral("Ignored"), allWeights[row]);
+            const FontSpec spec =
+                fontSpec(column.variant, TextStyle::title2, QStringLiteral("Ignored"), allWeights[row]);
             EXPECT_EQ(spec.source, FontSpec::Source::face);
-            EXPECT_EQ(spec.name, QLatin1String(column.faces[row])) << json::rawValue(column.variant).data() << " " << row;
+            EXPECT_EQ(spec.name, QLatin1String(column.faces[row]))
+                << json::rawValue(column.variant).data() << " " << row;
             // The weight is in the name, not applied again.
             EXPECT_EQ(spec.weight, std::nullopt);
             EXPECT_EQ(spec.size, 17);
@@ -63,9 +64,17 @@ TEST(TypographyVariant, namesTheFaceOfEachWeight)
 TEST(TypographyVariant, sizesEachStyleAndAppliesTheWeightToSystemFonts)
 {
     const std::pair<TextStyle, qreal> sizes[] = {
-        {TextStyle::largeTitle, 26}, {TextStyle::title, 22},      {TextStyle::title2, 17}, {TextStyle::title3, 15},
-        {TextStyle::headline, 13},   {TextStyle::subheadline, 11}, {TextStyle::body, 13},   {TextStyle::callout, 12},
-        {TextStyle::footnote, 10},   {TextStyle::caption, 10},     {TextStyle::caption2, 10},
+        {TextStyle::largeTitle, 26},
+        {TextStyle::title, 22},
+        {TextStyle::title2, 17},
+        {TextStyle::title3, 15},
+        {TextStyle::headline, 13},
+        {TextStyle::subheadline, 11},
+        {TextStyle::body, 13},
+        {TextStyle::callout, 12},
+        {TextStyle::footnote, 10},
+        {TextStyle::caption, 10},
+        {TextStyle::caption2, 10},
     };
     for (const auto &[style, size] : sizes)
         EXPECT_EQ(fontSpec(TypographyVariant::dyslexic, style, std::nullopt, FontWeight::regular).size, size);
@@ -77,8 +86,12 @@ TEST(TypographyVariant, sizesEachStyleAndAppliesTheWeightToSystemFonts)
     };
     for (const auto &[variant, design] : designs) {
         EXPECT_EQ(fontSpec(variant, TextStyle::callout, QStringLiteral("Fira Sans"), FontWeight::medium),
-                  (FontSpec{.source = FontSpec::Source::system, .name = QString(), .design = design,
-                            .relativeTo = TextStyle::callout, .size = 12, .weight = FontWeight::medium}));
+            (FontSpec{.source = FontSpec::Source::system,
+                .name = QString(),
+                .design = design,
+                .relativeTo = TextStyle::callout,
+                .size = 12,
+                .weight = FontWeight::medium}));
     }
 }
 
@@ -88,30 +101,37 @@ TEST(TypographyVariant, usesTheCustomFamilyOnlyWhenOneIsGiven)
     EXPECT_EQ(fontSpec(TypographyVariant::custom, TextStyle::headline, std::nullopt, FontWeight::bold), system);
     EXPECT_EQ(fontSpec(TypographyVariant::custom, TextStyle::headline, QString(), FontWeight::bold), system);
     // Used as named, installed or not.
-    EXPECT_EQ(fontSpec(TypographyVariant::custom, TextStyle::headline, QStringLiteral("No Such Family"), FontWeight::bold),
-              (FontSpec{.source = FontSpec::Source::family, .name = QStringLiteral("No Such Family"),
-                        .design = FontDesign::standard, .relativeTo = TextStyle::headline, .size = 13,
-                        .weight = FontWeight::bold}));
+    EXPECT_EQ(
+        fontSpec(TypographyVariant::custom, TextStyle::headline, QStringLiteral("No Such Family"), FontWeight::bold),
+        (FontSpec{.source = FontSpec::Source::family,
+            .name = QStringLiteral("No Such Family"),
+            .design = FontDesign::standard,
+            .relativeTo = TextStyle::headline,
+            .size = 13,
+            .weight = FontWeight::bold}));
 }
 
 TEST(TypographyVariant, makesFontsThatAskForTheFaceByNameThenByFamily)
 {
-    const QFont face = typographyFont(TypographyVariant::geometric, TextStyle::headline, std::nullopt, FontWeight::semibold);
+    const QFont face =
+        typographyFont(TypographyVariant::geometric, TextStyle::headline, std::nullopt, FontWeight::semibold);
     EXPECT_EQ(face.families(), QStringList({QStringLiteral("AvenirNext-DemiBold"), QStringLiteral("Avenir Next")}));
     EXPECT_EQ(face.weight(), QFont::DemiBold);
     EXPECT_EQ(face.pixelSize(), 13);
 
-    const QFont plain = typographyFont(TypographyVariant::readingSerif, TextStyle::body, std::nullopt, FontWeight::bold);
+    const QFont plain =
+        typographyFont(TypographyVariant::readingSerif, TextStyle::body, std::nullopt, FontWeight::bold);
     EXPECT_EQ(plain.families(), QStringList({QStringLiteral("Georgia-Bold"), QStringLiteral("Georgia")}));
     EXPECT_EQ(plain.weight(), QFont::Bold);
 
-    const QFont custom = typographyFont(TypographyVariant::custom, TextStyle::caption, QStringLiteral("Fira Sans"), FontWeight::heavy);
+    const QFont custom =
+        typographyFont(TypographyVariant::custom, TextStyle::caption, QStringLiteral("Fira Sans"), FontWeight::heavy);
     EXPECT_EQ(custom.families(), QStringList({QStringLiteral("Fira Sans")}));
     EXPECT_EQ(custom.weight(), QFont::ExtraBold);
     EXPECT_EQ(custom.pixelSize(), 10);
 
     EXPECT_EQ(typographyFont(TypographyVariant::bookish, TextStyle::body, std::nullopt, FontWeight::regular).families(),
-              QStringList({QStringLiteral("serif")}));
+        QStringList({QStringLiteral("serif")}));
 }
 
 // The tokens read the selection of the host they sit in at every call.
@@ -155,7 +175,8 @@ TEST_F(TypographyTokensTest, resolveThroughTheSelectionOfTheirHost)
     EXPECT_EQ(appHeadline(inHost()).pixelSize(), 13);
     EXPECT_EQ(specOf(appBody(inHost()), TextStyle::body).name, QStringLiteral("HelveticaNeue"));
 
-    for (const auto &selection : {TypographySelection{}, TypographySelection{TypographyVariant::dyslexic, std::nullopt}}) {
+    for (const auto &selection :
+        {TypographySelection{}, TypographySelection{TypographyVariant::dyslexic, std::nullopt}}) {
         select(selection);
         EXPECT_EQ(appHeading(inHost(), 1), appLargeTitleBold(inHost()));
         EXPECT_EQ(appHeading(inHost(), 2), appFont(inHost(), TextStyle::title, FontWeight::bold));
@@ -200,7 +221,7 @@ TEST(TypographySelection, keysTheVariantAndTheFamily)
 {
     EXPECT_EQ(TypographySelection{}.key(), QStringLiteral("system|"));
     EXPECT_EQ((TypographySelection{TypographyVariant::classicSans, QStringLiteral("Fira Sans")}.key()),
-              QStringLiteral("classicSans|Fira Sans"));
+        QStringLiteral("classicSans|Fira Sans"));
 }
 
 } // namespace

@@ -135,7 +135,8 @@ TEST_F(ReadingOrderTest, TabAndShiftTabGoRoundTheWindowInThatOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         backward.prepend(QApplication::focusWidget()->objectName());
     }
-    EXPECT_EQ(backward, QStringList(kReadingOrder.mid(kReadingOrder.size() - 1)) + kReadingOrder.mid(0, kReadingOrder.size() - 1));
+    EXPECT_EQ(backward,
+        QStringList(kReadingOrder.mid(kReadingOrder.size() - 1)) + kReadingOrder.mid(0, kReadingOrder.size() - 1));
 }
 
 // A part hidden with the focus in it (a card loaded and made again) hands

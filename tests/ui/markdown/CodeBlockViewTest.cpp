@@ -35,8 +35,10 @@ TEST(CodeBlockViewModel, TrimsTheLanguageAndKeepsTheCodeExactly)
         {QStringLiteral("objective-c"), QStringLiteral("objective-c")},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CodeBlockViewModel(QStringLiteral("x"), c.given).language, c.stored) << c.given.value_or(QStringLiteral("(none)")).toStdString();
-    EXPECT_EQ(CodeBlockViewModel(QStringLiteral("  indented\n\n"), std::nullopt).code, QStringLiteral("  indented\n\n"));
+        EXPECT_EQ(CodeBlockViewModel(QStringLiteral("x"), c.given).language, c.stored)
+            << c.given.value_or(QStringLiteral("(none)")).toStdString();
+    EXPECT_EQ(CodeBlockViewModel(QStringLiteral("  indented\n\n"), std::nullopt).code,
+        QStringLiteral("  indented\n\n"));
 }
 
 TEST(CodeBlockView, NamesItsLanguageInTheHeaderAndTheLabels)
@@ -51,12 +53,14 @@ TEST(CodeBlockView, NamesItsLanguageInTheHeaderAndTheLabels)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->accessibleName(), QStringLiteral("Copy bash code"));
     EXPECT_EQ(copy->toolTip(), QStringLiteral("Copy bash code"));
-    EXPECT_EQ(copy->accessibleDescription(), QStringLiteral("Copies the exact code body without Markdown fence markers."));
+    EXPECT_EQ(copy->accessibleDescription(),
+        QStringLiteral("Copies the exact code body without Markdown fence markers."));
 
     const CodeBlockView blank(CodeBlockViewModel(QStringLiteral("ls"), QStringLiteral("   ")));
     EXPECT_EQ(blank.findChild<QLabel *>(QStringLiteral("code-block-language")), nullptr);
     EXPECT_EQ(blank.accessibleName(), QStringLiteral("Code block"));
-    EXPECT_EQ(blank.findChild<QAbstractButton *>(QStringLiteral("code-block-copy"))->toolTip(), QStringLiteral("Copy code"));
+    EXPECT_EQ(blank.findChild<QAbstractButton *>(QStringLiteral("code-block-copy"))->toolTip(),
+        QStringLiteral("Copy code"));
 }
 
 TEST(CodeBlockView, CopyPutsExactlyTheBodyOnTheClipboardAndNothingElse)
@@ -110,17 +114,20 @@ TEST(CodeBlockView, LongLinesScrollSidewaysInsteadOfWrapping)
     EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(scroll->viewport()->height(), text->geometry().bottom() + 1 + 6) << "the whole text above the scroll bar";
     EXPECT_EQ(text->mapTo(view, QPoint(0, 0)).x(), 10);
-    EXPECT_EQ(text->mapTo(view, QPoint(0, 0)).y(), view->findChild<QWidget *>(QStringLiteral("code-block-header"))->height() + 10);
+    EXPECT_EQ(text->mapTo(view, QPoint(0, 0)).y(),
+        view->findChild<QWidget *>(QStringLiteral("code-block-header"))->height() + 10);
 
     const QImage image = test::grabAndSave(host, QStringLiteral("CodeBlockView"));
     const qreal ratio = image.devicePixelRatio();
     const QPoint inHeader = view->mapTo(&host, QPoint(view->width() / 2, 6));
-    EXPECT_TRUE(test::nearColor(image.pixelColor(inHeader * ratio), stoneColor(StoneColor::surface, ColorScheme::light)));
+    EXPECT_TRUE(
+        test::nearColor(image.pixelColor(inHeader * ratio), stoneColor(StoneColor::surface, ColorScheme::light)));
     // Right of the short first line.
     const QPoint inCode = view->mapTo(&host, QPoint(view->width() - 4, text->mapTo(view, QPoint(0, 4)).y()));
     EXPECT_TRUE(test::nearColor(image.pixelColor(inCode * ratio),
-                                test::blended(stoneColor(StoneColor::surface, ColorScheme::light),
-                                              stoneColor(StoneColor::background, ColorScheme::light), 0.82), 3));
+        test::blended(stoneColor(StoneColor::surface, ColorScheme::light),
+            stoneColor(StoneColor::background, ColorScheme::light), 0.82),
+        3));
 }
 
 } // namespace

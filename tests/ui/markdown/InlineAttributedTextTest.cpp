@@ -33,34 +33,58 @@ QStringList styledTexts(const AttributedText &styled, const FormatTest &test)
     return texts;
 }
 
-bool isUnderlined(const QTextCharFormat &f) { return f.fontUnderline(); }
-bool isStruck(const QTextCharFormat &f) { return f.fontStrikeOut(); }
-bool isLink(const QTextCharFormat &f) { return f.isAnchor(); }
-bool isRaised(const QTextCharFormat &f) { return f.baselineOffset() > 0; }
-bool isLowered(const QTextCharFormat &f) { return f.baselineOffset() < 0; }
-bool isKeyboard(const QTextCharFormat &f) { return stoneForeground(f) == StoneColor::text; }
-bool isToken(const QTextCharFormat &f) { return stoneForeground(f) == StoneColor::textTertiary; }
+bool isUnderlined(const QTextCharFormat &f)
+{
+    return f.fontUnderline();
+}
+bool isStruck(const QTextCharFormat &f)
+{
+    return f.fontStrikeOut();
+}
+bool isLink(const QTextCharFormat &f)
+{
+    return f.isAnchor();
+}
+bool isRaised(const QTextCharFormat &f)
+{
+    return f.baselineOffset() > 0;
+}
+bool isLowered(const QTextCharFormat &f)
+{
+    return f.baselineOffset() < 0;
+}
+bool isKeyboard(const QTextCharFormat &f)
+{
+    return stoneForeground(f) == StoneColor::text;
+}
+bool isToken(const QTextCharFormat &f)
+{
+    return stoneForeground(f) == StoneColor::textTertiary;
+}
 
 TEST(InlineAttributedText, KeepsOnlyHttpsAndMailtoLinks)
 {
-    const AttributedText styled = inlineAttributedText(QStringLiteral(
-        "[a](http://x.com) [b](https://x.com) [c](HTTPS://x.com) [d](mailto:m@x.com) [e](x.html) [f](ftp://x) "
-        "https://bare.com/p"), nullptr);
+    const AttributedText styled = inlineAttributedText(
+        QStringLiteral(
+            "[a](http://x.com) [b](https://x.com) [c](HTTPS://x.com) [d](mailto:m@x.com) [e](x.html) [f](ftp://x) "
+            "https://bare.com/p"),
+        nullptr);
     EXPECT_EQ(styled.text, QStringLiteral("a b c d e f https://bare.com/p"));
     EXPECT_EQ(styledTexts(styled, isLink),
-              (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
-                           QStringLiteral("https://bare.com/p")}));
+        (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+            QStringLiteral("https://bare.com/p")}));
     QStringList hrefs;
     for (const auto &range : styled.formats)
         hrefs.append(range.format.anchorHref());
-    EXPECT_EQ(hrefs, (QStringList{QStringLiteral("https://x.com"), QStringLiteral("HTTPS://x.com"),
-                                  QStringLiteral("mailto:m@x.com"), QStringLiteral("https://bare.com/p")}));
+    EXPECT_EQ(hrefs,
+        (QStringList{QStringLiteral("https://x.com"), QStringLiteral("HTTPS://x.com"), QStringLiteral("mailto:m@x.com"),
+            QStringLiteral("https://bare.com/p")}));
 }
 
 TEST(InlineAttributedText, KeepsWhiteSpaceAndBlockSyntaxAsWritten)
 {
     const QString sources[] = {QStringLiteral("# not a heading"), QStringLiteral("line one\nline  two"),
-                               QStringLiteral("- a\n1. b\n> c"), QStringLiteral("")};
+        QStringLiteral("- a\n1. b\n> c"), QStringLiteral("")};
     for (const QString &source : sources) {
         const AttributedText styled = inlineAttributedText(source, nullptr);
         EXPECT_EQ(styled.text, source);
@@ -73,11 +97,14 @@ TEST(InlineAttributedText, KeepsWhiteSpaceAndBlockSyntaxAsWritten)
 // syntax the parser took out before them.
 TEST(InlineAttributedText, PutsRangesOnTheirCharactersAfterEarlierSyntax)
 {
-    const AttributedText styled = inlineAttributedText(QStringLiteral(
-        "**bold** `co<de>` [link](https://a.com) a<b &amp; &copy; \\* <u>under</u> ~~gone~~ H<sub>2</sub>O "
-        "x<sup>n</sup> <kbd>Ctrl</kbd> @ana https://b.com/$p <u>*both*</u>"), nullptr);
-    ASSERT_EQ(styled.text, QStringLiteral("bold co<de> link a<b & \u00a9 * under gone H2O xn Ctrl @ana "
-                                          "https://b.com/$p both"));
+    const AttributedText styled = inlineAttributedText(
+        QStringLiteral(
+            "**bold** `co<de>` [link](https://a.com) a<b &amp; &copy; \\* <u>under</u> ~~gone~~ H<sub>2</sub>O "
+            "x<sup>n</sup> <kbd>Ctrl</kbd> @ana https://b.com/$p <u>*both*</u>"),
+        nullptr);
+    ASSERT_EQ(styled.text,
+        QStringLiteral("bold co<de> link a<b & \u00a9 * under gone H2O xn Ctrl @ana "
+                       "https://b.com/$p both"));
     EXPECT_EQ(styledTexts(styled, isUnderlined), (QStringList{QStringLiteral("under"), QStringLiteral("both")}));
     EXPECT_EQ(styledTexts(styled, isStruck), QStringList{QStringLiteral("gone")});
     EXPECT_EQ(styledTexts(styled, isLowered), QStringList{QStringLiteral("2")});
@@ -86,11 +113,11 @@ TEST(InlineAttributedText, PutsRangesOnTheirCharactersAfterEarlierSyntax)
     // "$p" inside the bare address is a token of the plain text too.
     EXPECT_EQ(styledTexts(styled, isToken), (QStringList{QStringLiteral("@ana"), QStringLiteral("$p")}));
     EXPECT_EQ(styledTexts(styled, [](const QTextCharFormat &f) { return f.fontItalic(); }),
-              QStringList{QStringLiteral("both")});
+        QStringList{QStringLiteral("both")});
     EXPECT_EQ(styledTexts(styled, [](const QTextCharFormat &f) { return f.fontWeight() == QFont::Bold; }),
-              QStringList{QStringLiteral("bold")});
+        QStringList{QStringLiteral("bold")});
     EXPECT_EQ(styledTexts(styled, [](const QTextCharFormat &f) { return f.fontFixedPitch(); }),
-              (QStringList{QStringLiteral("co<de>"), QStringLiteral("Ctrl")}));
+        (QStringList{QStringLiteral("co<de>"), QStringLiteral("Ctrl")}));
 }
 
 TEST(InlineAttributedText, SkipsRangesWhoseCharactersTheParserDropped)
@@ -112,7 +139,7 @@ TEST(InlineAttributedText, StylesTagsAsTheDesignAsks)
         inlineAttributedText(QStringLiteral("<u>~~both~~</u> <sup>up <kbd>K</kbd></sup> #tag"), nullptr);
     ASSERT_EQ(styled.text, QStringLiteral("both up K #tag"));
     EXPECT_EQ(styledTexts(styled, [](const QTextCharFormat &f) { return f.fontUnderline() || f.fontStrikeOut(); }),
-              (QStringList{QStringLiteral("both"), QStringLiteral("both")}));
+        (QStringList{QStringLiteral("both"), QStringLiteral("both")}));
 
     const QFont caption = appCaption(nullptr);
     for (const auto &range : styled.formats) {
@@ -125,13 +152,13 @@ TEST(InlineAttributedText, StylesTagsAsTheDesignAsks)
     // Keyboard text brings its own face, size and colour; inside a
     // superscript it comes later, so it wins the font and keeps the rise.
     const auto keyboard = std::find_if(styled.formats.cbegin(), styled.formats.cend(),
-                                       [](const auto &r) { return isKeyboard(r.format); });
+        [](const auto &r) { return isKeyboard(r.format); });
     ASSERT_NE(keyboard, styled.formats.cend());
     EXPECT_EQ(keyboard->format.intProperty(QTextFormat::FontPixelSize), baseSize(TextStyle::body));
     EXPECT_TRUE(keyboard->format.fontFixedPitch());
     EXPECT_FALSE(keyboard->format.hasProperty(QTextFormat::TextBaselineOffset));
-    const auto raised = std::find_if(styled.formats.cbegin(), styled.formats.cend(),
-                                     [](const auto &r) { return isRaised(r.format); });
+    const auto raised =
+        std::find_if(styled.formats.cbegin(), styled.formats.cend(), [](const auto &r) { return isRaised(r.format); });
     EXPECT_LT(raised - styled.formats.cbegin(), keyboard - styled.formats.cbegin());
 
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {

@@ -43,24 +43,24 @@ QList<ParseCase> parseCases()
     return {
         // Emphasis by the flanking rules: inside words "_" is text, "*" is not.
         {u"*a* **b** ***c***", u"a b c",
-         {{Kind::emphasis, s(u"a"), {}}, {Kind::strong, s(u"b"), {}}, {Kind::strong, s(u"c"), {}},
-          {Kind::emphasis, s(u"c"), {}}}},
+            {{Kind::emphasis, s(u"a"), {}}, {Kind::strong, s(u"b"), {}}, {Kind::strong, s(u"c"), {}},
+                {Kind::emphasis, s(u"c"), {}}}},
         {u"snake_case_name and un*frigging*believable", u"snake_case_name and unfriggingbelievable",
-         {{Kind::emphasis, s(u"frigging"), {}}}},
+            {{Kind::emphasis, s(u"frigging"), {}}}},
         {u"a * b * and **open", u"a * b * and **open", {}},
         {u"**a*", u"*a", {{Kind::emphasis, s(u"a"), {}}}},
         {u"***a** b*", u"a b", {{Kind::strong, s(u"a"), {}}, {Kind::emphasis, s(u"a b"), {}}}},
         {u"_a_ __b__", u"a b", {{Kind::emphasis, s(u"a"), {}}, {Kind::strong, s(u"b"), {}}}},
         // Code spans: no markup inside, one space trimmed from both ends.
         {u"`a*b*` and `` a`b `` and `&amp;`", u"a*b* and a`b and &amp;",
-         {{Kind::code, s(u"a*b*"), {}}, {Kind::code, s(u"a`b"), {}}, {Kind::code, s(u"&amp;"), {}}}},
+            {{Kind::code, s(u"a*b*"), {}}, {Kind::code, s(u"a`b"), {}}, {Kind::code, s(u"&amp;"), {}}}},
         {u"`open and *x*", u"`open and x", {{Kind::emphasis, s(u"x"), {}}}},
         // Escapes and character references.
         {u"\\*a\\* \\q", u"*a* \\q", {}},
         {u"&amp; &copy; &#169; &#x41; &#0; &bogus; &#12345678;", u"& \u00a9 \u00a9 A \ufffd &bogus; &#12345678;", {}},
         // Links, with markup in their text and a title that is dropped.
         {u"[a *b*](https://x.com/\\_y?a=1&amp;b \"t\")", u"a b",
-         {{Kind::emphasis, s(u"b"), {}}, {Kind::link, s(u"a b"), s(u"https://x.com/_y?a=1&b")}}},
+            {{Kind::emphasis, s(u"b"), {}}, {Kind::link, s(u"a b"), s(u"https://x.com/_y?a=1&b")}}},
         {u"[a](b(c)d) [e]()", u"a e", {{Kind::link, s(u"a"), s(u"b(c)d")}, {Kind::link, s(u"e"), {}}}},
         {u"[a](b c) [d] [e][f] [g](h", u"[a](b c) [d] [e][f] [g](h", {}},
         {u"[a [b](c) d](e)", u"[a b d](e)", {{Kind::link, s(u"b"), s(u"c")}}},

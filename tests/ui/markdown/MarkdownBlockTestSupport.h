@@ -16,7 +16,10 @@ inline void PrintTo(const MarkdownBlock &block, std::ostream *out)
 
 namespace markdowntest {
 
-inline MarkdownBlock paragraph(const QString &text) { return {markdownblock::Paragraph{.text = text}}; }
+inline MarkdownBlock paragraph(const QString &text)
+{
+    return {markdownblock::Paragraph{.text = text}};
+}
 inline MarkdownBlock heading(int level, const QString &text)
 {
     return {markdownblock::Heading{.level = level, .text = text}};
@@ -25,8 +28,14 @@ inline MarkdownBlock code(const QString &body, std::optional<QString> lang = std
 {
     return {markdownblock::Code{.code = body, .lang = std::move(lang)}};
 }
-inline MarkdownBlock quote(const QString &text) { return {markdownblock::Blockquote{.text = text}}; }
-inline MarkdownBlock rule() { return {markdownblock::HorizontalRule{}}; }
+inline MarkdownBlock quote(const QString &text)
+{
+    return {markdownblock::Blockquote{.text = text}};
+}
+inline MarkdownBlock rule()
+{
+    return {markdownblock::HorizontalRule{}};
+}
 inline MarkdownBlock footnote(const QString &id, const QString &text)
 {
     return {markdownblock::Footnote{.id = id, .text = text}};
@@ -47,13 +56,19 @@ inline MarkdownBlock numbered(QList<MarkdownListItem> items)
 {
     return {markdownblock::OrderedList{.items = std::move(items)}};
 }
-inline MarkdownBlock tasks(QList<MarkdownListItem> items) { return {markdownblock::TaskList{.items = std::move(items)}}; }
+inline MarkdownBlock tasks(QList<MarkdownListItem> items)
+{
+    return {markdownblock::TaskList{.items = std::move(items)}};
+}
 inline MarkdownBlock definitions(QList<MarkdownDefinitionEntry> entries)
 {
     return {markdownblock::DefinitionList{.entries = std::move(entries)}};
 }
 
-inline MarkdownListItem bullet(int indent, const QString &text) { return {.indent = indent, .text = text}; }
+inline MarkdownListItem bullet(int indent, const QString &text)
+{
+    return {.indent = indent, .text = text};
+}
 inline MarkdownListItem number(int indent, const QString &text, qint64 ordinal)
 {
     return {.indent = indent, .text = text, .ordinal = ordinal};

@@ -46,8 +46,8 @@ TEST(MarkdownGrowingParse, KeepsTheSettledBlocksAndParsesAnyOtherTextWhole)
 
     // An edit before the settled end: nothing is kept.
     EXPECT_EQ(parse.update(u"# Two\n\npara\n\n- item\n- more"_s),
-              (QList<MarkdownBlock>{heading(1, u"Two"_s), paragraph(u"para"_s),
-                                    MarkdownBlockParser::parse(u"- item\n- more"_s).first()}));
+        (QList<MarkdownBlock>{heading(1, u"Two"_s), paragraph(u"para"_s),
+            MarkdownBlockParser::parse(u"- item\n- more"_s).first()}));
     EXPECT_EQ(parse.keptCount(), 0);
     EXPECT_EQ(parse.update(u"short"_s), QList<MarkdownBlock>{paragraph(u"short"_s)});
     EXPECT_EQ(parse.keptCount(), 0);

@@ -9,8 +9,14 @@ namespace {
 
 using Segment = MarkdownRenderSegment;
 
-MarkdownBlock renderSegmentParagraph(const QString &text) { return {markdownblock::Paragraph{text}}; }
-MarkdownBlock renderSegmentCode(const QString &code) { return {markdownblock::Code{code, std::nullopt}}; }
+MarkdownBlock renderSegmentParagraph(const QString &text)
+{
+    return {markdownblock::Paragraph{text}};
+}
+MarkdownBlock renderSegmentCode(const QString &code)
+{
+    return {markdownblock::Code{code, std::nullopt}};
+}
 
 TEST(MarkdownRenderSegment, InteractiveBlocksCutTheProseAroundThem)
 {
@@ -31,12 +37,11 @@ TEST(MarkdownRenderSegment, InteractiveBlocksCutTheProseAroundThem)
     const QList<Case> cases{
         {"nothing", {}, {}},
         {"prose only", {heading, first, rule}, {{Segment::SelectableProse{{heading, first, rule}}}}},
-        {"prose, code, prose",
-         {first, code, last},
-         {{Segment::SelectableProse{{first}}}, {Segment::Interactive{code}}, {Segment::SelectableProse{{last}}}}},
+        {"prose, code, prose", {first, code, last},
+            {{Segment::SelectableProse{{first}}}, {Segment::Interactive{code}}, {Segment::SelectableProse{{last}}}}},
         {"two interactive in a row", {code, table}, {{Segment::Interactive{code}}, {Segment::Interactive{table}}}},
         {"image then prose", {image, first, last},
-         {{Segment::Interactive{image}}, {Segment::SelectableProse{{first, last}}}}},
+            {{Segment::Interactive{image}}, {Segment::SelectableProse{{first, last}}}}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Segment::segments(c.blocks), c.segments) << c.name;
@@ -59,7 +64,7 @@ TEST(MarkdownRenderSegment, ParsedTextsGroupAsAReaderSeesThem)
     const QList<std::pair<QString, QString>> cases{
         {QStringLiteral("\n \n\t\n"), QString()},
         {QStringLiteral("# Title\n\nText\n\n- a\n- b\n\n> quote\n\n---\n\n[^1]: note\n\nTerm\n: meaning"),
-         QStringLiteral("p7")},
+            QStringLiteral("p7")},
         {QStringLiteral("before\n\n```\ncode\n```\n\nafter"), QStringLiteral("p1 i p1")},
         {QStringLiteral("```\na\n```\n```\nb\n```"), QStringLiteral("i i")},
         {QStringLiteral("| A | B |\n|---|---|\n| 1 | 2 |\ntext after"), QStringLiteral("i p1")},
@@ -78,7 +83,8 @@ TEST(MarkdownRenderSegment, EqualOnlyWithTheSameCaseAndPayload)
     const MarkdownBlock code = renderSegmentCode(QStringLiteral("x"));
     EXPECT_EQ(Segment{Segment::Interactive{code}}, Segment{Segment::Interactive{code}});
     EXPECT_NE(Segment{Segment::Interactive{code}}, Segment{Segment::SelectableProse{{code}}});
-    EXPECT_NE(Segment{Segment::Interactive{code}}, Segment{Segment::Interactive{renderSegmentCode(QStringLiteral("y"))}});
+    EXPECT_NE(Segment{Segment::Interactive{code}},
+        Segment{Segment::Interactive{renderSegmentCode(QStringLiteral("y"))}});
 }
 
 } // namespace

@@ -13,8 +13,7 @@ struct SpokenCase
 };
 
 class MarkdownSpokenText : public testing::TestWithParam<SpokenCase>
-{
-};
+{};
 
 TEST_P(MarkdownSpokenText, ReadsTheWordsShownWithoutTheirSyntax)
 {
@@ -22,9 +21,9 @@ TEST_P(MarkdownSpokenText, ReadsTheWordsShownWithoutTheirSyntax)
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocks, MarkdownSpokenText,
-    testing::Values(
-        SpokenCase{"a heading and emphasis", QStringLiteral("## This week's plan\n\nSplit it, **most urgent first**."),
-            QStringLiteral("This week's plan. Split it, most urgent first.")},
+    testing::Values(SpokenCase{"a heading and emphasis",
+                        QStringLiteral("## This week's plan\n\nSplit it, **most urgent first**."),
+                        QStringLiteral("This week's plan. Split it, most urgent first.")},
         SpokenCase{"task items told checked or not, tags taken out",
             QStringLiteral("- [x] Collect figures\n- [ ] Draft the review <u>before Thursday</u>"),
             QStringLiteral("Checked: Collect figures. Not checked: Draft the review before Thursday")},
@@ -34,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, MarkdownSpokenText,
         SpokenCase{"a table a row a sentence, its rule left out",
             QStringLiteral("| Item | Cost |\n|:-----|-----:|\n| Venue | 2,400 |\n| Kit | |"),
             QStringLiteral("Item, Cost. Venue, 2,400. Kit")},
-        SpokenCase{"a link by its text, a quote, a rule", QStringLiteral("See [the venues](https://example.com)!\n\n> Keep it low\n\n---"),
+        SpokenCase{"a link by its text, a quote, a rule",
+            QStringLiteral("See [the venues](https://example.com)!\n\n> Keep it low\n\n---"),
             QStringLiteral("See the venues! Keep it low")},
         SpokenCase{"nothing shown", QStringLiteral("---\n\n   "), QString()}),
     [](const testing::TestParamInfo<SpokenCase> &info) { return "case" + std::to_string(info.index); });

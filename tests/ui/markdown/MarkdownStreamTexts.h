@@ -21,12 +21,13 @@ inline QList<StreamText> streamTexts()
         {"fence across chunks", u"Intro text\n\n```cpp\nint a = 1;\n\nint b;\n```\nafter\n\n```\nstill open\n"_s},
         {"table growing rows", u"Rows:\n| A | B |\n|---|---|\n| 1 | 2 |\n| 3 | 4 | 5 |\n| 6 |\nafter the table"_s},
         {"graphemes and pairs",
-         u"Caf\u0065\u0301 \U0001F44D\U0001F3FD and \U0001F468\u200D\U0001F469\u200D\U0001F467\n\n#\u0301 not a heading\n"
-         u"- \U0001F44D item\n> quote \u00E9\n"_s},
-        {"strong markers", u"This is **bold** and __under__ and *it*\n\n**Term**\n: a definition\n: another\nNext\n: more"_s},
+            u"Caf\u0065\u0301 \U0001F44D\U0001F3FD and \U0001F468\u200D\U0001F469\u200D\U0001F467\n\n#\u0301 not a heading\n"
+            u"- \U0001F44D item\n> quote \u00E9\n"_s},
+        {"strong markers",
+            u"This is **bold** and __under__ and *it*\n\n**Term**\n: a definition\n: another\nNext\n: more"_s},
         {"line breaks of other systems", u"line one\r\nline two\r\n\r\n- a\r- b\r\n```\r\ncode\r\n```\r\n\rend\r"_s},
         {"quotes, notes, images and rules",
-         u"> a\n> > b\n>c\n\n[^1]: the note\n![alt](https://example.com/a.png)\n***\n# Done"_s},
+            u"> a\n> > b\n>c\n\n[^1]: the note\n![alt](https://example.com/a.png)\n***\n# Done"_s},
         {"paragraph that becomes a table", u"a line\nA | B\n---|---\n1|2\n\nafter"_s},
     };
 }

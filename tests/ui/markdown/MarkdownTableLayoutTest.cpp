@@ -9,8 +9,8 @@ const QString zeroWidthSpace(QChar(0x200B));
 
 TEST(MarkdownTableLayout, PadsEveryLineToTheWidestLine)
 {
-    const MarkdownTableLayout layout = MarkdownTableLayout::make(
-        {QStringLiteral("A"), QStringLiteral("B")}, {{QStringLiteral("1")}, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+    const MarkdownTableLayout layout = MarkdownTableLayout::make({QStringLiteral("A"), QStringLiteral("B")},
+        {{QStringLiteral("1")}, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
     EXPECT_EQ(layout.columnCount, 3);
     EXPECT_EQ(layout.header, (QList<QString>{QStringLiteral("A"), QStringLiteral("B"), QString()}));
     EXPECT_EQ(layout.rows.at(0), (QList<QString>{QStringLiteral("1"), QString(), QString()}));

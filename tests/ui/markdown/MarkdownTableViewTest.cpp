@@ -59,10 +59,9 @@ TEST(MarkdownTableView, FixedColumnsWithDividersStripesAndRowLines)
 {
     const QString wide = QString(20, u'w'); // 24 + 7.2 * 20 = 168
     const TableViewHost view({QStringLiteral("Name"), QStringLiteral("Value"), wide},
-                             {{QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("x")},
-                              {QStringLiteral("b")},
-                              {QStringLiteral("c"), QStringLiteral("3"), QStringLiteral("z")}},
-                             600);
+        {{QStringLiteral("a"), QStringLiteral("1"), QStringLiteral("x")}, {QStringLiteral("b")},
+            {QStringLiteral("c"), QStringLiteral("3"), QStringLiteral("z")}},
+        600);
     ASSERT_NE(view.grid, nullptr);
     EXPECT_EQ(view.grid->size().width(), 112 + 112 + 168);
     EXPECT_EQ(view.document(2, 2).toPlainText(), QString()) << "the short row shows empty cells";
@@ -87,8 +86,10 @@ TEST(MarkdownTableView, FixedColumnsWithDividersStripesAndRowLines)
     EXPECT_TRUE(test::nearColor(at(100, rowTop + 3), light)) << "first body row";
     EXPECT_TRUE(test::nearColor(at(100, rowTop + rowHeight + 3), strong)) << "second body row";
     EXPECT_TRUE(test::nearColor(at(100, rowTop + 2 * rowHeight + 3), light));
-    EXPECT_TRUE(test::nearColor(at(112, rowTop + 3), test::blended(border, light, 0.72), 3)) << "divider after column 0";
-    EXPECT_TRUE(test::nearColor(at(224, rowTop + 3), test::blended(border, light, 0.72), 3)) << "divider after column 1";
+    EXPECT_TRUE(test::nearColor(at(112, rowTop + 3), test::blended(border, light, 0.72), 3))
+        << "divider after column 0";
+    EXPECT_TRUE(test::nearColor(at(224, rowTop + 3), test::blended(border, light, 0.72), 3))
+        << "divider after column 1";
     EXPECT_TRUE(test::nearColor(at(113, rowTop + 3), light));
     EXPECT_TRUE(test::nearColor(at(100, rowTop + rowHeight - 1), test::blended(border, light, 0.72), 3)) << "row line";
     EXPECT_TRUE(test::nearColor(at(0, 0), behind, 40)) << "rounded corner";
@@ -107,9 +108,8 @@ TEST(MarkdownTableView, FixedColumnsWithDividersStripesAndRowLines)
 TEST(MarkdownTableView, EveryCellShowsItsWordsAtANarrowAndAWideWidth)
 {
     const QList<QString> header{QStringLiteral("Item"), QStringLiteral("**Cost**"), QStringLiteral("Notes")};
-    const QList<QList<QString>> rows{
-        {QStringLiteral("Venue"), QStringLiteral("`2,400`"),
-            QStringLiteral("Booked *before* Thursday, to be checked again with the team")},
+    const QList<QList<QString>> rows{{QStringLiteral("Venue"), QStringLiteral("`2,400`"),
+                                         QStringLiteral("Booked *before* Thursday, to be checked again with the team")},
         {QStringLiteral("Travel"), QStringLiteral("1,150"), QStringLiteral("[fares](https://example.com/fares)")}};
     const QStringList shown{QStringLiteral("Item"), QStringLiteral("Cost"), QStringLiteral("Notes"),
         QStringLiteral("Venue"), QStringLiteral("2,400"),
@@ -131,7 +131,8 @@ TEST(MarkdownTableView, EveryCellShowsItsWordsAtANarrowAndAWideWidth)
         EXPECT_EQ(view.cells().cellRect({1, 0}).height(), view.text(1, 2).height() + 16);
         int height = 0;
         for (int line = 0; line < 3; ++line)
-            height += std::max({view.text(line, 0).height(), view.text(line, 1).height(), view.text(line, 2).height()}) + 16;
+            height +=
+                std::max({view.text(line, 0).height(), view.text(line, 1).height(), view.text(line, 2).height()}) + 16;
         EXPECT_EQ(view.grid->size(), QSize(112 + 112 + 220, height));
         EXPECT_EQ(view.table->width(), width);
         test::grabAndSave(const_cast<QWidget &>(view.host), QStringLiteral("MarkdownTableView-%1").arg(width));
@@ -191,7 +192,8 @@ TEST(MarkdownTableView, ALinkInACellIsFollowedByAClick)
 TEST(MarkdownTableView, AWideTableScrollsSidewaysWithItsBorder)
 {
     const QString wide = QString(30, u'w');
-    const TableViewHost view({wide, wide, wide}, {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}}, 300);
+    const TableViewHost view({wide, wide, wide}, {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+        300);
     const auto *scroll = view.table->findChild<QScrollArea *>();
     EXPECT_EQ(view.grid->width(), 660);
     EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 660 - scroll->viewport()->width());
@@ -240,8 +242,9 @@ TEST(MarkdownTableView, IsReadAsATableOfHeadedColumns)
         EXPECT_EQ(child->parent(), accessible);
         read.append(child->text(QAccessible::Name));
     }
-    EXPECT_EQ(read, (QStringList{QStringLiteral("Item"), QStringLiteral("Cost"), QStringLiteral("Venue"),
-                        QStringLiteral("2,400"), QStringLiteral("Travel fares"), QStringLiteral("1,150")}));
+    EXPECT_EQ(read,
+        (QStringList{QStringLiteral("Item"), QStringLiteral("Cost"), QStringLiteral("Venue"), QStringLiteral("2,400"),
+            QStringLiteral("Travel fares"), QStringLiteral("1,150")}));
 
     // Each cell where it is drawn, on the screen, and found there.
     const QRect box = view.cells().cellRect({2, 1});

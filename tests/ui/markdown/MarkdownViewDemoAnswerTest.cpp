@@ -36,7 +36,8 @@ QString demoPlanningAnswer()
     for (const QJsonValue message : fake::fixture(QStringLiteral("demo/messages.json")).array()) {
         const QString content = message[QStringLiteral("content")].toString();
         if (message[QStringLiteral("thread_id")].toString() == threadId
-            && message[QStringLiteral("role")].toString() == QStringLiteral("assistant") && content.size() > longest.size())
+            && message[QStringLiteral("role")].toString() == QStringLiteral("assistant")
+            && content.size() > longest.size())
             longest = content;
     }
     return longest;
@@ -83,16 +84,17 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     QStringList kinds;
     for (const QWidget *segment : view->segmentViews())
         kinds.append(segment->objectName());
-    EXPECT_EQ(kinds, (QStringList{QStringLiteral("markdown-prose"), QStringLiteral("MarkdownTableView"),
-                                  QStringLiteral("markdown-prose"), QStringLiteral("CodeBlockView"),
-                                  QStringLiteral("markdown-prose")}));
+    EXPECT_EQ(kinds,
+        (QStringList{QStringLiteral("markdown-prose"), QStringLiteral("MarkdownTableView"),
+            QStringLiteral("markdown-prose"), QStringLiteral("CodeBlockView"), QStringLiteral("markdown-prose")}));
 
     const auto format = [&](const QString &word) {
         const std::optional<QTextCharFormat> found = demoAnswerFormatOf(*view, word);
         EXPECT_TRUE(found.has_value()) << word.toStdString();
         return found.value_or(QTextCharFormat());
     };
-    EXPECT_EQ(format(QStringLiteral("This week")).intProperty(QTextFormat::FontPixelSize), appHeading(nullptr, 2).pixelSize());
+    EXPECT_EQ(format(QStringLiteral("This week")).intProperty(QTextFormat::FontPixelSize),
+        appHeading(nullptr, 2).pixelSize());
     EXPECT_GE(format(QStringLiteral("most urgent")).fontWeight(), QFont::Bold);
     EXPECT_TRUE(format(QStringLiteral("hard deadline")).fontItalic());
     EXPECT_FALSE(format(QStringLiteral("on Friday")).fontItalic()) << "emphasis ends where its syntax does";
@@ -107,7 +109,7 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     EXPECT_GT(format(QStringLiteral("3;")).baselineOffset(), 0) << "superscript";
     EXPECT_TRUE(format(QStringLiteral("Cmd")).fontFixedPitch());
     EXPECT_EQ(format(QStringLiteral("example.com/offsite")).anchorHref(),
-              QStringLiteral("https://example.com/offsite-venues"));
+        QStringLiteral("https://example.com/offsite-venues"));
     EXPECT_FALSE(format(QStringLiteral("quorell://")).isAnchor()) << "only https and mailto are links";
 
     const auto *table = view->findChild<MarkdownTableView *>();
@@ -124,15 +126,16 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
 TEST(MarkdownViewDemoAnswer, ASelectionCopiesTheProseAsDrawnAcrossItsBlocks)
 {
     MarkdownView view;
-    view.setInputs(QStringLiteral("# Plan\n\n- **one**\n  - two\n\n> said\n\n---\n\n- [x] done\n\n```\ncode\n```\n\nafter"),
-                   false, false);
+    view.setInputs(
+        QStringLiteral("# Plan\n\n- **one**\n  - two\n\n> said\n\n---\n\n- [x] done\n\n```\ncode\n```\n\nafter"), false,
+        false);
     const QList<StyledTextView *> prose = view.findChildren<StyledTextView *>(QStringLiteral("markdown-prose"));
     ASSERT_EQ(prose.size(), 2) << "code cuts the prose";
     prose.at(0)->selectAll();
     prose.at(0)->copy();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
-              QStringLiteral("Plan\n\n\u2022 one\n  \u25E6 two\n\n\u2502 said\n\n") + QString(12, QChar(0x2500))
-                  + QStringLiteral("\n\n\u2611 done"));
+        QStringLiteral("Plan\n\n\u2022 one\n  \u25E6 two\n\n\u2502 said\n\n") + QString(12, QChar(0x2500))
+            + QStringLiteral("\n\n\u2611 done"));
 }
 
 // Definitions, footnotes and headings in both sizes, for a person to look at.
@@ -162,11 +165,13 @@ TEST(MarkdownViewDemoAnswer, DefinitionsAndFootnotesReadInBothSizes)
     QApplication::processEvents();
     for (const MarkdownView *view : views) {
         const QTextCharFormat footnote = demoAnswerFormatOf(*view, QStringLiteral("Taken")).value_or(QTextCharFormat());
-        EXPECT_EQ(footnote.intProperty(QTextFormat::FontPixelSize), appBody(nullptr).pixelSize()) << "footnotes read at body size in both sizes";
+        EXPECT_EQ(footnote.intProperty(QTextFormat::FontPixelSize), appBody(nullptr).pixelSize())
+            << "footnotes read at body size in both sizes";
         EXPECT_EQ(stoneForeground(demoAnswerFormatOf(*view, QStringLiteral("time to")).value_or(QTextCharFormat())),
-                  StoneColor::textTertiary);
+            StoneColor::textTertiary);
     }
-    EXPECT_EQ(demoAnswerFormatOf(*views.at(1), QStringLiteral("Terms"))->intProperty(QTextFormat::FontPixelSize), appFootnote(nullptr).pixelSize());
+    EXPECT_EQ(demoAnswerFormatOf(*views.at(1), QStringLiteral("Terms"))->intProperty(QTextFormat::FontPixelSize),
+        appFootnote(nullptr).pixelSize());
     test::grabAndSave(host, QStringLiteral("MarkdownViewDemoAnswer-definitions"));
 }
 

@@ -163,7 +163,8 @@ TEST(MarkdownViewSight, AStreamThatEndsOutOfSightIsFinalWhenScrolledTo)
     host.scrollTo(host.area.verticalScrollBar()->maximum());
     host.scrollTo(0);
     const QList<StyledTextView *> streamed = host.view->findChildren<StyledTextView *>(u"markdown-streaming-block"_s);
-    EXPECT_TRUE(std::none_of(streamed.cbegin(), streamed.cend(), [](const StyledTextView *text) { return text->isVisible(); }));
+    EXPECT_TRUE(
+        std::none_of(streamed.cbegin(), streamed.cend(), [](const StyledTextView *text) { return text->isVisible(); }));
     EXPECT_TRUE(host.shows(firstWords));
     host.scrollTo(host.area.verticalScrollBar()->maximum());
     EXPECT_TRUE(host.shows(lastStep()));

@@ -41,7 +41,7 @@ void describeStreamInto(const QWidget &widget, const QWidget &root, const QStrin
         return std::make_tuple(w->y(), w->x(), QString::fromLatin1(w->metaObject()->className()), w->objectName());
     };
     std::stable_sort(children.begin(), children.end(),
-                     [&](const QWidget *a, const QWidget *b) { return key(a) < key(b); });
+        [&](const QWidget *a, const QWidget *b) { return key(a) < key(b); });
     for (const QWidget *child : std::as_const(children)) {
         QString line = indent + QString::fromLatin1(child->metaObject()->className()) + u' ' + child->objectName();
         // Nothing of a hidden widget is drawn, and its place is not kept up.
@@ -53,7 +53,8 @@ void describeStreamInto(const QWidget &widget, const QWidget &root, const QStrin
         line += u' ' + QString::number(place.x()) + u',' + QString::number(place.y()) + u' '
             + QString::number(place.width()) + u'x' + QString::number(place.height());
         if (const auto *text = qobject_cast<const StyledTextView *>(child))
-            line += u" «"_s + text->toPlainText() + u"» formats "_s + QString::number(text->styledText().formats.size());
+            line +=
+                u" «"_s + text->toPlainText() + u"» formats "_s + QString::number(text->styledText().formats.size());
         if (const auto *label = qobject_cast<const QLabel *>(child))
             line += u" «"_s + label->text() + u'»';
         out.append(line);
@@ -168,9 +169,10 @@ TEST(MarkdownViewStream, AStreamThatEndsBecomesTheFinalViewsInTheFollowingPasses
 TEST(MarkdownViewStream, StreamedTextPaintsAsTheWholeText)
 {
     test::AppTheme appTheme;
-    const QString text = u"Sizes:\n\n| Name | Size |\n|---|---|\n| a | 1 |\n| bb | 22 |\n| a much longer name that wraps | 3 |\n\n"
-                         u"```sh\nls -la\npwd\n```\n\nafter the code\nName | Kind\n---|---\nx | y\n\n"
-                         u"- one item\n- a list item that grows until it wraps onto a second line of the message"_s;
+    const QString text =
+        u"Sizes:\n\n| Name | Size |\n|---|---|\n| a | 1 |\n| bb | 22 |\n| a much longer name that wraps | 3 |\n\n"
+        u"```sh\nls -la\npwd\n```\n\nafter the code\nName | Kind\n---|---\nx | y\n\n"
+        u"- one item\n- a list item that grows until it wraps onto a second line of the message"_s;
     for (const qsizetype chunk : {1, 5}) {
         SCOPED_TRACE(chunk);
         appTheme.setScheme(ColorScheme::light);
@@ -190,8 +192,8 @@ TEST(MarkdownViewStream, StreamedTextPaintsAsTheWholeText)
             const QImage expected = whole.window.grab().toImage();
             EXPECT_TRUE(streamed.window.grab().toImage() == expected) << "the streamed text paints otherwise";
             if (chunk == 1)
-                test::saveGrab(expected, scheme == ColorScheme::dark ? u"MarkdownViewStreamPaintDark"_s
-                                                                     : u"MarkdownViewStreamPaint"_s);
+                test::saveGrab(expected,
+                    scheme == ColorScheme::dark ? u"MarkdownViewStreamPaintDark"_s : u"MarkdownViewStreamPaint"_s);
         }
     }
 }
@@ -302,9 +304,10 @@ TEST(MarkdownViewStream, AChunkLaysOutTheMessageOnlyWhenItsSizeChanges)
     EXPECT_EQ(requests.count, 0) << "a line that grows in place lays out nothing above the text";
     EXPECT_EQ(host.view->height(), height);
 
-    host.show(wide + u"Timings were taken on a quiet machine; numbers vary by a few percent from one run to the "
-                     u"next, and more on a busy one."_s,
-              true);
+    host.show(wide
+            + u"Timings were taken on a quiet machine; numbers vary by a few percent from one run to the "
+              u"next, and more on a busy one."_s,
+        true);
     (void)host.settled();
     EXPECT_GT(requests.count, 0);
     EXPECT_GT(host.view->height(), height);

@@ -48,10 +48,12 @@ TEST(MarkdownView, StreamingProseIsABlockViewEachThatOnlyChangesWhenItsBlockDoes
 {
     MarkdownView view;
     view.setInputs(QStringLiteral("Hel"), true, false);
-    const QList<StyledTextView *> first = view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
+    const QList<StyledTextView *> first =
+        view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
     ASSERT_EQ(first.size(), 1);
     view.setInputs(QStringLiteral("Hello"), true, false);
-    const QList<StyledTextView *> grown = view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
+    const QList<StyledTextView *> grown =
+        view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
     ASSERT_EQ(grown.size(), 1);
     EXPECT_EQ(grown.at(0), first.at(0)) << "the growing block keeps its view";
     EXPECT_EQ(grown.at(0)->toPlainText(), QStringLiteral("Hello"));
@@ -66,7 +68,8 @@ TEST(MarkdownView, StreamingRelaysOutOnlyTheChangedBlock)
 {
     MarkdownView view;
     view.setInputs(QStringLiteral("one\n\ntwo\n\nthr"), true, false);
-    const QList<StyledTextView *> before = view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
+    const QList<StyledTextView *> before =
+        view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
     ASSERT_EQ(before.size(), 3);
     EXPECT_EQ(before.at(0)->toPlainText(), QStringLiteral("one"));
     EXPECT_EQ(before.at(1)->toPlainText(), QStringLiteral("\ntwo"));
@@ -75,7 +78,8 @@ TEST(MarkdownView, StreamingRelaysOutOnlyTheChangedBlock)
     const int firstRevision = firstDocument->revision();
 
     view.setInputs(QStringLiteral("one\n\ntwo\n\nthree"), true, false);
-    const QList<StyledTextView *> after = view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
+    const QList<StyledTextView *> after =
+        view.findChildren<StyledTextView *>(QStringLiteral("markdown-streaming-block"));
     ASSERT_EQ(after, before);
     EXPECT_EQ(firstDocument->revision(), firstRevision) << "an equal block is not built again";
     EXPECT_EQ(after.at(2)->toPlainText(), QStringLiteral("\nthree"));
@@ -93,7 +97,7 @@ TEST(MarkdownView, InteractiveBlocksStandBetweenProseSixPointsApart)
     view->setInputs(QStringLiteral("# Plan\n\nFirst a paragraph with **some** words.\n\n```bash\nls -la\n```\n\n"
                                    "| A | B |\n|---|---|\n| 1 | 2 |\n\n![A chart](https://example.com/c.png)\n\n"
                                    "- one\n  - two\n\n> quoted"),
-                    false, false);
+        false, false);
     host.resize(520, 700);
     host.show();
     QApplication::processEvents();
@@ -137,7 +141,8 @@ TEST(MarkdownImagePlaceholderView, LabelsTheImageAndCutsItsSourceInTheMiddle)
     QApplication::processEvents();
     EXPECT_EQ(view->accessibleName(), QStringLiteral("Image attachment. Image source not loaded."));
     const QString shown = view->findChild<QLabel *>(QStringLiteral("image-placeholder-source"))->text();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("https://")) && shown.endsWith(QStringLiteral("end.png"))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("https://")) && shown.endsWith(QStringLiteral("end.png")))
+        << shown.toStdString();
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
     EXPECT_LE(view->width(), 320);
     test::grabAndSave(host, QStringLiteral("MarkdownImagePlaceholderView"));

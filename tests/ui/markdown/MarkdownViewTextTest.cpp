@@ -29,7 +29,7 @@ bool viewTextIsFaint(const AttributedText &text, qsizetype position)
 }
 
 MarkdownListItem viewTextItem(int indent, const QString &text, std::optional<qint64> ordinal = std::nullopt,
-                              std::optional<bool> checked = std::nullopt)
+    std::optional<bool> checked = std::nullopt)
 {
     return {.indent = indent, .text = text, .ordinal = ordinal, .isChecked = checked};
 }
@@ -37,7 +37,7 @@ MarkdownListItem viewTextItem(int indent, const QString &text, std::optional<qin
 TEST(MarkdownViewText, ListMarkersFollowIndentOrdinalAndPosition)
 {
     const QList<MarkdownListItem> bullets{viewTextItem(0, QStringLiteral("a")), viewTextItem(1, QStringLiteral("b")),
-                                          viewTextItem(2, QStringLiteral("c")), viewTextItem(3, QStringLiteral("d"))};
+        viewTextItem(2, QStringLiteral("c")), viewTextItem(3, QStringLiteral("d"))};
     const AttributedText unordered = MarkdownView::blockText({markdownblock::UnorderedList{bullets}}, false, nullptr);
     EXPECT_EQ(unordered.text, QStringLiteral("\u2022 a\n  \u25E6 b\n    \u2013 c\n      \u2013 d"));
     EXPECT_TRUE(viewTextIsFaint(unordered, 0));
@@ -45,16 +45,14 @@ TEST(MarkdownViewText, ListMarkersFollowIndentOrdinalAndPosition)
     EXPECT_FALSE(viewTextIsFaint(unordered, 2)) << "the item's text";
 
     const QList<MarkdownListItem> ordered{viewTextItem(0, QStringLiteral("one"), 3),
-                                          viewTextItem(1, QStringLiteral("nested")),
-                                          viewTextItem(0, QStringLiteral("third")),
-                                          viewTextItem(2, QStringLiteral("deep"), 7)};
+        viewTextItem(1, QStringLiteral("nested")), viewTextItem(0, QStringLiteral("third")),
+        viewTextItem(2, QStringLiteral("deep"), 7)};
     EXPECT_EQ(MarkdownView::blockText({markdownblock::OrderedList{ordered}}, false, nullptr).text,
-              QStringLiteral("3. one\n  \u25E6 nested\n3. third\n    7. deep"))
+        QStringLiteral("3. one\n  \u25E6 nested\n3. third\n    7. deep"))
         << "a written ordinal as written, else the position among all items";
 
     const QList<MarkdownListItem> tasks{viewTextItem(0, QStringLiteral("done"), std::nullopt, true),
-                                        viewTextItem(0, QStringLiteral("open"), std::nullopt, false),
-                                        viewTextItem(1, QStringLiteral("unknown"))};
+        viewTextItem(0, QStringLiteral("open"), std::nullopt, false), viewTextItem(1, QStringLiteral("unknown"))};
     const AttributedText taskText = MarkdownView::blockText({markdownblock::TaskList{tasks}}, false, nullptr);
     EXPECT_EQ(taskText.text, QStringLiteral("\u2611 done\n\u2610 open\n  \u2610 unknown"));
     EXPECT_TRUE(viewTextIsFaint(taskText, 0));
@@ -62,7 +60,8 @@ TEST(MarkdownViewText, ListMarkersFollowIndentOrdinalAndPosition)
 
 TEST(MarkdownViewText, QuotesRulesAndFootnotesAreDrawnWithTheirOwnCharacters)
 {
-    const AttributedText quote = MarkdownView::blockText({markdownblock::Blockquote{QStringLiteral("first\n\nlast")}}, false, nullptr);
+    const AttributedText quote =
+        MarkdownView::blockText({markdownblock::Blockquote{QStringLiteral("first\n\nlast")}}, false, nullptr);
     EXPECT_EQ(quote.text, QStringLiteral("\u2502 first\n\u2502 \n\u2502 last"));
     for (qsizetype position = 0; position < quote.text.size(); ++position)
         EXPECT_TRUE(viewTextIsFaint(quote, position)) << position;
@@ -72,13 +71,14 @@ TEST(MarkdownViewText, QuotesRulesAndFootnotesAreDrawnWithTheirOwnCharacters)
     EXPECT_TRUE(viewTextIsFaint(rule, 11));
 
     for (const bool compact : {false, true}) {
-        const AttributedText footnote =
-            MarkdownView::blockText({markdownblock::Footnote{QStringLiteral("1"), QStringLiteral("note")}}, compact, nullptr);
+        const AttributedText footnote = MarkdownView::blockText(
+            {markdownblock::Footnote{QStringLiteral("1"), QStringLiteral("note")}}, compact, nullptr);
         EXPECT_EQ(footnote.text, QStringLiteral("1: note"));
         EXPECT_TRUE(viewTextIsFaint(footnote, 2)) << "the label and its space";
         EXPECT_FALSE(viewTextIsFaint(footnote, 3));
         for (const qsizetype position : {0, 5})
-            EXPECT_EQ(viewTextFormatAt(footnote, position).intProperty(QTextFormat::FontPixelSize), appBody(nullptr).pixelSize())
+            EXPECT_EQ(viewTextFormatAt(footnote, position).intProperty(QTextFormat::FontPixelSize),
+                appBody(nullptr).pixelSize())
                 << "body size in both modes";
     }
 }
@@ -100,9 +100,9 @@ TEST(MarkdownViewText, HeadingsAndTermsTakeTheirFontsAndShrinkWhenCompact)
         EXPECT_EQ(compact.fontWeight(), QFont::DemiBold);
     }
 
-    const MarkdownBlock definitions{markdownblock::DefinitionList{
-        {{QStringLiteral("Term"), {QStringLiteral("first"), QStringLiteral("second")}},
-         {QStringLiteral("Next"), {QStringLiteral("third")}}}}};
+    const MarkdownBlock definitions{
+        markdownblock::DefinitionList{{{QStringLiteral("Term"), {QStringLiteral("first"), QStringLiteral("second")}},
+            {QStringLiteral("Next"), {QStringLiteral("third")}}}}};
     const AttributedText text = MarkdownView::blockText(definitions, false, nullptr);
     EXPECT_EQ(text.text, QStringLiteral("Term\n  : first\n  : second\nNext\n  : third"));
     EXPECT_EQ(viewTextFormatAt(text, 0).intProperty(QTextFormat::FontPixelSize), appTitle3(nullptr).pixelSize());

@@ -83,8 +83,7 @@ TEST(PreparedInline, TakesTagsAndStrikePairsOutAsRanges)
     }
     {
         // Removals inside a range shorten it; tags in a code span stay.
-        const PreparedInline prepared =
-            prepareInline(QStringLiteral("<u>x <kbd>K</kbd> ~~y~~</u> `<u>c</u>` <u>open"));
+        const PreparedInline prepared = prepareInline(QStringLiteral("<u>x <kbd>K</kbd> ~~y~~</u> `<u>c</u>` <u>open"));
         EXPECT_EQ(prepared.plainText, QStringLiteral("x K y `<u>c</u>` <u>open"));
         EXPECT_EQ(coveredTexts(prepared.plainText, prepared.underlinedRanges), QStringList{QStringLiteral("x K y")});
         EXPECT_EQ(coveredTexts(prepared.plainText, prepared.keyboardRanges), QStringList{QStringLiteral("K")});
@@ -96,21 +95,21 @@ TEST(PreparedInline, TakesTagsAndStrikePairsOutAsRanges)
         const PreparedInline nested = prepareInline(QStringLiteral("<u><u>a</u></u>"));
         EXPECT_EQ(nested.plainText, QStringLiteral("a"));
         EXPECT_EQ(coveredTexts(nested.plainText, nested.underlinedRanges),
-                  (QStringList{QStringLiteral("a"), QStringLiteral("a")}));
+            (QStringList{QStringLiteral("a"), QStringLiteral("a")}));
         const PreparedInline joined = prepareInline(QStringLiteral("<<u>u>x</u></u>"));
         EXPECT_EQ(joined.plainText, QStringLiteral("x"));
         EXPECT_EQ(coveredTexts(joined.plainText, joined.underlinedRanges),
-                  (QStringList{QStringLiteral("x"), QStringLiteral("x")}));
+            (QStringList{QStringLiteral("x"), QStringLiteral("x")}));
     }
 }
 
 TEST(PreparedInline, FindsTokensAfterAStartOrSpaceOnly)
 {
-    const PreparedInline prepared = prepareInline(
-        QStringLiteral("@ana and #topic-1, a@b, x/#c, $HOME, ${VAR}, `@code` and #$x"));
+    const PreparedInline prepared =
+        prepareInline(QStringLiteral("@ana and #topic-1, a@b, x/#c, $HOME, ${VAR}, `@code` and #$x"));
     EXPECT_EQ(coveredTexts(prepared.plainText, prepared.specialTokenRanges),
-              (QStringList{QStringLiteral("@ana"), QStringLiteral("#topic-1"), QStringLiteral("$HOME"),
-                           QStringLiteral("${VAR}"), QStringLiteral("@code"), QStringLiteral("#$x")}));
+        (QStringList{QStringLiteral("@ana"), QStringLiteral("#topic-1"), QStringLiteral("$HOME"),
+            QStringLiteral("${VAR}"), QStringLiteral("@code"), QStringLiteral("#$x")}));
 }
 
 TEST(PreparedInline, MapsEveryPlainPositionIntoTheMarkdown)
@@ -135,7 +134,7 @@ TEST(PreparedInline, StaysLinearOnLongRepetitiveInput)
     // again after every removal or every opener.
     const qsizetype count = 20000;
     const PreparedInline nested = prepareInline(QStringLiteral("<u>").repeated(count) + QStringLiteral("a")
-                                                + QStringLiteral("</u>").repeated(count));
+        + QStringLiteral("</u>").repeated(count));
     EXPECT_EQ(nested.plainText, QStringLiteral("a"));
     EXPECT_EQ(nested.underlinedRanges.size(), count);
     const PreparedInline images = prepareInline(QStringLiteral("![a").repeated(count));
@@ -154,9 +153,16 @@ TEST(PreparedInline, KeepsOnlyHttpsAndMailtoLinks)
         bool kept;
     };
     const LinkCase cases[] = {
-        {u"https://a.com", true}, {u"HTTPS://a.com", true}, {u"mailto:a@b.c", true}, {u"MailTo:a@b.c", true},
-        {u"http://a.com", false}, {u"page.html", false},     {u"/a:b", false},       {u"javascript:x()", false},
-        {u"quorell://threads/1", false}, {u"", false},
+        {u"https://a.com", true},
+        {u"HTTPS://a.com", true},
+        {u"mailto:a@b.c", true},
+        {u"MailTo:a@b.c", true},
+        {u"http://a.com", false},
+        {u"page.html", false},
+        {u"/a:b", false},
+        {u"javascript:x()", false},
+        {u"quorell://threads/1", false},
+        {u"", false},
     };
     for (const LinkCase &c : cases) {
         QTextCharFormat link;
@@ -165,8 +171,7 @@ TEST(PreparedInline, KeepsOnlyHttpsAndMailtoLinks)
         QTextCharFormat italicLink = link;
         italicLink.setFontItalic(true);
         AttributedText text{.text = QStringLiteral("abc"),
-                            .formats = {{.start = 0, .length = 1, .format = link},
-                                        {.start = 1, .length = 1, .format = italicLink}}};
+            .formats = {{.start = 0, .length = 1, .format = link}, {.start = 1, .length = 1, .format = italicLink}}};
         removeDisallowedLinks(text);
         if (c.kept) {
             ASSERT_EQ(text.formats.size(), 2) << QString::fromUtf16(c.href).toStdString();

@@ -43,9 +43,15 @@ TEST(StyledTextView, OnlyHttpsAndMailtoLinksLeaveTheApp)
         bool openable;
     };
     const Case cases[]{
-        {"https://example.com/a", true}, {"HTTPS://example.com", true}, {"mailto:a@example.com", true},
-        {"MailTo:a@example.com", true},  {"http://example.com", false}, {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},  {"example.com/a", false},      {"quorell://threads/t1", false},
+        {"https://example.com/a", true},
+        {"HTTPS://example.com", true},
+        {"mailto:a@example.com", true},
+        {"MailTo:a@example.com", true},
+        {"http://example.com", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"example.com/a", false},
+        {"quorell://threads/t1", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(isOpenableLink(QUrl(QString::fromUtf8(c.url))), c.openable) << c.url;
@@ -58,9 +64,9 @@ TEST(StyledTextView, OnlyHttpsAndMailtoLinksLeaveTheApp)
     host.setAutoFillBackground(true);
     auto *view = new StyledTextView(&host);
     view->setStyledText({.text = QStringLiteral("secure plain local"),
-                         .formats = {styledTextLink(0, 6, QStringLiteral("https://example.com/a")),
-                                     styledTextLink(7, 5, QStringLiteral("http://example.com/b")),
-                                     styledTextLink(13, 5, QStringLiteral("file:///etc/passwd"))}});
+        .formats = {styledTextLink(0, 6, QStringLiteral("https://example.com/a")),
+            styledTextLink(7, 5, QStringLiteral("http://example.com/b")),
+            styledTextLink(13, 5, QStringLiteral("file:///etc/passwd"))}});
     view->setGeometry(0, 0, 300, view->heightForWidth(300));
     host.resize(300, 60);
     host.show();
@@ -118,10 +124,8 @@ TEST(StyledTextView, ResolvesStoneColoursForItsAppearanceAndSkipsRangesThatDoNot
         QTextCharFormat bold;
         bold.setFontWeight(QFont::Bold);
         view->setStyledText({.text = QStringLiteral("faint bold"),
-                             .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)},
-                                         {6, 4, bold},
-                                         {6, 40, stoneForegroundFormat(StoneColor::error)},
-                                         {-1, 3, stoneForegroundFormat(StoneColor::error)}}});
+            .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)}, {6, 4, bold},
+                {6, 40, stoneForegroundFormat(StoneColor::error)}, {-1, 3, stoneForegroundFormat(StoneColor::error)}}});
         EXPECT_EQ(view->toPlainText(), QStringLiteral("faint bold"));
         QTextCursor cursor(view->document());
         cursor.setPosition(3);
@@ -138,7 +142,8 @@ TEST(StyledTextView, FollowsAnAppearanceChange)
     QWidget host;
     host.setAutoFillBackground(true);
     auto *view = new StyledTextView(&host);
-    view->setStyledText({.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)}}});
+    view->setStyledText(
+        {.text = QStringLiteral("faint"), .formats = {{0, 5, stoneForegroundFormat(StoneColor::textTertiary)}}});
     appTheme.setScheme(ColorScheme::dark);
     QTextCursor cursor(view->document());
     cursor.setPosition(2);
@@ -153,7 +158,7 @@ TEST(StyledTextView, TakesItsWholeHeightForTheWidthItGets)
     layout->setContentsMargins(0, 0, 0, 0);
     auto *view = new StyledTextView;
     view->setStyledText({.text = QString(40, u'w').replace(QStringLiteral("ww"), QStringLiteral("w "))
-                                 + QStringLiteral("\nsecond paragraph")});
+            + QStringLiteral("\nsecond paragraph")});
     layout->addWidget(view);
     layout->addStretch(1);
     host.resize(120, 600);

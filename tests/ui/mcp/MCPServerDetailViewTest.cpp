@@ -96,7 +96,8 @@ TEST_F(MCPServerDetailViewTest, FourToolsAtFirstThenAllAndTheWyrlesInTheirOrder)
     auto *all = view.findChild<QPushButton *>(QStringLiteral("mcpServerShowAllTools"));
     ASSERT_TRUE(all);
     EXPECT_EQ(all->text(), QStringLiteral("Show All 5"));
-    EXPECT_EQ(shownTexts(QStringLiteral("mcpServerUsedInWyrle")), (QStringList{QStringLiteral("Studio"), QStringLiteral("Atelier")}));
+    EXPECT_EQ(shownTexts(QStringLiteral("mcpServerUsedInWyrle")),
+        (QStringList{QStringLiteral("Studio"), QStringLiteral("Atelier")}));
     EXPECT_EQ(shownTexts(QStringLiteral("mcpServerStatus")), QStringList{QStringLiteral("Can't connect")});
     EXPECT_TRUE(view.findChild<QLabel *>(QStringLiteral("mcpServerAddress"))->textInteractionFlags()
         & Qt::TextSelectableByMouse);
@@ -139,10 +140,11 @@ TEST_F(MCPServerDetailViewTest, FourToolsNeedNoButtonAndAServerNoWyrleUsesSaysSo
 TEST_F(MCPServerDetailViewTest, TheRemovalNamesTheWyrlesInTheOrderOfTheirComposedTexts)
 {
     const QString decomposedEtude = QStringLiteral("E\u0301tude");
-    MCPServerDetailView &view = open(mcpDetailServer("connected", 1, {QStringLiteral("w1"), QStringLiteral("w2"),
-                                         QStringLiteral("w3")}),
-        {{.id = QStringLiteral("w1"), .name = decomposedEtude}, {.id = QStringLiteral("w2"), .name = QStringLiteral("Zeta")},
-            {.id = QStringLiteral("w3"), .name = QStringLiteral("\u00C9cole")}});
+    MCPServerDetailView &view =
+        open(mcpDetailServer("connected", 1, {QStringLiteral("w1"), QStringLiteral("w2"), QStringLiteral("w3")}),
+            {{.id = QStringLiteral("w1"), .name = decomposedEtude},
+                {.id = QStringLiteral("w2"), .name = QStringLiteral("Zeta")},
+                {.id = QStringLiteral("w3"), .name = QStringLiteral("\u00C9cole")}});
     QTest::mouseClick(view.removeButton(), Qt::LeftButton, {}, view.removeButton()->rect().center());
     ASSERT_TRUE(view.removeConfirmation());
     EXPECT_EQ(view.removeConfirmation()->informativeText(),

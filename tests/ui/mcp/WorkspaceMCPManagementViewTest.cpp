@@ -156,14 +156,15 @@ protected:
     std::unique_ptr<WorkspaceMCPManager> makeManager()
     {
         return std::make_unique<WorkspaceMCPManager>(WorkspaceMCPManager::Dependencies{
-        .api = *client,
-        .wyrles = [](CancellationToken) -> QCoro::Task<QList<Wyrle>> {
-            co_return QList<Wyrle>{Wyrle{.id = u8("w1"), .name = u8("Launch")}, Wyrle{.id = u8("w2"), .name = u8("Research")}};
-        },
-        .roles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> {
-            co_return QList<Role>{Role{.id = u8("r1"), .name = u8("Scout")}};
-        },
-        .visibleRoles = [](const QList<Role> &roles, const QString &) { return roles; },
+            .api = *client,
+            .wyrles = [](CancellationToken) -> QCoro::Task<QList<Wyrle>> {
+                co_return QList<Wyrle>{Wyrle{.id = u8("w1"), .name = u8("Launch")},
+                    Wyrle{.id = u8("w2"), .name = u8("Research")}};
+            },
+            .roles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> {
+                co_return QList<Role>{Role{.id = u8("r1"), .name = u8("Scout")}};
+            },
+            .visibleRoles = [](const QList<Role> &roles, const QString &) { return roles; },
         });
     }
 
@@ -253,7 +254,8 @@ TEST_F(WorkspaceMCPManagementViewTest, AnAnswerToACallNoLongerWaitingIsToldOnThe
     ASSERT_TRUE(review);
     QJsonObject answered = keysViewCall("c1", "w1", QJsonValue::Null);
     answered.insert(QStringLiteral("status"), QStringLiteral("approved"));
-    backend.on("POST", (kCallsPath + "/c1/reject")).always(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 409));
+    backend.on("POST", (kCallsPath + "/c1/reject"))
+        .always(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 409));
     backend.on("GET", kCallsPath).always(fake::Reply::json(QJsonArray{answered}));
     review->denyButton()->click();
     ASSERT_TRUE(pumpUntil([this] { return sheet->depth() == 1 && page->alert(); }));
@@ -278,13 +280,15 @@ TEST_F(WorkspaceMCPManagementViewTest, AMintSendsOnlyWhatWasChosenAndTheKeyIsCop
     form.messagesToggle()->click();
     saveGrab(*sheet, u8("workspace-mcp-create-key"));
     QJsonObject key = keysViewKey("k9", "w1", "active", "Road");
-    backend.on("POST", kKeysPath).always(fake::Reply::json(QJsonObject{{u8("token"), u8("wmcp_secret_1")},
-        {u8("server_url"), u8("https://mcp.example/mcp")}, {u8("metadata"), key}}));
+    backend.on("POST", kKeysPath)
+        .always(fake::Reply::json(QJsonObject{{u8("token"), u8("wmcp_secret_1")},
+            {u8("server_url"), u8("https://mcp.example/mcp")}, {u8("metadata"), key}}));
     form.createButton()->click();
     ASSERT_TRUE(pumpUntil([flow] { return flow->created() != nullptr; }));
     EXPECT_EQ(lastBody("POST", kKeysPath),
         QJsonDocument::fromJson(R"({"wyrle_id":"w1","label":"Road","ttl_hours":24,
-            "tool_scopes":["tools:github:read","tools:mcp"]})").object());
+            "tool_scopes":["tools:github:read","tools:mcp"]})")
+            .object());
     // The new key leads the list before any reload.
     EXPECT_EQ(page->model().tokens().first().id, u8("k9"));
 

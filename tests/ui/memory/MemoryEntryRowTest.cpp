@@ -158,11 +158,13 @@ TEST_F(MemoryEntryRowTest, AScreenReaderIsOfferedOnlyTheActionsThatCanRunNow)
     EXPECT_EQ(actionsOf(QStringLiteral("p1")).first(), QStringLiteral("Edit"));
     EXPECT_EQ(actionsOf(QStringLiteral("u1")).size(), 1) << "an entry the key can't open is only forgotten";
 
-    QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))->actionInterface()->doAction(
-        QStringLiteral("Edit"));
+    QAccessible::queryAccessibleInterface(&rowOf(QStringLiteral("p1")))
+        ->actionInterface()
+        ->doAction(QStringLiteral("Edit"));
     EXPECT_EQ(state->editingId(), QStringLiteral("p1"));
-    EXPECT_TRUE(reachesAccessibly(rowOf(QStringLiteral("p1")), *rowOf(QStringLiteral("p1")).findChild<QWidget *>(
-        QStringLiteral("memory-entry-field")))) << "its editor is reachable";
+    EXPECT_TRUE(reachesAccessibly(rowOf(QStringLiteral("p1")),
+        *rowOf(QStringLiteral("p1")).findChild<QWidget *>(QStringLiteral("memory-entry-field"))))
+        << "its editor is reachable";
     state->setEditDraft(QStringLiteral("Changed"));
     EXPECT_TRUE(actionsOf(QStringLiteral("u1")).isEmpty()) << "typed text would be lost";
 }
@@ -179,7 +181,8 @@ TEST_F(MemoryEntryRowTest, ARowListsItsControlsAndSourceAndTabGoesThroughThemToT
             source = label;
     }
     ASSERT_TRUE(source);
-    for (const QObject *part : {static_cast<QObject *>(edit), static_cast<QObject *>(forget), static_cast<QObject *>(source)})
+    for (const QObject *part :
+        {static_cast<QObject *>(edit), static_cast<QObject *>(forget), static_cast<QObject *>(source)})
         EXPECT_TRUE(reachesAccessibly(row, *part)) << part->objectName().toStdString();
 
     const QList<QWidget *> reached = tabWalkFrom(row);

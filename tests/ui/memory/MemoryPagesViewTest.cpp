@@ -45,8 +45,8 @@ protected:
         QList<QWidget *> rows;
         for (QWidget *child : view.findChildren<QWidget *>()) {
             const QString name = child->objectName();
-            const bool row = name == u8("memory-section-head") || name == u8("memory-knows") || name == u8("memory-intro")
-                || name == u8("memory-load-failed") || name == u8("memory-loading");
+            const bool row = name == u8("memory-section-head") || name == u8("memory-knows")
+                || name == u8("memory-intro") || name == u8("memory-load-failed") || name == u8("memory-loading");
             if (row && child->isVisibleTo(&view) && child->parentWidget()->objectName() != u8("memory-section-head"))
                 rows.append(child);
         }
@@ -85,9 +85,9 @@ TEST_F(MemoryPagesViewTest, OnlyASpinnerShowsUntilThePagesLoadThenTheInstruction
 
     held->release(fake::Reply::json(test::object(R"({"chunks":[],"total_count":0})")));
     ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() > 1; }));
-    EXPECT_EQ(shownRows(*view), (QStringList{u8("About me"), u8("memory-intro"), u8("memory-knows"),
-                                    u8("What this wyrle is for"), u8("Who's who"), u8("How we work here"),
-                                    u8("Facts and figures")}));
+    EXPECT_EQ(shownRows(*view),
+        (QStringList{u8("About me"), u8("memory-intro"), u8("memory-knows"), u8("What this wyrle is for"),
+            u8("Who's who"), u8("How we work here"), u8("Facts and figures")}));
     ASSERT_TRUE(test::pumpUntil([&] { return view->state().instructions().knows().has_value(); }));
     QCoreApplication::processEvents();
     test::saveGrab(*view, u8("memory-pages-default-wyrle"));
@@ -114,8 +114,9 @@ TEST_F(MemoryPagesViewTest, ASharedWyrleOpensWithItsIntroAndInstructions)
 {
     auto view = shownView(1, QSize(560, 700));
     ASSERT_TRUE(test::pumpUntil([&] { return shownRows(*view).size() > 1; }));
-    EXPECT_EQ(shownRows(*view), (QStringList{u8("memory-intro"), u8("memory-knows"), u8("What this wyrle is for"),
-                                    u8("Who's who"), u8("How we work here"), u8("Facts and figures")}));
+    EXPECT_EQ(shownRows(*view),
+        (QStringList{u8("memory-intro"), u8("memory-knows"), u8("What this wyrle is for"), u8("Who's who"),
+            u8("How we work here"), u8("Facts and figures")}));
 }
 
 TEST_F(MemoryPagesViewTest, AFirstLoadThatFailsShowsOnlyTheFailureLineUntilTriedAgain)
@@ -183,15 +184,16 @@ TEST_F(MemoryPagesViewTest, FailedWritesShowTheirTextUnderTheRowTheyCameFrom)
     backend.on("DELETE", "/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}")
         .once(fake::Reply::json(test::object(R"({"detail":"down"})"), 500));
     const QList<MemoryEntryRow *> rows = view->findChildren<MemoryEntryRow *>();
-    const auto fromDocument =
-        std::find_if(rows.cbegin(), rows.cend(), [](MemoryEntryRow *row) { return row->entry().savedDocumentId.has_value(); });
+    const auto fromDocument = std::find_if(rows.cbegin(), rows.cend(),
+        [](MemoryEntryRow *row) { return row->entry().savedDocumentId.has_value(); });
     ASSERT_NE(fromDocument, rows.cend());
     MemoryEntryRow &row = **fromDocument;
     auto *remove = row.findChild<QAbstractButton *>(u8("memory-entry-forget"));
     ASSERT_TRUE(remove);
     remove->click();
     QMessageBox *question = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (question = view->findChild<QMessageBox *>(u8("memory-document-removal"))); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return (question = view->findChild<QMessageBox *>(u8("memory-document-removal"))); }));
     auto *confirm = question->findChild<QAbstractButton *>(u8("memory-document-remove-confirm"));
     ASSERT_TRUE(confirm);
     confirm->click();

@@ -43,8 +43,8 @@ TEST(AttachmentThumbnailMaking, PicturesShrinkToTheBoundUprightAndNamesGainTheir
             "half"},
     };
     for (const auto &example : cases) {
-        const AttachmentThumbnailImage made = AttachmentThumbnail::makeThumbnail(example.bytes,
-            QString::fromUtf8(example.name));
+        const AttachmentThumbnailImage made =
+            AttachmentThumbnail::makeThumbnail(example.bytes, QString::fromUtf8(example.name));
         EXPECT_EQ(made.image.size(), example.size) << example.what;
         EXPECT_EQ(made.filename, QString::fromUtf8(example.filename)) << example.what;
     }
@@ -53,8 +53,8 @@ TEST(AttachmentThumbnailMaking, PicturesShrinkToTheBoundUprightAndNamesGainTheir
 TEST(AttachmentThumbnailMaking, AStoredOrientationIsApplied)
 {
     // Stored landscape with its top-left red, tagged "turn a quarter right".
-    const QByteArray bytes = test::encodedPicture(test::markedPicture(300, 200), "jpeg",
-        QImageIOHandler::TransformationRotate90);
+    const QByteArray bytes =
+        test::encodedPicture(test::markedPicture(300, 200), "jpeg", QImageIOHandler::TransformationRotate90);
     const AttachmentThumbnailImage made = AttachmentThumbnail::makeThumbnail(bytes, QStringLiteral("portrait.jpg"));
     ASSERT_EQ(made.image.size(), QSize(200, 300));
     // The red corner is now at the top right.
@@ -104,8 +104,8 @@ protected:
 
 TEST_F(AttachmentThumbnailTest, APictureShowsAtMost220AcrossAndIsCachedForTheNextRow)
 {
-    AttachmentThumbnail &wide = show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram"),
-        QStringLiteral("image/png")));
+    AttachmentThumbnail &wide =
+        show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram"), QStringLiteral("image/png")));
     EXPECT_NE(wide.findChild<QWidget *>(QStringLiteral("loadingPlaceholder")), nullptr);
     test::grabAndSave(window, QStringLiteral("AttachmentThumbnailLoading"));
     ASSERT_TRUE(settles(wide));
@@ -116,8 +116,8 @@ TEST_F(AttachmentThumbnailTest, APictureShowsAtMost220AcrossAndIsCachedForTheNex
     EXPECT_EQ(button->accessibleDescription(), QStringLiteral("Opens it larger"));
     EXPECT_EQ(wide.thumbnail()->filename, QStringLiteral("diagram.png"));
 
-    AttachmentThumbnail &small = show(thumbnailAttachment(QStringLiteral("small"), QStringLiteral("small.jpg"),
-        std::nullopt));
+    AttachmentThumbnail &small =
+        show(thumbnailAttachment(QStringLiteral("small"), QStringLiteral("small.jpg"), std::nullopt));
     ASSERT_TRUE(settles(small));
     EXPECT_EQ(small.findChild<QAbstractButton *>(QStringLiteral("imageButton"))->size(), QSize(120, 80));
     EXPECT_EQ(downloads(), 2);
@@ -125,8 +125,8 @@ TEST_F(AttachmentThumbnailTest, APictureShowsAtMost220AcrossAndIsCachedForTheNex
     test::grabAndSave(window, QStringLiteral("AttachmentThumbnailPictures"));
 
     // A row made again for the same id shows the cached picture without a request.
-    AttachmentThumbnail &again = show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram"),
-        QStringLiteral("image/png")));
+    AttachmentThumbnail &again =
+        show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram"), QStringLiteral("image/png")));
     EXPECT_FALSE(again.isLoading());
     EXPECT_TRUE(again.thumbnail()->hasImage());
     EXPECT_EQ(downloads(), 2);
@@ -134,10 +134,10 @@ TEST_F(AttachmentThumbnailTest, APictureShowsAtMost220AcrossAndIsCachedForTheNex
 
 TEST_F(AttachmentThumbnailTest, FailuresEndAsTheFileRowAndOnlyANonPictureIsRemembered)
 {
-    AttachmentThumbnail &words = show(thumbnailAttachment(QStringLiteral("words"), QStringLiteral("notes"),
-        std::nullopt));
-    AttachmentThumbnail &broken = show(thumbnailAttachment(QStringLiteral("broken"), QStringLiteral("lost.png"),
-        QStringLiteral("image/png")));
+    AttachmentThumbnail &words =
+        show(thumbnailAttachment(QStringLiteral("words"), QStringLiteral("notes"), std::nullopt));
+    AttachmentThumbnail &broken =
+        show(thumbnailAttachment(QStringLiteral("broken"), QStringLiteral("lost.png"), QStringLiteral("image/png")));
     ASSERT_TRUE(settles(words));
     ASSERT_TRUE(settles(broken));
     for (const AttachmentThumbnail *row : {&words, &broken})
@@ -160,8 +160,8 @@ TEST_F(AttachmentThumbnailTest, FailuresEndAsTheFileRowAndOnlyANonPictureIsRemem
 TEST_F(AttachmentThumbnailTest, ALoadThatOutlivesTheAccountIsNeitherCachedNorShown)
 {
     auto gate = backend.on("GET", "/api/v1/chat/file/{id}/download").hold();
-    AttachmentThumbnail *wide = &show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram"),
-        QStringLiteral("image/png")));
+    AttachmentThumbnail *wide =
+        &show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram"), QStringLiteral("image/png")));
     ASSERT_TRUE(test::pumpUntil([this] { return downloads() == 1; }));
     ++epoch;
     gate->release(fake::Reply::text(test::encodedPicture(test::markedPicture(1000, 500), "png"), "image/png"));
@@ -175,8 +175,8 @@ TEST_F(AttachmentThumbnailTest, ALoadThatOutlivesTheAccountIsNeitherCachedNorSho
 TEST_F(AttachmentThumbnailTest, TheButtonOpensACopyNamedInsideItsOwnFolder)
 {
     // A name from outside that tries to leave the folder keeps only its last part.
-    AttachmentThumbnail &wide = show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("../../escape"),
-        QStringLiteral("image/png")));
+    AttachmentThumbnail &wide =
+        show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("../../escape"), QStringLiteral("image/png")));
     ASSERT_TRUE(settles(wide));
     EXPECT_EQ(wide.findChild<QAbstractButton *>(QStringLiteral("imageButton"))->toolTip(), QStringLiteral("Image"))
         << "a picture alone tells nobody what it is until pointed at";
@@ -209,8 +209,8 @@ TEST_F(AttachmentThumbnailTest, TheButtonOpensACopyNamedInsideItsOwnFolder)
 
 TEST_F(AttachmentThumbnailTest, AFailedOpenShowsItsMessageUnderThePicture)
 {
-    AttachmentThumbnail &wide = show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram.png"),
-        QStringLiteral("image/png")));
+    AttachmentThumbnail &wide =
+        show(thumbnailAttachment(QStringLiteral("wide"), QStringLiteral("diagram.png"), QStringLiteral("image/png")));
     ASSERT_TRUE(settles(wide));
     backend.on("GET", "/api/v1/chat/file/{id}/download").once(fake::Reply::json(QJsonObject{}, 500));
     QTest::mouseClick(wide.findChild<QAbstractButton *>(QStringLiteral("imageButton")), Qt::LeftButton);

@@ -48,7 +48,8 @@ TEST_F(ErrorBannerViewTest, TheCloseButtonIsThereOnlyWithAnActionAndCallsItAtEac
     EXPECT_EQ(message->geometry().right(), plain.cardRect().right() - 12);
 
     int closes = 0;
-    ErrorBannerView &closable = place(QStringLiteral("Close me"), [&closes] { ++closes; }, ColorScheme::light);
+    ErrorBannerView &closable = place(
+        QStringLiteral("Close me"), [&closes] { ++closes; }, ColorScheme::light);
     auto *close = closable.findChild<QToolButton *>(QStringLiteral("close"));
     ASSERT_NE(close, nullptr);
     QTest::mouseClick(close, Qt::LeftButton);
@@ -59,9 +60,11 @@ TEST_F(ErrorBannerViewTest, TheCloseButtonIsThereOnlyWithAnActionAndCallsItAtEac
 
 TEST_F(ErrorBannerViewTest, ALongMessageWrapsWhollyWithTheSymbolAtItsTop)
 {
-    const QString text = QStringLiteral("Local tools: the relay refused the connection because the agent is linked "
-                                        "to another user. Sign out and sign in again, then try once more. <b>not bold</b>");
-    ErrorBannerView &banner = place(text, [] {}, ColorScheme::light);
+    const QString text =
+        QStringLiteral("Local tools: the relay refused the connection because the agent is linked "
+                       "to another user. Sign out and sign in again, then try once more. <b>not bold</b>");
+    ErrorBannerView &banner = place(
+        text, [] {}, ColorScheme::light);
     const auto *message = banner.findChild<QLabel *>(QStringLiteral("message"));
     const auto *symbol = banner.findChild<QLabel *>(QStringLiteral("symbol"));
     EXPECT_EQ(message->text(), text);
@@ -85,7 +88,8 @@ TEST_F(ErrorBannerViewTest, AnEmptyMessageStillDrawsTheCardBorderAndShadowInBoth
         const QRect card = banner.cardRect();
         const int middle = card.center().x();
         EXPECT_TRUE(test::nearColor(image.pixelColor(middle, card.top()), stoneColor(StoneColor::error, scheme), 40));
-        EXPECT_TRUE(test::nearColor(image.pixelColor(middle, card.center().y()), stoneColor(StoneColor::surface, scheme), 6));
+        EXPECT_TRUE(
+            test::nearColor(image.pixelColor(middle, card.center().y()), stoneColor(StoneColor::surface, scheme), 6));
         // Below the card, the shadow darkens the window.
         const QColor background = stoneColor(StoneColor::background, scheme);
         const QColor shadow = image.pixelColor(middle, card.bottom() + 4);

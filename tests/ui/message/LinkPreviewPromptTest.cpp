@@ -59,7 +59,8 @@ protected:
 
     fake::FakeBackend backend;
     test::FakeClock clock;
-    SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
+    SafeWebFetcher fetcher{clock,
+        WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
     LinkPreviewCache cache{kLinkPreviewCacheLimits};
     LinkPreviewLoader loader{{.fetcher = fetcher, .cache = cache, .signInEpoch = [] { return quint64(1); }}};
     test::AppTheme appTheme;

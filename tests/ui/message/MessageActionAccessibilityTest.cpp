@@ -38,13 +38,18 @@ TEST(MessageActionAccessibility, AReplyChangedWhileTheBubbleHidesKeepsItsChildre
     class RefreshesWhenHidden final : public QWidget
     {
     public:
-        RefreshesWhenHidden(QWidget &bubble) : QWidget(&bubble), m_bubble(bubble) {}
+        RefreshesWhenHidden(QWidget &bubble)
+            : QWidget(&bubble)
+            , m_bubble(bubble)
+        {
+        }
 
     protected:
         void hideEvent(QHideEvent *event) override
         {
             QWidget::hideEvent(event);
-            setMessageReplyAccessibilityAction(m_bubble, ++m_changes % 2 ? std::function<void()>() : [] {});
+            setMessageReplyAccessibilityAction(
+                m_bubble, ++m_changes % 2 ? std::function<void()>() : [] {});
         }
 
     private:
@@ -75,8 +80,9 @@ TEST(MessageActionAccessibility, AReplyChangedWhileTheBubbleHidesKeepsItsChildre
 TEST(MessageActionAccessibility, TheNameIsTheLabelOfTheMessageNamedLast)
 {
     QWidget bubble;
-    MessageBubbleViewModel message{.id = QStringLiteral("m1"), .role = QStringLiteral("assistant"),
-                                   .content = QStringLiteral("Done.\n\n  The build passed.")};
+    MessageBubbleViewModel message{.id = QStringLiteral("m1"),
+        .role = QStringLiteral("assistant"),
+        .content = QStringLiteral("Done.\n\n  The build passed.")};
     setMessageReplyAccessibilityAction(bubble, {});
     setMessageBubbleAccessibleName(bubble, message);
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&bubble);
@@ -94,7 +100,8 @@ TEST(MessageActionAccessibility, TheNameIsTheLabelOfTheMessageNamedLast)
 TEST(MessageActionAccessibility, TheNameReadsTheAuthorAndTheWordsShown)
 {
     QWidget bubble;
-    const MessageBubbleViewModel message{.id = QStringLiteral("m1"), .role = QStringLiteral("assistant"),
+    const MessageBubbleViewModel message{.id = QStringLiteral("m1"),
+        .role = QStringLiteral("assistant"),
         .content = QStringLiteral("## Plan\n\n**Most urgent** first.\n\n- [x] Figures"),
         .agentRole = QStringLiteral("Scout")};
     setMessageBubbleAccessibleName(bubble, message);
@@ -107,8 +114,9 @@ TEST(MessageActionAccessibility, TheNameReadsTheAuthorAndTheWordsShown)
 TEST(MessageActionAccessibility, AReaderIsToldOfAChangeOnceUntilItHasReadTheName)
 {
     QWidget bubble;
-    MessageBubbleViewModel message{.id = QStringLiteral("m1"), .role = QStringLiteral("assistant"),
-                                   .content = QStringLiteral("The build")};
+    MessageBubbleViewModel message{.id = QStringLiteral("m1"),
+        .role = QStringLiteral("assistant"),
+        .content = QStringLiteral("The build")};
     EXPECT_FALSE(setMessageBubbleAccessibleName(bubble, message)) << "a new bubble is read as it comes";
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&bubble);
 

@@ -77,7 +77,8 @@ TEST(MessageActionRow, HoveredItShowsTheTimeAndTheReplySymbol)
     const QImage image = test::grabAndSave(window, QStringLiteral("MessageActionRow"));
     EXPECT_GE(row->height(), MessageActionRow::minimumRowHeight);
     // Some ink where the reply symbol sits.
-    const QRect symbol = row->findChild<QWidget *>(QStringLiteral("message-action-row-reply"))->geometry().translated(8, 8);
+    const QRect symbol =
+        row->findChild<QWidget *>(QStringLiteral("message-action-row-reply"))->geometry().translated(8, 8);
     const QColor background = image.pixelColor(2, 2);
     bool inked = false;
     for (int y = symbol.top(); y <= symbol.bottom() && !inked; ++y) {

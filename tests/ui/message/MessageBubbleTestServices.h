@@ -67,7 +67,8 @@ public:
     RecordingClipboard clipboard;
     RecordedAnalytics analytics{clock};
     NotificationBus bus;
-    SafeWebFetcher fetcher{clock, WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
+    SafeWebFetcher fetcher{clock,
+        WebFetchPolicy{.allowsAddress = [](const QHostAddress &a) { return a.isLoopback(); }}};
     LinkPreviewCache linkPreviewCache{kLinkPreviewCacheLimits};
     LinkPreviewLoader loader{{.fetcher = fetcher, .cache = linkPreviewCache, .signInEpoch = [] { return quint64(1); }}};
     MessageLinkSource links = liveMessageLinkSource(loader);

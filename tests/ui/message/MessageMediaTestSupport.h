@@ -56,16 +56,18 @@ protected:
     // The same services over caches of another root.
     MessageMedia services(MessageMediaCaches &into)
     {
-        return MessageMedia{.services = MessageMediaServices{
-            .chatFileBytes = chatFileBytesThrough(chatFiles()),
-            .signInEpoch =
-                [this] {
-                    ++epochReads;
-                    return epoch;
-                },
-            .temporaryFolder = folder.path(),
-            .chatFileDownload = previewDownloadThrough(downloader()),
-        }, .caches = into};
+        return MessageMedia{.services =
+                                MessageMediaServices{
+                                    .chatFileBytes = chatFileBytesThrough(chatFiles()),
+                                    .signInEpoch =
+                                        [this] {
+                                            ++epochReads;
+                                            return epoch;
+                                        },
+                                    .temporaryFolder = folder.path(),
+                                    .chatFileDownload = previewDownloadThrough(downloader()),
+                                },
+            .caches = into};
     }
 
     int downloads() const

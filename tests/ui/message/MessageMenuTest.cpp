@@ -65,11 +65,15 @@ TEST(MessageMenu, AnItemRunsTheActionOfTheListItWasBuiltFromAndAnUnknownSymbolSh
 {
     QStringList ran;
     const QList<MessageAction> actions{
-        {.title = QStringLiteral("Reply"), .systemImage = QStringLiteral("arrowshape.turn.up.left"),
+        {.title = QStringLiteral("Reply"),
+            .systemImage = QStringLiteral("arrowshape.turn.up.left"),
             .run = [&ran] { ran << QStringLiteral("reply"); }},
-        {.title = QStringLiteral("Copy"), .systemImage = QStringLiteral("no.such.symbol"),
+        {.title = QStringLiteral("Copy"),
+            .systemImage = QStringLiteral("no.such.symbol"),
             .run = [&ran] { ran << QStringLiteral("copy"); }},
-        {.title = QStringLiteral("Create as Tasks"), .systemImage = QStringLiteral("checklist"), .startsGroup = true,
+        {.title = QStringLiteral("Create as Tasks"),
+            .systemImage = QStringLiteral("checklist"),
+            .startsGroup = true,
             .run = [&ran] { ran << QStringLiteral("tasks"); }},
     };
     const std::unique_ptr<QMenu> menu(buildMessageMenu(QStringLiteral("9:41"), actions, nullptr));
@@ -97,7 +101,8 @@ protected:
         layout->addWidget(text);
         target = new MessageMenuTarget(bubble, copier);
         target->setHeader(QStringLiteral("9:41"));
-        target->setActions({{.title = QStringLiteral("Copy"), .systemImage = QStringLiteral("doc.on.doc"),
+        target->setActions({{.title = QStringLiteral("Copy"),
+            .systemImage = QStringLiteral("doc.on.doc"),
             .run = [this] { ++copies; }}});
         bubble.resize(320, 120);
         bubble.show();

@@ -55,7 +55,8 @@ protected:
     NotificationAskLine &addLine()
     {
         auto *line = new NotificationAskLine(
-            {.push = push, .defaults = defaults, .clock = clock, .entryPoint = AnalyticsEntryPoint::inlineContent}, &window);
+            {.push = push, .defaults = defaults, .clock = clock, .entryPoint = AnalyticsEntryPoint::inlineContent},
+            &window);
         column->insertWidget(column->count() - 1, line);
         line->show();
         QCoreApplication::processEvents();

@@ -14,7 +14,8 @@ namespace {
 class PersonBubbleProbe final : public QWidget
 {
 public:
-    explicit PersonBubbleProbe(int ideal) : m_ideal(ideal)
+    explicit PersonBubbleProbe(int ideal)
+        : m_ideal(ideal)
     {
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
@@ -43,10 +44,7 @@ struct PersonBubbleFixture
         row.show();
     }
 
-    void layOut(int width)
-    {
-        layout->setGeometry(QRect(0, 0, width, layout->heightForWidth(width)));
-    }
+    void layOut(int width) { layout->setGeometry(QRect(0, 0, width, layout->heightForWidth(width))); }
 
     QWidget row;
     PersonBubbleLayout *layout;

@@ -82,7 +82,8 @@ TEST_F(PostCancelSteerPromptTest, EachPressCallsItsOwnActionOnceAndTheBarStays)
 TEST_F(PostCancelSteerPromptTest, ABarStartsTransparentBelowItsPlaceAndRisesWhenShown)
 {
     // Made but not yet shown: nothing has moved.
-    auto unshown = std::make_unique<PostCancelSteerPrompt>(u"t"_s, [](const QString &) {}, [] {});
+    auto unshown = std::make_unique<PostCancelSteerPrompt>(
+        u"t"_s, [](const QString &) {}, [] {});
     EXPECT_FALSE(unshown->rise().hasRisen());
     const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(unshown->rise().content()->graphicsEffect());
     ASSERT_NE(fade, nullptr);

@@ -114,8 +114,11 @@ TEST_F(RichMessageBubbleChildrenTest, ARightClickOpensTheMenuWithTheTimeAndCopyT
 {
     const QString content = QStringLiteral("Run this:\r\n\r\n```python\nprint(1)\n```\n\n* one\n* two");
     MessageBubbleViewModel message{.id = QStringLiteral("message:a1"),
-        .messageId = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"), .threadId = QStringLiteral("t1"),
-        .role = QStringLiteral("assistant"), .content = content, .createdAt = childrenTestTime};
+        .messageId = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"),
+        .threadId = QStringLiteral("t1"),
+        .role = QStringLiteral("assistant"),
+        .content = content,
+        .createdAt = childrenTestTime};
     int replies = 0;
     RichMessageBubble &reply = place({.message = message, .onReply = [&replies] { ++replies; }});
 
@@ -144,7 +147,8 @@ TEST_F(RichMessageBubbleChildrenTest, ARightClickOpensTheMenuWithTheTimeAndCopyT
 
     // Reply is everywhere under one rule: no menu item, no accessibility
     // action and no row button for an id that is not a UUID.
-    QAccessibleInterface *stack = QAccessible::queryAccessibleInterface(reply.findChild<QWidget *>(QStringLiteral("agent-reply-stack")));
+    QAccessibleInterface *stack =
+        QAccessible::queryAccessibleInterface(reply.findChild<QWidget *>(QStringLiteral("agent-reply-stack")));
     ASSERT_TRUE(stack && stack->actionInterface());
     EXPECT_TRUE(stack->actionInterface()->actionNames().contains(QStringLiteral("Reply")));
     stack->actionInterface()->doAction(QStringLiteral("Reply"));
@@ -161,10 +165,10 @@ TEST_F(RichMessageBubbleChildrenTest, ARightClickOpensTheMenuWithTheTimeAndCopyT
 TEST_F(RichMessageBubbleChildrenTest, CreateAsTasksIsLastAfterASeparatorAndOpensTheReviewSheet)
 {
     MessageBubbleViewModel message = test::taskReplyMessage();
-    RichMessageBubble &reply = place({.message = message,
-        .onCreateTasks = [](QList<CreateTaskDraft>) -> QCoro::Task<CreateTasksFromSourceResponse> {
-            co_return CreateTasksFromSourceResponse{};
-        }});
+    RichMessageBubble &reply = place(
+        {.message = message, .onCreateTasks = [](QList<CreateTaskDraft>) -> QCoro::Task<CreateTasksFromSourceResponse> {
+             co_return CreateTasksFromSourceResponse{};
+         }});
     QMenu *menu = rightClick(reply, QStringLiteral("reply-surface"));
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(test::messageMenuRows(*menu),
@@ -192,8 +196,10 @@ TEST_F(RichMessageBubbleChildrenTest, CreateAsTasksIsLastAfterASeparatorAndOpens
 TEST_F(RichMessageBubbleChildrenTest, AnAgentsLinkIsFetchedOnlyWhenAskedAndAPersonsOwnLinkByItself)
 {
     services.links = liveMessageLinkSource(services.loader);
-    MessageBubbleViewModel answer{.id = QStringLiteral("message:a2"), .threadId = QStringLiteral("t1"),
-        .role = QStringLiteral("assistant"), .content = QStringLiteral("Details: ") + page(QStringLiteral("/preview/page"))};
+    MessageBubbleViewModel answer{.id = QStringLiteral("message:a2"),
+        .threadId = QStringLiteral("t1"),
+        .role = QStringLiteral("assistant"),
+        .content = QStringLiteral("Details: ") + page(QStringLiteral("/preview/page"))};
     RichMessageBubble &reply = place({.message = answer});
     auto *prompt = reply.findChild<LinkPreviewPrompt *>(QStringLiteral("LinkPreviewPrompt"));
     ASSERT_TRUE(prompt && prompt->isVisible());
@@ -205,8 +211,10 @@ TEST_F(RichMessageBubbleChildrenTest, AnAgentsLinkIsFetchedOnlyWhenAskedAndAPers
     ASSERT_TRUE(test::pumpUntil([&] { return prompt->preview() != nullptr; }));
     EXPECT_EQ(requestsFor("/preview/page"), 1);
 
-    MessageBubbleViewModel mine{.id = QStringLiteral("message:p2"), .threadId = QStringLiteral("t1"),
-        .role = QStringLiteral("user"), .content = QStringLiteral("Look ") + page(QStringLiteral("/preview/moved")),
+    MessageBubbleViewModel mine{.id = QStringLiteral("message:p2"),
+        .threadId = QStringLiteral("t1"),
+        .role = QStringLiteral("user"),
+        .content = QStringLiteral("Look ") + page(QStringLiteral("/preview/moved")),
         .origin = {.authorId = childrenTestMe}};
     RichMessageBubble &own = place({.message = mine});
     ASSERT_TRUE(test::pumpUntil([&] { return own.findChild<LinkPreviewCard *>(QStringLiteral("LinkPreviewCard")); }));
@@ -220,11 +228,15 @@ TEST_F(RichMessageBubbleChildrenTest, AnAgentsLinkIsFetchedOnlyWhenAskedAndAPers
 
 TEST_F(RichMessageBubbleChildrenTest, AttachmentsShowThumbnailsLoadedFromTheBackend)
 {
-    serve({{QStringLiteral("chart"), fake::ChatFile{.bytes = test::encodedPicture(test::markedPicture(400, 200), "PNG"),
-                                                    .contentType = QByteArrayLiteral("image/png")}}});
-    MessageBubbleViewModel mine{.id = QStringLiteral("message:p3"), .threadId = QStringLiteral("t1"),
-        .role = QStringLiteral("user"), .content = QStringLiteral("The chart"),
-        .attachments = QList<FileAttachmentDetail>{{.id = QStringLiteral("chart"), .name = QStringLiteral("chart.png"),
+    serve({{QStringLiteral("chart"),
+        fake::ChatFile{.bytes = test::encodedPicture(test::markedPicture(400, 200), "PNG"),
+            .contentType = QByteArrayLiteral("image/png")}}});
+    MessageBubbleViewModel mine{.id = QStringLiteral("message:p3"),
+        .threadId = QStringLiteral("t1"),
+        .role = QStringLiteral("user"),
+        .content = QStringLiteral("The chart"),
+        .attachments = QList<FileAttachmentDetail>{{.id = QStringLiteral("chart"),
+            .name = QStringLiteral("chart.png"),
             .mimeType = QStringLiteral("image/png")}},
         .origin = {.authorId = childrenTestMe}};
     RichMessageBubble &bubble = place({.message = mine});

@@ -44,15 +44,23 @@ const QString bubbleTestMessageId = QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305
 
 MessageBubbleViewModel agentReply(const QString &content)
 {
-    return {.id = u"message:a1"_qs, .messageId = bubbleTestMessageId, .threadId = u"t1"_qs, .role = u"assistant"_qs,
-        .content = content, .agentRole = u"Scout"_qs,
+    return {.id = u"message:a1"_qs,
+        .messageId = bubbleTestMessageId,
+        .threadId = u"t1"_qs,
+        .role = u"assistant"_qs,
+        .content = content,
+        .agentRole = u"Scout"_qs,
         .createdAt = QDateTime(QDate(2025, 3, 12), QTime(9, 41), Qt::UTC)};
 }
 
 MessageBubbleViewModel personMessage(const QString &content, const QString &author = bubbleTestMe)
 {
-    return {.id = u"message:p1"_qs, .messageId = bubbleTestMessageId, .threadId = u"t1"_qs, .role = u"user"_qs,
-        .content = content, .origin = {.authorId = author}};
+    return {.id = u"message:p1"_qs,
+        .messageId = bubbleTestMessageId,
+        .threadId = u"t1"_qs,
+        .role = u"user"_qs,
+        .content = content,
+        .origin = {.authorId = author}};
 }
 
 TurnReceipt bubbleTestReceipt()
@@ -83,15 +91,17 @@ protected:
         services.backendUser.set(User{.id = bubbleTestMe});
         // Links found by a simple rule, and previews that wait for the test.
         services.links = {
-            .firstWebURL = [this](const QString &text) {
-                ++linkScans;
-                return bubbleTestFirstLink(text);
-            },
-            .preview = [this](QString text, CancellationToken) {
-                SharedCompletion<SharedLinkPreview> done;
-                previews.emplace_back(text, done);
-                return done.wait();
-            },
+            .firstWebURL =
+                [this](const QString &text) {
+                    ++linkScans;
+                    return bubbleTestFirstLink(text);
+                },
+            .preview =
+                [this](QString text, CancellationToken) {
+                    SharedCompletion<SharedLinkPreview> done;
+                    previews.emplace_back(text, done);
+                    return done.wait();
+                },
         };
         host.setAutoFillBackground(true);
         column = new QVBoxLayout(&host);
@@ -358,7 +368,8 @@ TEST_F(RichMessageBubbleTest, APersonsBubbleHugsTheTrailingEdgeWithItsLinesAndIg
     EXPECT_EQ(onBubble.right(), bubble.width() - 1);
     EXPECT_LT(onBubble.width(), 300) << "as narrow as its text";
     const QImage image = test::grabAndSave(bubble, u"RichMessageBubble-person"_qs);
-    EXPECT_TRUE(test::nearColor(image.pixelColor(onBubble.center()), stoneColor(StoneColor::bubble, ColorScheme::light)));
+    EXPECT_TRUE(
+        test::nearColor(image.pixelColor(onBubble.center()), stoneColor(StoneColor::bubble, ColorScheme::light)));
 
     message.origin.senderName.reset();
     message.origin.isFromSlack = false;
@@ -465,8 +476,8 @@ TEST_F(RichMessageBubbleTest, AnEmptyAttachmentListShowsNoAttachmentsAndAnyOther
     MessageBubbleViewModel message = agentReply(u"Files"_qs);
     message.attachments = QList<FileAttachmentDetail>{};
     EXPECT_FALSE(shown(place(inputsFor(message)), u"MessageAttachmentsView"_qs));
-    message.attachments = QList<FileAttachmentDetail>{
-        {.id = u"f1"_qs, .name = u"notes.pdf"_qs, .mimeType = u"application/pdf"_qs}};
+    message.attachments =
+        QList<FileAttachmentDetail>{{.id = u"f1"_qs, .name = u"notes.pdf"_qs, .mimeType = u"application/pdf"_qs}};
     RichMessageBubble &reply = place(inputsFor(message));
     const auto *attachments = part<MessageAttachmentsView>(reply, u"MessageAttachmentsView"_qs);
     ASSERT_TRUE(attachments && attachments->isVisible());
@@ -545,7 +556,8 @@ TEST_F(RichMessageBubbleTest, AnAgentReplyOffersItsFirstLinkAndKeepsThePromptWhi
     const auto *noCards = part<ThreadLinkCards>(step, u"ThreadLinkCards"_qs);
     EXPECT_FALSE(noCards->isVisible());
     EXPECT_TRUE(noCards->threadIds().isEmpty());
-    const auto *cards = part<ThreadLinkCards>(place(inputsFor(agentReply(u"See "_qs + linkedThread))), u"ThreadLinkCards"_qs);
+    const auto *cards =
+        part<ThreadLinkCards>(place(inputsFor(agentReply(u"See "_qs + linkedThread))), u"ThreadLinkCards"_qs);
     EXPECT_TRUE(cards->isVisible());
     EXPECT_EQ(cards->threadIds(), QStringList{u"3f2504e0-4f89-11d3-9a0c-0305e82c3302"_qs});
 }
@@ -582,10 +594,12 @@ TEST_F(RichMessageBubbleTest, TheProviderSetupCardGetsTheBubblesInputsAndOpensLi
 
 TEST_F(RichMessageBubbleTest, ATimelineOfBubblesReadsWell)
 {
-    RichMessageBubble::Inputs asked = inputsFor(personMessage(u"Can you summarise the launch notes and list what is left?"_qs));
+    RichMessageBubble::Inputs asked =
+        inputsFor(personMessage(u"Can you summarise the launch notes and list what is left?"_qs));
     asked.message.origin.senderName = u"Ana"_qs;
     place(asked, 720);
-    RichMessageBubble::Inputs answer = inputsFor(agentReply(u"Here is what is left:\n- Update the pricing page\n- Email the beta group"_qs));
+    RichMessageBubble::Inputs answer =
+        inputsFor(agentReply(u"Here is what is left:\n- Update the pricing page\n- Email the beta group"_qs));
     answer.message.receipt = bubbleTestReceipt();
     answer.parentPreview = u"Can you summarise the launch notes and list what is left?"_qs;
     place(answer, 720);

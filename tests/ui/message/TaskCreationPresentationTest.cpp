@@ -46,10 +46,7 @@ protected:
         });
     }
 
-    void TearDown() override
-    {
-        delete presentation;
-    }
+    void TearDown() override { delete presentation; }
 
     void answer(std::function<CreateTasksFromSourceResponse()> reply)
     {

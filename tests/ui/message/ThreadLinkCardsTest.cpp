@@ -64,7 +64,8 @@ protected:
         studio.name = u"Studio"_qs;
         wyrles = {studio, home};
         stored = {threadCardSample(kThreadCardStored, u"Trip planning"_qs, u"w-studio"_qs, now.addSecs(-3600))};
-        remote.insert(kThreadCardRemote, threadCardSample(kThreadCardRemote, std::nullopt, std::nullopt, now.addDays(-3)));
+        remote.insert(kThreadCardRemote,
+            threadCardSample(kThreadCardRemote, std::nullopt, std::nullopt, now.addDays(-3)));
         remote.insert(kThreadCardOrphan,
             threadCardSample(kThreadCardOrphan, u"Gone wyrle"_qs, u"w-unknown"_qs, now.addDays(-400)));
     }
@@ -74,9 +75,8 @@ protected:
         return ThreadLinkCardsContext{
             .storedThreads = [this] { return stored; },
             .wyrles = [this] { return wyrles; },
-            .fetchThread = [this](QString threadId, CancellationToken) {
-                return threadCardFakeFetch(remote, std::move(threadId), &asked);
-            },
+            .fetchThread = [this](QString threadId,
+                               CancellationToken) { return threadCardFakeFetch(remote, std::move(threadId), &asked); },
             .openThread = [this](const Thread &thread) { opened.append(thread); },
             .now = [this] { return now; },
             .observeWyrles = {},

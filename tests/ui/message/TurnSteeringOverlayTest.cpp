@@ -93,7 +93,8 @@ protected:
             const auto *button = qobject_cast<QAbstractButton *>(widget);
             if (qobject_cast<QLineEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget)
                 || qobject_cast<QTextEdit *>(widget)
-                || (button && button->objectName() != u"steering-cancel"_s && button->objectName() != u"steering-resume"_s))
+                || (button && button->objectName() != u"steering-cancel"_s
+                    && button->objectName() != u"steering-resume"_s))
                 editors.append(widget);
         }
         return editors;
@@ -144,7 +145,8 @@ TEST_F(TurnSteeringOverlayTest, APauseShowsItsTasksToReadAndNothingToEdit)
     EXPECT_EQ(rows()[0]->title()->palette().color(QPalette::WindowText),
         stoneColor(StoneColor::textTertiary, ColorScheme::light));
     EXPECT_FALSE(rows()[1]->title()->font().strikeOut());
-    EXPECT_EQ(rows()[1]->title()->palette().color(QPalette::WindowText), stoneColor(StoneColor::text, ColorScheme::light));
+    EXPECT_EQ(rows()[1]->title()->palette().color(QPalette::WindowText),
+        stoneColor(StoneColor::text, ColorScheme::light));
     test::saveGrab(window, u"TurnSteeringOverlayPausedTasks"_s);
 
     // Through the window, as a person clicks: a row takes nothing.
@@ -291,8 +293,8 @@ TEST_F(TurnSteeringOverlayTest, BoundBelowItsHeightItDropsItsHandleAndHeaderThen
     // Placed by hand, as tall as it asks to be at its width.
     QWidget host;
     host.resize(480, 400);
-    auto *bounded = new TurnSteeringOverlay(
-        TurnSteeringMode::awaitingUser(u"Which notes should I look at?"_s), {}, std::nullopt, &host);
+    auto *bounded = new TurnSteeringOverlay(TurnSteeringMode::awaitingUser(u"Which notes should I look at?"_s), {},
+        std::nullopt, &host);
     overlay = bounded;
     const auto layOut = [&] {
         for (int pass = 0; pass < 2; ++pass) {

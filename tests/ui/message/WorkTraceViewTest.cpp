@@ -167,9 +167,10 @@ protected:
         host = new QWidget;
         appTheme.setScheme(scheme);
         host->setAutoFillBackground(true);
-        auto *view = new WorkTraceView(
-            std::make_unique<WorkTraceModel>(WorkTraceTarget{.threadId = test::sessionThread, .turnId = turnId}, *manager),
-            host);
+        auto *view =
+            new WorkTraceView(std::make_unique<WorkTraceModel>(
+                                  WorkTraceTarget{.threadId = test::sessionThread, .turnId = turnId}, *manager),
+                host);
         view->setGeometry(0, 0, 360, 520);
         host->resize(360, 520);
         host->show();
@@ -261,7 +262,8 @@ TEST_F(WorkTraceViewTest, RowsAreKeptByStepIdSoASelectionSurvivesAnUpdate)
 {
     makeManager();
     WorkTrace trace = traceOf(test::sessionTurnA, 0, std::nullopt);
-    trace.steps = {traceStep(7, Kind::tool, QStringLiteral("read_file")), traceStep(9, Kind::said, QStringLiteral("Hi"))};
+    trace.steps = {traceStep(7, Kind::tool, QStringLiteral("read_file")),
+        traceStep(9, Kind::said, QStringLiteral("Hi"))};
     keepTraces({trace});
     WorkTraceView &view = place();
     const QWidget *steps = view.findChild<QWidget *>(QStringLiteral("work-trace-steps"));
@@ -313,7 +315,8 @@ TEST_F(WorkTraceViewTest, AStepRowShowsItsOffsetLabelAndTextAsOneSpokenElement)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(first)->childCount(), 0);
     const QColor errorInk = stoneColor(StoneColor::error, ColorScheme::light);
     const QColor quietInk = stoneColor(StoneColor::textTertiary, ColorScheme::light);
-    EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("step-label"))->palette().color(QPalette::WindowText), errorInk);
+    EXPECT_EQ(first->findChild<QLabel *>(QStringLiteral("step-label"))->palette().color(QPalette::WindowText),
+        errorInk);
 
     QWidget *second = view.findChild<QWidget *>(QStringLiteral("step-2"));
     EXPECT_EQ(textOf(*second, "step-offset"), QStringLiteral("1:00:00"));
@@ -388,7 +391,9 @@ TEST_F(WorkTraceViewTest, ARunningTurnsLiveTraceWinsAndFollowsTheTurnToItsEnd)
     EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("reasoning-0")));
 
     session->finishedAt = traceTime(200);
-    const progress::ToolFinished finished{.tool = QStringLiteral("deploy"), .failed = false, .at = traceTime(4),
+    const progress::ToolFinished finished{.tool = QStringLiteral("deploy"),
+        .failed = false,
+        .at = traceTime(4),
         .turnId = std::nullopt};
     session->applyProgress({finished});
     test::pumpEvents();
@@ -444,12 +449,12 @@ TEST_F(WorkTraceViewTest, AFullTraceLooksRightInBothAppearances)
         delete host;
         WorkTraceView &view = place(test::sessionTurnA, scheme);
         const bool dark = scheme == ColorScheme::dark;
-        const QImage image = test::grabAndSave(view, dark ? QStringLiteral("WorkTraceViewDark")
-                                                          : QStringLiteral("WorkTraceViewLight"));
-        EXPECT_TRUE(test::nearColor(image.pixelColor(4, image.height() - 4),
-            stoneColor(StoneColor::background, scheme)));
-        const auto *label = view.findChild<QWidget *>(QStringLiteral("step-1"))->findChild<QLabel *>(
-            QStringLiteral("step-text"));
+        const QImage image =
+            test::grabAndSave(view, dark ? QStringLiteral("WorkTraceViewDark") : QStringLiteral("WorkTraceViewLight"));
+        EXPECT_TRUE(
+            test::nearColor(image.pixelColor(4, image.height() - 4), stoneColor(StoneColor::background, scheme)));
+        const auto *label =
+            view.findChild<QWidget *>(QStringLiteral("step-1"))->findChild<QLabel *>(QStringLiteral("step-text"));
         EXPECT_EQ(label->palette().color(QPalette::WindowText), stoneColor(StoneColor::text, scheme));
         // Nothing is wider than the column.
         EXPECT_LE(view.findChild<QWidget *>(QStringLiteral("step-3"))->width(), view.width());
@@ -476,9 +481,9 @@ TEST_F(WorkTraceViewTest, TheSheetShowsTheTraceUnderDetailsAndDoneClosesIt)
     host = new QWidget;
     host->resize(640, 640);
     host->show();
-    auto *sheet = new WorkTraceSheet(std::make_unique<WorkTraceModel>(
-                                         WorkTraceTarget{.threadId = test::sessionThread, .turnId = test::sessionTurnA},
-                                         *manager),
+    auto *sheet = new WorkTraceSheet(
+        std::make_unique<WorkTraceModel>(WorkTraceTarget{.threadId = test::sessionThread, .turnId = test::sessionTurnA},
+            *manager),
         host);
     QSignalSpy finished(sheet, &QDialog::finished);
     sheet->show();

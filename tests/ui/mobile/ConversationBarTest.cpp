@@ -85,8 +85,8 @@ TEST_F(ConversationBarTest, ItemsAndTheTitleCallBackIntoTheScreen)
 {
     int switched = 0;
     int shared = 0;
-    ConversationBar &shown = makeBar({.onOpenSwitcher = [&switched] { ++switched; },
-        .onShareAsProposal = [&shared] { ++shared; }});
+    ConversationBar &shown =
+        makeBar({.onOpenSwitcher = [&switched] { ++switched; }, .onShareAsProposal = [&shared] { ++shared; }});
     Q_EMIT shown.actionsMenu()->aboutToShow();
     shown.actionsMenu()->actions().constFirst()->trigger();
     EXPECT_EQ(shared, 1);

@@ -155,10 +155,11 @@ TEST_F(MobileChatsRootViewTest, AConversationsBarIsTheOnlyHeaderOverItsScreen)
         const QPointer<MobileChatsRootModel> owner(&model);
         return new MobileWyrleChatView(
             new MobileWyrleChatBarModel(model.dependencies().notifications, {}, std::nullopt),
-            {.onBack = [owner] {
-                if (owner)
-                    owner->popTopPage();
-            }},
+            {.onBack =
+                    [owner] {
+                        if (owner)
+                            owner->popTopPage();
+                    }},
             parent);
     };
     MobileChatsRootView &shown = showView(std::move(pages));

@@ -39,21 +39,21 @@ protected:
             MobileRootView::TabRoots{
                 .chats = [](QWidget *parent) { return rootViewPlaceholder("chats", parent); },
                 .activity = [](QWidget *parent) { return rootViewPlaceholder("activity", parent); },
-                .onMe = [this](QWidget *parent) {
-                    return new MobileOnMeView(
-                        {
-                            .model = {
-                                .analytics = analytics.service(),
-                                .wyrles = [] { return QList<Wyrle>{}; },
-                                .fetchWyrles = [](CancellationToken) -> QCoro::Task<QList<Wyrle>> { co_return {}; },
-                                .openWyrle = [](const AppState::WyrleNavigationRequest &) {},
+                .onMe =
+                    [this](QWidget *parent) {
+                        return new MobileOnMeView(
+                            {
+                                .model = {
+                                    .analytics = analytics.service(),
+                                    .wyrles = [] { return QList<Wyrle>{}; },
+                                    .fetchWyrles = [](CancellationToken) -> QCoro::Task<QList<Wyrle>> { co_return {}; },
+                                    .openWyrle = [](const AppState::WyrleNavigationRequest &) {},
+                                },
+                                .makeTasksPage = [](MobileOnMeModel &,
+                                                     QWidget *page) { return rootViewPlaceholder("TasksView", page); },
                             },
-                            .makeTasksPage = [](MobileOnMeModel &, QWidget *page) {
-                                return rootViewPlaceholder("TasksView", page);
-                            },
-                        },
-                        parent);
-                },
+                            parent);
+                    },
             });
         view->resize(MobileRootView::minimumWidth, 560);
         view->show();

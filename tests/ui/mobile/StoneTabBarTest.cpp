@@ -32,11 +32,13 @@ protected:
         auto *column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
         column->addStretch(1);
-        bar = new StoneTabBar({.get = [this] { return selection; },
-                                  .set = [this](const BarTab &tab) {
-                                      selection = tab;
-                                      ++writes;
-                                  }},
+        bar = new StoneTabBar(
+            {.get = [this] { return selection; },
+                .set =
+                    [this](const BarTab &tab) {
+                        selection = tab;
+                        ++writes;
+                    }},
             [this](BarTab tab) { reselected.append(tab); }, window.get());
         column->addWidget(bar);
         window->resize(360, 200);
@@ -120,8 +122,8 @@ TEST_F(StoneTabBarTest, TheSelectedItemIsDrawnInTheAccentAndOnlyActivityShowsThe
     const QColor accent = theme->color(StoneColor::accent);
     const QColor secondary = theme->color(StoneColor::textSecondary);
     QImage grab = test::grabAndSave(tabs, QStringLiteral("StoneTabBar-wyrle"));
-    EXPECT_TRUE(test::nearColor(grab.pixelColor(tabs.width() / 2, tabs.height() - 2),
-        theme->color(StoneColor::selection)));
+    EXPECT_TRUE(
+        test::nearColor(grab.pixelColor(tabs.width() / 2, tabs.height() - 2), theme->color(StoneColor::selection)));
     EXPECT_TRUE(test::nearColor(grab.pixelColor(tabs.width() / 2, 0), theme->color(StoneColor::hairline)))
         << "a hairline along the top";
     EXPECT_GT(inkPixels(grab, BarTab::wyrle, accent), 10);
@@ -154,8 +156,8 @@ TEST_F(StoneTabBarTest, TheDarkSchemeDrawsFromTheDarkPalette)
     StoneTabBar &tabs = show(ColorScheme::dark);
     tabs.setAnythingWaiting(true);
     const QImage grab = test::grabAndSave(tabs, QStringLiteral("StoneTabBar-dark"));
-    EXPECT_TRUE(test::nearColor(grab.pixelColor(tabs.width() / 2, tabs.height() - 2),
-        theme->color(StoneColor::selection)));
+    EXPECT_TRUE(
+        test::nearColor(grab.pixelColor(tabs.width() / 2, tabs.height() - 2), theme->color(StoneColor::selection)));
     EXPECT_GT(inkPixels(grab, BarTab::onMe, theme->color(StoneColor::accent)), 10);
     EXPECT_EQ(inkPixels(grab, BarTab::wyrle, theme->color(StoneColor::accent)), 0);
 }

@@ -39,7 +39,8 @@ protected:
         window.resize(800, 700);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        sheet = new EditProposalSheet(card, [this](const SharedProposalAction &action) { saved.append(action); }, &window);
+        sheet = new EditProposalSheet(
+            card, [this](const SharedProposalAction &action) { saved.append(action); }, &window);
         sheet->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     }
@@ -114,8 +115,10 @@ TEST_F(EditProposalSheetTest, OpensOnTheProposalAndSavesTheTrimmedEditOnce)
     test::clickThroughWindow(*save);
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first(),
-        SharedProposalAction(proposalaction::Edit{.title = u8("Launch on Thursday"), .summary = u8("A week later"),
-            .body = u8("Because QA and press."), .assignments = {{.userId = u8("u2"), .responsibility = u8("Tell sales")}}}));
+        SharedProposalAction(proposalaction::Edit{.title = u8("Launch on Thursday"),
+            .summary = u8("A week later"),
+            .body = u8("Because QA and press."),
+            .assignments = {{.userId = u8("u2"), .responsibility = u8("Tell sales")}}}));
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_EQ(sheet->result(), QDialog::Accepted);
 }

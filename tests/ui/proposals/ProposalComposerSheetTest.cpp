@@ -41,22 +41,24 @@ protected:
         window.resize(windowSize);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        sheet = new ProposalComposerSheet({
-            .members = {
-                .accountId = u8("me"),
-                .read = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
-                    co_return QList<WyrleMember>{WyrleMember{.userId = u8("me"), .name = u8("Me")},
-                        WyrleMember{.userId = u8("ana"), .name = u8("Ana")}};
-                },
+        sheet = new ProposalComposerSheet(
+            {
+                .members =
+                    {
+                        .accountId = u8("me"),
+                        .read = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
+                            co_return QList<WyrleMember>{WyrleMember{.userId = u8("me"), .name = u8("Me")},
+                                WyrleMember{.userId = u8("ana"), .name = u8("Ana")}};
+                        },
+                    },
+                .currentUserId = [] { return u8("me"); },
+                .create = [this](QString wyrleId, SharedProposalsAPI::CreateRequest,
+                              QString) { return creates.take(wyrleId, {}); },
+                .open = [this](SharedProposal proposal) { return opens.take(proposal.id, {}); },
+                .analytics = analytics.service,
+                .announcer = announcer,
             },
-            .currentUserId = [] { return u8("me"); },
-            .create = [this](QString wyrleId, SharedProposalsAPI::CreateRequest, QString) {
-                return creates.take(wyrleId, {});
-            },
-            .open = [this](SharedProposal proposal) { return opens.take(proposal.id, {}); },
-            .analytics = analytics.service,
-            .announcer = announcer,
-        }, {.sourceThread = Thread{.id = u8("t-1")}, .sharedWyrles = std::move(wyrles)}, &window);
+            {.sourceThread = Thread{.id = u8("t-1")}, .sharedWyrles = std::move(wyrles)}, &window);
         sheet->open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     }
@@ -129,7 +131,8 @@ TEST_F(ProposalComposerSheetTest, ReturnInTheTitleSendsAndTheConfirmationAnswers
     ASSERT_EQ(opens.argsSent(), QStringList{u8("p-1")});
     EXPECT_TRUE(shown<QPushButton>(u8("Opening…")));
     opens.calls[0].reply.finish(false);
-    ASSERT_TRUE(test::runLoopUntil([&] { return shown<QLabel>(u8("Couldn't open it here. It's waiting in Activity.")); }));
+    ASSERT_TRUE(
+        test::runLoopUntil([&] { return shown<QLabel>(u8("Couldn't open it here. It's waiting in Activity.")); }));
 
     press(Qt::Key_Escape);
     EXPECT_TRUE(test::runLoopUntil([&] { return !sheet || !sheet->isVisible(); }));

@@ -49,22 +49,23 @@ protected:
         Wyrle wyrle;
         wyrle.id = hostViewStudio;
         wyrle.wyrleType = type;
-        host = new SharedProposalThreadHost(
-            {.store = *store, .announcer = announcer, .backendUser = backendUser},
+        host = new SharedProposalThreadHost({.store = *store, .announcer = announcer, .backendUser = backendUser},
             thread, wyrle,
             {
-                .chat = [this](QWidget *parent) {
-                    ++chatsBuilt;
-                    auto *chat = new QLabel(u8("The conversation"), parent);
-                    chat->setObjectName(u8("chat"));
-                    return chat;
-                },
-                .card = [this](const QString &proposalId, QWidget *parent) {
-                    cardsBuilt.append(proposalId);
-                    auto *card = new QLabel(u8("The card"), parent);
-                    card->setObjectName(u8("card"));
-                    return card;
-                },
+                .chat =
+                    [this](QWidget *parent) {
+                        ++chatsBuilt;
+                        auto *chat = new QLabel(u8("The conversation"), parent);
+                        chat->setObjectName(u8("chat"));
+                        return chat;
+                    },
+                .card =
+                    [this](const QString &proposalId, QWidget *parent) {
+                        cardsBuilt.append(proposalId);
+                        auto *card = new QLabel(u8("The card"), parent);
+                        card->setObjectName(u8("card"));
+                        return card;
+                    },
             });
         host->resize(600, 400);
         host->show();
@@ -117,7 +118,8 @@ TEST_F(SharedProposalThreadHostTest, TheCardTakesTheConversationsPlaceAndGivesWa
     EXPECT_FALSE(seen(u8("Opening thread…")));
 
     // The store drops the card: it goes, and the Gone state shows.
-    backend.on("GET", "/api/v1/proposals/{proposal_id}").once(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 404));
+    backend.on("GET", "/api/v1/proposals/{proposal_id}")
+        .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 404));
     test::runTask(store->refreshCard(hostViewDemoProposal));
     ASSERT_TRUE(seen(u8("This proposal isn't available to you anymore.")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

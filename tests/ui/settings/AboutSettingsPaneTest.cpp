@@ -51,7 +51,8 @@ TEST(AboutSettingsPaneTest, TheBuildRowsAndTheDevSlot)
         info.set(InfoKey::devSlot, c.slot);
         info.setVersion(u"2.4.0"_s);
         info.setBuildNumber(QString());
-        AboutSettingsPane pane({.info = info, .makeLegalPage = test::namedLegalPages(), .resourceFolder = {}}, std::nullopt);
+        AboutSettingsPane pane({.info = info, .makeLegalPage = test::namedLegalPages(), .resourceFolder = {}},
+            std::nullopt);
         EXPECT_EQ(aboutRowValue(pane, u"about.version"_s), u"2.4.0"_s);
         EXPECT_EQ(aboutRowValue(pane, u"about.build"_s), u"Unknown"_s);
         const bool hasSlot = pane.findChild<QWidget *>(u"about.devSlot"_s) != nullptr;
@@ -70,7 +71,8 @@ TEST(AboutSettingsPaneTest, ALegalRequestPushesItsPageOnceAndDoneReturns)
 {
     test::AppTheme theme;
     test::FakeInfoDictionary info;
-    AboutSettingsPane pane({.info = info, .makeLegalPage = test::namedLegalPages(), .resourceFolder = {}}, LegalPage::privacy);
+    AboutSettingsPane pane({.info = info, .makeLegalPage = test::namedLegalPages(), .resourceFolder = {}},
+        LegalPage::privacy);
     pane.resize(520, 480);
     pane.show();
     QWidget *top = pane.currentPage();

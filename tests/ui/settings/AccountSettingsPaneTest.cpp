@@ -32,8 +32,8 @@ public:
         user.email = QStringLiteral("ada@example.com");
         user.profile = UserProfile{.organization = QString(), .role = QStringLiteral("Engineer")};
         person.set(user);
-        pane = std::make_unique<AccountSettingsPane>(new AccountSettingsModel(accountDependencies(person,
-            [](const AuthProfileAPI::UpdateProfileRequest &) { return QString(); }, [](const User &) {},
+        pane = std::make_unique<AccountSettingsPane>(new AccountSettingsModel(accountDependencies(
+            person, [](const AuthProfileAPI::UpdateProfileRequest &) { return QString(); }, [](const User &) {},
             [](FeatureAction) {})));
         pane->resize(560, 640);
     }

@@ -33,7 +33,10 @@ struct AppearancePaneView : ::testing::Test
     ThemeManager theme{defaults};
     TypographyManager typography{defaults, QString()};
 
-    static FontFamilySource appearanceFamilies() { return [] { return QStringList{u"DejaVu Sans"_s}; }; }
+    static FontFamilySource appearanceFamilies()
+    {
+        return [] { return QStringList{u"DejaVu Sans"_s}; };
+    }
 
     static void choose(QComboBox &picker, int index)
     {
@@ -41,10 +44,7 @@ struct AppearancePaneView : ::testing::Test
         Q_EMIT picker.activated(index);
     }
     static int presetIndex(TypographyVariant variant) { return static_cast<int>(variant); }
-    static QPushButton *button(const QWidget &pane, const QString &name)
-    {
-        return pane.findChild<QPushButton *>(name);
-    }
+    static QPushButton *button(const QWidget &pane, const QString &name) { return pane.findChild<QPushButton *>(name); }
     static QString typographyFooter(const QWidget &pane)
     {
         return pane.findChild<SettingsForm *>()->sections().at(1)->footerLabel()->text();

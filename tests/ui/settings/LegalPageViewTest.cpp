@@ -30,9 +30,10 @@ TEST(LegalPageView, EachPageLinksToItsOwnPathAndRecordsEveryShowing)
         QStringList views;
         QList<QUrl> opened;
         LegalPageView view(c.page, true,
-            {.trackScreenView = [&](const QString &name, const std::optional<QString> &screenClass) {
-                 views.append(name + u'/' + screenClass.value_or(QString()));
-             },
+            {.trackScreenView =
+                    [&](const QString &name, const std::optional<QString> &screenClass) {
+                        views.append(name + u'/' + screenClass.value_or(QString()));
+                    },
                 .openPage = [&](const QUrl &url) { opened.append(url); }});
         view.resize(520, 360);
         view.show();
@@ -74,7 +75,8 @@ TEST(LegalPageView, APageOnItsOwnClosesItsWindow)
 {
     test::AppTheme theme;
     QWidget window;
-    auto *view = new LegalPageView(LegalPage::privacy, false, {.trackScreenView = [](auto &&...) {}, .openPage = [](const QUrl &) {}});
+    auto *view = new LegalPageView(LegalPage::privacy, false,
+        {.trackScreenView = [](auto &&...) {}, .openPage = [](const QUrl &) {}});
     view->setParent(&window);
     window.resize(480, 320);
     window.show();

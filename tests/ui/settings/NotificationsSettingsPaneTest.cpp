@@ -46,12 +46,13 @@ struct NotificationsPaneView : test::AnalyticsTest
     test::DeferredCalls<User> sent;
     test::RecordingAnnouncer announcer;
     SettingsSaveChains saves{{
-        .send = [this](QString userId, SettingsSaveValues values, CancellationToken token) {
-            return sent.take(userId + u" notifications="_s + QString::number(values.notifications) + u" animated="_s
-                    + QString::number(values.animatedBackgrounds) + u" expiry="_s
-                    + (values.approvalExpiry ? QString(json::rawValue(*values.approvalExpiry)) : u"-"_s),
-                std::move(token));
-        },
+        .send =
+            [this](QString userId, SettingsSaveValues values, CancellationToken token) {
+                return sent.take(userId + u" notifications="_s + QString::number(values.notifications) + u" animated="_s
+                        + QString::number(values.animatedBackgrounds) + u" expiry="_s
+                        + (values.approvalExpiry ? QString(json::rawValue(*values.approvalExpiry)) : u"-"_s),
+                    std::move(token));
+            },
         .announcer = announcer,
         .signedIn = signedIn.account(),
     }};
@@ -156,7 +157,8 @@ TEST_F(NotificationsPaneView, NotificationsAreTurnedOnHereAndAMissingServiceIsEx
     ASSERT_TRUE(turnOn->isVisible());
     center.requestAnswer = true;
     QTest::mouseClick(turnOn, Qt::LeftButton);
-    ASSERT_TRUE(test::pumpUntil([&] { return push.authorizationStatus() == NotificationAuthorizationStatus::authorized; }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return push.authorizationStatus() == NotificationAuthorizationStatus::authorized; }));
     test::pumpEvents();
     EXPECT_EQ(center.requests, 1);
     EXPECT_FALSE(turnOn->isVisible());

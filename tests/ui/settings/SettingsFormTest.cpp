@@ -132,7 +132,13 @@ TEST(SettingsForm, HiddenRowsTakeTheirHairlinesAndHiddenSectionsTheirRoom)
         int hairlines;
     };
     const Case cases[] = {
-        {"....", 3}, {"x...", 2}, {"...x", 2}, {".xx.", 1}, {"xxx.", 0}, {"x.x.", 1}, {"xxxx", 0},
+        {"....", 3},
+        {"x...", 2},
+        {"...x", 2},
+        {".xx.", 1},
+        {"xxx.", 0},
+        {"x.x.", 1},
+        {"xxxx", 0},
     };
     AppTheme theme;
     for (const Case &shape : cases) {

@@ -61,10 +61,13 @@ TEST_F(SettingsSheetTest, AListRowBuildsItsPageOnlyWhileOpenAndReportsEachCloseO
 {
     int closes = 0;
     bool sheetGoneAtClose = false;
-    auto *row = new OpensListRow(QStringLiteral("MCP Servers"), QStringLiteral("2"), [&] {
-        ++closes;
-        sheetGoneAtClose = !pages.last || !pages.last->isVisible();
-    }, [this] { return pages.make(); }, &window);
+    auto *row = new OpensListRow(
+        QStringLiteral("MCP Servers"), QStringLiteral("2"),
+        [&] {
+            ++closes;
+            sheetGoneAtClose = !pages.last || !pages.last->isVisible();
+        },
+        [this] { return pages.make(); }, &window);
     row->setGeometry(20, 20, 400, 40);
     row->show();
     EXPECT_EQ(pages.made, 0);
@@ -123,10 +126,13 @@ TEST_F(SettingsSheetTest, AnEmptyValueKeepsTheManageButtonInPlace)
 TEST_F(SettingsSheetTest, ADetailsRowNamesItsButtonAndItsSheetClosesWithoutAWord)
 {
     int labelsMade = 0;
-    OpensDetailsRow row(QStringLiteral("Slack"), [&] {
-        ++labelsMade;
-        return new QLabel(QStringLiteral("Slack · Connected"));
-    }, [this] { return pages.make(); }, &window);
+    OpensDetailsRow row(
+        QStringLiteral("Slack"),
+        [&] {
+            ++labelsMade;
+            return new QLabel(QStringLiteral("Slack · Connected"));
+        },
+        [this] { return pages.make(); }, &window);
     row.setGeometry(20, 20, 400, 40);
     row.show();
     EXPECT_EQ(labelsMade, 1);
@@ -192,8 +198,9 @@ TEST_F(SettingsSheetTest, PushedPagesStayInTheSheetAndBackReturnsToTheRoot)
 TEST_F(SettingsSheetTest, ARowThatGoesWhileItsSheetIsOpenTakesTheSheetWithIt)
 {
     int closes = 0;
-    auto *row = new OpensListRow(QStringLiteral("MCP Servers"), QStringLiteral("2"), [&] { ++closes; },
-        [this] { return pages.make(); }, &window);
+    auto *row = new OpensListRow(
+        QStringLiteral("MCP Servers"), QStringLiteral("2"), [&] { ++closes; }, [this] { return pages.make(); },
+        &window);
     row->show();
     row->manageButton()->click();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(row->sheet()));

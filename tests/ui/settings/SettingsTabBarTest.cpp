@@ -20,8 +20,7 @@ struct SettingsTabCapCase
 };
 
 class SettingsTabWidthCapTest : public testing::TestWithParam<SettingsTabCapCase>
-{
-};
+{};
 
 TEST_P(SettingsTabWidthCapTest, ShortensTheLongestTabsFirst)
 {
@@ -36,8 +35,7 @@ TEST_P(SettingsTabWidthCapTest, ShortensTheLongestTabsFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SettingsTabWidthCapTest,
-    testing::Values(
-        SettingsTabCapCase{"fitting", {50, 80, 130}, 300, 20, std::nullopt},
+    testing::Values(SettingsTabCapCase{"fitting", {50, 80, 130}, 300, 20, std::nullopt},
         SettingsTabCapCase{"exactlyFitting", {50, 80, 130}, 260, 20, std::nullopt},
         // Only the widest gives way: 50 + 80 + 100.
         SettingsTabCapCase{"oneLongTitle", {130, 50, 80}, 230, 20, 100},

@@ -75,9 +75,10 @@ TEST_F(SettingsWindowTest, SignedOutShowsTheSignInNote)
     SettingsWindowRoot root(appState, {});
     SettingsWindow window(root, appState, analytics.service(), storage, typography, test::namedSettingsPanes());
     EXPECT_EQ(window.content().objectName(), QStringLiteral("settingsSignInNote"));
-    EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")), QStringLiteral("Sign in to change settings"));
+    EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("title")),
+        QStringLiteral("Sign in to change settings"));
     EXPECT_EQ(settingsLabelText(window.content(), QStringLiteral("description")),
-              QStringLiteral("Settings open once you're signed in to Quorell."));
+        QStringLiteral("Settings open once you're signed in to Quorell."));
     // The test screen is smaller than the ideal size: the window keeps within it.
     const QSize room = window.screen()->availableSize();
     ASSERT_LT(room.width(), SettingsWindow::idealWindowSize.width());

@@ -52,11 +52,11 @@ protected:
     test::FakeUserDefaults storage;
     SettingsWindowRoot visit{appState, {.showsSettings = true, .accountId = QStringLiteral("uid-1")}};
     SettingsWorkspaceView view{{.appState = appState,
-                                .analytics = analytics.service(),
-                                .defaults = storage,
-                                .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                .windowVisit = visit},
-                               std::nullopt, test::namedSettingsPanes()};
+                                   .analytics = analytics.service(),
+                                   .defaults = storage,
+                                   .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                   .windowVisit = visit},
+        std::nullopt, test::namedSettingsPanes()};
 };
 
 TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPicks)
@@ -64,9 +64,10 @@ TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPick
     QStringList titles;
     for (int index = 0; index < view.tabs().count(); ++index)
         titles << view.tabs().tabText(index);
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("AI"), QStringLiteral("Apps"), QStringLiteral("Learning"),
-                                   QStringLiteral("Usage"), QStringLiteral("This Computer"), QStringLiteral("Appearance"),
-                                   QStringLiteral("Notifications"), QStringLiteral("Account"), QStringLiteral("About")}));
+    EXPECT_EQ(titles,
+        (QStringList{QStringLiteral("AI"), QStringLiteral("Apps"), QStringLiteral("Learning"), QStringLiteral("Usage"),
+            QStringLiteral("This Computer"), QStringLiteral("Appearance"), QStringLiteral("Notifications"),
+            QStringLiteral("Account"), QStringLiteral("About")}));
     EXPECT_EQ(view.currentPage().objectName(), QStringLiteral("SettingsPaneView"));
     EXPECT_EQ(view.currentPage().property("pane"), QStringLiteral("aiConnections"));
 
@@ -81,18 +82,18 @@ TEST_F(SettingsWorkspaceViewTest, ShowsOneTabPerPaneAndReportsThePaneTheUserPick
 TEST_F(SettingsWorkspaceViewTest, ThisComputerSaysOnceWhenTheKernelCannotConfineCommands)
 {
     const auto panes = [this](const LocalAgentShellHelper::ShellBoundaryStatus &status) {
-        auto panesView = std::make_unique<SettingsWorkspaceView>(
-            SettingsWorkspaceModel::Dependencies{.appState = appState,
-                                                 .analytics = analytics.service(),
-                                                 .defaults = storage,
-                                                 .windowScope = SettingsWorkspaceModel::mainWindowScope,
-                                                 .shellBoundary = status},
-            std::nullopt, test::namedSettingsPanes());
+        auto panesView =
+            std::make_unique<SettingsWorkspaceView>(SettingsWorkspaceModel::Dependencies{.appState = appState,
+                                                        .analytics = analytics.service(),
+                                                        .defaults = storage,
+                                                        .windowScope = SettingsWorkspaceModel::mainWindowScope,
+                                                        .shellBoundary = status},
+                std::nullopt, test::namedSettingsPanes());
         panesView->resize(900, 560);
         panesView->show();
         QTabBar &bar = *panesView->tabs().tabBar();
         QTest::mouseClick(panesView->windowHandle(), Qt::LeftButton, {},
-                          bar.mapTo(panesView.get(), bar.tabRect(4).center()));
+            bar.mapTo(panesView.get(), bar.tabRect(4).center()));
         return panesView;
     };
 
@@ -102,9 +103,10 @@ TEST_F(SettingsWorkspaceViewTest, ThisComputerSaysOnceWhenTheKernelCannotConfine
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.first()->isVisible());
     EXPECT_EQ(notices.first()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(notices.first()->text(), QStringLiteral("This Linux kernel has no Landlock: commands agents run on this "
-                                                      "computer are checked before they run, but not kept to the "
-                                                      "allowed folders."));
+    EXPECT_EQ(notices.first()->text(),
+        QStringLiteral("This Linux kernel has no Landlock: commands agents run on this "
+                       "computer are checked before they run, but not kept to the "
+                       "allowed folders."));
     test::saveGrab(*withoutLandlock, QStringLiteral("settings-this-computer-without-landlock"));
 
     const std::unique_ptr<SettingsWorkspaceView> withLandlock = panes({.landlockABI = 3});
@@ -122,8 +124,9 @@ QColor tabSymbolInk(const QTabWidget &tabs, ColorScheme scheme)
             const QColor pixel = image.pixelColor(x, y);
             if (pixel.alpha() < 255)
                 continue;
-            if (!ink || (scheme == ColorScheme::light ? pixel.lightness() < ink->lightness()
-                                                      : pixel.lightness() > ink->lightness()))
+            if (!ink
+                || (scheme == ColorScheme::light ? pixel.lightness() < ink->lightness()
+                                                 : pixel.lightness() > ink->lightness()))
                 ink = pixel;
         }
     return ink.value_or(QColor());
@@ -192,7 +195,7 @@ TEST_F(SettingsWorkspaceViewTest, ARequestRebuildsItsPanesStackWithTheRequestAnd
     EXPECT_TRUE(stack.isVisible());
     EXPECT_EQ(view.tabs().currentIndex(), 3);
     EXPECT_EQ(view.currentPage().property("request").value<std::optional<WorkspaceTabType>>(),
-              WorkspaceTabType::budget());
+        WorkspaceTabType::budget());
     EXPECT_FALSE(view.model().pushes(SettingsPane::usage).hasLiveEntry());
 }
 
@@ -214,7 +217,7 @@ TEST_F(SettingsWorkspaceViewTest, APageMarkedInsideAPaneSilencesThatPanesReport)
     clickTab(0);
     clickTab(8);
     EXPECT_EQ(analytics.take(),
-              (QStringList{QStringLiteral("settings_ai_connections inline"), QStringLiteral("settings_about inline")}));
+        (QStringList{QStringLiteral("settings_ai_connections inline"), QStringLiteral("settings_about inline")}));
 }
 
 } // namespace

@@ -38,12 +38,12 @@ struct ThisMacPaneView : ::testing::Test
     std::function<void()> agentChanged;
     std::optional<QString> nextChosenFolder;
 
-    ThisMacPaneModel model{
-        {.isUserEnabled = [this] { return agentEnabled; },
-            .status = [this] { return status; },
-            .lastErrorMessage = [] { return std::optional<QString>(); },
-            .setUserEnabled = [this](bool on) { agentSwitches.append(on); },
-            .observe = [this](const QObject *, std::function<void()> onChange) { agentChanged = std::move(onChange); }},
+    ThisMacPaneModel model{{.isUserEnabled = [this] { return agentEnabled; },
+                               .status = [this] { return status; },
+                               .lastErrorMessage = [] { return std::optional<QString>(); },
+                               .setUserEnabled = [this](bool on) { agentSwitches.append(on); },
+                               .observe = [this](const QObject *,
+                                              std::function<void()> onChange) { agentChanged = std::move(onChange); }},
         loginItem, files};
 
     ThisMacSettingsPane::ChooseFolder chooser()

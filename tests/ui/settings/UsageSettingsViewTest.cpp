@@ -63,13 +63,15 @@ protected:
                     .clock = clock,
                     .zone = QTimeZone::utc(),
                     .locale = QLocale(QLocale::English, QLocale::UnitedStates)},
-                .budgets = {.listAccounts = [this](CancellationToken token) { return accounts.take(u8("accounts"), token); },
+                .budgets = {.listAccounts =
+                                [this](CancellationToken token) { return accounts.take(u8("accounts"), token); },
                     .listBudgets = [this](CancellationToken token) { return budgets.take(u8("budgets"), token); },
                     .remaining = [this](QString provider,
                                      CancellationToken token) { return remaining.take(provider, token); },
-                    .save = [this](BudgetsAPI::SaveBudgetRequest request, CancellationToken token) {
-                        return saves.take(QString::fromUtf8(request.toJsonBytes()), token);
-                    }},
+                    .save =
+                        [this](BudgetsAPI::SaveBudgetRequest request, CancellationToken token) {
+                            return saves.take(QString::fromUtf8(request.toJsonBytes()), token);
+                        }},
                 .analytics = analytics.service,
             },
             UsageSettingsModel::startingTab(request));

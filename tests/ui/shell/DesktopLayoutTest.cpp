@@ -74,15 +74,19 @@ protected:
     void SetUp() override
     {
         ShellContentFixture::SetUp();
-        state.setWyrles({desktopWyrle(navW1, QStringLiteral("Alpha"), true), desktopWyrle(navW2, QStringLiteral("Beta"))});
+        state.setWyrles(
+            {desktopWyrle(navW1, QStringLiteral("Alpha"), true), desktopWyrle(navW2, QStringLiteral("Beta"))});
         const auto record = [this](QString line) { calls.append(std::move(line)); };
         model = std::make_unique<DesktopLayoutModel>(state, *navigator, handoff,
             DesktopLayoutModel::Dependencies{
                 .analytics = *analytics,
                 .placeStore = *store,
-                .startNewThread = [=](std::optional<AnalyticsEntryPoint> entry) {
-                    record(QStringLiteral("startNewThread ") + (entry == AnalyticsEntryPoint::toolbar ? QStringLiteral("toolbar") : QStringLiteral("other")));
-                },
+                .startNewThread =
+                    [=](std::optional<AnalyticsEntryPoint> entry) {
+                        record(QStringLiteral("startNewThread ")
+                            + (entry == AnalyticsEntryPoint::toolbar ? QStringLiteral("toolbar")
+                                                                     : QStringLiteral("other")));
+                    },
                 .requestCreateWyrle = [](AnalyticsEntryPoint) {},
                 .showSettings = [](std::optional<WorkspaceTabType>, std::optional<AnalyticsEntryPoint>) {},
                 .moveWyrle = [](const QString &, int) {},
@@ -98,18 +102,17 @@ protected:
                 .latestSignature = [] { return std::optional<QString>(); },
                 .markActivitySeen = [](const QString &) {},
             });
-        layout = std::make_unique<DesktopLayout>(
-            DesktopLayout::Dependencies{
-                .model = *model,
-                .state = state,
-                .navigator = *navigator,
-                .analytics = *analytics,
-                .exporter = *exporter,
-                .refreshThreadList = [](const QString &) {},
-                .handleDeepLink = [](const QString &, AnalyticsEntryPoint) {},
-                .backendUser = backendUser,
-                .closeLocalAgentError = [this] { ++bannerCloses; },
-            },
+        layout = std::make_unique<DesktopLayout>(DesktopLayout::Dependencies{
+                                                     .model = *model,
+                                                     .state = state,
+                                                     .navigator = *navigator,
+                                                     .analytics = *analytics,
+                                                     .exporter = *exporter,
+                                                     .refreshThreadList = [](const QString &) {},
+                                                     .handleDeepLink = [](const QString &, AnalyticsEntryPoint) {},
+                                                     .backendUser = backendUser,
+                                                     .closeLocalAgentError = [this] { ++bannerCloses; },
+                                                 },
             test::namedDesktopLayoutFactory());
         layout->setFixedSize(1200, 800);
     }
@@ -139,7 +142,8 @@ protected:
     const ThreadCommandActions *threadCommands() const
     {
         QWidget *screen = layout->content()->screen();
-        return screen ? std::any_cast<ThreadCommandActions>(focus::find(screen, ThreadCommandActionsKey::name)) : nullptr;
+        return screen ? std::any_cast<ThreadCommandActions>(focus::find(screen, ThreadCommandActionsKey::name))
+                      : nullptr;
     }
 
     void openThread(const QString &id, const QString &title)
@@ -250,9 +254,8 @@ TEST_F(DesktopLayoutTest, HelpTextsNameTheShortcutsTheirMenuCommandsAreBoundTo)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.command.toStdString());
         const QList<QAction *> items = c.menu->actions();
-        const auto bound = std::find_if(items.begin(), items.end(), [&](const QAction *item) {
-            return item->text() == c.command;
-        });
+        const auto bound =
+            std::find_if(items.begin(), items.end(), [&](const QAction *item) { return item->text() == c.command; });
         ASSERT_NE(bound, items.end());
         EXPECT_EQ(c.help, c.expected);
         EXPECT_EQ(c.help,
@@ -298,7 +301,8 @@ TEST_F(DesktopLayoutTest, ContentThreadActionGoesToTheSidebarWhoseFailureRaisesT
     state.setThreadActionFailureTitle(QStringLiteral("Couldn’t archive the thread"));
     ASSERT_TRUE(layout->failureAlert());
     EXPECT_EQ(layout->failureAlert()->text(), QStringLiteral("Couldn’t archive the thread"));
-    EXPECT_EQ(sidebar()->property("threadActionFailureTitle").toString(), QStringLiteral("Couldn’t archive the thread"));
+    EXPECT_EQ(sidebar()->property("threadActionFailureTitle").toString(),
+        QStringLiteral("Couldn’t archive the thread"));
 }
 
 TEST_F(DesktopLayoutTest, AnotherPlaceOrWyrleLeavesTheInspectorOpenOnItsEmptyState)

@@ -53,10 +53,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    void clickWindowAt(QPoint position)
-    {
-        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, position);
-    }
+    void clickWindowAt(QPoint position) { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, position); }
 
     QWidget window;
     QPushButton *content;

@@ -39,7 +39,10 @@ protected:
     }
 
     QLineEdit &field() const { return *sheet->findChild<QLineEdit *>(QStringLiteral("rename-thread-name")); }
-    QPushButton &renameButton() const { return *sheet->findChild<QPushButton *>(QStringLiteral("rename-thread-rename")); }
+    QPushButton &renameButton() const
+    {
+        return *sheet->findChild<QPushButton *>(QStringLiteral("rename-thread-rename"));
+    }
 
     std::unique_ptr<RenameThreadSheet> sheet;
     std::unique_ptr<QSignalSpy> spy;
@@ -64,7 +67,8 @@ TEST_F(RenameThreadSheetTest, TheFieldShowsItsBorderedBoxOnTheSheet)
         show(QStringLiteral("Weekly plan"));
         sheet->setPalette(stoneWidgetPalette(scheme));
         const QImage image = test::grabAndSave(*sheet,
-            scheme == ColorScheme::light ? QStringLiteral("RenameThreadSheet-field") : QStringLiteral("RenameThreadSheet-field-dark"));
+            scheme == ColorScheme::light ? QStringLiteral("RenameThreadSheet-field")
+                                         : QStringLiteral("RenameThreadSheet-field-dark"));
         const QRect box = field().geometry();
         // Left of the text, clear of the selected title.
         const QPoint inside(box.left() + 4, box.center().y());

@@ -44,9 +44,9 @@ TEST(ShellAgentsStack, PushesAndPopsPagesAndReportsOnlyItsOwnMoves)
         return named(std::move(request), parent);
     };
     ShellAgentsStack stack(wyrle, analytics.service(), makeForm, test::namedAgentsStackMakers(),
-                           {.roleId = QStringLiteral("r-9"),
-                            .entryPoint = AnalyticsEntryPoint::deepLink,
-                            .onOpenedFormClosed = [&](bool withoutSaving) { openedFormClosings << withoutSaving; }});
+        {.roleId = QStringLiteral("r-9"),
+            .entryPoint = AnalyticsEntryPoint::deepLink,
+            .onOpenedFormClosed = [&](bool withoutSaving) { openedFormClosings << withoutSaving; }});
     stack.resize(640, 420);
     stack.show();
 
@@ -56,7 +56,7 @@ TEST(ShellAgentsStack, PushesAndPopsPagesAndReportsOnlyItsOwnMoves)
     EXPECT_EQ(agents.property("wyrle").value<Wyrle>().id, QStringLiteral("w-1"));
     EXPECT_EQ(agents.property("openingRoleId").value<std::optional<QString>>(), QStringLiteral("r-9"));
     EXPECT_EQ(agents.property("openingEntryPoint").value<std::optional<AnalyticsEntryPoint>>(),
-              AnalyticsEntryPoint::deepLink);
+        AnalyticsEntryPoint::deepLink);
     agents.property("onOpenedFormClosed").value<std::function<void(bool)>>()(true);
     EXPECT_EQ(openedFormClosings, QList<bool>{true});
     auto *back = stack.findChild<QToolButton *>(QStringLiteral("agentsStackBack"));
@@ -66,7 +66,8 @@ TEST(ShellAgentsStack, PushesAndPopsPagesAndReportsOnlyItsOwnMoves)
     // The agents page opens a form through its own binding: no report.
     using Path = QList<PathRoute>;
     agents.property("setPath").value<std::function<void(Path)>>()({PathRoute::editAgent(QStringLiteral("r-9"))});
-    EXPECT_EQ(agentsStackPageNames(stack), (QStringList{QStringLiteral("WyrleAgentsView"), QStringLiteral("AgentFormView")}));
+    EXPECT_EQ(agentsStackPageNames(stack),
+        (QStringList{QStringLiteral("WyrleAgentsView"), QStringLiteral("AgentFormView")}));
     QWidget *form = stack.pages().currentWidget();
     EXPECT_EQ(form->property("mode"), QStringLiteral("edit"));
     EXPECT_EQ(form->property("roleId"), QStringLiteral("r-9"));
@@ -101,7 +102,8 @@ TEST(ShellAgentsStack, PushesAndPopsPagesAndReportsOnlyItsOwnMoves)
     test::saveGrab(stack, QStringLiteral("shell-agents-stack-member"));
 
     draft->property("onThreadCreated").value<std::function<void(const Thread &)>>()(Thread{});
-    EXPECT_EQ(agentsStackPageNames(stack), (QStringList{QStringLiteral("WyrleAgentsView"), QStringLiteral("WyrlePeopleView")}));
+    EXPECT_EQ(agentsStackPageNames(stack),
+        (QStringList{QStringLiteral("WyrleAgentsView"), QStringLiteral("WyrlePeopleView")}));
     EXPECT_EQ(stack.pages().currentWidget(), people.data()) << "the page beneath is kept";
 
     // The back shortcut pops through the path and reports the page beneath.

@@ -63,7 +63,9 @@ protected:
         actions.searchThreads = record(QStringLiteral("searchThreads"));
         actions.newTask = record(QStringLiteral("newTask"));
         actions.newWyrle = record(QStringLiteral("newWyrle"));
-        actions.openPlace = [this](const ShellSidebarItem &item) { calls << QStringLiteral("openPlace %1").arg(int(item.kind)); };
+        actions.openPlace = [this](const ShellSidebarItem &item) {
+            calls << QStringLiteral("openPlace %1").arg(int(item.kind));
+        };
         actions.selectWyrle = [this](const QString &id) { calls << QStringLiteral("selectWyrle ") + id; };
         actions.moveSelectedWyrle = [this](int offset) { calls << QStringLiteral("move %1").arg(offset); };
         return actions;
@@ -141,14 +143,17 @@ const QString menuEllipsis = QStringLiteral("\u2026");
 TEST_F(ShellCommandsTest, WithNoFocusedValuesEveryItemIsDisabled)
 {
     EXPECT_EQ(entries(commands->fileMenu()),
-              (QStringList{u"New Thread"_qs, u"New Task"_qs, u"New Wyrle"_qs + menuEllipsis, u"Send To"_qs}));
+        (QStringList{u"New Thread"_qs, u"New Task"_qs, u"New Wyrle"_qs + menuEllipsis, u"Send To"_qs}));
     EXPECT_EQ(entries(commands->goMenu()),
-              (QStringList{u"Search Threads"_qs, u"-"_qs, u"Overview"_qs, u"Tasks"_qs, u"Memory"_qs, u"Agents"_qs, u"Assets"_qs, u"Connections"_qs, u"-"_qs,
-                           u"Activity"_qs, u"On me"_qs, u"-"_qs, u"-"_qs, u"Move Wyrle Up"_qs, u"Move Wyrle Down"_qs}));
+        (QStringList{u"Search Threads"_qs, u"-"_qs, u"Overview"_qs, u"Tasks"_qs, u"Memory"_qs, u"Agents"_qs,
+            u"Assets"_qs, u"Connections"_qs, u"-"_qs, u"Activity"_qs, u"On me"_qs, u"-"_qs, u"-"_qs,
+            u"Move Wyrle Up"_qs, u"Move Wyrle Down"_qs}));
     EXPECT_EQ(entries(commands->threadMenu()),
-              (QStringList{u"Rename"_qs + menuEllipsis, u"Archive"_qs, u"Delete"_qs + menuEllipsis, u"-"_qs, u"Show Details"_qs,
-                           u"Copy Thread as Markdown"_qs, u"Share as Proposal"_qs + menuEllipsis, u"-"_qs, u"Stop"_qs}));
-    EXPECT_EQ(entries(commands->tasksMenu()), (QStringList{u"New Task"_qs, u"-"_qs, u"List"_qs, u"Board"_qs, u"-"_qs, u"Sort"_qs}));
+        (QStringList{u"Rename"_qs + menuEllipsis, u"Archive"_qs, u"Delete"_qs + menuEllipsis, u"-"_qs,
+            u"Show Details"_qs, u"Copy Thread as Markdown"_qs, u"Share as Proposal"_qs + menuEllipsis, u"-"_qs,
+            u"Stop"_qs}));
+    EXPECT_EQ(entries(commands->tasksMenu()),
+        (QStringList{u"New Task"_qs, u"-"_qs, u"List"_qs, u"Board"_qs, u"-"_qs, u"Sort"_qs}));
     for (const QMenu *menu : {commands->fileMenu(), commands->goMenu(), commands->threadMenu(), commands->tasksMenu()})
         EXPECT_EQ(enabledTitles(menu), QStringList{}) << menu->title().toStdString();
     EXPECT_FALSE(item(commands->tasksMenu(), u"List"_qs)->isChecked());
@@ -195,7 +200,8 @@ TEST_F(ShellCommandsTest, ShortcutsFollowTheMenusTable)
         {commands->tasksMenu(), u"Board"_qs, ""},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(item(c.menu, c.title)->shortcut(), QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText))
+        EXPECT_EQ(item(c.menu, c.title)->shortcut(),
+            QKeySequence(QString::fromLatin1(c.shortcut), QKeySequence::PortableText))
             << c.title.toStdString();
     }
 }
@@ -209,7 +215,8 @@ TEST_F(ShellCommandsTest, NoShortcutNeedsTheDesktopsKeyOrIsGivenTwice)
 
     // The window's own: the sidebar toggle's.
     QList<QKeySequence> taken{controlCommandShortcut(Qt::Key_S)};
-    for (const QMenu *menu : {commands->fileMenu(), commands->goMenu(), commands->threadMenu(), commands->tasksMenu()}) {
+    for (const QMenu *menu :
+        {commands->fileMenu(), commands->goMenu(), commands->threadMenu(), commands->tasksMenu()}) {
         for (const QAction *action : menu->actions()) {
             const QKeySequence keys = action->shortcut();
             if (keys.isEmpty())
@@ -226,20 +233,22 @@ TEST_F(ShellCommandsTest, NoShortcutNeedsTheDesktopsKeyOrIsGivenTwice)
 
 TEST_F(ShellCommandsTest, ShellActionsWithoutASelectedWyrle)
 {
-    publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions({menuWyrle("a"), menuWyrle("b")}, std::nullopt));
+    publishFocusedValue<ShellCommandActionsKey>(*screens[0],
+        shellActions({menuWyrle("a"), menuWyrle("b")}, std::nullopt));
 
     EXPECT_EQ(enabledTitles(commands->fileMenu()), QStringList{u"New Wyrle"_qs + menuEllipsis});
     EXPECT_EQ(enabledTitles(commands->goMenu()),
-              (QStringList{u"Search Threads"_qs, u"Activity"_qs, u"On me"_qs, u"Wyrle a"_qs, u"Wyrle b"_qs}));
+        (QStringList{u"Search Threads"_qs, u"Activity"_qs, u"On me"_qs, u"Wyrle a"_qs, u"Wyrle b"_qs}));
     EXPECT_FALSE(item(commands->tasksMenu(), u"New Task"_qs)->isEnabled());
 
     item(commands->fileMenu(), u"New Wyrle"_qs + menuEllipsis)->trigger();
     item(commands->goMenu(), u"Search Threads"_qs)->trigger();
     item(commands->goMenu(), u"Activity"_qs)->trigger();
     item(commands->goMenu(), u"On me"_qs)->trigger();
-    EXPECT_EQ(calls, (QStringList{u"newWyrle"_qs, u"searchThreads"_qs,
-                                  QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::activity)),
-                                  QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::onMe))}));
+    EXPECT_EQ(calls,
+        (QStringList{u"newWyrle"_qs, u"searchThreads"_qs,
+            QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::activity)),
+            QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::onMe))}));
 }
 
 TEST_F(ShellCommandsTest, ASelectedWyrleEnablesItsItems)
@@ -252,8 +261,9 @@ TEST_F(ShellCommandsTest, ASelectedWyrleEnablesItsItems)
     EXPECT_EQ(calls, (QStringList{u"newConversation"_qs, u"newTask"_qs, u"newTask"_qs}));
 
     using K = ShellSidebarItem::Kind;
-    const std::pair<QString, K> places[] = {{u"Overview"_qs, K::overview}, {u"Tasks"_qs, K::tasks}, {u"Memory"_qs, K::memory},
-                                            {u"Agents"_qs, K::agents},     {u"Assets"_qs, K::assets}, {u"Connections"_qs, K::connectedApps}};
+    const std::pair<QString, K> places[] = {{u"Overview"_qs, K::overview}, {u"Tasks"_qs, K::tasks},
+        {u"Memory"_qs, K::memory}, {u"Agents"_qs, K::agents}, {u"Assets"_qs, K::assets},
+        {u"Connections"_qs, K::connectedApps}};
     for (const auto &[title, place] : places) {
         calls.clear();
         QAction *placeItem = item(commands->goMenu(), title);
@@ -279,7 +289,8 @@ TEST_F(ShellCommandsTest, TheFirstNineWyrlesGetItems)
     ASSERT_EQ(items.size(), 9);
     for (int index = 0; index < 9; ++index) {
         EXPECT_EQ(items[index]->data().toString(), QString::number(index + 1));
-        EXPECT_EQ(items[index]->shortcut(), QKeySequence(QStringLiteral("Ctrl+%1").arg(index + 1), QKeySequence::PortableText));
+        EXPECT_EQ(items[index]->shortcut(),
+            QKeySequence(QStringLiteral("Ctrl+%1").arg(index + 1), QKeySequence::PortableText));
         EXPECT_TRUE(items[index]->isEnabled());
     }
     EXPECT_EQ(items[0]->text(), QStringLiteral("Wyrle 1"));
@@ -290,7 +301,8 @@ TEST_F(ShellCommandsTest, TheFirstNineWyrlesGetItems)
 
     // Focus on a screen that publishes nothing: the items go.
     fields[1]->setFocus();
-    EXPECT_EQ(entries(commands->goMenu()).mid(11), (QStringList{u"-"_qs, u"-"_qs, u"Move Wyrle Up"_qs, u"Move Wyrle Down"_qs}));
+    EXPECT_EQ(entries(commands->goMenu()).mid(11),
+        (QStringList{u"-"_qs, u"-"_qs, u"Move Wyrle Up"_qs, u"Move Wyrle Down"_qs}));
 }
 
 TEST_F(ShellCommandsTest, MovingTheSelectedWyrle)
@@ -313,9 +325,10 @@ TEST_F(ShellCommandsTest, MovingTheSelectedWyrle)
         {"none selected", {menuWyrle("a"), menuWyrle("b")}, std::nullopt, false, false},
         {"selection not in the list", {menuWyrle("a"), menuWyrle("b")}, u"x"_qs, false, false},
         {"first of two equal ids", {menuWyrle("a"), menuWyrle("b"), menuWyrle("b")}, u"b"_qs, true, true},
-        {"beyond the ninth", {menuWyrle("1"), menuWyrle("2"), menuWyrle("3"), menuWyrle("4"), menuWyrle("5"),
-                              menuWyrle("6"), menuWyrle("7"), menuWyrle("8"), menuWyrle("9"), menuWyrle("10")},
-         u"10"_qs, true, false},
+        {"beyond the ninth",
+            {menuWyrle("1"), menuWyrle("2"), menuWyrle("3"), menuWyrle("4"), menuWyrle("5"), menuWyrle("6"),
+                menuWyrle("7"), menuWyrle("8"), menuWyrle("9"), menuWyrle("10")},
+            u"10"_qs, true, false},
     };
     for (const Case &c : cases) {
         publishFocusedValue<ShellCommandActionsKey>(*screens[0], shellActions(c.wyrles, c.selected));
@@ -324,7 +337,7 @@ TEST_F(ShellCommandsTest, MovingTheSelectedWyrle)
     }
 
     publishFocusedValue<ShellCommandActionsKey>(*screens[0],
-                                                shellActions({menuWyrle("a"), menuWyrle("b"), menuWyrle("c")}, u"b"_qs));
+        shellActions({menuWyrle("a"), menuWyrle("b"), menuWyrle("c")}, u"b"_qs));
     item(commands->goMenu(), u"Move Wyrle Up"_qs)->trigger();
     item(commands->goMenu(), u"Move Wyrle Down"_qs)->trigger();
     EXPECT_EQ(calls, (QStringList{u"move -1"_qs, u"move 1"_qs}));
@@ -334,19 +347,21 @@ TEST_F(ShellCommandsTest, ThreadItemsFollowTheThreadActions)
 {
     publishFocusedValue<ThreadCommandActionsKey>(*screens[0], threadActions(true, true, false));
     EXPECT_EQ(enabledTitles(commands->threadMenu()),
-              (QStringList{u"Rename"_qs + menuEllipsis, u"Unarchive"_qs, u"Delete"_qs + menuEllipsis, u"Hide Details"_qs}));
+        (QStringList{u"Rename"_qs + menuEllipsis, u"Unarchive"_qs, u"Delete"_qs + menuEllipsis, u"Hide Details"_qs}));
 
     item(commands->threadMenu(), u"Rename"_qs + menuEllipsis)->trigger();
     item(commands->threadMenu(), u"Unarchive"_qs)->trigger();
     item(commands->threadMenu(), u"Delete"_qs + menuEllipsis)->trigger();
     item(commands->threadMenu(), u"Hide Details"_qs)->trigger();
-    EXPECT_EQ(calls, (QStringList{u"rename menu_command"_qs, u"toggleArchive menu_command"_qs, u"delete menu_command"_qs,
-                                  u"toggleDetails"_qs}));
+    EXPECT_EQ(calls,
+        (QStringList{u"rename menu_command"_qs, u"toggleArchive menu_command"_qs, u"delete menu_command"_qs,
+            u"toggleDetails"_qs}));
 
     calls.clear();
     publishFocusedValue<ThreadCommandActionsKey>(*screens[0], threadActions(false, false, true));
     EXPECT_EQ(enabledTitles(commands->threadMenu()),
-              (QStringList{u"Rename"_qs + menuEllipsis, u"Archive"_qs, u"Delete"_qs + menuEllipsis, u"Show Details"_qs, u"Share as Proposal"_qs + menuEllipsis}));
+        (QStringList{u"Rename"_qs + menuEllipsis, u"Archive"_qs, u"Delete"_qs + menuEllipsis, u"Show Details"_qs,
+            u"Share as Proposal"_qs + menuEllipsis}));
     item(commands->threadMenu(), u"Share as Proposal"_qs + menuEllipsis)->trigger();
     EXPECT_EQ(calls, QStringList{u"shareAsProposal menu_command"_qs});
 }
@@ -400,7 +415,8 @@ TEST_F(ShellCommandsTest, TheSortPickerReadsAndWritesTheOrder)
     sort.select = [this](TaskSort chosen) { calls << QStringLiteral("sort %1").arg(int(chosen)); };
     publishFocusedValue<TaskSortCommandActionsKey>(*screens[0], sort);
 
-    EXPECT_EQ(entries(commands->tasksMenu()), (QStringList{u"New Task"_qs, u"-"_qs, u"List"_qs, u"Board"_qs, u"-"_qs, u"Sort >"_qs}));
+    EXPECT_EQ(entries(commands->tasksMenu()),
+        (QStringList{u"New Task"_qs, u"-"_qs, u"List"_qs, u"Board"_qs, u"-"_qs, u"Sort >"_qs}));
     QMenu *picker = item(commands->tasksMenu(), u"Sort"_qs)->menu();
     ASSERT_NE(picker, nullptr);
     EXPECT_EQ(entries(picker), (QStringList{u"Recently updated"_qs, u"Due date"_qs, u"Newest"_qs, u"Oldest"_qs}));
@@ -427,9 +443,10 @@ TEST_F(ShellCommandsTest, TaskActionItemsFollowTheSortEntry)
     tasks.available << dueActions(true, false, false);
     publishFocusedValue<TaskCommandActionsKey>(*screens[0], tasks);
     EXPECT_EQ(entries(commands->tasksMenu()).mid(5),
-              (QStringList{u"Sort"_qs, u"-"_qs, u"Pin for today"_qs, u"Unpin"_qs, u"Set Due Date"_qs + menuEllipsis, u"Remind Me at the Due Time"_qs}));
+        (QStringList{u"Sort"_qs, u"-"_qs, u"Pin for today"_qs, u"Unpin"_qs, u"Set Due Date"_qs + menuEllipsis,
+            u"Remind Me at the Due Time"_qs}));
     EXPECT_EQ(item(commands->tasksMenu(), u"Pin for today"_qs)->shortcut(),
-              QKeySequence(QStringLiteral("Ctrl+Shift+P"), QKeySequence::PortableText));
+        QKeySequence(QStringLiteral("Ctrl+Shift+P"), QKeySequence::PortableText));
     EXPECT_TRUE(item(commands->tasksMenu(), u"Unpin"_qs)->shortcut().isEmpty());
 
     item(commands->tasksMenu(), u"Unpin"_qs)->trigger();
@@ -458,8 +475,8 @@ TEST_F(ShellCommandsTest, SendToIsASubmenuOnlyWithSomethingToShow)
     ASSERT_NE(sendTo->menu(), nullptr);
     EXPECT_TRUE(sendTo->isEnabled());
     EXPECT_EQ(entries(sendTo->menu()),
-              (QStringList{u"Agent"_qs + menuEllipsis, u"Notion"_qs + menuEllipsis,
-                           u"Slack"_qs + menuEllipsis + QStringLiteral(" \u2014 Slack is not connected to R&&D.")}));
+        (QStringList{u"Agent"_qs + menuEllipsis, u"Notion"_qs + menuEllipsis,
+            u"Slack"_qs + menuEllipsis + QStringLiteral(" \u2014 Slack is not connected to R&&D.")}));
     EXPECT_EQ(enabledTitles(sendTo->menu()), (QStringList{u"Agent"_qs + menuEllipsis, u"Notion"_qs + menuEllipsis}));
 
     item(sendTo->menu(), u"Notion"_qs + menuEllipsis)->trigger();
@@ -533,8 +550,9 @@ TEST_F(ShellCommandsTest, ShortcutsReachOnlyEnabledItems)
     QTest::keyClick(fields[0], Qt::Key_N, Qt::ControlModifier);
     QTest::keyClick(fields[0], Qt::Key_2, Qt::ControlModifier);
     QTest::keyClick(fields[0], Qt::Key_3, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_EQ(calls, (QStringList{u"newConversation"_qs, u"selectWyrle b"_qs,
-                                  QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::memory))}));
+    EXPECT_EQ(calls,
+        (QStringList{u"newConversation"_qs, u"selectWyrle b"_qs,
+            QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::memory))}));
 }
 
 // With the window in front but nothing in it focused, the Go keys and items
@@ -546,8 +564,9 @@ TEST_F(ShellCommandsTest, AWindowWithNothingFocusedStillTakesItsShortcutsAndClic
     ASSERT_EQ(window.focusWidget(), nullptr);
     QTest::keyClick(window.windowHandle(), Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
     item(commands->goMenu(), u"Memory"_qs)->trigger();
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::tasks)),
-                                  QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::memory))}));
+    EXPECT_EQ(calls,
+        (QStringList{QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::tasks)),
+            QStringLiteral("openPlace %1").arg(int(ShellSidebarItem::Kind::memory))}));
 }
 
 TEST_F(ShellCommandsTest, AWindowClosingWhileInFrontTakesItsCommandsAlong)

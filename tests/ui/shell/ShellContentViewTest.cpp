@@ -58,7 +58,8 @@ protected:
     {
         ShellContentFixture::SetUp();
         navigator->selectWyrle(navW1);
-        makeContent({.wyrle = contentWyrle(navW1), .wyrles = {contentWyrle(navW1), contentWyrle(navW2, WyrleType::shared)}});
+        makeContent(
+            {.wyrle = contentWyrle(navW1), .wyrles = {contentWyrle(navW1), contentWyrle(navW2, WyrleType::shared)}});
         window = std::make_unique<QWidget>();
         window->resize(640, 420);
         view = new ShellContentView(*content, test::namedShellPanes(), window.get());
@@ -143,11 +144,15 @@ TEST_F(ShellContentViewTest, ThreadActionsMenuFollowsTheWyrleAndTheThread)
     };
     const Case cases[] = {
         {QStringLiteral("personal wyrle, a shared one exists"), contentWyrle(navW1), false,
-            {QStringLiteral("Copy Thread as Markdown"), QStringLiteral("--"), QStringLiteral("Share as Proposal…"), QStringLiteral("--"), QStringLiteral("Rename…"), QStringLiteral("Archive"), QStringLiteral("Delete…"), QStringLiteral("Show Details")}},
+            {QStringLiteral("Copy Thread as Markdown"), QStringLiteral("--"), QStringLiteral("Share as Proposal…"),
+                QStringLiteral("--"), QStringLiteral("Rename…"), QStringLiteral("Archive"), QStringLiteral("Delete…"),
+                QStringLiteral("Show Details")}},
         {QStringLiteral("shared wyrle"), contentWyrle(navW1, WyrleType::shared), false,
-            {QStringLiteral("Copy Thread as Markdown"), QStringLiteral("--"), QStringLiteral("Rename…"), QStringLiteral("Archive"), QStringLiteral("Delete…"), QStringLiteral("Show Details")}},
+            {QStringLiteral("Copy Thread as Markdown"), QStringLiteral("--"), QStringLiteral("Rename…"),
+                QStringLiteral("Archive"), QStringLiteral("Delete…"), QStringLiteral("Show Details")}},
         {QStringLiteral("archived thread"), contentWyrle(navW1, WyrleType::shared), true,
-            {QStringLiteral("Copy Thread as Markdown"), QStringLiteral("--"), QStringLiteral("Rename…"), QStringLiteral("Unarchive"), QStringLiteral("Delete…"), QStringLiteral("Show Details")}},
+            {QStringLiteral("Copy Thread as Markdown"), QStringLiteral("--"), QStringLiteral("Rename…"),
+                QStringLiteral("Unarchive"), QStringLiteral("Delete…"), QStringLiteral("Show Details")}},
     };
     for (const Case &c : cases) {
         content->setInputs({.wyrle = c.pane, .wyrles = {contentWyrle(navW1), contentWyrle(navW2, WyrleType::shared)}});
@@ -193,7 +198,8 @@ TEST_F(ShellContentViewTest, AToolbarButtonWhoseMenuChangesThePaneOutlivesItsMen
         menu->close();
     });
     chooser.start(10);
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, button->mapTo(window.get(), button->rect().center()));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        button->mapTo(window.get(), button->rect().center()));
     EXPECT_TRUE(stillThere) << "deleted while its menu ran";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(button.isNull()) << "kept after its menu returned";
@@ -203,7 +209,8 @@ TEST_F(ShellContentViewTest, ThreadPanePublishesItsCommandsButNoCopyWhileNothing
 {
     navigator->openPlace(navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t1"), navW1))), navW1);
     ASSERT_TRUE(view->screen());
-    const auto *commands = std::any_cast<ThreadCommandActions>(focus::find(view->screen(), ThreadCommandActionsKey::name));
+    const auto *commands =
+        std::any_cast<ThreadCommandActions>(focus::find(view->screen(), ThreadCommandActionsKey::name));
     ASSERT_TRUE(commands);
     EXPECT_TRUE(bool(commands->shareAsProposal));
     EXPECT_EQ(focus::find(view->screen(), CopyThreadMarkdownKey::name), nullptr);

@@ -22,7 +22,8 @@ const QString ellipsis(QChar(0x2026));
 class ExcerptHost
 {
 public:
-    explicit ExcerptHost(HighlightedText text, int width = 240) : excerpt(std::move(text))
+    explicit ExcerptHost(HighlightedText text, int width = 240)
+        : excerpt(std::move(text))
     {
         excerpt.setAutoFillBackground(true);
         excerpt.resize(width, excerpt.heightForWidth(width));
@@ -32,7 +33,10 @@ public:
     const test::AppTheme appTheme;
     ThreadSearchExcerpt excerpt;
 
-    int linesHeight(qsizetype lines) const { return int(std::ceil(lines * QFontMetricsF(excerpt.font()).lineSpacing())); }
+    int linesHeight(qsizetype lines) const
+    {
+        return int(std::ceil(lines * QFontMetricsF(excerpt.font()).lineSpacing()));
+    }
 };
 
 QString strongText(const HighlightedText &line)
@@ -50,13 +54,17 @@ HighlightedText marked(const QString &text, const QStringList &terms)
 
 TEST(ThreadSearchExcerpt, ShortTextsShowWhole)
 {
-    struct ShortCase { HighlightedText text; QStringList lines; };
+    struct ShortCase
+    {
+        HighlightedText text;
+        QStringList lines;
+    };
     const ShortCase cases[] = {
         {marked(QStringLiteral("The launch plan for March"), {QStringLiteral("launch")}),
-         {QStringLiteral("The launch plan for March")}},
+            {QStringLiteral("The launch plan for March")}},
         // A line break in the text breaks the line.
         {marked(QStringLiteral("Budget\nQ3 review"), {QStringLiteral("review")}),
-         {QStringLiteral("Budget"), QStringLiteral("Q3 review")}},
+            {QStringLiteral("Budget"), QStringLiteral("Q3 review")}},
         // Ranges past the end and overlapping ranges neither crash nor spill.
         {{.text = QStringLiteral("abc"), .strongRanges = {{1, 10}, {0, 2}, {7, 2}}}, {QStringLiteral("abc")}},
     };

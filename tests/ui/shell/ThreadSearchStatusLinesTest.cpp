@@ -23,7 +23,8 @@ const QString statusHelpLine =
 class StatusLinesHost
 {
 public:
-    StatusLinesHost(ThreadSearchPhase phase, ThreadSearchFallback fallback, ColorScheme scheme) : appTheme(scheme)
+    StatusLinesHost(ThreadSearchPhase phase, ThreadSearchFallback fallback, ColorScheme scheme)
+        : appTheme(scheme)
     {
         page.setAutoFillBackground(true);
         auto *layout = new QVBoxLayout(&page);
@@ -40,7 +41,10 @@ public:
     ThreadSearchStatusLines *lines;
 
     const QLabel &label(const char *name) const { return *lines->findChild<QLabel *>(QString::fromLatin1(name)); }
-    bool shows(const char *name) const { return lines->findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(lines); }
+    bool shows(const char *name) const
+    {
+        return lines->findChild<QWidget *>(QString::fromLatin1(name))->isVisibleTo(lines);
+    }
     QColor ink(const char *name) const { return label(name).palette().color(QPalette::WindowText); }
 };
 
@@ -53,7 +57,8 @@ bool drawsInk(QWidget &page, const QWidget &child, const QColor &ink, int tolera
         for (int x = area.left(); x <= area.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
             if (std::max({std::abs(pixel.red() - ink.red()), std::abs(pixel.green() - ink.green()),
-                          std::abs(pixel.blue() - ink.blue())}) <= tolerance)
+                    std::abs(pixel.blue() - ink.blue())})
+                <= tolerance)
                 return true;
         }
     }
@@ -74,21 +79,21 @@ TEST(ThreadSearchStatusLines, PhaseLineByPhaseAndFallback)
     };
     const PhaseCase cases[] = {
         {"ThreadSearchStatusLinesFailed", ThreadSearchPhase::failed(), ThreadSearchFallback::titlesAndAgents,
-         QStringLiteral("Couldn't search summaries. These are title and agent matches only."), false, true,
-         StoneColor::error},
+            QStringLiteral("Couldn't search summaries. These are title and agent matches only."), false, true,
+            StoneColor::error},
         {"ThreadSearchStatusLinesFailedTitles", ThreadSearchPhase::failed(), ThreadSearchFallback::titles,
-         QStringLiteral("Couldn't search summaries. These are title matches only."), false, true, StoneColor::error},
+            QStringLiteral("Couldn't search summaries. These are title matches only."), false, true, StoneColor::error},
         {"ThreadSearchStatusLinesTooLong", ThreadSearchPhase::tooLong(), ThreadSearchFallback::titles,
-         QStringLiteral("Too long to search summaries. These are title matches only."), false, false,
-         StoneColor::textTertiary},
+            QStringLiteral("Too long to search summaries. These are title matches only."), false, false,
+            StoneColor::textTertiary},
         {"ThreadSearchStatusLinesSearching", ThreadSearchPhase::searching(), ThreadSearchFallback::titles,
-         QStringLiteral("Looking in thread summaries"), true, false, StoneColor::textTertiary},
+            QStringLiteral("Looking in thread summaries"), true, false, StoneColor::textTertiary},
         {"ThreadSearchStatusLinesIdle", ThreadSearchPhase::idle(), ThreadSearchFallback::titlesAndAgents, {}, false,
-         false, StoneColor::textTertiary},
+            false, StoneColor::textTertiary},
         {"ThreadSearchStatusLinesDone", ThreadSearchPhase::done(false), ThreadSearchFallback::titles, {}, false, false,
-         StoneColor::textTertiary},
+            StoneColor::textTertiary},
         {"ThreadSearchStatusLinesFoundInSummaries", ThreadSearchPhase::done(true), ThreadSearchFallback::titles, {},
-         false, false, StoneColor::textTertiary},
+            false, false, StoneColor::textTertiary},
     };
     for (const PhaseCase &c : cases) {
         SCOPED_TRACE(c.grab);
@@ -104,7 +109,7 @@ TEST(ThreadSearchStatusLines, PhaseLineByPhaseAndFallback)
         EXPECT_EQ(host.label("threadSearchHelpLine").text(), statusHelpLine);
         EXPECT_EQ(host.ink("threadSearchHelpLine"), stoneColor(StoneColor::textSecondary, ColorScheme::light));
         EXPECT_EQ(host.lines->accessibleName(),
-                  c.phaseText.isEmpty() ? statusHelpLine : c.phaseText + QStringLiteral(", ") + statusHelpLine);
+            c.phaseText.isEmpty() ? statusHelpLine : c.phaseText + QStringLiteral(", ") + statusHelpLine);
         EXPECT_TRUE(test::saveGrab(host.page.grab().toImage(), QString::fromLatin1(c.grab)));
     }
 }
@@ -118,9 +123,11 @@ TEST(ThreadSearchStatusLines, WarningSymbolAndTextDrawInTheErrorColourOfEitherAp
         // antialiasing seldom covers a pixel whole.
         EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseSymbol"), error, 16));
         EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchPhaseText"), error));
-        EXPECT_TRUE(drawsInk(host.page, host.label("threadSearchHelpLine"), stoneColor(StoneColor::textSecondary, scheme)));
+        EXPECT_TRUE(
+            drawsInk(host.page, host.label("threadSearchHelpLine"), stoneColor(StoneColor::textSecondary, scheme)));
         if (scheme == ColorScheme::dark) {
-            EXPECT_TRUE(test::saveGrab(host.page.grab().toImage(), QStringLiteral("ThreadSearchStatusLinesFailedDark")));
+            EXPECT_TRUE(
+                test::saveGrab(host.page.grab().toImage(), QStringLiteral("ThreadSearchStatusLinesFailedDark")));
         }
     }
 }
@@ -131,10 +138,10 @@ TEST(ThreadSearchStatusLines, FollowsPhaseAndAppearanceChanges)
     host.lines->setPhase(ThreadSearchPhase::tooLong());
     EXPECT_FALSE(host.shows("threadSearchProgress"));
     EXPECT_EQ(host.label("threadSearchPhaseText").text(),
-              QStringLiteral("Too long to search summaries. These are title matches only."));
+        QStringLiteral("Too long to search summaries. These are title matches only."));
     host.lines->setFallback(ThreadSearchFallback::titlesAndAgents);
     EXPECT_EQ(host.label("threadSearchPhaseText").text(),
-              QStringLiteral("Too long to search summaries. These are title and agent matches only."));
+        QStringLiteral("Too long to search summaries. These are title and agent matches only."));
     host.lines->setPhase(ThreadSearchPhase::done(true));
     EXPECT_FALSE(host.shows("threadSearchPhaseLine"));
 

@@ -49,8 +49,7 @@ TEST(AppStorePageURL, TakesOnlyAnHttpsAddressWithAHost)
 class UpdateRequiredViewTest : public ::testing::Test
 {
 protected:
-    UpdateRequiredView &show(QSize size, std::optional<QUrl> page = kStorePage,
-        ColorScheme scheme = ColorScheme::light)
+    UpdateRequiredView &show(QSize size, std::optional<QUrl> page = kStorePage, ColorScheme scheme = ColorScheme::light)
     {
         appTheme.setScheme(scheme);
         window.setAutoFillBackground(true);
@@ -64,7 +63,7 @@ protected:
         return *view;
     }
 
-    template<typename T>
+    template <typename T>
     static T &part(const UpdateRequiredView &view, const char *name)
     {
         T *found = view.findChild<T *>(QLatin1String(name));

@@ -126,8 +126,9 @@ TEST(StatusRing, TheArcTurnsOnceASecondUnlessMotionIsReduced)
         EXPECT_DOUBLE_EQ(ring->arcAngle(), 180);
         EXPECT_TRUE(ring->isAnimating());
         // Turned half round, the arc lies from nine to twelve o'clock.
-        QImage image = test::grabAndSave(host, scheme == ColorScheme::dark ? QStringLiteral("StatusRingTurningDark")
-                                                                             : QStringLiteral("StatusRingTurningLight"));
+        QImage image = test::grabAndSave(host,
+            scheme == ColorScheme::dark ? QStringLiteral("StatusRingTurningDark")
+                                        : QStringLiteral("StatusRingTurningLight"));
         EXPECT_TRUE(test::nearColor(image.pixelColor(onRing(*ring, 225)), accent, 40)) << "arc at half past";
         EXPECT_TRUE(test::nearColor(image.pixelColor(onRing(*ring, 45)), border, 40)) << "ring beneath";
 
@@ -140,7 +141,8 @@ TEST(StatusRing, TheArcTurnsOnceASecondUnlessMotionIsReduced)
 
         ring->setProminent(true);
         image = host.grab().toImage();
-        EXPECT_TRUE(test::nearColor(image.pixelColor(onRing(*ring, 45)), stoneColor(StoneColor::buttonText, scheme), 40))
+        EXPECT_TRUE(
+            test::nearColor(image.pixelColor(onRing(*ring, 45)), stoneColor(StoneColor::buttonText, scheme), 40))
             << "on an emphasised background the arc takes the selection's ink";
 
         ring->setReducesMotion(false);
@@ -201,7 +203,8 @@ TEST(ConversationActivityCaption, ColourAndWeightByCaseAndTheSecondaryColourWhen
 TEST(OtherWyrleCurrentLine, NameThenAWaitingMarkOnlyWhenWaitingThenTheCaption)
 {
     for (const bool waits : {true, false}) {
-        const Activity current = waits ? Activity::waiting(QStringLiteral("Needs your OK")) : Activity::moving(QStringLiteral("2 moving"));
+        const Activity current =
+            waits ? Activity::waiting(QStringLiteral("Needs your OK")) : Activity::moving(QStringLiteral("2 moving"));
         OtherWyrleCurrentLine line(QStringLiteral("<b>Studio</b>"), current);
         line.show();
         EXPECT_EQ(line.name(), QStringLiteral("<b>Studio</b>")) << "a name is plain text";
@@ -255,14 +258,17 @@ TEST(ConversationActivityViews, SheetInLightAndDark)
                 row->addWidget(caption, 1);
                 rows->addLayout(row);
             }
-            rows->addWidget(new OtherWyrleCurrentLine(QStringLiteral("Studio"), Activity::waiting(QStringLiteral("Waiting for your answer"))));
-            rows->addWidget(new OtherWyrleCurrentLine(QStringLiteral("Garden"), Activity::moving(QStringLiteral("3 moving"))));
+            rows->addWidget(new OtherWyrleCurrentLine(QStringLiteral("Studio"),
+                Activity::waiting(QStringLiteral("Waiting for your answer"))));
+            rows->addWidget(
+                new OtherWyrleCurrentLine(QStringLiteral("Garden"), Activity::moving(QStringLiteral("3 moving"))));
             columns->addWidget(panel);
         }
         sheet.resize(560, 300);
         sheet.show();
-        test::saveGrab(sheet, scheme == ColorScheme::dark ? QStringLiteral("ConversationActivityDark")
-                                                          : QStringLiteral("ConversationActivityLight"));
+        test::saveGrab(sheet,
+            scheme == ColorScheme::dark ? QStringLiteral("ConversationActivityDark")
+                                        : QStringLiteral("ConversationActivityLight"));
     }
 }
 

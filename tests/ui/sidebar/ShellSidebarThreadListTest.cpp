@@ -98,40 +98,42 @@ protected:
         navigator->selectWyrle(navW1);
         makeModel();
         search = std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
-            .summarySearch = {.clock = clock,
-                .announcer = announcer,
-                .search = summaries.operation()},
+            .summarySearch = {.clock = clock, .announcer = announcer, .search = summaries.operation()},
             .analytics = *analytics,
             .selectedWyrleId = [this] { return navigator->selectedWyrleId(); },
             .loadedThreadsWyrleId = [this] { return home.loadedThreadsWyrleId(); },
             .archivedLoadEndedWyrleId = [this] { return model->archivedLoadEndedWyrleId(); },
-            .anyThreadPasses = [this](const ShellSidebarSearch::Filter &filter) {
-                const auto passes = [&filter](const Thread &thread) { return filter.accepts(thread); };
-                const QList<Thread> archived = sidebarrows::archivedRows(home.wyrleThreads(),
-                    model->archivedThreads(), navigator->selectedWyrleId());
-                const QList<SharedThread> active =
-                    sidebarrows::activeThreads(home.wyrleThreads(), model->archivedThreads());
-                return std::any_of(archived.cbegin(), archived.cend(), passes)
-                    || std::any_of(active.cbegin(), active.cend(),
-                        [&passes](const SharedThread &thread) { return passes(*thread); });
-            },
+            .anyThreadPasses =
+                [this](const ShellSidebarSearch::Filter &filter) {
+                    const auto passes = [&filter](const Thread &thread) { return filter.accepts(thread); };
+                    const QList<Thread> archived = sidebarrows::archivedRows(home.wyrleThreads(),
+                        model->archivedThreads(), navigator->selectedWyrleId());
+                    const QList<SharedThread> active =
+                        sidebarrows::activeThreads(home.wyrleThreads(), model->archivedThreads());
+                    return std::any_of(archived.cbegin(), archived.cend(), passes)
+                        || std::any_of(active.cbegin(), active.cend(),
+                            [&passes](const SharedThread &thread) { return passes(*thread); });
+                },
             .searchRequested = [this] { return home.sidebarSearchRequested(); },
             .setSearchRequested = [this](bool requested) { home.setSidebarSearchRequested(requested); },
         });
-        QObject::connect(search.get(), &ShellSidebarSearch::changed, model.get(), [this](ShellSidebarSearch::Field field) {
-            if (field == ShellSidebarSearch::Field::noThreadsMatch || field == ShellSidebarSearch::Field::isSearchFocused)
-                return;
-            const std::optional<ShellSidebarSearch::Filter> filter = search->threadSearchFilter();
-            model->setThreadSearchFilter(filter
-                    ? ShellSidebarThreadFilter([filter](const Thread &thread, const FoldedText &foldedTitle) {
-                          return filter->accepts(thread, foldedTitle);
-                      })
-                    : ShellSidebarThreadFilter());
-        });
-        QObject::connect(model.get(), &ShellSidebarModel::changed, search.get(), [this](ShellSidebarModel::Field field) {
-            if (field != ShellSidebarModel::Field::searchFilter)
-                search->threadListsChanged();
-        });
+        QObject::connect(search.get(), &ShellSidebarSearch::changed, model.get(),
+            [this](ShellSidebarSearch::Field field) {
+                if (field == ShellSidebarSearch::Field::noThreadsMatch
+                    || field == ShellSidebarSearch::Field::isSearchFocused)
+                    return;
+                const std::optional<ShellSidebarSearch::Filter> filter = search->threadSearchFilter();
+                model->setThreadSearchFilter(filter
+                        ? ShellSidebarThreadFilter([filter](const Thread &thread, const FoldedText &foldedTitle) {
+                              return filter->accepts(thread, foldedTitle);
+                          })
+                        : ShellSidebarThreadFilter());
+            });
+        QObject::connect(model.get(), &ShellSidebarModel::changed, search.get(),
+            [this](ShellSidebarModel::Field field) {
+                if (field != ShellSidebarModel::Field::searchFilter)
+                    search->threadListsChanged();
+            });
 
         activities = {{QStringLiteral("t2"), Activity::waiting(QStringLiteral("Needs your OK"))},
             {QStringLiteral("t3"), Activity::moving(QStringLiteral("Reading the garden plan"))}};
@@ -139,8 +141,8 @@ protected:
         home.setWyrleThreads({threadListThread("t1", 50, "Newest and silent"),
             threadListThread("t2", 10, "Approve the seed order"), threadListThread("t3", 20, "Plan the beds"),
             threadListThread("t4", 30, "A reply waits here with a title far too long for the sidebar column")});
-        model->setArchivedThreads({threadListThread("a1", 5, "Old compost notes", true),
-            threadListThread("a2", 6, "Winter pruning", true)});
+        model->setArchivedThreads(
+            {threadListThread("a1", 5, "Old compost notes", true), threadListThread("a2", 6, "Winter pruning", true)});
     }
 
     void TearDown() override
@@ -232,7 +234,7 @@ protected:
         test::pumpEvents();
     }
 
-    template<typename Dialog>
+    template <typename Dialog>
     Dialog *shownDialog() const
     {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -297,8 +299,8 @@ TEST_F(ShellSidebarThreadListTest, ListsTheRowsInTheirOrderWithActivityAndFoldsT
         EXPECT_TRUE(row("a1")->isVisible());
         EXPECT_FALSE(row("a1")->showsMark());
         EXPECT_EQ(row("a1")->caption(), QString());
-        test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListArchivedDark")
-                                     : QStringLiteral("SidebarThreadListArchived"));
+        test::saveGrab(*column,
+            dark ? QStringLiteral("SidebarThreadListArchivedDark") : QStringLiteral("SidebarThreadListArchived"));
     }
 
     // Without archived threads the section is gone.
@@ -317,7 +319,9 @@ TEST_F(ShellSidebarThreadListTest, TheListsAreNamedTabStopsAndTheirScrollIsNone)
     EXPECT_TRUE(reached.contains(&list->archivedRows()));
     for (QWidget *stop : reached)
         EXPECT_EQ(qobject_cast<QScrollArea *>(stop), nullptr) << "Tab stops on the column's scroll";
-    const auto nameOf = [](QWidget &widget) { return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name); };
+    const auto nameOf = [](QWidget &widget) {
+        return QAccessible::queryAccessibleInterface(&widget)->text(QAccessible::Name);
+    };
     EXPECT_EQ(nameOf(list->threadRows()), QStringLiteral("Threads"));
     EXPECT_EQ(nameOf(list->archivedRows()), QStringLiteral("Archived threads"));
 }
@@ -338,7 +342,8 @@ TEST_F(ShellSidebarThreadListTest, ChoosingARowOpensItsThreadAndKeepsRowsAcrossR
     // New inputs refill the same rows; one that goes goes alone.
     const QPersistentModelIndex approve = row("t2")->index();
     activities.clear();
-    home.setWyrleThreads({threadListThread("t2", 10, "Approve the seed order"), threadListThread("t1", 50, "Newest and silent")});
+    home.setWyrleThreads(
+        {threadListThread("t2", 10, "Approve the seed order"), threadListThread("t1", 50, "Newest and silent")});
     test::pumpEvents();
     ASSERT_TRUE(approve.isValid());
     EXPECT_EQ(approve.row(), row("t2")->number);
@@ -467,7 +472,8 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         SCOPED_TRACE(dark ? "dark" : "light");
         showList(scheme);
         EXPECT_FALSE(list->searchField().isVisible());
-        QTest::mouseClick(list->header().findChild<QToolButton *>(QStringLiteral("threadSearchToggle")), Qt::LeftButton);
+        QTest::mouseClick(list->header().findChild<QToolButton *>(QStringLiteral("threadSearchToggle")),
+            Qt::LeftButton);
         test::pumpEvents();
         ASSERT_TRUE(list->searchField().isVisible());
         EXPECT_TRUE(list->searchField().field().hasFocus());
@@ -492,7 +498,8 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         clock.advance(ThreadSearchModel::pause);
         test::pumpEvents();
         ASSERT_FALSE(summaries.calls.isEmpty());
-        summaries.calls.last().reply.finish({test::searchHit(QStringLiteral("t2"), QStringLiteral("we should prune the roses first"))});
+        summaries.calls.last().reply.finish(
+            {test::searchHit(QStringLiteral("t2"), QStringLiteral("we should prune the roses first"))});
         test::pumpEvents();
         EXPECT_EQ(threadListTitles(list->threadRows()), test::lines({"Approve the seed order"}));
         EXPECT_TRUE(row("t2")->showsExcerpt());
@@ -503,8 +510,8 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         QTest::mouseClick(&list->archivedHeader(), Qt::LeftButton);
         test::pumpEvents();
         EXPECT_TRUE(row("a2")->isVisible());
-        test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListSearchDark")
-                                     : QStringLiteral("SidebarThreadListSearch"));
+        test::saveGrab(*column,
+            dark ? QStringLiteral("SidebarThreadListSearchDark") : QStringLiteral("SidebarThreadListSearch"));
 
         // Nothing anywhere: the no-match line, once the server has answered.
         list->searchField().field().clear();
@@ -516,8 +523,8 @@ TEST_F(ShellSidebarThreadListTest, SearchingFiltersTheRowsOpensTheArchiveAndShow
         summaries.calls.last().reply.finish({});
         test::pumpEvents();
         EXPECT_TRUE(list->statusSection().showsNoMatch());
-        test::saveGrab(*column, dark ? QStringLiteral("SidebarThreadListNoMatchDark")
-                                     : QStringLiteral("SidebarThreadListNoMatch"));
+        test::saveGrab(*column,
+            dark ? QStringLiteral("SidebarThreadListNoMatchDark") : QStringLiteral("SidebarThreadListNoMatch"));
 
         // Escape closes the whole search and brings every row back, archive folded.
         QTest::keyClick(&list->searchField().field(), Qt::Key_Escape);
@@ -557,7 +564,8 @@ TEST_F(ShellSidebarThreadListTest, ALongListKeepsItsPlaceAcrossRowChangesAndFilt
     // The wheel over the rows scrolls the column: delivered as the
     // application delivers a turn, up from the rows while nobody takes it.
     const int before = bar->value();
-    for (QWidget *receiver = rows.viewport(); receiver && receiver != column.get(); receiver = receiver->parentWidget()) {
+    for (QWidget *receiver = rows.viewport(); receiver && receiver != column.get();
+         receiver = receiver->parentWidget()) {
         const QPoint over = receiver->mapFrom(column.get(), middle);
         QWheelEvent wheel(over, receiver->mapToGlobal(over), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
             Qt::NoScrollPhase, false);
@@ -647,8 +655,8 @@ TEST_F(ShellSidebarThreadListTest, ASearchExcerptIsLegibleOnSelectedAndUnselecte
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         const bool dark = scheme == ColorScheme::dark;
         SCOPED_TRACE(dark ? "dark" : "light");
-        navigator->openPlace(*WorkspaceTab::from(WorkspaceTabType::thread(threadListThread("t2", 10, "Approve the seed order"))),
-            navW1);
+        navigator->openPlace(
+            *WorkspaceTab::from(WorkspaceTabType::thread(threadListThread("t2", 10, "Approve the seed order"))), navW1);
         showList(scheme);
         search->toggleSearch();
         test::pumpEvents();
@@ -657,8 +665,9 @@ TEST_F(ShellSidebarThreadListTest, ASearchExcerptIsLegibleOnSelectedAndUnselecte
         clock.advance(ThreadSearchModel::pause);
         test::pumpEvents();
         ASSERT_FALSE(summaries.calls.isEmpty());
-        summaries.calls.last().reply.finish({test::searchHit(QStringLiteral("t2"), QStringLiteral("order the seed potatoes early")),
-            test::searchHit(QStringLiteral("t3"), QStringLiteral("the seed beds go by the wall"))});
+        summaries.calls.last().reply.finish(
+            {test::searchHit(QStringLiteral("t2"), QStringLiteral("order the seed potatoes early")),
+                test::searchHit(QStringLiteral("t3"), QStringLiteral("the seed beds go by the wall"))});
         test::pumpEvents();
         ASSERT_TRUE(row("t2") && row("t3"));
         ASSERT_TRUE(row("t2")->isProminent());
@@ -669,7 +678,8 @@ TEST_F(ShellSidebarThreadListTest, ASearchExcerptIsLegibleOnSelectedAndUnselecte
             const ThreadListShownRow shown = *row(id);
             ASSERT_TRUE(shown.showsExcerpt());
             const QRect rowRect = shown.rect();
-            const QImage image = shown.section->viewport()->grab(rowRect).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage image =
+                shown.section->viewport()->grab(rowRect).toImage().convertToFormat(QImage::Format_ARGB32);
             test::saveGrab(image,
                 QStringLiteral("SidebarThreadListExcerpt-%1-%2").arg(QLatin1String(id), dark ? u"dark" : u"light"));
             const QRect excerpt = shown.section->delegate()

@@ -77,7 +77,8 @@ TEST(ShellSidebarThreadListModel, ChangesArriveAsRowSignalsAndEndAsTheNewRows)
         {"the same rows again", QStringLiteral("a b c"), QStringLiteral("a b c"), QStringLiteral("a b c"), false},
         {"one removed", QStringLiteral("a b c"), QStringLiteral("a c"), QStringLiteral("a c"), false},
         {"one inserted in the middle", QStringLiteral("a c"), QStringLiteral("a b c"), QStringLiteral("a b c"), false},
-        {"one moved to the top", QStringLiteral("a b c d"), QStringLiteral("c a b d"), QStringLiteral("c a b d"), false},
+        {"one moved to the top", QStringLiteral("a b c d"), QStringLiteral("c a b d"), QStringLiteral("c a b d"),
+            false},
         {"one changed", QStringLiteral("a b c"), QStringLiteral("a b~ c"), QStringLiteral("a b c"), false},
         {"removed, moved and inserted at once", QStringLiteral("a b c d e"), QStringLiteral("x e a c~ y"),
             QStringLiteral("x e a c y"), false},
@@ -351,7 +352,8 @@ TEST_F(ShellSidebarThreadRowsViewTest, PaintsTheSearchMatchOfAnExcerptInBold)
 {
     QList<ShellSidebarThreadRowValues> rows = threadRowsOf(QStringLiteral("plain marked"));
     rows[0].excerpt = HighlightedText{.text = QStringLiteral("order the seed potatoes early")};
-    rows[1].excerpt = HighlightedText{.text = QStringLiteral("order the seed potatoes early"), .strongRanges = {{10, 4}}};
+    rows[1].excerpt =
+        HighlightedText{.text = QStringLiteral("order the seed potatoes early"), .strongRanges = {{10, 4}}};
     rows[1].title = rows[0].title;
     view->rows().setRows(rows);
     QCoreApplication::processEvents();
@@ -380,9 +382,8 @@ TEST_F(ShellSidebarThreadRowsViewTest, KeptRowHeightsFollowTheRowsAndTheWidth)
     expectLaidOutAsNew("inserting rows");
 
     QList<ShellSidebarThreadRowValues> rows = threadRowsOf(QStringLiteral("x a b y c z"));
-    rows[1].excerpt = HighlightedText{
-        .text = QStringLiteral("order the seed potatoes early"),
-        .strongRanges = {{10, 4}}};
+    rows[1].excerpt =
+        HighlightedText{.text = QStringLiteral("order the seed potatoes early"), .strongRanges = {{10, 4}}};
     rows[3].activity = ConversationActivity::waiting(QStringLiteral("Waiting for you"));
     view->rows().setRows(rows);
     const int plainHeight = view->rowRect(0).height();

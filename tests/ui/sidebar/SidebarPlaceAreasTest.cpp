@@ -27,17 +27,28 @@ using test::switcherWyrle;
 QString placesKindName(Kind kind)
 {
     switch (kind) {
-    case Kind::overview: return QStringLiteral("overview");
-    case Kind::tasks: return QStringLiteral("tasks");
-    case Kind::memory: return QStringLiteral("memory");
-    case Kind::agents: return QStringLiteral("agents");
-    case Kind::people: return QStringLiteral("people");
-    case Kind::assets: return QStringLiteral("assets");
-    case Kind::connectedApps: return QStringLiteral("connectedApps");
-    case Kind::automations: return QStringLiteral("automations");
-    case Kind::activity: return QStringLiteral("activity");
-    case Kind::onMe: return QStringLiteral("onMe");
-    case Kind::thread: break;
+    case Kind::overview:
+        return QStringLiteral("overview");
+    case Kind::tasks:
+        return QStringLiteral("tasks");
+    case Kind::memory:
+        return QStringLiteral("memory");
+    case Kind::agents:
+        return QStringLiteral("agents");
+    case Kind::people:
+        return QStringLiteral("people");
+    case Kind::assets:
+        return QStringLiteral("assets");
+    case Kind::connectedApps:
+        return QStringLiteral("connectedApps");
+    case Kind::automations:
+        return QStringLiteral("automations");
+    case Kind::activity:
+        return QStringLiteral("activity");
+    case Kind::onMe:
+        return QStringLiteral("onMe");
+    case Kind::thread:
+        break;
     }
     return QStringLiteral("thread");
 }
@@ -45,9 +56,12 @@ QString placesKindName(Kind kind)
 QString placesEntryName(AnalyticsEntryPoint entryPoint)
 {
     switch (entryPoint) {
-    case AnalyticsEntryPoint::sidebar: return QStringLiteral("sidebar");
-    case AnalyticsEntryPoint::placesRow: return QStringLiteral("placesRow");
-    default: return QStringLiteral("other");
+    case AnalyticsEntryPoint::sidebar:
+        return QStringLiteral("sidebar");
+    case AnalyticsEntryPoint::placesRow:
+        return QStringLiteral("placesRow");
+    default:
+        return QStringLiteral("other");
     }
 }
 
@@ -93,7 +107,10 @@ protected:
         };
         top = new SidebarTopArea(*switcher, select, column.get());
         bottom = new SidebarBottomArea(
-            select, [this](AnalyticsEntryPoint entryPoint) { chosen << QStringLiteral("settings ") + placesEntryName(entryPoint); },
+            select,
+            [this](AnalyticsEntryPoint entryPoint) {
+                chosen << QStringLiteral("settings ") + placesEntryName(entryPoint);
+            },
             column.get());
         layout->addWidget(top);
         layout->addStretch(1);
@@ -120,7 +137,8 @@ TEST_F(SidebarPlaceAreasTest, ThePlaceListsAreFixedBlocksOfRows)
     const int rowHeight = SidebarPlaceList::rowHeight(top->places());
     EXPECT_EQ(top->places()->height(), 2 * rowHeight);
     EXPECT_EQ(bottom->places()->height(), 3 * rowHeight);
-    for (const char *name : {"sidebar-overview", "sidebar-tasks", "sidebar-activity", "sidebar-on-me", "sidebar-account"}) {
+    for (const char *name :
+        {"sidebar-overview", "sidebar-tasks", "sidebar-activity", "sidebar-on-me", "sidebar-account"}) {
         auto *row = column->findChild<SidebarLabelRow *>(QString::fromUtf8(name));
         ASSERT_TRUE(row) << name;
         EXPECT_EQ(row->height(), rowHeight) << name;
@@ -142,8 +160,9 @@ TEST_F(SidebarPlaceAreasTest, ListRowsChooseWithTheSidebarEntryPointButNotTheSel
     QTest::mouseClick(column->findChild<SidebarLabelRow *>(QStringLiteral("sidebar-activity")), Qt::LeftButton);
     QTest::mouseClick(column->findChild<SidebarLabelRow *>(QStringLiteral("sidebar-on-me")), Qt::LeftButton);
     QTest::mouseClick(bottom->accountRow(), Qt::LeftButton);
-    EXPECT_EQ(chosen, (QStringList{QStringLiteral("tasks sidebar"), QStringLiteral("activity sidebar"),
-                          QStringLiteral("onMe sidebar"), QStringLiteral("settings sidebar")}));
+    EXPECT_EQ(chosen,
+        (QStringList{QStringLiteral("tasks sidebar"), QStringLiteral("activity sidebar"),
+            QStringLiteral("onMe sidebar"), QStringLiteral("settings sidebar")}));
 }
 
 TEST_F(SidebarPlaceAreasTest, TheCompactRowFollowsTheWyrleAndAlwaysChooses)
@@ -156,8 +175,8 @@ TEST_F(SidebarPlaceAreasTest, TheCompactRowFollowsTheWyrleAndAlwaysChooses)
     navigator->selectWyrle(QStringLiteral("w2"));
     test::pumpEvents();
     EXPECT_EQ(placeButtonTitles(*top->placesRow()),
-        (QStringList{QStringLiteral("Memory"), QStringLiteral("Agents"), QStringLiteral("People"), QStringLiteral("Assets"),
-            QStringLiteral("Connections"), QStringLiteral("Automations")}))
+        (QStringList{QStringLiteral("Memory"), QStringLiteral("Agents"), QStringLiteral("People"),
+            QStringLiteral("Assets"), QStringLiteral("Connections"), QStringLiteral("Automations")}))
         << "People third in a shared wyrle";
 
     top->setSelection(ShellSidebarItem{Kind::memory});
@@ -235,8 +254,9 @@ TEST_F(SidebarPlaceAreasTest, TheActivityRowWaitsBeforeItCountsUnread)
         EXPECT_EQ(QAccessible::queryAccessibleInterface(bottom->accountRow())->text(QAccessible::Description),
             QStringLiteral("Opens Settings"));
         bottom->setSelection(ShellSidebarItem{Kind::onMe});
-        test::saveGrab(*column, scheme == ColorScheme::dark ? QStringLiteral("SidebarPlaceAreas-dark")
-                                                            : QStringLiteral("SidebarPlaceAreas-light"));
+        test::saveGrab(*column,
+            scheme == ColorScheme::dark ? QStringLiteral("SidebarPlaceAreas-dark")
+                                        : QStringLiteral("SidebarPlaceAreas-light"));
     }
 }
 
@@ -246,8 +266,8 @@ TEST_F(SidebarPlaceAreasTest, TheActivityRowsMarkStandsOutOnItsSelection)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const bool waiting : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (scheme == ColorScheme::dark ? "dark" : "light")
-                                            << (waiting ? " waiting" : " unread"));
+            SCOPED_TRACE(testing::Message()
+                << (scheme == ColorScheme::dark ? "dark" : "light") << (waiting ? " waiting" : " unread"));
             showAreas(scheme);
             QApplication::setActiveWindow(column.get());
             bottom->setHasWaitingConversation(waiting);
@@ -261,8 +281,9 @@ TEST_F(SidebarPlaceAreasTest, TheActivityRowsMarkStandsOutOnItsSelection)
             const QImage row = activity->grab().toImage();
             const QPoint centre = mark->geometry().center();
             EXPECT_GE(contrastRatio(row.pixelColor(centre), activity->selectionFill()), 3.0);
-            test::saveGrab(*column, scheme == ColorScheme::dark ? QStringLiteral("SidebarPlaceAreas-activity-dark")
-                                                                : QStringLiteral("SidebarPlaceAreas-activity-light"));
+            test::saveGrab(*column,
+                scheme == ColorScheme::dark ? QStringLiteral("SidebarPlaceAreas-activity-dark")
+                                            : QStringLiteral("SidebarPlaceAreas-activity-light"));
         }
     }
 }

@@ -40,7 +40,8 @@ class SearchColumn : public QWidget
 {
 public:
     SearchColumn(ShellSidebarSearch &search, const QList<Thread> &threads, ColorScheme scheme)
-        : m_search(search), m_threads(threads)
+        : m_search(search)
+        , m_threads(threads)
     {
         setPalette(stoneWidgetPalette(scheme));
         setAutoFillBackground(true);
@@ -164,8 +165,14 @@ protected:
     }
 
     QLineEdit &field() const { return column->row->field(); }
-    QToolButton &toggle() const { return *column->header->findChild<QToolButton *>(QStringLiteral("threadSearchToggle")); }
-    QToolButton &closeButton() const { return *column->row->findChild<QToolButton *>(QStringLiteral("threadSearchClose")); }
+    QToolButton &toggle() const
+    {
+        return *column->header->findChild<QToolButton *>(QStringLiteral("threadSearchToggle"));
+    }
+    QToolButton &closeButton() const
+    {
+        return *column->row->findChild<QToolButton *>(QStringLiteral("threadSearchClose"));
+    }
 
     std::unique_ptr<SearchColumn> column;
 };
@@ -208,9 +215,9 @@ TEST_F(ThreadSearchWidgetsTest, TypingFiltersRowsAndSummaryHitsShowTheirExcerpt)
         EXPECT_EQ(closeButton().accessibleName(), QStringLiteral("Close search"));
         EXPECT_TRUE(shown.status->statusLines().isVisible());
         test::pumpEvents(); // rows added to a shown column show on the next pass
-        const QImage looking = test::grabAndSave(shown, scheme == ColorScheme::dark
-                ? QStringLiteral("SidebarSearchLookingDark")
-                : QStringLiteral("SidebarSearchLookingLight"));
+        const QImage looking = test::grabAndSave(shown,
+            scheme == ColorScheme::dark ? QStringLiteral("SidebarSearchLookingDark")
+                                        : QStringLiteral("SidebarSearchLookingLight"));
         // The plain buttons draw in the appearance they are shown in.
         const QColor tertiary = stoneColor(StoneColor::textTertiary, scheme);
         EXPECT_TRUE(searchWidgetDrawsInk(looking, shown, toggle(), tertiary));
@@ -219,11 +226,13 @@ TEST_F(ThreadSearchWidgetsTest, TypingFiltersRowsAndSummaryHitsShowTheirExcerpt)
         afterPause();
         reply({searchHit(QStringLiteral("budget"),
             QStringLiteral("We met at the cafe to go through the numbers for the spring budget and the cafe bill."))});
-        EXPECT_EQ(shown.shownTitles(), (QStringList{QStringLiteral("Café plans for spring"), QStringLiteral("Budget review")}));
+        EXPECT_EQ(shown.shownTitles(),
+            (QStringList{QStringLiteral("Café plans for spring"), QStringLiteral("Budget review")}));
         ASSERT_EQ(shown.excerpts().size(), 1);
         EXPECT_EQ(shown.excerpts()[0]->text().strongRanges.size(), 2) << "both occurrences are bold";
-        test::grabAndSave(shown, scheme == ColorScheme::dark ? QStringLiteral("SidebarSearchFoundDark")
-                                                             : QStringLiteral("SidebarSearchFoundLight"));
+        test::grabAndSave(shown,
+            scheme == ColorScheme::dark ? QStringLiteral("SidebarSearchFoundDark")
+                                        : QStringLiteral("SidebarSearchFoundLight"));
 
         // Escape closes the whole search and the full list returns.
         QTest::keyClick(&field(), Qt::Key_Escape);

@@ -94,7 +94,9 @@ protected:
             {QStringLiteral("w3"), {switcherThread("t2", "w3")}}};
         liveActivities = {{QStringLiteral("t1"), viewsNeedsOK}, {QStringLiteral("t2"), viewsSending}};
         unreadWyrleIds = {QStringLiteral("w3")};
-        person.set(User{.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral("Ada")});
+        person.set(User{.id = QStringLiteral("u1"),
+            .email = QStringLiteral("ada@example.com"),
+            .name = QStringLiteral("Ada")});
         navigator->selectWyrle(QStringLiteral("w1"));
         surfaces.take();
     }
@@ -156,7 +158,8 @@ TEST_F(WyrleSwitcherViewsTest, TheHeaderNamesTheWyrleAndWhatGoesOnElsewhere)
     QStringList lines;
     for (const OtherWyrleCurrentLine *line : shown.findChildren<OtherWyrleCurrentLine *>())
         lines << line->name();
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Shed"), QStringLiteral("Workshop with a rather long name that goes on")}));
+    EXPECT_EQ(lines,
+        (QStringList{QStringLiteral("Shed"), QStringLiteral("Workshop with a rather long name that goes on")}));
 
     QAccessibleInterface *accessible = accessibleOf(*shown.button());
     ASSERT_TRUE(accessible);
@@ -167,7 +170,8 @@ TEST_F(WyrleSwitcherViewsTest, TheHeaderNamesTheWyrleAndWhatGoesOnElsewhere)
         QStringLiteral("Shed, Needs your OK; Workshop with a rather long name that goes on, Sent to Ada"));
     // AT-SPI carries no value text: the description reads it before the hint.
     EXPECT_EQ(accessible->text(QAccessible::Description),
-        QStringLiteral("Shed, Needs your OK; Workshop with a rather long name that goes on, Sent to Ada, Switch wyrle"));
+        QStringLiteral(
+            "Shed, Needs your OK; Workshop with a rather long name that goes on, Sent to Ada, Switch wyrle"));
     EXPECT_EQ(accessible->childCount(), 0);
     // A line too long for the sidebar is cut: the pointer reads it whole.
     EXPECT_EQ(shown.button()->toolTip(),

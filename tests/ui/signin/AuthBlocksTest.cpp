@@ -189,7 +189,8 @@ TEST(TermsFinePrint, OpensEachLegalPageInASheet)
     QList<QUrl> opened;
     QWidget window;
     auto *column = new QVBoxLayout(&window);
-    auto *finePrint = new TermsFinePrint(test::namedLegalPages(), nullptr, [&](const QUrl &url) { opened.append(url); });
+    auto *finePrint =
+        new TermsFinePrint(test::namedLegalPages(), nullptr, [&](const QUrl &url) { opened.append(url); });
     column->addWidget(finePrint);
     window.resize(300, 80);
     window.show();
@@ -210,7 +211,8 @@ TEST(TermsFinePrint, OpensEachLegalPageInASheet)
 
     finePrint->activateLink(QStringLiteral("quorell:privacy"));
     ASSERT_TRUE(finePrint->showPrivacy());
-    EXPECT_EQ(finePrint->sheet(LegalPage::privacy)->findChild<QWidget *>(QStringLiteral("LegalPageView"))->property("page"),
+    EXPECT_EQ(
+        finePrint->sheet(LegalPage::privacy)->findChild<QWidget *>(QStringLiteral("LegalPageView"))->property("page"),
         QStringLiteral("privacy"));
     finePrint->sheet(LegalPage::privacy)->close();
     test::pumpEvents();

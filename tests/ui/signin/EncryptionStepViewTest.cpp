@@ -29,10 +29,11 @@ protected:
     {
         view = std::make_unique<EncryptionStepView>(
             Binding<bool>{.get = [this] { return accepted; },
-                .set = [this](const bool &value) {
-                    accepted = value;
-                    writes.append(value);
-                }},
+                .set =
+                    [this](const bool &value) {
+                        accepted = value;
+                        writes.append(value);
+                    }},
             [this] { ++continues; }, test::namedLegalPages());
         view->setPalette(stoneWidgetPalette(ColorScheme::light));
         view->setAutoFillBackground(true);

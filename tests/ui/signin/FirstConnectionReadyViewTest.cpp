@@ -10,7 +10,6 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -37,8 +36,7 @@ protected:
     FirstConnectionReadyView &show()
     {
         view = std::make_unique<FirstConnectionReadyView>(
-            dependencies(), std::nullopt,
-            [this] { ++starts; }, [this] { ++choices; });
+            dependencies(), std::nullopt, [this] { ++starts; }, [this] { ++choices; });
         view->setAutoFillBackground(true);
         view->resize(640, 560);
         view->show();

@@ -22,8 +22,7 @@
 namespace quorell {
 namespace {
 
-const QString sentText =
-    QStringLiteral("If this email is associated with an account, a reset password link was sent.");
+const QString sentText = QStringLiteral("If this email is associated with an account, a reset password link was sent.");
 
 class ForgotPasswordViewTest : public ::testing::Test
 {
@@ -119,8 +118,9 @@ TEST_F(ForgotPasswordViewTest, ReturnSendsOnceAndTheFormWaitsForTheAnswer)
     test::pumpEvents();
     EXPECT_FALSE(sheet);
     EXPECT_EQ(analytics.events().size(), events);
-    EXPECT_EQ(resetEvents(), (QStringList{QStringLiteral("password_reset_view_opened"),
-                                 QStringLiteral("password_reset_attempt"), QStringLiteral("password_reset_success")}));
+    EXPECT_EQ(resetEvents(),
+        (QStringList{QStringLiteral("password_reset_view_opened"), QStringLiteral("password_reset_attempt"),
+            QStringLiteral("password_reset_success")}));
 }
 
 TEST_F(ForgotPasswordViewTest, AFailureKeepsTheAddressAndShowsTheErrorUntilTheNextSend)

@@ -72,9 +72,10 @@ protected:
             .supportMailLink = std::nullopt,
             .openURL = [](const QUrl &) {},
             .checkKeyFile = [this](QString path) { return device->transfer.checkKeyFile(std::move(path), {}); },
-            .importKey = [this](QString path, QString passphrase) {
-                return device->transfer.importKey(std::move(path), std::move(passphrase), {});
-            },
+            .importKey =
+                [this](QString path, QString passphrase) {
+                    return device->transfer.importKey(std::move(path), std::move(passphrase), {});
+                },
         };
     }
 
@@ -138,7 +139,8 @@ protected:
 
 TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerifiedStatus)
 {
-    const QString file = keyFile("account.quorellkey", keytransfer::seal(key, uid, importPassphrase, test::transferTestCost));
+    const QString file =
+        keyFile("account.quorellkey", keytransfer::seal(key, uid, importPassphrase, test::transferTestCost));
     clickImportKey();
     test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), file);
 
@@ -153,7 +155,8 @@ TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerif
     auto *field = sheet()->findChild<QLineEdit *>(QStringLiteral("keyPassphrase"));
     EXPECT_TRUE(field->text().isEmpty());
     // Typed again at once, the next try goes into the field, not to Cancel.
-    EXPECT_EQ(sheet()->focusWidget(), field) << "the focus is on " << sheet()->focusWidget()->objectName().toStdString();
+    EXPECT_EQ(sheet()->focusWidget(), field)
+        << "the focus is on " << sheet()->focusWidget()->objectName().toStdString();
     test::saveGrab(*sheet(), QStringLiteral("KeySyncImport-WrongPassphrase"));
     EXPECT_FALSE(storedKey().has_value());
 
@@ -165,14 +168,14 @@ TEST_F(KeySyncImportTest, AKeyFileChosenAndOpenedWithItsPassphraseEndsInTheVerif
     EXPECT_EQ(actions, QList<KeyVerificationAction>{KeyVerificationAction::waitForSync});
     EXPECT_FALSE(sheet());
     clock.advance(2s);
-    ASSERT_TRUE(test::pumpUntil(
-        [&] { return view->model().status() == KeyVerificationStatus(keyverification::Verified{}); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return view->model().status() == KeyVerificationStatus(keyverification::Verified{}); }));
 }
 
 TEST_F(KeySyncImportTest, AFileThatCannotBeImportedIsRefusedOnTheScreenBeforeAnyPassphrase)
 {
-    const QString otherAccount =
-        keyFile("other.quorellkey", keytransfer::seal(key, QStringLiteral("uid-2"), importPassphrase, test::transferTestCost));
+    const QString otherAccount = keyFile("other.quorellkey",
+        keytransfer::seal(key, QStringLiteral("uid-2"), importPassphrase, test::transferTestCost));
     clickImportKey();
     test::typeIntoFileDialog(*view, QStringLiteral("keyFileOpenDialog"), otherAccount);
     QLabel *error = nullptr;

@@ -22,9 +22,11 @@ namespace kvs = keyverification;
 class KeySyncViewTest : public ::testing::Test
 {
 protected:
-    KeySyncView &show(KeyVerificationStatus status, std::optional<QUrl> support = QUrl(QStringLiteral("mailto:help@example.com")))
+    KeySyncView &show(KeyVerificationStatus status,
+        std::optional<QUrl> support = QUrl(QStringLiteral("mailto:help@example.com")))
     {
-        view = std::make_unique<KeySyncView>(calls.dependencies(std::move(support)), chooseKeyFileToOpen, std::move(status));
+        view = std::make_unique<KeySyncView>(calls.dependencies(std::move(support)), chooseKeyFileToOpen,
+            std::move(status));
         view->resize(760, 900);
         view->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -101,9 +103,9 @@ TEST_F(KeySyncViewTest, EachStatusDrawsItsBlockAndOnlyItsActions)
 
 TEST_F(KeySyncViewTest, TheKeysWordsSayWhereItLivesHereAndHowItReachesThisComputer)
 {
-    for (const KeyVerificationStatus &status : {KeyVerificationStatus(kvs::SyncPending{}),
-             KeyVerificationStatus(kvs::Mismatch{}), KeyVerificationStatus(kvs::LocalKeyUnavailable{}),
-             KeyVerificationStatus(kvs::Error{})}) {
+    for (const KeyVerificationStatus &status :
+        {KeyVerificationStatus(kvs::SyncPending{}), KeyVerificationStatus(kvs::Mismatch{}),
+            KeyVerificationStatus(kvs::LocalKeyUnavailable{}), KeyVerificationStatus(kvs::Error{})}) {
         KeySyncView &shown = show(status);
         SCOPED_TRACE(qPrintable(block()));
         for (const QLabel *label : shown.findChildren<QLabel *>()) {
@@ -119,11 +121,12 @@ TEST_F(KeySyncViewTest, TheKeysWordsSayWhereItLivesHereAndHowItReachesThisComput
     for (const QLabel *label : tips->findChildren<QLabel *>())
         if (label->text() != QStringLiteral("Tips:") && label->text() != QStringLiteral("•"))
             lines.append(label->text());
-    EXPECT_EQ(lines, (QStringList{
-        QStringLiteral("On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026"),
-        QStringLiteral("Bring the file to this computer and choose Import Key\u2026"),
-        QStringLiteral("Enter the passphrase you chose when you exported it"),
-    }));
+    EXPECT_EQ(lines,
+        (QStringList{
+            QStringLiteral("On a device where you're signed in, choose File \u2192 Export Encryption Key\u2026"),
+            QStringLiteral("Bring the file to this computer and choose Import Key\u2026"),
+            QStringLiteral("Enter the passphrase you chose when you exported it"),
+        }));
 }
 
 TEST_F(KeySyncViewTest, OnlyWaitingForTheKeyUsesTheCloudHeader)

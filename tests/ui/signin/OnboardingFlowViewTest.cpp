@@ -36,9 +36,10 @@ using FirstConnectionKind = FirstConnectionReadyModel::State::Kind;
 
 QJsonObject onboardingOmbry()
 {
-    return QJsonObject{{u"id"_s, u"r1"_s}, {u"wyrle_id"_s, u"w1"_s}, {u"name"_s, u"Ombry"_s}, {u"created_by"_s, u"u1"_s},
-        {u"created_at"_s, u"2025-01-06T09:00:00Z"_s}, {u"updated_at"_s, u"2025-01-06T09:00:00Z"_s},
-        {u"provider_account_id"_s, u"acc-1"_s}, {u"provider"_s, u"anthropic"_s}, {u"model"_s, u"claude"_s}};
+    return QJsonObject{{u"id"_s, u"r1"_s}, {u"wyrle_id"_s, u"w1"_s}, {u"name"_s, u"Ombry"_s},
+        {u"created_by"_s, u"u1"_s}, {u"created_at"_s, u"2025-01-06T09:00:00Z"_s},
+        {u"updated_at"_s, u"2025-01-06T09:00:00Z"_s}, {u"provider_account_id"_s, u"acc-1"_s},
+        {u"provider"_s, u"anthropic"_s}, {u"model"_s, u"claude"_s}};
 }
 
 // The flow over the real session service, signed in as "uid-a" with the
@@ -51,9 +52,11 @@ protected:
         test::AuthServiceTest::SetUp();
         identity.user = userA();
         appState = test::makeQuietAppState(journeys, bus, defaults);
-        accountSession.expose(providerAccountsSlot, accountSession.make<ProviderAccountService>(
-            ProviderAccountService::Dependencies{
-                .api = api, .session = accountSession, .notifications = bus, .clock = clock}));
+        accountSession.expose(providerAccountsSlot,
+            accountSession.make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = api,
+                .session = accountSession,
+                .notifications = bus,
+                .clock = clock}));
     }
     void TearDown() override
     {
@@ -63,9 +66,13 @@ protected:
 
     OnboardingFlowView &show()
     {
-        view = std::make_unique<OnboardingFlowView>(OnboardingServices{.auth = service(), .appState = *appState,
-            .analytics = analytics, .announcer = announcer, .roles = roles,
-            .providerAccounts = providerAccounts, .makeLegalPage = test::namedLegalPages(),
+        view = std::make_unique<OnboardingFlowView>(OnboardingServices{.auth = service(),
+            .appState = *appState,
+            .analytics = analytics,
+            .announcer = announcer,
+            .roles = roles,
+            .providerAccounts = providerAccounts,
+            .makeLegalPage = test::namedLegalPages(),
             .makeAddProviderKeySheet = test::namedAddProviderKeySheet()});
         view->resize(720, 760);
         view->show();
@@ -193,7 +200,8 @@ TEST_F(OnboardingFlowViewTest, SetUpLaterLeavesAtOnceEvenWhenTheBackendIsDown)
 
 TEST_F(OnboardingFlowViewTest, ChoosingAnotherProviderBringsAFreshConnectionContent)
 {
-    backend.on("GET", "/api/v1/roles/personal-ombry").always(fake::Reply::json(QJsonObject{{u"detail"_s, u"x"_s}}, 500));
+    backend.on("GET", "/api/v1/roles/personal-ombry")
+        .always(fake::Reply::json(QJsonObject{{u"detail"_s, u"x"_s}}, 500));
     show();
     passEncryptionStep();
     QPointer<QWidget> first = view->content();

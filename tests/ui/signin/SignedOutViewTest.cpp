@@ -64,7 +64,10 @@ protected:
         test::pumpEvents();
     }
 
-    QStringList viewedEvents() const { return doubles.analytics.names().filter(QStringLiteral("preauth_onboarding_viewed")); }
+    QStringList viewedEvents() const
+    {
+        return doubles.analytics.names().filter(QStringLiteral("preauth_onboarding_viewed"));
+    }
 
     test::SignInDoubles doubles;
     test::AppTheme appTheme;

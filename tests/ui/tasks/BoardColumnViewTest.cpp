@@ -41,9 +41,9 @@ class BoardColumnViewTest : public ::testing::Test
 {
 protected:
     BoardColumnView column{BoardColumn::stage(TaskStage::review), boardColumnTime(), [this](const QString &id) {
-        asked.append(id);
-        return id == QStringLiteral("known");
-    }};
+                               asked.append(id);
+                               return id == QStringLiteral("known");
+                           }};
     QStringList asked;
     test::AppTheme theme;
 };

@@ -50,7 +50,8 @@ TEST(CreateTasksReviewSheet, TheFirstBrokenRuleGivesTheMessage)
         {"too many before a blank title", reviewDrafts(21) << reviewDraft(QString()),
             QStringLiteral("Create at most 20 tasks at a time.")},
         {"empty title", {reviewDraft(QString())}, QStringLiteral("Task titles cannot be blank.")},
-        {"spaces and line breaks", {reviewDraft(QStringLiteral(" \n\t\u3000"))}, QStringLiteral("Task titles cannot be blank.")},
+        {"spaces and line breaks", {reviewDraft(QStringLiteral(" \n\t\u3000"))},
+            QStringLiteral("Task titles cannot be blank.")},
         {"240 scalars padded", {reviewDraft(QStringLiteral("  ") + scalars240 + QStringLiteral(" \n"))}, std::nullopt},
         {"241 scalars", {reviewDraft(scalars240 + QLatin1Char('b'))},
             QStringLiteral("Task titles must be 240 characters or fewer.")},
@@ -62,7 +63,8 @@ TEST(CreateTasksReviewSheet, TheFirstBrokenRuleGivesTheMessage)
         {"same title in case and inner spacing",
             {reviewDraft(QStringLiteral("Book  the Venue")), reviewDraft(QStringLiteral("book the venue"))},
             QStringLiteral("Task titles must be unique.")},
-        {"blank before unique", {reviewDraft(QStringLiteral("a")), reviewDraft(QStringLiteral("A")), reviewDraft(QString())},
+        {"blank before unique",
+            {reviewDraft(QStringLiteral("a")), reviewDraft(QStringLiteral("A")), reviewDraft(QString())},
             QStringLiteral("Task titles cannot be blank.")},
     };
     for (const Case &c : cases)
@@ -108,15 +110,15 @@ TEST_F(CreateTasksReviewSheetTest, AnEmptySheetAsksForATaskAndAddTaskFollowsTheL
     EXPECT_GE(empty.width(), CreateTasksReviewSheet::minimumSide);
     EXPECT_GE(empty.height(), CreateTasksReviewSheet::minimumSide);
     EXPECT_TRUE(part("create-tasks-validation")->isVisible());
-    EXPECT_EQ(part<QLabel>("create-tasks-validation-text")->text(),
-        QStringLiteral("Add at least one task."));
+    EXPECT_EQ(part<QLabel>("create-tasks-validation-text")->text(), QStringLiteral("Add at least one task."));
     EXPECT_FALSE(part<QPushButton>("create-tasks-create")->isEnabled());
     EXPECT_TRUE(part("create-tasks-add")->isVisible());
 
     // A new draft has no title yet.
     QTest::mouseClick(part<QAbstractButton>("create-tasks-add"), Qt::LeftButton);
     ASSERT_EQ(empty.drafts().size(), 1);
-    EXPECT_EQ(CreateTasksReviewSheet::validationMessage(empty.drafts()), QStringLiteral("Task titles cannot be blank."));
+    EXPECT_EQ(CreateTasksReviewSheet::validationMessage(empty.drafts()),
+        QStringLiteral("Task titles cannot be blank."));
     QTest::keyClicks(part<QLineEdit>("create-tasks-title"), QStringLiteral("Call the printer"));
     EXPECT_EQ(empty.drafts()[0].title, QStringLiteral("Call the printer"));
     EXPECT_FALSE(part("create-tasks-validation")->isVisible());

@@ -45,11 +45,17 @@ protected:
     {
         auto *layout = new QVBoxLayout(&window);
         slack = new SlackMentionsSection(*stores.slack, clock,
-            {.onAnswer = [this](SlackMention mention, bool mine) { answers.append({mention.key, mine}); },
+            {.onAnswer =
+                    [this](SlackMention mention, bool mine) {
+                        answers.append({mention.key, mine});
+                    },
                 .onCheckAgain = [this] { ++slackChecks; }},
             &window);
         apps = new AppMentionsSection(*stores.apps, clock,
-            {.onAnswer = [this](TaskMention mention, bool mine) { answers.append({mention.id(), mine}); },
+            {.onAnswer =
+                    [this](TaskMention mention, bool mine) {
+                        answers.append({mention.id(), mine});
+                    },
                 .onCheckAgain = [this] { ++appChecks; }},
             &window);
         review = new TaskReviewPrompt(
@@ -254,7 +260,8 @@ TEST_F(MentionSectionsViewTest, ARowInFlightIsInertAndStaysTheSameWidget)
     EXPECT_EQ(window.findChild<SlackMentionRow *>(QStringLiteral("slack-mention:k1")), row);
     bool failureShown = false;
     for (QLabel *label : row->findChildren<QLabel *>())
-        failureShown = failureShown || (label->isVisible() && label->text() == QStringLiteral("Couldn't answer that mention. Try again."));
+        failureShown = failureShown
+            || (label->isVisible() && label->text() == QStringLiteral("Couldn't answer that mention. Try again."));
     EXPECT_TRUE(failureShown);
     clickThroughWindow(*row->findChild<QPushButton *>());
     EXPECT_EQ(answers, (QList<MentionViewAnswer>{{QStringLiteral("k1"), true}}));
@@ -313,7 +320,8 @@ TEST_F(MentionSectionsViewTest, ReviewPromptAnswersOneRowOrAllOfThem)
     using Review = std::pair<QStringList, TaskPinReviewAction>;
     EXPECT_EQ(reviews,
         (QList<Review>{{{QStringLiteral("t1"), QStringLiteral("t2")}, TaskPinReviewAction::keep},
-            {{QStringLiteral("t2")}, TaskPinReviewAction::clear}, {{QStringLiteral("t2")}, TaskPinReviewAction::keep}}));
+            {{QStringLiteral("t2")}, TaskPinReviewAction::clear},
+            {{QStringLiteral("t2")}, TaskPinReviewAction::keep}}));
 }
 
 TEST_F(MentionSectionsViewTest, ASavingTaskMakesTheButtonsInertButNotTheMenu)
@@ -387,7 +395,10 @@ TEST_F(MentionSectionsViewTest, ANarrowRowGrowsToHoldItsWrappedText)
                 continue;
             }
             if (row.height() > row.heightForWidth(row.width()))
-                found.append(name + QStringLiteral(" stands %1 px tall for %2").arg(row.height()).arg(row.heightForWidth(row.width())));
+                found.append(name
+                    + QStringLiteral(" stands %1 px tall for %2")
+                          .arg(row.height())
+                          .arg(row.heightForWidth(row.width())));
             const int needs = text->heightForWidth(text->width());
             if (needs < 2 * text->fontMetrics().lineSpacing())
                 found.append(name + QStringLiteral("'s text does not wrap"));

@@ -13,8 +13,7 @@ namespace quorell::test {
 namespace {
 
 class NewTaskLineTest : public TaskActionsFixture
-{
-};
+{};
 
 TEST_F(NewTaskLineTest, ARequestMadeBeforeAnyLineShowsFocusesTheFirstLineOnce)
 {
@@ -56,7 +55,8 @@ TEST_F(NewTaskLineTest, TypingATitleAndReturnAddsItAndEmptiesTheField)
     QTest::keyClick(&field, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
     EXPECT_FALSE(field.isEnabled());
-    EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Buy milk\""))) << creates.calls[0].args.toStdString();
+    EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Buy milk\"")))
+        << creates.calls[0].args.toStdString();
     creates.calls[0].reply.finish(sampleTask(QStringLiteral("n1"), QStringLiteral("Buy milk")));
     ASSERT_TRUE(pumpUntil([&] { return field.text().isEmpty() && field.isEnabled(); }));
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Added Buy milk")});

@@ -105,8 +105,7 @@ TEST_F(TaskBoardContentTest, ALongColumnMakesThePageScrollRatherThanCutItsLastCa
     const BoardColumnView &toDo = board.column(0);
     TaskCard &last = *toDo.cards().last();
     const QWidget &row = *toDo.parentWidget()->parentWidget(); // the row's viewport
-    EXPECT_LE(boardRect(board, last).bottom(), boardRect(board, row).bottom())
-        << "the last card lies inside the row";
+    EXPECT_LE(boardRect(board, last).bottom(), boardRect(board, row).bottom()) << "the last card lies inside the row";
     EXPECT_GT(board.verticalScrollBar()->maximum(), 0);
     board.ensureWidgetVisible(&last);
     pumpEvents();
@@ -116,8 +115,7 @@ TEST_F(TaskBoardContentTest, ALongColumnMakesThePageScrollRatherThanCutItsLastCa
 
 // The length of "To do": a column built whole, and one whose foot is not built yet.
 class TaskBoardRevealTest : public TaskBoardContentTest, public ::testing::WithParamInterface<int>
-{
-};
+{};
 
 TEST_P(TaskBoardRevealTest, ACardTheNewTaskLineAddsComesIntoViewMarked)
 {
@@ -133,7 +131,8 @@ TEST_P(TaskBoardRevealTest, ACardTheNewTaskLineAddsComesIntoViewMarked)
     pumpEvents();
     const auto seenCard = [&]() -> TaskCard * {
         TaskCard *card = board.column(0).card(QStringLiteral("n1"));
-        const bool seen = card && board.viewport()->rect().contains(QRect(card->mapTo(board.viewport(), QPoint()), card->size()));
+        const bool seen =
+            card && board.viewport()->rect().contains(QRect(card->mapTo(board.viewport(), QPoint()), card->size()));
         return seen ? card : nullptr;
     };
 
@@ -205,7 +204,8 @@ TEST_F(TaskBoardContentTest, ACardDroppedOnAnotherColumnMovesItsTaskThere)
 
     EXPECT_TRUE(test::dropOn(board.column(2), *dragged).dropped);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
-    EXPECT_TRUE(updates.calls[0].args.contains(QStringLiteral("\"stage\":\"review\""))) << updates.calls[0].args.toStdString();
+    EXPECT_TRUE(updates.calls[0].args.contains(QStringLiteral("\"stage\":\"review\"")))
+        << updates.calls[0].args.toStdString();
 }
 
 TEST_F(TaskBoardContentTest, ALabelFilterCountsOnlyTheLabelledTasks)

@@ -28,7 +28,9 @@ TEST_F(TaskBoardPageTest, ARowWiderThanThePageScrollsSidewaysByABarInSight)
     loadPage(many);
     TaskBoardPage board(*page, clock);
     const TaskBoardContent &content = board.content();
-    const auto inBoard = [&board](const QWidget &widget) { return QRect(widget.mapTo(&board, QPoint()), widget.size()); };
+    const auto inBoard = [&board](const QWidget &widget) {
+        return QRect(widget.mapTo(&board, QPoint()), widget.size());
+    };
     for (const int width : {560, 1100}) {
         SCOPED_TRACE(width);
         board.resize(width, 400);

@@ -77,12 +77,14 @@ protected:
             .onClose = [this] { calls.append(QStringLiteral("close")); },
             .onTalk = [this] { calls.append(QStringLiteral("talk")); },
             .lead = TaskLead{.hasLead = true,
-                .choices = TasksViewModel::LeadChoices{.others = {cardAgent(QStringLiteral("a1"), QStringLiteral("openai"))}},
+                .choices =
+                    TasksViewModel::LeadChoices{.others = {cardAgent(QStringLiteral("a1"), QStringLiteral("openai"))}},
                 .onDoIt = [this](const Role &agent) { calls.append(QStringLiteral("do it ") + agent.id); },
                 .onChange = [this](const Role &agent) { calls.append(QStringLiteral("change ") + agent.id); }},
             .onPin = [this](TaskPinPeriod period) { calls.append(QStringLiteral("pin %1").arg(int(period))); },
             .onUnpin = [this] { calls.append(QStringLiteral("unpin")); },
-            .onReview = [this](TaskPinReviewAction action) { calls.append(QStringLiteral("review %1").arg(int(action))); },
+            .onReview =
+                [this](TaskPinReviewAction action) { calls.append(QStringLiteral("review %1").arg(int(action))); },
             .onDetails = [this] { calls.append(QStringLiteral("details")); }};
     }
 
@@ -133,10 +135,10 @@ TEST_F(TaskCardTest, TheButtonMenuAndTheContextMenuOfferTheSameItems)
     QToolButton &actions = card.actionsButton();
     EXPECT_EQ(actions.objectName(), QStringLiteral("task-actions:t1"));
     EXPECT_EQ(actions.accessibleName(), QStringLiteral("Actions for Write the release notes & send them"));
-    const QStringList expected{QStringLiteral("Do it for me…"), QStringLiteral("Talk it through"), QStringLiteral("Close"),
-        QStringLiteral("Change Lead Agent…"), QStringLiteral("—"), QStringLiteral("Details…"), QStringLiteral("Pin for today"),
-        QStringLiteral("Pin for this week"), QStringLiteral("Move to To do"), QStringLiteral("Move to Review"),
-        QStringLiteral("Move to Done")};
+    const QStringList expected{QStringLiteral("Do it for me…"), QStringLiteral("Talk it through"),
+        QStringLiteral("Close"), QStringLiteral("Change Lead Agent…"), QStringLiteral("—"), QStringLiteral("Details…"),
+        QStringLiteral("Pin for today"), QStringLiteral("Pin for this week"), QStringLiteral("Move to To do"),
+        QStringLiteral("Move to Review"), QStringLiteral("Move to Done")};
     EXPECT_EQ(menuTexts(*actions.menu()), expected);
     EXPECT_EQ(menuTexts(card.contextMenu()), expected);
 
@@ -259,11 +261,13 @@ TEST_F(TaskCardTest, LabelsShowAsChipsThenACountAndFallBackToOneMenu)
 TEST_F(TaskCardTest, AColumnKeepsItsCardsAndTakesADroppedTaskId)
 {
     QStringList dropped;
-    auto *column = new BoardColumnView(BoardColumn::stage(TaskStage::review), cardTime(),
+    auto *column = new BoardColumnView(
+        BoardColumn::stage(TaskStage::review), cardTime(),
         [&dropped](const QString &id) {
             dropped.append(id);
             return true;
-        }, &window);
+        },
+        &window);
     window.layout()->addWidget(column);
     column->setCards({fields(cardTask(QStringLiteral("a"))), fields(cardTask(QStringLiteral("b")))});
     window.resize(300, 320);
@@ -334,19 +338,22 @@ TEST_F(TaskCardTest, TheDoItForMeButtonListsTheChoicesAsTheyComeIn)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(button->button().objectName(), QStringLiteral("task-do-it:t1"));
-    EXPECT_EQ(menuTexts(button->menu()), (QStringList{QStringLiteral("Couldn't load the agents"), QStringLiteral("Try Again")}));
+    EXPECT_EQ(menuTexts(button->menu()),
+        (QStringList{QStringLiteral("Couldn't load the agents"), QStringLiteral("Try Again")}));
     menuAction(button->menu(), QStringLiteral("Try Again"))->trigger();
     EXPECT_EQ(retried, QStringList{QStringLiteral("retry")});
 
     using Marked = TasksViewModel::LeadChoices::Marked;
     lead.failedToLoad = false;
-    lead.choices = TasksViewModel::LeadChoices{
-        .marked = Marked{.agent = cardAgent(QStringLiteral("m"), QStringLiteral("claude_agent")), .reason = Marked::Reason::lastUsed},
-        .others = {cardAgent(QStringLiteral("o"), QString())}};
+    lead.choices =
+        TasksViewModel::LeadChoices{.marked =
+                                        Marked{.agent = cardAgent(QStringLiteral("m"), QStringLiteral("claude_agent")),
+                                            .reason = Marked::Reason::lastUsed},
+            .others = {cardAgent(QStringLiteral("o"), QString())}};
     button->setLead(lead);
     EXPECT_EQ(menuTexts(button->menu()),
-        (QStringList{QStringLiteral("Last used"), QStringLiteral("Agent m\tClaude · on this computer"), QStringLiteral("—"),
-            QStringLiteral("Agent o\tNo connection set")}));
+        (QStringList{QStringLiteral("Last used"), QStringLiteral("Agent m\tClaude · on this computer"),
+            QStringLiteral("—"), QStringLiteral("Agent o\tNo connection set")}));
     button->menu().actions().last()->trigger();
     EXPECT_EQ(handed, QStringList{QStringLiteral("o")});
     test::grabAndSave(window, QStringLiteral("do-it-for-me"));

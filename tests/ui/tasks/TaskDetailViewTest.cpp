@@ -58,16 +58,16 @@ protected:
         window->resize(640, 560);
         auto *column = new QVBoxLayout(window.get());
         column->setContentsMargins(0, 0, 0, 0);
-        detail = new TaskDetailView(
-            {.host = host,
-                .taskId = taskId,
-                .wyrleName = std::move(wyrleName),
-                .lead = [this](const TaskItem &) { return lead; },
-                .onTalk = [this](const TaskItem &task) { talked.append(task.id); },
-                .onPin = [this](const TaskItem &task, TaskPinPeriod) { pinned.append(task.id); },
-                .onClose = [this] { ++closes; },
-                .dismiss = [this] { ++dismissals; }},
-            *model, {.announcer = announcer, .slackMessage = slackMessage()}, window.get());
+        detail =
+            new TaskDetailView({.host = host,
+                                   .taskId = taskId,
+                                   .wyrleName = std::move(wyrleName),
+                                   .lead = [this](const TaskItem &) { return lead; },
+                                   .onTalk = [this](const TaskItem &task) { talked.append(task.id); },
+                                   .onPin = [this](const TaskItem &task, TaskPinPeriod) { pinned.append(task.id); },
+                                   .onClose = [this] { ++closes; },
+                                   .dismiss = [this] { ++dismissals; }},
+                *model, {.announcer = announcer, .slackMessage = slackMessage()}, window.get());
         column->addWidget(detail);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -105,7 +105,8 @@ protected:
     QStringList barNames() const
     {
         QStringList names;
-        for (QWidget *control : child<QWidget>(u8("task-detail-actions"))->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        for (QWidget *control :
+            child<QWidget>(u8("task-detail-actions"))->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
             if (control->isVisibleTo(window.get())) {
                 // "Do it for me…" is a button wrapped in its own widget.
                 const auto *inner = control->objectName().isEmpty() ? control->findChild<QAbstractButton *>() : nullptr;
@@ -210,7 +211,8 @@ TEST_F(TaskDetailViewTest, TheSourceRowOpensOnlyAWebAddressWithAHost)
         return item;
     };
     loadWith({fromGithub(u8("t1"), u8("https://github.example/o/web/issues/12")),
-        fromGithub(u8("t2"), u8("file:///etc/passwd")), fromGithub(u8("t3"), u8("http://github.example/o/web/issues/12"))});
+        fromGithub(u8("t2"), u8("file:///etc/passwd")),
+        fromGithub(u8("t3"), u8("http://github.example/o/web/issues/12"))});
     OpenedLinks links;
     show(TaskDetailView::Host::sheet, u8("t1"));
     ASSERT_TRUE(shown(u8("task-detail-source")));
@@ -272,8 +274,8 @@ TEST_F(TaskDetailViewTest, TheSheetHoldsItsWholeDetailWithoutScrolling)
 {
     TaskItem slack = task(u8("t1"));
     slack.payload.source = u8("slack");
-    slack.payload.item =
-        TaskGatheredItem{.url = QUrl(u8("https://demo.slack.com/archives/D01/p1")), .channelLabel = u8("a direct message")};
+    slack.payload.item = TaskGatheredItem{.url = QUrl(u8("https://demo.slack.com/archives/D01/p1")),
+        .channelLabel = u8("a direct message")};
     loadWith({slack});
     window = std::make_unique<QWidget>();
     window->resize(1200, 860);
@@ -404,8 +406,9 @@ TEST_F(TaskDetailViewTest, TheReminderMenuOffersPresetsOnlyWithADueDateAndRemova
         return found;
     };
     show(TaskDetailView::Host::sheet, u8("t1"));
-    EXPECT_EQ(entries(), (QList<std::pair<QString, bool>>{{u8("At the due time"), false}, {u8("1 hour before"), false},
-                             {u8("1 day before"), false}, {u8("Pick a Time…"), true}}));
+    EXPECT_EQ(entries(),
+        (QList<std::pair<QString, bool>>{{u8("At the due time"), false}, {u8("1 hour before"), false},
+            {u8("1 day before"), false}, {u8("Pick a Time…"), true}}));
 
     show(TaskDetailView::Host::sheet, u8("t2"));
     const auto shownEntries = entries();
@@ -444,8 +447,8 @@ TEST_F(TaskDetailViewTest, TheSheetHostsTheDetailAndDoneClosesIt)
     window = std::make_unique<QWidget>();
     window->resize(800, 700);
     window->show();
-    auto *sheet = new TaskDetailSheet({.taskId = u8("t1")}, *model, {.announcer = announcer, .slackMessage = slackMessage()},
-        window.get());
+    auto *sheet = new TaskDetailSheet({.taskId = u8("t1")}, *model,
+        {.announcer = announcer, .slackMessage = slackMessage()}, window.get());
     sheet->open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     EXPECT_EQ(sheet->detail().fields().host, TaskDetailView::Host::sheet);

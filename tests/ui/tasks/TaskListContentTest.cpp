@@ -27,7 +27,8 @@ QStringList taskListHeadings(const TaskListContent &content)
 class TaskListContentTest : public TaskActionsFixture
 {
 protected:
-    explicit TaskListContentTest(std::optional<QString> wyrleId = QStringLiteral("w1")) : TaskActionsFixture(wyrleId)
+    explicit TaskListContentTest(std::optional<QString> wyrleId = QStringLiteral("w1"))
+        : TaskActionsFixture(wyrleId)
     {
     }
 
@@ -44,12 +45,16 @@ protected:
 class TaskListContentOnMeTest : public TaskListContentTest
 {
 protected:
-    TaskListContentOnMeTest() : TaskListContentTest(std::nullopt) {}
+    TaskListContentOnMeTest()
+        : TaskListContentTest(std::nullopt)
+    {
+    }
 };
 
 TEST_F(TaskListContentTest, FinishedTasksWaitBehindTheDoneToggleWithTheirCount)
 {
-    loadPage({sampleTask(QStringLiteral("o1")), stagedTask(QStringLiteral("d1"), QStringLiteral("done"), QStringLiteral("backlog")),
+    loadPage({sampleTask(QStringLiteral("o1")),
+        stagedTask(QStringLiteral("d1"), QStringLiteral("done"), QStringLiteral("backlog")),
         stagedTask(QStringLiteral("d2"), QStringLiteral("done"), QStringLiteral("backlog")),
         stagedTask(QStringLiteral("d3"), QStringLiteral("closed"), QStringLiteral("review"))});
     const auto content = show();
@@ -97,7 +102,8 @@ TEST_F(TaskListContentTest, ALoadedEmptyWyrleStillOffersOpenWithItsNewTaskLine)
     EXPECT_NE(content->findChild<QLabel *>(), nullptr);
     bool describes = false;
     for (const QLabel *label : content->findChildren<QLabel *>())
-        describes |= label->text() == u"Add one with New task, or ask Ombry in a thread." && label->isVisibleTo(content.get());
+        describes |=
+            label->text() == u"Add one with New task, or ask Ombry in a thread." && label->isVisibleTo(content.get());
     EXPECT_TRUE(describes);
     grabAndSave(*content, QStringLiteral("tasks-list-empty-wyrle"));
 }
@@ -126,9 +132,12 @@ TEST_F(TaskListContentOnMeTest, MentionsArrivingAboveTheRowsReadLeaveThemInPlace
         servedSlack.complete = true;
         servedSlack.mentions.clear();
         for (int i = 0; i < count; ++i)
-            servedSlack.mentions.append({.key = QStringLiteral("m%1").arg(i), .wyrleId = QStringLiteral("w1"),
-                .channelId = QStringLiteral("C1"), .channelLabel = QStringLiteral("#launch"),
-                .ts = QStringLiteral("m%1").arg(i), .senderName = QStringLiteral("Mira"),
+            servedSlack.mentions.append({.key = QStringLiteral("m%1").arg(i),
+                .wyrleId = QStringLiteral("w1"),
+                .channelId = QStringLiteral("C1"),
+                .channelLabel = QStringLiteral("#launch"),
+                .ts = QStringLiteral("m%1").arg(i),
+                .senderName = QStringLiteral("Mira"),
                 .text = QStringLiteral("Can you check this?")});
         runTask(page->slackMentions().refresh());
         pumpEvents();
@@ -162,11 +171,15 @@ TEST_F(TaskListContentOnMeTest, ALongMentionListMakesItsRowsAsThePersonReadsWith
     loadPage({sampleTask(QStringLiteral("t1"))});
     servedSlack.complete = true;
     for (int i = 0; i < 300; ++i) {
-        const QString text = i < 25 ? QStringLiteral("Can you check this?")
-                                    : QStringLiteral("Can you check this? ").repeated(1 + i % 9);
-        servedSlack.mentions.append({.key = QStringLiteral("m%1").arg(i), .wyrleId = QStringLiteral("w1"),
-            .channelId = QStringLiteral("C1"), .channelLabel = QStringLiteral("#launch"),
-            .ts = QStringLiteral("m%1").arg(i), .senderName = QStringLiteral("Mira"), .text = text});
+        const QString text =
+            i < 25 ? QStringLiteral("Can you check this?") : QStringLiteral("Can you check this? ").repeated(1 + i % 9);
+        servedSlack.mentions.append({.key = QStringLiteral("m%1").arg(i),
+            .wyrleId = QStringLiteral("w1"),
+            .channelId = QStringLiteral("C1"),
+            .channelLabel = QStringLiteral("#launch"),
+            .ts = QStringLiteral("m%1").arg(i),
+            .senderName = QStringLiteral("Mira"),
+            .text = text});
     }
     runTask(page->slackMentions().refresh());
     const auto content = show();
@@ -236,8 +249,8 @@ TEST_F(TaskListContentTest, ATaskAddedPastTheRowsBuiltComesIntoViewMarked)
     ASSERT_EQ(content->row(QStringLiteral("t199")), nullptr);
     const auto seenRow = [&]() -> TaskRow * {
         TaskRow *row = content->row(QStringLiteral("n1"));
-        const bool seen
-            = row && content->viewport()->rect().contains(QRect(row->mapTo(content->viewport(), QPoint()), row->size()));
+        const bool seen =
+            row && content->viewport()->rect().contains(QRect(row->mapTo(content->viewport(), QPoint()), row->size()));
         return seen ? row : nullptr;
     };
 

@@ -186,7 +186,9 @@ TEST_F(TaskRowTest, AnOpenTaskDueTodayTurnsOverdueOnceMidnightPasses)
 {
     TaskItem due = rowTask(u8("t1"));
     due.payload.dueDate = TaskDueDate::fromText(u8("2026-03-04"));
-    show({.task = due, .wyrleName = u8("Design"), .reference = u8("web#12"),
+    show({.task = due,
+        .wyrleName = u8("Design"),
+        .reference = u8("web#12"),
         .pinClassification = TaskPinClassification::today});
     auto *line = row->findChild<TaskContextLine *>();
     EXPECT_EQ(line->text(), u8("Design · Today · Due today · web#12"));

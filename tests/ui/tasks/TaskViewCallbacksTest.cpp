@@ -56,13 +56,15 @@ protected:
 
 TEST_F(TaskViewCallbacksTest, EachRowAndCardCallbackReachesItsPageActionForItsTask)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         std::function<void()> act;
         const char *sentPrefix;
     } cases[] = {
         {"row tick on", [&] { taskviews::rowFields(*page, waiting).onTick(true); }, "update t1 {\"status\":\"done\"}"},
-        {"row tick off", [&] { taskviews::rowFields(*page, finished).onTick(false); }, "update t2 {\"status\":\"open\"}"},
+        {"row tick off", [&] { taskviews::rowFields(*page, finished).onTick(false); },
+            "update t2 {\"status\":\"open\"}"},
         {"row close", [&] { taskviews::rowFields(*page, waiting).onClose(); }, "update t1 {\"status\":\"closed\"}"},
         {"row pin", [&] { taskviews::rowFields(*page, other).onPin(TaskPinPeriod::week); }, "pin t3 "},
         {"row unpin", [&] { taskviews::rowFields(*page, waiting).onUnpin(); }, "unpin t1 "},
@@ -71,12 +73,15 @@ TEST_F(TaskViewCallbacksTest, EachRowAndCardCallbackReachesItsPageActionForItsTa
         {"row talk", [&] { taskviews::rowFields(*page, waiting).onTalk(); }, "thread th1"},
         {"card move", [&] { taskviews::cardFields(*page, waiting).onMove(BoardColumn::stage(TaskStage::review)); },
             "update t1 "},
-        {"card mark done", [&] { taskviews::cardFields(*page, waiting).onMarkDone(); }, "update t1 {\"status\":\"done\"}"},
+        {"card mark done", [&] { taskviews::cardFields(*page, waiting).onMarkDone(); },
+            "update t1 {\"status\":\"done\"}"},
         {"card mark done when done", [&] { taskviews::cardFields(*page, finished).onMarkDone(); }, "nothing"},
         {"card reopen", [&] { taskviews::cardFields(*page, finished).onReopen(); }, "update t2 {\"status\":\"open\"}"},
-        {"detail unpin", [&] { taskviews::detailFields(*page, waiting.id, TaskDetailView::Host::pane).onUnpin(waiting); },
+        {"detail unpin",
+            [&] { taskviews::detailFields(*page, waiting.id, TaskDetailView::Host::pane).onUnpin(waiting); },
             "unpin t1 "},
-        {"detail talk", [&] { taskviews::detailFields(*page, waiting.id, TaskDetailView::Host::sheet).onTalk(waiting); },
+        {"detail talk",
+            [&] { taskviews::detailFields(*page, waiting.id, TaskDetailView::Host::sheet).onTalk(waiting); },
             "thread th1"},
     };
     for (const auto &c : cases) {
@@ -98,7 +103,8 @@ TEST_F(TaskViewCallbacksTest, AOneTaskReviewLeavesTheOthersAndTheWholePromptTake
 {
     taskviews::rowFields(*page, waiting).onReview(TaskPinReviewAction::clear);
     ASSERT_TRUE(pumpUntil([&] { return reviews.calls.size() == 1; }));
-    EXPECT_TRUE(reviews.calls[0].args.contains(QStringLiteral("\"task_ids\":[\"t1\"]"))) << reviews.calls[0].args.toStdString();
+    EXPECT_TRUE(reviews.calls[0].args.contains(QStringLiteral("\"task_ids\":[\"t1\"]")))
+        << reviews.calls[0].args.toStdString();
     reviews.calls[0].reply.finish(TaskPinReviewResponse{});
     ASSERT_TRUE(pumpUntil([&] { return page->viewModel().savingTaskIds().isEmpty(); }));
 

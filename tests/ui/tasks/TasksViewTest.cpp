@@ -64,16 +64,18 @@ protected:
     {
         makePage(options);
         view = new TasksView(page.release(),
-            {.makeList = [](TasksPageModel &, QWidget *parent) {
-                 auto *list = new QLabel(QStringLiteral("the list"), parent);
-                 list->setObjectName(QStringLiteral("test-list"));
-                 return list;
-             },
-                .makeBoard = [](TasksPageModel &, QWidget *parent) {
-                    auto *board = new QLabel(QStringLiteral("the board"), parent);
-                    board->setObjectName(QStringLiteral("test-board"));
-                    return board;
-                }});
+            {.makeList =
+                    [](TasksPageModel &, QWidget *parent) {
+                        auto *list = new QLabel(QStringLiteral("the list"), parent);
+                        list->setObjectName(QStringLiteral("test-list"));
+                        return list;
+                    },
+                .makeBoard =
+                    [](TasksPageModel &, QWidget *parent) {
+                        auto *board = new QLabel(QStringLiteral("the board"), parent);
+                        board->setObjectName(QStringLiteral("test-board"));
+                        return board;
+                    }});
         window.setCentralWidget(view);
         window.resize(900, 600);
         window.show();
@@ -125,8 +127,9 @@ TEST_F(TasksViewTest, ChoosingAnOrderStoresItAndRelabelsTheMenu)
     defaults.setString(QString(TaskSortPreference::key), QStringLiteral("priority"));
     showView();
     QMenu &menu = view->header().sortMenu();
-    EXPECT_EQ(tasksViewMenuTexts(menu), QStringList({QStringLiteral("Recently updated"), QStringLiteral("Due date *"),
-                                            QStringLiteral("Newest"), QStringLiteral("Oldest")}));
+    EXPECT_EQ(tasksViewMenuTexts(menu),
+        QStringList({QStringLiteral("Recently updated"), QStringLiteral("Due date *"), QStringLiteral("Newest"),
+            QStringLiteral("Oldest")}));
     tasksViewMenuItem(menu, QStringLiteral("Newest"))->trigger();
     EXPECT_EQ(defaults.string(QString(TaskSortPreference::key)), QStringLiteral("newest"));
     EXPECT_EQ(child<QToolButton>(QStringLiteral("tasks-sort"))->text(), QStringLiteral("Sort: Newest"));
@@ -237,7 +240,8 @@ TEST_F(TasksViewTest, ThePagePublishesItsMenuCommands)
     const auto *commands = std::any_cast<TaskCommandActions>(focus::find(view, TaskCommandActionsKey::name));
     ASSERT_NE(commands, nullptr);
     EXPECT_EQ(commands->available,
-        QList<TaskCommandAction>({TaskCommandAction::pinToday, TaskCommandAction::pinWeek, TaskCommandAction::setDueDate}));
+        QList<TaskCommandAction>(
+            {TaskCommandAction::pinToday, TaskCommandAction::pinWeek, TaskCommandAction::setDueDate}));
 }
 
 TEST_F(TasksViewTest, ASelectionOpensTheDetailSheetAndDismissingItClearsTheSelection)

@@ -73,8 +73,8 @@ TEST(DateSeparator, RulesInTheBorderColourOnBothSidesOfACentredLabelInBothAppear
         separator->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         separator->setGeometry(0, 10, 400, separator->sizeHint().height());
         host.show();
-        const QImage image = test::grabAndSave(host, scheme == ColorScheme::dark ? QStringLiteral("DateSeparator-dark")
-                                                                                 : QStringLiteral("DateSeparator-light"));
+        const QImage image = test::grabAndSave(host,
+            scheme == ColorScheme::dark ? QStringLiteral("DateSeparator-dark") : QStringLiteral("DateSeparator-light"));
         ASSERT_EQ(image.devicePixelRatio(), 1);
         const QColor border = stoneColor(StoneColor::border, scheme);
         const QColor behind = stoneColor(StoneColor::background, scheme);
@@ -104,7 +104,8 @@ TEST(DateSeparator, RulesInTheBorderColourOnBothSidesOfACentredLabelInBothAppear
         bool secondaryInk = false;
         for (int x = firstInk; x <= lastInk && !secondaryInk; ++x)
             for (int y = 0; y < image.height() && !secondaryInk; ++y)
-                secondaryInk = test::nearColor(image.pixelColor(x, y), stoneColor(StoneColor::textSecondary, scheme), 12);
+                secondaryInk =
+                    test::nearColor(image.pixelColor(x, y), stoneColor(StoneColor::textSecondary, scheme), 12);
         EXPECT_TRUE(secondaryInk);
     }
 }

@@ -15,7 +15,9 @@ namespace {
 
 WyrleMember draftMember(const QString &userId, const QString &name)
 {
-    return {.userId = userId, .role = QStringLiteral("member"), .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"),
+    return {.userId = userId,
+        .role = QStringLiteral("member"),
+        .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"),
         .name = name};
 }
 
@@ -54,8 +56,9 @@ TEST(DraftParticipantChips, ChipsWrapWithin420AndRemoveHandsOverOnlyTheirMember)
         EXPECT_GE(rows, 2);
         // Names are plain text, never markup.
         EXPECT_EQ(chipWidgets[0]->findChildren<QLabel *>().last()->textFormat(), Qt::PlainText);
-        test::grabAndSave(chips, scheme == ColorScheme::dark ? QStringLiteral("DraftParticipantChipsDark")
-                                                             : QStringLiteral("DraftParticipantChipsLight"));
+        test::grabAndSave(chips,
+            scheme == ColorScheme::dark ? QStringLiteral("DraftParticipantChipsDark")
+                                        : QStringLiteral("DraftParticipantChipsLight"));
         const QRect chipRect = chipWidgets[1]->geometry().translated(flow->pos());
         EXPECT_TRUE(test::nearColor(chips.grab().toImage().pixelColor(chipRect.left() + 4, chipRect.center().y()),
             stoneColor(StoneColor::surface, scheme)));

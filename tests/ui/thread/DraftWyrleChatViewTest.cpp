@@ -65,13 +65,14 @@ protected:
                 .editor = editorDependencies()},
             std::move(inputs),
             DraftWyrleChatView::Callbacks{
-                .onParticipantUserIdsChange = [this](const QSet<QString> &ids) {
-                    participantChanges << ids;
-                    DraftWyrleChatView::Inputs changed = lastInputs;
-                    changed.participantUserIds = ids;
-                    lastInputs = changed;
-                    view->setInputs(changed);
-                },
+                .onParticipantUserIdsChange =
+                    [this](const QSet<QString> &ids) {
+                        participantChanges << ids;
+                        DraftWyrleChatView::Inputs changed = lastInputs;
+                        changed.participantUserIds = ids;
+                        lastInputs = changed;
+                        view->setInputs(changed);
+                    },
                 .onThreadCreated = [this](const Thread &thread) { handed << thread.id; },
             });
         appTheme.setScheme(scheme);
@@ -106,7 +107,8 @@ protected:
     QString bubbleText() const { return view->submittedView().bubble().inputs().message.content; }
     bool sendingShown() const
     {
-        return view->findChild<LocalWaitIndicator *>(QStringLiteral("draft-submitted-sending"))->isVisibleTo(view.get());
+        return view->findChild<LocalWaitIndicator *>(QStringLiteral("draft-submitted-sending"))
+            ->isVisibleTo(view.get());
     }
 
     test::MessageBubbleTestServices bubbleServices;
@@ -142,9 +144,8 @@ TEST_F(DraftWyrleChatViewTest, OffersOnlyTheSignedInUsersAgentsInASharedWyrle)
 
 TEST_F(DraftWyrleChatViewTest, ShowsTheFirstMessageWhileItGoesAndAfterItFails)
 {
-    creates().always([](const fake::Request &) {
-        return fake::Reply::json(test::composerThreadJson(QStringLiteral("t1")), 201);
-    });
+    creates().always(
+        [](const fake::Request &) { return fake::Reply::json(test::composerThreadJson(QStringLiteral("t1")), 201); });
     DraftWyrleChatView &screen = showView(sharedInputs());
     QApplication::setActiveWindow(view.get());
     ASSERT_TRUE(test::pumpUntil([this] { return editorHasFocus(); })) << "focused as soon as shown";
@@ -206,8 +207,9 @@ TEST_F(DraftWyrleChatViewTest, IncludedPeopleShowAsChipsAndInTheMenu)
             return view->findChild<QWidget *>(QStringLiteral("draft-participant-chip"))->isVisible()
                 && view->findChild<QToolButton *>(QStringLiteral("include-people"))->isVisible();
         }));
-        test::grabAndSave(*view, scheme == ColorScheme::dark ? QStringLiteral("DraftWyrleChatViewPeopleDark")
-                                                              : QStringLiteral("DraftWyrleChatViewPeopleLight"));
+        test::grabAndSave(*view,
+            scheme == ColorScheme::dark ? QStringLiteral("DraftWyrleChatViewPeopleDark")
+                                        : QStringLiteral("DraftWyrleChatViewPeopleLight"));
     }
 
     // The chip's remove button takes the id away, whatever its case.

@@ -46,7 +46,8 @@ protected:
         people.lists().always(fake::Reply::json(QJsonArray{}));
         setCurrentUser(QStringLiteral("me-1"));
         thread.userId = QStringLiteral("me-1");
-        members = {member(QStringLiteral("me-1"), QStringLiteral("Me")), member(QStringLiteral("u2"), QStringLiteral("Una"))};
+        members = {member(QStringLiteral("me-1"), QStringLiteral("Me")),
+            member(QStringLiteral("u2"), QStringLiteral("Una"))};
         microphone = std::make_shared<test::FakeAudioCapture>();
         audioCapture = microphone;
         temporaryFolder = folder.path();
@@ -139,7 +140,8 @@ TEST_F(EnhancedChatViewBottomBarTest, ARecorderErrorShowsInTheBannerAndDismissCl
     microphone->authorization = MicrophoneAuthorization::denied;
     composer.model().inputs().onVoiceRecordStart();
     ASSERT_TRUE(test::pumpUntil([&] { return view.findChild<ErrorBannerView *>() != nullptr; }));
-    EXPECT_TRUE(view.findChild<ErrorBannerView *>()->message().startsWith(QStringLiteral("Unable to start recording: ")));
+    EXPECT_TRUE(
+        view.findChild<ErrorBannerView *>()->message().startsWith(QStringLiteral("Unable to start recording: ")));
 }
 
 TEST_F(EnhancedChatViewBottomBarTest, TheHandOffSwitchSavesOneValueAtATimeAndShowsAnUnconfirmedSave)
@@ -155,9 +157,7 @@ TEST_F(EnhancedChatViewBottomBarTest, TheHandOffSwitchSavesOneValueAtATimeAndSho
     EnhancedChatView &view = place(WyrleType::personal);
     EnhancedChatModel &model = view.model();
     MessageComposer &composer = composerOf(view);
-    const auto handoffs = [&composer] {
-        return composer.model().inputs().recipient.handoffs;
-    };
+    const auto handoffs = [&composer] { return composer.model().inputs().recipient.handoffs; };
     ASSERT_TRUE(handoffs());
     EXPECT_FALSE(handoffs()->isOn);
 

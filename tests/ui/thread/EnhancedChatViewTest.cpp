@@ -125,8 +125,8 @@ TEST_F(EnhancedChatViewTest, TheBannerShowsTheErrorAsPlainTextAndDismissesIt)
 
     view.model().setVoiceCaptureError(QStringLiteral("<b>Microphone</b> unavailable"));
     view.model().viewModel()->composer().setWorkspaceEventError(QStringLiteral("The voice message could not be sent."));
-    view.model().viewModel()->attention().setLastHere(
-        ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-3), .whereItStands = QStringLiteral("Deploy pending.")});
+    view.model().viewModel()->attention().setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-3),
+        .whereItStands = QStringLiteral("Deploy pending.")});
     test::pumpEvents();
     auto *banner = view.findChild<ErrorBannerView *>();
     ASSERT_TRUE(banner);
@@ -174,7 +174,8 @@ TEST_F(EnhancedChatViewTest, TheTimelineFollowsTheScreensStateAndGivesWayWhenThe
 TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsIt)
 {
     EnhancedChatView &view = place();
-    view.model().screenState().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    view.model().screenState().setSheetTraceTarget(
+        WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
     test::pumpEvents();
     auto *sheet = view.findChild<WorkTraceSheet *>(QStringLiteral("WorkTraceSheet"));
     ASSERT_TRUE(sheet);
@@ -182,7 +183,8 @@ TEST_F(EnhancedChatViewTest, TheWorkTraceSheetOpensForItsTargetAndClosingClearsI
     EXPECT_EQ(sheet->view()->target().threadId, sessionThread);
     EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
     EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1);
-    view.model().screenState().setSheetTraceTarget(WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
+    view.model().screenState().setSheetTraceTarget(
+        WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-1")});
     test::pumpEvents();
     EXPECT_EQ(view.findChildren<WorkTraceSheet *>().size(), 1) << "the same target keeps its sheet";
 

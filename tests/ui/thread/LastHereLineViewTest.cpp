@@ -95,7 +95,8 @@ TEST_F(LastHereLineViewTest, ASentenceOnlyWithoutASummaryAndOneLineOfSummaryHowe
 
 TEST_F(LastHereLineViewTest, TheSentenceWrapsWhereTheWidthIsTooSmall)
 {
-    LastHereLineView &view = place(lastHereLine(QDateTime(QDate(2024, 3, 7), QTime(9, 0), Qt::UTC), QStringLiteral("Deployed.")), 90);
+    LastHereLineView &view =
+        place(lastHereLine(QDateTime(QDate(2024, 3, 7), QTime(9, 0), Qt::UTC), QStringLiteral("Deployed.")), 90);
     const int line = view.fontMetrics().height();
     EXPECT_EQ(view.sentence(), QStringLiteral("You were last here on March 7, 2024."));
     EXPECT_GT(view.height(), 12 + 2 * line + 4 + line);
@@ -105,10 +106,11 @@ TEST_F(LastHereLineViewTest, FaintTextAtTheLeadingEdgeInBothAppearances)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         SCOPED_TRACE(scheme == ColorScheme::dark ? "dark" : "light");
-        LastHereLineView &view = place(lastHereLine(lastHereNow.addDays(-3), QStringLiteral("The deploy went out.")),
-            320, scheme);
-        const QImage image = test::grabAndSave(host, scheme == ColorScheme::dark ? QStringLiteral("LastHereLineView-dark")
-                                                                                 : QStringLiteral("LastHereLineView-light"));
+        LastHereLineView &view =
+            place(lastHereLine(lastHereNow.addDays(-3), QStringLiteral("The deploy went out.")), 320, scheme);
+        const QImage image = test::grabAndSave(host,
+            scheme == ColorScheme::dark ? QStringLiteral("LastHereLineView-dark")
+                                        : QStringLiteral("LastHereLineView-light"));
         ASSERT_EQ(image.devicePixelRatio(), 1);
         const QColor behind = stoneColor(StoneColor::background, scheme);
         const QColor ink = stoneColor(StoneColor::textTertiary, scheme);

@@ -35,7 +35,10 @@ protected:
 
     MessageComposerModel::Dependencies editorDependencies()
     {
-        return {.appState = *appState, .announcer = announcer, .analytics = analytics, .clock = clock,
+        return {.appState = *appState,
+            .announcer = announcer,
+            .analytics = analytics,
+            .clock = clock,
             .turnRecords = turnRecords};
     }
 

@@ -264,8 +264,8 @@ TEST_F(ThreadBottomBarTest, ASharedThreadShowsItsPeopleInTheComposerAndTheBarRep
     pumpEvents();
     bar->resize(720, bar->sizeHint().height());
     // Both risen into place, as they are a moment after they appear.
-    for (RisingHost *rise : {&bar->findChild<TurnSteeringOverlay *>()->rise(),
-             &bar->findChild<PostCancelSteerPrompt *>()->rise()})
+    for (RisingHost *rise :
+        {&bar->findChild<TurnSteeringOverlay *>()->rise(), &bar->findChild<PostCancelSteerPrompt *>()->rise()})
         rise->animation()->setCurrentTime(rise->animation()->duration());
     pumpEvents();
     const QImage image = grabAndSave(*bar, u8("ThreadBottomBar"));

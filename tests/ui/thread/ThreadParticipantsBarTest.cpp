@@ -60,7 +60,8 @@ protected:
     void showAndLoad(const QString &expected)
     {
         bar->show();
-        ASSERT_TRUE(test::pumpUntil([&] { return barUserIdsOf(*bar, QStringLiteral("thread-participant-chip")) == expected; }));
+        ASSERT_TRUE(
+            test::pumpUntil([&] { return barUserIdsOf(*bar, QStringLiteral("thread-participant-chip")) == expected; }));
         // New chips show and settle on the next pass; a top-level bar does
         // not grow by itself.
         test::pumpEvents();
@@ -77,7 +78,8 @@ TEST_F(ThreadParticipantsBarTest, TheCompactFormDropsTheCaptionPaddingAndBackgro
     lists().always(fake::Reply::json(QJsonArray{participantJson(QStringLiteral("u2"), QStringLiteral("Server name"))}));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         for (const bool compact : {false, true}) {
-            SCOPED_TRACE(testing::Message() << (compact ? "compact" : "full") << (scheme == ColorScheme::dark ? " dark" : " light"));
+            SCOPED_TRACE(testing::Message()
+                << (compact ? "compact" : "full") << (scheme == ColorScheme::dark ? " dark" : " light"));
             auto &shown = makeBar(compact, scheme);
             showAndLoad(QStringLiteral("u2"));
             EXPECT_TRUE(test::unnamedScrollStopsIn(shown).isEmpty()) << "Tab goes to the chips, not to their row";
@@ -100,10 +102,10 @@ TEST_F(ThreadParticipantsBarTest, TheCompactFormDropsTheCaptionPaddingAndBackgro
             // Between the chip and the add button lies the bar's own background.
             const QColor background = stoneColor(StoneColor::background, scheme);
             const QColor half = stoneColor(StoneColor::surface, scheme);
-            const QColor expected = compact ? background
-                                            : QColor::fromRgbF(0.5 * half.redF() + 0.5 * background.redF(),
-                                                0.5 * half.greenF() + 0.5 * background.greenF(),
-                                                0.5 * half.blueF() + 0.5 * background.blueF());
+            const QColor expected = compact
+                ? background
+                : QColor::fromRgbF(0.5 * half.redF() + 0.5 * background.redF(),
+                    0.5 * half.greenF() + 0.5 * background.greenF(), 0.5 * half.blueF() + 0.5 * background.blueF());
             const QPoint gap(chip->mapTo(&shown, chip->rect().topRight()).x() + 40, shown.height() / 2);
             QImage onWindow(image.size(), QImage::Format_ARGB32);
             onWindow.fill(background);
@@ -111,7 +113,8 @@ TEST_F(ThreadParticipantsBarTest, TheCompactFormDropsTheCaptionPaddingAndBackgro
                 QPainter painter(&onWindow);
                 painter.drawImage(0, 0, image);
             }
-            EXPECT_TRUE(test::nearColor(onWindow.pixelColor(gap), expected)) << onWindow.pixelColor(gap).name().toStdString();
+            EXPECT_TRUE(test::nearColor(onWindow.pixelColor(gap), expected))
+                << onWindow.pixelColor(gap).name().toStdString();
             const QPoint inChip = chip->mapTo(&shown, QPoint(4, chip->height() / 2));
             EXPECT_TRUE(test::nearColor(onWindow.pixelColor(inChip), stoneColor(StoneColor::surface, scheme)));
             bar.reset();
@@ -145,9 +148,9 @@ TEST_F(ThreadParticipantsBarTest, TheSheetOffersOnlyOthersNotInTheThreadAndAnAdd
     EXPECT_EQ(roles, (QStringList{QStringLiteral("Admin"), QStringLiteral("Member")}));
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
         appTheme.setScheme(scheme);
-        const QImage image = test::grabAndSave(*sheet, scheme == ColorScheme::dark
-                ? QStringLiteral("ThreadParticipantsAddSheetDark")
-                : QStringLiteral("ThreadParticipantsAddSheetLight"));
+        const QImage image = test::grabAndSave(*sheet,
+            scheme == ColorScheme::dark ? QStringLiteral("ThreadParticipantsAddSheetDark")
+                                        : QStringLiteral("ThreadParticipantsAddSheetLight"));
         const auto *firstRow = sheet->findChild<QWidget *>(QStringLiteral("participants-add-row"));
         const QPoint inRow = firstRow->mapTo(sheet, QPoint(firstRow->width() / 2, 3));
         EXPECT_TRUE(test::nearColor(image.pixelColor(inRow), stoneColor(StoneColor::surface, scheme)));
@@ -175,7 +178,8 @@ TEST_F(ThreadParticipantsBarTest, TheSheetOffersOnlyOthersNotInTheThreadAndAnAdd
 
 TEST_F(ThreadParticipantsBarTest, DoneClosesTheSheetAndNobodyLeftHidesTheButton)
 {
-    lists().always(fake::Reply::json(QJsonArray{participantJson(QStringLiteral("u2")), participantJson(QStringLiteral("U3"))}));
+    lists().always(
+        fake::Reply::json(QJsonArray{participantJson(QStringLiteral("u2")), participantJson(QStringLiteral("U3"))}));
     auto &shown = makeBar(true);
     shown.model().setShowAddSheet(true);
     ASSERT_TRUE(shown.addSheet());

@@ -72,11 +72,11 @@ protected:
                 .isTimelineVisible = [] { return true; },
                 .dismissCurrentError = [] {},
                 .loadConnectedApps = [](QString) -> QCoro::Task<void> { co_return; },
-                .createTasksFromSource = [this](QString threadId, CreateTasksFromSourceRequest request,
-                                             std::optional<QString>) {
-                    taskRequests << threadId + u' ' + request.sourceMessageId.value_or(QString());
-                    return createdTasks(request.tasks.size());
-                },
+                .createTasksFromSource =
+                    [this](QString threadId, CreateTasksFromSourceRequest request, std::optional<QString>) {
+                        taskRequests << threadId + u' ' + request.sourceMessageId.value_or(QString());
+                        return createdTasks(request.tasks.size());
+                    },
                 .openedAt = clock.now(),
             });
         scrolling = std::make_unique<EnhancedChatScrolling>(model);
@@ -89,9 +89,8 @@ protected:
                 .loadRoles = [](QString) -> QCoro::Task<QList<Role>> { co_return {}; },
                 .localStreamStatuses = [this] { return statuses; },
                 .pendingHandoffNavigation = [] { return std::optional<AssetHandoffNavigationIntent>(); },
-                .consumePendingHandoffNavigation = [](QString, QString) {
-                    return std::optional<AssetHandoffNavigationIntent>();
-                },
+                .consumePendingHandoffNavigation =
+                    [](QString, QString) { return std::optional<AssetHandoffNavigationIntent>(); },
             },
             clock);
         view = std::make_unique<ThreadTimeline>(model, *timeline, *scrolling, *jump,
@@ -112,10 +111,7 @@ protected:
     }
 
     // The row's top, in the viewport.
-    int rowTop(const QString &id) const
-    {
-        return view->row(id)->mapTo(view->viewport(), QPoint(0, 0)).y();
-    }
+    int rowTop(const QString &id) const { return view->row(id)->mapTo(view->viewport(), QPoint(0, 0)).y(); }
 
     static QCoro::Task<CreateTasksFromSourceResponse> createdTasks(qint64 count)
     {
@@ -148,7 +144,8 @@ TEST_F(ThreadTimelineTest, OpensAtTheBottomWithOneRowPerEntryAndTheSentinelOnTop
 {
     ThreadTimeline &shownView = shown(openedWithMessages());
 
-    EXPECT_EQ(shownView.shownIds(), QStringList{QStringLiteral("load-more-sentinel-n1")} + messageIds(QStringLiteral("n"), 1, 20));
+    EXPECT_EQ(shownView.shownIds(),
+        QStringList{QStringLiteral("load-more-sentinel-n1")} + messageIds(QStringLiteral("n"), 1, 20));
     EXPECT_EQ(shownView.verticalScrollBar()->value(), shownView.verticalScrollBar()->maximum());
     EXPECT_GT(shownView.verticalScrollBar()->maximum(), 0);
     const QImage image = grabAndSave(shownView, QStringLiteral("ThreadTimeline-bottom"));
@@ -165,7 +162,8 @@ TEST_F(ThreadTimelineTest, OpensAtTheBottomWithOneRowPerEntryAndTheSentinelOnTop
 TEST_F(ThreadTimelineTest, IsANamedTabStopThatPagesWithTheKeyboard)
 {
     ThreadTimeline &shownView = shown(openedWithMessages());
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&shownView)->text(QAccessible::Name), QStringLiteral("Conversation"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&shownView)->text(QAccessible::Name),
+        QStringLiteral("Conversation"));
     const int bottom = shownView.verticalScrollBar()->value();
     QTest::keyClick(&shownView, Qt::Key_PageUp);
     EXPECT_LT(shownView.verticalScrollBar()->value(), bottom);
@@ -238,7 +236,8 @@ TEST_F(ThreadTimelineTest, AStreamedAnswerThatEndsBecomesItsSavedMessageInTheSam
     pumpEvents();
 
     EXPECT_EQ(shownView.row(streamedId), nullptr);
-    EXPECT_EQ(shownView.row(QStringLiteral("message:reply-1")), streamed) << shownView.shownIds().join(u' ').toStdString();
+    EXPECT_EQ(shownView.row(QStringLiteral("message:reply-1")), streamed)
+        << shownView.shownIds().join(u' ').toStdString();
     EXPECT_EQ(streamed->view(), bubble);
     EXPECT_EQ(bubble->findChild<MarkdownTableView *>(), table);
 }
@@ -256,7 +255,8 @@ TEST_F(ThreadTimelineTest, LoadingOlderMessagesKeepsTheOldFirstMessageAtTheTop)
     QTest::mouseClick(sentinel, Qt::LeftButton);
     pumpEvents();
 
-    EXPECT_EQ(shownView.shownIds().mid(1, 21), messageIds(QStringLiteral("o"), 1, 20) + QStringList{QStringLiteral("message:n1")});
+    EXPECT_EQ(shownView.shownIds().mid(1, 21),
+        messageIds(QStringLiteral("o"), 1, 20) + QStringList{QStringLiteral("message:n1")});
     EXPECT_EQ(rowTop(QStringLiteral("message:n1")), 0);
     EXPECT_EQ(model.pages().pendingScrollAnchorId(), std::nullopt);
     grabAndSave(shownView, QStringLiteral("ThreadTimeline-after-older-page"));
@@ -275,7 +275,8 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     ChatViewModel &model = openedWithMessages();
     activeTurns = {runningTurn(sessionTurnB)};
     runTask(model.refreshTimeline(std::nullopt, false));
-    QueuedMessage queued{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Next up"), .attachments = {}}};
+    QueuedMessage queued{.id = QUuid::createUuid(),
+        .content = QueuedMessage::Text{.text = QStringLiteral("Next up"), .attachments = {}}};
     manager->records().setQueuedMessages({{sessionThread, {queued}}});
     sendingRow = true;
     model.attention().setLastHere(ChatViewModel::LastHereLine{.lastVisit = clock.now().addDays(-1)});
@@ -288,7 +289,8 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     bubble->inputs().onReply();
     ASSERT_TRUE(model.composer().replyingTo());
     EXPECT_EQ(model.composer().replyingTo()->id, QStringLiteral("n19"));
-    const QList<CreateTaskDraft> drafts{CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank")}};
+    const QList<CreateTaskDraft> drafts{
+        CreateTaskDraft{.id = QUuid::createUuid(), .title = QStringLiteral("Call bank")}};
     const auto created = runTask(bubble->inputs().onCreateTasks(drafts));
     EXPECT_EQ(created.createdCount, 1);
     EXPECT_EQ(taskRequests, QStringList{sessionThread + QStringLiteral(" n19")});
@@ -338,7 +340,8 @@ TEST_F(ThreadTimelineTest, RowsCarryTheirInputsAndActions)
     EXPECT_EQ(shownView.verticalScrollBar()->value(), shownView.verticalScrollBar()->maximum());
     grabAndSave(shownView, QStringLiteral("ThreadTimeline-rows"));
 
-    QTest::mouseClick(queuedBubble->findChild<QAbstractButton *>(QStringLiteral("queued-message-edit")), Qt::LeftButton);
+    QTest::mouseClick(queuedBubble->findChild<QAbstractButton *>(QStringLiteral("queued-message-edit")),
+        Qt::LeftButton);
     pumpEvents();
     EXPECT_EQ(shownView.row(queued.id.toString(QUuid::WithoutBraces)), nullptr);
 }
@@ -373,7 +376,8 @@ TEST_F(ThreadTimelineTest, RecordAndArtifactEntriesGetTheirViewsMadeAnewOnlyWhen
     record.device = QStringLiteral("your computer");
     wireEntryView(recordRow, ChatTimelineEntry{record}, wiring);
     ASSERT_NE(recordRow.view(), line);
-    EXPECT_EQ(qobject_cast<ApprovalRecordLine *>(recordRow.view())->viewModel().device, QStringLiteral("your computer"));
+    EXPECT_EQ(qobject_cast<ApprovalRecordLine *>(recordRow.view())->viewModel().device,
+        QStringLiteral("your computer"));
 
     ThreadTimelineRow artifactRow(QStringLiteral("artifact:pr-1"), clock);
     const ArtifactCardViewModel pullRequest = ArtifactCardViewModel::make(QStringLiteral("pr-1"), std::nullopt,
@@ -398,9 +402,11 @@ TEST_F(ThreadTimelineTest, AnOldAssetStartsCollapsedAndATapShowsItsCard)
 {
     test::AssetCardTestServices &assetFixture = bubbleServices.assetDoubles;
     scripts.loadThreadEvents = [this](QString, qint64) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
-        const QString payloadText = QStringLiteral(R"({"asset_id":"%1","asset_type":"design_mockup","asset_title":"Board"})")
-                                        .arg(test::testAssetId);
-        ThreadsAPI::ThreadEvent event = threadEvent({.id = 7, .sequence = 7, .type = "asset.created", .eventId = "ev-asset"});
+        const QString payloadText =
+            QStringLiteral(R"({"asset_id":"%1","asset_type":"design_mockup","asset_title":"Board"})")
+                .arg(test::testAssetId);
+        ThreadsAPI::ThreadEvent event =
+            threadEvent({.id = 7, .sequence = 7, .type = "asset.created", .eventId = "ev-asset"});
         event.payload = payload(payloadText.toUtf8().constData());
         event.threadId = sessionThread;
         event.createdAt = clock.now().addSecs(-2 * 3600);

@@ -26,8 +26,7 @@ TEST(TimelineVisibilityRelay, RenderingsNoteOnlyChangesAndReportsAlwaysNote)
         {"a changed rendering notes the new value",
             {{false, false, {}}, {true, false, {true}}, {false, false, {false}}}},
         {"a report notes the value even before any rendering", {{false, true, {false}}, {false, false, {}}}},
-        {"a report does not count as a rendering",
-            {{false, false, {}}, {true, true, {true}}, {true, false, {true}}}},
+        {"a report does not count as a rendering", {{false, false, {}}, {true, true, {true}}, {true, false, {true}}}},
     };
     for (const Case &c : cases) {
         bool visible = false;

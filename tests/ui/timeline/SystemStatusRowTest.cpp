@@ -91,8 +91,8 @@ protected:
         host.setAutoFillBackground(true);
         auto *row = new SystemStatusRow(&host);
         row->setInputs(status, std::move(onDismiss));
-        row->setGeometry(0, 0, width, row->heightForWidth(width) > 0 ? row->heightForWidth(width)
-                                                                     : row->sizeHint().height());
+        row->setGeometry(0, 0, width,
+            row->heightForWidth(width) > 0 ? row->heightForWidth(width) : row->sizeHint().height());
         host.resize(row->size());
         row->show();
         host.show();

@@ -37,7 +37,8 @@ TEST(TurnStatusLineAnnouncements, AnUpdateIsAnnouncedOnceUntilAnotherReplacesIt)
     };
     for (const auto &step : steps) {
         line.update = step.update;
-        EXPECT_EQ(announcements.viewModelChanged(line), step.spoken) << step.update.value_or(QStringLiteral("-")).toStdString();
+        EXPECT_EQ(announcements.viewModelChanged(line), step.spoken)
+            << step.update.value_or(QStringLiteral("-")).toStdString();
     }
 }
 

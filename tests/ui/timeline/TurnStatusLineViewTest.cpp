@@ -40,7 +40,8 @@ protected:
         bool settings = true, int width = 560)
     {
         host.setAutoFillBackground(true);
-        view = new TurnStatusLineView(clock, announcer, [] { return 0.0; }, &host);
+        view = new TurnStatusLineView(
+            clock, announcer, [] { return 0.0; }, &host);
         set(line, details, stop, settings);
         view->show();
         host.show();

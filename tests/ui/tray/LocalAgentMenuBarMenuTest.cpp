@@ -23,7 +23,8 @@ class LocalAgentMenuBarMenuTest : public ::testing::Test
 protected:
     LocalAgentMenuBarMenu::Actions recordingActions()
     {
-        return {.openWindow = [this] { ++windowsOpened; }, .quit = [this] { ++quits; },
+        return {.openWindow = [this] { ++windowsOpened; },
+            .quit = [this] { ++quits; },
             .askOmbry = [this](const QUrl &link) { askedOmbry.append(link.toString()); }};
     }
 
@@ -80,9 +81,10 @@ TEST_F(LocalAgentMenuBarMenuTest, AskOmbryItemsOpenTheirNewThreadLinksInOrder)
         EXPECT_FALSE(action->icon().isNull()) << item;
         action->trigger();
     }
-    EXPECT_EQ(askedOmbry, (QStringList{QStringLiteral("quorell://ombry/new-thread?action=text"),
-                              QStringLiteral("quorell://ombry/new-thread?action=photo"),
-                              QStringLiteral("quorell://ombry/new-thread?action=camera")}));
+    EXPECT_EQ(askedOmbry,
+        (QStringList{QStringLiteral("quorell://ombry/new-thread?action=text"),
+            QStringLiteral("quorell://ombry/new-thread?action=photo"),
+            QStringLiteral("quorell://ombry/new-thread?action=camera")}));
     EXPECT_EQ(windowsOpened + quits, 0);
 }
 
@@ -147,7 +149,8 @@ TEST_F(LocalAgentMenuBarMenuTest, OpenTakesTheFirstVisibleMainWindowInOrder)
 
     menu.openMainWindow();
     EXPECT_EQ(windowsOpened, 0);
-    EXPECT_TRUE(second.windowHandle()->windowStates().testFlag(Qt::WindowMinimized)) << "only the first is brought back";
+    EXPECT_TRUE(second.windowHandle()->windowStates().testFlag(Qt::WindowMinimized))
+        << "only the first is brought back";
     EXPECT_FALSE(closed.isVisible());
 }
 
@@ -162,7 +165,8 @@ TEST_F(LocalAgentMenuBarMenuTest, OpenOpensANewMainWindowWhenNoneCanComeBack)
 
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
-    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menuActionNamed(menu, QStringLiteral("Open Quorell"))).center());
+    QTest::mouseClick(&menu, Qt::LeftButton, {},
+        menu.actionGeometry(menuActionNamed(menu, QStringLiteral("Open Quorell"))).center());
     EXPECT_EQ(windowsOpened, 1) << "panels and closed windows are skipped";
     EXPECT_FALSE(closed.isVisible());
     EXPECT_EQ(quits, 0);

@@ -45,7 +45,8 @@ protected:
     {
         m_icon.reset();
         m_icon = std::make_unique<LocalAgentTrayIcon>(m_agent, m_badge,
-            LocalAgentMenuBarMenu::Actions{.openWindow = [this] { ++m_windowsOpened; }, .quit = [this] { ++m_quits; },
+            LocalAgentMenuBarMenu::Actions{.openWindow = [this] { ++m_windowsOpened; },
+                .quit = [this] { ++m_quits; },
                 .askOmbry = [](const QUrl &) {}},
             LocalAgentTrayIcon::Desktop{.bus = m_connection, .placesMenus = placesMenus});
         return *m_icon;
@@ -81,13 +82,16 @@ TEST_F(LocalAgentTrayIconTest, ItIsInATrayThatStartsLaterWhileLocalToolsAreOnAnd
     m_agent.set(LocalAgentServiceStatus::connected, true);
     EXPECT_EQ(tray->toolTip().text, QStringLiteral("Local tools: Connected"));
     EXPECT_EQ(tray->menuItems().value(0).properties.value(QStringLiteral("label")).toString(),
-        QStringLiteral("Local tools: Connected")) << "the menu's first line follows too";
+        QStringLiteral("Local tools: Connected"))
+        << "the menu's first line follows too";
     EXPECT_TRUE(tray->property(QStringLiteral("ItemIsMenu")).toBool()) << "a click opens the menu";
     // The app's icon at each of its sizes, ARGB with the most significant
     // byte first.
-    const auto images = qdbus_cast<QList<StatusNotifierImage>>(tray->property(QStringLiteral("IconPixmap")).value<QDBusArgument>());
+    const auto images =
+        qdbus_cast<QList<StatusNotifierImage>>(tray->property(QStringLiteral("IconPixmap")).value<QDBusArgument>());
     ASSERT_EQ(images.size(), appIcon().availableSizes().size());
-    const QImage drawn = appIcon().pixmap(QSize(images[0].width, images[0].height)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn =
+        appIcon().pixmap(QSize(images[0].width, images[0].height)).toImage().convertToFormat(QImage::Format_ARGB32);
     const QRgb middle = drawn.pixel(drawn.width() / 2, drawn.height() / 2);
     const qsizetype at = (qsizetype(drawn.height() / 2) * drawn.width() + drawn.width() / 2) * 4;
     const char argb[] = {char(qAlpha(middle)), char(qRed(middle)), char(qGreen(middle)), char(qBlue(middle))};
@@ -135,9 +139,11 @@ TEST_F(LocalAgentTrayIconTest, TheMenuTheTrayShowsReadsAsTheMenuAndActs)
         (QStringList{QStringLiteral("Local tools: Connected (text)"), QStringLiteral("---"),
             QStringLiteral("Ask Ombry (text)"), QStringLiteral("What's on your mind? (text)"),
             QStringLiteral("Chat (icon)"), QStringLiteral("Photos (icon)"), QStringLiteral("Scan (icon)"),
-            QStringLiteral("---"), QStringLiteral("Open Quorell"), QStringLiteral("---"), QStringLiteral("Quit Quorell")}));
+            QStringLiteral("---"), QStringLiteral("Open Quorell"), QStringLiteral("---"),
+            QStringLiteral("Quit Quorell")}));
     const QString dumped = tray->dumpedMenu();
-    EXPECT_TRUE(dumped.contains(QStringLiteral("Open Quorell"))) << "as a stock menu reader reads it: " << dumped.toStdString();
+    EXPECT_TRUE(dumped.contains(QStringLiteral("Open Quorell")))
+        << "as a stock menu reader reads it: " << dumped.toStdString();
     EXPECT_TRUE(dumped.contains(QStringLiteral("Local tools: Connected"))) << dumped.toStdString();
 
     ASSERT_TRUE(tray->click(QStringLiteral("Local tools: Connected")));

@@ -38,15 +38,20 @@ protected:
         window.resize(700, 500);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        sheet = new CreateWyrleSheet({
-            .analytics = analytics.service(),
-            .accountContext = [] { return std::optional(WorkspaceAccountMutationContext{.firebaseUserID = u8("uid-1")}); },
-            .isContextCurrent = [](const WorkspaceAccountMutationContext &) { return true; },
-            .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext) {
-                return creations.take(creation.name + u'|' + creation.iconSymbol + u'|' + creation.iconTint, {});
+        sheet = new CreateWyrleSheet(
+            {
+                .analytics = analytics.service(),
+                .accountContext =
+                    [] { return std::optional(WorkspaceAccountMutationContext{.firebaseUserID = u8("uid-1")}); },
+                .isContextCurrent = [](const WorkspaceAccountMutationContext &) { return true; },
+                .createWyrle =
+                    [this](WyrleService::Creation creation, WorkspaceAccountMutationContext) {
+                        return creations.take(creation.name + u'|' + creation.iconSymbol + u'|' + creation.iconTint,
+                            {});
+                    },
+                .onCreated = [this](const Wyrle &wyrle) { created.append(wyrle.id); },
             },
-            .onCreated = [this](const Wyrle &wyrle) { created.append(wyrle.id); },
-        }, {Wyrle{.id = u8("home"), .iconSymbol = u8("house")}}, &window);
+            {Wyrle{.id = u8("home"), .iconSymbol = u8("house")}}, &window);
         sheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
     }

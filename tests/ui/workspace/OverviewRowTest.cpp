@@ -45,7 +45,9 @@ TEST(OverviewRow, ATitleTooLongForItsLineEndsInAnEllipsisWithTheWholeTitleInTheT
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         auto *row = new OverviewRow(clock,
-            OverviewRowContent{.title = c.title, .trailing = QStringLiteral("2 Mar 2025"), .detail = QStringLiteral("Unread")},
+            OverviewRowContent{.title = c.title,
+                .trailing = QStringLiteral("2 Mar 2025"),
+                .detail = QStringLiteral("Unread")},
             &window);
         layout->addWidget(row);
         window.resize(240, 80);
@@ -71,12 +73,14 @@ TEST(OverviewRow, AScreenReaderHearsWhatTheRowShowsBesideItsTitle)
         QString description;
     } cases[] = {
         {"away outcome",
-            {.title = QStringLiteral("Morning digest"), .detail = QStringLiteral("Ran and wrote to Weekly planning \u00b7 3 Mar 2025")},
+            {.title = QStringLiteral("Morning digest"),
+                .detail = QStringLiteral("Ran and wrote to Weekly planning \u00b7 3 Mar 2025")},
             QStringLiteral("Ran and wrote to Weekly planning \u00b7 3 Mar 2025")},
         {"skipped", {.title = QStringLiteral("Friday notes review"), .detail = QStringLiteral("Skipped")},
             QStringLiteral("Skipped")},
         {"day and caption",
-            {.title = QStringLiteral("Reading list"), .trailing = QStringLiteral("08:34"),
+            {.title = QStringLiteral("Reading list"),
+                .trailing = QStringLiteral("08:34"),
                 .detailActivity = ConversationActivity::unsent()},
             QStringLiteral("08:34, ") + ConversationActivity::unsent().label()},
         {"title alone", {.title = QStringLiteral("Weekly planning")}, QString()},

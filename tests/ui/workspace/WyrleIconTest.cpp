@@ -41,7 +41,9 @@ TEST(WyrleIcon, DrawsThePictureTheSymbolDiscOrThePlaceholder)
     const WyrleAvatarSource source{
         .clock = clock,
         .account = account,
-        .fetch = [](QString, QString, QString, CancellationToken) -> QCoro::Task<QByteArray> { co_return QByteArray(); },
+        .fetch = [](QString, QString, QString, CancellationToken) -> QCoro::Task<QByteArray> {
+            co_return QByteArray();
+        },
         .readCached = [&](const QString &, const QString &) { return std::optional(redBytes); },
         .storeCached = [](const QByteArray &, const QString &, const QString &) {},
     };
@@ -68,7 +70,8 @@ TEST(WyrleIcon, DrawsThePictureTheSymbolDiscOrThePlaceholder)
     const QColor warm = iconTintColors(IconTint::warm).fill.resolved(ColorScheme::light);
     EXPECT_TRUE(test::nearColor(rimColor(image, 1), warm, 6)) << "no tint: warm";
     EXPECT_TRUE(test::nearColor(rimColor(image, 2), warm, 6)) << "an unknown tint: warm";
-    EXPECT_TRUE(test::nearColor(rimColor(image, 3), iconTintColors(IconTint::pine).fill.resolved(ColorScheme::light), 6));
+    EXPECT_TRUE(
+        test::nearColor(rimColor(image, 3), iconTintColors(IconTint::pine).fill.resolved(ColorScheme::light), 6));
     EXPECT_TRUE(test::nearColor(rimColor(image, 4), QColor(Qt::red), 6)) << "the picture wins over the tint";
     const int pictureLeft = 4 * (kIconTestSide + 8);
     EXPECT_FALSE(test::nearColor(image.pixelColor(pictureLeft, 0), QColor(Qt::red), 40)) << "clipped to a circle";

@@ -110,11 +110,12 @@ protected:
                 .horizontalSizeClass = sizeClass},
             std::move(inputs),
             WyrleOverviewView::Callbacks{
-                .onOpenThread = [this](const Thread &thread) {
-                    opened << thread.id;
-                    if (onOpened)
-                        onOpened();
-                },
+                .onOpenThread =
+                    [this](const Thread &thread) {
+                        opened << thread.id;
+                        if (onOpened)
+                            onOpened();
+                    },
                 .onCopyMarkdown = [this](const Thread &thread) { copied << thread.id; },
                 .canCopyMarkdown = {},
                 .onOpenTasks = [this] { ++tasksOpened; },
@@ -163,8 +164,7 @@ protected:
 
     void clickThroughWindow(QWidget &widget)
     {
-        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {},
-            widget.mapTo(view.get(), widget.rect().center()));
+        QTest::mouseClick(view->windowHandle(), Qt::LeftButton, {}, widget.mapTo(view.get(), widget.rect().center()));
     }
 
     // A painted thread row of the page, by the title it shows.
@@ -300,8 +300,8 @@ TEST_F(WyrleOverviewViewTest, TheRowsChangeInPlaceAndTheWidgetsDoNotGrowWithTheT
     before.list->setCurrentIndex(before.list->rows().index(before.row));
     const qsizetype widgets = shown.findChildren<QWidget *>().size();
 
-    shown.setInputs(inputs({overviewViewThread(QStringLiteral("t3"), QStringLiteral("Reading list"), clock.now()),
-        packing, budget}));
+    shown.setInputs(inputs(
+        {overviewViewThread(QStringLiteral("t3"), QStringLiteral("Reading list"), clock.now()), packing, budget}));
     const ShownRow after = rowShowing(QStringLiteral("Trip budget"));
     ASSERT_TRUE(after && rowShowing(QStringLiteral("Reading list")));
     EXPECT_EQ(QApplication::focusWidget(), before.list);
@@ -315,7 +315,8 @@ TEST_F(WyrleOverviewViewTest, TheRowsChangeInPlaceAndTheWidgetsDoNotGrowWithTheT
 
     // So do the agents, which reach the new thread's composer.
     WyrleOverviewModel::Inputs withAgents = shown.model().inputs();
-    withAgents.roles = {Role{.id = QStringLiteral("r1"), .wyrleId = withAgents.wyrle.id, .name = QStringLiteral("Scout")}};
+    withAgents.roles = {
+        Role{.id = QStringLiteral("r1"), .wyrleId = withAgents.wyrle.id, .name = QStringLiteral("Scout")}};
     shown.setInputs(withAgents);
     const auto *composer = shown.findChild<NewThreadComposer *>();
     ASSERT_TRUE(composer);
@@ -425,11 +426,16 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     reply.lastMessageAt = at.toString(Qt::ISODate);
     awayReplies = {reply};
     const auto run = [&](const QString &id, const QString &title, const QString &status, std::optional<QString> skip) {
-        return AutomationRun{.taskId = id, .taskTitle = title, .status = status, .time = at.addSecs(-60).toString(Qt::ISODate),
+        return AutomationRun{.taskId = id,
+            .taskTitle = title,
+            .status = status,
+            .time = at.addSecs(-60).toString(Qt::ISODate),
             .skipReason = std::move(skip)};
     };
-    awayRuns = {run(QStringLiteral("sweep"), QStringLiteral("Inbox sweep"), QStringLiteral("skipped"), QStringLiteral("grant_expired")),
-        run(QStringLiteral("notes"), QStringLiteral("Friday notes"), QStringLiteral("skipped"), QStringLiteral("paused")),
+    awayRuns = {run(QStringLiteral("sweep"), QStringLiteral("Inbox sweep"), QStringLiteral("skipped"),
+                    QStringLiteral("grant_expired")),
+        run(QStringLiteral("notes"), QStringLiteral("Friday notes"), QStringLiteral("skipped"),
+            QStringLiteral("paused")),
         run(QStringLiteral("bills"), QStringLiteral("Invoice reminders"), QStringLiteral("failed"), std::nullopt)};
     showView(inputs(threads));
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("While you were away")) != nullptr; }));
@@ -438,7 +444,8 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     const auto *failedRow = view->findChild<OverviewRow *>(QStringLiteral("overview-away-run-bills"));
     ASSERT_TRUE(failedRow);
     EXPECT_TRUE(failedRow->content().showsTriangle);
-    EXPECT_EQ(failedRow->content().detailActivity, ConversationActivity::broken(QStringLiteral("Stopped on a problem")));
+    EXPECT_EQ(failedRow->content().detailActivity,
+        ConversationActivity::broken(QStringLiteral("Stopped on a problem")));
     EXPECT_TRUE(labelShowing(QStringLiteral("Waiting for you: its 30 days ran out")));
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("1 open task")) != nullptr; }));
     // Laid out, as a person sees the page before pressing.
@@ -463,7 +470,8 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     };
     ASSERT_TRUE(renewButton());
     clickThroughWindow(*renewButton());
-    ASSERT_TRUE(test::pumpUntil([&] { return renewals.calls.size() == 1 && renewButton() && !renewButton()->isEnabled(); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return renewals.calls.size() == 1 && renewButton() && !renewButton()->isEnabled(); }));
     renewals.calls[0].reply.fail(std::make_exception_ptr(std::runtime_error("refused")));
     ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("Couldn't renew. Try again.")) != nullptr; }));
     ASSERT_TRUE(renewButton());
@@ -475,8 +483,8 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
     renewals.calls[1].reply.finish();
     ASSERT_TRUE(test::pumpUntil([&] { return renewButton() == nullptr; }));
     EXPECT_FALSE(labelShowing(QStringLiteral("Couldn't renew. Try again.")));
-    EXPECT_EQ(announcer.texts(), (QStringList{QStringLiteral("Couldn't renew Inbox sweep. Try again."),
-                                     QStringLiteral("Renewed Inbox sweep")}));
+    EXPECT_EQ(announcer.texts(),
+        (QStringList{QStringLiteral("Couldn't renew Inbox sweep. Try again."), QStringLiteral("Renewed Inbox sweep")}));
 
     // A skipped run shows its automation's detail until "Done".
     QAbstractButton *skipped = nullptr;
@@ -505,7 +513,8 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
 
     view.reset();
     showView(inputs(threads), ColorScheme::dark);
-    ASSERT_TRUE(test::pumpUntil([&] { return labelShowing(QStringLiteral("Waiting for you: its 30 days ran out")) != nullptr; }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return labelShowing(QStringLiteral("Waiting for you: its 30 days ran out")) != nullptr; }));
     test::saveGrab(*view, QStringLiteral("wyrle-overview-away-dark"));
 }
 
@@ -514,9 +523,10 @@ TEST_F(WyrleOverviewViewTest, TheAwaySectionActsFromItsRows)
 // narrow sides.
 TEST_F(WyrleOverviewViewTest, TheNarrowLayoutStandsTheTasksBetweenTheOpenAndEarlierThreads)
 {
-    const QList<Thread> threads{
-        overviewViewThread(QStringLiteral("t1"), QStringLiteral("Launch checklist"), clock.now().addSecs(-600)),
-        overviewViewThread(QStringLiteral("t2"), QStringLiteral("Weekly planning for the offsite"), clock.now().addDays(-2))};
+    const QList<Thread> threads{overviewViewThread(QStringLiteral("t1"), QStringLiteral("Launch checklist"),
+                                    clock.now().addSecs(-600)),
+        overviewViewThread(QStringLiteral("t2"), QStringLiteral("Weekly planning for the offsite"),
+            clock.now().addDays(-2))};
     // A draft keeps a thread open.
     drafts = {QStringLiteral("t1")};
     const WyrleOverviewModel::Inputs in = inputs(threads);
@@ -640,12 +650,14 @@ TEST_F(WyrleOverviewViewTest, ARowsMenuOffersTheOwnersActionsInOrder)
     ASSERT_TRUE(row);
     clickThroughWindow(row, Qt::RightButton);
     QMenu *menu = nullptr;
-    ASSERT_TRUE(test::pumpUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }));
     QStringList items;
     for (const QAction *action : menu->actions())
         items << action->text() + (action->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-    EXPECT_EQ(items, (QStringList{QStringLiteral("Copy Thread as Markdown (disabled)"), QStringLiteral("Rename…"),
-                         QStringLiteral("Archive"), QStringLiteral("Delete")}))
+    EXPECT_EQ(items,
+        (QStringList{QStringLiteral("Copy Thread as Markdown (disabled)"), QStringLiteral("Rename…"),
+            QStringLiteral("Archive"), QStringLiteral("Delete")}))
         << "without canCopyMarkdown the copy is offered disabled";
     menu->actions().at(2)->trigger();
     EXPECT_EQ(archived, QStringList{QStringLiteral("t1")});
@@ -655,7 +667,8 @@ TEST_F(WyrleOverviewViewTest, ARowsMenuOffersTheOwnersActionsInOrder)
 TEST_F(WyrleOverviewViewTest, DeletingFromARowAsksFirstAndHandsTheTargetOn)
 {
     openTasks = 0;
-    WyrleOverviewView &page = showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now())}));
+    WyrleOverviewView &page =
+        showView(inputs({overviewViewThread(QStringLiteral("t1"), QStringLiteral("Plans"), clock.now())}));
     page.model().beginDelete(*page.model().earlier().at(0).thread);
     QDialog *confirmation = nullptr;
     ASSERT_TRUE(test::pumpUntil([&] {

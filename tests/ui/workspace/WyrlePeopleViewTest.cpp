@@ -50,18 +50,23 @@ protected:
     test::DeferredCalls<WyrleInvite> sends;
     test::DeferredCalls<void> revokes;
     WyrlePeopleView view{{
-        .members = [this](QString, bool, CancellationToken token) { return memberCalls.take({}, std::move(token)); },
-        .invites = [this](QString, bool, CancellationToken token) { return inviteCalls.take({}, std::move(token)); },
-        .sendInvite = [this](QString, QString email, QString role, CancellationToken token) {
-            return sends.take(email + u'|' + role, std::move(token));
-        },
-        .revokeInvite = [this](QString, QString inviteId, CancellationToken token) {
-            return revokes.take(inviteId, std::move(token));
-        },
-        .analytics = analytics.service(),
-        .notifications = bus,
-        .devSlot = 3,
-    }, Wyrle{.id = u8("w1"), .name = u8("Studio")}};
+                             .members = [this](QString, bool,
+                                            CancellationToken token) { return memberCalls.take({}, std::move(token)); },
+                             .invites = [this](QString, bool,
+                                            CancellationToken token) { return inviteCalls.take({}, std::move(token)); },
+                             .sendInvite =
+                                 [this](QString, QString email, QString role, CancellationToken token) {
+                                     return sends.take(email + u'|' + role, std::move(token));
+                                 },
+                             .revokeInvite =
+                                 [this](QString, QString inviteId, CancellationToken token) {
+                                     return revokes.take(inviteId, std::move(token));
+                                 },
+                             .analytics = analytics.service(),
+                             .notifications = bus,
+                             .devSlot = 3,
+                         },
+        Wyrle{.id = u8("w1"), .name = u8("Studio")}};
 };
 
 TEST_F(WyrlePeopleViewTest, ListsMembersAndPendingInvitesAndSendsFromTheForm)
@@ -74,7 +79,10 @@ TEST_F(WyrlePeopleViewTest, ListsMembersAndPendingInvitesAndSendsFromTheForm)
 
     memberCalls.calls.last().reply.finish({
         WyrleMember{.userId = u8("u1"), .role = u8("OWNER"), .email = u8("ada@example.com"), .name = u8("Ada")},
-        WyrleMember{.userId = u8("u2"), .role = u8("member"), .email = u8("bo@example.com"), .name = u8("bo@example.com")},
+        WyrleMember{.userId = u8("u2"),
+            .role = u8("member"),
+            .email = u8("bo@example.com"),
+            .name = u8("bo@example.com")},
         WyrleMember{.userId = u8("u3"), .role = u8("")},
     });
     inviteCalls.calls.last().reply.finish({
@@ -87,7 +95,8 @@ TEST_F(WyrlePeopleViewTest, ListsMembersAndPendingInvitesAndSendsFromTheForm)
     for (const char *expected : {"Ada", "ada@example.com", "Owner", "Member", "cy@example.com", "Role: Admin"})
         EXPECT_TRUE(texts.contains(u8(expected))) << expected;
     EXPECT_EQ(texts.count(u8("Member")), 3) << "two members' roles and the name of the one with neither";
-    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const QString &text) { return text.startsWith(u8("In dev slot 3")); }));
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+        [](const QString &text) { return text.startsWith(u8("In dev slot 3")); }));
     EXPECT_FALSE(buttonNamed(u8("Send invite"))->isEnabled());
     test::grabAndSave(view, QStringLiteral("WyrlePeopleListed"));
 

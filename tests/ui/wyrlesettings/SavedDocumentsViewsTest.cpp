@@ -55,8 +55,8 @@ TEST_F(SavedDocumentsViewsTest, RemovingADocumentAsksThenRemovesIt)
     gone.editable = true;
     auto *form = new SettingsForm(&window);
     QStringList removed;
-    auto *section = new SavedDocumentsSection(u8("w1"), {document(u8("d1")), gone},
-        [&removed](const SavedDocument &d) { removed << d.id; }, services());
+    auto *section = new SavedDocumentsSection(
+        u8("w1"), {document(u8("d1")), gone}, [&removed](const SavedDocument &d) { removed << d.id; }, services());
     form->addPart(section);
     column->addWidget(form);
     pumpEvents();
@@ -88,14 +88,16 @@ TEST_F(SavedDocumentsViewsTest, TheSavePagePreviewsAgainForTheInnerPagesAndSaves
         const bool inner = QJsonDocument::fromJson(request.body)[u8("include_subpages")].toBool();
         return fake::Reply::json(previewJson(u8("Launch plan"), inner ? 3 : 1, true));
     });
-    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/saved-documents").always(fake::Reply::json(QJsonObject{
-        {u8("id"), u8("d9")}, {u8("provider"), u8("notion")}, {u8("external_id"), u8("p1")}, {u8("title"), u8("Launch plan")},
-        {u8("saved_by"), u8("Ada")}, {u8("source_modified_at"), u8("2026-01-04T10:00:00Z")},
-        {u8("saved_at"), u8("2026-01-05T12:00:00Z")}, {u8("memories"), 3}, {u8("state"), u8("current")},
-        {u8("include_subpages"), true}, {u8("editable"), true}}));
+    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/saved-documents")
+        .always(fake::Reply::json(QJsonObject{{u8("id"), u8("d9")}, {u8("provider"), u8("notion")},
+            {u8("external_id"), u8("p1")}, {u8("title"), u8("Launch plan")}, {u8("saved_by"), u8("Ada")},
+            {u8("source_modified_at"), u8("2026-01-04T10:00:00Z")}, {u8("saved_at"), u8("2026-01-05T12:00:00Z")},
+            {u8("memories"), 3}, {u8("state"), u8("current")}, {u8("include_subpages"), true},
+            {u8("editable"), true}}));
     int dismissed = 0;
-    auto *page = new SaveToMemoryView(u8("w1"), SavedDocumentSource{.provider = u8("notion"), .id = u8("p1"), .name = u8("Launch plan")},
-        services(), [&dismissed] { ++dismissed; });
+    auto *page = new SaveToMemoryView(u8("w1"),
+        SavedDocumentSource{.provider = u8("notion"), .id = u8("p1"), .name = u8("Launch plan")}, services(),
+        [&dismissed] { ++dismissed; });
     column->addWidget(page);
     auto *save = page->findChild<QPushButton *>(u8("save-to-memory-save"));
     ASSERT_TRUE(save);

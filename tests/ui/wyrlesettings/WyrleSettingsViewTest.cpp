@@ -134,7 +134,8 @@ TEST_F(WyrleSettingsViewTest, ShowsTheFourSectionsAndTheDefaultWyrleHasNoDelete)
     failSaves = true;
     test::clickThroughWindow(*named(u8("wyrle-settings-notification-privacy")));
     ASSERT_TRUE(test::pumpUntil([&] { return !view->model().isSavingNotificationPrivacy(); }));
-    EXPECT_FALSE(named<QCheckBox>(u8("wyrle-settings-notification-privacy"))->isChecked()) << "the refusal puts it back";
+    EXPECT_FALSE(named<QCheckBox>(u8("wyrle-settings-notification-privacy"))->isChecked())
+        << "the refusal puts it back";
     EXPECT_TRUE(footers().contains(u8("Couldn't save the wyrle's settings. Try again.")))
         << "the default wyrle's errors show at the bottom too";
 }
@@ -211,7 +212,8 @@ TEST_F(WyrleSettingsViewTest, APhotoIsCroppedOnTheSheetAndShownInTheIcon)
 
 TEST_F(WyrleSettingsViewTest, JunkBytesOpenASheetThatCannotUseThem)
 {
-    ImageCropView crop(QByteArray("not a picture"), [](const QByteArray &) { FAIL() << "no crop of junk"; }, [] {});
+    ImageCropView crop(
+        QByteArray("not a picture"), [](const QByteArray &) { FAIL() << "no crop of junk"; }, [] {});
     crop.resize(600, 650);
     crop.show();
     test::pumpEvents();

@@ -37,8 +37,11 @@ QJsonObject acceptedInviteJson(const QString &id, const QString &wyrleId)
 
 ActivityWyrleInvite activityInvite(const QString &id)
 {
-    return ActivityWyrleInvite{.id = id, .wyrleId = QStringLiteral("w-") + id, .wyrleName = QStringLiteral("Garden"),
-        .role = QStringLiteral("member"), .expiresAt = QStringLiteral("2026-02-01T00:00:00Z"),
+    return ActivityWyrleInvite{.id = id,
+        .wyrleId = QStringLiteral("w-") + id,
+        .wyrleName = QStringLiteral("Garden"),
+        .role = QStringLiteral("member"),
+        .expiresAt = QStringLiteral("2026-02-01T00:00:00Z"),
         .token = QStringLiteral("token-") + id};
 }
 
@@ -75,39 +78,43 @@ protected:
     ActivityAnswers::Dependencies dependencies()
     {
         return ActivityAnswers::Dependencies{
-            .updateState = [this](const ActivityAnswers::StateChange &change) {
-                if (pageGone)
-                    return;
-                const ActivityPageState before = state;
-                change(state);
-                stateChanges += state == before ? 0 : 1;
-            },
-            .answer = [this](AlongsideApproval approval, bool approve) {
-                sent << approval.id + (approve ? QStringLiteral(" approve") : QStringLiteral(" deny"));
-                return pendingAnswer.wait();
-            },
-            .answerAction = [this](AlongsideApproval approval, ApprovalCardAction action) {
-                sent << approval.id + u' ' + action.choice;
-                return pendingAnswer.wait();
-            },
+            .updateState =
+                [this](const ActivityAnswers::StateChange &change) {
+                    if (pageGone)
+                        return;
+                    const ActivityPageState before = state;
+                    change(state);
+                    stateChanges += state == before ? 0 : 1;
+                },
+            .answer =
+                [this](AlongsideApproval approval, bool approve) {
+                    sent << approval.id + (approve ? QStringLiteral(" approve") : QStringLiteral(" deny"));
+                    return pendingAnswer.wait();
+                },
+            .answerAction =
+                [this](AlongsideApproval approval, ApprovalCardAction action) {
+                    sent << approval.id + u' ' + action.choice;
+                    return pendingAnswer.wait();
+                },
             .reload = [this]() -> QCoro::Task<void> {
                 ++reloads;
                 co_return;
             },
             .acceptInvite = [this](QString token) { return collaboration->acceptInvite(std::move(token)); },
-            .openJoinedWyrle = [this](WyrleInvite invite, std::function<void(const QString &)> onOpened)
-                -> QCoro::Task<void> {
+            .openJoinedWyrle = [this](WyrleInvite invite,
+                                   std::function<void(const QString &)> onOpened) -> QCoro::Task<void> {
                 joined << invite.wyrleId;
                 if (holdOpen)
                     co_await pendingOpen.wait();
                 if (openFails)
-                    throw WyrleInviteAcceptFlow::NavigationError(
-                        WyrleInviteAcceptFlow::AcceptedWyrleMissing{.wyrleId = invite.wyrleId});
+                    throw WyrleInviteAcceptFlow::NavigationError(WyrleInviteAcceptFlow::AcceptedWyrleMissing{
+                        .wyrleId = invite.wyrleId});
                 onOpened(invite.wyrleId);
             },
-            .openTab = [this](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
-                opened.append({tab, entryPoint});
-            },
+            .openTab =
+                [this](const WorkspaceTabType &tab, std::optional<AnalyticsEntryPoint> entryPoint) {
+                    opened.append({tab, entryPoint});
+                },
             .keyQuestions = *stores.keys,
             .analytics = *analytics,
             .announcer = stores.announcer,
@@ -124,9 +131,8 @@ protected:
             if (event[QStringLiteral("action")].toPlainText() != u"accept_invite")
                 continue;
             const QString outcome = event[QStringLiteral("outcome")].toPlainText();
-            results << (outcome == u"failure"
-                    ? outcome + u' ' + event[QStringLiteral("failure_category")].toPlainText()
-                    : outcome);
+            results << (outcome == u"failure" ? outcome + u' ' + event[QStringLiteral("failure_category")].toPlainText()
+                                              : outcome);
         }
         return results;
     }
@@ -192,8 +198,8 @@ TEST_F(ActivityAnswersTest, OnlyATurnRefusalIsKeptAndOtherEndsOnlySpeak)
     const QList<Case> cases{
         {"refused memory proposal", AlongsideApprovalMemoryProposalSource{QStringLiteral("m")},
             ApprovalAnswerOutcome::refused, false, {}},
-        {"refused Slack draft", AlongsideApprovalSlackDraftSource{QStringLiteral("s")},
-            ApprovalAnswerOutcome::refused, false, {}},
+        {"refused Slack draft", AlongsideApprovalSlackDraftSource{QStringLiteral("s")}, ApprovalAnswerOutcome::refused,
+            false, {}},
         {"failure recorded on a turn", AlongsideApprovalTurnSource{}, ApprovalAnswerOutcome::failedRecorded, false,
             {QStringLiteral("Couldn't confirm your answer.")}},
         {"failure recorded on a proposal", AlongsideApprovalMemoryProposalSource{QStringLiteral("m")},
@@ -234,8 +240,7 @@ TEST_F(ActivityAnswersTest, ACardActionRecordsItsResolvedLabelOrApprovalOrDenial
         {"once with a label", cardAction(QStringLiteral("once"), QStringLiteral("Run it")),
             {.kind = OutcomeKind::chose, .choice = QStringLiteral("Run it"), .denied = false}},
         {"deny without a label", cardAction(QStringLiteral("deny"), std::nullopt), {.kind = OutcomeKind::denied}},
-        {"always without a label", cardAction(QStringLiteral("always"), std::nullopt),
-            {.kind = OutcomeKind::approved}},
+        {"always without a label", cardAction(QStringLiteral("always"), std::nullopt), {.kind = OutcomeKind::approved}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(ActivityAnswers::outcome(c.action), c.expected) << c.name;
@@ -343,7 +348,8 @@ TEST_F(ActivityAnswersTest, AFailedAcceptanceShowsTheStatusTextUnderItsInvitatio
     accepts().once(fake::Reply::json(acceptedInviteJson(QStringLiteral("404"), QStringLiteral("w-404"))));
     answers->acceptInvite(activityInvite(QStringLiteral("404")));
     EXPECT_FALSE(state.inviteActionErrors.contains(QStringLiteral("404")));
-    EXPECT_EQ(state.inviteActionErrors.value(QStringLiteral("409")), QStringLiteral("This invitation was already accepted."));
+    EXPECT_EQ(state.inviteActionErrors.value(QStringLiteral("409")),
+        QStringLiteral("This invitation was already accepted."));
     ASSERT_TRUE(pumpUntil([&] { return reloads == 1; }));
 }
 

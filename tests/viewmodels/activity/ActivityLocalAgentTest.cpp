@@ -13,8 +13,7 @@ namespace quorell::test {
 namespace {
 
 class ActivityLocalAgentTest : public LocalAgentServiceTest
-{
-};
+{};
 
 TEST_F(ActivityLocalAgentTest, TheHintIsThisComputersIdOnlyWhileAgentsAreOffForTheSignedInUser)
 {

@@ -27,8 +27,8 @@ class ActivityModelAnswersTest : public ActivityModelFixture
 protected:
     // An operation that answers outcome, after setting the running list to
     // what the answer leaves behind.
-    ActivityModel::AnswerOperation answering(ApprovalAnswerOutcome outcome,
-        std::function<void()> afterwards = [] {})
+    ActivityModel::AnswerOperation answering(
+        ApprovalAnswerOutcome outcome, std::function<void()> afterwards = [] {})
     {
         return [this, outcome, afterwards](AlongsideApprovalAnswers &) -> QCoro::Task<ApprovalAnswerOutcome> {
             calls << QStringLiteral("answer");

@@ -136,8 +136,8 @@ protected:
         ops.sendMessage = [this](const QString &threadId, const QString &content, const QString &roleId,
                               const QStringList &attachments, const std::optional<QString> &parent,
                               const QString &attemptId) -> ActivityModel::SessionPtr {
-            calls << QStringLiteral("send %1 %2 %3 [%4] %5").arg(threadId, content, roleId, attachments.join(u','),
-                parent.value_or(QStringLiteral("-")));
+            calls << QStringLiteral("send %1 %2 %3 [%4] %5")
+                         .arg(threadId, content, roleId, attachments.join(u','), parent.value_or(QStringLiteral("-")));
             sentAttemptId = attemptId;
             return sendReply ? sendReply(threadId) : nullptr;
         };
@@ -176,7 +176,8 @@ protected:
                     throw std::runtime_error("no thread");
                 co_return Thread(found->second);
             },
-            .loadThreadEvents = [this](QString threadId, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+            .loadThreadEvents = [this](QString threadId,
+                                    qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
                 calls << QStringLiteral("events %1 after %2").arg(threadId).arg(after);
                 if (onEventPage)
                     onEventPage(after);
@@ -192,16 +193,19 @@ protected:
                     throw std::runtime_error("no message");
                 co_return ChatMessage(found->second);
             },
-            .loadMessages = [this](QString threadId, int limit, std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
+            .loadMessages = [this](QString threadId, int limit,
+                                std::optional<QString>) -> QCoro::Task<QList<ChatMessage>> {
                 calls << QStringLiteral("newest %1 %2").arg(threadId).arg(limit);
                 if (!newestMessages)
                     throw std::runtime_error("newest failed");
                 co_return QList<ChatMessage>(*newestMessages);
             },
             .switchedOffLocalAgentId = [this] { return localAgentHint; },
-            .observeLocalAgent = [this](QObject *receiver, std::function<void()> handler) {
-                return QObject::connect(&localAgentSignal, &QObject::objectNameChanged, receiver, std::move(handler));
-            },
+            .observeLocalAgent =
+                [this](QObject *receiver, std::function<void()> handler) {
+                    return QObject::connect(&localAgentSignal, &QObject::objectNameChanged, receiver,
+                        std::move(handler));
+                },
             .isOmbryMoveSettled = [this](const QDateTime &) { return moveSettled; },
             .isThreadOpen = [this](const QString &threadId) { return openThreads.contains(threadId); },
         };
@@ -244,9 +248,8 @@ protected:
     std::shared_ptr<QList<ActivityModel::Field>> recordChanges()
     {
         auto fields = std::make_shared<QList<ActivityModel::Field>>();
-        QObject::connect(model.get(), &ActivityModel::changed, [fields](ActivityModel::Field field) {
-            fields->append(field);
-        });
+        QObject::connect(model.get(), &ActivityModel::changed,
+            [fields](ActivityModel::Field field) { fields->append(field); });
         return fields;
     }
 

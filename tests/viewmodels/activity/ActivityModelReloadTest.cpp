@@ -53,8 +53,8 @@ TEST_F(ActivityModelReloadTest, AcceptedLoadAppliesEverythingAndFollowsEveryTurn
     live.lastFactAt = QStringLiteral("2024-05-01T12:00:00Z");
     running = {live, runningTurn(activityTurn(2), activityThread(2), "failed"),
         runningTurn(activityTurn(3), activityThread(3), "Failed"), runningTurn(activityTurn(4), activityThread(4))};
-    listWaiting({listedWaitingTurn(activityTurn(5), activityThread(5)),
-        listedWaitingTurn(activityTurn(1), activityThread(1))});
+    listWaiting(
+        {listedWaitingTurn(activityTurn(5), activityThread(5)), listedWaitingTurn(activityTurn(1), activityThread(1))});
     // Recent threads win over a wyrle's copy; one thread is fetched, one is missing.
     knownThreads = {activityThreadRecord(activityThread(1), "Recent"),
         activityThreadRecord(activityThread(1), "Wyrle copy")};
@@ -121,9 +121,8 @@ TEST_F(ActivityModelReloadTest, FailedLoadsLeaveTheShownState)
     // The running turns cannot be listed: the summary that came is not applied.
     summary = ActivityResponse();
     ActivityModel::Dependencies failing = modelDependencies();
-    failing.streamingOperations.fetchActiveTurns = []() -> QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> {
-        co_return std::nullopt;
-    };
+    failing.streamingOperations.fetchActiveTurns =
+        []() -> QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> { co_return std::nullopt; };
     ActivityModel unlisted(std::move(failing));
     runTask(unlisted.reload());
     EXPECT_TRUE(unlisted.loadFailed());
@@ -131,7 +130,8 @@ TEST_F(ActivityModelReloadTest, FailedLoadsLeaveTheShownState)
 
     // A listing that throws fails the load the same way, and no more.
     ActivityModel::Dependencies throwing = modelDependencies();
-    throwing.streamingOperations.fetchActiveTurns = []() -> QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> {
+    throwing.streamingOperations.fetchActiveTurns =
+        []() -> QCoro::Task<std::optional<QList<TurnsAPI::ActiveTurnSummary>>> {
         throw std::runtime_error("listing failed");
     };
     ActivityModel thrown(std::move(throwing));

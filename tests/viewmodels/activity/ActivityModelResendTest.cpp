@@ -125,7 +125,8 @@ TEST_F(ActivityModelResendTest, TryAgainSendsTheRequestFoundPageByPage)
     EXPECT_TRUE(calls.filter(QStringLiteral("newest ")).isEmpty());
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->agentDisplayName, QStringLiteral("Ada"));
-    EXPECT_EQ(sentAttemptId, client.last(QStringLiteral("turn_send_intent"))[QStringLiteral("attempt_id")].toPlainText());
+    EXPECT_EQ(sentAttemptId,
+        client.last(QStringLiteral("turn_send_intent"))[QStringLiteral("attempt_id")].toPlainText());
     EXPECT_EQ(client.last(QStringLiteral("turn_send_intent"))[QStringLiteral("surface")].toPlainText(),
         QStringLiteral("activity"));
     // Still marked until the sent turn settles; no announcement for Try Again.
@@ -262,8 +263,9 @@ TEST_F(ActivityModelResendTest, StartFailureShowsTheSessionsErrorAfterTheReload)
 {
     retry();
     ASSERT_TRUE(sent);
-    const ActivityModel::RetryStartFailure expected{
-        .key = QStringLiteral("source-run"), .threadId = thread, .error = QStringLiteral("Couldn't start")};
+    const ActivityModel::RetryStartFailure expected{.key = QStringLiteral("source-run"),
+        .threadId = thread,
+        .error = QStringLiteral("Couldn't start")};
     EXPECT_FALSE(model->isProviderRetrySettled(QStringLiteral("source-run")));
 
     // The send ended with an error before a turn: the next change settles it.

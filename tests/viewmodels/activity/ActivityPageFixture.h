@@ -39,11 +39,12 @@ protected:
             .backendUser = sessionUser,
             // Writes the badge store's three steps, the shown feed's signature
             // standing as "sig-" and its count of unread replies.
-            .markShownActivitySeen = [this](const ActivityResponse &shown) {
-                const QString signature = QStringLiteral("sig-%1").arg(shown.unreadAgentReplies.size());
-                badge << QStringLiteral("latest ") + signature << QStringLiteral("unread off")
-                      << QStringLiteral("seen ") + signature;
-            },
+            .markShownActivitySeen =
+                [this](const ActivityResponse &shown) {
+                    const QString signature = QStringLiteral("sig-%1").arg(shown.unreadAgentReplies.size());
+                    badge << QStringLiteral("latest ") + signature << QStringLiteral("unread off")
+                          << QStringLiteral("seen ") + signature;
+                },
             .fetchThread = [this](QString threadId, std::optional<QString> userId) -> QCoro::Task<Thread> {
                 pageCalls << QStringLiteral("fetch %1 as %2").arg(threadId, userId.value_or(QStringLiteral("-")));
                 SharedCompletion<void> gate;
@@ -70,9 +71,10 @@ protected:
     {
         return [this](const WorkspaceTabType &type, std::optional<AnalyticsEntryPoint> entryPoint) {
             const Thread *thread = type.threadPayload();
-            opened << QStringLiteral("%1 %2 %3").arg(thread ? thread->id : QStringLiteral("?"),
-                thread ? thread->title.value_or(QString()) : QString(),
-                entryPoint == AnalyticsEntryPoint::inlineContent ? u"inline" : u"other");
+            opened << QStringLiteral("%1 %2 %3")
+                          .arg(thread ? thread->id : QStringLiteral("?"),
+                              thread ? thread->title.value_or(QString()) : QString(),
+                              entryPoint == AnalyticsEntryPoint::inlineContent ? u"inline" : u"other");
         };
     }
 

@@ -86,40 +86,50 @@ TEST(ActivityRowFaces, MovingDetailFollowsPauseReachAnswerStopAndNotes)
         QString detail;
         Style style;
     } cases[] = {
-        {"held in any case, agents off here", withFacts(movingFacts(u"  HELD "_qs), [](auto &f) { f.agentsOffHere = true; }),
+        {"held in any case, agents off here",
+            withFacts(movingFacts(u"  HELD "_qs), [](auto &f) { f.agentsOffHere = true; }),
             u"Paused · agents are off on this computer"_qs, Style::secondary},
-        {"held, Mac not connected", movingFacts(u"held"_qs), u"Paused · your computer isn't connected"_qs, Style::secondary},
+        {"held, Mac not connected", movingFacts(u"held"_qs), u"Paused · your computer isn't connected"_qs,
+            Style::secondary},
         {"Mac asleep", withFacts(movingFacts(u"running"_qs), [](auto &f) { f.macAsleep = true; }),
             u"Paused · your computer isn't connected"_qs, Style::secondary},
         {"held with a status line shows the line, no notes",
-            withFacts(movingFacts(u"held"_qs), [&](auto &f) {
-                f.statusLine = movingLine(RunDisplayStatus::held, u"Held for your Mac"_qs);
-                f.silenceNote = note("never asked");
-            }),
+            withFacts(movingFacts(u"held"_qs),
+                [&](auto &f) {
+                    f.statusLine = movingLine(RunDisplayStatus::held, u"Held for your Mac"_qs);
+                    f.silenceNote = note("never asked");
+                }),
             u"Held for your Mac"_qs, Style::secondary},
         {"agent-unreachable", movingFacts(u"agent-unreachable"_qs), u"Couldn't reach your agent"_qs, Style::water},
         {"empty status works", movingFacts(u""_qs), u"Working"_qs, Style::water},
-        {"a failed answer wins", withFacts(movingFacts(u"running"_qs), [&](auto &f) {
-             f.answerFailed = true;
-             f.statusLine = movingLine(RunDisplayStatus::running, u"Thinking"_qs);
-         }),
+        {"a failed answer wins",
+            withFacts(movingFacts(u"running"_qs),
+                [&](auto &f) {
+                    f.answerFailed = true;
+                    f.statusLine = movingLine(RunDisplayStatus::running, u"Thinking"_qs);
+                }),
             u"Couldn't confirm your answer."_qs, Style::rust},
-        {"unconfirmed stop", withFacts(movingFacts(u"running"_qs), [&](auto &f) {
-             f.statusLine = movingLine(RunDisplayStatus::cancelling, u"Stopping"_qs);
-             f.statusLine->stopUnconfirmed = true;
-         }),
+        {"unconfirmed stop",
+            withFacts(movingFacts(u"running"_qs),
+                [&](auto &f) {
+                    f.statusLine = movingLine(RunDisplayStatus::cancelling, u"Stopping"_qs);
+                    f.statusLine->stopUnconfirmed = true;
+                }),
             u"Your stop wasn't confirmed. Ombry may still be working."_qs, Style::rust},
-        {"silence note quietens", withFacts(movingFacts(u"running"_qs), [&](auto &f) {
-             f.statusLine = movingLine(RunDisplayStatus::running, u"Thinking"_qs);
-             f.silenceNote = note("No update for 3 minutes");
-             f.progressNote = note("Still working");
-         }),
+        {"silence note quietens",
+            withFacts(movingFacts(u"running"_qs),
+                [&](auto &f) {
+                    f.statusLine = movingLine(RunDisplayStatus::running, u"Thinking"_qs);
+                    f.silenceNote = note("No update for 3 minutes");
+                    f.progressNote = note("Still working");
+                }),
             u"No update for 3 minutes"_qs, Style::secondary},
-        {"progress note", withFacts(movingFacts(u"running"_qs), [&](auto &f) { f.progressNote = note("Still working"); }),
+        {"progress note",
+            withFacts(movingFacts(u"running"_qs), [&](auto &f) { f.progressNote = note("Still working"); }),
             u"Still working"_qs, Style::water},
-        {"status line text", withFacts(movingFacts(u"running"_qs), [&](auto &f) {
-             f.statusLine = movingLine(RunDisplayStatus::running, u"Reading files"_qs);
-         }),
+        {"status line text",
+            withFacts(movingFacts(u"running"_qs),
+                [&](auto &f) { f.statusLine = movingLine(RunDisplayStatus::running, u"Reading files"_qs); }),
             u"Reading files"_qs, Style::water},
     };
     for (const auto &c : cases) {

@@ -38,12 +38,11 @@ std::optional<QString> noRefusal(const AlongsideApproval &)
 TEST(WaitingRowStates, ATurnApprovalShowsWhatThePageRecorded)
 {
     const ApprovalCardViewModel card = waitingTurnCard(ApprovalDisplayState::pending);
-    const std::optional<WaitingApprovalRow> asking =
-        waitingrows::turnApproval(card, QStringLiteral("t1"), QStringLiteral("Launch"), QStringLiteral("Garden"), {},
-            {}, noRefusal);
+    const std::optional<WaitingApprovalRow> asking = waitingrows::turnApproval(card, QStringLiteral("t1"),
+        QStringLiteral("Launch"), QStringLiteral("Garden"), {}, {}, noRefusal);
     ASSERT_TRUE(asking);
-    EXPECT_EQ(asking->approval, *alongsideApproval(card, QStringLiteral("t1"), QStringLiteral("Launch"),
-                                    QStringLiteral("Garden")));
+    EXPECT_EQ(asking->approval,
+        *alongsideApproval(card, QStringLiteral("t1"), QStringLiteral("Launch"), QStringLiteral("Garden")));
     EXPECT_EQ(asking->phase.kind, PhaseKind::asking);
     EXPECT_EQ(asking->errorText, std::nullopt);
     EXPECT_FALSE(asking->disabled);
@@ -52,12 +51,13 @@ TEST(WaitingRowStates, ATurnApprovalShowsWhatThePageRecorded)
     const QHash<QString, AlongsideApprovalsOutcome> answers{{id, {.kind = OutcomeKind::denied}}};
     const std::optional<WaitingApprovalRow> answered = waitingrows::turnApproval(card, QStringLiteral("t1"),
         QStringLiteral("Launch"), QStringLiteral("Garden"), answers, {}, noRefusal);
-    EXPECT_EQ(answered->phase, (AlongsideApprovalsPhase{.kind = PhaseKind::answered, .outcome = {.kind = OutcomeKind::denied}}));
+    EXPECT_EQ(answered->phase,
+        (AlongsideApprovalsPhase{.kind = PhaseKind::answered, .outcome = {.kind = OutcomeKind::denied}}));
 
     // The page's refusal, unless the manager has its own text.
     const QSet<QString> declined{id};
-    EXPECT_EQ(waitingrows::turnApproval(card, QStringLiteral("t1"), QString(), QString(), {}, declined, noRefusal)
-                  ->errorText,
+    EXPECT_EQ(
+        waitingrows::turnApproval(card, QStringLiteral("t1"), QString(), QString(), {}, declined, noRefusal)->errorText,
         waitingTryAgain);
     const auto managerText = [](const AlongsideApproval &) {
         return std::optional<QString>(QStringLiteral("The run moved on."));
@@ -65,8 +65,8 @@ TEST(WaitingRowStates, ATurnApprovalShowsWhatThePageRecorded)
     EXPECT_EQ(waitingrows::turnApproval(card, QStringLiteral("t1"), QString(), QString(), {}, declined, managerText)
                   ->errorText,
         QStringLiteral("The run moved on."));
-    EXPECT_EQ(waitingrows::turnApproval(card, QStringLiteral("t1"), QString(), QString(), {}, {}, managerText)
-                  ->errorText,
+    EXPECT_EQ(
+        waitingrows::turnApproval(card, QStringLiteral("t1"), QString(), QString(), {}, {}, managerText)->errorText,
         QStringLiteral("The run moved on."));
 
     // A card that cannot be answered beside the conversation has no row of its own.
@@ -126,7 +126,8 @@ TEST(WaitingRowStates, ASlackDraftStaysAskingAndIsDisabledOnceItHasAResult)
     EXPECT_TRUE(sent.disabled);
 
     // Slack refused it: its own words.
-    stores.slackResult = SlackDraftResult{.status = QStringLiteral("failed"), .errorCode = QStringLiteral("is_archived")};
+    stores.slackResult =
+        SlackDraftResult{.status = QStringLiteral("failed"), .errorCode = QStringLiteral("is_archived")};
     runTask(stores.slack->answer(QStringLiteral("s-2"), true, std::nullopt));
     const WaitingApprovalRow refused = waitingrows::slackDraft(stores.drafts[1], *stores.slack);
     ASSERT_TRUE(refused.errorText);
@@ -149,7 +150,8 @@ TEST(WaitingRowStates, AKeyQuestionFollowsItsStore)
     runTask(stores.keys->answer(QStringLiteral("k-1"), QStringLiteral("Deny"), std::nullopt,
         AnalyticsEntryPoint::inlineContent));
     EXPECT_EQ(waitingrows::keyQuestion(stores.questions[0], place, *stores.keys).phase,
-        (AlongsideApprovalsPhase{.kind = PhaseKind::answered, .outcome = stores.keys->answered().value(QStringLiteral("k-1"))}));
+        (AlongsideApprovalsPhase{.kind = PhaseKind::answered,
+            .outcome = stores.keys->answered().value(QStringLiteral("k-1"))}));
 
     stores.accept = false;
     runTask(stores.keys->answer(QStringLiteral("k-2"), QStringLiteral("Approve"), std::nullopt,
@@ -163,7 +165,8 @@ TEST(WaitingRowStates, AKeyQuestionFollowsItsStore)
 TEST(WaitingRowStates, CardTextsOfQuestionsAndSharedProposals)
 {
     const Wyrle garden{.id = QStringLiteral("w1"), .name = QStringLiteral("Garden")};
-    const ActivityCardContents known = waitingrows::waitingCard(QStringLiteral("Launch"), garden, QStringLiteral("Go?"));
+    const ActivityCardContents known =
+        waitingrows::waitingCard(QStringLiteral("Launch"), garden, QStringLiteral("Go?"));
     EXPECT_EQ(known.title, QStringLiteral("Launch"));
     EXPECT_EQ(known.wyrle, QStringLiteral("Garden"));
     EXPECT_EQ(known.wyrleIcon, garden);

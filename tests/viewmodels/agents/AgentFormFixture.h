@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = session, .notifications = bus});
+        roles = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = session, .notifications = bus});
         backend.on("GET", "/api/v1/provider-accounts").always([this](const fake::Request &) {
             return fake::Reply::json(accountsJson);
         });
@@ -45,8 +45,7 @@ protected:
                     {u8("on"), onHere.contains(account[u8("id")].toString())}, {u8("agents"), QJsonArray()}});
             return fake::Reply::json(QJsonObject{{u8("accounts"), accounts}, {u8("kept_from_before"), false}});
         });
-        backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}")
-            .always(fake::Reply::empty());
+        backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/provider-accounts/{account_id}").always(fake::Reply::empty());
         backend.on("POST", "/api/v1/provider-accounts/{id}/refresh")
             .always(fake::Reply::json(QJsonObject{{u8("status"), u8("ready")}, {u8("models"), QJsonArray()}}));
         backend.on("GET", "/api/v1/provider-accounts/{id}/initialization").always([this](const fake::Request &request) {
@@ -83,28 +82,32 @@ protected:
                     return std::nullopt;
                 return AuthService::SessionIdentity{.firebaseUserID = *signedIn, .sessionGeneration = generation};
             },
-            .listAccounts = [this](CancellationToken token) {
-                return ProviderAccountsAPI::listAccounts(signedIn, *client, std::move(token));
-            },
-            .fetchWyrleAccounts = [this](QString wyrleId, CancellationToken token) {
-                return WyrleConnectedAppsAPI::fetchProviderAccounts(std::move(wyrleId), *client, std::move(token));
-            },
+            .listAccounts =
+                [this](CancellationToken token) {
+                    return ProviderAccountsAPI::listAccounts(signedIn, *client, std::move(token));
+                },
+            .fetchWyrleAccounts =
+                [this](QString wyrleId, CancellationToken token) {
+                    return WyrleConnectedAppsAPI::fetchProviderAccounts(std::move(wyrleId), *client, std::move(token));
+                },
             .wyrleName = [](const QString &) -> std::optional<QString> { return u8("Studio"); },
             .refreshCatalog = [this](QString accountId, AgentModelChoices::ModelRead read) -> QCoro::Task<void> {
                 co_await ProviderAccountsAPI::refreshModels(std::move(accountId), *client, read.token);
             },
-            .initializationStatus = [this](QString accountId, AgentModelChoices::ModelRead read) {
-                return ProviderAccountsAPI::fetchInitializationStatus(std::move(accountId), read.expectedUserId,
-                    *client, read.token);
-            },
+            .initializationStatus =
+                [this](QString accountId, AgentModelChoices::ModelRead read) {
+                    return ProviderAccountsAPI::fetchInitializationStatus(std::move(accountId), read.expectedUserId,
+                        *client, read.token);
+                },
             .readClaudeTools = [](QString, QString) -> QCoro::Task<ClaudeToolsAllowance> {
                 throw std::logic_error("not part of the form");
                 co_return ClaudeToolsAllowance{};
             },
-            .turnOn = [this](QString wyrleId, QString accountId) {
-                return WyrleConnectedAppsAPI::addProviderAccount(std::move(wyrleId), std::move(accountId),
-                    std::nullopt, {.notifications = bus, .invalidateProviderAccounts = [] {}}, *client);
-            },
+            .turnOn =
+                [this](QString wyrleId, QString accountId) {
+                    return WyrleConnectedAppsAPI::addProviderAccount(std::move(wyrleId), std::move(accountId),
+                        std::nullopt, {.notifications = bus, .invalidateProviderAccounts = [] {}}, *client);
+                },
         });
     }
 

@@ -54,11 +54,11 @@ TEST_F(AgentFormLoadingTest, ANewAgentStartsOnTheDefaultAgentsConnectionWithTheF
                 roleJson(u8("y"), u8("Y"), {{u8("icon_tint"), u8("rust")}})},
             u8("a-claw"), u8("openclaw"), u8("claw-1"), IconTint::water},
         {"another provider waits for the recommended model",
-            {roleJson(u8("d-1"), u8("Lead"), {{u8("is_default"), true}, {u8("provider_account_id"), u8("a-key")}})},
-            {}, u8("a-key"), u8("anthropic"), u8("sonnet"), IconTint::warm},
+            {roleJson(u8("d-1"), u8("Lead"), {{u8("is_default"), true}, {u8("provider_account_id"), u8("a-key")}})}, {},
+            u8("a-key"), u8("anthropic"), u8("sonnet"), IconTint::warm},
         {"a default connection off here is not taken",
-            {roleJson(u8("d-1"), u8("Lead"), {{u8("is_default"), true}, {u8("provider_account_id"), u8("a-off")}})},
-            {}, std::nullopt, u8(""), u8(""), IconTint::warm},
+            {roleJson(u8("d-1"), u8("Lead"), {{u8("is_default"), true}, {u8("provider_account_id"), u8("a-off")}})}, {},
+            std::nullopt, u8(""), u8(""), IconTint::warm},
     };
     for (const Case &c : cases) {
         // Past the role service's 30 seconds, so each case reads its own lists.

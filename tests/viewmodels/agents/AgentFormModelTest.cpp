@@ -21,25 +21,13 @@ TEST(AgentFormModel, TypedIntegersAreASignAndDigitsThatFitSixtyFourBits)
         std::optional<qint64> parsed;
     };
     const QList<Case> cases{
-        {u8("2000"), 2000},
-        {u8("+5"), 5},
-        {u8("-3"), -3},
-        {u8("-0"), 0},
-        {u8("0"), 0},
+        {u8("2000"), 2000}, {u8("+5"), 5}, {u8("-3"), -3}, {u8("-0"), 0}, {u8("0"), 0},
         {u8("9223372036854775807"), std::numeric_limits<qint64>::max()},
-        {u8("-9223372036854775808"), std::numeric_limits<qint64>::min()},
-        {u8("9223372036854775808"), std::nullopt},
-        {u8(""), std::nullopt},
-        {u8("+"), std::nullopt},
-        {u8("-"), std::nullopt},
-        {u8(" 5"), std::nullopt},
-        {u8("5 "), std::nullopt},
-        {u8("2e3"), std::nullopt},
-        {u8("1.0"), std::nullopt},
-        {u8("+-1"), std::nullopt},
-        {u8("0x10"), std::nullopt},
-        {QStringLiteral("\u0665"), std::nullopt}, // ARABIC-INDIC DIGIT FIVE
-        {QStringLiteral("\uFF15"), std::nullopt}, // FULLWIDTH DIGIT FIVE
+        {u8("-9223372036854775808"), std::numeric_limits<qint64>::min()}, {u8("9223372036854775808"), std::nullopt},
+        {u8(""), std::nullopt}, {u8("+"), std::nullopt}, {u8("-"), std::nullopt}, {u8(" 5"), std::nullopt},
+        {u8("5 "), std::nullopt}, {u8("2e3"), std::nullopt}, {u8("1.0"), std::nullopt}, {u8("+-1"), std::nullopt},
+        {u8("0x10"), std::nullopt}, {QStringLiteral("\u0665"), std::nullopt}, // ARABIC-INDIC DIGIT FIVE
+        {QStringLiteral("\uFF15"), std::nullopt},                             // FULLWIDTH DIGIT FIVE
     };
     for (const Case &c : cases)
         EXPECT_EQ(AgentFormModel::parseTypedInteger(c.text), c.parsed) << c.text.toStdString();
@@ -64,8 +52,7 @@ TEST(AgentFormModel, ReconcilingKeepsPicksOrClearsTheModelByProvider)
             catalogue, u8("m-2")},
         {"reset clears an unknown model and leaves it empty", u8("anthropic"), u8("gone"), true, std::nullopt,
             catalogue, u8("")},
-        {"without reset an unknown model stays", u8("anthropic"), u8("gone"), false, u8("m-1"), catalogue,
-            u8("gone")},
+        {"without reset an unknown model stays", u8("anthropic"), u8("gone"), false, u8("m-1"), catalogue, u8("gone")},
         {"openai keeps an unknown model through a reset", u8("openai"), u8("gone"), true, std::nullopt, catalogue,
             u8("gone")},
         {"a pinning provider keeps an unknown model", u8("hermes"), u8("gone"), true, std::nullopt, catalogue,
@@ -100,7 +87,8 @@ protected:
             {u8("supports_temperature"), false}});
         backend.on("GET", "/api/v1/roles/{role_id}")
             .always(fake::Reply::json(roleJson(u8("r-1"), u8("Scout"),
-                {{u8("provider_account_id"), u8("a-1")}, {u8("provider"), u8("anthropic")}, {u8("model"), u8("m-1")}})));
+                {{u8("provider_account_id"), u8("a-1")}, {u8("provider"), u8("anthropic")},
+                    {u8("model"), u8("m-1")}})));
     }
 };
 

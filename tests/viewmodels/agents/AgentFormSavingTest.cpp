@@ -86,8 +86,7 @@ TEST_F(AgentFormSavingTest, ANewAgentSendsWhatWasTypedAndLeavesOutWhatIsEmpty)
     EXPECT_EQ(model.savePhase(), ActionPhase::idle);
     ASSERT_EQ(analytics.named(u8("role_create")).size(), 1);
     EXPECT_EQ(analytics.named(u8("role_create"))[0][u8("is_custom")], AnalyticsValue(true));
-    EXPECT_EQ(analytics.attemptLines(),
-        (QStringList{u8("intent agents create inline"), u8("result success")}));
+    EXPECT_EQ(analytics.attemptLines(), (QStringList{u8("intent agents create inline"), u8("result success")}));
 }
 
 TEST_F(AgentFormSavingTest, AnEditSendsClearedTextsAndOnlyAMovedConnection)
@@ -122,8 +121,8 @@ TEST_F(AgentFormSavingTest, AnEditSendsClearedTextsAndOnlyAMovedConnection)
 
 TEST_F(AgentFormSavingTest, FieldsTheModelDoesNotUseAreNeitherCheckedNorSent)
 {
-    catalogues[u8("a-on")] = QJsonArray{QJsonObject{{u8("id"), u8("m-1")}, {u8("supports_temperature"), false},
-        {u8("supports_max_tokens"), false}}};
+    catalogues[u8("a-on")] = QJsonArray{
+        QJsonObject{{u8("id"), u8("m-1")}, {u8("supports_temperature"), false}, {u8("supports_max_tokens"), false}}};
     storedRole[u8("provider")] = u8("Hermes");
     AgentFormModel &model = loaded(AgentFormMode::edit(u8("r-1")));
     AgentDraft draft = model.draft();
@@ -180,8 +179,8 @@ TEST_F(AgentFormSavingTest, RefusalsShowTheServersWordsOrTheModesSentence)
     const QList<Case> cases{
         {"409 with a message", true, fake::Reply::json(QJsonObject{{u8("detail"), u8("Scout <b>exists</b>")}}, 409),
             u8("Scout <b>exists</b>"), u8("result failure refused")},
-        {"409 without a message", true, fake::Reply::json(QJsonObject(), 409),
-            u8("Couldn't add the agent. Try again."), u8("result failure unknown")},
+        {"409 without a message", true, fake::Reply::json(QJsonObject(), 409), u8("Couldn't add the agent. Try again."),
+            u8("result failure unknown")},
         {"500 on an edit", false, fake::Reply::json(QJsonObject{{u8("detail"), u8("down")}}, 500),
             u8("Couldn't save the agent. Try again."), u8("result failure server_error")},
     };

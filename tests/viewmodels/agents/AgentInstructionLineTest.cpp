@@ -21,8 +21,8 @@ TEST(AgentInstructionLine, takesTheFirstLineWithWordsAfterEveryKindOfBreak)
     const char16_t *breaks[] = {u"\n", u"\v", u"\f", u"\r", u"\r\n", u"\u0085", u"\u2028", u"\u2029"};
     for (const char16_t *lineBreak : breaks) {
         const QString brk = QString::fromUtf16(lineBreak);
-        const QString prompt = brk + QStringLiteral(" \t") + brk + QStringLiteral("  ") + words
-            + QStringLiteral("\t ") + brk + QStringLiteral("Second line");
+        const QString prompt = brk + QStringLiteral(" \t") + brk + QStringLiteral("  ") + words + QStringLiteral("\t ")
+            + brk + QStringLiteral("Second line");
         EXPECT_EQ(instructionLineOf(prompt), words) << QString::number(lineBreak[0], 16).toStdString();
     }
     // The case of the Part: two empty lines, padded words ended by CRLF, more lines.

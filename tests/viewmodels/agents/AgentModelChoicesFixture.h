@@ -86,27 +86,28 @@ public:
         return {
             .currentSession = [this] { return session; },
             .listAccounts = [this](CancellationToken token) { return accountLists.take({}, std::move(token)); },
-            .fetchWyrleAccounts = [this](QString wyrleId, CancellationToken token) {
-                return wyrleAccounts.take(std::move(wyrleId), std::move(token));
-            },
+            .fetchWyrleAccounts =
+                [this](QString wyrleId, CancellationToken token) {
+                    return wyrleAccounts.take(std::move(wyrleId), std::move(token));
+                },
             .wyrleName = [this](const QString &wyrleId) -> std::optional<QString> {
                 const auto found = wyrleNames.constFind(wyrleId);
                 return found != wyrleNames.constEnd() ? std::optional<QString>(*found) : std::nullopt;
             },
-            .refreshCatalog = [this](QString accountId, AgentModelChoices::ModelRead read) {
-                reads.append(read);
-                return refreshes.take(accountId + u8(" as ") + read.expectedUserId, read.token);
-            },
-            .initializationStatus = [this](QString accountId, AgentModelChoices::ModelRead read) {
-                reads.append(read);
-                return statuses.take(accountId + u8(" as ") + read.expectedUserId, read.token);
-            },
-            .readClaudeTools = [this](QString wyrleId, QString accountId) {
-                return claudeTools.take(wyrleId + u8("/") + accountId, {});
-            },
-            .turnOn = [this](QString wyrleId, QString accountId) {
-                return turnOns.take(wyrleId + u8("/") + accountId, {});
-            },
+            .refreshCatalog =
+                [this](QString accountId, AgentModelChoices::ModelRead read) {
+                    reads.append(read);
+                    return refreshes.take(accountId + u8(" as ") + read.expectedUserId, read.token);
+                },
+            .initializationStatus =
+                [this](QString accountId, AgentModelChoices::ModelRead read) {
+                    reads.append(read);
+                    return statuses.take(accountId + u8(" as ") + read.expectedUserId, read.token);
+                },
+            .readClaudeTools = [this](QString wyrleId,
+                                   QString accountId) { return claudeTools.take(wyrleId + u8("/") + accountId, {}); },
+            .turnOn = [this](QString wyrleId,
+                          QString accountId) { return turnOns.take(wyrleId + u8("/") + accountId, {}); },
         };
     }
 

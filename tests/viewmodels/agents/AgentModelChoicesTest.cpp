@@ -148,12 +148,12 @@ TEST_F(AgentModelChoicesTest, AStatusIsTakenOnlyWhenItsCatalogueIsCompleteOrUnma
         std::optional<QString> recommended;
     };
     const QList<Case> cases{
-        {"marked incomplete: everything stays",
-            choicesStatus("a1", {choicesModel("x")}, false, u8("x")), {u8("m1"), u8("m2")}, true, u8("m2")},
+        {"marked incomplete: everything stays", choicesStatus("a1", {choicesModel("x")}, false, u8("x")),
+            {u8("m1"), u8("m2")}, true, u8("m2")},
         {"unmarked and empty: everything stays", choicesStatus("a1", {}, std::nullopt), {u8("m1"), u8("m2")}, true,
             u8("m2")},
-        {"another account's status is ignored", choicesStatus("a9", {choicesModel("x")}, true),
-            {u8("m1"), u8("m2")}, true, u8("m2")},
+        {"another account's status is ignored", choicesStatus("a9", {choicesModel("x")}, true), {u8("m1"), u8("m2")},
+            true, u8("m2")},
         {"unmarked with models: stored, no longer verified, no recommendation",
             choicesStatus("a1", {choicesModel("m3")}, std::nullopt), {u8("m3")}, false, std::nullopt},
         {"complete and empty: an empty verified catalogue", choicesStatus("a1", {}, true), {}, true, std::nullopt},
@@ -163,8 +163,9 @@ TEST_F(AgentModelChoicesTest, AStatusIsTakenOnlyWhenItsCatalogueIsCompleteOrUnma
         EXPECT_TRUE(readWith(c.status));
         EXPECT_EQ(choicesModelIds(choices->models(u8("a1"))), c.models);
         EXPECT_EQ(choices->verifiedCatalogs().contains(u8("a1")), c.verified);
-        EXPECT_EQ(choices->recommendedModels().contains(u8("a1")) ? std::optional(choices->recommendedModels()[u8("a1")])
-                                                                  : std::nullopt,
+        EXPECT_EQ(choices->recommendedModels().contains(u8("a1"))
+                ? std::optional(choices->recommendedModels()[u8("a1")])
+                : std::nullopt,
             c.recommended);
     }
     EXPECT_TRUE(choices->hasCatalog(u8("a1")));
@@ -230,7 +231,8 @@ TEST_F(AgentModelChoicesTest, AReadOvertakenBySessionCancellationOrANewerReadSto
         {"signed out", [](AgentModelChoicesTest &t, CancellationSource &) { t.session.reset(); }},
         {"new session generation",
             [](AgentModelChoicesTest &t, CancellationSource &) { t.session->sessionGeneration += 1; }},
-        {"another user", [](AgentModelChoicesTest &t, CancellationSource &) { t.session->firebaseUserID = u8("uid-2"); }},
+        {"another user",
+            [](AgentModelChoicesTest &t, CancellationSource &) { t.session->firebaseUserID = u8("uid-2"); }},
         {"cancelled", [](AgentModelChoicesTest &, CancellationSource &source) { source.cancel(); }},
     };
     for (const Case &c : cases) {
@@ -297,8 +299,9 @@ TEST_F(AgentModelChoicesTest, TheCatalogueLoopReadsOneAfterAnotherAndStopsWhenTo
     };
 
     TaskOutcome<void> outcome;
-    running.push_back(collect(choices->loadCatalogs({u8("a"), u8("skip"), u8("held"), u8("b"), u8("c")}, u8("skip"), true,
-                               [&] { return current; }, load),
+    running.push_back(collect(
+        choices->loadCatalogs(
+            {u8("a"), u8("skip"), u8("held"), u8("b"), u8("c")}, u8("skip"), true, [&] { return current; }, load),
         outcome));
     EXPECT_EQ(loaded, QStringList{u8("a")});
     refreshes.calls.last().reply.finish();
@@ -313,8 +316,8 @@ TEST_F(AgentModelChoicesTest, TheCatalogueLoopReadsOneAfterAnotherAndStopsWhenTo
     loaded.clear();
     current = true;
     TaskOutcome<void> again;
-    running.push_back(collect(choices->loadCatalogs({u8("held"), u8("b")}, std::nullopt, false,
-                               [&] { return current; }, load),
+    running.push_back(collect(choices->loadCatalogs(
+                                  {u8("held"), u8("b")}, std::nullopt, false, [&] { return current; }, load),
         again));
     EXPECT_EQ(loaded, QStringList{u8("held")});
     session->firebaseUserID = u8("uid-2");
@@ -324,9 +327,11 @@ TEST_F(AgentModelChoicesTest, TheCatalogueLoopReadsOneAfterAnotherAndStopsWhenTo
 
     // Nobody signed in, or nothing to read: load is never called.
     loaded.clear();
-    runTask(choices->loadCatalogs({}, std::nullopt, false, [] { return true; }, load));
+    runTask(choices->loadCatalogs(
+        {}, std::nullopt, false, [] { return true; }, load));
     session.reset();
-    runTask(choices->loadCatalogs({u8("a")}, std::nullopt, false, [] { return true; }, load));
+    runTask(choices->loadCatalogs(
+        {u8("a")}, std::nullopt, false, [] { return true; }, load));
     EXPECT_TRUE(loaded.isEmpty());
 }
 

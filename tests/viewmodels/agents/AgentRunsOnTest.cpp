@@ -33,8 +33,8 @@ protected:
             {u8("work"), u8("home")});
         read("work", choicesStatus("work", {choicesModel("gpt", u8("GPT")), choicesModel("mini")}, true));
         read("home",
-            choicesStatus("home",
-                {choicesModel("sonnet", u8("Sonnet")), choicesModel("legacy", u8("Legacy"), true)}, true));
+            choicesStatus("home", {choicesModel("sonnet", u8("Sonnet")), choicesModel("legacy", u8("Legacy"), true)},
+                true));
         read("old", choicesStatus("old", {}, true));
     }
 
@@ -94,7 +94,8 @@ TEST_F(AgentRunsOnTest, TheTitleNamesTheModelAndTheConnection)
 
 TEST_F(AgentRunsOnTest, TheMenuGroupsConnectionsOnHereFirstAndLocksOnlyTheSavedOneThatIsOff)
 {
-    const QList<AgentRunsOnGroup> groups = agentrunson::menuGroups(*choices, on("home", "anthropic", "legacy", u8("old")));
+    const QList<AgentRunsOnGroup> groups =
+        agentrunson::menuGroups(*choices, on("home", "anthropic", "legacy", u8("old")));
     ASSERT_EQ(groups.size(), 4);
     EXPECT_EQ(groups[0].title, u8("Work"));
     EXPECT_EQ(groups[1].title, u8("Home"));
@@ -103,8 +104,9 @@ TEST_F(AgentRunsOnTest, TheMenuGroupsConnectionsOnHereFirstAndLocksOnlyTheSavedO
 
     // Provider slugs compare lowercased: "OpenAI" is marked unverified.
     EXPECT_EQ(groups[0].entries,
-        (QList<AgentRunsOnEntry>{
-            {.title = u8("GPT · Chat support unverified"), .accountId = u8("work"), .modelId = u8("gpt")},
+        (QList<AgentRunsOnEntry>{{.title = u8("GPT · Chat support unverified"),
+                                     .accountId = u8("work"),
+                                     .modelId = u8("gpt")},
             {.title = u8("mini · Chat support unverified"), .accountId = u8("work"), .modelId = u8("mini")}}));
     // The chosen hidden model stays, checked.
     EXPECT_EQ(groups[1].entries,
@@ -196,8 +198,7 @@ protected:
 
     AgentRunsOnMenuModel::Source source()
     {
-        return {.groups = [this] { return groups; },
-            .onOpen = [this] { return opens.take({}, {}); }};
+        return {.groups = [this] { return groups; }, .onOpen = [this] { return opens.take({}, {}); }};
     }
 
     QList<AgentRunsOnGroup> groups{{.title = u8("Work"), .entries = {{.title = u8("gpt"), .accountId = u8("w")}}}};

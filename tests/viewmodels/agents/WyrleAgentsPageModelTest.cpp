@@ -68,15 +68,14 @@ protected:
         wyrle.wyrleType = type;
         model = std::make_unique<WyrleAgentsPageModel>(
             WyrleAgentsPageModel::Dependencies{
-                .loadRoles = [this](QString wyrleId, CancellationToken token) {
-                    return roleLoads.take(wyrleId, std::move(token));
-                },
-                .deleteRole = [this](QString roleId, CancellationToken token) {
-                    return deletes.take(roleId, std::move(token));
-                },
-                .members = [this](QString wyrleId, bool force, CancellationToken token) {
-                    return memberLoads.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
-                },
+                .loadRoles = [this](QString wyrleId,
+                                 CancellationToken token) { return roleLoads.take(wyrleId, std::move(token)); },
+                .deleteRole = [this](QString roleId,
+                                  CancellationToken token) { return deletes.take(roleId, std::move(token)); },
+                .members =
+                    [this](QString wyrleId, bool force, CancellationToken token) {
+                        return memberLoads.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
+                    },
                 .backendUser = backendUser,
                 .analytics = analytics.service(),
                 .notifications = bus,
@@ -100,9 +99,7 @@ protected:
                     return std::nullopt;
                 return AgentModelChoices::SessionIdentity{.firebaseUserID = *signedIn, .sessionGeneration = 1};
             },
-            .listAccounts = [this](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> {
-                co_return accounts;
-            },
+            .listAccounts = [this](CancellationToken) -> QCoro::Task<QList<ProviderAccount>> { co_return accounts; },
             .fetchWyrleAccounts = [](QString, CancellationToken) -> QCoro::Task<WyrleProviderAccounts> {
                 co_return WyrleProviderAccounts{};
             },
@@ -262,7 +259,6 @@ TEST_F(WyrleAgentsPageModelTest, theLastStartedAgentsLoadWinsWhateverOrderTheAns
     test::pumpEvents();
     EXPECT_EQ(pageRoleIds(model->roles()), QStringList{u8("b")});
     EXPECT_FALSE(deleting("a"));
-
 }
 
 TEST_F(WyrleAgentsPageModelTest, loadsAnsweredAfterThePageWentWithItsAccountDoNothing)

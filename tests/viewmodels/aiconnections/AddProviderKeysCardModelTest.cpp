@@ -22,8 +22,11 @@ ProviderAccount cardAccount(const char *status, std::optional<bool> needsKey = s
 
 DetectedLocalProvider cardServer(const char *provider, int port, bool requiresKey)
 {
-    return DetectedLocalProvider{.provider = u8(provider), .displayName = u8("LM Studio"),
-        .baseURL = u8("http://127.0.0.1:") + QString::number(port), .port = port, .requiresManualKey = requiresKey};
+    return DetectedLocalProvider{.provider = u8(provider),
+        .displayName = u8("LM Studio"),
+        .baseURL = u8("http://127.0.0.1:") + QString::number(port),
+        .port = port,
+        .requiresManualKey = requiresKey};
 }
 
 class AddProviderKeysCardModelTest : public testing::Test

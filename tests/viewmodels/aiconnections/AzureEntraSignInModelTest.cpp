@@ -14,8 +14,11 @@ namespace api = ProviderAccountsAPI;
 
 api::AzureEntraDeviceCodeResponse entraCode(const char *flowId, qint64 interval = 5)
 {
-    return {.flowId = test::u8(flowId), .userCode = test::u8("MS-CODE"),
-        .verificationUrl = test::u8("https://microsoft.example/devicelogin"), .expiresIn = 900, .interval = interval};
+    return {.flowId = test::u8(flowId),
+        .userCode = test::u8("MS-CODE"),
+        .verificationUrl = test::u8("https://microsoft.example/devicelogin"),
+        .expiresIn = 900,
+        .interval = interval};
 }
 
 api::AzureEntraPollResponse entraReply(const char *status, std::optional<qint64> retryAfter = std::nullopt,
@@ -89,7 +92,8 @@ TEST_F(AzureEntraSignInModelTest, ADirectSignInPollsUntilTheConnectionIsAuthoriz
 {
     fillEntraForm(*form, false);
     EXPECT_EQ(model->introText(),
-        QStringLiteral("Quorell will show a Microsoft code. Sign in with an account that can use this Azure resource."));
+        QStringLiteral(
+            "Quorell will show a Microsoft code. Sign in with an account that can use this Azure resource."));
     EXPECT_EQ(model->signInButtonText(), QStringLiteral("Sign in with Microsoft"));
     EXPECT_FALSE(model->showsCancel());
 
@@ -154,7 +158,8 @@ TEST_F(AzureEntraSignInModelTest, AnIncompleteFormSendsNothingAndTheTaskEndsAtOn
         std::function<void(ProviderKeyFormViewModel &)> spoil;
     } cases[] = {
         {"no name", [](ProviderKeyFormViewModel &f) { f.setDisplayName(QStringLiteral("  ")); }},
-        {"tenant not a UUID", [](ProviderKeyFormViewModel &f) { f.azure()->setAzureTenantId(QStringLiteral("contoso")); }},
+        {"tenant not a UUID",
+            [](ProviderKeyFormViewModel &f) { f.azure()->setAzureTenantId(QStringLiteral("contoso")); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,19 +193,23 @@ TEST_F(AzureEntraSignInModelTest, DiscoveryWalksFromSubscriptionToDeploymentAndS
     ASSERT_TRUE(test::pumpUntil([&] { return !manager.resources.calls.isEmpty(); }));
     EXPECT_FALSE(model->choosersEnabled());
     EXPECT_EQ(model->discoveryNote(), QString());
-    manager.resources.calls.last().reply.finish(
-        {{.id = QStringLiteral("res-1"), .name = QStringLiteral("work"), .endpoint = QStringLiteral("https://work.openai.azure.com")}});
+    manager.resources.calls.last().reply.finish({{.id = QStringLiteral("res-1"),
+        .name = QStringLiteral("work"),
+        .endpoint = QStringLiteral("https://work.openai.azure.com")}});
     test::pumpEvents();
     EXPECT_TRUE(model->showsResourceChooser());
     EXPECT_FALSE(model->showsDeploymentChooser());
 
     model->chooseResource(QStringLiteral("res-1"));
     ASSERT_TRUE(test::pumpUntil([&] { return !manager.deployments.calls.isEmpty(); }));
-    manager.deployments.calls.last().reply.finish(
-        {{.id = QStringLiteral("dep-1"), .name = QStringLiteral("chat"), .model = QStringLiteral("gpt-4o"), .format = {}}});
+    manager.deployments.calls.last().reply.finish({{.id = QStringLiteral("dep-1"),
+        .name = QStringLiteral("chat"),
+        .model = QStringLiteral("gpt-4o"),
+        .format = {}}});
     test::pumpEvents();
     EXPECT_TRUE(model->showsDeploymentChooser());
-    EXPECT_EQ(AzureEntraSignInModel::deploymentRowText(form->azure()->azureDeployments().first()), QStringLiteral("chat · gpt-4o"));
+    EXPECT_EQ(AzureEntraSignInModel::deploymentRowText(form->azure()->azureDeployments().first()),
+        QStringLiteral("chat · gpt-4o"));
     EXPECT_FALSE(model->useDeploymentEnabled());
     model->chooseDeployment(QStringLiteral("dep-1"));
     EXPECT_TRUE(model->useDeploymentEnabled());
@@ -237,7 +246,8 @@ TEST_F(AzureEntraSignInModelTest, EmptyListsSayWhatIsMissingAndARetryRepeatsTheD
     EXPECT_EQ(model->discoveryNote(), QString());
     model->retryDiscovery();
     ASSERT_TRUE(test::pumpUntil([&] { return manager.subscriptions.calls.size() == 3; }));
-    manager.subscriptions.calls.last().reply.finish({{.id = QStringLiteral("sub-1"), .name = QStringLiteral("Research")}});
+    manager.subscriptions.calls.last().reply.finish(
+        {{.id = QStringLiteral("sub-1"), .name = QStringLiteral("Research")}});
     test::pumpEvents();
     model->chooseSubscription(QStringLiteral("sub-1"));
     ASSERT_TRUE(test::pumpUntil([&] { return manager.resources.calls.size() == 1; }));
@@ -248,7 +258,8 @@ TEST_F(AzureEntraSignInModelTest, EmptyListsSayWhatIsMissingAndARetryRepeatsTheD
     EXPECT_EQ(manager.resources.calls.last().args, QStringLiteral("flow-1 | sub-1"));
     manager.resources.calls.last().reply.finish({});
     test::pumpEvents();
-    EXPECT_EQ(model->discoveryNote(), QStringLiteral("No supported Azure AI resources were found in this subscription."));
+    EXPECT_EQ(model->discoveryNote(),
+        QStringLiteral("No supported Azure AI resources were found in this subscription."));
     model->cancelSignIn();
     test::pumpEvents();
 }
@@ -270,7 +281,8 @@ TEST_F(AzureEntraSignInModelTest, CancellingDuringDiscoveryClearsItAndDropsAList
     EXPECT_EQ(model->signInButtonText(), QStringLiteral("Sign in with Microsoft"));
 
     // The resources asked for before the cancel arrive after it.
-    manager.resources.calls.last().reply.finish({{.id = QStringLiteral("res-1"), .name = QStringLiteral("work"), .endpoint = {}}});
+    manager.resources.calls.last().reply.finish(
+        {{.id = QStringLiteral("res-1"), .name = QStringLiteral("work"), .endpoint = {}}});
     test::pumpEvents();
     EXPECT_TRUE(form->azure()->azureResources().isEmpty());
     EXPECT_FALSE(form->azure()->azureDiscoveryLoading());

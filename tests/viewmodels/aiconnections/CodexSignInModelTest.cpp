@@ -15,8 +15,11 @@ using CodexPhase = CodexKeyForm::CodexAuthCase;
 ProviderAccountsAPI::CodexDeviceCodeResponse codexCode(const char *deviceId, qint64 interval,
     const char *page = "https://chatgpt.example/device")
 {
-    return {.userCode = test::u8("ABCD-1234"), .verificationUrl = test::u8(page), .deviceAuthId = test::u8(deviceId),
-        .interval = interval, .expiresIn = 900};
+    return {.userCode = test::u8("ABCD-1234"),
+        .verificationUrl = test::u8(page),
+        .deviceAuthId = test::u8(deviceId),
+        .interval = interval,
+        .expiresIn = 900};
 }
 
 ProviderAccountsAPI::CodexPollResponse codexReply(const char *status, std::optional<QString> accountId = std::nullopt)
@@ -217,7 +220,8 @@ TEST_F(CodexSignInModelDemoTest, TheDemoAuthorizesOnTheSecondPollAndListsTheNewC
     model.start();
     ASSERT_TRUE(test::pumpUntil([&] { return model.showsCode(); }));
     advance(5s);
-    ASSERT_TRUE(test::pumpUntil([&] { return form->codex()->codexAuthPhase() == CodexPhase::showingCode && !form->codex()->codexWaiting(); }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return form->codex()->codexAuthPhase() == CodexPhase::showingCode && !form->codex()->codexWaiting(); }));
     EXPECT_EQ(accountNotices, 0);
     advance(5s);
     ASSERT_TRUE(test::pumpUntil([&] { return form->codex()->codexAuthPhase() == CodexPhase::success; }));

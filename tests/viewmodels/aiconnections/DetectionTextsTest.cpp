@@ -28,15 +28,17 @@ TEST(DetectionTexts, AServersSubtitleSaysWhatItNeedsOrHowManyModelsItServes)
         {{}, true, u"~/.hermes"_s, u"http://127.0.0.1:1234 • access granted (~/.hermes), but the key didn't work"_s},
     };
     for (const auto &c : cases) {
-        const DetectedLocalProvider server{
-            .baseURL = u"http://127.0.0.1:1234"_s, .models = c.models, .requiresManualKey = c.requiresKey};
+        const DetectedLocalProvider server{.baseURL = u"http://127.0.0.1:1234"_s,
+            .models = c.models,
+            .requiresManualKey = c.requiresKey};
         EXPECT_EQ(detectiontexts::detectedProviderSubtitle(server, c.granted), c.subtitle);
     }
 }
 
 TEST(DetectionTexts, CredentialCaptionsAskForWhatIsMissing)
 {
-    EXPECT_EQ(detectiontexts::vertexADCCaption(std::nullopt), u"gcloud credentials found • add a project ID to finish"_s);
+    EXPECT_EQ(detectiontexts::vertexADCCaption(std::nullopt),
+        u"gcloud credentials found • add a project ID to finish"_s);
     EXPECT_EQ(detectiontexts::vertexADCCaption(u""_s), u"gcloud credentials found • add a project ID to finish"_s);
     EXPECT_EQ(detectiontexts::vertexADCCaption(u"p-1"_s), u"gcloud credentials found • project p-1"_s);
     EXPECT_EQ(detectiontexts::awsProfileCaption(u""_s), u"AWS credentials found • add a region to finish"_s);

@@ -95,7 +95,8 @@ TEST(EditProviderKeyText, TheSwitchTextsFollowItsTarget)
     EXPECT_TRUE(serverTypeSwitchTexts(u8("hermes")).footer.startsWith(u8("For a Hermes server saved as")));
     EXPECT_EQ(serverTypeSwitchTexts(u8("openai_compatible")).confirmationTitle,
         u8("Switch to OpenAI-compatible Server?"));
-    EXPECT_TRUE(serverTypeSwitchTexts(u8("openai_compatible")).confirmationMessage.contains(u8("Keep replies running")));
+    EXPECT_TRUE(
+        serverTypeSwitchTexts(u8("openai_compatible")).confirmationMessage.contains(u8("Keep replies running")));
 }
 
 } // namespace

@@ -199,15 +199,17 @@ protected:
     FileAccessManager fileAccess{defaults, {.realHome = home(), .printWarning = [](const QString &) {}}};
     QProcessEnvironment environment{};
     HeldDiscoveries discoveries;
-    std::unique_ptr<LocalProviderDetectionCache> cache
-        = std::make_unique<LocalProviderDetectionCache>(discoveries.probe(), clock);
+    std::unique_ptr<LocalProviderDetectionCache> cache =
+        std::make_unique<LocalProviderDetectionCache>(discoveries.probe(), clock);
     HeldProbeTransport transport;
     LocalProviderDiscoveryService discovery{transport,
         {
             {18789, QStringLiteral("openclaw"), QStringLiteral("OpenClaw"), QStringLiteral("/v1/models"), nullptr},
             {8642, QStringLiteral("hermes"), QStringLiteral("Hermes"), QStringLiteral("/v1/models"), nullptr},
-            {1234, QStringLiteral("openai_compatible"), QStringLiteral("LM Studio"), QStringLiteral("/v1/models"), nullptr},
-            {11434, QStringLiteral("openai_compatible"), QStringLiteral("Ollama"), QStringLiteral("/v1/models"), nullptr},
+            {1234, QStringLiteral("openai_compatible"), QStringLiteral("LM Studio"), QStringLiteral("/v1/models"),
+                nullptr},
+            {11434, QStringLiteral("openai_compatible"), QStringLiteral("Ollama"), QStringLiteral("/v1/models"),
+                nullptr},
         }};
     std::unique_ptr<LocalDetectionModel> model;
     QList<ProviderFind> chosen;

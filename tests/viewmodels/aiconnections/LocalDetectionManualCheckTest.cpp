@@ -58,8 +58,7 @@ TEST_F(LocalDetectionModelTest, AnAddressThatCannotBeReadIsRefusedWithoutAProbe)
         EXPECT_EQ(detection.manualEndpointFailure()->message, manualCheckRefusal);
         EXPECT_EQ(detection.manualEndpointFailure()->failure.category, AnalyticsFailureCategory::invalidConfiguration);
         EXPECT_FALSE(detection.isCheckingManualEndpoint());
-        EXPECT_EQ(analytics.client.names(),
-            (QStringList{u"provider_setup_intent"_s, u"provider_setup_result"_s}));
+        EXPECT_EQ(analytics.client.names(), (QStringList{u"provider_setup_intent"_s, u"provider_setup_result"_s}));
         const auto result = analytics.client.last(u"provider_setup_result"_s);
         EXPECT_EQ(result[u"outcome"_s], AnalyticsValue(u"failure"_s));
         EXPECT_EQ(result[u"failure_category"_s], AnalyticsValue(u"invalid_configuration"_s));
@@ -183,8 +182,8 @@ TEST_F(LocalDetectionModelTest, InputsEditedWhileACheckProbesDropItsAnswer)
 
 TEST_F(LocalDetectionModelTest, WhatARealServerAnswersDecidesWhetherItIsFound)
 {
-    const QByteArray oversized = R"({"data":[{"id":")" + QByteArray(HTTPLocalProviderProbeTransport::bodyLimit, 'x')
-        + R"("}]})";
+    const QByteArray oversized =
+        R"({"data":[{"id":")" + QByteArray(HTTPLocalProviderProbeTransport::bodyLimit, 'x') + R"("}]})";
     const struct
     {
         const char *what;

@@ -146,8 +146,9 @@ TEST_F(LocalDetectionModelTest, CredentialLocationsFollowTheEnvironment)
     EXPECT_EQ(detection.gatewayAccessRequest(Location::openclaw).suggestedFolder, home() + u"/.openclaw"_s);
     EXPECT_EQ(detection.gatewayAccessRequest(Location::hermes).title, u"Locate Hermes Config"_s);
     EXPECT_EQ(detection.gatewayAccessRequest(Location::aws).title, u"Locate AWS Credentials"_s);
-    EXPECT_TRUE(detection.gatewayAccessRequest(Location::gcloud).message.startsWith(
-        u"Select your gcloud configuration folder (usually "_s + home() + u"/gc) so Quorell"_s));
+    EXPECT_TRUE(detection.gatewayAccessRequest(Location::gcloud)
+                    .message.startsWith(u"Select your gcloud configuration folder (usually "_s + home()
+                        + u"/gc) so Quorell"_s));
 }
 
 TEST_F(LocalDetectionModelTest, AGrantStartsADetectionAndOnlyGcloudRemembersAChosenFile)
@@ -309,7 +310,7 @@ TEST_F(LocalDetectionModelTest, ASheetOpenedForALocalServerConnectsAKeyFreeOneAt
         bool connects;
     } cases[] = {
         {"Hermes", {server(u"openai_compatible"_s, 1234), server(u"hermes"_s, 9100)}, true},
-        {"hermes", {keyed}, false}, // stays on the step, the key icon on its card
+        {"hermes", {keyed}, false},                                // stays on the step, the key icon on its card
         {"openai", {server(u"openai_compatible"_s, 1234)}, false}, // no local server
         {"openai_compatible", {}, false},
     };

@@ -47,8 +47,8 @@ protected:
     }
     void TearDown() override
     {
-        browser.pages.failWaiting(std::make_exception_ptr(WebAuthenticationSessionError(
-            WebAuthenticationSessionErrorCode::canceledLogin)));
+        browser.pages.failWaiting(
+            std::make_exception_ptr(WebAuthenticationSessionError(WebAuthenticationSessionErrorCode::canceledLogin)));
         test::pumpEvents();
         test::SignInModelDemoTest::TearDown();
     }
@@ -69,7 +69,8 @@ protected:
     void openPage()
     {
         model->signIn();
-        ASSERT_TRUE(test::pumpUntil([&] { return !browser.pages.calls.isEmpty() && !browser.pages.calls.last().reply.isFinished(); }));
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return !browser.pages.calls.isEmpty() && !browser.pages.calls.last().reply.isFinished(); }));
     }
     QUrl callback(const QString &state, const char *code) const
     {
@@ -121,7 +122,9 @@ TEST_F(OpenRouterSignInModelTest, APageThatEndsWithoutAUsableCallbackAddsNothing
     };
     const Ending endings[] = {
         {"another state",
-            [this](ScriptedSignInPage &page) { page.pages.calls.last().reply.finish(callback(QStringLiteral("forged"), "c")); },
+            [this](ScriptedSignInPage &page) {
+                page.pages.calls.last().reply.finish(callback(QStringLiteral("forged"), "c"));
+            },
             didNotFinish},
         {"an empty code",
             [this](ScriptedSignInPage &page) { page.pages.calls.last().reply.finish(callback(page.state(), "")); },
@@ -144,7 +147,8 @@ TEST_F(OpenRouterSignInModelTest, APageThatEndsWithoutAUsableCallbackAddsNothing
         ending.end(browser);
         ASSERT_TRUE(settled());
         EXPECT_EQ(model->errorText(), ending.shown);
-        EXPECT_EQ(form->openRouter()->openRouterSignInPhase().value(), ending.shown.isEmpty() ? RouterPhase::idle : RouterPhase::error);
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase().value(),
+            ending.shown.isEmpty() ? RouterPhase::idle : RouterPhase::error);
         EXPECT_TRUE(model->signInEnabled());
         EXPECT_TRUE(model->keyFieldEnabled());
     }

@@ -22,8 +22,7 @@ constexpr auto pastedGCPRefusal = "That doesn't look like a GCP service account 
                                   "credentials. You can still paste it into the field below manually.";
 
 class PastedCredentialFill : public ProviderKeyFormTest
-{
-};
+{};
 
 } // namespace
 
@@ -91,16 +90,17 @@ TEST_F(PastedCredentialFill, ATextLongerThanAnyCredentialsBlockIsNotRead)
 {
     const QString block = u8("aws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\n");
     Form &form = addForm("bedrock");
-    const auto atTheCap = pastedcredentials::fill(
-        form, block + QString(pastedcredentials::maximumPastedCharacters - block.size(), u'\n'));
+    const auto atTheCap = pastedcredentials::fill(form,
+        block + QString(pastedcredentials::maximumPastedCharacters - block.size(), u'\n'));
     EXPECT_TRUE(atTheCap.filled);
 
     Form &flooded = addForm("bedrock");
-    const auto past = pastedcredentials::fill(
-        flooded, block + QString(pastedcredentials::maximumPastedCharacters - block.size() + 1, u'\n'));
+    const auto past = pastedcredentials::fill(flooded,
+        block + QString(pastedcredentials::maximumPastedCharacters - block.size() + 1, u'\n'));
     EXPECT_FALSE(past.filled);
-    EXPECT_EQ(past.message, u8("That text is too long to be a credentials block. "
-                               "You can still fill the fields below manually."));
+    EXPECT_EQ(past.message,
+        u8("That text is too long to be a credentials block. "
+           "You can still fill the fields below manually."));
     EXPECT_EQ(flooded.bedrock()->bedrockAccessKey(), QString());
 }
 
@@ -124,7 +124,8 @@ TEST_F(PastedCredentialFill, AWSTextsFillTheKeysAndOnlyANamedRegion)
         const char *region;
     };
     const Case cases[] = {
-        {"a credentials file", "[default]\naws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = eu-west-2\n",
+        {"a credentials file",
+            "[default]\naws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = eu-west-2\n",
             true, "eu-west-2"},
         {"environment lines: the default region is no region name",
             "AWS_ACCESS_KEY_ID=AKIAEXAMPLE1\nAWS_SECRET_ACCESS_KEY=s3cr3t/key\nAWS_DEFAULT_REGION=ap-south-1\n", true,
@@ -135,8 +136,9 @@ TEST_F(PastedCredentialFill, AWSTextsFillTheKeysAndOnlyANamedRegion)
         {"a region in another form",
             "aws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = eu-west-2.evil.example/#\n",
             true, "us-west-1"},
-        {"a GovCloud region", "aws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = us-gov-west-1\n",
-            true, "us-gov-west-1"},
+        {"a GovCloud region",
+            "aws_access_key_id = AKIAEXAMPLE1\naws_secret_access_key = s3cr3t/key\nregion = us-gov-west-1\n", true,
+            "us-gov-west-1"},
     };
     for (const Case &c : cases) {
         Form &form = addForm("bedrock");
@@ -161,7 +163,8 @@ TEST_F(PastedCredentialFill, GoogleCredentialsFillTheJSONAndANamedProject)
     };
     const Case cases[] = {
         {"a service account with its project",
-            R"(  {"type":"service_account","project_id":"acme-ml","private_key":"-----BEGIN-----"}  )", true, "acme-ml"},
+            R"(  {"type":"service_account","project_id":"acme-ml","private_key":"-----BEGIN-----"}  )", true,
+            "acme-ml"},
         {"an authorized user without a quota project",
             R"({"type":"authorized_user","client_id":"c","client_secret":"s","refresh_token":"r"})", true, "kept"},
         {"a JSON array", R"([{"type":"service_account","private_key":"k"}])", false, "kept"},

@@ -19,8 +19,12 @@ using Tone = ProviderAccountStatusText::Tone;
 ProviderAccount textsAccount(const char *provider, const char *status = "healthy",
     std::optional<QString> defaultModel = {}, std::optional<bool> needsKey = {})
 {
-    return {.id = QStringLiteral("a1"), .provider = QString::fromUtf8(provider), .displayName = QStringLiteral("Mine"),
-        .status = QString::fromUtf8(status), .defaultModel = std::move(defaultModel), .needsKey = needsKey};
+    return {.id = QStringLiteral("a1"),
+        .provider = QString::fromUtf8(provider),
+        .displayName = QStringLiteral("Mine"),
+        .status = QString::fromUtf8(status),
+        .defaultModel = std::move(defaultModel),
+        .needsKey = needsKey};
 }
 
 TEST(ProviderAccountStatusTextTest, NeedsKeyLeadsThenTheStatusIsComparedExactlyAndARefusedKeyIsAnError)
@@ -42,7 +46,8 @@ TEST(ProviderAccountStatusTextTest, NeedsKeyLeadsThenTheStatusIsComparedExactlyA
         {textsAccount("openai", " INVALID\n"), " Invalid\n", Tone::error},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(ProviderAccountStatusText::statusLabel(c.account), QString::fromUtf8(c.label)) << c.account.status.toStdString();
+        EXPECT_EQ(ProviderAccountStatusText::statusLabel(c.account), QString::fromUtf8(c.label))
+            << c.account.status.toStdString();
         EXPECT_EQ(ProviderAccountStatusText::dotTone(c.account), c.tone) << c.account.status.toStdString();
     }
 }
@@ -60,7 +65,8 @@ TEST(ProviderAccountRowTextTest, ProvidersAreLookedUpLowerCasedAndUnknownOnesSho
         {textsAccount("MyGateway", "healthy", QStringLiteral("m")), "MyGateway · m"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(ProviderAccountRowText::subtitle(c.account), QString::fromUtf8(c.subtitle)) << c.account.provider.toStdString();
+        EXPECT_EQ(ProviderAccountRowText::subtitle(c.account), QString::fromUtf8(c.subtitle))
+            << c.account.provider.toStdString();
     EXPECT_TRUE(ProviderAccountRowText::opensClaudeSheet(textsAccount("Claude_Agent")));
     EXPECT_FALSE(ProviderAccountRowText::opensClaudeSheet(textsAccount("anthropic")));
 }
@@ -89,8 +95,10 @@ TEST(ProviderAccountRowTextTest, TheUsedInColumnIsWholeOrAbsent)
 
 TEST(ProviderAccountRowTextTest, DeletingAnOpenRouterKeySaysItStaysActiveThere)
 {
-    PendingAccountDelete pending{.id = QStringLiteral("d1"), .account = textsAccount("OpenRouter"),
-        .turnedOnIn = QStringList{QStringLiteral("Home")}, .agents = std::nullopt};
+    PendingAccountDelete pending{.id = QStringLiteral("d1"),
+        .account = textsAccount("OpenRouter"),
+        .turnedOnIn = QStringList{QStringLiteral("Home")},
+        .agents = std::nullopt};
     EXPECT_EQ(ProviderAccountRowText::deleteTitle(pending), QStringLiteral("Delete Mine?"));
     EXPECT_EQ(ProviderAccountRowText::deleteMessage(pending),
         QStringLiteral("Mine is turned on in Home. This can't be undone. Quorell deletes its copy of the key; the key "

@@ -41,7 +41,8 @@ TEST(ProviderChoices, MoreProvidersLeavesOutTheFeaturedOnesEvenWhenListedTwice)
 {
     const QList<ProviderChoice> more = providerchoices::moreProviders(providerchoices::providers());
     EXPECT_EQ(providerChoicesIds(more),
-        (QStringList{u"mistral"_s, u"azure_openai"_s, u"vertex"_s, u"bedrock"_s, u"openclaw"_s, u"hermes"_s, u"openai_compatible"_s}));
+        (QStringList{u"mistral"_s, u"azure_openai"_s, u"vertex"_s, u"bedrock"_s, u"openclaw"_s, u"hermes"_s,
+            u"openai_compatible"_s}));
     EXPECT_EQ(more.first().name, QStringLiteral("Mistral AI"));
     EXPECT_EQ(more.last().name, QStringLiteral("OpenAI-compatible server"));
 

@@ -17,8 +17,7 @@ using Form = ProviderKeyFormViewModel;
 using providerform::CredentialControl;
 
 class ProviderFormRules : public ProviderKeyFormTest
-{
-};
+{};
 
 } // namespace
 

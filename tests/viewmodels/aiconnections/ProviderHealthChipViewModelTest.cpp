@@ -51,9 +51,12 @@ protected:
     ProviderHealthChipViewModel::Inputs local(const char *provider = "openai_compatible",
         std::optional<QString> defaultModel = {}, std::optional<QString> baseURL = {})
     {
-        return {.accountId = QStringLiteral("a1"), .provider = QString::fromUtf8(provider),
-            .configuration = QStringLiteral("cfg"), .defaultModel = std::move(defaultModel),
-            .baseURL = std::move(baseURL), .localAgentId = QStringLiteral("mac-1")};
+        return {.accountId = QStringLiteral("a1"),
+            .provider = QString::fromUtf8(provider),
+            .configuration = QStringLiteral("cfg"),
+            .defaultModel = std::move(defaultModel),
+            .baseURL = std::move(baseURL),
+            .localAgentId = QStringLiteral("mac-1")};
     }
 
     void answerHealth(ProviderAccountsAPI::HealthCheckResult result)
@@ -93,7 +96,8 @@ TEST_F(ProviderHealthChipViewModelTest, EachHealthAnswerReadsAsItsStateWithTheSe
             "Server not running. Hermes is not running.", true},
         {"disconnected with a code", "hermes", chipHealth("disconnected", coded), ChipState::serverNotRunning,
             "Server not running. Port closed.", false},
-        {"computer offline", "claude_agent", chipHealth("disconnected"), ChipState::macOffline, "Computer offline", true},
+        {"computer offline", "claude_agent", chipHealth("disconnected"), ChipState::macOffline, "Computer offline",
+            true},
         {"computer offline with a code", "claude_agent", chipHealth("disconnected", coded), ChipState::macOffline,
             "Computer offline. Port closed.", false},
         {"error", "openclaw", chipHealth("error", message), ChipState::serverNotRunning,
@@ -147,12 +151,10 @@ TEST_F(ProviderHealthChipViewModelTest, AHealthyServerIsAskedWhichModelsItHasLoa
         ChipState state;
         std::optional<QString> message;
     } cases[] = {
-        {"default loaded", fake::Reply::text(loaded, "application/json"), QStringLiteral("qwen"),
-            ChipState::connected, std::nullopt},
-        {"no default", fake::Reply::text(loaded, "application/json"), std::nullopt, ChipState::connected,
+        {"default loaded", fake::Reply::text(loaded, "application/json"), QStringLiteral("qwen"), ChipState::connected,
             std::nullopt},
-        {"empty default", fake::Reply::text(loaded, "application/json"), QString(), ChipState::connected,
-            std::nullopt},
+        {"no default", fake::Reply::text(loaded, "application/json"), std::nullopt, ChipState::connected, std::nullopt},
+        {"empty default", fake::Reply::text(loaded, "application/json"), QString(), ChipState::connected, std::nullopt},
         {"default only with a tag", fake::Reply::text(loaded, "application/json"), QStringLiteral("llama3"),
             ChipState::modelUnloaded,
             QStringLiteral("The configured model (llama3) isn't currently loaded on the server.")},
@@ -163,8 +165,7 @@ TEST_F(ProviderHealthChipViewModelTest, AHealthyServerIsAskedWhichModelsItHasLoa
             ChipState::modelUnloaded, noModel},
         {"entries without an id", fake::Reply::text(R"({"data":[{"name":"x"},{"id":7}]})", "application/json"),
             std::nullopt, ChipState::modelUnloaded, noModel},
-        {"401", fake::Reply::text("no", "text/plain", 401), QStringLiteral("qwen"), ChipState::connected,
-            std::nullopt},
+        {"401", fake::Reply::text("no", "text/plain", 401), QStringLiteral("qwen"), ChipState::connected, std::nullopt},
         {"500", fake::Reply::empty(500), QStringLiteral("qwen"), ChipState::connected, std::nullopt},
         {"not JSON", fake::Reply::text("<html>", "text/html"), QStringLiteral("qwen"), ChipState::connected,
             std::nullopt},
@@ -174,7 +175,8 @@ TEST_F(ProviderHealthChipViewModelTest, AHealthyServerIsAskedWhichModelsItHasLoa
     answerHealth(chipHealth("healthy"));
     for (const auto &c : cases) {
         server.on("GET", "/v1/models").once(c.reply);
-        ProviderHealthChipViewModel &chip = make(local("openai_compatible", c.defaultModel, serverBase() + QStringLiteral("/v1/")));
+        ProviderHealthChipViewModel &chip =
+            make(local("openai_compatible", c.defaultModel, serverBase() + QStringLiteral("/v1/")));
         test::runTask(chip.check(false));
         EXPECT_EQ(chip.state(), c.state) << c.name;
         EXPECT_EQ(chip.fixActionMessage(), c.message) << c.name;

@@ -20,7 +20,10 @@ using Form = ProviderKeyFormViewModel;
 class ProviderKeyFormStart : public ProviderKeyFormTest
 {
 protected:
-    Form::Dependencies dependencies() { return {.manager = manager, .analytics = service(), .setupAnalytics = service()}; }
+    Form::Dependencies dependencies()
+    {
+        return {.manager = manager, .analytics = service(), .setupAnalytics = service()};
+    }
 
     std::shared_ptr<Form> editFormWith(const char *key, AnyCodable value, const char *provider = "OpenAI_Compatible")
     {
@@ -49,10 +52,12 @@ TEST_F(ProviderKeyFormStart, AnEditFormWithoutConfigurationStartsFromTheAddDefau
     EXPECT_EQ(azure->azure()->azureAuthMode(), u8("api_key"));
     EXPECT_EQ(azure->azure()->azureClientId(), QString::fromLatin1(AzureOpenAIKeyForm::defaultAzureClientId));
     EXPECT_EQ(makeEditProviderKeyForm(ProviderAccount{.id = u8("pa-3"), .provider = u8("vertex")}, made)
-                  ->vertex()->vertexLocation(),
+                  ->vertex()
+                  ->vertexLocation(),
         u8("us-central1"));
     EXPECT_EQ(makeEditProviderKeyForm(ProviderAccount{.id = u8("pa-4"), .provider = u8("bedrock")}, made)
-                  ->bedrock()->bedrockRegion(),
+                  ->bedrock()
+                  ->bedrockRegion(),
         u8("us-east-1"));
     EXPECT_EQ(edit->setupOrigin(), ProviderSetupOrigin::manual);
     EXPECT_EQ(edit->accessibilityEvent(), 0) << "construction announces nothing";
@@ -62,13 +67,20 @@ TEST_F(ProviderKeyFormStart, AnEditFormWithoutConfigurationStartsFromTheAddDefau
 
 TEST_F(ProviderKeyFormStart, StoredValuesReadAsTextAndMatchExactly)
 {
-    EXPECT_EQ(editFormWith("auth_mode", AnyCodable{u8("Entra")}, "azure_openai")->azure()->azureAuthMode(), u8("api_key"));
-    EXPECT_EQ(editFormWith("auth_mode", AnyCodable{u8("entra")}, "azure_openai")->azure()->azureAuthMode(), u8("entra"));
-    EXPECT_EQ(editFormWith("api_version", AnyCodable{qint64(2024)}, "azure_openai")->azure()->azureApiVersion(), u8("2024"));
-    EXPECT_EQ(editFormWith("api_version", AnyCodable{QList<AnyCodable>{}}, "azure_openai")->azure()->azureApiVersion(), u8("2024-08-01-preview"));
-    EXPECT_EQ(editFormWith("location", AnyCodable{u8(" ")}, "vertex")->vertex()->vertexLocation(), u8(" ")) << "no trimming";
+    EXPECT_EQ(editFormWith("auth_mode", AnyCodable{u8("Entra")}, "azure_openai")->azure()->azureAuthMode(),
+        u8("api_key"));
+    EXPECT_EQ(editFormWith("auth_mode", AnyCodable{u8("entra")}, "azure_openai")->azure()->azureAuthMode(),
+        u8("entra"));
+    EXPECT_EQ(editFormWith("api_version", AnyCodable{qint64(2024)}, "azure_openai")->azure()->azureApiVersion(),
+        u8("2024"));
+    EXPECT_EQ(editFormWith("api_version", AnyCodable{QList<AnyCodable>{}}, "azure_openai")->azure()->azureApiVersion(),
+        u8("2024-08-01-preview"));
+    EXPECT_EQ(editFormWith("location", AnyCodable{u8(" ")}, "vertex")->vertex()->vertexLocation(), u8(" "))
+        << "no trimming";
     EXPECT_EQ(editFormWith("location", AnyCodable{QString()}, "vertex")->vertex()->vertexLocation(), u8("us-central1"));
-    EXPECT_EQ(editFormWith("client_id", AnyCodable{u8("11111111-2222-3333-4444-555555555555")}, "azure_openai")->azure()->azureClientId(),
+    EXPECT_EQ(editFormWith("client_id", AnyCodable{u8("11111111-2222-3333-4444-555555555555")}, "azure_openai")
+                  ->azure()
+                  ->azureClientId(),
         u8("11111111-2222-3333-4444-555555555555"));
     EXPECT_FALSE(editFormWith("send_tools", AnyCodable{u8("false")})->localServer()->compatibleSendsTools());
     EXPECT_TRUE(editFormWith("send_tools", AnyCodable{u8("FALSE")})->localServer()->compatibleSendsTools());
@@ -91,10 +103,16 @@ TEST_F(ProviderKeyFormStart, AddFormsTakeTheSheetsFlowOrANewOne)
 
 TEST_F(ProviderKeyFormStart, AServerFindFillsTheAddressNameKeyAndKeyNeed)
 {
-    DetectedLocalProvider server{.id = u8("openclaw-18790"), .provider = u8("openclaw"), .displayName = u8("OpenClaw"),
-        .baseURL = u8("http://127.0.0.1:18790"), .gatewayURL = u8("ws://127.0.0.1:18790"), .port = 18790,
-        .apiKey = u8("gateway-token"), .requiresManualKey = true};
-    const auto form = makeAddProviderKeyForm({.provider = u8("openclaw"), .setupFlowId = u8("flow-2"),
+    DetectedLocalProvider server{.id = u8("openclaw-18790"),
+        .provider = u8("openclaw"),
+        .displayName = u8("OpenClaw"),
+        .baseURL = u8("http://127.0.0.1:18790"),
+        .gatewayURL = u8("ws://127.0.0.1:18790"),
+        .port = 18790,
+        .apiKey = u8("gateway-token"),
+        .requiresManualKey = true};
+    const auto form = makeAddProviderKeyForm({.provider = u8("openclaw"),
+                                                 .setupFlowId = u8("flow-2"),
                                                  .carriesPending = true,
                                                  .find = ProviderFind{server, ProviderSetupOrigin::passiveOffer}},
         dependencies());
@@ -109,7 +127,8 @@ TEST_F(ProviderKeyFormStart, AServerFindFillsTheAddressNameKeyAndKeyNeed)
 TEST_F(ProviderKeyFormStart, CloudFindsFillTheirCredentialsAndName)
 {
     const auto vertex = makeAddProviderKeyForm(
-        {.provider = u8("vertex"), .carriesPending = true,
+        {.provider = u8("vertex"),
+            .carriesPending = true,
             .find = ProviderFind{VertexADCParser::ParsedConfig{u8("{\"type\":\"authorized_user\"}"), u8("acme")},
                 ProviderSetupOrigin::detectExplicit}},
         dependencies());
@@ -118,12 +137,13 @@ TEST_F(ProviderKeyFormStart, CloudFindsFillTheirCredentialsAndName)
     EXPECT_EQ(vertex->displayName(), u8("Vertex AI"));
     EXPECT_EQ(vertex->setupOrigin(), ProviderSetupOrigin::detectExplicit);
 
-    const auto bedrock = makeAddProviderKeyForm(
-        {.provider = u8("bedrock"), .carriesPending = true,
-            .find = ProviderFind{AWSSharedCredentialsSource::ProfileCredentials{u8("work"), u8("AKIAWORK"), u8("s3cret"),
-                                     std::nullopt},
-                ProviderSetupOrigin::detectExplicit}},
-        dependencies());
+    const auto bedrock =
+        makeAddProviderKeyForm({.provider = u8("bedrock"),
+                                   .carriesPending = true,
+                                   .find = ProviderFind{AWSSharedCredentialsSource::ProfileCredentials{u8("work"),
+                                                            u8("AKIAWORK"), u8("s3cret"), std::nullopt},
+                                       ProviderSetupOrigin::detectExplicit}},
+            dependencies());
     EXPECT_EQ(bedrock->bedrock()->bedrockAccessKey(), u8("AKIAWORK"));
     EXPECT_EQ(bedrock->bedrock()->bedrockSecretKey(), u8("s3cret"));
     EXPECT_EQ(bedrock->bedrock()->bedrockRegion(), u8("us-east-1")) << "a profile without a region keeps the default";

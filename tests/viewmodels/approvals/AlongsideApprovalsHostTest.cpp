@@ -41,8 +41,14 @@ protected:
                         approvals << hostTurnApproval(id, labels(QStringLiteral("t-turn")));
                     return approvals;
                 },
-            .threadLabels = [](const QString &) { return SourceLabels{QStringLiteral("Title"), QStringLiteral("Wyrle")}; },
-            .keyQuestionLabels = [](const KeyQuestion &) { return SourceLabels{QStringLiteral("Q"), QStringLiteral("W")}; },
+            .threadLabels =
+                [](const QString &) {
+                    return SourceLabels{QStringLiteral("Title"), QStringLiteral("Wyrle")};
+                },
+            .keyQuestionLabels =
+                [](const KeyQuestion &) {
+                    return SourceLabels{QStringLiteral("Q"), QStringLiteral("W")};
+                },
             .openThreadId = [this] { return openThread; },
             .observe = [this](const QObject *, std::function<void()> onChange) { observeChange = std::move(onChange); },
             .memoryProposals = *stores.memory,
@@ -88,8 +94,9 @@ TEST_F(AlongsideApprovalsHostTest, GathersEverySourceInOrderAndSkipsThoselessIte
     stores.load();
     host->sync();
 
-    EXPECT_EQ(shownIds(), (QStringList{QStringLiteral("turn-a"), QStringLiteral("turn-b"), QStringLiteral("memory:m-1"),
-                              QStringLiteral("slack:s-1"), QStringLiteral("key-question:k-1")}));
+    EXPECT_EQ(shownIds(),
+        (QStringList{QStringLiteral("turn-a"), QStringLiteral("turn-b"), QStringLiteral("memory:m-1"),
+            QStringLiteral("slack:s-1"), QStringLiteral("key-question:k-1")}));
     EXPECT_EQ(host->approvals().showing()->approval.threadTitle, QStringLiteral("Title"));
 }
 

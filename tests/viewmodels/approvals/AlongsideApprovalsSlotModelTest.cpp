@@ -25,14 +25,16 @@ protected:
         approvals = new AlongsideApprovals([] { return QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC); },
             [this](double, std::function<void()> action) { scheduled.append(std::move(action)); }, 3);
         model = std::make_unique<AlongsideApprovalsSlotModel>(AlongsideApprovalsSlotModel::Dependencies{
-            .answerAlongside = [this](AlongsideApproval approval, bool approve) {
-                sent << approval.id + (approve ? QStringLiteral(" approve") : QStringLiteral(" deny"));
-                return pendingAnswer.wait();
-            },
-            .answerAlongsideAction = [this](AlongsideApproval approval, ApprovalCardAction action) {
-                sent << approval.id + u' ' + action.choice;
-                return pendingAnswer.wait();
-            },
+            .answerAlongside =
+                [this](AlongsideApproval approval, bool approve) {
+                    sent << approval.id + (approve ? QStringLiteral(" approve") : QStringLiteral(" deny"));
+                    return pendingAnswer.wait();
+                },
+            .answerAlongsideAction =
+                [this](AlongsideApproval approval, ApprovalCardAction action) {
+                    sent << approval.id + u' ' + action.choice;
+                    return pendingAnswer.wait();
+                },
             .refusalText = [](const AlongsideApproval &) { return std::optional<QString>(QStringLiteral("Refused.")); },
             .memoryProposals = *stores.memory,
             .slackDrafts = *stores.slack,
@@ -75,9 +77,12 @@ TEST_F(AlongsideApprovalsSlotModelTest, ErrorTextAndAnsweredFollowTheSourceStore
     stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1"))};
     stores.load();
     const AlongsideApproval turn = sourceApproval(QStringLiteral("turn"), AlongsideApprovalTurnSource{});
-    const AlongsideApproval memory = sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
-    const AlongsideApproval slack = sourceApproval(QStringLiteral("s"), AlongsideApprovalSlackDraftSource{QStringLiteral("s-1")});
-    const AlongsideApproval key = sourceApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
+    const AlongsideApproval memory =
+        sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
+    const AlongsideApproval slack =
+        sourceApproval(QStringLiteral("s"), AlongsideApprovalSlackDraftSource{QStringLiteral("s-1")});
+    const AlongsideApproval key =
+        sourceApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
 
     EXPECT_EQ(model->errorText(turn), QStringLiteral("Refused."));
     for (const AlongsideApproval &approval : {memory, slack, key}) {
@@ -92,13 +97,15 @@ TEST_F(AlongsideApprovalsSlotModelTest, ErrorTextAndAnsweredFollowTheSourceStore
     QObject::connect(model.get(), &AlongsideApprovalsSlotModel::changed, [&] { ++changes; });
     stores.accept = false;
     runTask(stores.memory->review(QStringLiteral("m-1"), true, std::nullopt));
-    runTask(stores.keys->answer(QStringLiteral("k-1"), QStringLiteral("Approve"), std::nullopt, AnalyticsEntryPoint::inlineContent));
+    runTask(stores.keys->answer(QStringLiteral("k-1"), QStringLiteral("Approve"), std::nullopt,
+        AnalyticsEntryPoint::inlineContent));
     EXPECT_GT(changes, 0);
     EXPECT_EQ(model->errorText(memory), QStringLiteral("Couldn't confirm your answer. Try again."));
     EXPECT_EQ(model->errorText(key), QStringLiteral("Couldn't confirm your answer. Try again."));
 
     // A recorded Slack refusal shows its own message and ends the answering.
-    stores.slackResult = SlackDraftResult{.status = QStringLiteral("failed"), .errorCode = QStringLiteral("channel_not_found")};
+    stores.slackResult =
+        SlackDraftResult{.status = QStringLiteral("failed"), .errorCode = QStringLiteral("channel_not_found")};
     runTask(stores.slack->answer(QStringLiteral("s-1"), true, std::nullopt));
     EXPECT_TRUE(model->isAnswered(slack));
     EXPECT_EQ(model->errorText(slack), stores.slack->answerOutcome(QStringLiteral("s-1")));
@@ -139,12 +146,15 @@ TEST_F(AlongsideApprovalsSlotModelTest, ACardActionSettlesWithItsLabelOrItsDenia
     const QList<Case> cases = {
         {QStringLiteral("deny"), std::nullopt, {.kind = OutcomeKind::denied}},
         {QStringLiteral("approve_once"), std::nullopt, {.kind = OutcomeKind::approved}},
-        {QStringLiteral("deny"), QStringLiteral("No"), {.kind = OutcomeKind::chose, .choice = QStringLiteral("No"), .denied = true}},
-        {QStringLiteral("always"), QStringLiteral("Always"), {.kind = OutcomeKind::chose, .choice = QStringLiteral("Always")}},
+        {QStringLiteral("deny"), QStringLiteral("No"),
+            {.kind = OutcomeKind::chose, .choice = QStringLiteral("No"), .denied = true}},
+        {QStringLiteral("always"), QStringLiteral("Always"),
+            {.kind = OutcomeKind::chose, .choice = QStringLiteral("Always")}},
     };
     int round = 0;
     for (const Case &c : cases) {
-        const AlongsideApproval turn = sourceApproval(QStringLiteral("turn-%1").arg(++round), AlongsideApprovalTurnSource{});
+        const AlongsideApproval turn =
+            sourceApproval(QStringLiteral("turn-%1").arg(++round), AlongsideApprovalTurnSource{});
         show(turn);
         ApprovalCardAction action;
         action.choice = c.choice;
@@ -162,8 +172,10 @@ TEST_F(AlongsideApprovalsSlotModelTest, KeyQuestionAnswersGoThroughTheStoreOnly)
 {
     stores.questions = {ApprovalSourceStores::question(QStringLiteral("k-1"))};
     stores.load();
-    const AlongsideApproval memory = sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
-    const AlongsideApproval key = sourceApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
+    const AlongsideApproval memory =
+        sourceApproval(QStringLiteral("m"), AlongsideApprovalMemoryProposalSource{QStringLiteral("m-1")});
+    const AlongsideApproval key =
+        sourceApproval(QStringLiteral("k"), AlongsideApprovalKeyQuestionSource{QStringLiteral("k-1")});
 
     show(memory);
     EXPECT_FALSE(runTask(model->sendKeyQuestionAnswer(approvals, memory, QStringLiteral("Yes"), std::nullopt)));

@@ -62,9 +62,7 @@ struct ApprovalSourceStores
                 ++slackLoads;
                 co_return QList<SlackDraft>(drafts);
             },
-            .answerer = [this](QString, bool, QString) -> QCoro::Task<SlackDraftResult> {
-                co_return slackResult;
-            },
+            .answerer = [this](QString, bool, QString) -> QCoro::Task<SlackDraftResult> { co_return slackResult; },
             .listedThread = test::noListedThreads(),
             .wyrles = [] { return QList<Wyrle>(); },
             .analytics = analytics,
@@ -94,20 +92,28 @@ struct ApprovalSourceStores
 
     static MemoryProposal proposal(const QString &id, std::optional<QString> threadId)
     {
-        return MemoryProposal{.id = id, .wyrleId = QStringLiteral("w1"), .threadId = std::move(threadId),
-            .content = QStringLiteral("Remember ") + id, .status = QStringLiteral("pending")};
+        return MemoryProposal{.id = id,
+            .wyrleId = QStringLiteral("w1"),
+            .threadId = std::move(threadId),
+            .content = QStringLiteral("Remember ") + id,
+            .status = QStringLiteral("pending")};
     }
 
     static SlackDraft draft(const QString &id, std::optional<QString> threadId)
     {
-        return SlackDraft{.id = id, .wyrleId = QStringLiteral("w1"), .threadId = std::move(threadId),
-            .channelId = QStringLiteral("C1"), .channelName = QStringLiteral("general"),
+        return SlackDraft{.id = id,
+            .wyrleId = QStringLiteral("w1"),
+            .threadId = std::move(threadId),
+            .channelId = QStringLiteral("C1"),
+            .channelName = QStringLiteral("general"),
             .text = QStringLiteral("Text of ") + id};
     }
 
     static KeyQuestion question(const QString &id)
     {
-        return KeyQuestion{.id = id, .wyrleId = QStringLiteral("w1"), .threadId = QStringLiteral("t1"),
+        return KeyQuestion{.id = id,
+            .wyrleId = QStringLiteral("w1"),
+            .threadId = QStringLiteral("t1"),
             .question = QStringLiteral("Question ") + id};
     }
 

@@ -27,8 +27,10 @@ protected:
     void hold(const QList<Wyrle> &wyrles, const QList<Thread> &recent, const QMap<QString, QList<Thread>> &lists)
     {
         signedIn = QStringLiteral("uid-1");
-        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2, .userId = QStringLiteral("p1"),
-            .firebaseUserId = QStringLiteral("uid-1"), .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
+        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2,
+            .userId = QStringLiteral("p1"),
+            .firebaseUserId = QStringLiteral("uid-1"),
+            .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
             .user = User{.id = QStringLiteral("p1")}};
         snapshot.wyrles = wyrles;
         snapshot.recentThreads = recent;
@@ -46,13 +48,15 @@ TEST_F(ThreadPlaceLabelsTest, FindsTheThreadAndItsWyrleOrFallsBack)
     ops.id = QStringLiteral("w-ops");
     ops.name = QStringLiteral("Ops");
     const QList<Wyrle> wyrles = {docs, ops};
-    const QList<Thread> recent = {labelsThread(QStringLiteral("both"), QStringLiteral("w-docs"), QStringLiteral("Recent copy")),
+    const QList<Thread> recent = {labelsThread(QStringLiteral("both"), QStringLiteral("w-docs"),
+                                      QStringLiteral("Recent copy")),
         labelsThread(QStringLiteral("bare"), std::nullopt, std::nullopt),
         labelsThread(QStringLiteral("empty"), QStringLiteral("w-ops"), QString())};
     // "orphan" is held only by a wyrle that is no longer listed.
     const QMap<QString, QList<Thread>> lists = {
-        {QStringLiteral("w-ops"), {labelsThread(QStringLiteral("both"), QStringLiteral("w-ops"), QStringLiteral("Listed copy")),
-                                      labelsThread(QStringLiteral("listed"), std::nullopt, QStringLiteral("Listed"))}},
+        {QStringLiteral("w-ops"),
+            {labelsThread(QStringLiteral("both"), QStringLiteral("w-ops"), QStringLiteral("Listed copy")),
+                labelsThread(QStringLiteral("listed"), std::nullopt, QStringLiteral("Listed"))}},
         {QStringLiteral("w-gone"), {labelsThread(QStringLiteral("orphan"), std::nullopt, QStringLiteral("Orphan"))}},
     };
     hold(wyrles, recent, lists);

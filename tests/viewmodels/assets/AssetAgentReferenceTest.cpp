@@ -53,12 +53,13 @@ TEST(AssetAgentReference, BuildsItsLinesFromTheAssetTheWyrleAndTheTrimmedInstruc
             first + u"Wyrle: wyrle_id w7\nAsset: Q3 plan (asset_id a1)\nInstruction: Step one\n\nStep  two\n"_qs
                 + readLine + tail},
         {"stored texts unescaped", std::nullopt, u"R&D (east)"_qs, u"Plan (v2)\n<b>final</b>"_qs, u"Go"_qs,
-            first + u"Wyrle: R&D (east) (wyrle_id w7)\nAsset: Plan (v2)\n<b>final</b> (asset_id a1)\nInstruction: Go\n"_qs
+            first
+                + u"Wyrle: R&D (east) (wyrle_id w7)\nAsset: Plan (v2)\n<b>final</b> (asset_id a1)\nInstruction: Go\n"_qs
                 + readLine + tail},
     };
     for (const auto &c : cases) {
-        const QString text = assetagentreference::text(agentReferenceAsset(c.title, c.threadId), u"w7"_qs,
-            c.wyrleName, c.instruction);
+        const QString text =
+            assetagentreference::text(agentReferenceAsset(c.title, c.threadId), u"w7"_qs, c.wyrleName, c.instruction);
         EXPECT_EQ(text, c.expected) << c.what;
         EXPECT_FALSE(text.endsWith(u'\n')) << c.what;
     }

@@ -43,10 +43,10 @@ TEST(AssetBriefTexts, blockFollowsWhatThePaneReadForThisAsset)
         // Stale fields of another asset never show, even a brief.
         {"read for another asset", u"{}"_qs, u"asset-other"_qs, false, brief, {BlockKind::loading}},
         {"not JSON", u"  Build the page  \n"_qs, id, true, std::nullopt,
-         {BlockKind::unstructured, u"Build the page"_qs}},
+            {BlockKind::unstructured, u"Build the page"_qs}},
         {"blank and unreadable", u" \n "_qs, id, true, std::nullopt, {BlockKind::unstructured, std::nullopt}},
         {"empty brief shows its text as it stands", u" {} "_qs, id, false, std::nullopt,
-         {BlockKind::description, u" {} "_qs}},
+            {BlockKind::description, u" {} "_qs}},
         {"no description", std::nullopt, id, false, std::nullopt, {BlockKind::description, std::nullopt}},
         {"empty description", u""_qs, id, false, std::nullopt, {BlockKind::description, std::nullopt}},
         {"a brief", u"{}"_qs, id, false, brief, {BlockKind::structured, std::nullopt, brief}},
@@ -130,8 +130,9 @@ TEST(AssetBriefTexts, targetFactsLeaveOutWhatIsNotFilled)
     target.platform = u"Linux"_qs;
     target.repo = u"quorell/desktop"_qs;
     target.pathHint = u""_qs;
-    EXPECT_EQ(briefTargetFacts(target), (QList<AssetDetailFact>{{u"Platform"_qs, u"Linux, Qt Widgets"_qs, Kind::plain},
-                                                                 {u"Repo"_qs, u"quorell/desktop"_qs, Kind::code}}));
+    EXPECT_EQ(briefTargetFacts(target),
+        (QList<AssetDetailFact>{{u"Platform"_qs, u"Linux, Qt Widgets"_qs, Kind::plain},
+            {u"Repo"_qs, u"quorell/desktop"_qs, Kind::code}}));
     target.pathHint = u"ui/assets/"_qs;
     EXPECT_EQ(briefTargetFacts(target).last(), (AssetDetailFact{u"Path hint"_qs, u"ui/assets/"_qs, Kind::code}));
 }

@@ -57,8 +57,7 @@ protected:
     static AssetUploadCapabilities capabilities(qint64 single = defaultLimit, bool large = false,
         qint64 max = defaultLimit)
     {
-        return AssetUploadCapabilities{.singleUploadMaxBytes = single, .largeFilesEnabled = large,
-            .maxFileBytes = max};
+        return AssetUploadCapabilities{.singleUploadMaxBytes = single, .largeFilesEnabled = large, .maxFileBytes = max};
     }
 
     static QJsonObject createdAssetJson()

@@ -14,8 +14,7 @@ using namespace quorell::test;
 namespace {
 
 class AssetCreationModelTest : public AssetCreationFixture
-{
-};
+{};
 
 } // namespace
 

@@ -230,8 +230,7 @@ TEST_F(AssetCreationUploadTest, CancelAfterProgressAbortsTheSessionAndHoldsRetry
     for (const int abortStatus : {200, 500}) {
         SCOPED_TRACE(abortStatus);
         const std::shared_ptr<fake::Gate> chunk = backend.on("PUT", fake::UploadSessionRoutes::chunkPattern).hold();
-        const std::shared_ptr<fake::Gate> abort =
-            backend.on("POST", fake::UploadSessionRoutes::abortPattern).hold();
+        const std::shared_ptr<fake::Gate> abort = backend.on("POST", fake::UploadSessionRoutes::abortPattern).hold();
         makeModel();
         fillLargeForm();
         const QString key = model->largeUploadKey();
@@ -324,7 +323,8 @@ TEST_F(AssetCreationUploadTest, AnAccountChangeMidRunAppliesNothingAndLeavesTheF
         QJsonObject reply;
     };
     allowLargeFiles();
-    const QJsonObject storedFile{{u"id"_qs, u"f1"_qs}, {u"asset_id"_qs, u"asset/1"_qs}, {u"file_name"_qs, u"Plan.png"_qs}};
+    const QJsonObject storedFile{{u"id"_qs, u"f1"_qs}, {u"asset_id"_qs, u"asset/1"_qs},
+        {u"file_name"_qs, u"Plan.png"_qs}};
     for (const Case &testCase : {Case{"create", false, "POST", "/api/v1/wyrles/{id}/assets", createdAssetJson()},
              Case{"small upload", false, "POST", "/api/v1/assets/{id}/files", storedFile},
              Case{"upload session", true, "PUT", fake::UploadSessionRoutes::chunkPattern, storedFile}}) {

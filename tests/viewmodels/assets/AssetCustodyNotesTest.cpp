@@ -81,10 +81,10 @@ TEST(AssetCustodyNotes, custodyFooterReadsAsOneParagraphPerCustody)
     EXPECT_TRUE(blind.endsWith(u"the Privacy Policy lists them."_qs));
     EXPECT_FALSE(blind.contains(u"  "_qs));
     EXPECT_EQ(assetCustodyFooter(AssetCustody::serverReadable),
-              u"Encrypted at rest with a Quorell-managed asset key, so Quorell can read it and authorized services "
-              u"can process, search, and stream it."_qs);
+        u"Encrypted at rest with a Quorell-managed asset key, so Quorell can read it and authorized services "
+        u"can process, search, and stream it."_qs);
     EXPECT_EQ(assetCustodyFooter(AssetCustody::unknown),
-              u"This version of Quorell doesn't recognise who can read this asset."_qs);
+        u"This version of Quorell doesn't recognise who can read this asset."_qs);
 }
 
 TEST(AssetCustodyNotes, provenanceHeadlineSourceAndTransfer)

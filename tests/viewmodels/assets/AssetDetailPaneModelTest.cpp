@@ -118,9 +118,11 @@ protected:
     void answerLoad(const QList<AssetExternalShare> &shares = {}, const QList<AssetAppExport> &copies = {})
     {
         service.fileListings.last().reply.finish({});
-        ASSERT_TRUE(pumpUntil([&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
         service.shareListings.last().reply.finish(shares);
-        ASSERT_TRUE(pumpUntil([&] { return !service.exportListings.isEmpty() && !service.exportListings.last().reply.isFinished(); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !service.exportListings.isEmpty() && !service.exportListings.last().reply.isFinished(); }));
         service.exportListings.last().reply.finish(copies);
         service.relationListings.last().reply.finish({});
         ASSERT_TRUE(pumpUntil([&] { return pane->loadTask() && pane->loadTask()->isFinished(); }));
@@ -516,15 +518,16 @@ TEST_F(AssetDetailPaneModelTest, AppCopiesThatChangeStatusTogetherAreAnnouncedIn
 {
     makePane();
     pane->shown();
-    answerLoad({}, {paneCopy(u"c1"_qs, AssetAppExportApp::notion, false), paneCopy(u"c2"_qs, AssetAppExportApp::slack, false),
-                       paneCopy(u"c3"_qs, AssetAppExportApp::googleDocs, false)});
+    answerLoad({},
+        {paneCopy(u"c1"_qs, AssetAppExportApp::notion, false), paneCopy(u"c2"_qs, AssetAppExportApp::slack, false),
+            paneCopy(u"c3"_qs, AssetAppExportApp::googleDocs, false)});
     EXPECT_TRUE(announcer.texts().isEmpty());
 
     reloadCopiesWith({paneCopy(u"c1"_qs, AssetAppExportApp::notion, true),
-        paneCopy(u"c2"_qs, AssetAppExportApp::slack, false, true), paneCopy(u"c3"_qs, AssetAppExportApp::googleDocs, false),
+        paneCopy(u"c2"_qs, AssetAppExportApp::slack, false, true),
+        paneCopy(u"c3"_qs, AssetAppExportApp::googleDocs, false),
         paneCopy(u"c4"_qs, AssetAppExportApp::googleSlides, true)});
-    EXPECT_EQ(announcer.texts(),
-        QStringList{u"Notion copy: Out of date. Slack copy: Disconnected \u00B7 current"_qs});
+    EXPECT_EQ(announcer.texts(), QStringList{u"Notion copy: Out of date. Slack copy: Disconnected \u00B7 current"_qs});
 
     // A copy that left the list says nothing.
     reloadCopiesWith({paneCopy(u"c1"_qs, AssetAppExportApp::notion, true)});

@@ -42,11 +42,11 @@ TEST(AssetDetailSectionContent, factsShowUpdatedAlwaysAndIdsOnlyWhenNotEmpty)
         {"nothing but the date", std::nullopt, std::nullopt, u"t1"_qs, true, {updated}},
         {"empty ids are absent ones", u""_qs, u""_qs, u"t1"_qs, true, {updated}},
         {"a message with its thread links", u"m-1"_qs, u"r-1"_qs, u"t1"_qs, true,
-         {updated, {u"Source message"_qs, u"m-1"_qs, FactKind::threadLink}, {u"Run"_qs, u"r-1"_qs, FactKind::code}}},
+            {updated, {u"Source message"_qs, u"m-1"_qs, FactKind::threadLink}, {u"Run"_qs, u"r-1"_qs, FactKind::code}}},
         {"no one to open the thread", u"m-1"_qs, std::nullopt, u"t1"_qs, false,
-         {updated, {u"Source message"_qs, u"m-1"_qs, FactKind::code}}},
+            {updated, {u"Source message"_qs, u"m-1"_qs, FactKind::code}}},
         {"no thread to open", u"m-1"_qs, std::nullopt, std::nullopt, true,
-         {updated, {u"Source message"_qs, u"m-1"_qs, FactKind::code}}},
+            {updated, {u"Source message"_qs, u"m-1"_qs, FactKind::code}}},
         {"a run alone", std::nullopt, u"r-9"_qs, std::nullopt, true, {updated, {u"Run"_qs, u"r-9"_qs, FactKind::code}}},
     };
     for (const Case &c : cases) {

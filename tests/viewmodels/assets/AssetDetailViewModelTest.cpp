@@ -56,9 +56,11 @@ protected:
     void answerLoad(const QList<AssetFile> &files, const QList<AssetExternalShare> &shares = {})
     {
         service.fileListings.last().reply.finish(files);
-        ASSERT_TRUE(pumpUntil([&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
         service.shareListings.last().reply.finish(shares);
-        ASSERT_TRUE(pumpUntil([&] { return !service.exportListings.isEmpty() && !service.exportListings.last().reply.isFinished(); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return !service.exportListings.isEmpty() && !service.exportListings.last().reply.isFinished(); }));
         service.exportListings.last().reply.finish({});
         service.relationListings.last().reply.finish({});
         pumpEvents();
@@ -250,7 +252,8 @@ TEST_F(AssetDetailViewModelTest, ACancelledLoadLeavesNoErrorAndTheSameAssetLoads
         auto cutting = collect(model->load(detailAsset(), false, cancel.token()), cut);
         if (duringLinks) {
             service.fileListings.last().reply.finish({detailFile(u"f1"_qs)});
-            ASSERT_TRUE(pumpUntil([&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
+            ASSERT_TRUE(pumpUntil(
+                [&] { return !service.shareListings.isEmpty() && !service.shareListings.last().reply.isFinished(); }));
         }
         cancel.cancel();
         ASSERT_TRUE(pumpUntil([&] { return cut.done; }));

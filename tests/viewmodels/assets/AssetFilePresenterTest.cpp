@@ -162,8 +162,8 @@ TEST_F(AssetFilePresenterTest, PlacesAWholeDownloadPrivatelyAndRemovesItWhenTheP
     EXPECT_EQ(QFileInfo(placed.path()).path(), presenter->sessionDirectory());
     EXPECT_EQ(QFileInfo(presenter->sessionDirectory()).path(), root());
     EXPECT_EQ(placed.permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-    EXPECT_EQ(QFileInfo(placed.path()).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-            | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+    EXPECT_EQ(QFileInfo(placed.path()).permissions() & 0x7777,
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
     QFile content(placed.filePath());
     ASSERT_TRUE(content.open(QIODevice::ReadOnly));
     EXPECT_EQ(content.readAll(), presenterTestBody);
@@ -227,9 +227,8 @@ TEST_F(AssetFilePresenterTest, CancelInTheBannerHidesItAtOnceAndLeavesNoMessageO
 {
     const AssetFile file = presenterTestFile(u"f1"_qs, u"deck.pptx"_qs, u"chunked-aead-v1"_qs);
     const std::shared_ptr<fake::Gate> gate = holdDownload();
-    const TaskHandle task = start([&](CancellationToken token) {
-        return presenter->previewFile(presenterTestAsset(), file, std::move(token));
-    });
+    const TaskHandle task = start(
+        [&](CancellationToken token) { return presenter->previewFile(presenterTestAsset(), file, std::move(token)); });
     ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
     ASSERT_TRUE(presenter->download());
 
@@ -240,8 +239,7 @@ TEST_F(AssetFilePresenterTest, CancelInTheBannerHidesItAtOnceAndLeavesNoMessageO
     presenter->cancelDownload();
     runTask(task.finished());
 
-    EXPECT_EQ(announcer.texts(),
-        (QStringList{u"Downloading deck.pptx"_qs, u"Download of deck.pptx cancelled"_qs}));
+    EXPECT_EQ(announcer.texts(), (QStringList{u"Downloading deck.pptx"_qs, u"Download of deck.pptx cancelled"_qs}));
     EXPECT_FALSE(presenter->errorMessage());
     EXPECT_FALSE(presenter->previewURL());
     EXPECT_EQ(filesUnderRoot(), QStringList());
@@ -252,9 +250,8 @@ TEST_F(AssetFilePresenterTest, AnOlderPreviewThatFinishesLateRemovesWhatItPlaced
     const AssetFile fileA = presenterTestFile(u"fa"_qs, u"a.txt"_qs);
     const AssetFile fileB = presenterTestFile(u"fb"_qs, u"b.txt"_qs);
     const std::shared_ptr<fake::Gate> gateA = holdDownload();
-    const TaskHandle taskA = start([&](CancellationToken token) {
-        return presenter->previewFile(presenterTestAsset(), fileA, std::move(token));
-    });
+    const TaskHandle taskA = start(
+        [&](CancellationToken token) { return presenter->previewFile(presenterTestAsset(), fileA, std::move(token)); });
     ASSERT_TRUE(pumpUntil([&] { return gateA->hasArrived(); }));
 
     backend.on("GET", "/api/v1/assets/{id}/download").always(fake::Reply::text("bee"));
@@ -275,9 +272,8 @@ TEST_F(AssetFilePresenterTest, ADownloadThatEndsAfterThePresenterWentLeavesNoFil
     // way: the decrypted file must not stay behind for whoever comes next.
     const AssetFile file = presenterTestFile(u"f1"_qs, u"deck.pptx"_qs, u"chunked-aead-v1"_qs);
     const std::shared_ptr<fake::Gate> gate = holdDownload();
-    const TaskHandle task = start([&](CancellationToken token) {
-        return presenter->previewFile(presenterTestAsset(), file, std::move(token));
-    });
+    const TaskHandle task = start(
+        [&](CancellationToken token) { return presenter->previewFile(presenterTestAsset(), file, std::move(token)); });
     ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
     const qsizetype asked = backend.requests().size();
 
@@ -332,7 +328,8 @@ TEST_F(AssetFilePresenterTest, AServerFailureOfTheDownloadNamesTheFile)
     backend.on("GET", "/api/v1/assets/{id}/download").always(fake::Reply::json(QJsonObject{}, 500));
     runTask(presenter->previewFile(presenterTestAsset(), presenterTestFile(u"f1"_qs, u"notes.md"_qs)));
     ASSERT_TRUE(presenter->errorMessage());
-    EXPECT_TRUE(presenter->errorMessage()->startsWith(u"Couldn't preview notes.md. "_qs)) << presenter->errorMessage()->toStdString();
+    EXPECT_TRUE(presenter->errorMessage()->startsWith(u"Couldn't preview notes.md. "_qs))
+        << presenter->errorMessage()->toStdString();
     EXPECT_EQ(filesUnderRoot(), QStringList());
 }
 
@@ -363,7 +360,8 @@ TEST_F(AssetFilePresenterTest, AnExportOffersTheSafeNameAndItsFileGoesWhenTheExp
     const QString second = presenter->exportDocument().value_or(AssetFileDocument{}).fileURL;
     presenter->saveExport(temporary.filePath(u"no-such-folder/saved.pdf"_qs));
     ASSERT_TRUE(presenter->errorMessage());
-    EXPECT_TRUE(presenter->errorMessage()->startsWith(u"Couldn't save the file. "_qs)) << presenter->errorMessage()->toStdString();
+    EXPECT_TRUE(presenter->errorMessage()->startsWith(u"Couldn't save the file. "_qs))
+        << presenter->errorMessage()->toStdString();
     EXPECT_FALSE(QFileInfo::exists(second));
 
     presenter->reset();
@@ -376,9 +374,8 @@ TEST_F(AssetFilePresenterTest, APresenterReleasedMidDownloadLeavesNothingBehindW
 {
     const AssetFile file = presenterTestFile(u"f1"_qs, u"deck.pptx"_qs, u"chunked-aead-v1"_qs);
     const std::shared_ptr<fake::Gate> gate = holdDownload();
-    const TaskHandle task = start([&](CancellationToken token) {
-        return presenter->previewFile(presenterTestAsset(), file, std::move(token));
-    });
+    const TaskHandle task = start(
+        [&](CancellationToken token) { return presenter->previewFile(presenterTestAsset(), file, std::move(token)); });
     ASSERT_TRUE(pumpUntil([&] { return gate->hasArrived(); }));
 
     presenter.reset();

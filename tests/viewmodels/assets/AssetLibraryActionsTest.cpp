@@ -27,8 +27,8 @@ QStringList actionIds(const QList<AssetAction> &actions)
 
 TEST_F(AssetLibraryTest, EachStatusOffersItsTransitionsAndTheOverflowFitsTheAsset)
 {
-    const auto asset = [](AssetStatus status, const QString &type = u"report"_qs,
-                           std::optional<qint64> fileCount = 1, bool inOpenProposal = false) {
+    const auto asset = [](AssetStatus status, const QString &type = u"report"_qs, std::optional<qint64> fileCount = 1,
+                           bool inOpenProposal = false) {
         Asset made = libraryAsset(u"x"_qs, {}, status);
         made.type = AssetType{type};
         made.fileCount = fileCount;
@@ -42,19 +42,24 @@ TEST_F(AssetLibraryTest, EachStatusOffersItsTransitionsAndTheOverflowFitsTheAsse
         QStringList primary;
         QStringList overflow;
     } cases[] = {
-        {asset(AssetStatus::draft), {u"propose"_qs}, {u"copyReference"_qs, u"copyAgentReference"_qs, u"download"_qs, u"archive"_qs}},
+        {asset(AssetStatus::draft), {u"propose"_qs},
+            {u"copyReference"_qs, u"copyAgentReference"_qs, u"download"_qs, u"archive"_qs}},
         {asset(AssetStatus::proposed, u"report"_qs, 1, true), {u"sendTo.agent"_qs},
             {u"copyReference"_qs, u"copyAgentReference"_qs, u"download"_qs}},
-        {asset(AssetStatus::archived), {u"unarchive"_qs}, {u"copyReference"_qs, u"copyAgentReference"_qs, u"download"_qs}},
+        {asset(AssetStatus::archived), {u"unarchive"_qs},
+            {u"copyReference"_qs, u"copyAgentReference"_qs, u"download"_qs}},
         {asset(AssetStatus::approved, u"external_link"_qs), {u"sendTo.agent"_qs},
             {u"copyReference"_qs, u"copyAgentReference"_qs, u"archive"_qs}},
-        {asset(AssetStatus::failed, u"report"_qs, 0), {}, {u"copyReference"_qs, u"copyAgentReference"_qs, u"archive"_qs}},
+        {asset(AssetStatus::failed, u"report"_qs, 0), {},
+            {u"copyReference"_qs, u"copyAgentReference"_qs, u"archive"_qs}},
         {asset(AssetStatus::failed, u"report"_qs, std::nullopt), {},
             {u"copyReference"_qs, u"copyAgentReference"_qs, u"download"_qs, u"archive"_qs}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(actionIds(model->actions().primaryActions(c.asset)), c.primary) << c.asset.encodedStatus.toStdString();
-        EXPECT_EQ(actionIds(model->actions().overflowActions(c.asset)), c.overflow) << c.asset.encodedStatus.toStdString();
+        EXPECT_EQ(actionIds(model->actions().primaryActions(c.asset)), c.primary)
+            << c.asset.encodedStatus.toStdString();
+        EXPECT_EQ(actionIds(model->actions().overflowActions(c.asset)), c.overflow)
+            << c.asset.encodedStatus.toStdString();
     }
 
     // Status actions come before the send actions.
@@ -171,15 +176,14 @@ TEST_F(AssetLibraryTest, DeletingAProposalAnnouncesItReloadsAndFinishesTheAttemp
     ASSERT_TRUE(loadWith({asset}));
 
     TaskOutcome<std::optional<bool>> deleted;
-    auto running = collect(model->actions().deleteProposal(asset, FeatureAttempt{u"att-1"_qs, FeatureAction::threadCreate}),
-        deleted);
+    auto running = collect(
+        model->actions().deleteProposal(asset, FeatureAttempt{u"att-1"_qs, FeatureAction::threadCreate}), deleted);
     EXPECT_EQ(deletionRequests, QStringList{u"p/1@fb-1"_qs});
     EXPECT_TRUE(model->pendingActionAssetIds().contains(u"a"_qs));
     deletions.last().finish();
     ASSERT_TRUE(pumpUntil([&] { return service.listings.size() == 2; }));
     EXPECT_EQ(proposalAnnouncements, QStringList{u"t1 w1 a"_qs});
-    EXPECT_EQ(finishedAttempts,
-        (QList<FinishedAttempt>{{u"att-1"_qs, FeatureAttemptOutcome::success, std::nullopt}}));
+    EXPECT_EQ(finishedAttempts, (QList<FinishedAttempt>{{u"att-1"_qs, FeatureAttemptOutcome::success, std::nullopt}}));
 
     // A new bootstrap during the reload that follows: the deletion stands, its outcome is not shown.
     bootstrap = 2;
@@ -215,7 +219,8 @@ TEST_F(AssetLibraryTest, ADeletionThatCannotStartOrFailsSaysSo)
             u"Couldn't delete the proposal. That didn't go through. Try again."_qs},
         {std::make_exception_ptr(APIError(apierror::HTTPError{404, std::nullopt})),
             u"Couldn't delete the proposal. That didn't go through. Try again."_qs},
-        {std::make_exception_ptr(SampleError()), u"Couldn't delete the proposal. That didn't go through. Try again."_qs},
+        {std::make_exception_ptr(SampleError()),
+            u"Couldn't delete the proposal. That didn't go through. Try again."_qs},
     };
     for (const auto &c : cases) {
         TaskOutcome<std::optional<bool>> failed;
@@ -224,7 +229,8 @@ TEST_F(AssetLibraryTest, ADeletionThatCannotStartOrFailsSaysSo)
         ASSERT_TRUE(pumpUntil([&] { return failed.done; }));
         EXPECT_EQ(failed.value, std::optional<std::optional<bool>>(false));
         EXPECT_EQ(model->actionErrorMessage(), c.text);
-        EXPECT_EQ(assetProposalActionErrorText(c.error), c.text.mid(QStringLiteral("Couldn't delete the proposal. ").size()));
+        EXPECT_EQ(assetProposalActionErrorText(c.error),
+            c.text.mid(QStringLiteral("Couldn't delete the proposal. ").size()));
     }
     EXPECT_TRUE(proposalAnnouncements.isEmpty());
 }

@@ -60,8 +60,7 @@ protected:
     {
         index = std::make_unique<AssetSearchIndex>(AssetFileLoading{
             .loadFiles = [this](QString assetId, CancellationToken token) { return loadFiles(assetId, token); },
-            .downloadFile =
-                [this](QString, QString fileId, QString, CancellationToken) -> QCoro::Task<QByteArray> {
+            .downloadFile = [this](QString, QString fileId, QString, CancellationToken) -> QCoro::Task<QByteArray> {
                 if (!bodies.contains(fileId))
                     throw SampleError();
                 co_return bodies.value(fileId);
@@ -105,8 +104,8 @@ protected:
                 .announcer = announcer,
                 .bootstrapGeneration = [this] { return bootstrap; },
                 .fetchAsset = [this](QString assetId, CancellationToken token) { return fetch(assetId, token); },
-                .deleteProposal =
-                    [this](QString proposalId, QString userId, CancellationToken token) -> QCoro::Task<void> {
+                .deleteProposal = [this](QString proposalId, QString userId,
+                                      CancellationToken token) -> QCoro::Task<void> {
                     deletionRequests.append(proposalId + QLatin1Char('@') + userId);
                     const SharedCompletion<void> done;
                     deletions.append(done);
@@ -122,8 +121,9 @@ protected:
                     },
                 .announceProposalChange =
                     [this](std::optional<QString> threadId, std::optional<QString> wyrleId, QString assetId) {
-                        proposalAnnouncements.append(QStringLiteral("%1 %2 %3").arg(threadId.value_or(u"-"_qs),
-                            wyrleId.value_or(u"-"_qs), assetId));
+                        proposalAnnouncements.append(
+                            QStringLiteral("%1 %2 %3")
+                                .arg(threadId.value_or(u"-"_qs), wyrleId.value_or(u"-"_qs), assetId));
                     },
             },
             QStringLiteral("w1"), std::optional<bool>(false));

@@ -51,12 +51,14 @@ protected:
 
 TEST_F(AssetLibraryListingTest, GridSectionsTitleTheProposedOnesOnlyBesideTheOthers)
 {
-    ASSERT_TRUE(loadWith({listingAsset(u"d1"_qs, AssetStatus::draft, 1), listingAsset(u"a1"_qs, AssetStatus::approved, 2)}));
+    ASSERT_TRUE(
+        loadWith({listingAsset(u"d1"_qs, AssetStatus::draft, 1), listingAsset(u"a1"_qs, AssetStatus::approved, 2)}));
     QList<AssetLibrarySection> sections = listing().sections();
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections.first().title, std::nullopt);
 
-    ASSERT_TRUE(loadWith({listingAsset(u"p1"_qs, AssetStatus::proposed, 1), listingAsset(u"p2"_qs, AssetStatus::proposed, 2)}));
+    ASSERT_TRUE(
+        loadWith({listingAsset(u"p1"_qs, AssetStatus::proposed, 1), listingAsset(u"p2"_qs, AssetStatus::proposed, 2)}));
     sections = listing().sections();
     ASSERT_EQ(sections.size(), 1);
     EXPECT_EQ(sections.first().title, u"Needs review \u00b7 2"_qs);
@@ -67,8 +69,9 @@ TEST_F(AssetLibraryListingTest, GridSectionsTitleTheProposedOnesOnlyBesideTheOth
 
 TEST_F(AssetLibraryListingTest, ProposedAssetsComeFirstInEitherLayoutWhateverTheSort)
 {
-    ASSERT_TRUE(loadWith({listingAsset(u"d-old"_qs, AssetStatus::draft, 50), listingAsset(u"p-new"_qs, AssetStatus::proposed, 1),
-        listingAsset(u"a-new"_qs, AssetStatus::approved, 2), listingAsset(u"p-old"_qs, AssetStatus::proposed, 40),
+    ASSERT_TRUE(loadWith({listingAsset(u"d-old"_qs, AssetStatus::draft, 50),
+        listingAsset(u"p-new"_qs, AssetStatus::proposed, 1), listingAsset(u"a-new"_qs, AssetStatus::approved, 2),
+        listingAsset(u"p-old"_qs, AssetStatus::proposed, 40),
         listingAsset(u"p-undated"_qs, AssetStatus::proposed, std::nullopt)}));
 
     // Newest first: an undated asset sorts lowest, so last in its group.
@@ -80,13 +83,15 @@ TEST_F(AssetLibraryListingTest, ProposedAssetsComeFirstInEitherLayoutWhateverThe
     FakeClock clock;
     AssetLibraryTableModel table(*model, clock);
     table.setSections(listing().sections());
-    EXPECT_EQ(listingTableRows(table), (QStringList{u"Needs review \u00b7 3"_qs, u"p-new"_qs, u"p-old"_qs,
-        u"p-undated"_qs, u"Everything else"_qs, u"a-new"_qs, u"d-old"_qs}));
+    EXPECT_EQ(listingTableRows(table),
+        (QStringList{u"Needs review \u00b7 3"_qs, u"p-new"_qs, u"p-old"_qs, u"p-undated"_qs, u"Everything else"_qs,
+            u"a-new"_qs, u"d-old"_qs}));
 
     model->chooseSortDirection(SortDirection::ascending);
     table.setSections(listing().sections());
-    EXPECT_EQ(listingTableRows(table), (QStringList{u"Needs review \u00b7 3"_qs, u"p-undated"_qs, u"p-old"_qs,
-        u"p-new"_qs, u"Everything else"_qs, u"d-old"_qs, u"a-new"_qs}));
+    EXPECT_EQ(listingTableRows(table),
+        (QStringList{u"Needs review \u00b7 3"_qs, u"p-undated"_qs, u"p-old"_qs, u"p-new"_qs, u"Everything else"_qs,
+            u"d-old"_qs, u"a-new"_qs}));
     // A heading is passed over: it can be neither chosen nor reached.
     EXPECT_EQ(table.flags(table.index(0, 0)), Qt::NoItemFlags);
     EXPECT_TRUE(table.index(0, 0).data(AssetLibraryTableModel::isHeadingRole).toBool());
@@ -113,7 +118,8 @@ TEST_F(AssetLibraryListingTest, ALockedProposalSortsAndGroupsByItsRealStatus)
     EXPECT_EQ(row, 1) << "first under its heading";
     const QModelIndex status = table.index(row, AssetLibraryTableModel::statusColumn);
     EXPECT_EQ(status.data().toString(), u"Locked"_qs);
-    EXPECT_FALSE(status.data(AssetLibraryTableModel::isEmphasisedRole).toBool()) << "a locked proposal is not emphasised";
+    EXPECT_FALSE(status.data(AssetLibraryTableModel::isEmphasisedRole).toBool())
+        << "a locked proposal is not emphasised";
     EXPECT_TRUE(table.index(row, 0).data(AssetLibraryTableModel::isLockedRole).toBool());
 }
 
@@ -131,7 +137,8 @@ TEST_F(AssetLibraryListingTest, TheTableCellsShowTheirFieldsAndADashForNoDate)
     for (int column = 0; column < table.columnCount(); ++column)
         cells.append(table.index(1, column).data().toString());
     EXPECT_EQ(cells, (QStringList{u"p"_qs, u"Design Mockup"_qs, u"Ada"_qs, u"Proposed"_qs, u"\u2014"_qs}));
-    EXPECT_TRUE(table.index(1, AssetLibraryTableModel::statusColumn).data(AssetLibraryTableModel::isEmphasisedRole).toBool());
+    EXPECT_TRUE(
+        table.index(1, AssetLibraryTableModel::statusColumn).data(AssetLibraryTableModel::isEmphasisedRole).toBool());
     EXPECT_EQ(table.index(1, 0).data(AssetLibraryTableModel::assetIdRole).toString(), u"p"_qs);
 }
 
@@ -202,10 +209,12 @@ TEST(AssetLibraryTableModel, AHeaderClickPutsItsComparatorFirstAndKeepsTheOthers
     const QList<AssetSortDescriptor> start{{AssetSortField::updated, SortDirection::descending}};
     const QList<AssetSortDescriptor> byType =
         AssetLibraryTableModel::sortOrderAfterHeaderClick(start, {AssetSortField::type, SortDirection::ascending});
-    EXPECT_EQ(byType, (QList<AssetSortDescriptor>{{AssetSortField::type, SortDirection::ascending},
-                          {AssetSortField::updated, SortDirection::descending}}));
+    EXPECT_EQ(byType,
+        (QList<AssetSortDescriptor>{{AssetSortField::type, SortDirection::ascending},
+            {AssetSortField::updated, SortDirection::descending}}));
     // A second click on the same column flips it without a duplicate behind.
-    EXPECT_EQ(AssetLibraryTableModel::sortOrderAfterHeaderClick(byType, {AssetSortField::type, SortDirection::descending}),
+    EXPECT_EQ(
+        AssetLibraryTableModel::sortOrderAfterHeaderClick(byType, {AssetSortField::type, SortDirection::descending}),
         (QList<AssetSortDescriptor>{{AssetSortField::type, SortDirection::descending},
             {AssetSortField::updated, SortDirection::descending}}));
 }
@@ -220,7 +229,8 @@ TEST_F(AssetLibraryListingTest, TheSortMenuDropsWhatHeaderClicksLeftBehind)
     model->chooseSortDirection(SortDirection::ascending);
     EXPECT_EQ(model->sortOrder(), (QList<AssetSortDescriptor>{{AssetSortField::updated, SortDirection::ascending}}));
 
-    model->setSortOrder({{AssetSortField::title, SortDirection::ascending}, {AssetSortField::status, SortDirection::descending}});
+    model->setSortOrder(
+        {{AssetSortField::title, SortDirection::ascending}, {AssetSortField::status, SortDirection::descending}});
     model->chooseSortDirection(SortDirection::descending);
     model->chooseSortField(AssetSortField::type);
     EXPECT_EQ(model->sortOrder(), (QList<AssetSortDescriptor>{{AssetSortField::type, SortDirection::descending}}));
@@ -259,16 +269,17 @@ TEST(AssetLibraryMenuContent, LibraryActionsFollowTheMenusOrderAndSendToNeedsSom
             AssetAction::of(K::copyReference), AssetAction::of(K::createHandoff)},
         {});
     EXPECT_FALSE(archiveFirst.hasSendTo());
-    EXPECT_EQ(archiveFirst.libraryActions, (QList<AssetAction>{AssetAction::of(K::copyReference),
-                                               AssetAction::of(K::download), AssetAction::of(K::archive)}));
+    EXPECT_EQ(archiveFirst.libraryActions,
+        (QList<AssetAction>{AssetAction::of(K::copyReference), AssetAction::of(K::download),
+            AssetAction::of(K::archive)}));
 
-    const AssetLibraryMenuContent sendOnly =
-        AssetLibraryMenuContent::of({AssetAction::sendTo(AssetSendDestination::agent), AssetAction::of(K::propose)}, {});
+    const AssetLibraryMenuContent sendOnly = AssetLibraryMenuContent::of(
+        {AssetAction::sendTo(AssetSendDestination::agent), AssetAction::of(K::propose)}, {});
     EXPECT_TRUE(sendOnly.hasSendTo());
     EXPECT_TRUE(sendOnly.libraryActions.isEmpty());
 
-    const AssetLibraryMenuContent unavailableOnly = AssetLibraryMenuContent::of(
-        {}, {AssetUnavailableApp{AssetSendDestination::notion, u"Not connected"_qs}});
+    const AssetLibraryMenuContent unavailableOnly =
+        AssetLibraryMenuContent::of({}, {AssetUnavailableApp{AssetSendDestination::notion, u"Not connected"_qs}});
     EXPECT_TRUE(unavailableOnly.hasSendTo());
     EXPECT_TRUE(AssetLibraryMenuContent::of({AssetAction::of(K::unarchive)}, {}).isEmpty());
 }

@@ -46,9 +46,10 @@ protected:
                 .searchIndex = *index,
                 .announcer = announcer,
                 .bootstrapGeneration = [this] { return bootstrapGeneration; },
-                .fetchAsset = [this](QString assetId, CancellationToken token) {
-                    return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
-                },
+                .fetchAsset =
+                    [this](QString assetId, CancellationToken token) {
+                        return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
+                    },
                 .deleteProposal = [](QString, QString, CancellationToken) -> QCoro::Task<void> { co_return; },
                 .accountId = u"uid-1"_qs,
                 .backendUser = backendUser,
@@ -82,8 +83,8 @@ protected:
 TEST_F(AssetLibraryLiveTest, FindsAnAssetByAWordInItsFileAndRevealsOneOutsideTheList)
 {
     backend.on("GET", "/api/v1/wyrles/{id}/assets")
-        .always(fake::Reply::json(QJsonArray{liveLibraryAsset(u"a1"_qs, u"Plan"_qs, 1),
-            liveLibraryAsset(u"a2"_qs, u"Budget"_qs, 0)}));
+        .always(fake::Reply::json(
+            QJsonArray{liveLibraryAsset(u"a1"_qs, u"Plan"_qs, 1), liveLibraryAsset(u"a2"_qs, u"Budget"_qs, 0)}));
     backend.on("GET", "/api/v1/assets/{id}/files")
         .always(fake::Reply::json(QJsonArray{QJsonObject{{u"id"_qs, u"f1"_qs}, {u"asset_id"_qs, u"a1"_qs},
             {u"file_name"_qs, u"notes.txt"_qs}, {u"mime_type"_qs, u"text/plain"_qs}, {u"size_bytes"_qs, 22}}}));

@@ -48,8 +48,9 @@ TEST(AssetLibraryNotices, TheMenuOffersEightTypesAndEveryStatusButUnknown)
     QStringList titles;
     for (const AssetType &type : assetLibraryFilterTypes())
         titles.append(assetTypeTitle(type));
-    EXPECT_EQ(titles, (QStringList{u"Image"_qs, u"Design Mockup"_qs, u"Chart"_qs, u"Dataset"_qs,
-                          u"Implementation Brief"_qs, u"Social Creative"_qs, u"External Link"_qs, u"Deck"_qs}));
+    EXPECT_EQ(titles,
+        (QStringList{u"Image"_qs, u"Design Mockup"_qs, u"Chart"_qs, u"Dataset"_qs, u"Implementation Brief"_qs,
+            u"Social Creative"_qs, u"External Link"_qs, u"Deck"_qs}));
     EXPECT_EQ(assetLibraryFilterStatuses().size(), 6);
     EXPECT_FALSE(assetLibraryFilterStatuses().contains(AssetStatus::unknown));
 }
@@ -87,8 +88,7 @@ protected:
     {
         TaskOutcome<bool> outcome;
         auto running = collect(model->load(), outcome);
-        service.listings.last().reply.fail(
-            std::make_exception_ptr(APIError(apierror::HTTPError{500, u"down"_qs})));
+        service.listings.last().reply.fail(std::make_exception_ptr(APIError(apierror::HTTPError{500, u"down"_qs})));
         ASSERT_TRUE(pumpUntil([&] { return outcome.done; }));
     }
 };

@@ -47,7 +47,8 @@ protected:
 TEST_F(AssetLibraryPageDeletionTest, CancelLeavesTheProposalAndReportsTheAttemptCancelled)
 {
     AssetLibraryPageModel &model = showPage();
-    EXPECT_TRUE(runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::deleteProposal), listed(u"a1"_qs))));
+    EXPECT_TRUE(
+        runTask(model.performAssetAction(AssetAction::of(AssetAction::Kind::deleteProposal), listed(u"a1"_qs))));
     EXPECT_EQ(model.proposalDeletionAsset()->id, u"a1"_qs);
     model.dismissProposalDeletion();
     EXPECT_EQ(model.proposalDeletionAsset(), std::nullopt);

@@ -74,28 +74,32 @@ protected:
     AssetLibraryPageModel::Services services()
     {
         return {
-            .library = {
-                .service = *service,
-                .availabilityResolver = resolver,
-                .searchIndex = *index,
-                .announcer = announcer,
-                .bootstrapGeneration = [] { return qint64(1); },
-                .fetchAsset = [this](QString assetId, CancellationToken token) {
-                    return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
+            .library =
+                {
+                    .service = *service,
+                    .availabilityResolver = resolver,
+                    .searchIndex = *index,
+                    .announcer = announcer,
+                    .bootstrapGeneration = [] { return qint64(1); },
+                    .fetchAsset =
+                        [this](QString assetId, CancellationToken token) {
+                            return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
+                        },
+                    .deleteProposal =
+                        [this](QString proposalId, QString userId, CancellationToken token) {
+                            return AssetProposalsAPI::deleteProposal(std::move(proposalId), std::move(userId), *client,
+                                std::move(token));
+                        },
+                    .accountId = u"uid-1"_qs,
+                    .backendUser = backendUser,
+                    .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
+                    .finishAttempt =
+                        [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
+                            std::optional<AnalyticsFailureCategory> category) {
+                            analytics.service().finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
+                        },
+                    .announceProposalChange = [](std::optional<QString>, std::optional<QString>, QString) {},
                 },
-                .deleteProposal = [this](QString proposalId, QString userId, CancellationToken token) {
-                    return AssetProposalsAPI::deleteProposal(std::move(proposalId), std::move(userId), *client,
-                        std::move(token));
-                },
-                .accountId = u"uid-1"_qs,
-                .backendUser = backendUser,
-                .connectedApps = [](const Asset &) { return std::optional<WyrleConnectedApps>(); },
-                .finishAttempt = [this](const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
-                                     std::optional<AnalyticsFailureCategory> category) {
-                    analytics.service().finishFeatureAttempt(attempt.id, attempt.action, outcome, category);
-                },
-                .announceProposalChange = [](std::optional<QString>, std::optional<QString>, QString) {},
-            },
             .analytics = analytics.service(),
             .bus = bus,
             .announcer = announcer,
@@ -108,7 +112,9 @@ protected:
             .fetchThread = [](QString threadId, CancellationToken token) -> QCoro::Task<Thread> {
                 return fetchThreadNever(std::move(threadId), std::move(token));
             },
-            .presenter = {.service = *service, .downloader = *downloader, .announcer = announcer,
+            .presenter = {.service = *service,
+                .downloader = *downloader,
+                .announcer = announcer,
                 .temporaryFolder = temporary.path()},
             .sortChoice = sortChoice,
         };

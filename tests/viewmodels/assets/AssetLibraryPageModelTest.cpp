@@ -98,8 +98,8 @@ TEST_F(AssetLibraryPageTest, TheInitialAssetIsRevealedWithoutAPlainLoadAndARefre
     runTask(model.changeRefreshTask()->finished());
     EXPECT_EQ(listing->calls(), 0);
 
-    listing->always(fake::Reply::json(
-        QJsonArray{assetPageAsset(u"a9"_qs, u"Old brief"_qs), assetPageAsset(u"a1"_qs, u"Plan"_qs)}));
+    listing->always(
+        fake::Reply::json(QJsonArray{assetPageAsset(u"a9"_qs, u"Old brief"_qs), assetPageAsset(u"a1"_qs, u"Plan"_qs)}));
     fetch->release(fake::Reply::json(assetPageAsset(u"a9"_qs, u"Old brief"_qs)));
     runTask(model.revealTask()->finished());
     EXPECT_EQ(revealed, QStringList{u"a9"_qs});
@@ -179,8 +179,8 @@ TEST_F(AssetLibraryPageTest, AHeldOpenAssetIsTheCallersAndItsOwnClosingLogsNothi
 
 TEST_F(AssetLibraryPageTest, TheCommandTargetIsTheOpenAssetElseTheSelection)
 {
-    listing->always(fake::Reply::json(
-        QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs), assetPageAsset(u"a2"_qs, u"Budget"_qs)}));
+    listing->always(
+        fake::Reply::json(QJsonArray{assetPageAsset(u"a1"_qs, u"Plan"_qs), assetPageAsset(u"a2"_qs, u"Budget"_qs)}));
     AssetLibraryPageModel &model = showPage();
     EXPECT_EQ(model.commandTarget(), std::nullopt);
     model.library().setSelectedAssetId(u"a2"_qs);
@@ -242,8 +242,7 @@ TEST_F(AssetLibraryPageTest, NewAssetReportsAnAbandonedSheetAndSelectsACreatedAs
     ASSERT_TRUE(request.attempt);
     model.dismissCreation();
     EXPECT_FALSE(model.isPresentingCreation());
-    EXPECT_EQ(analytics.attemptLines(),
-        (QStringList{u"intent assets create toolbar"_qs, u"result cancelled"_qs}));
+    EXPECT_EQ(analytics.attemptLines(), (QStringList{u"intent assets create toolbar"_qs, u"result cancelled"_qs}));
 
     // The new asset is not listed yet and its fetch fails: selected all the same.
     backend.on("GET", "/api/v1/assets/{id}").always(fake::Reply::json(QJsonObject{{u"detail"_qs, u"busy"_qs}}, 503));
@@ -316,7 +315,8 @@ TEST_F(AssetLibraryPageTest, OneRequestSheetAtATimeAndEachLeftUnsentIsReportedCa
     // A sheet that finished its attempt closes without a second report.
     const FeatureAttempt exported = attempt(FeatureAction::assetsExport);
     model.presentSheet(AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = exported});
-    analytics.service().finishFeatureAttempt(exported.id, exported.action, FeatureAttemptOutcome::success, std::nullopt);
+    analytics.service().finishFeatureAttempt(exported.id, exported.action, FeatureAttemptOutcome::success,
+        std::nullopt);
     model.dismiss(AssetLibraryPageModel::Sheet::deckExport);
     EXPECT_EQ(analytics.attemptResults(exported), QStringList{u"success"_qs});
 }

@@ -115,7 +115,8 @@ TEST_F(AssetLibraryRevealTest, AnAssetOfAnotherWyrleOrAFailedFetchSaysWhyAndChan
              return nowhere;
          }(),
             u"The asset is not in this workspace."_qs},
-        {std::nullopt, u"Couldn't open the asset. "_qs
+        {std::nullopt,
+            u"Couldn't open the asset. "_qs
                 + errorMessage(std::make_exception_ptr(APIError(apierror::HTTPError{500, u"boom"_qs})))},
     };
     for (const auto &c : cases) {

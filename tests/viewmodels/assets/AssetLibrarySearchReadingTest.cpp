@@ -132,7 +132,7 @@ TEST_F(AssetLibrarySearchReadingTest, ChangedLockedOrBudgetSkippedAssetsAreReadA
     EXPECT_FALSE(model->searchEntries().value(u"notes"_qs).includesContent);
     EXPECT_EQ(searchStatusText(*model->searchCoverage()),
         u"Searched 0 of 1 asset on this device. The other one wasn't searched in full: it's locked here, has files "
-         "that aren't text or are too large, or couldn't be read."_qs);
+        "that aren't text or are too large, or couldn't be read."_qs);
 
     // An entry skipped for the budget is never kept across a start.
     Asset large = libraryAsset(u"large"_qs);
@@ -229,14 +229,15 @@ TEST_F(AssetLibrarySearchReadingTest, TheRevealedAssetIsLeftOutOfTheCounts)
 TEST(AssetSearchStatus, SentencesForEachCoverage)
 {
     const QString otherOne = u"The other one wasn't searched in full: it's locked here, has files that aren't text or "
-                              "are too large, or couldn't be read."_qs;
+                             "are too large, or couldn't be read."_qs;
     const struct
     {
         AssetSearchCoverage coverage;
         QString text;
     } cases[] = {
         {{0, 0, false, false}, u"There are no assets to search."_qs},
-        {{0, 0, true, true}, u"There are no assets to search. Only the 200 most recently updated assets are searched."_qs},
+        {{0, 0, true, true},
+            u"There are no assets to search. Only the 200 most recently updated assets are searched."_qs},
         {{1, 0, true, false}, u"Searching 0 of 1 asset on this device\u2026"_qs},
         {{1, 0, false, false}, u"Searched 0 of 1 asset on this device. "_qs + otherOne},
         {{1, 1, false, false}, u"Searched the one asset on this device."_qs},
@@ -244,7 +245,7 @@ TEST(AssetSearchStatus, SentencesForEachCoverage)
             u"Searched all 5 assets on this device. Only the 200 most recently updated assets are searched."_qs},
         {{1200, 3, false, false},
             u"Searched 3 of 1200 assets on this device. The other 1197 weren't searched in full: they're locked "
-             "here, have files that aren't text or are too large, or couldn't be read."_qs},
+            "here, have files that aren't text or are too large, or couldn't be read."_qs},
         {{7, 6, false, false}, u"Searched 6 of 7 assets on this device. "_qs + otherOne},
     };
     for (const auto &c : cases)

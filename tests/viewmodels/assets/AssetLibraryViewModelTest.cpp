@@ -71,7 +71,8 @@ TEST_F(AssetLibraryTest, AFailedListingShowsItsErrorAndKeepsThePreviousList)
     ASSERT_TRUE(pumpUntil([&] { return outcome.done; }));
 
     EXPECT_EQ(outcome.value, false);
-    EXPECT_EQ(model->errorMessage(), errorMessage(std::make_exception_ptr(APIError(apierror::HTTPError{500, u"down"_qs}))));
+    EXPECT_EQ(model->errorMessage(),
+        errorMessage(std::make_exception_ptr(APIError(apierror::HTTPError{500, u"down"_qs}))));
     EXPECT_EQ(ids(model->libraryAssets()), QStringList{u"a"_qs});
     EXPECT_FALSE(model->isLoading());
 }

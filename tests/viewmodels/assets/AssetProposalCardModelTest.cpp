@@ -129,7 +129,7 @@ TEST_F(AssetProposalCardModelTest, ApproveSendsTheShownVersionAndShowsTheAnswer)
     loaded(openAssetProposal());
     model->approve();
     EXPECT_TRUE(model->isBusy());
-    model->approve(); // a second press while the first runs
+    model->approve();   // a second press while the first runs
     model->startLoad(); // a plain load waits for the action
     settleProposalCard();
     ASSERT_EQ(calls.approvals.argsSent(), QStringList{u"p-1@3/uid"_qs});

@@ -45,34 +45,39 @@ struct ScriptedAssetProposalOperations
     {
         return {
             .fetch = [this](QString id, CancellationToken token) { return fetches.take(id, std::move(token)); },
-            .approve = [this](QString id, qint64 version, QString userId) {
-                return approvals.take(id + u'@' + QString::number(version) + u'/' + userId, {});
-            },
+            .approve =
+                [this](QString id, qint64 version, QString userId) {
+                    return approvals.take(id + u'@' + QString::number(version) + u'/' + userId, {});
+                },
             .withdraw = [this](QString id, QString userId) { return withdrawals.take(id + u'/' + userId, {}); },
             .remove = [this](QString id, QString userId) { return removals.take(id + u'/' + userId, {}); },
-            .listProposalThreads = [this](QString wyrleId, CancellationToken token) {
-                return proposalThreads.take(wyrleId, std::move(token));
-            },
-            .listThreads = [this](QString wyrleId, CancellationToken token) {
-                return threads.take(wyrleId, std::move(token));
-            },
-            .listProposals = [this](QString wyrleId, CancellationToken token) {
-                return proposals.take(wyrleId, std::move(token));
-            },
-            .proposeInThread = [this](QString assetId, QString threadId, QString key, QString userId) {
-                return proposes.take(assetId + u'>' + threadId + u'#' + key + u'/' + userId, {});
-            },
-            .addVersion = [this](QString proposalId, QString assetId, qint64 expected, QString userId) {
-                return versions.take(
-                    proposalId + u'+' + assetId + u'@' + QString::number(expected) + u'/' + userId, {});
-            },
-            .didChange = [this](const AssetProposal &proposal, const std::optional<QString> &extra) {
-                changed.append(proposal.currentAssetId + (extra ? u'+' + *extra : QString()));
-            },
-            .deleted = [this](const std::optional<QString> &threadId, const std::optional<QString> &wyrleId,
-                           const QString &assetId) {
-                deletedNotices.append(threadId.value_or(u"-"_qs) + u'/' + wyrleId.value_or(u"-"_qs) + u'/' + assetId);
-            },
+            .listProposalThreads =
+                [this](QString wyrleId, CancellationToken token) {
+                    return proposalThreads.take(wyrleId, std::move(token));
+                },
+            .listThreads = [this](QString wyrleId,
+                               CancellationToken token) { return threads.take(wyrleId, std::move(token)); },
+            .listProposals = [this](QString wyrleId,
+                                 CancellationToken token) { return proposals.take(wyrleId, std::move(token)); },
+            .proposeInThread =
+                [this](QString assetId, QString threadId, QString key, QString userId) {
+                    return proposes.take(assetId + u'>' + threadId + u'#' + key + u'/' + userId, {});
+                },
+            .addVersion =
+                [this](QString proposalId, QString assetId, qint64 expected, QString userId) {
+                    return versions.take(proposalId + u'+' + assetId + u'@' + QString::number(expected) + u'/' + userId,
+                        {});
+                },
+            .didChange =
+                [this](const AssetProposal &proposal, const std::optional<QString> &extra) {
+                    changed.append(proposal.currentAssetId + (extra ? u'+' + *extra : QString()));
+                },
+            .deleted =
+                [this](const std::optional<QString> &threadId, const std::optional<QString> &wyrleId,
+                    const QString &assetId) {
+                    deletedNotices.append(threadId.value_or(u"-"_qs) + u'/' + wyrleId.value_or(u"-"_qs) + u'/'
+                        + assetId);
+                },
         };
     }
 

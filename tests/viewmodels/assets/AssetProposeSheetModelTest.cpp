@@ -111,10 +111,10 @@ TEST_F(AssetProposeSheetModelTest, OffersOnlyThreadsBothListsNameAndProposalsItC
     ownAsset.currentAssetId = u"asset-9"_qs;
     AssetProposal closed = openAssetProposal({.canAddVersion = false});
     closed.id = u"p-closed"_qs;
-    answerLoad(
-        {{.threadId = u"t-listed"_qs, .people = {u"Ben"_qs, u"Cleo"_qs}}, {.threadId = u"t-archived"_qs, .people = {}},
-            {.threadId = u"t-listed"_qs, .people = {u"Twice"_qs}}},
-        {proposeSheetThread(u"t-unlisted"_qs, u"Not for proposals"_qs), proposeSheetThread(u"t-listed"_qs, u"Plans"_qs)},
+    answerLoad({{.threadId = u"t-listed"_qs, .people = {u"Ben"_qs, u"Cleo"_qs}},
+                   {.threadId = u"t-archived"_qs, .people = {}}, {.threadId = u"t-listed"_qs, .people = {u"Twice"_qs}}},
+        {proposeSheetThread(u"t-unlisted"_qs, u"Not for proposals"_qs),
+            proposeSheetThread(u"t-listed"_qs, u"Plans"_qs)},
         {closed, extendable, ownAsset});
     EXPECT_FALSE(model->isLoading());
     ASSERT_EQ(model->threads().size(), 1);

@@ -159,7 +159,8 @@ protected:
     {
         TaskOutcome<void> loaded;
         auto running = collect(model->load(wyrleId), loaded);
-        ASSERT_TRUE(pumpUntil([&] { return !manager.searches.isEmpty() && !manager.searches.last().reply.isFinished(); }));
+        ASSERT_TRUE(
+            pumpUntil([&] { return !manager.searches.isEmpty() && !manager.searches.last().reply.isFinished(); }));
         manager.answerSearch(entries);
         if (wyrleId) {
             ASSERT_TRUE(pumpUntil([&] { return !documentLists.isEmpty() && !documentLists.last().isFinished(); }));
@@ -304,8 +305,7 @@ TEST_F(MemoryPagesModelTest, EntriesShowOldestFirstByPageKeepingTheServersOrderF
     loadWith(std::nullopt,
         {memoryEntry(u"late"_qs, 30), memoryEntry(u"tieB"_qs, 10, QStringList{u"page:people"_qs}),
             memoryEntry(u"tieA"_qs, 10), memoryEntry(u"early"_qs, 1, QStringList{u"contact"_qs})});
-    EXPECT_EQ(memoryIds(model->memories(std::nullopt)),
-        (QStringList{u"early"_qs, u"tieB"_qs, u"tieA"_qs, u"late"_qs}));
+    EXPECT_EQ(memoryIds(model->memories(std::nullopt)), (QStringList{u"early"_qs, u"tieB"_qs, u"tieA"_qs, u"late"_qs}));
     EXPECT_EQ(memoryIds(model->memories(std::nullopt, MemoryPage::people)), (QStringList{u"early"_qs, u"tieB"_qs}));
     EXPECT_EQ(memoryIds(model->memories(std::nullopt, MemoryPage::facts)), (QStringList{u"tieA"_qs, u"late"_qs}));
     EXPECT_TRUE(model->memories(u"never-loaded"_qs).isEmpty());
@@ -503,8 +503,7 @@ TEST_F(MemoryPagesModelTest, DroppingADocumentsEntriesKeepsTheOthers)
 }
 
 class SavedDocumentsClientLiveTest : public ClientServicesFixture
-{
-};
+{};
 
 TEST_F(SavedDocumentsClientLiveTest, TheSectionEditNeedsTheKeyAndEncodesTheEntry)
 {

@@ -26,11 +26,14 @@ TEST(AutomationEncryptionStatus, EachStatusHasItsLabelInkFooterAndRows)
         AutomationEncryptionStatus shown;
     };
     const QList<Case> cases{
-        {"active", u8("2027-01-28T08:30:00Z"), {u8("Encrypted until Thu, Jan 28, 8:30 AM"), Ink::tertiary, activeFooter, true, true}},
-        {"active", u8("2027-01-28T08:30:00.250Z"), {u8("Encrypted until Thu, Jan 28, 8:30 AM"), Ink::tertiary, activeFooter, true, true}},
+        {"active", u8("2027-01-28T08:30:00Z"),
+            {u8("Encrypted until Thu, Jan 28, 8:30 AM"), Ink::tertiary, activeFooter, true, true}},
+        {"active", u8("2027-01-28T08:30:00.250Z"),
+            {u8("Encrypted until Thu, Jan 28, 8:30 AM"), Ink::tertiary, activeFooter, true, true}},
         {"active", std::nullopt, {u8("Encrypted"), Ink::tertiary, activeFooter, true, true}},
         {"active", u8("2027-01-28"), {u8("Encrypted"), Ink::tertiary, activeFooter, true, true}},
-        {"expired", u8("2025-03-02T07:00:00Z"), {u8("Paused: authorization expired"), Ink::tertiary, paused, false, true}},
+        {"expired", u8("2025-03-02T07:00:00Z"),
+            {u8("Paused: authorization expired"), Ink::tertiary, paused, false, true}},
         {"revoked", std::nullopt, {u8("Paused: authorization revoked"), Ink::tertiary, paused, false, true}},
         {"none", std::nullopt, {u8("Not encrypted"), Ink::secondary, none, false, false}},
         // Compared exactly: an unknown status reads as none but keeps its buttons.

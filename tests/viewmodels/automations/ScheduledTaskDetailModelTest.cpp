@@ -78,29 +78,32 @@ protected:
                 .onDeleted = [this] { callbacks.append(u8("deleted")); },
             },
             ScheduledTaskDetailModel::Dependencies{
-                .fetchDetail = [this, userOf](QString id, std::optional<QString> user, CancellationToken token) {
-                    return fetches.take(id + u8(" ") + userOf(user), std::move(token));
-                },
-                .updateExecutionSpec = [this, userOf](QString id, SetExecutionSpecRequest request,
-                                           std::optional<QString> user, CancellationToken token) {
-                    const QString body = QString::fromUtf8(QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
-                    return specs.take(id + u8(" ") + body + u8(" ") + userOf(user), std::move(token));
-                },
-                .reauthorize = [this, userOf](QString id, std::optional<QString> user, CancellationToken token) {
-                    return renewals.take(id + u8(" ") + userOf(user), std::move(token));
-                },
-                .setHold = [this](QString id, GrantItemKind kind, QString item, bool addBack, std::optional<QString>,
-                               CancellationToken token) {
-                    return holds.take(id + u8(" ") + json::rawValue(kind) + u8(" ") + item
-                            + (addBack ? u8(" back") : u8(" out")),
-                        std::move(token));
-                },
-                .revokeGrant = [this](QString id, std::optional<QString>, CancellationToken token) {
-                    return revokes.take(id, std::move(token));
-                },
-                .deleteTask = [this](QString id, std::optional<QString>, CancellationToken token) {
-                    return deletes.take(id, std::move(token));
-                },
+                .fetchDetail =
+                    [this, userOf](QString id, std::optional<QString> user, CancellationToken token) {
+                        return fetches.take(id + u8(" ") + userOf(user), std::move(token));
+                    },
+                .updateExecutionSpec =
+                    [this, userOf](QString id, SetExecutionSpecRequest request, std::optional<QString> user,
+                        CancellationToken token) {
+                        const QString body =
+                            QString::fromUtf8(QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
+                        return specs.take(id + u8(" ") + body + u8(" ") + userOf(user), std::move(token));
+                    },
+                .reauthorize =
+                    [this, userOf](QString id, std::optional<QString> user, CancellationToken token) {
+                        return renewals.take(id + u8(" ") + userOf(user), std::move(token));
+                    },
+                .setHold =
+                    [this](QString id, GrantItemKind kind, QString item, bool addBack, std::optional<QString>,
+                        CancellationToken token) {
+                        return holds.take(id + u8(" ") + json::rawValue(kind) + u8(" ") + item
+                                + (addBack ? u8(" back") : u8(" out")),
+                            std::move(token));
+                    },
+                .revokeGrant = [this](QString id, std::optional<QString>,
+                                   CancellationToken token) { return revokes.take(id, std::move(token)); },
+                .deleteTask = [this](QString id, std::optional<QString>,
+                                  CancellationToken token) { return deletes.take(id, std::move(token)); },
                 .account = AccountHandle(user, accountLife->token()),
                 .changes = changes,
                 .analytics = analytics.service(),
@@ -445,8 +448,8 @@ TEST_F(ScheduledTaskDetailModelTest, HoldingChangesAnswerTheirOwnSentencesAndAnn
 
     // The holdings page outlives the automation page, which went with its
     // account by the time the answer comes: the sentence, unspoken.
-    QCoro::Task<std::optional<QString>> switched = model->changeHolding(GrantItemKind::mcpServer,
-        GrantItem{.id = u8("srv"), .name = u8("Files")}, false);
+    QCoro::Task<std::optional<QString>> switched =
+        model->changeHolding(GrantItemKind::mcpServer, GrantItem{.id = u8("srv"), .name = u8("Files")}, false);
     model.reset();
     accountLife->cancel();
     holds.calls.last().reply.fail(automationServerError(500));

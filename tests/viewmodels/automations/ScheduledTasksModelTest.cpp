@@ -65,12 +65,14 @@ protected:
     {
         model = std::make_unique<ScheduledTasksModel>(
             ScheduledTasksModel::Dependencies{
-                .loadScheduledTasks = [this](bool inactive, QString userId, CancellationToken token) {
-                    return loads.take(userId + (inactive ? u8(" inactive") : u8("")), std::move(token));
-                },
-                .setActive = [this](QString taskId, bool isOn, QString userId) {
-                    return switches.take(taskId + (isOn ? u8(" on ") : u8(" off ")) + userId, {});
-                },
+                .loadScheduledTasks =
+                    [this](bool inactive, QString userId, CancellationToken token) {
+                        return loads.take(userId + (inactive ? u8(" inactive") : u8("")), std::move(token));
+                    },
+                .setActive =
+                    [this](QString taskId, bool isOn, QString userId) {
+                        return switches.take(taskId + (isOn ? u8(" on ") : u8(" off ")) + userId, {});
+                    },
                 .reauthorize = [this](QString taskId, QString) { return reauthorizations.take(taskId, {}); },
                 .deleteTask = [this](QString taskId, QString) { return deletes.take(taskId, {}); },
                 .userId = userId,
@@ -115,7 +117,8 @@ TEST_F(ScheduledTasksModelTest, ListsThisWyrlesActiveTasksThenInactiveOnesWhenSh
     EXPECT_EQ(model->content(), Content::table);
     EXPECT_FALSE(model->loading());
     EXPECT_EQ(loads.argsSent(), QStringList{u8("uid-1")});
-    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")})) << "inactive rows stay hidden though sent";
+    EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")}))
+        << "inactive rows stay hidden though sent";
     EXPECT_EQ(model->showInactiveTitle(), u8("Show Inactive"));
 
     model->toggleShowInactive();
@@ -196,9 +199,8 @@ TEST_F(ScheduledTasksModelTest, AnswersAfterThePageWentWithItsAccountChangeNothi
     model->reload();
     model->setActive(u8("a"), false);
     model->reauthorize(u8("b"));
-    ASSERT_TRUE(test::pumpUntil([&] {
-        return loads.calls.size() == 2 && switches.calls.size() == 1 && reauthorizations.calls.size() == 1;
-    }));
+    ASSERT_TRUE(test::pumpUntil(
+        [&] { return loads.calls.size() == 2 && switches.calls.size() == 1 && reauthorizations.calls.size() == 1; }));
 
     // Signing out or switching takes the account's content, and the page, away.
     model.reset();
@@ -244,7 +246,8 @@ TEST_F(ScheduledTasksModelTest, ARowSwitchedOffHereStaysInViewUntilThePageIsLeft
     switches.calls[0].reply.finish();
     ASSERT_TRUE(test::pumpUntil([&] { return loads.calls.size() == 2; }));
     EXPECT_EQ(loads.argsSent().last(), u8("uid-1 inactive")) << "the switched row comes with the reload";
-    loads.calls[1].reply.finish(QList<ScheduledTask>{listTask("a", false), listTask("b", true), listTask("old", false)});
+    loads.calls[1].reply.finish(
+        QList<ScheduledTask>{listTask("a", false), listTask("b", true), listTask("old", false)});
     test::pumpEvents();
     EXPECT_EQ(automationListIds(model->rows()), (QStringList{u8("a"), u8("b")}));
     EXPECT_FALSE(model->isActive(u8("a"), true));
@@ -428,8 +431,8 @@ TEST_F(ScheduledTasksModelTest, TheDetailReportsHowItClosed)
 TEST_F(ScheduledTasksModelTest, AHostsSlotHoldsTheOpenDetail)
 {
     std::optional<QString> slot;
-    make(Binding<std::optional<QString>>{
-        .get = [&] { return slot; }, .set = [&](const std::optional<QString> &id) { slot = id; }});
+    make(Binding<std::optional<QString>>{.get = [&] { return slot; },
+        .set = [&](const std::optional<QString> &id) { slot = id; }});
     model->openDetail(u8("a"));
     EXPECT_EQ(slot, u8("a"));
     slot = u8("b");

@@ -48,7 +48,10 @@ protected:
     {
         return table.data(table.index(*table.rowOf(u8(id)), column), role).toString();
     }
-    bool flag(const char *id, int role) const { return table.data(table.index(*table.rowOf(u8(id)), 0), role).toBool(); }
+    bool flag(const char *id, int role) const
+    {
+        return table.data(table.index(*table.rowOf(u8(id)), 0), role).toBool();
+    }
 
     QList<ScheduledTask> reply{tableTask("expired", true, u8("expired")), tableTask("caps", true, u8("Expired")),
         tableTask("off", false, std::nullopt), tableTask("revoked", false, u8("revoked"))};

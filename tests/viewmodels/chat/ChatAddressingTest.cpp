@@ -88,29 +88,27 @@ TEST_F(ChatAddressee, FollowsTheRulesInOrder)
             {byReviewer}, u8("c"), true, none},
         {"among people a mention of an agent goes to it", shared, true, "@alice ask @coder", none, none, {}, none,
             false, u8("c")},
-        {"among people the first agent mentioned counts", shared, true, "@reviewer then @coder", none, none, {},
-            none, false, u8("r")},
-        {"a shared thread alone: a mention of only people", shared, false, "@alice hi", none, none, {}, u8("c"),
-            true, u8("c")},
+        {"among people the first agent mentioned counts", shared, true, "@reviewer then @coder", none, none, {}, none,
+            false, u8("r")},
+        {"a shared thread alone: a mention of only people", shared, false, "@alice hi", none, none, {}, u8("c"), true,
+            u8("c")},
         {"a shared thread alone: no mention is for the agent", shared, false, "hi", none, none, {}, u8("c"), false,
             u8("c")},
-        {"a shared wyrle drops a deleted thread agent", shared, false, "hi", none, none, {}, u8("gone"), false,
-            none},
+        {"a shared wyrle drops a deleted thread agent", shared, false, "hi", none, none, {}, u8("gone"), false, none},
         {"a personal wyrle keeps a deleted thread agent", personal, false, "hi", none, none, {}, u8("gone"), false,
             u8("gone")},
         {"a personal wyrle is never for people only", personal, true, "@alice", none, none, {}, none, false, none},
-        {"the last mention beats the chosen agent", personal, false, "@reviewer or @coder", u8("r"), none, {},
-            none, false, u8("c")},
-        {"the chosen agent beats the reply target", personal, false, "hi", u8("r"), byCoder, {}, none, false,
-            u8("r")},
-        {"the reply target's agent beats the latest agent", personal, false, "hi", none, byCoder, {byReviewer},
-            none, false, u8("c")},
+        {"the last mention beats the chosen agent", personal, false, "@reviewer or @coder", u8("r"), none, {}, none,
+            false, u8("c")},
+        {"the chosen agent beats the reply target", personal, false, "hi", u8("r"), byCoder, {}, none, false, u8("r")},
+        {"the reply target's agent beats the latest agent", personal, false, "hi", none, byCoder, {byReviewer}, none,
+            false, u8("c")},
         {"a reply to a user falls through to the latest agent", personal, false, "hi", none, fromUser,
             {byCoder, byReviewer, fromUser}, u8("c"), false, u8("r")},
         {"an empty author has no agent and its role_id is not read", personal, false, "hi", none, none,
             {byCoder, emptyAuthor}, none, false, u8("c")},
-        {"an author that is no role has no agent", personal, false, "hi", none, unknownAuthor,
-            {byCoder, unknownAuthor}, none, false, u8("c")},
+        {"an author that is no role has no agent", personal, false, "hi", none, unknownAuthor, {byCoder, unknownAuthor},
+            none, false, u8("c")},
         {"without an author the role_id names the agent", personal, false, "hi", none, none, {byCoder, onlyRoleId},
             none, false, u8("r")},
     };
@@ -208,9 +206,9 @@ TEST_F(ChatAddressingTest, KnownRoleAndAgentOfMessages)
         std::nullopt);
 
     EXPECT_EQ(model.addressing().lastAgentRoleId(), std::nullopt);
-    model.messageList().setMessages({addressingMessage("5", "assistant", u8("a")), addressingMessage("6", "user",
-        u8("b")),
-        addressingMessage("7", "assistant", u8("b")), addressingMessage("8", "assistant", u8("zed"), roleIdMetadata("b"))});
+    model.messageList().setMessages({addressingMessage("5", "assistant", u8("a")),
+        addressingMessage("6", "user", u8("b")), addressingMessage("7", "assistant", u8("b")),
+        addressingMessage("8", "assistant", u8("zed"), roleIdMetadata("b"))});
     EXPECT_EQ(model.addressing().lastAgentRoleId(), u8("b"));
     model.setRoles({addressingRole("a", "Ann")});
     EXPECT_EQ(model.addressing().lastAgentRoleId(), u8("a"));
@@ -229,14 +227,19 @@ TEST_F(ChatAddressingTest, TheNewestAgentFollowsEveryChangeOfTheMessages)
         std::function<void()> change;
         std::optional<QString> agent;
     } steps[] = {
-        {"loaded", [&] { list.setMessages({addressingMessage("1", "assistant", u8("a")), addressingMessage("2", "user")}); },
+        {"loaded",
+            [&] {
+                list.setMessages({addressingMessage("1", "assistant", u8("a")), addressingMessage("2", "user")});
+            },
             u8("a")},
         {"a question appended", [&] { list.appendMessage(addressingMessage("3", "user")); }, u8("a")},
         {"an answer appended", [&] { list.appendMessage(addressingMessage("4", "assistant", u8("b"))); }, u8("b")},
         {"an older answer in front", [&] { list.putInFront({addressingMessage("0", "assistant", u8("a"))}); }, u8("b")},
         {"no agent left", [&] { list.setMessages({addressingMessage("5", "user")}); }, std::nullopt},
         {"a page in front with one",
-            [&] { list.putInFront({addressingMessage("6", "assistant", u8("b")), addressingMessage("7", "user")}); },
+            [&] {
+                list.putInFront({addressingMessage("6", "assistant", u8("b")), addressingMessage("7", "user")});
+            },
             u8("b")},
         {"an older page in front", [&] { list.putInFront({addressingMessage("8", "assistant", u8("a"))}); }, u8("b")},
         {"its agent gone from the roles", [&] { model.setRoles({addressingRole("a", "Ann")}); }, u8("a")},
@@ -274,7 +277,8 @@ TEST_F(ChatAddressingTest, FinalAnswersTurnKeysAndMetadataText)
     }
 
     const ChatMessage both = addressingMessage("m", "assistant", std::nullopt,
-        QMap<QString, AnyCodable>{{u8("agent_run_id"), AnyCodable{u8("run")}}, {u8("turn_id"), AnyCodable{u8("turn")}}});
+        QMap<QString, AnyCodable>{{u8("agent_run_id"), AnyCodable{u8("run")}},
+            {u8("turn_id"), AnyCodable{u8("turn")}}});
     EXPECT_EQ(model.addressing().turnKeys(both), (QStringList{u8("turn"), u8("run")}));
     const ChatMessage numberTurn = addressingMessage("m", "assistant", std::nullopt,
         QMap<QString, AnyCodable>{{u8("agent_run_id"), AnyCodable{u8("run")}}, {u8("turn_id"), AnyCodable{qint64(4)}}});
@@ -312,8 +316,8 @@ TEST_F(ChatAddressingTest, ReplyPreviewsAreRecomputedForLoadedParents)
     };
     model.messageList().setMessages({empty, longParent, shortParent, replyTo("r1", "p-empty"), replyTo("r2", "p-long"),
         replyTo("r3", "p-short"), replyTo("r4", "p-gone"), replyTo("r5", "p-never")});
-    model.messageList().setReplyParentPreviews({{u8("p-short"), u8("stale")}, {u8("p-gone"), u8("kept")},
-        {u8("unused"), u8("x")}});
+    model.messageList().setReplyParentPreviews(
+        {{u8("p-short"), u8("stale")}, {u8("p-gone"), u8("kept")}, {u8("unused"), u8("x")}});
 
     const QHash<QString, QString> expected = {
         {u8("p-empty"), u8("message")},

@@ -64,8 +64,8 @@ TEST_F(ChatAttentionTest, TheLastHereLineShowsAtOnceAndTakesTheSummaryWhenItArri
     summary.finish(QStringLiteral("The deploy went out."));
     test::pumpEvents();
     EXPECT_TRUE(refresh.isFinished());
-    EXPECT_EQ(context().attention().lastHere(), (ChatViewModel::LastHereLine{attentionVisit,
-        QStringLiteral("The deploy went out.")}));
+    EXPECT_EQ(context().attention().lastHere(),
+        (ChatViewModel::LastHereLine{attentionVisit, QStringLiteral("The deploy went out.")}));
     EXPECT_EQ(depCalls, QStringList{QStringLiteral("loadThreadSummary ") + sessionThread});
 }
 
@@ -107,7 +107,8 @@ TEST_F(ChatAttentionTest, VisibleRepliesReportTheirTurnAndRunIdsTurnFirst)
     const QString intermediate = succeededAttempt(QStringLiteral("turn-2"));
     const QString offScreen = succeededAttempt(QStringLiteral("turn-3"));
     const QString textFlag = succeededAttempt(QStringLiteral("turn-4"));
-    ChatMessage user = attentionReply(QStringLiteral("m-user"), {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-5")}}});
+    ChatMessage user =
+        attentionReply(QStringLiteral("m-user"), {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-5")}}});
     user.role = QStringLiteral("user");
     const QString byUser = succeededAttempt(QStringLiteral("turn-5"));
     context().messageList().setMessages({
@@ -138,8 +139,8 @@ TEST_F(ChatAttentionTest, NothingIsReportedWhileHiddenOrWithoutAnAccount)
 {
     succeededAttempt(QStringLiteral("turn-1"));
     const auto showReply = [this] {
-        context().messageList().setMessages({attentionReply(QStringLiteral("m-1"), {{QStringLiteral("turn_id"),
-            AnyCodable{QStringLiteral("turn-1")}}})});
+        context().messageList().setMessages({attentionReply(QStringLiteral("m-1"),
+            {{QStringLiteral("turn_id"), AnyCodable{QStringLiteral("turn-1")}}})});
         context().attention().setRepliesInViewport({QStringLiteral("m-1")});
     };
     showReply();

@@ -156,7 +156,8 @@ TEST_F(ChatClaudeTest, LatestChoiceSkippedOrCutShortFallsBackQuietly)
         std::function<void(SharedCompletion<ClaudeSaveResult> &)> answer;
     } cases[] = {
         {"skipped", [](SharedCompletion<ClaudeSaveResult> &save) { save.finish(ClaudeSaveResult::skipped()); }},
-        {"cancelled", [](SharedCompletion<ClaudeSaveResult> &save) { save.fail(std::make_exception_ptr(Cancelled())); }},
+        {"cancelled",
+            [](SharedCompletion<ClaudeSaveResult> &save) { save.fail(std::make_exception_ptr(Cancelled())); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -62,8 +62,10 @@ protected:
         const SharedCompletion<StartTurnResponse> start = held<StartTurnResponse>();
         startTurn = [start](QString) -> QCoro::Task<StartTurnResponse> { co_return co_await start.wait(); };
         const SharedCompletion<StartTurnResponse> steered = held<StartTurnResponse>();
-        startSteeredTurn = [steered](TurnsAPI::SteeredTurnRequest, CancellationToken)
-            -> QCoro::Task<StartTurnResponse> { co_return co_await steered.wait(); };
+        startSteeredTurn = [steered](TurnsAPI::SteeredTurnRequest,
+                               CancellationToken) -> QCoro::Task<StartTurnResponse> {
+            co_return co_await steered.wait();
+        };
     }
 
     ChatContext &makeComposer(WyrleType type = WyrleType::personal, bool otherPeople = false)
@@ -80,14 +82,16 @@ protected:
         for (int i = 0; i < count; ++i)
             posts.append(held<ChatMessage>());
         postUserMessages = posts;
-        scripts.postUserMessage = [this](QString, QString, std::optional<QString>, QStringList)
-            -> QCoro::Task<ChatMessage> { co_return co_await postUserMessages.takeFirst().wait(); };
+        scripts.postUserMessage = [this](QString, QString, std::optional<QString>,
+                                      QStringList) -> QCoro::Task<ChatMessage> {
+            co_return co_await postUserMessages.takeFirst().wait();
+        };
     }
 
     void answerPosts(const ChatMessage &stored)
     {
-        scripts.postUserMessage = [stored](QString, QString, std::optional<QString>, QStringList)
-            -> QCoro::Task<ChatMessage> { co_return ChatMessage(stored); };
+        scripts.postUserMessage = [stored](QString, QString, std::optional<QString>,
+                                      QStringList) -> QCoro::Task<ChatMessage> { co_return ChatMessage(stored); };
     }
 
     void refuseStarts()
@@ -235,7 +239,8 @@ TEST_F(ChatComposerTest, WhileATurnRunsAMessageForAnAgentIsQueued)
     ASSERT_EQ(queued.size(), 1);
     const QueuedMessage &message = queued.first();
     EXPECT_EQ(message.content,
-        QueuedMessage::Content(QueuedMessage::Text{.text = u8("And the docs"), .attachments = {composerAttachment("f1")}}));
+        QueuedMessage::Content(
+            QueuedMessage::Text{.text = u8("And the docs"), .attachments = {composerAttachment("f1")}}));
     EXPECT_EQ(message.roleId, std::nullopt);
     EXPECT_EQ(message.roles, roles);
     EXPECT_EQ(message.parentMessageId, u8("parent"));
@@ -389,7 +394,8 @@ TEST_F(ChatComposerTest, MentionedMembersJoinBeforeTheMessageGoesOut)
     answerPosts(composerMessage("stored"));
     model.composer().setMessageText(u8("@alice look"));
     EXPECT_TRUE(runTask(model.composer().sendMessage({})));
-    EXPECT_EQ(depCalls.filter(u8("addParticipants")), QStringList{u8("addParticipants ") + sessionThread + u8(" [alice-id]")});
+    EXPECT_EQ(depCalls.filter(u8("addParticipants")),
+        QStringList{u8("addParticipants ") + sessionThread + u8(" [alice-id]")});
     EXPECT_LT(depCalls.indexOf(QRegularExpression(u8("addParticipants .*"))),
         depCalls.indexOf(QRegularExpression(u8("postUserMessage .*"))));
     test::pumpEvents();
@@ -475,7 +481,8 @@ TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
     EXPECT_EQ(optimistic.isEncrypted, false);
     EXPECT_EQ(optimistic.parentMessageId, u8("parent"));
     EXPECT_EQ(optimistic.fileAttachmentIds(), (QStringList{u8("f1"), u8("f2")}));
-    EXPECT_EQ(depCalls.filter(u8("postUserMessage")), QStringList{u8("postUserMessage ") + sessionThread + u8(" hi parent [f1,f2]")});
+    EXPECT_EQ(depCalls.filter(u8("postUserMessage")),
+        QStringList{u8("postUserMessage ") + sessionThread + u8(" hi parent [f1,f2]")});
 
     // Something arrives behind it meanwhile: the stored copy takes its place.
     model.messageList().setMessages({composerMessage("older"), optimistic, composerMessage("later", "assistant")});
@@ -484,7 +491,8 @@ TEST_F(ChatComposerTest, APeopleMessageShowsAtOnceAndIsSwappedForTheStoredOne)
     EXPECT_TRUE(runTask(std::move(post)));
 
     EXPECT_EQ(model.messageList().messages(),
-        (QList<ChatMessage>{composerMessage("older"), composerMessage("stored"), composerMessage("later", "assistant")}));
+        (QList<ChatMessage>{composerMessage("older"), composerMessage("stored"),
+            composerMessage("later", "assistant")}));
     EXPECT_EQ(viewModelJourneys.openConversationInterval(sessionThread), std::nullopt);
     EXPECT_TRUE(depCalls.contains(u8("refreshThreadList wyrle-1 ") + sessionThread));
     EXPECT_TRUE(depCalls.contains(u8("markThreadAsRead ") + sessionThread + u8(" uid-1")));
@@ -507,8 +515,8 @@ TEST_F(ChatComposerTest, AStoredMessageWhoseOptimisticOneWentIsAppended)
     EXPECT_TRUE(runTask(std::move(post)));
     test::pumpEvents();
 
-    EXPECT_EQ(model.messageList().messages(), (QList<ChatMessage>{composerMessage("other"),
-        composerMessage("stored")}));
+    EXPECT_EQ(model.messageList().messages(),
+        (QList<ChatMessage>{composerMessage("other"), composerMessage("stored")}));
     // A screen made for no account marks nothing read and clears nothing.
     EXPECT_TRUE(depCalls.filter(u8("markThreadAsRead")).isEmpty());
     EXPECT_TRUE(depCalls.filter(u8("clearThreadNotifications")).isEmpty());
@@ -527,15 +535,14 @@ TEST_F(ChatComposerTest, AFailedPostShowsTheServersWordsOrTheErrorsSentence)
         {"the server's message as sent", composerHTTPError(u8(" Closed ")), u8(" Closed ")},
         {"a blank server message gives the error's sentence", composerHTTPError(u8(" \n")), u8("HTTP 500:  \n")},
         {"no server message", composerHTTPError(std::nullopt), u8("HTTP 500: Unknown error")},
-        {"a large payload is redacted", composerHTTPError(u8("bad: ") + blob),
-            u8("bad: [redacted large payload]")},
+        {"a large payload is redacted", composerHTTPError(u8("bad: ") + blob), u8("bad: [redacted large payload]")},
         {"a long message is cut to 500", composerHTTPError(QString(600, u'x')), QString(499, u'x') + u8("…")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const std::exception_ptr error = c.error;
-        scripts.postUserMessage = [error](QString, QString, std::optional<QString>, QStringList)
-            -> QCoro::Task<ChatMessage> { std::rethrow_exception(error); };
+        scripts.postUserMessage = [error](QString, QString, std::optional<QString>,
+                                      QStringList) -> QCoro::Task<ChatMessage> { std::rethrow_exception(error); };
         ChatContext &model = makeComposer(WyrleType::shared, true);
         EXPECT_FALSE(runTask(model.composer().postPeopleMessage(u8("hi"), std::nullopt, {})));
         EXPECT_EQ(model.composer().workspaceEventError(), c.shown);
@@ -569,8 +576,8 @@ TEST_F(ChatComposerTest, AnOlderFailureNeverHidesANewerOneOrAnotherFeaturesLine)
     EXPECT_EQ(model.composer().workspaceEventError(), u8("fourth failed"));
 
     // ...but never a line another feature set meanwhile.
-    scripts.postUserMessage = [this](QString, QString, std::optional<QString>, QStringList)
-        -> QCoro::Task<ChatMessage> {
+    scripts.postUserMessage = [this](QString, QString, std::optional<QString>,
+                                  QStringList) -> QCoro::Task<ChatMessage> {
         context().composer().setWorkspaceEventError(u8("Voice command failed"));
         throw std::runtime_error("offline");
     };

@@ -50,7 +50,7 @@ QString displayRunMarkers(const EnhancedChatMessage &message)
         parts << u8("next");
     if (message.origin.sentIntoRunLate)
         parts << (*message.origin.sentIntoRunLate == SentIntoRunLate::sendingAsNew ? u8("as new")
-                                                                                 : u8("not delivered"));
+                                                                                   : u8("not delivered"));
     if (message.origin.answersSentIntoRun)
         parts << u8("answers");
     return parts.isEmpty() ? u8("-") : parts.join(u8(", "));
@@ -106,14 +106,17 @@ protected:
 TEST_F(ChatDisplayMessagesTest, StoppedTurnsShowAsLinesAndSystemMessagesNever)
 {
     makeContext();
-    showEvents({displayStopEvent("t-both", "me"), displayStopEvent("t-both", "other"),
-        displayStopEvent("t-other", "other")});
+    showEvents(
+        {displayStopEvent("t-both", "me"), displayStopEvent("t-both", "other"), displayStopEvent("t-other", "other")});
     context().messageList().setMessages({userMessage("u1", "Hi").inThread(sessionThread),
         agentMessage("r-both", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-both"),
         agentMessage("r-other", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-other"),
         MessageBuilder("s1", u8("system"), u"Joined"), MessageBuilder("s2", u8("System"), u"Joined")});
-    StoppedTurn recorded{.turnId = u8("t-rec"), .turnIds = {u8("t-rec")}, .threadId = sessionThread,
-        .line = u8("You stopped this."), .createdAt = MessageBuilder::baseTime()};
+    StoppedTurn recorded{.turnId = u8("t-rec"),
+        .turnIds = {u8("t-rec")},
+        .threadId = sessionThread,
+        .line = u8("You stopped this."),
+        .createdAt = MessageBuilder::baseTime()};
     manager->records().recordStoppedTurn(recorded, sessionThread);
 
     // Stopped by me as well as by someone else: no longer someone else's stop.
@@ -141,8 +144,8 @@ TEST_F(ChatDisplayMessagesTest, ThePendingCopyGivesWayToItsEcho)
 
     setCurrentUser(u8("me"));
     manager->removeSession(sessionThread);
-    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()),
-        u8("user-message-1 echo-1")) << "no live session, no pending copy";
+    EXPECT_EQ(displayIds(context().displayMessages().timelineMessages()), u8("user-message-1 echo-1"))
+        << "no live session, no pending copy";
 }
 
 TEST_F(ChatDisplayMessagesTest, TheEchoIsKnownOnceTheUserRecordArrives)
@@ -242,8 +245,7 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
         {"sent into a run of a known agent, waiting",
             displaySteeringMessage("u").meta("steering_role_id", "role-ada").meta("steering_pending", true),
             "to Ada, pending"},
-        {"to an agent that is gone", displaySteeringMessage("u").meta("steering_role_id", "role-gone"),
-            "to The agent"},
+        {"to an agent that is gone", displaySteeringMessage("u").meta("steering_role_id", "role-gone"), "to The agent"},
         {"a cloud run may answer next", displaySteeringMessage("u").meta("steering_route", "cloud"),
             "to The agent, next"},
         {"so may an openclaw run", displaySteeringMessage("u").meta("steering_route", "openclaw"),
@@ -270,10 +272,10 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
     EXPECT_EQ(displayRunMarkers(context().displayMessages().enhancedMessage(displayLateSteeringMessage("u").by("me"))),
         u8("to The agent, not delivered"));
 
-    EXPECT_TRUE(context().displayMessages().enhancedMessage(userMessage("u").meta("source",
-        "slack")).origin.isFromSlack);
-    EXPECT_FALSE(context().displayMessages().enhancedMessage(userMessage("u").meta("source",
-        "Slack")).origin.isFromSlack);
+    EXPECT_TRUE(
+        context().displayMessages().enhancedMessage(userMessage("u").meta("source", "slack")).origin.isFromSlack);
+    EXPECT_FALSE(
+        context().displayMessages().enhancedMessage(userMessage("u").meta("source", "Slack")).origin.isFromSlack);
 }
 
 TEST_F(ChatDisplayMessagesTest, MarkersReplaceWhatTheMessageCarried)
@@ -330,12 +332,10 @@ TEST_F(ChatDisplayMessagesTest, EveryChangeShowsAsAFreshConversion)
         std::function<void()> change;
     } steps[] = {
         {"the first layout", {question, answer, steering, unnamed}, {}},
-        {"an edited answer", {question, agentMessage("a1", "Done twice").meta("role_id", "role-ada"), steering,
-                                 unnamed},
-            {}},
-        {"an answer by another role", {question, agentMessage("a1", "Done twice").meta("role_id", "role-cy"),
-                                          steering, unnamed},
-            {}},
+        {"an edited answer",
+            {question, agentMessage("a1", "Done twice").meta("role_id", "role-ada"), steering, unnamed}, {}},
+        {"an answer by another role",
+            {question, agentMessage("a1", "Done twice").meta("role_id", "role-cy"), steering, unnamed}, {}},
         {"a message added", {question, answer, steering, unnamed, agentMessage("a2", "More")}, {}},
         {"a message removed", {question, steering, unnamed, agentMessage("a2", "More")}, {}},
         {"messages re-ordered", {unnamed, agentMessage("a2", "More"), steering, question}, {}},
@@ -347,8 +347,10 @@ TEST_F(ChatDisplayMessagesTest, EveryChangeShowsAsAFreshConversion)
             [&] { setCurrentUser(std::nullopt); }},
         {"a turn stopped", {question, answer},
             [&] {
-                manager->records().recordStoppedTurn(StoppedTurn{.turnId = u8("t-rec"), .turnIds = {u8("t-rec")},
-                                                         .threadId = sessionThread, .line = u8("You stopped this."),
+                manager->records().recordStoppedTurn(StoppedTurn{.turnId = u8("t-rec"),
+                                                         .turnIds = {u8("t-rec")},
+                                                         .threadId = sessionThread,
+                                                         .line = u8("You stopped this."),
                                                          .createdAt = MessageBuilder::baseTime()},
                     sessionThread);
             }},
@@ -388,16 +390,20 @@ TEST_F(ChatDisplayMessagesTest, MessagesArrivingAtEitherEndShowAsAFreshConversio
     } cases[] = {
         {"a question and its answer", {userMessage("u2", "And docs?"), agentMessage("a2", "Also done")}},
         {"a system message", {system}},
-        {"a reply nobody asked to stop", {agentMessage("r1", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-mine")}},
-        {"a reply someone else stopped", {agentMessage("r2", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-other")}},
+        {"a reply nobody asked to stop",
+            {agentMessage("r1", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-mine")}},
+        {"a reply someone else stopped",
+            {agentMessage("r2", "Half").meta("turn_outcome", "cancelled").meta("turn_id", "t-other")}},
         {"the pending copy", {session->pendingUserMessage}},
-        {"the pending copy's echo", {session->pendingUserMessage,
-            userMessage("echo-1", "Deploy the site").inThread(sessionThread).by("me")}},
+        {"the pending copy's echo",
+            {session->pendingUserMessage, userMessage("echo-1", "Deploy the site").inThread(sessionThread).by("me")}},
     };
     for (const bool withStopLine : {false, true}) {
         if (withStopLine) {
-            manager->records().recordStoppedTurn(StoppedTurn{.turnId = u8("t-mine"), .turnIds = {u8("t-mine")},
-                                                     .threadId = sessionThread, .line = u8("You stopped this."),
+            manager->records().recordStoppedTurn(StoppedTurn{.turnId = u8("t-mine"),
+                                                     .turnIds = {u8("t-mine")},
+                                                     .threadId = sessionThread,
+                                                     .line = u8("You stopped this."),
                                                      .createdAt = MessageBuilder::baseTime()},
                 sessionThread);
         }

@@ -275,7 +275,10 @@ TEST_F(LateMessages, NothingIsAskedWhileSomethingIsSentOrWithoutAnAccount)
     queued.content = QueuedMessage::Text{QStringLiteral("Next"), {}};
     const QList<Case> cases{
         {"a turn is sending", [this] { storedSession(); }},
-        {"a message is queued", [this, queued] { manager->records().setQueuedMessages({{sessionThread, {queued}}}); }},
+        {"a message is queued",
+            [this, queued] {
+                manager->records().setQueuedMessages({{sessionThread, {queued}}});
+            }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

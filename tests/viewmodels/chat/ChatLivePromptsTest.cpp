@@ -118,12 +118,14 @@ TEST_F(ChatLivePromptsTest, TheRecoveredAnswerIsThatOfTheLiveQuestion)
     ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     session->clarificationRecovery = StreamingSession::ClarificationRecovery{.turnId = sessionTurnA,
-        .question = promptsQuestion, .answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
+        .question = promptsQuestion,
+        .answer = QStringLiteral("main"),
+        .text = QStringLiteral("Not sent.")};
     EXPECT_EQ(model.livePrompts().clarificationRecovery(), std::nullopt) << "no question shown";
 
     session->setClarificationQuestion(promptsQuestion);
-    const StreamingSessionWaits::RecoveredAnswer expected{
-        .answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
+    const StreamingSessionWaits::RecoveredAnswer expected{.answer = QStringLiteral("main"),
+        .text = QStringLiteral("Not sent.")};
     EXPECT_EQ(model.livePrompts().clarificationRecovery(), expected);
 
     session->setClarificationQuestion(QStringLiteral("Another?"));

@@ -49,7 +49,10 @@ public:
         m_message.isEncrypted = value;
         return *this;
     }
-    MessageBuilder &meta(QAnyStringView key, QAnyStringView value) { return metaValue(key, AnyCodable{value.toString()}); }
+    MessageBuilder &meta(QAnyStringView key, QAnyStringView value)
+    {
+        return metaValue(key, AnyCodable{value.toString()});
+    }
     // Spelled out, or a literal would take the bool overload.
     MessageBuilder &meta(QAnyStringView key, const char *value) { return meta(key, QAnyStringView(value)); }
     MessageBuilder &meta(QAnyStringView key, bool value) { return metaValue(key, AnyCodable{value}); }

@@ -147,7 +147,8 @@ TEST_F(ChatMessageListTest, PageWithTheEchoShowsOneMessage)
     ChatContext &model = modelShowing({});
     model.messageList().holdPendingMessageForPage(user("local").at(10).meta("client_message_id", "c1").message());
 
-    const QList<ChatMessage> otherSend{agent("a1").at(0), user("stored").by("u1").at(11).meta("client_message_id", "c2")};
+    const QList<ChatMessage> otherSend{agent("a1").at(0),
+        user("stored").by("u1").at(11).meta("client_message_id", "c2")};
     EXPECT_EQ(messageIds(model.messageList().withMessagesAwaitingPage(otherSend)), u8("a1 local stored"));
     ASSERT_TRUE(model.messageList().pendingMessageAwaitingPage());
 
@@ -182,13 +183,14 @@ TEST_F(ChatMessageListTest, PendingStandsInForUnreadableCopies)
     const ChatMessage pending = user("local").at(10).meta("client_message_id", "c1");
     model.messageList().holdPendingMessageForPage(pending);
 
-    const QList<ChatMessage> encryptedEcho{user("stored", "cipher").by("u1").at(11).encrypted().meta("client_message_id", "c1")};
+    const QList<ChatMessage> encryptedEcho{
+        user("stored", "cipher").by("u1").at(11).encrypted().meta("client_message_id", "c1")};
     EXPECT_EQ(model.messageList().withMessagesAwaitingPage(encryptedEcho), QList<ChatMessage>{pending});
     ASSERT_TRUE(model.messageList().pendingMessageAwaitingPage());
 
     const QList<ChatMessage> blankOwnId{user("local", "").at(10), agent("a2").at(12)};
-    EXPECT_EQ(model.messageList().withMessagesAwaitingPage(blankOwnId), (QList<ChatMessage>{pending,
-        agent("a2").at(12)}));
+    EXPECT_EQ(model.messageList().withMessagesAwaitingPage(blankOwnId),
+        (QList<ChatMessage>{pending, agent("a2").at(12)}));
     ASSERT_TRUE(model.messageList().pendingMessageAwaitingPage());
     const QList<ChatMessage> intermediateOwnId{user("local").at(10).meta("is_intermediate", true)};
     EXPECT_EQ(model.messageList().withMessagesAwaitingPage(intermediateOwnId), QList<ChatMessage>{pending});

@@ -164,8 +164,7 @@ TEST(ChatMessageMerging, DisplayReconcilesOnlyAListedPending)
     const QList<ChatMessage> unlisted{echo, encryptedCopy};
     EXPECT_EQ(reconcilePendingForDisplay(unlisted, pending, std::nullopt), unlisted);
     EXPECT_EQ(messageIds(reconcilePendingForDisplay({pending, echo}, pending, std::nullopt)), u8("s"));
-    EXPECT_EQ(messageIds(reconcilePendingForDisplay({pending, encryptedCopy}, pending, std::nullopt)),
-        u8("local"));
+    EXPECT_EQ(messageIds(reconcilePendingForDisplay({pending, encryptedCopy}, pending, std::nullopt)), u8("local"));
     // Not readable in the list: the encrypted copy is all there is to show.
     const QList<ChatMessage> unreadable{userMessage("local", "").at(100), encryptedCopy};
     EXPECT_EQ(reconcilePendingForDisplay(unreadable, pending, std::nullopt), unreadable);

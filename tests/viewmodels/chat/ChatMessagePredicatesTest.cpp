@@ -50,11 +50,13 @@ TEST(ChatMessagePredicates, LateSteeringAndLostWorker)
     EXPECT_FALSE(isLateSteeringMessage(userMessage("m").meta("steering", "true").meta("steering_late", true)));
     EXPECT_FALSE(isLateSteeringMessage(agentMessage("m").meta("steering", true).meta("steering_late", true)));
 
-    EXPECT_TRUE(isLostWorkerFailure(agentMessage("m").meta("is_local_failure", true).meta("error_code", "worker_lost")));
+    EXPECT_TRUE(
+        isLostWorkerFailure(agentMessage("m").meta("is_local_failure", true).meta("error_code", "worker_lost")));
     EXPECT_FALSE(
         isLostWorkerFailure(agentMessage("m").meta("is_local_failure", true).meta("error_code", "worker_lost ")));
     EXPECT_FALSE(isLostWorkerFailure(agentMessage("m").meta("error_code", "worker_lost")));
-    EXPECT_FALSE(isLostWorkerFailure(userMessage("m").meta("is_local_failure", true).meta("error_code", "worker_lost")));
+    EXPECT_FALSE(
+        isLostWorkerFailure(userMessage("m").meta("is_local_failure", true).meta("error_code", "worker_lost")));
 }
 
 TEST(ChatMessagePredicates, NonBlankMember)

@@ -117,8 +117,8 @@ TEST_F(MessagePages, FirstPageSetsTheCursorAndWhetherOlderMessagesMayExist)
         bool hasMore;
         std::optional<QString> oldest;
     };
-    for (const Case &c : {Case{20, true, QStringLiteral("n1")}, Case{19, false, QStringLiteral("n1")},
-             Case{0, false, std::nullopt}}) {
+    for (const Case &c :
+        {Case{20, true, QStringLiteral("n1")}, Case{19, false, QStringLiteral("n1")}, Case{0, false, std::nullopt}}) {
         SCOPED_TRACE(c.count);
         ChatContext &model = makeContext();
         depCalls.clear();
@@ -131,8 +131,8 @@ TEST_F(MessagePages, FirstPageSetsTheCursorAndWhetherOlderMessagesMayExist)
         EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessages")),
             QStringList{QStringLiteral("loadMessages %1 20 -").arg(sessionThread)});
         EXPECT_EQ(depCalls.filter(QStringLiteral("storeMessages ") + sessionThread).size(), 1);
-        EXPECT_TRUE(depCalls.contains(
-            QStringLiteral("recordEvidence %1 uid-1").arg(model.messageList().messages().size())));
+        EXPECT_TRUE(
+            depCalls.contains(QStringLiteral("recordEvidence %1 uid-1").arg(model.messageList().messages().size())));
         EXPECT_EQ(model.pages().hasMoreMessages(), c.hasMore);
         EXPECT_EQ(model.pages().oldestMessageId(), c.oldest);
         EXPECT_FALSE(model.pages().isInitialLoading());
@@ -208,13 +208,9 @@ TEST_F(MessagePages, TheOpeningJourneyEndsAsTheFirstLoadEnds)
     const QList<Case> cases{
         {"fetched", [this] { answerPage(0, pagesOf(QStringLiteral("n"), 2)); }, std::nullopt, false},
         {"failed", [this] { failPage(0, pagesHttpError(500)); }, QStringLiteral("not loaded"), false},
-        {"cancelled", [this] { failPage(0, std::make_exception_ptr(Cancelled())); },
-            QStringLiteral("left"), false},
+        {"cancelled", [this] { failPage(0, std::make_exception_ptr(Cancelled())); }, QStringLiteral("left"), false},
         {"load reported a cancelled transfer",
-            [this] {
-                failPage(0, std::make_exception_ptr(PagesCancelledTransfer()));
-            },
-            std::nullopt, true},
+            [this] { failPage(0, std::make_exception_ptr(PagesCancelledTransfer())); }, std::nullopt, true},
         {"screen closed",
             [this] {
                 vm.reset();
@@ -283,8 +279,8 @@ TEST_F(MessagePages, AReloadPreviewsTheParentsNamedByTheListShownAndThePendingMe
     answerPage(1, shown);
 
     EXPECT_EQ(reload.value, MessagePageReloadOutcome::loaded);
-    const QHash<QString, QString> expected{
-        {QStringLiteral("n1"), QStringLiteral("Answer n1")}, {QStringLiteral("n2"), QStringLiteral("Answer n2")}};
+    const QHash<QString, QString> expected{{QStringLiteral("n1"), QStringLiteral("Answer n1")},
+        {QStringLiteral("n2"), QStringLiteral("Answer n2")}};
     EXPECT_EQ(model.messageList().replyParentPreviews(), expected);
 }
 
@@ -419,7 +415,8 @@ TEST_F(MessagePages, AnOlderPageThatArrivesAfterANewerLoadOrAnotherStoreAccountI
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         pageAnswers.clear();
-        cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
+        cacheContext =
+            WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
         ChatContext &model = openedWithPage(20);
         TaskOutcome<std::optional<QString>> more;
         collect(model.pages().loadMoreMessagesIfNeeded(), more);
@@ -448,7 +445,8 @@ TEST_F(MessagePages, AReloadAfterOlderPagesTakesItsCursorFromTheNewPage)
 
     TaskOutcome<MessagePageReloadOutcome> reload;
     collect(model.pages().reloadLatestMessages(std::nullopt), reload);
-    EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessages")).last(), QStringLiteral("loadMessages %1 20 -").arg(sessionThread));
+    EXPECT_EQ(depCalls.filter(QStringLiteral("loadMessages")).last(),
+        QStringLiteral("loadMessages %1 20 -").arg(sessionThread));
     answerPage(3, pagesOf(QStringLiteral("r"), 7));
 
     EXPECT_EQ(reload.value, MessagePageReloadOutcome::loaded);
@@ -460,11 +458,11 @@ TEST_F(MessagePages, ParentsNotLoadedAreFetchedOneByOneForTheirPreviews)
 {
     ChatContext &model = makeContext();
     QList<ChatMessage> shown = pagesOf(QStringLiteral("n"), 6);
-    shown[1].parentMessageId = QStringLiteral("n1");           // loaded: no request
+    shown[1].parentMessageId = QStringLiteral("n1"); // loaded: no request
     shown[2].parentMessageId = QStringLiteral("long");
-    shown[3].parentMessageId = QStringLiteral("gone");         // fails: no preview, next one tried
+    shown[3].parentMessageId = QStringLiteral("gone"); // fails: no preview, next one tried
     shown[4].parentMessageId = QStringLiteral("empty");
-    shown[5].parentMessageId = QStringLiteral("previewed");    // has a preview already
+    shown[5].parentMessageId = QStringLiteral("previewed"); // has a preview already
     model.messageList().setMessages(shown);
     model.messageList().setReplyParentPreviews({{QStringLiteral("previewed"), QStringLiteral("kept")}});
     scripts.loadMessage = [](QString id) -> QCoro::Task<ChatMessage> {
@@ -507,9 +505,13 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     model.pages().loadInitialMessages();
     EXPECT_EQ(messageIds(model.messageList().messages()), pending.id) << "shown before any page";
     // The server's copy of the pending message is still sealed.
-    answerPage(0, {asked, MessageBuilder(reply).replyTo("a1"),
-                      userMessage("sealed", "Ship it").inThread(sessionThread).by("user-1").encrypted().meta(
-                          "client_message_id", clientId)});
+    answerPage(0,
+        {asked, MessageBuilder(reply).replyTo("a1"),
+            userMessage("sealed", "Ship it")
+                .inThread(sessionThread)
+                .by("user-1")
+                .encrypted()
+                .meta("client_message_id", clientId)});
     EXPECT_EQ(messageIds(model.messageList().messages()), QStringLiteral("a1 u1 ") + pending.id);
     EXPECT_EQ(model.messageList().pendingMessageAwaitingPage(), pending);
     EXPECT_EQ(applyStoredReplyLinkage(defaults, firebaseUserId, sessionThread, {reply}).at(0).parentMessageId,
@@ -522,9 +524,9 @@ TEST_F(MessagePages, TheFirstPageHoldsThePendingMessageOnceAndItsReplyLinksComeB
     pumpEvents();
     ChatContext &reopened = makeContext();
     reopened.pages().loadInitialMessages();
-    answerPage(1, {asked, reply,
-                      userMessage("copy", "Ship it").inThread(sessionThread).by("user-1").meta("client_message_id",
-                          clientId)});
+    answerPage(1,
+        {asked, reply,
+            userMessage("copy", "Ship it").inThread(sessionThread).by("user-1").meta("client_message_id", clientId)});
     EXPECT_EQ(messageIds(reopened.messageList().messages()), QStringLiteral("a1 u1 copy"));
     EXPECT_EQ(reopened.messageList().messages()[1].parentMessageId, QStringLiteral("a1"));
     EXPECT_EQ(reopened.messageList().pendingMessageAwaitingPage(), std::nullopt);

@@ -222,9 +222,10 @@ TEST(ChatReplyLinkage, PreviewsOnlyNewParentsFoundInTheList)
 {
     const QList<ChatMessage> list{agentMessage("p1", "First answer"), agentMessage("p2", "Second"),
         userMessage("r1").replyTo("p1"), userMessage("r2").replyTo("p2"), userMessage("r3").replyTo("gone")};
-    const QHash<QString, QString> previews
-        = updatedReplyParentPreviews(list, userMessage("local").replyTo("r1"), {{u8("p2"), u8("kept")}});
-    const QHash<QString, QString> expected{{u8("p1"), u8("First answer")}, {u8("p2"), u8("kept")}, {u8("r1"), u8("Hello")}};
+    const QHash<QString, QString> previews =
+        updatedReplyParentPreviews(list, userMessage("local").replyTo("r1"), {{u8("p2"), u8("kept")}});
+    const QHash<QString, QString> expected{{u8("p1"), u8("First answer")}, {u8("p2"), u8("kept")},
+        {u8("r1"), u8("Hello")}};
     EXPECT_EQ(previews, expected);
 
     // The pending message is never a parent.

@@ -154,7 +154,10 @@ protected:
     }
 
     // The source request's event on the first page of the thread's events.
-    void scriptRequestEvent() { scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({retryRequestEvent()}, 1)); }
+    void scriptRequestEvent()
+    {
+        scripts.loadThreadEvents = retryAnsweringEventPage(retryEventPage({retryRequestEvent()}, 1));
+    }
 
     // A first event page that answers when the test finishes it.
     SharedCompletion<ThreadsAPI::ThreadEventListResponse> holdEventPage()
@@ -214,8 +217,8 @@ TEST_F(ChatRetryTest, AProviderFailureSendsItsSourceRequestAgainToTheFailedAgent
 
     const std::shared_ptr<StreamingSession> session = context().currentSession();
     ASSERT_TRUE(session);
-    EXPECT_EQ(startLines(), QStringList{QStringLiteral("start %1 %2 role-1 %3")
-                                            .arg(sessionThread, retryText, session->idempotencyKey)});
+    EXPECT_EQ(startLines(),
+        QStringList{QStringLiteral("start %1 %2 role-1 %3").arg(sessionThread, retryText, session->idempotencyKey)});
     ASSERT_EQ(startRequests.size(), 1);
     EXPECT_EQ(startRequests[0].parentMessageId, QStringLiteral("parent-1"));
     EXPECT_EQ(startRequests[0].attachmentIds, QStringList{QStringLiteral("file-1")});
@@ -223,8 +226,8 @@ TEST_F(ChatRetryTest, AProviderFailureSendsItsSourceRequestAgainToTheFailedAgent
     EXPECT_EQ(session->analyticsAttemptID,
         text(client.last(QStringLiteral("turn_send_intent"))[QStringLiteral("attempt_id")]));
 
-    EXPECT_EQ(context().messageList().messages().constLast(),
-        session->pendingUserMessage) << "the resent message is a new one";
+    EXPECT_EQ(context().messageList().messages().constLast(), session->pendingUserMessage)
+        << "the resent message is a new one";
     EXPECT_TRUE(context().messageList().messages().contains(retryRequest())) << "the source is left as it was";
     EXPECT_EQ(context().composer().workspaceEventError(), std::nullopt);
     EXPECT_FALSE(context().retry().isResolvingFailureRetry());
@@ -236,9 +239,8 @@ TEST_F(ChatRetryTest, AProviderFailureSendsItsSourceRequestAgainToTheFailedAgent
 TEST_F(ChatRetryTest, ALostWorkerRetryFindsItsRequestInTheEventsAndSendsItAgain)
 {
     context().messageList().setMessages({retryParent(), retryRequest(), retryLostWorker()});
-    const FailedTurnRetryIdentity identity =
-        *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"), context().messageList().messages(),
-            retryUser);
+    const FailedTurnRetryIdentity identity = *FailedTurnRetryIdentity::forLostWorker(QStringLiteral("failed-turn-1"),
+        context().messageList().messages(), retryUser);
     scriptRequestEvent();
 
     retry(identity);
@@ -458,8 +460,9 @@ TEST_F(ChatRetryTest, ASourceRequestFoundOnALaterEventPageEndsTheSearch)
 
     retry(providerIdentity());
 
-    EXPECT_EQ(sourceLoads(), QStringList({QStringLiteral("loadThreadEvents %1 0").arg(sessionThread),
-                                 QStringLiteral("loadThreadEvents %1 3").arg(sessionThread)}));
+    EXPECT_EQ(sourceLoads(),
+        QStringList({QStringLiteral("loadThreadEvents %1 0").arg(sessionThread),
+            QStringLiteral("loadThreadEvents %1 3").arg(sessionThread)}));
     EXPECT_TRUE(context().currentSession());
 }
 
@@ -596,7 +599,10 @@ TEST_F(ChatRetryTest, WhatChangedDuringTheSearchIsCheckedAgainBeforeTheResend)
     const std::vector<Case> cases{
         {"the thread started sending", [this] { storedSession(); }},
         {"another person signed in", [this] { setCurrentUser(QStringLiteral("user-2")); }},
-        {"the failure is gone", [this] { context().messageList().setMessages({retryParent(), retryRequest()}); }},
+        {"the failure is gone",
+            [this] {
+                context().messageList().setMessages({retryParent(), retryRequest()});
+            }},
         {"the failure now names another agent",
             [this] {
                 ChatMessage failure = retryProviderFailure();

@@ -167,8 +167,8 @@ TEST_F(ChatSessionSettleTest, ASessionChangedDuringTheReconcileIsLeftAlone)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         manager->removeSession(sessionThread);
-        std::shared_ptr<StreamingSession> session = endedSession(c.approvalFailure ? std::optional(reply())
-                                                                                   : std::nullopt);
+        std::shared_ptr<StreamingSession> session =
+            endedSession(c.approvalFailure ? std::optional(reply()) : std::nullopt);
         if (c.approvalFailure)
             session->approvalFailureEvidenceVersion = 2;
         context().messageList().setMessages({});
@@ -224,7 +224,8 @@ TEST_F(ChatSessionSettleTest, AnApprovalFailureIsReconciledSyncedAndThenSettled)
             QStringLiteral("invalidateThreadLoads ") + sessionThread,
             QStringLiteral("loadMessages %1 20 -").arg(sessionThread),
             QStringLiteral("refreshThreadList wyrle-1 ") + sessionThread,
-        })) << "the settle's reload, then the after-turn work the sync started for a later pass";
+        }))
+        << "the settle's reload, then the after-turn work the sync started for a later pass";
 }
 
 } // namespace

@@ -226,8 +226,8 @@ TEST_F(ChatSessionSyncTest, AFinishedTurnIsStoredLetGoAndFollowedByTheAfterTurnW
     EXPECT_FALSE(model.sessionSync().isSending());
     EXPECT_TRUE(model.sessionSync().streamingTasks().isEmpty());
     EXPECT_EQ(model.sessionSync().reasoningLoadingMessage(), idleReasoning);
-    EXPECT_EQ(model.sessionSync().streamSessionError(),
-        QStringLiteral("Partial output")) << "the session's error stays";
+    EXPECT_EQ(model.sessionSync().streamSessionError(), QStringLiteral("Partial output"))
+        << "the session's error stays";
     EXPECT_EQ(depCalls, QStringList{QStringLiteral("storeMessages %1 3 as uid-1 1").arg(sessionThread)})
         << "the after-turn work starts later";
 
@@ -321,8 +321,9 @@ TEST_F(ChatSessionSyncTest, AConfirmedCancellationLetsTheSessionGoAndClearsTheSt
     expectIdleDisplay();
     EXPECT_TRUE(depCalls.isEmpty());
     pumpEvents();
-    EXPECT_EQ(depCalls, (QStringList{QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
-                            QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread)}));
+    EXPECT_EQ(depCalls,
+        (QStringList{QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
+            QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread)}));
 }
 
 TEST_F(ChatSessionSyncTest, ACancellationAwaitingConfirmationKeepsMirroringTheSession)
@@ -382,16 +383,19 @@ TEST_F(ChatSessionSyncTest, TheSessionIsGivenTheAgentNameShown)
             QStringLiteral("Ada")},
         {"one role, blank role id", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada"))},
             QStringLiteral(" \n"), QStringLiteral("Ada")},
-        {"two roles", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
-                          sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+        {"two roles",
+            {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
+                sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
             std::nullopt, std::nullopt},
         {"no role", {}, std::nullopt, std::nullopt},
         // The agent the composer shows a message going to.
-        {"two roles, the default wyrle's default one", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
-                                                           sessionSyncDefaultRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+        {"two roles, the default wyrle's default one",
+            {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
+                sessionSyncDefaultRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
             std::nullopt, QStringLiteral("Bo"), true},
-        {"two roles, a default one elsewhere", {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
-                                                   sessionSyncDefaultRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
+        {"two roles, a default one elsewhere",
+            {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Ada")),
+                sessionSyncDefaultRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
             std::nullopt, std::nullopt, false},
     };
     for (const auto &c : cases) {
@@ -418,10 +422,10 @@ TEST_F(ChatSessionSyncTest, ASessionsAgentIsNamedFromTheScreensRolesThenTheSessi
         QList<Role> sessionRoles;
         std::optional<QString> expected;
     } cases[] = {
-        {"the screen's role wins", QStringLiteral(" r1\n"), {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Old Ada"))},
-            QStringLiteral("Ada")},
-        {"a role only the session knows", QStringLiteral("r2"), {sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))},
-            QStringLiteral("Bo")},
+        {"the screen's role wins", QStringLiteral(" r1\n"),
+            {sessionSyncRole(QStringLiteral("r1"), QStringLiteral("Old Ada"))}, QStringLiteral("Ada")},
+        {"a role only the session knows", QStringLiteral("r2"),
+            {sessionSyncRole(QStringLiteral("r2"), QStringLiteral("Bo"))}, QStringLiteral("Bo")},
         {"nobody knows it: not the screen's only role", QStringLiteral("r3"), {}, std::nullopt},
     };
     for (const auto &c : cases) {
@@ -458,8 +462,9 @@ TEST_F(ChatSessionSyncTest, AdoptingACompletedMessageOnItsOwn)
     EXPECT_EQ(messageIds(), (QStringList{QStringLiteral("user-message-1"), QStringLiteral("reply-1")}));
     EXPECT_EQ(manager->session(sessionThread), session) << "still sending";
     pumpEvents();
-    EXPECT_EQ(depCalls, (QStringList{QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
-                            QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread)}))
+    EXPECT_EQ(depCalls,
+        (QStringList{QStringLiteral("markThreadAsRead %1 uid-1").arg(sessionThread),
+            QStringLiteral("clearThreadNotifications %1 uid-1").arg(sessionThread)}))
         << "marked read once, when appended";
 
     depCalls.clear();

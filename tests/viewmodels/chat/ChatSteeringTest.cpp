@@ -76,10 +76,14 @@ TEST_F(ChatSteeringRule, NoTargetWhileTheRunCannotTakeAMessage)
         {"not sending", [](StreamingSession &s) { s.isSending = false; }},
         {"stop requested", [](StreamingSession &s) { s.stopRequestedAt = QDateTime::currentDateTimeUtc(); }},
         {"updating thread state",
-            [](StreamingSession &s) { editRenderer(s, [](TurnRendererState &r) { r.threadStateUpdateStarted = true; }); }},
+            [](StreamingSession &s) {
+                editRenderer(s, [](TurnRendererState &r) { r.threadStateUpdateStarted = true; });
+            }},
         {"session approval", [](StreamingSession &s) { s.approvalRequest = sessionApproval(1); }},
         {"renderer approval",
-            [](StreamingSession &s) { editRenderer(s, [](TurnRendererState &r) { r.approvalRequest = sessionApproval(1); }); }},
+            [](StreamingSession &s) {
+                editRenderer(s, [](TurnRendererState &r) { r.approvalRequest = sessionApproval(1); });
+            }},
         {"question",
             [](StreamingSession &s) {
                 editRenderer(s, [](TurnRendererState &r) { r.clarificationQuestion = QStringLiteral("Which site?"); });
@@ -147,7 +151,8 @@ TEST_F(ChatSteeringRule, InASharedWyrleOnlyWhoStartedTheTurnSteersIt)
         SCOPED_TRACE(c.name);
         const std::unique_ptr<StreamingSession> session = steerableSession();
         session->pendingUserMessage.authorId = c.author;
-        EXPECT_EQ(targetOf(*session, std::nullopt, WyrleType::shared, QStringLiteral("hermes"), false, c.me).has_value(),
+        EXPECT_EQ(
+            targetOf(*session, std::nullopt, WyrleType::shared, QStringLiteral("hermes"), false, c.me).has_value(),
             c.steers);
         // A personal wyrle has only its owner.
         EXPECT_TRUE(targetOf(*session, std::nullopt, WyrleType::personal, QStringLiteral("hermes"), false, c.me));
@@ -161,7 +166,8 @@ protected:
     {
         ChatViewModelFixture::SetUp();
         setCurrentUser(steeringUser);
-        scripts.steerRun = [this](QString, QString, QString clientMessageId) -> QCoro::Task<TurnsAPI::SteeringResponse> {
+        scripts.steerRun = [this](QString, QString,
+                               QString clientMessageId) -> QCoro::Task<TurnsAPI::SteeringResponse> {
             clientMessageIds << clientMessageId;
             SharedCompletion<TurnsAPI::SteeringResponse> answer = held<TurnsAPI::SteeringResponse>();
             answers.append(answer);

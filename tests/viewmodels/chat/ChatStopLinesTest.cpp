@@ -75,8 +75,9 @@ TEST(StopRequests, SplitsMineFromEveryones)
 
 TEST(StopLineCandidates, CancelledRepliesOfTurnsNobodyAccountsFor)
 {
-    const QList<ChatMessage> messages{cancelledReply("r1", "t1").meta("role_id", "role-ada"), cancelledReply("r2", "t2"),
-        cancelledReply("r3", "stopped"), cancelledReply("r4", "live"), cancelledReply("r5", "asked-by-other"),
+    const QList<ChatMessage> messages{cancelledReply("r1", "t1").meta("role_id", "role-ada"),
+        cancelledReply("r2", "t2"), cancelledReply("r3", "stopped"), cancelledReply("r4", "live"),
+        cancelledReply("r5", "asked-by-other"),
         agentMessage("r6").meta("turn_outcome", "completed").meta("turn_id", "t6"),
         cancelledReply("r7", "t7").meta("role_id", "role-gone")};
     StopLineSources sources = stopLineSourcesOf(messages, {stopRequestedEvent("asked-by-other", u8("other"))});
@@ -90,12 +91,13 @@ TEST(StopLineCandidates, CancelledRepliesOfTurnsNobodyAccountsFor)
 
 TEST(StopLineCandidates, StopsIAskedForThatLeftMessages)
 {
-    const QList<ChatMessage> messages{userMessage("u1").meta("turn_id", "t1"), cancelledReply("r2", "t2").meta("role_id", "role-ada"),
-        userMessage("u3"), agentMessage("a4").meta("turn_id", "t4")};
+    const QList<ChatMessage> messages{userMessage("u1").meta("turn_id", "t1"),
+        cancelledReply("r2", "t2").meta("role_id", "role-ada"), userMessage("u3"),
+        agentMessage("a4").meta("turn_id", "t4")};
     const QList<ThreadsAPI::ThreadEvent> events{stopRequestedEvent("t2", u8("me")), stopRequestedEvent("t1", u8("me")),
-        stopRequestedEvent("t2", u8("me")), stopRequestedEvent("t3", u8("me")), messageCreatedEvent("u3", "t3", "agent"),
-        stopRequestedEvent("t4", u8("me")), stopRequestedEvent("t5", u8("me")), stopRequestedEvent("t6", u8("me")),
-        messageCreatedEvent("missing", "t5")};
+        stopRequestedEvent("t2", u8("me")), stopRequestedEvent("t3", u8("me")),
+        messageCreatedEvent("u3", "t3", "agent"), stopRequestedEvent("t4", u8("me")),
+        stopRequestedEvent("t5", u8("me")), stopRequestedEvent("t6", u8("me")), messageCreatedEvent("missing", "t5")};
     StopLineSources sources = stopLineSourcesOf(messages, events);
     sources.liveTurnIds = {u8("t4")};
     EXPECT_EQ(describeCandidates(stopLineCandidates(sources)), u8("t2/r2/Ada, t1/-/the agent, t3/-/the agent"));
@@ -104,15 +106,15 @@ TEST(StopLineCandidates, StopsIAskedForThatLeftMessages)
 TEST(StopLineCandidates, UserMessagesWhoseTurnNeverAnswered)
 {
     const QList<ChatMessage> messages{
-        userMessage("u1"), // t1: never answered
-        userMessage("u2"), agentMessage("a2").meta("turn_id", "t2"), // answered by turn id
-        userMessage("u3"), agentMessage("a3").meta("agent_run_id", "t3"), // answered by run id
-        userMessage("u4"), agentMessage("a4"), // an answer naming no turn follows
+        userMessage("u1"),                                                   // t1: never answered
+        userMessage("u2"), agentMessage("a2").meta("turn_id", "t2"),         // answered by turn id
+        userMessage("u3"), agentMessage("a3").meta("agent_run_id", "t3"),    // answered by run id
+        userMessage("u4"), agentMessage("a4"),                               // an answer naming no turn follows
         userMessage("u5"), agentMessage("s5").meta("is_intermediate", true), // only a step
         userMessage("u6"), agentMessage("c6").meta("type", "workspace_event_confirmation"),
-        userMessage("u7"), // mapped by an agent's event only
-        userMessage("u8"), // its turn asked to stop by someone else
-        userMessage("u9"), userMessage("u10"), agentMessage("a10"), // the answer follows the next user message
+        userMessage("u7"),                                           // mapped by an agent's event only
+        userMessage("u8"),                                           // its turn asked to stop by someone else
+        userMessage("u9"), userMessage("u10"), agentMessage("a10"),  // the answer follows the next user message
         userMessage("u11"), userMessage("u12"), agentMessage("a12"), // and here the next one no event maps
     };
     const QList<ThreadsAPI::ThreadEvent> events{messageCreatedEvent("u1", "t0"), messageCreatedEvent("u1", "t1"),
@@ -164,13 +166,16 @@ TEST(StopLineCandidates, MessagesArrivingGiveWhatAFirstSearchGives)
     for (const QList<ChatMessage> &loaded : {thread, answeredFirst}) {
         for (const bool inFront : {false, true}) {
             for (const Case &c : cases) {
-                SCOPED_TRACE(testing::Message() << c.name << (inFront ? ", in front of " : ", after ")
-                                                << loaded.first().id.toStdString());
+                SCOPED_TRACE(testing::Message()
+                    << c.name << (inFront ? ", in front of " : ", after ") << loaded.first().id.toStdString());
                 StopLineScan scan;
                 scan.update(loaded, markOf(loaded, 0, 0), events);
-                const StopLineSources sources = stopLineSourcesOf(inFront ? c.arriving + loaded : loaded + c.arriving, events);
-                scan.update(sources.messages, markOf(sources.messages, 0, inFront ? c.arriving.size() : 0), sources.events);
-                EXPECT_EQ(describeCandidates(scan.candidates(sources)), describeCandidates(stopLineCandidates(sources)));
+                const StopLineSources sources =
+                    stopLineSourcesOf(inFront ? c.arriving + loaded : loaded + c.arriving, events);
+                scan.update(sources.messages, markOf(sources.messages, 0, inFront ? c.arriving.size() : 0),
+                    sources.events);
+                EXPECT_EQ(describeCandidates(scan.candidates(sources)),
+                    describeCandidates(stopLineCandidates(sources)));
                 // And more after them.
                 const StopLineSources more =
                     stopLineSourcesOf(sources.messages + QList<ChatMessage>{agentMessage("a9")}, events);
@@ -269,8 +274,11 @@ protected:
         TurnFactPayload outcome;
         outcome.outcome = u8("cancelled");
         FinishedTurn finished;
-        finished.facts = {TurnFact{.turnId = u8(turnId), .seq = 1, .at = u8("2026-12-01T10:00:00Z"),
-            .kind = u8("terminal"), .payload = outcome}};
+        finished.facts = {TurnFact{.turnId = u8(turnId),
+            .seq = 1,
+            .at = u8("2026-12-01T10:00:00Z"),
+            .kind = u8("terminal"),
+            .payload = outcome}};
         return finished;
     }
 
@@ -414,8 +422,8 @@ TEST_F(ChatStopLinesTest, AfterARefreshLoadedTheEventsOnlyTurnsNobodyElseStopped
     scripts.loadThreadEvents = [](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
         if (after > 0)
             co_return ThreadsAPI::ThreadEventListResponse{.events = {}, .nextAfterSequence = after};
-        co_return ThreadsAPI::ThreadEventListResponse{
-            .events = {stopRequestedEvent("theirs", u8("other")), stopRequestedEvent("mine", u8("me"))},
+        co_return ThreadsAPI::ThreadEventListResponse{.events = {stopRequestedEvent("theirs", u8("other")),
+                                                          stopRequestedEvent("mine", u8("me"))},
             .nextAfterSequence = 2};
     };
     scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
@@ -442,8 +450,8 @@ TEST_F(ChatStopLinesTest, AnAnswerOfATurnThatEndedBeforeThisLaunchGetsItsReceipt
     ChatContext &model = makeContext();
     holdFinishedTurns();
     heldTurn("earlier");
-    model.messageList().setMessages({userMessage("u1").inThread(sessionThread),
-        answerOf("r1", "earlier").inThread(sessionThread)});
+    model.messageList().setMessages(
+        {userMessage("u1").inThread(sessionThread), answerOf("r1", "earlier").inThread(sessionThread)});
     scripts.loadThreadEvents = [](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
         co_return ThreadsAPI::ThreadEventListResponse{.events = {}, .nextAfterSequence = after};
     };
@@ -457,17 +465,27 @@ TEST_F(ChatStopLinesTest, AnAnswerOfATurnThatEndedBeforeThisLaunchGetsItsReceipt
     TurnStateSnapshot last = terminalSessionSnapshot(u8("earlier"), "completed");
     last.runStartedAt = u8("2026-12-01T10:00:00Z");
     last.finishedAt = u8("2026-12-01T10:00:12Z");
-    last.state.artifacts = {RunArtifact{.artifactId = u8("pr-1"), .kind = u8("pull_request"),
-        .title = u8("Tidy the search"), .url = u8("https://github.com/o/r/pull/42"), .number = 42, .repo = u8("o/r")}};
+    last.state.artifacts = {RunArtifact{.artifactId = u8("pr-1"),
+        .kind = u8("pull_request"),
+        .title = u8("Tidy the search"),
+        .url = u8("https://github.com/o/r/pull/42"),
+        .number = 42,
+        .repo = u8("o/r")}};
     TurnFactPayload tool;
     tool.tool = u8("search_notes");
     TurnFactPayload outcome;
     outcome.outcome = u8("completed");
     FinishedTurn finished;
     finished.last = last;
-    finished.facts = {TurnFact{.turnId = u8("earlier"), .seq = 1, .at = u8("2026-12-01T10:00:02Z"),
-                          .kind = u8("activity"), .payload = tool},
-        TurnFact{.turnId = u8("earlier"), .seq = 2, .at = u8("2026-12-01T10:00:12Z"), .kind = u8("terminal"),
+    finished.facts = {TurnFact{.turnId = u8("earlier"),
+                          .seq = 1,
+                          .at = u8("2026-12-01T10:00:02Z"),
+                          .kind = u8("activity"),
+                          .payload = tool},
+        TurnFact{.turnId = u8("earlier"),
+            .seq = 2,
+            .at = u8("2026-12-01T10:00:12Z"),
+            .kind = u8("terminal"),
             .payload = outcome}};
     heldTurn("earlier").finish(finished);
     test::pumpEvents();
@@ -491,10 +509,11 @@ TEST_F(ChatStopLinesTest, AnAnswerOfATurnThatEndedBeforeThisLaunchGetsItsReceipt
 TEST_F(ChatStopLinesTest, StopRequestsFollowTheEventsAndTheSignedInUser)
 {
     ChatContext &model = makeContext();
-    QList<ThreadsAPI::ThreadEvent> events{stopRequestedEvent("theirs", u8("other")), stopRequestedEvent("mine", u8("me"))};
+    QList<ThreadsAPI::ThreadEvent> events{stopRequestedEvent("theirs", u8("other")),
+        stopRequestedEvent("mine", u8("me"))};
     scripts.loadThreadEvents = [&events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
-        co_return ThreadsAPI::ThreadEventListResponse{
-            .events = after > 0 ? QList<ThreadsAPI::ThreadEvent>{} : events, .nextAfterSequence = after + 1};
+        co_return ThreadsAPI::ThreadEventListResponse{.events = after > 0 ? QList<ThreadsAPI::ThreadEvent>{} : events,
+            .nextAfterSequence = after + 1};
     };
     scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
         co_return {};

@@ -65,34 +65,36 @@ TEST(ChatTimelineContent, EachChangeGivesWhatAFirstLayoutMakes)
     // The server reported m2 before m1; m3 is not reported yet.
     ContentState state;
     state.events = {contentCreatedEvent(state.threadId, 1, QStringLiteral("m2")),
-                    contentCreatedEvent(state.threadId, 2, QStringLiteral("m1")), contentFileEvent(3, QStringLiteral("f1"))};
+        contentCreatedEvent(state.threadId, 2, QStringLiteral("m1")), contentFileEvent(3, QStringLiteral("f1"))};
     state.messages = {contentMessage("m1", "first"), contentMessage("m2", "second"), contentMessage("m3", "third")};
 
     const std::vector<std::pair<const char *, std::function<void(ContentState &)>>> changes{
         {"nothing", [](ContentState &) {}},
         {"the same events in a list of their own",
-         [](ContentState &s) { s.events = QList<ThreadsAPI::ThreadEvent>(s.events.cbegin(), s.events.cend()); }},
+            [](ContentState &s) { s.events = QList<ThreadsAPI::ThreadEvent>(s.events.cbegin(), s.events.cend()); }},
         {"a message's text grows", [](ContentState &s) { s.messages.last().content += QStringLiteral(" and more"); }},
         {"a message inserted in the middle",
-         [](ContentState &s) { s.messages.insert(1, contentMessage("m1b", "between")); }},
+            [](ContentState &s) { s.messages.insert(1, contentMessage("m1b", "between")); }},
         {"its event arrives first",
-         [](ContentState &s) { s.events.prepend(contentCreatedEvent(s.threadId, 0, QStringLiteral("m1b"))); }},
+            [](ContentState &s) { s.events.prepend(contentCreatedEvent(s.threadId, 0, QStringLiteral("m1b"))); }},
         {"a message removed", [](ContentState &s) { s.messages.removeFirst(); }},
         {"an early message edited as one arrives",
-         [](ContentState &s) {
-             s.messages.first().content = QStringLiteral("edited");
-             s.messages.append(contentMessage("m4", "fourth"));
-         }},
+            [](ContentState &s) {
+                s.messages.first().content = QStringLiteral("edited");
+                s.messages.append(contentMessage("m4", "fourth"));
+            }},
         {"a turn starts",
-         [](ContentState &s) {
-             ThreadsAPI::ThreadEvent started = contentCreatedEvent(s.threadId, 5, QString());
-             started.eventType = QStringLiteral("turn.started");
-             started.messageId.reset();
-             started.turnId = QStringLiteral("turn-1");
-             s.events.append(started);
-         }},
+            [](ContentState &s) {
+                ThreadsAPI::ThreadEvent started = contentCreatedEvent(s.threadId, 5, QString());
+                started.eventType = QStringLiteral("turn.started");
+                started.messageId.reset();
+                started.turnId = QStringLiteral("turn-1");
+                s.events.append(started);
+            }},
         {"an event of another thread",
-         [](ContentState &s) { s.events.append(contentCreatedEvent(QStringLiteral("thread-2"), 4, QStringLiteral("m3"))); }},
+            [](ContentState &s) {
+                s.events.append(contentCreatedEvent(QStringLiteral("thread-2"), 4, QStringLiteral("m3")));
+            }},
         {"another thread", [](ContentState &s) { s.threadId = QStringLiteral("thread-2"); }},
         {"no events", [](ContentState &s) { s.events.clear(); }},
     };
@@ -156,39 +158,42 @@ TEST(ChatTimelineContent, MessagesArrivingAtTheEndGiveWhatAFirstLayoutMakes)
     const ThreadsAPI::ThreadEvent m2 = contentCreatedEvent(thread, 2, QStringLiteral("m2"));
     const std::vector<Case> cases{
         {"one no event reports yet", {m1, m2}, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
-         {contentMessageAt("m3", 3)}},
+            {contentMessageAt("m3", 3)}},
         {"several, one without an id", {m1}, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
-         {contentMessageAt("m3", 3), contentMessageAt("", 4), contentMessageAt("m4", 5)}},
+            {contentMessageAt("m3", 3), contentMessageAt("", 4), contentMessageAt("m4", 5)}},
         {"into a thread without events", {}, {contentMessageAt("m1", 1)}, {contentMessageAt("m2", 2)}},
         {"after a hand-off recorded before it", {m1, contentHandoffEvent(2, "h1", 2)}, {contentMessageAt("m1", 1)},
-         {contentMessageAt("m2", 3)}},
+            {contentMessageAt("m2", 3)}},
         // The hand-off stays after the message.
         {"before a hand-off recorded after it", {m1, contentHandoffEvent(2, "h1", 5)}, {contentMessageAt("m1", 1)},
-         {contentMessageAt("m2", 3)}},
+            {contentMessageAt("m2", 3)}},
         {"without a time, after a hand-off", {m1, contentHandoffEvent(2, "h1", 2)}, {contentMessageAt("m1", 1)},
-         {contentMessage("m2", "no time")}},
+            {contentMessage("m2", "no time")}},
         // The second arriving message follows the first, past the hand-off.
         {"two about a hand-off", {m1, contentHandoffEvent(2, "h1", 4)}, {contentMessageAt("m1", 1)},
-         {contentMessageAt("m2", 3), contentMessageAt("m3", 5)}},
+            {contentMessageAt("m2", 3), contentMessageAt("m3", 5)}},
         {"one an event reported already", {m2, m1}, {contentMessageAt("m1", 1)}, {contentMessageAt("m2", 2)}},
         {"one with the id of a shown one", {m1}, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
-         {contentMessageAt("m2", 3)}},
+            {contentMessageAt("m2", 3)}},
         {"one with the id of another arriving", {m1}, {contentMessageAt("m1", 1)},
-         {contentMessageAt("m2", 2), contentMessageAt("m2", 3)}},
+            {contentMessageAt("m2", 2), contentMessageAt("m2", 3)}},
         // m3 sorts between m2's event and m1's: one arriving after m2 sorts
         // before m3 once there are two of them.
         {"after messages placed between events",
-         {contentCreatedEvent(thread, 10, QStringLiteral("m1")), contentCreatedEvent(thread, 11, QStringLiteral("m2"))},
-         {contentMessageAt("m1", 1), contentMessageAt("m3", 2), contentMessageAt("m4", 3), contentMessageAt("m2", 4)},
-         {contentMessageAt("m5", 5)}},
+            {contentCreatedEvent(thread, 10, QStringLiteral("m1")),
+                contentCreatedEvent(thread, 11, QStringLiteral("m2"))},
+            {contentMessageAt("m1", 1), contentMessageAt("m3", 2), contentMessageAt("m4", 3),
+                contentMessageAt("m2", 4)},
+            {contentMessageAt("m5", 5)}},
         // m3 sorts after m1, past the last anchored m2: arriving messages
         // follow m2, before m1.
         {"after a last message that sorts before others",
-         {contentCreatedEvent(thread, 10, QStringLiteral("m1")), contentCreatedEvent(thread, 1, QStringLiteral("m2"))},
-         {contentMessageAt("m1", 1), contentMessageAt("m3", 2), contentMessageAt("m2", 3)},
-         {contentMessageAt("m4", 4), contentMessageAt("m5", 5)}},
+            {contentCreatedEvent(thread, 10, QStringLiteral("m1")),
+                contentCreatedEvent(thread, 1, QStringLiteral("m2"))},
+            {contentMessageAt("m1", 1), contentMessageAt("m3", 2), contentMessageAt("m2", 3)},
+            {contentMessageAt("m4", 4), contentMessageAt("m5", 5)}},
         {"after messages without ids", {m1}, {contentMessageAt("", 1), contentMessageAt("", 2)},
-         {contentMessageAt("m2", 3)}},
+            {contentMessageAt("m2", 3)}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,19 +240,18 @@ TEST(ChatTimelineContent, MessagesPutInFrontGiveWhatAFirstLayoutMakes)
     const QList<ThreadsAPI::ThreadEvent> four{created(1, "m1"), created(2, "m2"), created(3, "m3"), created(4, "m4")};
     const std::vector<Case> cases{
         {"a page the events place before", four, {contentMessageAt("m3", 3), contentMessageAt("m4", 4)},
-         {contentMessageAt("m1", 1), contentMessageAt("m2", 2)}},
+            {contentMessageAt("m1", 1), contentMessageAt("m2", 2)}},
         {"a page out of the events' order", four, {contentMessageAt("m3", 3), contentMessageAt("m4", 4)},
-         {contentMessageAt("m2", 2), contentMessageAt("m1", 1)}},
+            {contentMessageAt("m2", 2), contentMessageAt("m1", 1)}},
         {"one the events place after the others", four, {contentMessageAt("m1", 1), contentMessageAt("m2", 2)},
-         {contentMessageAt("m4", 4)}},
+            {contentMessageAt("m4", 4)}},
         {"one no event reports", four, {contentMessageAt("m3", 3), contentMessageAt("m4", 4)},
-         {contentMessageAt("m0", 0)}},
+            {contentMessageAt("m0", 0)}},
         {"one without an id", four, {contentMessageAt("m3", 3)}, {contentMessageAt("", 0)}},
         {"in front of one no event reports", four, {contentMessageAt("m9", 5), contentMessageAt("m4", 4)},
-         {contentMessageAt("m1", 1)}},
-        {"with a hand-off between them",
-         {created(1, "m1"), contentHandoffEvent(2, "h1", 2), created(3, "m2")}, {contentMessageAt("m2", 3)},
-         {contentMessageAt("m1", 1)}},
+            {contentMessageAt("m1", 1)}},
+        {"with a hand-off between them", {created(1, "m1"), contentHandoffEvent(2, "h1", 2), created(3, "m2")},
+            {contentMessageAt("m2", 3)}, {contentMessageAt("m1", 1)}},
         {"the same message again", four, {contentMessageAt("m3", 3)}, {contentMessageAt("m3", 3)}},
     };
     for (const Case &c : cases) {

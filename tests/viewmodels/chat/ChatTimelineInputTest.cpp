@@ -229,7 +229,8 @@ TEST_F(ChatTimelineInputTest, AnAnswerAheadOfTheTraceCountsAsShown)
     ChatContext &model = makeContext();
     std::shared_ptr<StreamingSession> session = storedSession();
     editRenderer(*session, [](TurnRendererState &r) { r.answer = QStringLiteral("Héllo"); });
-    session->localAnswer = StreamingSession::LocalAnswer{.turnId = sessionTurnA, .text = QStringLiteral("Héllo"), .toolStarts = 1};
+    session->localAnswer =
+        StreamingSession::LocalAnswer{.turnId = sessionTurnA, .text = QStringLiteral("Héllo"), .toolStarts = 1};
 
     EXPECT_EQ(model.timelineInput().liveTurnInput()->rendererState.answerSegmentStart, 5);
     session->localAnswer.reset();
@@ -252,8 +253,8 @@ TEST_F(ChatTimelineInputTest, TheAgentNameFallsBackToTheTurnTheThreadAndTheSessi
             QStringLiteral("Bo"), QStringLiteral("Ada")},
         {"a role id no role names", QStringLiteral("role-x"), liveTurnLatest(sessionTurnA, QStringLiteral("Ada")),
             std::nullopt, QStringLiteral("Ada")},
-        {"blank latest agent", std::nullopt, liveTurnLatest(sessionTurnA, QStringLiteral("  ")),
-            QStringLiteral(" Bo "), QStringLiteral("Bo")},
+        {"blank latest agent", std::nullopt, liveTurnLatest(sessionTurnA, QStringLiteral("  ")), QStringLiteral(" Bo "),
+            QStringLiteral("Bo")},
         {"latest turn of another turn", std::nullopt, liveTurnLatest(sessionTurnB, QStringLiteral("Ada")),
             QStringLiteral("Bo"), QStringLiteral("Bo")},
         {"nothing named", std::nullopt, std::nullopt, QStringLiteral(" "), std::nullopt},
@@ -294,8 +295,9 @@ TEST_F(ChatTimelineInputTest, AnAsleepMacAndAgentsSwitchedOffHere)
             std::nullopt, true, false},
         {"asleep on another Mac", liveTurnLatest(sessionTurnA, std::nullopt, asleepOn(QStringLiteral("mac-2"))),
             QStringLiteral("mac-1"), true, false},
-        {"awake", liveTurnLatest(sessionTurnA, std::nullopt,
-                      LocalAgentPresence{.state = QStringLiteral("online"), .namesItsMac = true}),
+        {"awake",
+            liveTurnLatest(sessionTurnA, std::nullopt,
+                LocalAgentPresence{.state = QStringLiteral("online"), .namesItsMac = true}),
             QStringLiteral("mac-1"), false, false},
         {"presence of another turn", liveTurnLatest(sessionTurnB, std::nullopt, asleepOn(QStringLiteral("mac-1"))),
             QStringLiteral("mac-1"), false, false},
@@ -334,18 +336,17 @@ TEST_F(ChatTimelineInputTest, TheTimelineShowsTheLiveTurnElseTheBackendsFirstTur
     } cases[] = {
         {"a sending session wins over the active list", Session::sending, {inputActiveTurn(sessionTurnB)}, true,
             runningEvents, {}, {sessionTurnA}},
-        {"a stopped session's own turn is not shown again", Session::stopped, {inputActiveTurn(sessionTurnA)}, true,
-            {}, {}, {}},
-        {"a stopped session leaves another backend turn shown", Session::stopped, {inputActiveTurn(sessionTurnB)},
-            true, {}, {}, {sessionTurnB}},
+        {"a stopped session's own turn is not shown again", Session::stopped, {inputActiveTurn(sessionTurnA)}, true, {},
+            {}, {}},
+        {"a stopped session leaves another backend turn shown", Session::stopped, {inputActiveTurn(sessionTurnB)}, true,
+            {}, {}, {sessionTurnB}},
         {"a running event turn missing from an authoritative list", Session::none, {}, true, runningEvents, {}, {}},
         {"an ended event turn stays", Session::none, {}, true, endedEvents, {}, {sessionTurnB}},
         {"a running event turn without an authoritative list", Session::none, {}, false, runningEvents, {},
             {sessionTurnB}},
-        {"activity without events or an authoritative list", Session::none, {}, false, {}, activity,
-            {sessionTurnB}},
-        {"activity beside thread events", Session::none, {}, false,
-            {inputTurnEvent("message.created", sessionTurnA)}, activity, {}},
+        {"activity without events or an authoritative list", Session::none, {}, false, {}, activity, {sessionTurnB}},
+        {"activity beside thread events", Session::none, {}, false, {inputTurnEvent("message.created", sessionTurnA)},
+            activity, {}},
         {"activity beside an authoritative list", Session::none, {}, true, {}, activity, {}},
     };
     for (const auto &c : cases) {
@@ -437,21 +438,21 @@ TEST_F(ChatTimelineInputTest, TheBackendTurnIsNamedAndMarkedForThisMac)
     ChatContext &model = makeContext();
 
     EXPECT_EQ(model.timelineInput().backendTurnForDisplay(std::nullopt, std::nullopt), std::nullopt);
-    EXPECT_EQ(model.timelineInput().backendTurnForDisplay(inputTurn(sessionTurnA), sessionTurnA),
-        std::nullopt) << "the idle turn";
+    EXPECT_EQ(model.timelineInput().backendTurnForDisplay(inputTurn(sessionTurnA), sessionTurnA), std::nullopt)
+        << "the idle turn";
 
     ChatTimelineTurnInput unnamed = inputTurn(sessionTurnA);
     unnamed.agentsOffHere = true;
-    const std::optional<ChatTimelineTurnInput> shown = model.timelineInput().backendTurnForDisplay(unnamed,
-        sessionTurnB);
+    const std::optional<ChatTimelineTurnInput> shown =
+        model.timelineInput().backendTurnForDisplay(unnamed, sessionTurnB);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->agentDisplayName, QStringLiteral("Thread agent"));
     EXPECT_FALSE(shown->agentsOffHere) << "recomputed: no presence for this turn";
 
     ChatTimelineTurnInput named = inputTurn(sessionTurnB);
     named.agentDisplayName = QString();
-    const std::optional<ChatTimelineTurnInput> asleep = model.timelineInput().backendTurnForDisplay(named,
-        std::nullopt);
+    const std::optional<ChatTimelineTurnInput> asleep =
+        model.timelineInput().backendTurnForDisplay(named, std::nullopt);
     ASSERT_TRUE(asleep);
     EXPECT_EQ(asleep->agentDisplayName, QString()) << "a name given, even empty, stays";
     EXPECT_TRUE(asleep->agentsOffHere);
@@ -489,8 +490,8 @@ TEST_F(ChatTimelineInputTest, AReplyAmongTheMessagesSettlesItsTurn)
         {"the user's message", inputTurn(sessionTurnA), {question}, true, false},
         {"waiting, a reply from before the question", waiting,
             {inputReply(sessionTurnA, std::nullopt, tenOClock.addSecs(-60))}, true, false},
-        {"waiting, a reply after it", waiting, {inputReply(sessionTurnA, std::nullopt, tenOClock.addSecs(60))},
-            true, true},
+        {"waiting, a reply after it", waiting, {inputReply(sessionTurnA, std::nullopt, tenOClock.addSecs(60))}, true,
+            true},
         {"waiting, a reply without a date", waiting, {inputReply(sessionTurnA, std::nullopt)}, true, false},
         {"waiting without a last fact", waitingWithoutFact,
             {inputReply(sessionTurnA, std::nullopt, tenOClock.addSecs(60))}, true, false},

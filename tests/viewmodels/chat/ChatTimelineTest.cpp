@@ -46,7 +46,11 @@ void captureTimelineLog(QtMsgType, const QMessageLogContext &, const QString &me
 class TimelineLogCapture
 {
 public:
-    TimelineLogCapture() : m_previous(qInstallMessageHandler(captureTimelineLog)) { timelineLogLines().clear(); }
+    TimelineLogCapture()
+        : m_previous(qInstallMessageHandler(captureTimelineLog))
+    {
+        timelineLogLines().clear();
+    }
     ~TimelineLogCapture() { qInstallMessageHandler(m_previous); }
     const QStringList &lines() const { return timelineLogLines(); }
 
@@ -297,8 +301,9 @@ TEST_F(ChatTimelineTest, TheKeptLogAnswersItsReadersAsTheLogRead)
     EXPECT_EQ(kept[2].eventId, QStringLiteral("e-stop"));
     const ChatViewModel::StopRequests stops = model.stopLines().stopRequestedTurnIds();
     EXPECT_EQ(stops.byMe, QSet<QString>{timelineRun});
-    const FailedTurnRetryIdentity identity{
-        .threadId = sessionThread, .failedTurnId = QStringLiteral("turn-9"), .sourceTurnId = timelineRun};
+    const FailedTurnRetryIdentity identity{.threadId = sessionThread,
+        .failedTurnId = QStringLiteral("turn-9"),
+        .sourceTurnId = timelineRun};
     EXPECT_EQ(createdUserMessageId(kept, identity, timelineUser), QStringLiteral("m-1"));
     EXPECT_TRUE(std::any_of(kept.cbegin(), kept.cend(),
         [&identity](const ThreadsAPI::ThreadEvent &event) { return isAgentRepostOfRequest(event, identity); }));
@@ -356,8 +361,9 @@ TEST_F(ChatTimelineTest, FailedEventAndActivityLoadsKeepWhatWasThere)
     EXPECT_FALSE(refresh());
     EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()), QStringList{QStringLiteral("a")});
     EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("1")});
-    EXPECT_EQ(log.lines(), (QStringList{u8("⚠️ Failed to load canonical timeline recovery state"),
-                               u8("⚠️ Failed to load thread activity for timeline")}));
+    EXPECT_EQ(log.lines(),
+        (QStringList{u8("⚠️ Failed to load canonical timeline recovery state"),
+            u8("⚠️ Failed to load thread activity for timeline")}));
 }
 
 TEST_F(ChatTimelineTest, ThePagesOfAFailedLoadAreDroppedAndTheFirstFailureCountsAsTried)
@@ -514,12 +520,12 @@ TEST_F(ChatTimelineTest, AnOvertakenRefreshAppliesNothingMore)
             co_return co_await olderEvents.wait();
         co_return pages.value(after);
     };
-    QCoro::Task<bool> older = model.timeline().refreshTimeline(QList{activeTimelineTurn(QStringLiteral("t-old"))},
-        false);
+    QCoro::Task<bool> older =
+        model.timeline().refreshTimeline(QList{activeTimelineTurn(QStringLiteral("t-old"))}, false);
 
     EXPECT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("t-new"))}, false));
-    olderEvents.finish(EventsReply{
-        .events = {timelineEvent(QStringLiteral("old"), "message.created", std::nullopt)}, .nextAfterSequence = 1});
+    olderEvents.finish(EventsReply{.events = {timelineEvent(QStringLiteral("old"), "message.created", std::nullopt)},
+        .nextAfterSequence = 1});
 
     EXPECT_FALSE(runTask(std::move(older)));
     EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("t-new")});
@@ -559,7 +565,8 @@ TEST_F(ChatTimelineTest, ARefreshThatOutlivesItsAccountAppliesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         setCurrentUser(timelineUser);
-        cacheContext = WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
+        cacheContext =
+            WorkspaceAccountMutationContext{.firebaseUserID = QStringLiteral("uid-1"), .sessionGeneration = 1};
         ChatContext &model = makeContext();
         SharedCompletion<QList<TurnsAPI::ActiveTurnSummary>> turns =
             hold<QList<TurnsAPI::ActiveTurnSummary>>(scripts.loadActiveTurns);
@@ -622,29 +629,32 @@ TEST_F(ChatTimelineTest, ATurnCompletedHereTakesTheTurnsOfItsRunAlong)
     const QString run = QStringLiteral("run-R");
     serveEvents({
         timelineEvent(QStringLiteral("t1-started"), "turn.started", QStringLiteral("T1")),
-        timelineEvent(QStringLiteral("t2-completed"), "turn.completed", QStringLiteral(" T2 "), QStringLiteral(" run-R ")),
+        timelineEvent(QStringLiteral("t2-completed"), "turn.completed", QStringLiteral(" T2 "),
+            QStringLiteral(" run-R ")),
         timelineEvent(QStringLiteral("t2-stop"), "turn.stop_requested", QStringLiteral("T2"), run),
         timelineEvent(QStringLiteral("t2-message"), "message.created", QStringLiteral("T2"), run),
         timelineEvent(QStringLiteral("t3-started"), "turn.started", QStringLiteral("T3"), QStringLiteral("run-S")),
     });
     activity = {activityEvent(1, "turn.progress", QStringLiteral("T2"), run),
         activityEvent(2, "turn.progress", QStringLiteral("T3"))};
-    ASSERT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("T1"), run), activeTimelineTurn(QStringLiteral("T3"))}));
+    ASSERT_TRUE(
+        refresh(QList{activeTimelineTurn(QStringLiteral("T1"), run), activeTimelineTurn(QStringLiteral("T3"))}));
 
     model.timeline().markTimelineTurnCompletedLocally(QStringLiteral("   "), run);
     EXPECT_TRUE(model.timeline().locallyCompletedTimelineTurnIds().isEmpty());
     EXPECT_EQ(model.timeline().threadTimelineEvents().size(), 5);
 
     model.timeline().markTimelineTurnCompletedLocally(QStringLiteral(" T1\n"), std::nullopt);
-    EXPECT_EQ(model.timeline().locallyCompletedTimelineTurnIds(), (QSet<QString>{QStringLiteral("T1"),
-        QStringLiteral("T2")}));
+    EXPECT_EQ(model.timeline().locallyCompletedTimelineTurnIds(),
+        (QSet<QString>{QStringLiteral("T1"), QStringLiteral("T2")}));
     EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("T3")});
     EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()),
         (QStringList{QStringLiteral("t2-stop"), QStringLiteral("t2-message"), QStringLiteral("t3-started")}));
     EXPECT_EQ(activityIds(model.timeline().threadTimelineActivityEvents()), QStringList{QStringLiteral("2")});
 
     // Later refreshes keep them out.
-    EXPECT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("T1"), run), activeTimelineTurn(QStringLiteral("T3"))}));
+    EXPECT_TRUE(
+        refresh(QList{activeTimelineTurn(QStringLiteral("T1"), run), activeTimelineTurn(QStringLiteral("T3"))}));
     EXPECT_EQ(turnIds(model.timeline().activeTimelineTurns()), QStringList{QStringLiteral("T3")});
     EXPECT_EQ(eventIds(model.timeline().threadTimelineEvents()),
         (QStringList{QStringLiteral("t2-stop"), QStringLiteral("t2-message"), QStringLiteral("t3-started")}));
@@ -654,12 +664,13 @@ TEST_F(ChatTimelineTest, ATurnCompletedHereTakesTheTurnsOfItsRunAlong)
 TEST_F(ChatTimelineTest, TheRunIdArgumentTakesTheTurnsOfThatRun)
 {
     ChatContext &model = makeContext();
-    serveEvents({timelineEvent(QStringLiteral("t4-failed"), "turn.failed", QStringLiteral("T4"), QStringLiteral("run-Q"))});
+    serveEvents(
+        {timelineEvent(QStringLiteral("t4-failed"), "turn.failed", QStringLiteral("T4"), QStringLiteral("run-Q"))});
     ASSERT_TRUE(refresh(QList{activeTimelineTurn(QStringLiteral("T4"), QStringLiteral("run-Q"))}));
 
     model.timeline().markTimelineTurnCompletedLocally(QStringLiteral("T9"), QStringLiteral(" run-Q "));
-    EXPECT_EQ(model.timeline().locallyCompletedTimelineTurnIds(), (QSet<QString>{QStringLiteral("T4"),
-        QStringLiteral("T9")}));
+    EXPECT_EQ(model.timeline().locallyCompletedTimelineTurnIds(),
+        (QSet<QString>{QStringLiteral("T4"), QStringLiteral("T9")}));
     EXPECT_TRUE(model.timeline().activeTimelineTurns().isEmpty());
     EXPECT_TRUE(model.timeline().threadTimelineEvents().isEmpty());
 }

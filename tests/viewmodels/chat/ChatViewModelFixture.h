@@ -35,8 +35,8 @@ protected:
         makeManager();
         queue = std::make_unique<SendQueue>(SendQueue::Dependencies{
             .manager = *manager,
-            .sendVoiceEvent = [this](QString threadId, QString audioFileId, QString firebaseUserID)
-                -> QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse> {
+            .sendVoiceEvent = [this](QString threadId, QString audioFileId,
+                                  QString firebaseUserID) -> QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse> {
                 co_return co_await scripts.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
             },
         });
@@ -107,8 +107,9 @@ protected:
         };
         scripts.loadActiveTurns = [](QString) -> QCoro::Task<QList<TurnsAPI::ActiveTurnSummary>> { co_return {}; };
         scripts.loadThreadEvents = [events](QString, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
-            co_return ThreadsAPI::ThreadEventListResponse{
-                .events = after == 0 ? events : QList<ThreadsAPI::ThreadEvent>{}, .nextAfterSequence = 1};
+            co_return ThreadsAPI::ThreadEventListResponse{.events =
+                                                              after == 0 ? events : QList<ThreadsAPI::ThreadEvent>{},
+                .nextAfterSequence = 1};
         };
         scripts.loadThreadActivity = [](QString, qint64) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
             co_return {};
@@ -120,8 +121,8 @@ protected:
     {
         const auto opt = [](const std::optional<QString> &value) { return value.value_or(QStringLiteral("-")); };
         ChatViewModelDependencies d;
-        d.loadMessages = [this, opt](QString threadId, int limit, std::optional<QString> before)
-            -> QCoro::Task<QList<ChatMessage>> {
+        d.loadMessages = [this, opt](QString threadId, int limit,
+                             std::optional<QString> before) -> QCoro::Task<QList<ChatMessage>> {
             depCalls << QStringLiteral("loadMessages %1 %2 %3").arg(threadId).arg(limit).arg(opt(before));
             co_return co_await script(scripts.loadMessages, "loadMessages")(threadId, limit, before);
         };
@@ -140,8 +141,8 @@ protected:
             depCalls << QStringLiteral("loadRoles ") + wyrleId;
             co_return co_await script(scripts.loadRoles, "loadRoles")(wyrleId);
         };
-        d.sendVoiceEvent = [this](QString threadId, QString audioFileId, QString uid)
-            -> QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse> {
+        d.sendVoiceEvent = [this](QString threadId, QString audioFileId,
+                               QString uid) -> QCoro::Task<WorkspaceEventsAPI::WorkspaceEventResponse> {
             depCalls << QStringLiteral("sendVoiceEvent %1 %2 %3").arg(threadId, audioFileId, uid);
             co_return co_await script(scripts.sendVoiceEvent, "sendVoiceEvent")(threadId, audioFileId, uid);
         };
@@ -149,12 +150,13 @@ protected:
             depCalls << QStringLiteral("loadActiveTurns ") + threadId;
             co_return co_await script(scripts.loadActiveTurns, "loadActiveTurns")(threadId);
         };
-        d.loadThreadEvents = [this](QString threadId, qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
+        d.loadThreadEvents = [this](QString threadId,
+                                 qint64 after) -> QCoro::Task<ThreadsAPI::ThreadEventListResponse> {
             depCalls << QStringLiteral("loadThreadEvents %1 %2").arg(threadId).arg(after);
             co_return co_await script(scripts.loadThreadEvents, "loadThreadEvents")(threadId, after);
         };
-        d.loadThreadActivity = [this](QString threadId, qint64 after)
-            -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
+        d.loadThreadActivity = [this](QString threadId,
+                                   qint64 after) -> QCoro::Task<TurnsAPI::ThreadActivityListResponse> {
             depCalls << QStringLiteral("loadThreadActivity %1 %2").arg(threadId).arg(after);
             co_return co_await script(scripts.loadThreadActivity, "loadThreadActivity")(threadId, after);
         };
@@ -199,8 +201,8 @@ protected:
             co_return co_await script(scripts.loadThreadSummary, "loadThreadSummary")(threadId);
         };
         d.accountId = firebaseUserId.value_or(QString());
-        d.steerRun = [this](QString runId, QString message, QString clientMessageId)
-            -> QCoro::Task<TurnsAPI::SteeringResponse> {
+        d.steerRun = [this](QString runId, QString message,
+                         QString clientMessageId) -> QCoro::Task<TurnsAPI::SteeringResponse> {
             depCalls << QStringLiteral("steerRun %1 %2").arg(runId, message);
             co_return co_await script(scripts.steerRun, "steerRun")(runId, message, clientMessageId);
         };
@@ -241,7 +243,9 @@ protected:
             .isOmbryMoveSettled = [this](const QDateTime &movedAt) { return settledMoves.contains(movedAt); },
             .recordEvidenceFromMessages =
                 [this](const QList<ChatMessage> &messages, const std::optional<QString> &uid) {
-                    depCalls << QStringLiteral("recordEvidence %1 %2").arg(messages.size()).arg(uid.value_or(QStringLiteral("-")));
+                    depCalls << QStringLiteral("recordEvidence %1 %2")
+                                    .arg(messages.size())
+                                    .arg(uid.value_or(QStringLiteral("-")));
                 },
             .addParticipants = [this](QString threadId, QStringList userIds) -> QCoro::Task<void> {
                 depCalls << QStringLiteral("addParticipants %1 [%2]").arg(threadId, userIds.join(QLatin1Char(',')));

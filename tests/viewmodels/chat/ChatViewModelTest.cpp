@@ -1,7 +1,6 @@
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/chat/ChatViewModelFixture.h"
 
-
 namespace quorell::test {
 namespace {
 

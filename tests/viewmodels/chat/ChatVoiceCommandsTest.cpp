@@ -96,8 +96,8 @@ protected:
         return event;
     }
 
-    void submit(ChatContext &model, const char *fileId = "file-1",
-        std::optional<QString> expectedUserId = u8("uid-1"), std::shared_ptr<StreamingSession> atStart = nullptr)
+    void submit(ChatContext &model, const char *fileId = "file-1", std::optional<QString> expectedUserId = u8("uid-1"),
+        std::shared_ptr<StreamingSession> atStart = nullptr)
     {
         runTask(model.voiceCommands().submitVoiceCommand(u8(fileId), std::move(expectedUserId), std::move(atStart)));
     }

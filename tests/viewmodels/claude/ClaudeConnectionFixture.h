@@ -26,7 +26,10 @@ using namespace std::chrono_literals;
 class FakeHelperLauncher final : public ClaudeHelperLaunching
 {
 public:
-    explicit FakeHelperLauncher(const Clock &clock) : m_clock(clock) {}
+    explicit FakeHelperLauncher(const Clock &clock)
+        : m_clock(clock)
+    {
+    }
 
     bool isLaunchPending() const override
     {
@@ -109,9 +112,11 @@ protected:
         ASSERT_TRUE(helper.listen());
         identity.user = IdentityUser{.uid = QStringLiteral("uid-1")};
         accountSession = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
-        accountSession->expose(providerAccounts, accountSession->make<ProviderAccountService>(
-            ProviderAccountService::Dependencies{
-                .api = *client, .session = *accountSession, .notifications = notifications, .clock = clock}));
+        accountSession->expose(providerAccounts,
+            accountSession->make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = *client,
+                .session = *accountSession,
+                .notifications = notifications,
+                .clock = clock}));
         helper.on("GET", "/v1/status").always([this](const fake::Request &request) {
             if (request.header("Authorization") != QByteArray("Bearer ") + helperSecret)
                 return fake::Reply::json(QJsonObject(), 401);
@@ -169,7 +174,8 @@ protected:
         if (agentId)
             config.insert(QStringLiteral("local_agent_id"), *agentId);
         return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("provider"), QStringLiteral("claude_agent")},
-            {QStringLiteral("display_name"), QStringLiteral("Claude")}, {QStringLiteral("status"), QStringLiteral("healthy")},
+            {QStringLiteral("display_name"), QStringLiteral("Claude")},
+            {QStringLiteral("status"), QStringLiteral("healthy")},
             {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat")}}, {QStringLiteral("account_config"), config}};
     }
 

@@ -21,7 +21,9 @@ struct WyrleClaudeToolsPageHarness
         backend->macFolderReads.autoReply = [this](const QString &) -> std::optional<ClaudeMacFolders> {
             return ClaudeMacFolders{macFolders};
         };
-        backend->threadReads.autoReply = [this](const QString &) { return std::optional(ClaudeDontAskThreads{threads}); };
+        backend->threadReads.autoReply = [this](const QString &) {
+            return std::optional(ClaudeDontAskThreads{threads});
+        };
         backend->alwaysReads.autoReply = [this](const QString &) {
             return std::optional(ClaudeStandingPermissions{always});
         };
@@ -63,8 +65,8 @@ struct WyrleClaudeToolsPageHarness
         ClaudeToolsAllowance answer = allowance;
         answer.folders.clear();
         for (const QJsonValue &folder : change.value(QStringLiteral("folders")).toArray()) {
-            answer.folders.append({.id = folder[QStringLiteral("id")].toString(),
-                .name = folder[QStringLiteral("name")].toString()});
+            answer.folders.append(
+                {.id = folder[QStringLiteral("id")].toString(), .name = folder[QStringLiteral("name")].toString()});
         }
         answer.dontAsk = change.value(QStringLiteral("dont_ask")).toBool();
         if (change.contains(QStringLiteral("developer_tools")))
@@ -79,7 +81,9 @@ struct WyrleClaudeToolsPageHarness
     NotificationBus bus;
     RecordingAnnouncer announcer;
     QStringList postedWyrles;
-    ClaudeToolsAllowance allowance{.folders = {claudeFolder("src")}, .dontAsk = true, .developerTools = false,
+    ClaudeToolsAllowance allowance{.folders = {claudeFolder("src")},
+        .dontAsk = true,
+        .developerTools = false,
         .networkHosts = {QStringLiteral("github.com")}};
     QList<ClaudeFolder> macFolders{claudeFolder("src"), claudeFolder("docs")};
     QList<ClaudeDontAskThread> threads;

@@ -67,7 +67,8 @@ TEST(AgentAccountList, offHereStatusTellsASavedConnectionFromANewChoice)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(list.offHereStatus(c.accountId, c.savedAccountId), c.status)
-            << c.accountId.value_or(u8("-")).toStdString() << " saved " << c.savedAccountId.value_or(u8("-")).toStdString();
+            << c.accountId.value_or(u8("-")).toStdString() << " saved "
+            << c.savedAccountId.value_or(u8("-")).toStdString();
     }
 }
 

@@ -92,14 +92,19 @@ TEST(ClaudeChoiceRows, MacRowsTickOnlyTheAccountInEffectAndMoveOthersToAskFirst)
     EXPECT_EQ(current[3].detail, u8("Fastest"));
     // The same account keeps its permission and folder.
     EXPECT_EQ(current[3].pick,
-        (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("haiku"), .effort = u8("max"),
-            .permissions = u8("edit_files"), .folder = saved.folder}));
+        (ThreadClaude{.providerAccountId = u8("mac-1"),
+            .model = u8("haiku"),
+            .effort = u8("max"),
+            .permissions = u8("edit_files"),
+            .folder = saved.folder}));
 
     const QList<ClaudeChoiceRow> &other = sections[1].rows;
     EXPECT_TRUE(claudeRowsTicked(other).isEmpty());
     // Another Mac account keeps the saved effort but starts at Ask First without a folder.
     EXPECT_EQ(other[1].pick,
-        (ThreadClaude{.providerAccountId = u8("mac-2"), .model = u8("opus"), .effort = u8("max"),
+        (ThreadClaude{.providerAccountId = u8("mac-2"),
+            .model = u8("opus"),
+            .effort = u8("max"),
             .permissions = u8("ask_first")}));
 }
 
@@ -144,7 +149,9 @@ TEST(ClaudeChoiceRows, EffortRowsTickHighUnlessAValidLevelIsSaved)
         EXPECT_FALSE(fresh[index].detail) << index;
     EXPECT_EQ(fresh[4].detail, u8("Slowest, uses your limit fastest"));
     EXPECT_EQ(fresh[0].pick,
-        (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("sonnet"), .effort = u8("low"),
+        (ThreadClaude{.providerAccountId = u8("mac-1"),
+            .model = u8("sonnet"),
+            .effort = u8("low"),
             .permissions = u8("ask_first")}));
 
     ThreadClaude saved = claudeFixtureSaved("mac-1");
@@ -204,7 +211,9 @@ TEST(ClaudeChoiceRows, FoldersComeFromAKnownAllowanceElseTheSavedFolder)
     EXPECT_EQ(rows[1].title, u8("Notes"));
     EXPECT_EQ(claudeRowsTicked(rows), QStringList{u8("f2")});
     EXPECT_EQ(rows[0].pick,
-        (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("default"), .permissions = u8("edit_files"),
+        (ThreadClaude{.providerAccountId = u8("mac-1"),
+            .model = u8("default"),
+            .permissions = u8("edit_files"),
             .folder = site}))
         << "the saved settings name no model: the Mac's default";
     EXPECT_FALSE(claude::noFolderRow(claudeRowsValue(choice)).ticked);
@@ -236,7 +245,9 @@ TEST(ClaudeChoiceRows, NoFolderSendsThePermissionInEffectWithoutAFolder)
     EXPECT_EQ(row.detail, u8("Claude answers without reading or changing files."));
     EXPECT_FALSE(row.ticked);
     EXPECT_EQ(row.pick,
-        (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("default"), .effort = u8("low"),
+        (ThreadClaude{.providerAccountId = u8("mac-1"),
+            .model = u8("default"),
+            .effort = u8("low"),
             .permissions = u8("plan_first")}));
 }
 

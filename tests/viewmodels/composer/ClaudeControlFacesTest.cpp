@@ -61,19 +61,28 @@ TEST(ClaudeControlFaces, TheMacWithNothingSavedShowsTheDefaults)
     };
     const QList<Case> cases{
         {ClaudeControl::model,
-            {.title = u8("Model"), .value = u8("Default"), .accessibilityValue = u8("Default"),
-                .hint = u8("Choose the model for this thread"), .identifier = u8("composer-claude-model")}},
+            {.title = u8("Model"),
+                .value = u8("Default"),
+                .accessibilityValue = u8("Default"),
+                .hint = u8("Choose the model for this thread"),
+                .identifier = u8("composer-claude-model")}},
         {ClaudeControl::effort,
-            {.title = u8("Effort"), .value = u8("High"), .accessibilityValue = u8("High"),
+            {.title = u8("Effort"),
+                .value = u8("High"),
+                .accessibilityValue = u8("High"),
                 .hint = u8("Choose how hard Claude thinks in this thread"),
                 .identifier = u8("composer-claude-effort")}},
         {ClaudeControl::permissions,
-            {.title = u8("Permissions"), .value = u8("Ask First"), .symbol = u8("hand.raised"),
+            {.title = u8("Permissions"),
+                .value = u8("Ask First"),
+                .symbol = u8("hand.raised"),
                 .accessibilityValue = u8("Ask First"),
                 .hint = u8("Choose what Claude may do in this thread’s folder"),
                 .identifier = u8("composer-claude-permissions")}},
         {ClaudeControl::folder,
-            {.title = u8("Folder"), .value = u8("No Folder"), .symbol = u8("folder"),
+            {.title = u8("Folder"),
+                .value = u8("No Folder"),
+                .symbol = u8("folder"),
                 .accessibilityValue = u8("No Folder"),
                 .hint = u8("Choose the folder Claude works in for this thread"),
                 .identifier = u8("composer-claude-folder")}},
@@ -123,8 +132,11 @@ TEST(ClaudeControlFaces, TheSheetChipSummarisesAndWarnsOnlyOnTheMac)
     ComposerClaude mac = claudeFacesValue("mac-1", saved);
     mac.choice.allowance = ClaudeToolsAllowance{.dontAsk = true};
     EXPECT_EQ(claude::sheetChipFace(mac),
-        (ClaudeSheetChipFace{.value = u8("Don’t Ask · Opus · High"), .symbol = u8("bolt"), .isHot = true,
-            .accessibilityLabel = u8("Model and effort"), .accessibilityValue = u8("Don’t Ask on, Opus, High effort"),
+        (ClaudeSheetChipFace{.value = u8("Don’t Ask · Opus · High"),
+            .symbol = u8("bolt"),
+            .isHot = true,
+            .accessibilityLabel = u8("Model and effort"),
+            .accessibilityValue = u8("Don’t Ask on, Opus, High effort"),
             .hint = u8("Choose the model, effort, permissions and folder for this thread")}));
 
     mac.choice.allowance->dontAsk = false;
@@ -140,8 +152,10 @@ TEST(ClaudeControlFaces, TheSheetChipSummarisesAndWarnsOnlyOnTheMac)
     model.name = u8("Claude X");
     key.modelsByAccount.insert(u8("key-1"), {model});
     EXPECT_EQ(claude::sheetChipFace(key),
-        (ClaudeSheetChipFace{.value = u8("Claude X"), .accessibilityLabel = u8("Model"),
-            .accessibilityValue = u8("Claude X"), .hint = u8("Choose the model for this thread")}));
+        (ClaudeSheetChipFace{.value = u8("Claude X"),
+            .accessibilityLabel = u8("Model"),
+            .accessibilityValue = u8("Claude X"),
+            .hint = u8("Choose the model for this thread")}));
 }
 
 } // namespace

@@ -130,13 +130,18 @@ TEST_F(ClaudeUsageTest, ChipTextsNameTheLimitAndItsReset)
     const ClaudeUsage week{.readings = {usageTestReading(Kind::week, 0.875, usageTestNow.addDays(7))},
         .now = usageTestNow};
     EXPECT_EQ(week.chip(),
-        (ClaudeUsage::Chip{.fraction = 0.875, .text = u8("This week 88% · resets Friday"), .shortText = u8("88%"),
-            .isHot = true, .accessibilityValue = u8("This week 88 percent, resets Friday")}))
+        (ClaudeUsage::Chip{.fraction = 0.875,
+            .text = u8("This week 88% · resets Friday"),
+            .shortText = u8("88%"),
+            .isHot = true,
+            .accessibilityValue = u8("This week 88 percent, resets Friday")}))
         << "a week away still reads as the weekday";
 
     const ClaudeUsage context{.readings = {usageTestReading(Kind::context, 0.5)}, .now = usageTestNow};
     EXPECT_EQ(context.chip(),
-        (ClaudeUsage::Chip{.fraction = 0.5, .text = u8("50%"), .shortText = u8("50%"),
+        (ClaudeUsage::Chip{.fraction = 0.5,
+            .text = u8("50%"),
+            .shortText = u8("50%"),
             .accessibilityValue = u8("context 50 percent")}));
     EXPECT_EQ(context.readings.first().detail(context), u8("50% used"));
     EXPECT_EQ(usageTestReading(Kind::week, 0.1, QDateTime(QDate(2026, 12, 19), QTime(1, 0))).detail(context),
@@ -147,8 +152,8 @@ TEST_F(ClaudeUsageTest, ALaterMomentDropsTheLimitsThatReset)
 {
     const QDateTime soon = usageTestNow.addSecs(3600);
     const QDateTime later = usageTestNow.addDays(2);
-    const ClaudeUsage usage{.readings = {usageTestReading(Kind::context, 0.4), usageTestReading(Kind::fiveHour, 0.5, soon),
-                                usageTestReading(Kind::week, 0.6, later)},
+    const ClaudeUsage usage{.readings = {usageTestReading(Kind::context, 0.4),
+                                usageTestReading(Kind::fiveHour, 0.5, soon), usageTestReading(Kind::week, 0.6, later)},
         .now = usageTestNow};
     EXPECT_EQ(usage.nextReset(), soon);
 

@@ -140,8 +140,8 @@ TEST(ComposerClaudeChoice, EffortIsTheSavedLevelOfTheAccountInEffectElseHigh)
 
 TEST(ComposerClaudeChoice, DontAskNeedsTheWyrlesKnownAllowance)
 {
-    const QList<ClaudePermission> three{
-        ClaudePermission::askFirst, ClaudePermission::editFiles, ClaudePermission::planFirst};
+    const QList<ClaudePermission> three{ClaudePermission::askFirst, ClaudePermission::editFiles,
+        ClaudePermission::planFirst};
     QList<ClaudePermission> four = three;
     four.append(ClaudePermission::dontAsk);
     struct Case
@@ -205,11 +205,16 @@ TEST(ComposerClaudeChoice, AModelRowStartsAnotherAccountAtAskFirstWithoutAFolder
     const ClaudeFolder folder{.id = u8("f1"), .name = u8("Website")};
 
     EXPECT_EQ(choice.choosing(accounts.accounts[0], u8("haiku")),
-        (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("haiku"), .effort = u8("max"),
-            .permissions = u8("edit_files"), .folder = folder}))
+        (ThreadClaude{.providerAccountId = u8("mac-1"),
+            .model = u8("haiku"),
+            .effort = u8("max"),
+            .permissions = u8("edit_files"),
+            .folder = folder}))
         << "same Mac account keeps everything";
     EXPECT_EQ(choice.choosing(accounts.accounts[1], u8("default")),
-        (ThreadClaude{.providerAccountId = u8("mac-2"), .model = u8("default"), .effort = u8("max"),
+        (ThreadClaude{.providerAccountId = u8("mac-2"),
+            .model = u8("default"),
+            .effort = u8("max"),
             .permissions = u8("ask_first")}))
         << "another Mac account keeps the effort only";
     EXPECT_EQ(choice.choosing(accounts.accounts[2], std::nullopt),
@@ -224,8 +229,11 @@ TEST(ComposerClaudeChoice, EffortPermissionAndFolderRowsCarryWhatIsInEffect)
 {
     const ComposerClaudeChoice choice = choiceTestRunning();
     const ClaudeFolder folder{.id = u8("f1"), .name = u8("Website")};
-    const ThreadClaude base{.providerAccountId = u8("mac-1"), .model = u8("opus"), .effort = u8("max"),
-        .permissions = u8("edit_files"), .folder = folder};
+    const ThreadClaude base{.providerAccountId = u8("mac-1"),
+        .model = u8("opus"),
+        .effort = u8("max"),
+        .permissions = u8("edit_files"),
+        .folder = folder};
 
     ThreadClaude effort = base;
     effort.effort = u8("low");
@@ -243,7 +251,9 @@ TEST(ComposerClaudeChoice, EffortPermissionAndFolderRowsCarryWhatIsInEffect)
         (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("default"), .permissions = u8("plan_first")}))
         << "a model outside the list is sent as default";
     EXPECT_EQ(claudeFixtureChoice("mac-1").choosing(ClaudeEffort::high),
-        (ThreadClaude{.providerAccountId = u8("mac-1"), .model = u8("sonnet"), .effort = u8("high"),
+        (ThreadClaude{.providerAccountId = u8("mac-1"),
+            .model = u8("sonnet"),
+            .effort = u8("high"),
             .permissions = u8("ask_first")}))
         << "nothing saved: the agent's model";
 

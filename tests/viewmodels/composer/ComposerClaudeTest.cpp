@@ -61,8 +61,9 @@ TEST(ComposerClaude, AKeyAccountIsSummarisedByItsCatalogueTitle)
 
 TEST(ComposerClaude, TheFolderTextsNameTheFolderInEffect)
 {
-    const QString tail = u8(" Add folders on the computer, in Settings › This Computer. Changes apply to this thread from "
-                            "your next message.");
+    const QString tail =
+        u8(" Add folders on the computer, in Settings › This Computer. Changes apply to this thread from "
+           "your next message.");
     const ComposerClaude withFolder =
         composerClaudeTestOn("mac-1", "dont_ask", ClaudeFolder{.id = u8("f1"), .name = u8("Website")});
     EXPECT_EQ(withFolder.folderExplanation(), u8("Claude works in this folder on your computer.") + tail);

@@ -114,11 +114,11 @@ struct MentionComposer
 {
     MentionComposer()
         : controller({.text = [this] { return text; },
-              .setText =
-                  [this](const QString &value) {
-                      text = value;
-                      controller.updateMentionState();
-                  }})
+            .setText =
+                [this](const QString &value) {
+                    text = value;
+                    controller.updateMentionState();
+                }})
     {
     }
 

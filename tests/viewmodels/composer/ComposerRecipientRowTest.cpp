@@ -35,7 +35,9 @@ TEST(ComposerRecipient, everyoneHereIsTheSameEmptyValueEachTime)
 TEST(ComposerRecipientRow, tellsWhereAMessageTypedDuringATurnGoes)
 {
     const ComposerRecipientRowInputs running{.recipient = composerRecipientRowAgent(),
-        .text = QStringLiteral("next"), .isAgentRunning = true, .goesIntoRunOn = TurnRoute::hermes};
+        .text = QStringLiteral("next"),
+        .isAgentRunning = true,
+        .goesIntoRunOn = TurnRoute::hermes};
     const struct
     {
         const char *name;

@@ -10,8 +10,14 @@ namespace {
 // A composer that could record and send "hi" now.
 ComposerSendState readyToRecord()
 {
-    return ComposerSendState{.text = QString(), .isDisabled = false, .isKeyVerified = true, .isUploading = false,
-        .isSubmittingSend = false, .isRecordingVoice = false, .hasSendBlocker = false, .isVoiceBusy = false,
+    return ComposerSendState{.text = QString(),
+        .isDisabled = false,
+        .isKeyVerified = true,
+        .isUploading = false,
+        .isSubmittingSend = false,
+        .isRecordingVoice = false,
+        .hasSendBlocker = false,
+        .isVoiceBusy = false,
         .hasVoiceCallbacks = true};
 }
 
@@ -117,8 +123,10 @@ TEST(ComposerSendControls, TheNoticeNamesTheRunningAgentAndWaitsWithAttachments)
 {
     ComposerRecipient recipient;
     recipient.agentName = QStringLiteral("Ada");
-    ComposerRunningTurn turn{.isAgentRunning = true, .onlyThreadStateUpdateLeft = false,
-        .runningAgentName = QStringLiteral("Bo"), .goesIntoRunOn = TurnRoute::hermes};
+    ComposerRunningTurn turn{.isAgentRunning = true,
+        .onlyThreadStateUpdateLeft = false,
+        .runningAgentName = QStringLiteral("Bo"),
+        .goesIntoRunOn = TurnRoute::hermes};
     EXPECT_EQ(runningTurnNotice(turn, recipient, false), QStringLiteral("Bo sees this between steps"));
     EXPECT_EQ(runningTurnNotice(turn, recipient, true), QStringLiteral("Sends when Bo finishes"));
     turn.goesIntoRunOn = TurnRoute::byokCloud;
@@ -134,8 +142,10 @@ TEST(ComposerSendControls, SendsHintSaysWhyItWaitsOrWhereTheMessageGoes)
 {
     ComposerRecipient recipient;
     recipient.agentName = QStringLiteral("Ada");
-    ComposerRunningTurn turn{.isAgentRunning = true, .onlyThreadStateUpdateLeft = false,
-        .runningAgentName = std::nullopt, .goesIntoRunOn = std::nullopt};
+    ComposerRunningTurn turn{.isAgentRunning = true,
+        .onlyThreadStateUpdateLeft = false,
+        .runningAgentName = std::nullopt,
+        .goesIntoRunOn = std::nullopt};
     EXPECT_EQ(sendAccessibilityHint(turn, recipient, false, false),
         QStringLiteral("Available once your encryption key is checked"));
     EXPECT_EQ(sendAccessibilityHint(turn, recipient, false, true), QStringLiteral("Sends when Ada finishes"));

@@ -81,11 +81,11 @@ TEST(ComposerUploadsBackend, AChosenFileIsUploadedToTheDemoBackendAndAttached)
         .attachments = attachments,
         .threadId = [] { return std::optional<QString>(QStringLiteral("t1")); },
         .accountId = uid,
-        .uploadFile = [&service](QByteArray data, QString name, QString mime, QString expectedUser,
-                          CancellationToken token) {
-            return service.uploadFile(std::move(data), std::move(name), std::move(mime), std::move(expectedUser),
-                std::move(token));
-        },
+        .uploadFile =
+            [&service](QByteArray data, QString name, QString mime, QString expectedUser, CancellationToken token) {
+                return service.uploadFile(std::move(data), std::move(name), std::move(mime), std::move(expectedUser),
+                    std::move(token));
+            },
         .beep = [] { FAIL() << "no batch was running"; },
     });
     uploads.attachChosenFiles({QUrl::fromLocalFile(path)});

@@ -76,23 +76,25 @@ protected:
             .attachments = attachments,
             .threadId = [this] { return threadId; },
             .accountId = userId.value_or(QString()),
-            .uploadFile = [this](QByteArray data, QString name, QString mime, QString user, CancellationToken token) {
-                calls.append({std::move(data), std::move(name), std::move(mime), std::move(user), {}});
-                SharedCompletion<FileAttachmentDetail> done = calls.last().done;
-                if (!holdUploads) {
-                    if (failingUploads.contains(calls.size()))
-                        done.fail(std::make_exception_ptr(std::runtime_error("refused")));
-                    else
-                        done.finish(uploadedRecord(QStringLiteral("f%1").arg(calls.size())));
-                }
-                return composerUploadsAnswer(done, std::move(token));
-            },
+            .uploadFile =
+                [this](QByteArray data, QString name, QString mime, QString user, CancellationToken token) {
+                    calls.append({std::move(data), std::move(name), std::move(mime), std::move(user), {}});
+                    SharedCompletion<FileAttachmentDetail> done = calls.last().done;
+                    if (!holdUploads) {
+                        if (failingUploads.contains(calls.size()))
+                            done.fail(std::make_exception_ptr(std::runtime_error("refused")));
+                        else
+                            done.finish(uploadedRecord(QStringLiteral("f%1").arg(calls.size())));
+                    }
+                    return composerUploadsAnswer(done, std::move(token));
+                },
             .beep = [this] { ++beeps; },
-            .readFile = [this](QString path) {
-                const auto found = files.constFind(path);
-                return composerUploadsRead(
-                    found == files.cend() ? std::nullopt : std::optional<QByteArray>(*found), std::move(path));
-            },
+            .readFile =
+                [this](QString path) {
+                    const auto found = files.constFind(path);
+                    return composerUploadsRead(found == files.cend() ? std::nullopt : std::optional<QByteArray>(*found),
+                        std::move(path));
+                },
             .printLine = [this](const QString &line) { console.append(line); },
         });
     }

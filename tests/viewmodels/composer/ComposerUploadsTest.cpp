@@ -24,8 +24,8 @@ TEST_F(ComposerUploadsTest, UploadsEveryItemInOrderAndSkipsOnlyTheOnesThatFail)
     ASSERT_TRUE(uploads->canAttach());
     failingUploads = {3};
     uploads->attachChosenFiles({localFile(QStringLiteral("report.pdf")), localFile(QStringLiteral("missing.doc")),
-                                   localFile(QStringLiteral("photo.jpg")), localFile(QStringLiteral("data.weird")),
-                                   localFile(QStringLiteral("notes.txt"))});
+        localFile(QStringLiteral("photo.jpg")), localFile(QStringLiteral("data.weird")),
+        localFile(QStringLiteral("notes.txt"))});
     EXPECT_TRUE(calls.isEmpty()) << "starts after the call";
     ASSERT_TRUE(settled());
 
@@ -275,15 +275,18 @@ TEST(ComposerUploadSources, NamesAndTypesOfEachSource)
 
     const QUuid id = QUuid::fromString(QStringLiteral("0b5e7c2a-1d4f-4a3b-9c8d-7e6f5a4b3c2d"));
     EXPECT_EQ(pastedImageFileName(id), QStringLiteral("image-0B5E7C2A-1D4F-4A3B-9C8D-7E6F5A4B3C2D.png"));
-    EXPECT_EQ(photoFileName(id, QStringLiteral("heic")), QStringLiteral("photo-0B5E7C2A-1D4F-4A3B-9C8D-7E6F5A4B3C2D.heic"));
+    EXPECT_EQ(photoFileName(id, QStringLiteral("heic")),
+        QStringLiteral("photo-0B5E7C2A-1D4F-4A3B-9C8D-7E6F5A4B3C2D.heic"));
 
-    EXPECT_EQ(photoTypeOf(pngBytes), (PhotoType{.fileExtension = QStringLiteral("png"), .mimeType = QStringLiteral("image/png")}));
+    EXPECT_EQ(photoTypeOf(pngBytes),
+        (PhotoType{.fileExtension = QStringLiteral("png"), .mimeType = QStringLiteral("image/png")}));
     EXPECT_EQ(photoTypeOf(jpegBytes)->mimeType, QStringLiteral("image/jpeg"));
     // A HEIC photo keeps its own type.
     const QByteArray heic = QByteArray::fromHex("0000001866747970686569630000000068656963");
     const std::optional<PhotoType> heicType = photoTypeOf(heic);
     ASSERT_TRUE(heicType.has_value());
-    EXPECT_TRUE(heicType->mimeType == u"image/heic" || heicType->mimeType == u"image/heif") << heicType->mimeType.toStdString();
+    EXPECT_TRUE(heicType->mimeType == u"image/heic" || heicType->mimeType == u"image/heif")
+        << heicType->mimeType.toStdString();
     EXPECT_EQ(heicType->fileExtension, QStringLiteral("heic"));
     EXPECT_FALSE(photoTypeOf(QByteArrayLiteral("plain words")).has_value());
     EXPECT_FALSE(photoTypeOf(QByteArray()).has_value());

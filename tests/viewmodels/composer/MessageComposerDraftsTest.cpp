@@ -9,8 +9,7 @@ using namespace quorell::test;
 using namespace std::chrono_literals;
 
 class MessageComposerDrafts : public MessageComposerFixture
-{
-};
+{};
 
 TEST_F(MessageComposerDrafts, TheLocalDraftFillsOnlyAnEmptyComposer)
 {
@@ -47,7 +46,8 @@ TEST_F(MessageComposerDrafts, AReturnedDraftGoesFirstAndTheManagerForgetsIt)
         model.attachments().append(attachment(QStringLiteral("b")));
         model.shown();
         manager->records().setReturnedDrafts({{QStringLiteral("t1"),
-            ComposerDraft{QStringLiteral("first"), {attachment(QStringLiteral("a")), attachment(QStringLiteral("b"))}}}});
+            ComposerDraft{QStringLiteral("first"),
+                {attachment(QStringLiteral("a")), attachment(QStringLiteral("b"))}}}});
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(idsOf(model.attachments().attachments()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
         EXPECT_TRUE(manager->records().returnedDrafts().isEmpty());
@@ -66,7 +66,8 @@ TEST_F(MessageComposerDrafts, ReturnedAttachmentsJoinThoseHeldAndTheBindingEmpti
     model.shown();
     model.attachments().append(attachment(QStringLiteral("held")));
 
-    inputs.returnedAttachments = QList<FileAttachmentDetail>{attachment(QStringLiteral("r1")), attachment(QStringLiteral("held"))};
+    inputs.returnedAttachments =
+        QList<FileAttachmentDetail>{attachment(QStringLiteral("r1")), attachment(QStringLiteral("held"))};
     model.setInputs(inputs);
     EXPECT_EQ(idsOf(model.attachments().attachments()), (QStringList{QStringLiteral("r1"), QStringLiteral("held")}));
     EXPECT_EQ(returned, QList<FileAttachmentDetail>{});
@@ -86,7 +87,8 @@ TEST_F(MessageComposerDrafts, EachDraftKeyKeepsItsOwnAttachments)
     model.setInputs(b);
     EXPECT_FALSE(model.attachments().isUploading()) << "the batch of the other thread no longer counts";
     EXPECT_TRUE(model.attachments().attachments().isEmpty());
-    EXPECT_EQ(idsOf(appState->composerDraft(QStringLiteral("thread:a"))->attachments), QStringList{QStringLiteral("fileA")});
+    EXPECT_EQ(idsOf(appState->composerDraft(QStringLiteral("thread:a"))->attachments),
+        QStringList{QStringLiteral("fileA")});
     EXPECT_EQ(appState->composerDraft(QStringLiteral("thread:b"))->attachments, QList<FileAttachmentDetail>{});
     model.send();
     pumpEvents();

@@ -30,8 +30,8 @@ protected:
         StreamingManagerFixture::SetUp();
         account = QStringLiteral("uid");
         makeManager();
-        appState = makeQuietAppState(
-            runner.journeys, bus, defaults, [] { return std::optional<QString>(QStringLiteral("uid-1")); });
+        appState = makeQuietAppState(runner.journeys, bus, defaults,
+            [] { return std::optional<QString>(QStringLiteral("uid-1")); });
         drafts = std::make_unique<DraftSync>(DraftSync::Dependencies{
             .load = [this](DraftTarget, QString, CancellationToken) -> QCoro::Task<std::optional<RemoteDraft>> {
                 ++draftLoads;

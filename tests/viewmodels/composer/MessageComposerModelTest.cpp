@@ -12,8 +12,7 @@ using namespace quorell;
 using namespace quorell::test;
 
 class MessageComposerModelTest : public MessageComposerFixture
-{
-};
+{};
 
 TEST_F(MessageComposerModelTest, NothingIsSentWhileASendRuleBlocksIt)
 {
@@ -24,10 +23,11 @@ TEST_F(MessageComposerModelTest, NothingIsSentWhileASendRuleBlocksIt)
         std::function<void(MessageComposerInputs &, MessageComposerModel &)> arrange;
     };
     const Case cases[] = {
-        {"blank text with attachments", QStringLiteral(" \n\t "), [](MessageComposerInputs &, MessageComposerModel &m) {
-             for (const char *id : {"a", "b", "c"})
-                 m.attachments().append(attachment(QLatin1StringView(id)));
-         }},
+        {"blank text with attachments", QStringLiteral(" \n\t "),
+            [](MessageComposerInputs &, MessageComposerModel &m) {
+                for (const char *id : {"a", "b", "c"})
+                    m.attachments().append(attachment(QLatin1StringView(id)));
+            }},
         {"upload running", QStringLiteral("hi"),
             [](MessageComposerInputs &, MessageComposerModel &m) { m.attachments().beginUpload(QUuid::createUuid()); }},
         {"blocker", QStringLiteral("hi"),
@@ -35,7 +35,8 @@ TEST_F(MessageComposerModelTest, NothingIsSentWhileASendRuleBlocksIt)
                 in.sendBlocker = ComposerSendBlocker{.message = QStringLiteral("Connect an AI to send to an agent."),
                     .actionLabel = QStringLiteral("Connect…")};
             }},
-        {"disabled", QStringLiteral("hi"), [](MessageComposerInputs &in, MessageComposerModel &) { in.isDisabled = true; }},
+        {"disabled", QStringLiteral("hi"),
+            [](MessageComposerInputs &in, MessageComposerModel &) { in.isDisabled = true; }},
         {"recording", QStringLiteral("hi"),
             [](MessageComposerInputs &in, MessageComposerModel &) { in.isRecordingVoice = true; }},
     };
@@ -219,8 +220,8 @@ TEST_F(MessageComposerModelTest, TypingHoldsApprovalsAndASendReleasesThem)
     model.editorFocusChanged(true);
     model.textEdited(QStringLiteral("hi"));
     EXPECT_EQ(text, QStringLiteral("hi")) << "the owner's text";
-    approvals.update({AlongsideApproval{.id = QStringLiteral("a"), .question = QStringLiteral("Run it?"),
-        .canApprove = true}});
+    approvals.update(
+        {AlongsideApproval{.id = QStringLiteral("a"), .question = QStringLiteral("Run it?"), .canApprove = true}});
     EXPECT_FALSE(approvals.showing()) << "held while the person types";
     model.send();
     pumpEvents();

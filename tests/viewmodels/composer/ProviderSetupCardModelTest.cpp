@@ -51,8 +51,11 @@ ProviderRecoveryAction editAgent()
 ProviderAccount cardAccountRecord(const QString &id, const QDateTime &checkedAt, const QString &provider = {},
     const QString &authMode = {})
 {
-    ProviderAccount account{.id = id, .provider = provider.isEmpty() ? QStringLiteral("openai") : provider,
-        .displayName = id, .status = QStringLiteral("healthy"), .scopes = {QStringLiteral("chat")},
+    ProviderAccount account{.id = id,
+        .provider = provider.isEmpty() ? QStringLiteral("openai") : provider,
+        .displayName = id,
+        .status = QStringLiteral("healthy"),
+        .scopes = {QStringLiteral("chat")},
         .lastHealthCheckAt = checkedAt};
     if (!authMode.isEmpty())
         account.accountConfig = QMap<QString, AnyCodable>{{QStringLiteral("auth_mode"), AnyCodable{.value = authMode}}};
@@ -115,25 +118,25 @@ TEST_F(ProviderSetupCardModelTest, APrimaryFixForEachReason)
     const QString editLink = editProvider(cardAccount).deepLink.toString();
     const QString agentLink = editAgent().deepLink.toString();
     const QList<Case> cases{
-        {"no provider", Reason::noProvider, {}, QStringLiteral("Connect\u2026"), QStringLiteral("quorell://providers/add"),
-            QStringLiteral("key.horizontal")},
+        {"no provider", Reason::noProvider, {}, QStringLiteral("Connect\u2026"),
+            QStringLiteral("quorell://providers/add"), QStringLiteral("key.horizontal")},
         {"rejected key with its settings", Reason::keyRejected, {editProvider(cardAccount)},
             QStringLiteral("Replace Key\u2026"), editLink, QStringLiteral("key.slash")},
         {"rejected key without a known link", Reason::keyRejected, {}, QStringLiteral("Connect\u2026"),
             QStringLiteral("quorell://providers/add"), QStringLiteral("key.slash")},
-        {"key to enter", Reason::keyNeedsEntry, {editProvider(cardAccount)}, QStringLiteral("Enter Key\u2026"), editLink,
-            QStringLiteral("key.horizontal")},
+        {"key to enter", Reason::keyNeedsEntry, {editProvider(cardAccount)}, QStringLiteral("Enter Key\u2026"),
+            editLink, QStringLiteral("key.horizontal")},
         {"server unreachable", Reason::localServerUnreachable, {editProvider(cardAccount)},
-            QStringLiteral("Check Connection\u2026"), editLink, QStringLiteral("antenna.radiowaves.left.and.right.slash")},
+            QStringLiteral("Check Connection\u2026"), editLink,
+            QStringLiteral("antenna.radiowaves.left.and.right.slash")},
         {"model incompatible with an agent link", Reason::modelIncompatible, {editProvider(cardAccount), editAgent()},
             QStringLiteral("Review Agent\u2026"), agentLink, QStringLiteral("arrow.triangle.branch")},
         {"model incompatible with only a connection", Reason::modelIncompatible, {editProvider(cardAccount)},
             QStringLiteral("Refresh Connection\u2026"), editLink, QStringLiteral("arrow.triangle.branch")},
-        {"catalogue without a connection", Reason::modelCatalogUnavailable, {},
-            QStringLiteral("Add a Provider\u2026"), QStringLiteral("quorell://providers/add"),
-            QStringLiteral("arrow.clockwise")},
-        {"account not in the wyrle", Reason::accountNotInWyrle, {editAgent()}, QStringLiteral("Choose an Account\u2026"),
-            agentLink, QStringLiteral("switch.2")},
+        {"catalogue without a connection", Reason::modelCatalogUnavailable, {}, QStringLiteral("Add a Provider\u2026"),
+            QStringLiteral("quorell://providers/add"), QStringLiteral("arrow.clockwise")},
+        {"account not in the wyrle", Reason::accountNotInWyrle, {editAgent()},
+            QStringLiteral("Choose an Account\u2026"), agentLink, QStringLiteral("switch.2")},
         {"not in the grant", Reason::accountNotInGrant, {editAgent()}, std::nullopt, {}, QStringLiteral("lock.shield")},
         {"provider unavailable", Reason::providerUnavailable, {editProvider(cardAccount)}, std::nullopt, {},
             QStringLiteral("exclamationmark.triangle")},
@@ -172,7 +175,8 @@ TEST_F(ProviderSetupCardModelTest, TheUseAccountActionLeadsARejectedKeyAndTheSet
 
     // An Entra sign-in account checks its connection too.
     store.applyAccounts({cardAccountRecord(cardAccount, clock.now().addSecs(-3600), QStringLiteral("azure_openai"),
-        QStringLiteral("entra"))}, true);
+                            QStringLiteral("entra"))},
+        true);
     EXPECT_EQ(derive(inputs(Reason::keyRejected, actions)).secondaryAction->title,
         QStringLiteral("Check Connection\u2026"));
 
@@ -204,8 +208,7 @@ TEST_F(ProviderSetupCardModelTest, FixedSinceTheFailureByTheStoresEvidence)
     EXPECT_FALSE(fixed.primaryAction);
     EXPECT_TRUE(fixed.showsActionRow()) << "Try Again stays";
 
-    const ProviderSetupCardState laterReason =
-        derive(inputs(Reason::providerUnavailable, {editProvider(cardAccount)}));
+    const ProviderSetupCardState laterReason = derive(inputs(Reason::providerUnavailable, {editProvider(cardAccount)}));
     EXPECT_TRUE(laterReason.isFixed);
     EXPECT_FALSE(laterReason.showsFixedSuffix);
     EXPECT_EQ(laterReason.symbol, QStringLiteral("exclamationmark.triangle"));
@@ -251,7 +254,10 @@ TEST_F(ProviderSetupCardModelTest, AForeignLinkIsNeverHandedOn)
 class ProviderSetupMoveWatchTest : public ProviderSetupCardModelTest
 {
 protected:
-    void SetUp() override { watch.setInputs(inputs(Reason::keyRejected, {editProvider(cardAccount), useAccount(cardOtherAccount)})); }
+    void SetUp() override
+    {
+        watch.setInputs(inputs(Reason::keyRejected, {editProvider(cardAccount), useAccount(cardOtherAccount)}));
+    }
 
     ProviderSetupMoveWatch watch{store, clock};
 };

@@ -108,9 +108,9 @@ protected:
 
     QList<QUrl> opened;
     SystemBrowserAuthenticationSession web{clock, [this](const QUrl &url) {
-        opened.append(url);
-        return true;
-    }};
+                                               opened.append(url);
+                                               return true;
+                                           }};
     // Stands for the window the sheet is in.
     QObject window;
     std::unique_ptr<CloudGooglePickerSheetModel> model;
@@ -291,9 +291,9 @@ protected:
     int opens = 0;
     bool browserTakes = true;
     SystemBrowserAuthenticationSession web{clock, [this](const QUrl &) {
-        ++opens;
-        return browserTakes;
-    }};
+                                               ++opens;
+                                               return browserTakes;
+                                           }};
     GooglePickerSession picker{web};
 };
 
@@ -322,16 +322,16 @@ TEST_F(GooglePickerSessionTest, ABrowserThatDoesNotOpenAndACancelledTaskEndTheWa
 {
     browserTakes = false;
     const QUuid attempt = QUuid::createUuid();
-    QCoro::Task<QUrl> refused = picker.waitForCallback(
-        attempt, [&] { return picker.openWebSession(QUrl(kPickerPage), attempt); }, {});
+    QCoro::Task<QUrl> refused =
+        picker.waitForCallback(attempt, [&] { return picker.openWebSession(QUrl(kPickerPage), attempt); }, {});
     EXPECT_EQ(opens, 1);
     EXPECT_THROW(runTask(std::move(refused)), APIError);
 
     browserTakes = true;
     CancellationSource source;
     const QUuid next = QUuid::createUuid();
-    QCoro::Task<QUrl> waiting =
-        picker.waitForCallback(next, [&] { return picker.openWebSession(QUrl(kPickerPage), next); }, source.token());
+    QCoro::Task<QUrl> waiting = picker.waitForCallback(
+        next, [&] { return picker.openWebSession(QUrl(kPickerPage), next); }, source.token());
     EXPECT_TRUE(web.isWaiting());
     source.cancel();
     EXPECT_THROW(runTask(std::move(waiting)), Cancelled);
@@ -339,7 +339,9 @@ TEST_F(GooglePickerSessionTest, ABrowserThatDoesNotOpenAndACancelledTaskEndTheWa
 
     source = CancellationSource();
     source.cancel();
-    EXPECT_THROW(runTask(picker.waitForCallback(QUuid::createUuid(), [] { return true; }, source.token())), Cancelled);
+    EXPECT_THROW(runTask(picker.waitForCallback(
+                     QUuid::createUuid(), [] { return true; }, source.token())),
+        Cancelled);
     EXPECT_FALSE(picker.isWaiting()) << "nothing was stored";
 }
 

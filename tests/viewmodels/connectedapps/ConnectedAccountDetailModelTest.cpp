@@ -37,13 +37,18 @@ protected:
                 },
                 .dismiss = [this] { ++dismissed; },
             },
-            ConnectedAccountDetailModel::Dependencies{
-                .accounts = appAccounts(), .analytics = analytics.service(), .announcer = announcer, .clock = clock});
+            ConnectedAccountDetailModel::Dependencies{.accounts = appAccounts(),
+                .analytics = analytics.service(),
+                .announcer = announcer,
+                .clock = clock});
     }
 
     static ConnectedApp slackAccount(const char *status, bool taskReminders)
     {
-        return {.id = u8("sl/1"), .provider = u8("slack"), .displayName = u8("Acme"), .status = u8(status),
+        return {.id = u8("sl/1"),
+            .provider = u8("slack"),
+            .displayName = u8("Acme"),
+            .status = u8(status),
             .taskReminders = taskReminders};
     }
 
@@ -144,7 +149,8 @@ TEST_F(ConnectedAccountDetailModelTest, SigningInAgainFlashesFailedOnlyWhenTheSi
         ActionPhase shown;
     } cases[] = {
         {std::nullopt, ActionPhase::succeeded},
-        {ConnectedAppSignInProblem{ConnectedAppSignInProblem::NeedsToken{.provider = u8("slack")}}, ActionPhase::succeeded},
+        {ConnectedAppSignInProblem{ConnectedAppSignInProblem::NeedsToken{.provider = u8("slack")}},
+            ActionPhase::succeeded},
         {ConnectedAppSignInProblem{ConnectedAppSignInProblem::CouldNotStart{}}, ActionPhase::failed},
     };
     for (const auto &c : cases) {

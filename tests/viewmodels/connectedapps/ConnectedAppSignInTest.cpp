@@ -19,7 +19,8 @@ protected:
     QCoro::Task<std::optional<ConnectedAppSignInProblem>> start(const char *provider,
         std::optional<QString> wyrleId = std::nullopt, bool useToken = false)
     {
-        return startConnectedAppSignIn(QString::fromLatin1(provider), std::move(wyrleId), u8("acc-9"), useToken,
+        return startConnectedAppSignIn(
+            QString::fromLatin1(provider), std::move(wyrleId), u8("acc-9"), useToken,
             [this] {
                 ++usableAsked;
                 return std::optional<QSet<QString>>(QSet<QString>{u8("acc-1")});
@@ -35,7 +36,8 @@ protected:
 TEST_F(ConnectedAppSignInTest, ATokenIsAskedForAtOnceAndAnEarlierBrowserSignInIsForgotten)
 {
     const FeatureAttempt earlier{.id = u8("earlier"), .action = FeatureAction::connectionsConnect};
-    appState.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{.provider = u8("github"), .attempt = earlier});
+    appState.flows().setConnectedAppSignInAttempt(
+        AppState::ConnectedAppSignInAttempt{.provider = u8("github"), .attempt = earlier});
 
     const std::optional<ConnectedAppSignInProblem> problem = runTask(start("figma", u8("w1"), true));
 
@@ -63,7 +65,8 @@ TEST_F(ConnectedAppSignInTest, AStartThatFailsOrNamesNoHttpsPageCannotStart)
         {"undecodable", fake::Reply::json(object(R"({"state":"s"})")), "result failure unknown"},
         {"empty", fake::Reply::json(object(R"({"authorization_url":""})")), "result failure unknown"},
         {"not a url", fake::Reply::json(object(R"({"authorization_url":"::not a url"})")), "result failure unknown"},
-        {"http", fake::Reply::json(object(R"({"authorization_url":"http://github.com/login"})")), "result failure unknown"},
+        {"http", fake::Reply::json(object(R"({"authorization_url":"http://github.com/login"})")),
+            "result failure unknown"},
         {"no host", fake::Reply::json(object(R"({"authorization_url":"https:///login"})")), "result failure unknown"},
         {"file", fake::Reply::json(object(R"({"authorization_url":"file:///etc/passwd"})")), "result failure unknown"},
     };
@@ -91,7 +94,8 @@ TEST_F(ConnectedAppSignInTest, AStartedSignInOpensItsPageAndRecordsTheAccountsUs
     // For a wyrle the wyrle's own sign-in record stays.
     EXPECT_EQ(runTask(start("github", u8("w 1"))), std::nullopt);
     EXPECT_TRUE(appState.flows().connectedAppSignIn());
-    EXPECT_EQ(backend.requests().last().target, "/api/v1/connected-apps/github/start?wyrle_id=w%201&expected_account_id=acc-9");
+    EXPECT_EQ(backend.requests().last().target,
+        "/api/v1/connected-apps/github/start?wyrle_id=w%201&expected_account_id=acc-9");
 
     EXPECT_EQ(runTask(start("github")), std::nullopt);
     EXPECT_FALSE(appState.flows().connectedAppSignIn());
@@ -100,7 +104,8 @@ TEST_F(ConnectedAppSignInTest, AStartedSignInOpensItsPageAndRecordsTheAccountsUs
     EXPECT_EQ(recorded->provider, u8("github"));
     EXPECT_EQ(recorded->usableBefore, (QSet<QString>{u8("acc-1")}));
     EXPECT_EQ(usableAsked, 2);
-    EXPECT_EQ(opened, (QList<QUrl>{QUrl(u8("https://github.com/login?x=1")), QUrl(u8("https://github.com/login?x=1"))}));
+    EXPECT_EQ(opened,
+        (QList<QUrl>{QUrl(u8("https://github.com/login?x=1")), QUrl(u8("https://github.com/login?x=1"))}));
     // The attempt stays open for the pane that sees the new account.
     EXPECT_EQ(analytics.attemptLines(),
         (QStringList{u8("intent connections connect inline"), u8("intent connections connect inline")}));
@@ -127,6 +132,7 @@ TEST_F(ConnectedAppSignInTest, AnOvertakenStartStillOpensItsPageButLeavesTheNewe
     second->release(fake::Reply::empty(500));
     EXPECT_TRUE(runTask(std::move(newer))->couldNotStart());
     EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
-    EXPECT_EQ(analytics.attemptLines(), (QStringList{u8("intent connections connect inline"),
-                                            u8("intent connections connect inline"), u8("result failure server_error")}));
+    EXPECT_EQ(analytics.attemptLines(),
+        (QStringList{u8("intent connections connect inline"), u8("intent connections connect inline"),
+            u8("result failure server_error")}));
 }

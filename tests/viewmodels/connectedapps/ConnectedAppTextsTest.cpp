@@ -18,8 +18,13 @@ namespace {
 ConnectedApp textsAccount(const char *status, bool token = false, std::optional<QString> login = std::nullopt,
     QStringList usedIn = {})
 {
-    return {.id = u8("acc-1234"), .provider = u8("figma"), .displayName = u8("Acme"), .status = u8(status),
-        .externalLogin = std::move(login), .usedIn = std::move(usedIn), .connectedWithToken = token};
+    return {.id = u8("acc-1234"),
+        .provider = u8("figma"),
+        .displayName = u8("Acme"),
+        .status = u8(status),
+        .externalLogin = std::move(login),
+        .usedIn = std::move(usedIn),
+        .connectedWithToken = token};
 }
 
 Wyrle textsWyrle(const char *id, const char *name)
@@ -44,8 +49,10 @@ TEST(ConnectedAppTexts, RowQuietLineAndDot)
         QString line;
         ConnectedAppDot dot;
     } cases[] = {
-        {"one with a login", {textsAccount("connected", false, u8("octocat"))}, u8("octocat"), {false, u8("Connected")}},
-        {"one with an empty login", {textsAccount("connected", false, u8(""))}, u8("1 account"), {false, u8("Connected")}},
+        {"one with a login", {textsAccount("connected", false, u8("octocat"))}, u8("octocat"),
+            {false, u8("Connected")}},
+        {"one with an empty login", {textsAccount("connected", false, u8(""))}, u8("1 account"),
+            {false, u8("Connected")}},
         {"one without a login", {ok}, u8("1 account"), {false, u8("Connected")}},
         {"three", {ok, ok, ok}, u8("3 accounts"), {false, u8("Connected")}},
         {"one signed out among several", {ok, signedOut, ok}, u8("1 account needs you to sign in again"),
@@ -77,7 +84,8 @@ TEST(ConnectedAppTexts, AccountLineNamesWhatItNeedsOrWhereItIsUsed)
         ConnectedApp account;
         QString line;
     } cases[] = {
-        {"refused token", textsAccount("token_invalid", true, std::nullopt, {u8("w1")}), u8("Token refused. Replace it.")},
+        {"refused token", textsAccount("token_invalid", true, std::nullopt, {u8("w1")}),
+            u8("Token refused. Replace it.")},
         {"signed out", textsAccount("signed_out"), u8("Signed out. Sign in again.")},
         {"used nowhere", textsAccount("connected"), u8("Not used in any wyrle")},
         {"two known", textsAccount("connected", false, std::nullopt, {u8("w1"), u8("w2")}), u8("Alpha and Zeta")},

@@ -29,7 +29,8 @@ protected:
     static QJsonObject connectedAccount(const char *id, const char *provider, const char *status = "connected",
         const QJsonObject &extra = {})
     {
-        QJsonObject account{{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("provider"), QString::fromLatin1(provider)},
+        QJsonObject account{{QStringLiteral("id"), QString::fromLatin1(id)},
+            {QStringLiteral("provider"), QString::fromLatin1(provider)},
             {QStringLiteral("display_name"), QStringLiteral("Demo ") + QString::fromLatin1(provider)},
             {QStringLiteral("status"), QString::fromLatin1(status)}, {QStringLiteral("scopes"), QJsonArray{}}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
@@ -50,7 +51,9 @@ protected:
 
     ConnectedAppSignInServices signInServices()
     {
-        return {.accounts = appAccounts(), .appState = appState, .analytics = analytics.service(),
+        return {.accounts = appAccounts(),
+            .appState = appState,
+            .analytics = analytics.service(),
             .openURL = [this](const QUrl &page) { opened.append(page); }};
     }
 
@@ -64,12 +67,11 @@ protected:
     AppState appState{AppState::Dependencies{
         .journeys = journeys,
         .notifications = bus,
-        .drafts =
-            {
-                .serverDraftThreadIds = [] { return QSet<QString>(); },
-                .returnedDraftThreadIds = [] { return QList<QString>(); },
-                .observe = [](const QObject *, std::function<void()>) {},
-            },
+        .drafts = {
+            .serverDraftThreadIds = [] { return QSet<QString>(); },
+            .returnedDraftThreadIds = [] { return QList<QString>(); },
+            .observe = [](const QObject *, std::function<void()>) {},
+        },
         .defaults = defaults,
     }};
     QList<QUrl> opened;

@@ -23,9 +23,9 @@ const QString kFigmaSecret = QStringLiteral("figd_s3cr3t-token");
 
 QJsonObject figmaAccountJson()
 {
-    return QJsonObject{{QStringLiteral("id"), QStringLiteral("acc-fig")}, {QStringLiteral("provider"), QStringLiteral("figma")},
-        {QStringLiteral("display_name"), QStringLiteral("Ada")}, {QStringLiteral("status"), QStringLiteral("connected")},
-        {QStringLiteral("scopes"), QJsonArray()}};
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("acc-fig")},
+        {QStringLiteral("provider"), QStringLiteral("figma")}, {QStringLiteral("display_name"), QStringLiteral("Ada")},
+        {QStringLiteral("status"), QStringLiteral("connected")}, {QStringLiteral("scopes"), QJsonArray()}};
 }
 
 fake::Reply figmaRefusal(int status, const std::optional<QString> &detail)
@@ -43,7 +43,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        bus.observe<ConnectedAppsDidChange>(&bus, [this](const ConnectedAppsDidChange &n) { changes.append(n.wyrleId); });
+        bus.observe<ConnectedAppsDidChange>(&bus,
+            [this](const ConnectedAppsDidChange &n) { changes.append(n.wyrleId); });
     }
 
     void TearDown() override
@@ -55,10 +56,12 @@ protected:
     FigmaTokenSheetModel &make(std::optional<QString> wyrleId = std::nullopt,
         std::optional<QString> expectedAccountId = std::nullopt)
     {
-        attempt = analytics.service.startFeatureAttempt(
-            FeatureAction::connectionsConnect, AnalyticsEntryPoint::settingsPane, std::nullopt);
-        const ConnectedAppTokenRequest request{.provider = QStringLiteral("figma"), .wyrleId = std::move(wyrleId),
-            .expectedAccountId = std::move(expectedAccountId), .attempt = attempt};
+        attempt = analytics.service.startFeatureAttempt(FeatureAction::connectionsConnect,
+            AnalyticsEntryPoint::settingsPane, std::nullopt);
+        const ConnectedAppTokenRequest request{.provider = QStringLiteral("figma"),
+            .wyrleId = std::move(wyrleId),
+            .expectedAccountId = std::move(expectedAccountId),
+            .attempt = attempt};
         model = FigmaTokenSheetModel::make(request,
             {.accounts = appAccounts(), .analytics = analytics.service, .notifications = bus, .announcer = announcer});
         QObject::connect(model.get(), &FigmaTokenSheetModel::saved, [this] { ++saves; });
@@ -111,9 +114,9 @@ TEST_F(FigmaTokenSheetModelTest, EachModeHasItsOwnWordsAndTheScopesStayInOrder)
     QStringList scopes;
     for (const FigmaTokenSheetModel::Scope &scope : FigmaTokenSheetModel::scopes())
         scopes.append(scope.scope);
-    EXPECT_EQ(scopes, (QStringList{u8("current_user:read"), u8("file_content:read"), u8("file_metadata:read"),
-                          u8("file_versions:read"), u8("file_comments:read"), u8("folders:read"),
-                          u8("file_comments:write")}));
+    EXPECT_EQ(scopes,
+        (QStringList{u8("current_user:read"), u8("file_content:read"), u8("file_metadata:read"),
+            u8("file_versions:read"), u8("file_comments:read"), u8("folders:read"), u8("file_comments:write")}));
     EXPECT_EQ(FigmaTokenSheetModel::scopes().last().allows, QStringLiteral("posting comments, if agents may comment"));
 }
 
@@ -143,7 +146,8 @@ TEST_F(FigmaTokenSheetModelTest, AReplacementForAWyrleNamesBothAndTellsThatWyrle
     sheet.setToken(kFigmaSecret);
     saveAndSettle();
     EXPECT_EQ(sentBody(),
-        (QJsonObject{{u8("token"), kFigmaSecret}, {u8("wyrle_id"), u8("w-1")}, {u8("expected_account_id"), u8("acc-fig")}}));
+        (QJsonObject{{u8("token"), kFigmaSecret}, {u8("wyrle_id"), u8("w-1")},
+            {u8("expected_account_id"), u8("acc-fig")}}));
     EXPECT_EQ(changes, (QList<std::optional<QString>>{u8("w-1")}));
 }
 
@@ -161,13 +165,18 @@ TEST_F(FigmaTokenSheetModelTest, EachFailureShowsItsSentenceAnnouncesItAndKeepsT
     const QString refused = u8("Figma didn't accept this token. Check that it's copied whole and hasn't expired.");
     const QString noAnswer = u8("Figma or Quorell didn't answer. Try again.");
     const QList<Case> cases{
-        {"409 same account", [] { return figmaRefusal(409, u8("token is not for the same external account")); }, otherAccount},
+        {"409 same account", [] { return figmaRefusal(409, u8("token is not for the same external account")); },
+            otherAccount},
         {"409 other words", [] { return figmaRefusal(409, u8("account was replaced")); }, changed},
         {"409 case differs", [] { return figmaRefusal(409, u8("Same External Account")); }, changed},
         {"409 no message", [] { return figmaRefusal(409, std::nullopt); }, changed},
         {"400", [] { return figmaRefusal(400, u8("bad token")); }, refused},
         {"500", [] { return figmaRefusal(500, u8("same external account")); }, noAnswer},
-        {"saved but unreadable", [] { return fake::Reply::json(QJsonObject{{u8("id"), u8("acc-fig")}}); }, noAnswer},
+        {"saved but unreadable",
+            [] {
+                return fake::Reply::json(QJsonObject{{u8("id"), u8("acc-fig")}});
+            },
+            noAnswer},
         {"connection lost", [] { return fake::Reply::json(figmaAccountJson()).droppingAfter(3); }, noAnswer},
     };
     for (const Case &c : cases) {
@@ -194,7 +203,9 @@ TEST_F(FigmaTokenSheetModelTest, AttemptsAreCancelledOnlyWhenNeverTriedAndARetry
 
     FigmaTokenSheetModel &sheet = make();
     const QString handed = attempt.id;
-    backend.on("POST", kFigmaTokenPath).once(figmaRefusal(400, std::nullopt)).always(fake::Reply::json(figmaAccountJson()));
+    backend.on("POST", kFigmaTokenPath)
+        .once(figmaRefusal(400, std::nullopt))
+        .always(fake::Reply::json(figmaAccountJson()));
     sheet.setToken(kFigmaSecret);
     saveAndSettle();
     EXPECT_EQ(attemptIdsFinished().last(), handed);
@@ -231,7 +242,9 @@ TEST_F(FigmaTokenSheetModelTest, ASaveRunsOnceAtATimeAndOutlivesTheSheet)
 TEST_F(FigmaTokenSheetModelTest, TheTokenGoesToTheBackendAndNowhereElse)
 {
     FigmaTokenSheetModel &sheet = make(u8("w-1"));
-    backend.on("POST", kFigmaTokenPath).once(figmaRefusal(400, kFigmaSecret)).always(fake::Reply::json(figmaAccountJson()));
+    backend.on("POST", kFigmaTokenPath)
+        .once(figmaRefusal(400, kFigmaSecret))
+        .always(fake::Reply::json(figmaAccountJson()));
     sheet.setToken(kFigmaSecret);
     saveAndSettle();
     saveAndSettle();

@@ -64,8 +64,8 @@ TEST(GooglePickerCallback, OnlyTheExactCallbackOfThisStateAndAccountIsTaken)
         EXPECT_EQ(parseGooglePickerCallback(url, QStringLiteral("s1"), QStringLiteral("acc-1")), c.expected) << c.url;
     }
     // Nothing expected matches nothing absent.
-    EXPECT_EQ(parseGooglePickerCallback(
-                  QUrl(QStringLiteral("quorell://google-picker?account_id=acc-1&status=cancel")), QString(), u"acc-1"_qs),
+    EXPECT_EQ(parseGooglePickerCallback(QUrl(QStringLiteral("quorell://google-picker?account_id=acc-1&status=cancel")),
+                  QString(), u"acc-1"_qs),
         refused);
 }
 

@@ -12,7 +12,9 @@ namespace {
 GrantItem grantItem(const char *id, std::optional<QString> provider = std::nullopt,
     std::optional<QStringList> tools = std::nullopt)
 {
-    return GrantItem{.id = QString::fromUtf8(id), .name = QString::fromUtf8(id), .provider = std::move(provider),
+    return GrantItem{.id = QString::fromUtf8(id),
+        .name = QString::fromUtf8(id),
+        .provider = std::move(provider),
         .tools = std::move(tools)};
 }
 

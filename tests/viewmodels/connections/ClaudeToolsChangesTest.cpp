@@ -15,8 +15,10 @@ using test::standingPermission;
 using HostAdd = ClaudeToolsModel::HostAddResult;
 using DontAskOff = ClaudeToolsModel::DontAskOffResult;
 
-const ClaudeToolsAllowance seeded{.folders = {claudeFolder("f1"), claudeFolder("f2")}, .dontAsk = true,
-    .developerTools = false, .networkHosts = {QStringLiteral("a.com")}};
+const ClaudeToolsAllowance seeded{.folders = {claudeFolder("f1"), claudeFolder("f2")},
+    .dontAsk = true,
+    .developerTools = false,
+    .networkHosts = {QStringLiteral("a.com")}};
 
 struct ClaudeToolsChanges : test::ClaudeToolsFixture
 {
@@ -137,8 +139,8 @@ TEST_F(ClaudeToolsChanges, AListReadBegunBeforeTheChangeIsDropped)
     auto off = model.setFolder(claudeFolder("f1"), false);
     backend.changes.calls.last().reply.finish(withoutF1);
     ASSERT_TRUE(test::pumpUntil([&] { return backend.alwaysReads.calls.size() == 3; }));
-    backend.alwaysReads.calls[1].reply.finish(
-        ClaudeStandingPermissions{{standingPermission("p1", "f1"), standingPermission("p2", "f2")}});
+    backend.alwaysReads.calls[1].reply.finish(ClaudeStandingPermissions{
+        {standingPermission("p1", "f1"), standingPermission("p2", "f2")}});
     runTask(std::move(staleRead));
     EXPECT_EQ(test::permissionIds(model.always()), QStringList{QStringLiteral("p2")});
     answerLists({}, {standingPermission("p2", "f2")});
@@ -291,7 +293,8 @@ TEST_F(ClaudeToolsChanges, RemovingAStandingPermission)
         SCOPED_TRACE(c.name);
         const ClaudeStandingPermission permission = standingPermission("p/1?x", "f1");
         auto seed = model.loadAlways();
-        backend.alwaysReads.calls.last().reply.finish(ClaudeStandingPermissions{{permission, standingPermission("p2", "f2")}});
+        backend.alwaysReads.calls.last().reply.finish(ClaudeStandingPermissions{
+            {permission, standingPermission("p2", "f2")}});
         runTask(std::move(seed));
         announcedWyrles.clear();
         const int reads = backend.alwaysReads.calls.size();
@@ -365,8 +368,8 @@ TEST_F(ClaudeToolsChanges, ChangesOfDifferentKeysOverlap)
     auto allowance = model.setDontAsk(true);
     auto removal = model.removeAlways(standingPermission("p1", "f1"));
     auto thread = model.turnOffDontAsk(QStringLiteral("t1"));
-    EXPECT_EQ(model.changing(), (QSet<QString>{QStringLiteral("allowance"), QStringLiteral("always:p1"),
-                                    QStringLiteral("thread:t1")}));
+    EXPECT_EQ(model.changing(),
+        (QSet<QString>{QStringLiteral("allowance"), QStringLiteral("always:p1"), QStringLiteral("thread:t1")}));
     EXPECT_EQ(backend.changes.calls.size(), 1);
     EXPECT_EQ(backend.removals.calls.size(), 1);
     EXPECT_EQ(backend.dontAskOffs.calls.size(), 1);

@@ -46,8 +46,7 @@ public:
     {
         return alwaysReads.take(wyrleId + u'/' + accountId, std::move(token));
     }
-    QCoro::Task<void> removeStandingPermission(QString, QString, QString permissionId,
-        CancellationToken token) override
+    QCoro::Task<void> removeStandingPermission(QString, QString, QString permissionId, CancellationToken token) override
     {
         return removals.take(permissionId, std::move(token));
     }
@@ -59,10 +58,7 @@ public:
     {
         return statuses.take({}, std::move(token));
     }
-    QCoro::Task<bool> turnOffDontAsk(QString threadId) override
-    {
-        return dontAskOffs.take(threadId, {});
-    }
+    QCoro::Task<bool> turnOffDontAsk(QString threadId) override { return dontAskOffs.take(threadId, {}); }
 
     DeferredCalls<ClaudeToolsAllowance> allowanceReads;
     DeferredCalls<ClaudeToolsAllowance> changes;
@@ -92,7 +88,9 @@ inline ClaudeDontAskThread dontAskThread(const char *id)
 
 inline ClaudeStandingPermission standingPermission(const char *id, const char *folderId)
 {
-    return {.id = QString::fromUtf8(id), .kind = QStringLiteral("command"), .folderId = QString::fromUtf8(folderId),
+    return {.id = QString::fromUtf8(id),
+        .kind = QStringLiteral("command"),
+        .folderId = QString::fromUtf8(folderId),
         .command = QStringLiteral("make")};
 }
 
@@ -149,7 +147,6 @@ struct ClaudeToolsHarness
 };
 
 struct ClaudeToolsFixture : ::testing::Test, ClaudeToolsHarness
-{
-};
+{};
 
 } // namespace quorell::test

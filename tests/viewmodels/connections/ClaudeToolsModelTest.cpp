@@ -38,7 +38,8 @@ TEST_F(ClaudeToolsReads, LoadReadsEverythingAtOnceAndReturnsWhenAllEnded)
 
     backend.macFolderReads.calls[0].reply.finish(ClaudeMacFolders{{claudeFolder("f1"), claudeFolder("f3")}});
     runTask(std::move(loading));
-    EXPECT_EQ(model.macFolders(), ClaudeToolsModel::MacFolders::listedFolders({claudeFolder("f1"), claudeFolder("f3")}));
+    EXPECT_EQ(model.macFolders(),
+        ClaudeToolsModel::MacFolders::listedFolders({claudeFolder("f1"), claudeFolder("f3")}));
     EXPECT_EQ(test::dontAskThreadIds(model.threads()), QStringList{QStringLiteral("t1")});
     EXPECT_EQ(test::permissionIds(model.always()), QStringList{QStringLiteral("p1")});
     EXPECT_FALSE(model.loadFailed() || model.threadsLoadFailed() || model.alwaysLoadFailed());
@@ -185,8 +186,8 @@ TEST_F(ClaudeToolsReads, MacNameComesFromTheConnectionsLocalAgent)
 {
     // Another account's agent and a status of another agent come first.
     auto read = model.loadMacName();
-    backend.accounts.calls.last().reply.finish(
-        {claudeAccount(QStringLiteral("other"), QStringLiteral("ag0")), claudeAccount(QStringLiteral("a"), QStringLiteral("ag1"))});
+    backend.accounts.calls.last().reply.finish({claudeAccount(QStringLiteral("other"), QStringLiteral("ag0")),
+        claudeAccount(QStringLiteral("a"), QStringLiteral("ag1"))});
     ASSERT_TRUE(test::pumpUntil([&] { return backend.statuses.calls.size() == 1; }));
     backend.statuses.calls.last().reply.finish({agentStatus("ag0", "Desk"), agentStatus("ag1", "Studio")});
     runTask(std::move(read));
@@ -215,7 +216,8 @@ TEST_F(ClaudeToolsReads, MacNameStaysWhenNothingLeadsToAnAgent)
         std::optional<QList<ProviderAccount>> accounts; // absent: the list fails
     };
     const Case cases[] = {
-        {"no local agent in the configuration", QList<ProviderAccount>{claudeAccount(QStringLiteral("a"), std::nullopt)}},
+        {"no local agent in the configuration",
+            QList<ProviderAccount>{claudeAccount(QStringLiteral("a"), std::nullopt)}},
         {"empty local agent id", QList<ProviderAccount>{claudeAccount(QStringLiteral("a"), QString())}},
         {"account not listed", QList<ProviderAccount>{claudeAccount(QStringLiteral("b"), QStringLiteral("ag1"))}},
         {"accounts fail", std::nullopt},

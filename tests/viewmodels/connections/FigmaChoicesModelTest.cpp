@@ -25,9 +25,15 @@ const QByteArray kFigmaResolvePath = QByteArrayLiteral("/api/v1/wyrles/{id}/conn
 WyrleConnectedApps figmaChoicesApps(const QString &accountId, WyrleAppResources resources, bool withToken = true)
 {
     return WyrleConnectedApps{
-        .bindings = {{.provider = u8("figma"), .connectedAccountId = accountId, .displayName = u8("Ada"),
-            .accountStatus = u8("connected"), .resourceConfig = std::move(resources)}},
-        .accounts = {{.id = accountId, .provider = u8("figma"), .displayName = u8("Ada"), .status = u8("connected"),
+        .bindings = {{.provider = u8("figma"),
+            .connectedAccountId = accountId,
+            .displayName = u8("Ada"),
+            .accountStatus = u8("connected"),
+            .resourceConfig = std::move(resources)}},
+        .accounts = {{.id = accountId,
+            .provider = u8("figma"),
+            .displayName = u8("Ada"),
+            .status = u8("connected"),
             .connectedWithToken = withToken}},
     };
 }
@@ -40,7 +46,8 @@ std::exception_ptr figmaHttpFailure(int status, std::optional<QString> message =
 TEST(FigmaChoiceTexts, ResolveFailuresAreToldInTheirOrder)
 {
     const QString unanswered = u8("Figma didn't answer. Try again.");
-    const QString token = u8("Projects need a personal access token. Use a Token Instead… below, then add the link again.");
+    const QString token =
+        u8("Projects need a personal access token. Use a Token Instead… below, then add the link again.");
     const struct
     {
         std::exception_ptr failure;
@@ -71,8 +78,8 @@ TEST(FigmaChoiceTexts, TheProjectsFooterFollowsTheTokenAndWhatIsChosen)
     const QString explanation = u8("Figma doesn't let apps you sign in to list a project's files. With a token from "
                                    "this Figma account, agents here reach the projects chosen here.");
     const QString nothing = u8("Nothing is chosen, so agents in Studio can't open any Figma file.");
-    const QString onlyProjects =
-        u8("Only projects are chosen, and this account can't reach them, so agents in Studio can't open any Figma file.");
+    const QString onlyProjects = u8(
+        "Only projects are chosen, and this account can't reach them, so agents in Studio can't open any Figma file.");
     const struct
     {
         bool files, projects, token;
@@ -133,8 +140,8 @@ protected:
     {
         model.setLink(link);
         model.add();
-        ASSERT_TRUE(pumpUntil([&] { return model.addPhase() == ActionPhase::succeeded
-                                        || model.addPhase() == ActionPhase::failed; }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return model.addPhase() == ActionPhase::succeeded || model.addPhase() == ActionPhase::failed; }));
     }
 
     QJsonObject savedResources() const
@@ -163,8 +170,9 @@ TEST_F(FigmaChoicesModelTest, AFileIsAddedWithBothListsSavedAndThePhaseReturnsTo
     ASSERT_TRUE(pumpUntil([&] { return model->addPhase() == ActionPhase::succeeded; }));
     EXPECT_EQ(QJsonDocument::fromJson(sent().body).object(),
         (QJsonObject{{u8("expected_account_id"), u8("acc-1")}, {u8("link"), u8("https://figma.com/file/K1/Logo")}}));
-    EXPECT_EQ(savedResources(), (QJsonObject{{u8("files"), QJsonArray{QJsonObject{{u8("id"), u8("K1")},
-        {u8("name"), u8("Logo")}}}}, {u8("folders"), QJsonArray()}}));
+    EXPECT_EQ(savedResources(),
+        (QJsonObject{{u8("files"), QJsonArray{QJsonObject{{u8("id"), u8("K1")}, {u8("name"), u8("Logo")}}}},
+            {u8("folders"), QJsonArray()}}));
     EXPECT_EQ(model->link(), QString());
     EXPECT_EQ(announcer.texts(), QStringList{u8("Added Logo")});
     clock.advance(std::chrono::seconds(2));
@@ -173,7 +181,8 @@ TEST_F(FigmaChoicesModelTest, AFileIsAddedWithBothListsSavedAndThePhaseReturnsTo
 
 TEST_F(FigmaChoicesModelTest, AProjectGoesToTheFoldersAndOneAlreadyChosenSavesNothing)
 {
-    seed(figmaChoicesApps(u8("acc-1"), {.folders = QList<WyrleAppResources::FigmaFolder>{{.id = u8("P1"), .name = u8("Site")}}}));
+    seed(figmaChoicesApps(u8("acc-1"),
+        {.folders = QList<WyrleAppResources::FigmaFolder>{{.id = u8("P1"), .name = u8("Site")}}}));
     resolveTo("folder", "P1", "Site");
     const auto model = make();
     addLink(*model, u8("https://figma.com/files/project/P1"));
@@ -203,7 +212,8 @@ TEST_F(FigmaChoicesModelTest, AnAccountThatChangedMidRequestSavesNothingAndKeeps
     model->add();
     ASSERT_TRUE(pumpUntil([&] { return held->hasArrived(); }));
     seed(figmaChoicesApps(u8("acc-2"), {}));
-    held->release(fake::Reply::json(QJsonObject{{u8("kind"), u8("file")}, {u8("id"), u8("K1")}, {u8("name"), u8("x")}}));
+    held->release(
+        fake::Reply::json(QJsonObject{{u8("kind"), u8("file")}, {u8("id"), u8("K1")}, {u8("name"), u8("x")}}));
     ASSERT_TRUE(pumpUntil([&] { return model->addPhase() == ActionPhase::failed; }));
     EXPECT_EQ(model->addError(), u8("The Figma account chosen here changed. Try again."));
     EXPECT_EQ(announcer.texts(), QStringList{u8("The Figma account chosen here changed. Try again.")});
@@ -256,15 +266,17 @@ TEST_F(FigmaChoicesModelTest, AFailedSaveSaysItCouldNotBeAdded)
 
 TEST_F(FigmaChoicesModelTest, RemovingTakesEveryEntryOfTheIdAndTellsAFailureOnce)
 {
-    seed(figmaChoicesApps(u8("acc-1"), {.files = QList<WyrleAppResources::DriveFile>{{.id = u8("K1"), .name = u8("A")},
-        {.id = u8("K2"), .name = u8("B")}, {.id = u8("K1"), .name = u8("A again")}}}));
+    seed(figmaChoicesApps(u8("acc-1"),
+        {.files = QList<WyrleAppResources::DriveFile>{{.id = u8("K1"), .name = u8("A")},
+             {.id = u8("K2"), .name = u8("B")}, {.id = u8("K1"), .name = u8("A again")}}}));
     manager.appChanges.autoReply = [](const QString &) { return std::optional<std::exception_ptr>(nullptr); };
     const auto model = make();
     int failures = 0;
     model->remove(FigmaChoicesModel::Kind::file, u8("K1"), u8("A"), [&failures] { ++failures; });
     ASSERT_TRUE(pumpUntil([&] { return announcer.texts() == QStringList{u8("Removed A")}; }));
-    EXPECT_EQ(savedResources(), (QJsonObject{{u8("files"), QJsonArray{QJsonObject{{u8("id"), u8("K2")},
-        {u8("name"), u8("B")}}}}, {u8("folders"), QJsonArray()}}));
+    EXPECT_EQ(savedResources(),
+        (QJsonObject{{u8("files"), QJsonArray{QJsonObject{{u8("id"), u8("K2")}, {u8("name"), u8("B")}}}},
+            {u8("folders"), QJsonArray()}}));
 
     manager.appChanges.autoReply = [](const QString &) {
         return std::optional<std::exception_ptr>(connectionsFailure(409));

@@ -38,12 +38,14 @@ protected:
 
     DeferredCalls<NotionPageList> loads;
     DeferredCalls<void> failureReports;
-    NotionSharedPagesModel model{
-        {.fetch = [this](QString wyrleId, QString accountId, QString query,
-                      CancellationToken token) {
-             return loads.take(QStringLiteral("%1 %2 [%3]").arg(wyrleId, accountId, query), std::move(token));
-         },
-            .onLoadFailed = [this] { return failureReports.take(QString(), {}); }},
+    NotionSharedPagesModel model{{.fetch =
+                                         [this](QString wyrleId, QString accountId, QString query,
+                                             CancellationToken token) {
+                                             return loads.take(
+                                                 QStringLiteral("%1 %2 [%3]").arg(wyrleId, accountId, query),
+                                                 std::move(token));
+                                         },
+                                     .onLoadFailed = [this] { return failureReports.take(QString(), {}); }},
         u8("w1"), u8("acct-1")};
 };
 

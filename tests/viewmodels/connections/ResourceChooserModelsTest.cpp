@@ -41,8 +41,7 @@ void loadChooser(ResourceChooserModel &model)
 
 QJsonObject chooserChannel(const QString &id, const QString &name, bool isPrivate = false)
 {
-    return QJsonObject{{u8("id"), id}, {u8("name"), name}, {u8("is_private"), isPrivate},
-        {u8("is_member"), true}};
+    return QJsonObject{{u8("id"), id}, {u8("name"), name}, {u8("is_private"), isPrivate}, {u8("is_member"), true}};
 }
 
 QJsonObject chooserChannelList(QJsonArray channels, bool more)
@@ -152,8 +151,9 @@ TEST_F(ResourceChooserModels, TeamsAreAnsweredInLinearsOrderUnderTheirNewNames)
     EXPECT_TRUE(model.isChosen(u8("t1")));
     model.toggle(u8("t3"));
     model.toggle(u8("t2"));
-    EXPECT_EQ(model.answer(), (QList<WyrleAppResources::LinearTeam>{{.id = u8("t2"), .name = u8("Design")},
-        {.id = u8("t1"), .name = u8("Engineering (renamed)")}, {.id = u8("t3"), .name = u8("Ops")}}));
+    EXPECT_EQ(model.answer(),
+        (QList<WyrleAppResources::LinearTeam>{{.id = u8("t2"), .name = u8("Design")},
+            {.id = u8("t1"), .name = u8("Engineering (renamed)")}, {.id = u8("t3"), .name = u8("Ops")}}));
     for (const char *id : {"t1", "t2", "t3"})
         model.toggle(u8(id));
     EXPECT_TRUE(model.answer().isEmpty());
@@ -162,9 +162,10 @@ TEST_F(ResourceChooserModels, TeamsAreAnsweredInLinearsOrderUnderTheirNewNames)
 TEST_F(ResourceChooserModels, TheSlackFilterTrimsOnlySpacesAndTabsAndMatchesNamesOnly)
 {
     backend.on("GET", kChooserChannelsPath)
-        .always(fake::Reply::json(chooserChannelList(
-            {chooserChannel(u8("C1"), u8("general")), chooserChannel(u8("C2"), u8("design-team")), chooserChannel(u8("gen"), u8("random"))},
-            false)));
+        .always(fake::Reply::json(
+            chooserChannelList({chooserChannel(u8("C1"), u8("general")), chooserChannel(u8("C2"), u8("design-team")),
+                                   chooserChannel(u8("gen"), u8("random"))},
+                false)));
     SlackChannelChooserModel model(u8("w1"), u8("acc"), {}, *pickers);
     loadChooser(model);
     const struct
@@ -202,14 +203,16 @@ TEST_F(ResourceChooserModels, ChannelsBeyondAPartialListStayChosenUntilUnticked)
     model.setFilter(u8("ch-7"));
     EXPECT_EQ(model.channelsFooter(),
         u8("Slack has more channels than the 200 listed here, and the rest can't be chosen here yet."));
-    EXPECT_EQ(model.unlisted(), (QList<WyrleAppResources::SlackChannel>{{.id = u8("X9"), .name = u8("beyond")},
-        {.id = u8("X1"), .name = u8("also beyond")}}));
+    EXPECT_EQ(model.unlisted(),
+        (QList<WyrleAppResources::SlackChannel>{{.id = u8("X9"), .name = u8("beyond")},
+            {.id = u8("X1"), .name = u8("also beyond")}}));
 
     model.toggle(u8("C150"));
     model.toggle(u8("X9"));
     EXPECT_EQ(model.unlisted().size(), 2) << "an unticked one keeps its row";
-    EXPECT_EQ(model.answer(), (QList<WyrleAppResources::SlackChannel>{{.id = u8("C5"), .name = u8("ch-5")},
-        {.id = u8("C150"), .name = u8("ch-150")}, {.id = u8("X1"), .name = u8("also beyond")}}));
+    EXPECT_EQ(model.answer(),
+        (QList<WyrleAppResources::SlackChannel>{{.id = u8("C5"), .name = u8("ch-5")},
+            {.id = u8("C150"), .name = u8("ch-150")}, {.id = u8("X1"), .name = u8("also beyond")}}));
     model.toggle(u8("X9"));
     EXPECT_EQ(model.answer().last(), (WyrleAppResources::SlackChannel{.id = u8("X1"), .name = u8("also beyond")}));
     EXPECT_EQ(model.answer().at(2), (WyrleAppResources::SlackChannel{.id = u8("X9"), .name = u8("beyond")}));

@@ -33,8 +33,10 @@ protected:
     {
         SlackAnswersStore::Transport transport;
         transport.load = [](QString, QString) { return slackSectionAnswersOn(); };
-        store = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .session = account, .transport = transport, .clock = clock, .announcer = announcer});
+        store = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{.session = account,
+            .transport = transport,
+            .clock = clock,
+            .announcer = announcer});
     }
 
     void TearDown() override
@@ -46,12 +48,12 @@ protected:
 
     SlackAnswerSectionModel &make(WyrleType type = WyrleType::personal)
     {
-        model = std::make_unique<SlackAnswerSectionModel>(
-            Wyrle{.id = u8("w1"), .name = u8("Home"), .wyrleType = type},
+        model = std::make_unique<SlackAnswerSectionModel>(Wyrle{.id = u8("w1"), .name = u8("Home"), .wyrleType = type},
             SlackAnswerSectionModel::Dependencies{.store = *store,
-                .listAgents = [this](QString wyrleId, QString userId, CancellationToken token) {
-                    return agents.take(wyrleId + u'|' + userId, std::move(token));
-                },
+                .listAgents =
+                    [this](QString wyrleId, QString userId, CancellationToken token) {
+                        return agents.take(wyrleId + u'|' + userId, std::move(token));
+                    },
                 .accountId = u8("uid-1")});
         return *model;
     }

@@ -71,25 +71,26 @@ protected:
                 QJsonDocument::fromJson(request.body).object());
             return fake::Reply::empty(204);
         });
-        backend.on("DELETE", "/api/v1/wyrles/{id}/connected-apps/{provider}").always([this](const fake::Request &request) {
-            if (!nextSave.isEmpty())
-                return nextSave.takeFirst();
-            const QString provider = request.pathParams.value(QStringLiteral("provider"));
-            QJsonArray bindings = state.value(QStringLiteral("bindings")).toArray();
-            for (qsizetype i = bindings.size() - 1; i >= 0; --i) {
-                if (bindings[i].toObject().value(QStringLiteral("provider")).toString() == provider)
-                    bindings.removeAt(i);
-            }
-            state.insert(QStringLiteral("bindings"), bindings);
-            return fake::Reply::empty(204);
-        });
-        slackAnswers = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{
-            .session = account,
+        backend.on("DELETE", "/api/v1/wyrles/{id}/connected-apps/{provider}")
+            .always([this](const fake::Request &request) {
+                if (!nextSave.isEmpty())
+                    return nextSave.takeFirst();
+                const QString provider = request.pathParams.value(QStringLiteral("provider"));
+                QJsonArray bindings = state.value(QStringLiteral("bindings")).toArray();
+                for (qsizetype i = bindings.size() - 1; i >= 0; --i) {
+                    if (bindings[i].toObject().value(QStringLiteral("provider")).toString() == provider)
+                        bindings.removeAt(i);
+                }
+                state.insert(QStringLiteral("bindings"), bindings);
+                return fake::Reply::empty(204);
+            });
+        slackAnswers = std::make_unique<SlackAnswersStore>(SlackAnswersStore::Dependencies{.session = account,
             .transport = SlackAnswersStore::apiTransport(*client),
             .clock = clock,
             .announcer = announcer});
-        manager = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
-            .api = *client, .notifications = bus, .invalidateProviderAccounts = [] {}});
+        manager = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = *client,
+            .notifications = bus,
+            .invalidateProviderAccounts = [] {}});
         apps = std::make_shared<WyrleConnectedAppsModel>(wyrle.id,
             WyrleConnectedAppsModel::Dependencies{.manager = *manager, .analytics = analytics.service()});
         ASSERT_EQ(runTask(apps->load()), WyrleConnectedAppsModel::LoadResult::applied);
@@ -116,15 +117,17 @@ protected:
     {
         nextSave.append(fake::Reply::json(object(R"({"detail":"Refused here"})"), status));
     }
-    void failNextSaveWithBadJson()
-    {
-        nextSave.append(fake::Reply::text("{not json", "application/json", 500));
-    }
+    void failNextSaveWithBadJson() { nextSave.append(fake::Reply::text("{not json", "application/json", 500)); }
 
     WyrleAppDetailModel::Dependencies detailDependencies()
     {
-        return {.apps = apps, .documents = savedDocuments(), .analytics = analytics.service(), .slackAnswers = *slackAnswers,
-            .notifications = bus, .clock = clock, .accountId = signedIn.value_or(QString()),
+        return {.apps = apps,
+            .documents = savedDocuments(),
+            .analytics = analytics.service(),
+            .slackAnswers = *slackAnswers,
+            .notifications = bus,
+            .clock = clock,
+            .accountId = signedIn.value_or(QString()),
             .startSignIn = [this](std::optional<QString> expected,
                                bool useToken) -> QCoro::Task<std::optional<ConnectedAppSignInProblem>> {
                 signIns.append({expected, useToken});
@@ -175,15 +178,16 @@ private:
     void saveBinding(const QString &provider, const QJsonObject &body)
     {
         const QString accountId = body.value(QStringLiteral("connected_account_id")).toString();
-        QJsonObject binding{{QStringLiteral("provider"), provider},
-            {QStringLiteral("connected_account_id"), accountId},
+        QJsonObject binding{{QStringLiteral("provider"), provider}, {QStringLiteral("connected_account_id"), accountId},
             {QStringLiteral("account_status"), QStringLiteral("connected")},
             {QStringLiteral("access_mode"), body.value(QStringLiteral("access_mode"))},
             {QStringLiteral("resource_config"), body.value(QStringLiteral("resource_config"))}};
         for (const QJsonValue &account : state.value(QStringLiteral("accounts")).toArray()) {
             if (account.toObject().value(QStringLiteral("id")).toString() == accountId) {
-                binding.insert(QStringLiteral("display_name"), account.toObject().value(QStringLiteral("display_name")));
-                binding.insert(QStringLiteral("external_login"), account.toObject().value(QStringLiteral("external_login")));
+                binding.insert(QStringLiteral("display_name"),
+                    account.toObject().value(QStringLiteral("display_name")));
+                binding.insert(QStringLiteral("external_login"),
+                    account.toObject().value(QStringLiteral("external_login")));
             }
         }
         QJsonArray bindings = state.value(QStringLiteral("bindings")).toArray();

@@ -33,7 +33,10 @@ protected:
     }
 
     // Runs a change started by an intent to its end.
-    void settle() { ASSERT_TRUE(pumpUntil([this] { return detail->runningTasks() == 0; })); }
+    void settle()
+    {
+        ASSERT_TRUE(pumpUntil([this] { return detail->runningTasks() == 0; }));
+    }
 
     std::unique_ptr<WyrleAppDetailModel> detail;
 };
@@ -56,7 +59,9 @@ TEST_F(WyrleAppDetailModelTest, EachChoosersAnswerSavesItsListAndKeepsWhatItMust
         {"no repository", "github", [](WyrleAppDetailModel &m) { m.saveRepositories(QStringList{}); },
             R"({"access_mode":"read_only","connected_account_id":"acct-gh-0001","expected_connected_account_id":"acct-gh-0001","resource_config":{"allowed_repos":[]}})"},
         {"two repositories", "github",
-            [](WyrleAppDetailModel &m) { m.saveRepositories(QStringList{u8("a/one"), u8("a/two")}); },
+            [](WyrleAppDetailModel &m) {
+                m.saveRepositories(QStringList{u8("a/one"), u8("a/two")});
+            },
             R"({"access_mode":"read_only","connected_account_id":"acct-gh-0001","expected_connected_account_id":"acct-gh-0001","resource_config":{"allowed_repos":["a/one","a/two"]}})"},
         {"teams", "linear",
             [](WyrleAppDetailModel &m) {
@@ -64,9 +69,7 @@ TEST_F(WyrleAppDetailModelTest, EachChoosersAnswerSavesItsListAndKeepsWhatItMust
             },
             R"({"access_mode":"read_only","connected_account_id":"acct-li-0001","expected_connected_account_id":"acct-li-0001","resource_config":{"teams":[{"id":"T1","name":"Core"}]}})"},
         {"channels keep the rest of Slack", "slack",
-            [](WyrleAppDetailModel &m) {
-                m.saveChannels(WyrleAppChooser::channels, u8("acct-sl-0001"), {});
-            },
+            [](WyrleAppDetailModel &m) { m.saveChannels(WyrleAppChooser::channels, u8("acct-sl-0001"), {}); },
             R"({"access_mode":"read_write","connected_account_id":"acct-sl-0001","expected_connected_account_id":"acct-sl-0001","resource_config":{"answer_agent_id":"agent-1","channels":[],"include_dms":true,"reply_channels":[{"id":"C3","name":"help"}],"summary_channels":[{"id":"C2","name":"news"}]}})"},
         {"summary channels", "slack",
             [](WyrleAppDetailModel &m) {
@@ -92,7 +95,8 @@ TEST_F(WyrleAppDetailModelTest, EachChoosersAnswerSavesItsListAndKeepsWhatItMust
         c.save(open(c.app));
         settle();
         ASSERT_EQ(savedBodies.size(), 1);
-        EXPECT_EQ(QJsonDocument::fromJson(savedBodies[0].toUtf8()).object(), object(c.body)) << savedBodies[0].toStdString();
+        EXPECT_EQ(QJsonDocument::fromJson(savedBodies[0].toUtf8()).object(), object(c.body))
+            << savedBodies[0].toStdString();
         EXPECT_FALSE(detail->changeFailed());
         // The next case starts from the same bindings.
         detail.reset();
@@ -308,9 +312,8 @@ TEST_F(WyrleAppDetailModelTest, StoppingSlackRefreshesItsAnswersBeforeThePageClo
     backend.on("GET", "/api/v1/wyrles/{id}/slack/answers").always(fake::Reply::json(object(R"({"on":false})")));
     WyrleAppDetailModel &slack = open("slack");
     bool answersLoadedFirst = false;
-    QObject::connect(&slack, &WyrleAppDetailModel::dismissRequested, [&] {
-        answersLoadedFirst = !backend.requests("GET", "/api/v1/wyrles/wyrle-0001/slack/answers").isEmpty();
-    });
+    QObject::connect(&slack, &WyrleAppDetailModel::dismissRequested,
+        [&] { answersLoadedFirst = !backend.requests("GET", "/api/v1/wyrles/wyrle-0001/slack/answers").isEmpty(); });
     slack.confirmStop();
     settle();
     EXPECT_TRUE(answersLoadedFirst);
@@ -324,8 +327,9 @@ TEST_F(WyrleAppDetailModelTest, SignInsFromTheMenuAskForAnyAccountAndFigmasToken
     figma.signIn(true);
     figma.signInWithTokenForBoundAccount();
     settle();
-    EXPECT_EQ(signIns, (QList<std::pair<std::optional<QString>, bool>>{
-                           {std::nullopt, false}, {std::nullopt, true}, {u8("acct-fg-0001"), true}}));
+    EXPECT_EQ(signIns,
+        (QList<std::pair<std::optional<QString>, bool>>{{std::nullopt, false}, {std::nullopt, true},
+            {u8("acct-fg-0001"), true}}));
     EXPECT_EQ(figma.signInProblem(), signInProblem);
     figma.signInProblemBinding().set(std::nullopt);
     EXPECT_EQ(figma.signInProblem(), std::nullopt);

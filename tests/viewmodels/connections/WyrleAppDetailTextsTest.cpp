@@ -31,7 +31,8 @@ TEST(WyrleAppDetailTexts, TheAccessFootnoteSaysWhatEachModeLetsAgentsDoInTheApp)
     const QList<WyrleAppFootnoteCase> cases{
         {"google_drive", "Google Drive", false, {readLine.arg(u8("Google Drive"))}},
         {"firebase", "Firebase", false, {u8("Agents can look in Firebase but change nothing there.")}},
-        {"search_console", "Search Console", false, {u8("Agents can look in Search Console but change nothing there.")}},
+        {"search_console", "Search Console", false,
+            {u8("Agents can look in Search Console but change nothing there.")}},
         {"github", "GitHub", false,
             {readLine.arg(u8("GitHub")),
                 u8("With Read and make changes, marking a GitHub issue's task done, closing it, or reopening it also "
@@ -63,15 +64,19 @@ TEST(WyrleAppDetailTexts, AnAccountIsNamedByItsLoginOrItsNameAndTheEndOfItsId)
         std::optional<QString> login;
         QString expected;
     };
-    for (const Case &c : {Case{u8("octocat"), u8("octocat")}, Case{u8(""), u8("Work · 0002")},
-             Case{std::nullopt, u8("Work · 0002")}}) {
-        const WyrleAppBinding binding{.connectedAccountId = u8("acct-gh-0002"), .displayName = u8("Work"),
+    for (const Case &c :
+        {Case{u8("octocat"), u8("octocat")}, Case{u8(""), u8("Work · 0002")}, Case{std::nullopt, u8("Work · 0002")}}) {
+        const WyrleAppBinding binding{.connectedAccountId = u8("acct-gh-0002"),
+            .displayName = u8("Work"),
             .externalLogin = c.login};
-        const ConnectedAccountChoice choice{.id = u8("acct-gh-0002"), .displayName = u8("Work"), .externalLogin = c.login};
+        const ConnectedAccountChoice choice{.id = u8("acct-gh-0002"),
+            .displayName = u8("Work"),
+            .externalLogin = c.login};
         EXPECT_EQ(wyrleAppAccountName(binding), c.expected);
         EXPECT_EQ(wyrleAppAccountName(choice), c.expected);
     }
-    EXPECT_EQ(wyrleAppAccountName(ConnectedAccountChoice{.id = u8("ab"), .displayName = u8("Short")}), u8("Short · ab"));
+    EXPECT_EQ(wyrleAppAccountName(ConnectedAccountChoice{.id = u8("ab"), .displayName = u8("Short")}),
+        u8("Short · ab"));
 }
 
 TEST(WyrleAppDetailTexts, SectionFootnotesFollowWhatIsChosen)
@@ -79,7 +84,8 @@ TEST(WyrleAppDetailTexts, SectionFootnotesFollowWhatIsChosen)
     EXPECT_EQ(wyrleAppTeamsFooter(u8("Studio"), false),
         u8("Choose teams to see their issues assigned to you in Studio's Tasks. Agents here can't use Linear until "
            "you do."));
-    EXPECT_TRUE(wyrleAppTeamsFooter(u8("Studio"), true).endsWith(u8("Agents in Studio can use only issues in these teams.")));
+    EXPECT_TRUE(
+        wyrleAppTeamsFooter(u8("Studio"), true).endsWith(u8("Agents in Studio can use only issues in these teams.")));
     EXPECT_EQ(wyrleAppChannelsFooter(u8("Studio"), false, false),
         u8("Choose channels, or turn on direct messages, for agents in Studio to search and read Slack. Until you "
            "do, they can't."));

@@ -43,8 +43,8 @@ TEST(WyrleAppSectionTexts, AnsweredByOptionsAndWhatAPickSaves)
                "connection in its settings.")},
         {"removed agent", u8("gone"), {sectionTextsAgent("b", true)}, u8("gone"),
             {{u8("B (default)"), u8("b")}, {u8("Removed agent"), u8("gone")}}, removed},
-        {"none", std::nullopt, {sectionTextsAgent("a", false)}, QString(), {{u8("A"), u8("a")}, {u8("None"), QString()}},
-            noDefault},
+        {"none", std::nullopt, {sectionTextsAgent("a", false)}, QString(),
+            {{u8("A"), u8("a")}, {u8("None"), QString()}}, noDefault},
         {"other reasons warn of nothing", std::nullopt, {sectionTextsAgent("b", true, u8("paused"))}, u8("b"),
             {{u8("B (default)"), u8("b")}}, std::nullopt},
     };
@@ -86,7 +86,8 @@ TEST(WyrleAppSectionTexts, SlackFooters)
 
 TEST(WyrleAppSectionTexts, DriveNotionAndGitHub)
 {
-    const QList<WyrleAppResources::DriveFile> files{{u8("f1"), u8("A")}, {u8("f2"), u8("B")}, {u8("f1"), u8("A again")}};
+    const QList<WyrleAppResources::DriveFile> files{{u8("f1"), u8("A")}, {u8("f2"), u8("B")},
+        {u8("f1"), u8("A again")}};
     EXPECT_EQ(appsections::filesWithout(files, u8("f1")), (QList<WyrleAppResources::DriveFile>{{u8("f2"), u8("B")}}))
         << "every entry with the id goes";
     const QString saveLine = u8("Save a chosen Google Doc to Memory to keep a copy of its text in this wyrle's memory "
@@ -110,7 +111,8 @@ TEST(WyrleAppSectionTexts, DriveNotionAndGitHub)
     const QStringList empty = appsections::repositoriesFooter(sectionTextsWyrle(), QStringList{});
     ASSERT_EQ(empty.size(), 3);
     EXPECT_TRUE(empty.last().startsWith(u8("Choose repositories")));
-    EXPECT_TRUE(appsections::repositoriesFooter(sectionTextsWyrle(), QStringList{u8("o/r")}).last().startsWith(u8("Issues")));
+    EXPECT_TRUE(
+        appsections::repositoriesFooter(sectionTextsWyrle(), QStringList{u8("o/r")}).last().startsWith(u8("Issues")));
 
     EXPECT_EQ(appsections::gitHubInstallationURL(u8("github.com")),
         QUrl(u8("https://github.com/apps/quorell-connected-apps/installations/new")));

@@ -17,8 +17,12 @@ using LoadResult = WyrleConnectedAppsModel::LoadResult;
 
 WyrleProviderAccount aiConnection(const QString &id, bool on)
 {
-    return WyrleProviderAccount{.id = id, .provider = u8("openai"), .displayName = id.toUpper(),
-        .status = u8("healthy"), .on = on, .agents = {u8("Ada")}};
+    return WyrleProviderAccount{.id = id,
+        .provider = u8("openai"),
+        .displayName = id.toUpper(),
+        .status = u8("healthy"),
+        .on = on,
+        .agents = {u8("Ada")}};
 }
 
 // a1 on, a2 off, carried over from before.

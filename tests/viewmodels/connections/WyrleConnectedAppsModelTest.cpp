@@ -18,15 +18,23 @@ using LoadResult = WyrleConnectedAppsModel::LoadResult;
 
 ConnectedAccountChoice appAccount(const QString &id, const QString &provider, bool token = false)
 {
-    return ConnectedAccountChoice{.id = id, .provider = provider, .displayName = id.toUpper(),
-        .externalLogin = id + u8("@example.com"), .status = u8("connected"), .connectedWithToken = token};
+    return ConnectedAccountChoice{.id = id,
+        .provider = provider,
+        .displayName = id.toUpper(),
+        .externalLogin = id + u8("@example.com"),
+        .status = u8("connected"),
+        .connectedWithToken = token};
 }
 
 WyrleAppBinding appBinding(const QString &provider, const QString &accountId, WyrleAppAccessMode mode,
     WyrleAppResources resources = {})
 {
-    return WyrleAppBinding{.provider = provider, .connectedAccountId = accountId, .displayName = accountId.toUpper(),
-        .accountStatus = u8("connected"), .accessMode = mode, .resourceConfig = std::move(resources)};
+    return WyrleAppBinding{.provider = provider,
+        .connectedAccountId = accountId,
+        .displayName = accountId.toUpper(),
+        .accountStatus = u8("connected"),
+        .accessMode = mode,
+        .resourceConfig = std::move(resources)};
 }
 
 // Slack bound read-write to s1 with a channel chosen; s2 and a Figma token
@@ -82,7 +90,8 @@ TEST_F(WyrleConnectedAppsModelTest, OnlyTheNewestLoadPublishesAndAFailureKeepsWh
     EXPECT_EQ(model.apps(), connectedFixture());
 
     EXPECT_EQ(model.binding(u8("slack"))->connectedAccountId, u8("s1"));
-    EXPECT_EQ(model.accounts(u8("slack")), (QList{appAccount(u8("s1"), u8("slack")), appAccount(u8("s2"), u8("slack"))}));
+    EXPECT_EQ(model.accounts(u8("slack")),
+        (QList{appAccount(u8("s1"), u8("slack")), appAccount(u8("s2"), u8("slack"))}));
     EXPECT_TRUE(model.isConnectedWithToken(appBinding(u8("figma"), u8("f1"), WyrleAppAccessMode::readOnly)));
     EXPECT_FALSE(model.isConnectedWithToken(*model.binding(u8("slack"))));
 
@@ -111,7 +120,8 @@ TEST_F(WyrleConnectedAppsModelTest, UsingAnAccountSendsWhatTheBindingHadAndStart
     QCoro::Task<bool> switchSlack = model.useAccount(u8("slack"), u8("s2"));
     EXPECT_EQ(model.changingProviders(), (QSet<QString>{u8("figma"), u8("slack")}));
     EXPECT_EQ(manager.appChanges.argsSent(),
-        (QStringList{u8(R"(save w1 figma {"access_mode":"read_only","connected_account_id":"f1","resource_config":{}})"),
+        (QStringList{
+            u8(R"(save w1 figma {"access_mode":"read_only","connected_account_id":"f1","resource_config":{}})"),
             u8(R"(save w1 slack {"access_mode":"read_write","connected_account_id":"s2",)"
                R"("expected_connected_account_id":"s1","resource_config":{}})")}));
 
@@ -120,9 +130,13 @@ TEST_F(WyrleConnectedAppsModelTest, UsingAnAccountSendsWhatTheBindingHadAndStart
     answerReload(std::nullopt, 1);
     ASSERT_TRUE(model.binding(u8("slack")));
     EXPECT_EQ(*model.binding(u8("slack")),
-        (WyrleAppBinding{.provider = u8("slack"), .connectedAccountId = u8("s2"), .displayName = u8("S2"),
-            .externalLogin = u8("s2@example.com"), .accountStatus = u8("connected"),
-            .accessMode = WyrleAppAccessMode::readWrite, .resourceConfig = {}}));
+        (WyrleAppBinding{.provider = u8("slack"),
+            .connectedAccountId = u8("s2"),
+            .displayName = u8("S2"),
+            .externalLogin = u8("s2@example.com"),
+            .accountStatus = u8("connected"),
+            .accessMode = WyrleAppAccessMode::readWrite,
+            .resourceConfig = {}}));
     EXPECT_FALSE(model.apps()->keptFromBefore);
     EXPECT_EQ(model.apps()->membersTotal, 4);
     EXPECT_TRUE(runTask(std::move(switchSlack))) << "saved, though the reload after it failed";
@@ -190,12 +204,12 @@ TEST_F(WyrleConnectedAppsModelTest, ChangesThatCannotHoldAreRefusedWithoutAReque
 TEST_F(WyrleConnectedAppsModelTest, ADisconnectClosesItsAttemptWithTheOutcome)
 {
     loaded();
-    const FeatureAttempt refusedAttempt =
-        analytics.service().startFeatureAttempt(FeatureAction::connectionsDisconnect, AnalyticsEntryPoint::inlineContent, std::nullopt);
-    const FeatureAttempt savedAttempt =
-        analytics.service().startFeatureAttempt(FeatureAction::connectionsDisconnect, AnalyticsEntryPoint::inlineContent, std::nullopt);
-    const FeatureAttempt failedAttempt =
-        analytics.service().startFeatureAttempt(FeatureAction::connectionsDisconnect, AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt refusedAttempt = analytics.service().startFeatureAttempt(FeatureAction::connectionsDisconnect,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt savedAttempt = analytics.service().startFeatureAttempt(FeatureAction::connectionsDisconnect,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt failedAttempt = analytics.service().startFeatureAttempt(FeatureAction::connectionsDisconnect,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
 
     QCoro::Task<bool> access = model.setAccessMode(u8("slack"), WyrleAppAccessMode::readOnly);
     EXPECT_FALSE(runTask(model.disconnect(u8("slack"), refusedAttempt)));

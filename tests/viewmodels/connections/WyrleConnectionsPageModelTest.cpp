@@ -40,8 +40,8 @@ QJsonObject connectionsPageChoice(const char *provider, const char *accountId, c
 
 fake::Reply connectionsPageApps(const QJsonArray &bindings, const QJsonArray &accounts)
 {
-    return fake::Reply::json(QJsonObject{{u8("bindings"), bindings}, {u8("accounts"), accounts},
-        {u8("kept_from_before"), false}});
+    return fake::Reply::json(
+        QJsonObject{{u8("bindings"), bindings}, {u8("accounts"), accounts}, {u8("kept_from_before"), false}});
 }
 
 QJsonObject connectionsPageAIAccount(const char *id, const char *provider, bool on)
@@ -61,10 +61,11 @@ protected:
     void SetUp() override
     {
         ConnectedAppsFixture::SetUp();
-        manager = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
-            .api = *client, .notifications = bus, .invalidateProviderAccounts = [] {}});
-        apps = std::make_shared<WyrleConnectedAppsModel>(
-            u8("w-1"), WyrleConnectedAppsModel::Dependencies{.manager = *manager, .analytics = analytics.service()});
+        manager = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = *client,
+            .notifications = bus,
+            .invalidateProviderAccounts = [] {}});
+        apps = std::make_shared<WyrleConnectedAppsModel>(u8("w-1"),
+            WyrleConnectedAppsModel::Dependencies{.manager = *manager, .analytics = analytics.service()});
         page = std::make_unique<WyrleConnectionsPageModel>(
             Wyrle{.id = u8("w-1"), .name = u8("Studio"), .wyrleType = WyrleType::shared}, apps,
             WyrleConnectionsPageModel::Dependencies{
@@ -81,10 +82,11 @@ protected:
                         throw std::runtime_error("no list");
                     co_return *fullAccounts;
                 },
-                .claudeTools = [this](QString wyrleId, QString accountId, CancellationToken token) {
-                    return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId), *client,
-                        std::move(token));
-                },
+                .claudeTools =
+                    [this](QString wyrleId, QString accountId, CancellationToken token) {
+                        return WyrleConnectedAppsAPI::fetchClaudeTools(std::move(wyrleId), std::move(accountId),
+                            *client, std::move(token));
+                    },
                 .openURL = [this](const QUrl &url) { opened.append(url); },
             });
     }
@@ -126,16 +128,22 @@ TEST(WyrleConnectionsTexts, CountsAccountNamesAndAppOrder)
     EXPECT_EQ(wyrleKeyCountText(1), u8("1 key"));
     EXPECT_EQ(wyrleKeyCountText(12), u8("12 keys"));
 
-    struct Case { std::optional<QString> login; QString id; QString name; };
-    for (const Case &c : {Case{std::nullopt, u8("acct-98765"), u8("Demo · 8765")}, Case{u8(""), u8("ab"), u8("Demo · ab")},
-             Case{u8("octo"), u8("acct-1"), u8("octo")}}) {
-        EXPECT_EQ(wyrleAppAccountName(ConnectedAccountChoice{.id = c.id, .displayName = u8("Demo"), .externalLogin = c.login}),
+    struct Case
+    {
+        std::optional<QString> login;
+        QString id;
+        QString name;
+    };
+    for (const Case &c : {Case{std::nullopt, u8("acct-98765"), u8("Demo · 8765")},
+             Case{u8(""), u8("ab"), u8("Demo · ab")}, Case{u8("octo"), u8("acct-1"), u8("octo")}}) {
+        EXPECT_EQ(wyrleAppAccountName(
+                      ConnectedAccountChoice{.id = c.id, .displayName = u8("Demo"), .externalLogin = c.login}),
             c.name);
     }
 
     // Bound apps first; by name in code point order within each group.
-    const QList<AppMetadata> ordered = orderedWyrleApps(
-        [](const QString &id) { return id == u"slack" || id == u"figma"; });
+    const QList<AppMetadata> ordered =
+        orderedWyrleApps([](const QString &id) { return id == u"slack" || id == u"figma"; });
     QStringList names;
     for (const AppMetadata &app : ordered)
         names.append(app.name);
@@ -150,11 +158,15 @@ TEST(WyrleConnectionsTexts, CountsAccountNamesAndAppOrder)
 TEST_F(WyrleConnectionsPageModelTest, CountsOnlyTheWyrlesActiveKeysAndAFailedCountStaysUnknown)
 {
     route("GET", "/mcp-servers").once(fake::Reply::empty(500));
-    backend.on("GET", "/api/v1/mcp/workspace/tokens").once(fake::Reply::json(QJsonArray{
-        QJsonObject{{u8("id"), u8("k-1")}, {u8("wyrle_id"), u8("w-1")}, {u8("scopes"), QJsonArray{}}, {u8("status"), u8("active")}},
-        QJsonObject{{u8("id"), u8("k-2")}, {u8("wyrle_id"), u8("w-2")}, {u8("scopes"), QJsonArray{}}, {u8("status"), u8("active")}},
-        QJsonObject{{u8("id"), u8("k-3")}, {u8("wyrle_id"), u8("w-1")}, {u8("scopes"), QJsonArray{}}, {u8("status"), u8("revoked")}},
-    }));
+    backend.on("GET", "/api/v1/mcp/workspace/tokens")
+        .once(fake::Reply::json(QJsonArray{
+            QJsonObject{{u8("id"), u8("k-1")}, {u8("wyrle_id"), u8("w-1")}, {u8("scopes"), QJsonArray{}},
+                {u8("status"), u8("active")}},
+            QJsonObject{{u8("id"), u8("k-2")}, {u8("wyrle_id"), u8("w-2")}, {u8("scopes"), QJsonArray{}},
+                {u8("status"), u8("active")}},
+            QJsonObject{{u8("id"), u8("k-3")}, {u8("wyrle_id"), u8("w-1")}, {u8("scopes"), QJsonArray{}},
+                {u8("status"), u8("revoked")}},
+        }));
     runTask(page->loadCounts());
     EXPECT_EQ(page->serversText(), QString());
     EXPECT_EQ(page->keysText(), u8("1 key"));
@@ -163,10 +175,14 @@ TEST_F(WyrleConnectionsPageModelTest, CountsOnlyTheWyrlesActiveKeysAndAFailedCou
 TEST_F(WyrleConnectionsPageModelTest, AnOlderCountsLoadEndingLastChangesNothing)
 {
     const std::shared_ptr<fake::Gate> older = route("GET", "/mcp-servers").hold();
-    route("GET", "/mcp-servers").once(fake::Reply::json(QJsonObject{{u8("servers"), QJsonArray{
-        QJsonObject{{u8("id"), u8("s-1")}, {u8("name"), u8("Docs")}, {u8("status"), u8("ok")}, {u8("tool_count"), 2}, {u8("on"), true}},
-        QJsonObject{{u8("id"), u8("s-2")}, {u8("name"), u8("Old")}, {u8("status"), u8("ok")}, {u8("tool_count"), 1}, {u8("on"), false}}}},
-        {u8("kept_from_before"), false}}));
+    route("GET", "/mcp-servers")
+        .once(fake::Reply::json(
+            QJsonObject{{u8("servers"),
+                            QJsonArray{QJsonObject{{u8("id"), u8("s-1")}, {u8("name"), u8("Docs")},
+                                           {u8("status"), u8("ok")}, {u8("tool_count"), 2}, {u8("on"), true}},
+                                QJsonObject{{u8("id"), u8("s-2")}, {u8("name"), u8("Old")}, {u8("status"), u8("ok")},
+                                    {u8("tool_count"), 1}, {u8("on"), false}}}},
+                {u8("kept_from_before"), false}}));
     backend.on("GET", "/api/v1/mcp/workspace/tokens").always(fake::Reply::json(QJsonArray{}));
     QCoro::Task<void> first = page->loadCounts();
     ASSERT_TRUE(pumpUntil([&] { return older->hasArrived(); }));
@@ -180,21 +196,24 @@ TEST_F(WyrleConnectionsPageModelTest, AnOlderCountsLoadEndingLastChangesNothing)
 
 TEST_F(WyrleConnectionsPageModelTest, ClaudeToolsAreAskedPerClaudeConnectionOnAndAFailureKeepsTheLastAllowance)
 {
-    route("GET", "/provider-accounts").once(connectionsPageAIAccounts(QJsonArray{
-        connectionsPageAIAccount("c-1", "Claude_Agent", true), connectionsPageAIAccount("c-2", "claude_agent", true),
-        connectionsPageAIAccount("c-3", "claude_agent", false), connectionsPageAIAccount("o-1", "openai", true)}));
+    route("GET", "/provider-accounts")
+        .once(connectionsPageAIAccounts(QJsonArray{connectionsPageAIAccount("c-1", "Claude_Agent", true),
+            connectionsPageAIAccount("c-2", "claude_agent", true),
+            connectionsPageAIAccount("c-3", "claude_agent", false), connectionsPageAIAccount("o-1", "openai", true)}));
     EXPECT_EQ(runTask(apps->loadProviderAccounts()), WyrleConnectedAppsModel::LoadResult::applied);
     EXPECT_EQ(page->claudeAccountIds(), (QStringList{u8("c-1"), u8("c-2")}));
 
-    const QJsonObject allowance = object(R"({"folders":[{"id":"f-1","name":"Notes","path":"/home/demo/notes"}],"dont_ask":false})");
+    const QJsonObject allowance =
+        object(R"({"folders":[{"id":"f-1","name":"Notes","path":"/home/demo/notes"}],"dont_ask":false})");
     route("GET", "/provider-accounts/c-1/claude-tools").once(fake::Reply::json(allowance));
     route("GET", "/provider-accounts/c-2/claude-tools").once(fake::Reply::json(allowance));
     runTask(page->loadClaudeTools());
     ASSERT_EQ(page->claudeTools().size(), 2);
 
     // c-1 fails and keeps what it had; c-2 was turned off and drops out.
-    route("GET", "/provider-accounts").once(connectionsPageAIAccounts(QJsonArray{
-        connectionsPageAIAccount("c-1", "claude_agent", true), connectionsPageAIAccount("c-2", "claude_agent", false)}));
+    route("GET", "/provider-accounts")
+        .once(connectionsPageAIAccounts(QJsonArray{connectionsPageAIAccount("c-1", "claude_agent", true),
+            connectionsPageAIAccount("c-2", "claude_agent", false)}));
     runTask(apps->loadProviderAccounts());
     route("GET", "/provider-accounts/c-1/claude-tools").once(fake::Reply::empty(500));
     runTask(page->loadClaudeTools());
@@ -232,8 +251,9 @@ TEST_F(WyrleConnectionsPageModelTest, ComingBackClosesTheAttemptOnANewAccountAnd
     EXPECT_FALSE(page->signedInApp());
 
     // Back with a new account bound: the attempt closes, the record goes and the app opens.
-    route("GET", "/connected-apps").always(connectionsPageApps(QJsonArray{connectionsPageBinding("slack", "s-2")},
-        QJsonArray{connectionsPageChoice("slack", "s-1"), connectionsPageChoice("slack", "s-2")}));
+    route("GET", "/connected-apps")
+        .always(connectionsPageApps(QJsonArray{connectionsPageBinding("slack", "s-2")},
+            QJsonArray{connectionsPageChoice("slack", "s-1"), connectionsPageChoice("slack", "s-2")}));
     activity.becameActive();
     ASSERT_TRUE(pumpUntil([&] { return page->tasksRunning() == 0; }));
     EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
@@ -249,8 +269,9 @@ TEST_F(WyrleConnectionsPageModelTest, ComingBackClosesTheAttemptOnANewAccountAnd
 TEST_F(WyrleConnectionsPageModelTest, ASignInRecordOfAnotherWyrleOpensNothingHere)
 {
     appState.flows().setConnectedAppSignIn(AppState::ConnectedAppSignIn{.wyrleId = u8("w-2"), .provider = u8("slack")});
-    route("GET", "/connected-apps").always(connectionsPageApps(QJsonArray{connectionsPageBinding("slack", "s-1")},
-        QJsonArray{connectionsPageChoice("slack", "s-1")}));
+    route("GET", "/connected-apps")
+        .always(connectionsPageApps(QJsonArray{connectionsPageBinding("slack", "s-1")},
+            QJsonArray{connectionsPageChoice("slack", "s-1")}));
     runTask(page->refreshApps());
     EXPECT_FALSE(page->signedInApp());
     EXPECT_TRUE(appState.flows().connectedAppSignIn());
@@ -280,7 +301,8 @@ TEST_F(WyrleConnectionsPageModelTest, OnlyNotificationsNamingThisWyrleReloadButA
 
 TEST_F(WyrleConnectionsPageModelTest, ARefusedSwitchAndAKeyThatCannotBeFoundRaiseTheAlert)
 {
-    route("GET", "/provider-accounts").once(connectionsPageAIAccounts(QJsonArray{connectionsPageAIAccount("o-1", "openai", false)}));
+    route("GET", "/provider-accounts")
+        .once(connectionsPageAIAccounts(QJsonArray{connectionsPageAIAccount("o-1", "openai", false)}));
     runTask(apps->loadProviderAccounts());
     route("PUT", "/provider-accounts/o-1").once(fake::Reply::empty(409));
     runTask(page->setAIConnection(u8("o-1"), true));
@@ -308,8 +330,9 @@ TEST_F(WyrleConnectionsPageModelTest, ChoosingAnAccountBindsItWithNothingChosenA
     route("GET", "/connected-apps").once(connectionsPageApps({}, QJsonArray{connectionsPageChoice("github", "g-1")}));
     runTask(page->refreshApps());
     route("PUT", "/connected-apps/github").once(fake::Reply::empty(204));
-    route("GET", "/connected-apps").once(connectionsPageApps(QJsonArray{connectionsPageBinding("github", "g-1")},
-        QJsonArray{connectionsPageChoice("github", "g-1")}));
+    route("GET", "/connected-apps")
+        .once(connectionsPageApps(QJsonArray{connectionsPageBinding("github", "g-1")},
+            QJsonArray{connectionsPageChoice("github", "g-1")}));
     page->chooseAccount(github, u8("g-1"));
     EXPECT_EQ(page->choosePhase(u8("github")), ActionPhase::working);
     // A second choice while one runs is refused.
@@ -318,7 +341,8 @@ TEST_F(WyrleConnectionsPageModelTest, ChoosingAnAccountBindsItWithNothingChosenA
     ASSERT_EQ(page->choosePhase(u8("github")), ActionPhase::succeeded);
     const QList<fake::Request> puts = backend.requests("PUT", path("/connected-apps/github"));
     ASSERT_EQ(puts.size(), 1);
-    EXPECT_EQ(puts.first().json().object(), object(R"({"connected_account_id":"g-1","access_mode":"read_only","resource_config":{}})"));
+    EXPECT_EQ(puts.first().json().object(),
+        object(R"({"connected_account_id":"g-1","access_mode":"read_only","resource_config":{}})"));
     EXPECT_TRUE(apps->binding(u8("github")));
     clock.advance(std::chrono::milliseconds(1999));
     pumpEvents();
@@ -340,9 +364,17 @@ TEST_F(WyrleConnectionsPageModelTest, AChoiceOutlivesThePageThatStartedIt)
     // The model the choice holds finishes it, reload and all.
     ASSERT_TRUE(pumpUntil([&] { return apps->changingProviders().isEmpty() && calls("GET", "/connected-apps") == 2; }));
     page = std::make_unique<WyrleConnectionsPageModel>(Wyrle{.id = u8("w-1")}, apps,
-        WyrleConnectionsPageModel::Dependencies{.accounts = appAccounts(), .wyrleServers = wyrleMCPServers(),
-            .workspaceMCP = workspaceMCP(), .appState = appState, .analytics = analytics.service(), .notifications = bus,
-            .activity = activity, .clock = clock, .listProviderAccounts = {}, .claudeTools = {}, .openURL = {}});
+        WyrleConnectionsPageModel::Dependencies{.accounts = appAccounts(),
+            .wyrleServers = wyrleMCPServers(),
+            .workspaceMCP = workspaceMCP(),
+            .appState = appState,
+            .analytics = analytics.service(),
+            .notifications = bus,
+            .activity = activity,
+            .clock = clock,
+            .listProviderAccounts = {},
+            .claudeTools = {},
+            .openURL = {}});
 }
 
 TEST_F(WyrleConnectionsPageModelTest, ASignInBegunDuringARefreshOnlyWidensItsBaseline)
@@ -350,8 +382,9 @@ TEST_F(WyrleConnectionsPageModelTest, ASignInBegunDuringARefreshOnlyWidensItsBas
     const std::shared_ptr<fake::Gate> loading = route("GET", "/connected-apps").hold();
     QCoro::Task<void> refresh = page->refreshApps();
     ASSERT_TRUE(pumpUntil([&] { return loading->hasArrived(); }));
-    appState.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{
-        .provider = u8("slack"), .attempt = FeatureAttempt{.id = u8("a-1")}, .usableBefore = QSet<QString>()});
+    appState.flows().setConnectedAppSignInAttempt(AppState::ConnectedAppSignInAttempt{.provider = u8("slack"),
+        .attempt = FeatureAttempt{.id = u8("a-1")},
+        .usableBefore = QSet<QString>()});
     loading->release(connectionsPageApps({}, QJsonArray{connectionsPageChoice("slack", "s-1")}));
     runTask(std::move(refresh));
     ASSERT_TRUE(appState.flows().connectedAppSignInAttempt());
@@ -361,8 +394,9 @@ TEST_F(WyrleConnectionsPageModelTest, ASignInBegunDuringARefreshOnlyWidensItsBas
     route("GET", "/connected-apps").once(connectionsPageApps({}, QJsonArray{connectionsPageChoice("slack", "s-1")}));
     runTask(page->refreshApps());
     EXPECT_TRUE(appState.flows().connectedAppSignInAttempt());
-    route("GET", "/connected-apps").once(connectionsPageApps({},
-        QJsonArray{connectionsPageChoice("slack", "s-1"), connectionsPageChoice("slack", "s-2")}));
+    route("GET", "/connected-apps")
+        .once(connectionsPageApps({},
+            QJsonArray{connectionsPageChoice("slack", "s-1"), connectionsPageChoice("slack", "s-2")}));
     runTask(page->refreshApps());
     EXPECT_FALSE(appState.flows().connectedAppSignInAttempt());
 }

@@ -45,8 +45,8 @@ protected:
         APIClientFixture::SetUp();
         wyrleServers = std::make_unique<WyrleMCPServerUse>(*client);
         servers = std::make_unique<MCPServerManager>(*client);
-        model = WyrleMCPServersModel::make(
-            QStringLiteral("w/1"), QStringLiteral("Studio"), {.wyrleServers = *wyrleServers, .servers = *servers});
+        model = WyrleMCPServersModel::make(QStringLiteral("w/1"), QStringLiteral("Studio"),
+            {.wyrleServers = *wyrleServers, .servers = *servers});
     }
 
     void TearDown() override
@@ -62,7 +62,10 @@ protected:
         model->load();
         ASSERT_TRUE(pumpUntil(shows));
     }
-    void loadList() { loadAndSettle([this] { return model->list().has_value(); }); }
+    void loadList()
+    {
+        loadAndSettle([this] { return model->list().has_value(); });
+    }
 
     bool settled() const { return !model->isSaving(QStringLiteral("s1")) && !model->isSaving(QStringLiteral("s2")); }
 

@@ -16,7 +16,8 @@ using NotionPage = WyrleAppResources::NotionPage;
 
 NotionPageChoice notionChooserPage(const char *id, std::optional<const char *> parent = std::nullopt)
 {
-    return NotionPageChoice{.id = u8(id), .title = u8(id).toUpper(),
+    return NotionPageChoice{.id = u8(id),
+        .title = u8(id).toUpper(),
         .parentId = parent ? std::optional(u8(*parent)) : std::nullopt};
 }
 
@@ -30,8 +31,10 @@ QStringList notionChooserRows(const QList<WyrlePageChooserModel::PageRow> &rows)
 {
     QStringList shown;
     for (const WyrlePageChooserModel::PageRow &row : rows)
-        shown.append(QStringLiteral("%1:%2%3%4").arg(row.page.id).arg(row.depth)
-                .arg(row.chosen ? u8("*") : QString(), row.included ? u8("+") : QString()));
+        shown.append(QStringLiteral("%1:%2%3%4")
+                         .arg(row.page.id)
+                         .arg(row.depth)
+                         .arg(row.chosen ? u8("*") : QString(), row.included ? u8("+") : QString()));
     return shown;
 }
 
@@ -40,8 +43,8 @@ class WyrlePageChooserModelTest : public ::testing::Test
 protected:
     void TearDown() override
     {
-        searches.failWaiting(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500,
-            .message = std::nullopt})));
+        searches.failWaiting(
+            std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = std::nullopt})));
         // A failure that counts reports itself; that report is answered too.
         pumpEvents();
         for (DeferredCalls<void>::Call &report : failureReports.calls) {
@@ -55,11 +58,13 @@ protected:
     WyrlePageChooserModel &open(std::optional<QList<NotionPage>> pages)
     {
         model = std::make_unique<WyrlePageChooserModel>(
-            WyrlePageChooserModel::Dependencies{
-                .fetch = [this](QString wyrleId, QString accountId, QString query, CancellationToken token) {
-                    return searches.take(QStringLiteral("%1 %2 [%3]").arg(wyrleId, accountId, query),
-                        std::move(token));
-                },
+            WyrlePageChooserModel::Dependencies{.fetch =
+                                                    [this](QString wyrleId, QString accountId, QString query,
+                                                        CancellationToken token) {
+                                                        return searches.take(
+                                                            QStringLiteral("%1 %2 [%3]").arg(wyrleId, accountId, query),
+                                                            std::move(token));
+                                                    },
                 .onLoadFailed = [this] { return failureReports.take(QString(), {}); },
                 .clock = clock},
             WyrlePageChooserModel::Inputs{.wyrleId = u8("w1"), .accountId = u8("notion-1"), .pages = std::move(pages)});
@@ -151,8 +156,8 @@ TEST_F(WyrlePageChooserModelTest, AFailedSearchClearsTheResultsAndReportsUntilAL
     open(QList<NotionPage>{});
     answerLast({notionChooserPage("a")});
     model->retry();
-    searches.calls.last().reply.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 502,
-        .message = std::nullopt})));
+    searches.calls.last().reply.fail(
+        std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 502, .message = std::nullopt})));
     pumpEvents();
     EXPECT_TRUE(model->loadFailed());
     EXPECT_FALSE(model->results());
@@ -167,7 +172,8 @@ TEST_F(WyrlePageChooserModelTest, AFailedSearchClearsTheResultsAndReportsUntilAL
 TEST_F(WyrlePageChooserModelTest, AChosenPageBringsAlongThePagesInsideItWithoutChoosingThem)
 {
     open(QList<NotionPage>{});
-    answerLast({notionChooserPage("p"), notionChooserPage("c", "p"), notionChooserPage("g", "c"), notionChooserPage("other")});
+    answerLast(
+        {notionChooserPage("p"), notionChooserPage("c", "p"), notionChooserPage("g", "c"), notionChooserPage("other")});
 
     model->toggle(false, u8("c"), u8("C"));
     model->toggle(false, u8("p"), u8("P"));

@@ -21,10 +21,14 @@ Column notionDatabaseColumn(const char *id)
     return Column{.id = u8(id), .name = u8(id).toUpper()};
 }
 
-NotionDatabaseChoice notionTaskDatabase(const char *id, QList<Column> people, QList<Column> statuses, QList<Column> dates)
+NotionDatabaseChoice notionTaskDatabase(const char *id, QList<Column> people, QList<Column> statuses,
+    QList<Column> dates)
 {
-    return NotionDatabaseChoice{.id = u8(id), .name = u8("Base ") + u8(id), .people = std::move(people),
-        .statuses = std::move(statuses), .dates = std::move(dates)};
+    return NotionDatabaseChoice{.id = u8(id),
+        .name = u8("Base ") + u8(id),
+        .people = std::move(people),
+        .statuses = std::move(statuses),
+        .dates = std::move(dates)};
 }
 
 QStringList notionListedIds(const WyrleTaskDatabaseChooserModel &model)
@@ -59,13 +63,15 @@ protected:
     FakeClock clock;
     RecordingAnnouncer announcer;
     DeferredCalls<QList<NotionDatabaseChoice>> searches;
-    WyrleTaskDatabaseChooserModel model{
-        {.fetch = [this](QString wyrleId, QString accountId, QString query,
-                      CancellationToken token) {
-             return searches.take(QStringLiteral("%1 %2 [%3]").arg(wyrleId, accountId, query), std::move(token));
-         },
-            .clock = clock,
-            .announcer = announcer},
+    WyrleTaskDatabaseChooserModel model{{.fetch =
+                                                [this](QString wyrleId, QString accountId, QString query,
+                                                    CancellationToken token) {
+                                                    return searches.take(
+                                                        QStringLiteral("%1 %2 [%3]").arg(wyrleId, accountId, query),
+                                                        std::move(token));
+                                                },
+                                            .clock = clock,
+                                            .announcer = announcer},
         {.wyrleId = u8("w1"), .accountId = u8("notion-1"), .chosen = {}}};
 };
 
@@ -74,8 +80,12 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, ColumnsThatLeaveNoChoiceAddTheDatabase
     answer({notionTaskDatabase("a", {notionDatabaseColumn("who")}, {notionDatabaseColumn("state")}, {}),
         notionTaskDatabase("b", {notionDatabaseColumn("who")}, {notionDatabaseColumn("state")}, {})});
     model.choose(model.listedResults().constFirst());
-    EXPECT_EQ(model.chosen(), (QList<TaskDatabase>{TaskDatabase{.id = u8("a"), .name = u8("Base a"),
-                                  .assignee = u8("who"), .status = u8("state"), .due = std::nullopt}}));
+    EXPECT_EQ(model.chosen(),
+        (QList<TaskDatabase>{TaskDatabase{.id = u8("a"),
+            .name = u8("Base a"),
+            .assignee = u8("who"),
+            .status = u8("state"),
+            .due = std::nullopt}}));
     EXPECT_FALSE(model.mapping());
     EXPECT_EQ(notionListedIds(model), QStringList{u8("b")});
     EXPECT_EQ(announcer.texts(), QStringList{u8("Added Base a")});
@@ -97,10 +107,14 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, ColumnsThatLeaveAChoiceAreMatchedFirst
         bool canAdd;
     };
     const QList<MappingCase> cases{
-        {"two date columns", notionTaskDatabase("d", {notionDatabaseColumn("p")}, {notionDatabaseColumn("s")},
-             {notionDatabaseColumn("d1"), notionDatabaseColumn("d2")}), u8("p"), u8("s"), true},
-        {"two person columns", notionTaskDatabase("p", {notionDatabaseColumn("p1"), notionDatabaseColumn("p2")},
-             {notionDatabaseColumn("s")}, {}), std::nullopt, u8("s"), false},
+        {"two date columns",
+            notionTaskDatabase("d", {notionDatabaseColumn("p")}, {notionDatabaseColumn("s")},
+                {notionDatabaseColumn("d1"), notionDatabaseColumn("d2")}),
+            u8("p"), u8("s"), true},
+        {"two person columns",
+            notionTaskDatabase("p", {notionDatabaseColumn("p1"), notionDatabaseColumn("p2")},
+                {notionDatabaseColumn("s")}, {}),
+            std::nullopt, u8("s"), false},
     };
     for (const MappingCase &c : cases) {
         model.choose(c.database);
@@ -110,8 +124,8 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, ColumnsThatLeaveAChoiceAreMatchedFirst
         EXPECT_EQ(model.due(), std::nullopt) << c.name;
         EXPECT_EQ(model.canAdd(), c.canAdd) << c.name;
         EXPECT_FALSE(model.canFinish()) << c.name;
-        EXPECT_EQ(announcer.texts().last(),
-            u8("Choose which columns in %1 are which, at the top").arg(c.database.name)) << c.name;
+        EXPECT_EQ(announcer.texts().last(), u8("Choose which columns in %1 are which, at the top").arg(c.database.name))
+            << c.name;
         model.cancelMapping();
         EXPECT_EQ(announcer.texts().last(), c.database.name + u8(" not added")) << c.name;
     }
@@ -121,8 +135,9 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, ColumnsThatLeaveAChoiceAreMatchedFirst
 
 TEST_F(WyrleTaskDatabaseChooserModelTest, AddTakesThePickedColumnsAndWhileMatchingNothingElseIsChosen)
 {
-    const NotionDatabaseChoice database = notionTaskDatabase("m", {notionDatabaseColumn("p1"), notionDatabaseColumn("p2")},
-        {notionDatabaseColumn("s")}, {notionDatabaseColumn("d1"), notionDatabaseColumn("d2")});
+    const NotionDatabaseChoice database =
+        notionTaskDatabase("m", {notionDatabaseColumn("p1"), notionDatabaseColumn("p2")}, {notionDatabaseColumn("s")},
+            {notionDatabaseColumn("d1"), notionDatabaseColumn("d2")});
     model.choose(database);
     model.add();
     EXPECT_TRUE(model.chosen().isEmpty());
@@ -135,8 +150,12 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, AddTakesThePickedColumnsAndWhileMatchi
     model.setDue(u8("d2"));
     ASSERT_TRUE(model.canAdd());
     model.add();
-    EXPECT_EQ(model.chosen(), (QList<TaskDatabase>{TaskDatabase{.id = u8("m"), .name = u8("Base m"),
-                                  .assignee = u8("p2"), .status = u8("s"), .due = u8("d2")}}));
+    EXPECT_EQ(model.chosen(),
+        (QList<TaskDatabase>{TaskDatabase{.id = u8("m"),
+            .name = u8("Base m"),
+            .assignee = u8("p2"),
+            .status = u8("s"),
+            .due = u8("d2")}}));
     EXPECT_EQ(announcer.texts().last(), u8("Added Base m"));
 }
 
@@ -144,7 +163,8 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, ADatabaseWithoutAPersonOrAStatusColumn
 {
     const NotionDatabaseChoice noStatus = notionTaskDatabase("n", {notionDatabaseColumn("p")}, {}, {});
     EXPECT_FALSE(WyrleTaskDatabaseChooserModel::canHoldTasks(noStatus));
-    EXPECT_FALSE(WyrleTaskDatabaseChooserModel::canHoldTasks(notionTaskDatabase("n", {}, {notionDatabaseColumn("s")}, {})));
+    EXPECT_FALSE(
+        WyrleTaskDatabaseChooserModel::canHoldTasks(notionTaskDatabase("n", {}, {notionDatabaseColumn("s")}, {})));
     model.choose(noStatus);
     EXPECT_TRUE(model.chosen().isEmpty());
     EXPECT_FALSE(model.mapping());
@@ -164,11 +184,12 @@ TEST_F(WyrleTaskDatabaseChooserModelTest, FootersAndAFailedSearch)
     EXPECT_EQ(model.resultsHeader(), u8("Matching Titles"));
     model.choose(model.listedResults().constFirst());
     EXPECT_TRUE(model.listedResults().isEmpty());
-    EXPECT_EQ(model.resultsFooter(), u8("Only databases you shared with Quorell when you signed in to Notion appear here."));
+    EXPECT_EQ(model.resultsFooter(),
+        u8("Only databases you shared with Quorell when you signed in to Notion appear here."));
 
     model.retry();
-    searches.calls.last().reply.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 401,
-        .message = std::nullopt})));
+    searches.calls.last().reply.fail(
+        std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 401, .message = std::nullopt})));
     pumpEvents();
     EXPECT_TRUE(model.loadFailed());
     EXPECT_FALSE(model.results());

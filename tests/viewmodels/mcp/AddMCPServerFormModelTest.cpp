@@ -19,10 +19,11 @@ const QByteArray kAddMCPServerPath = QByteArrayLiteral("/api/v1/mcp-servers");
 
 QJsonObject addMCPServerReply()
 {
-    return QJsonObject{{QStringLiteral("id"), QStringLiteral("srv-1")}, {QStringLiteral("name"), QStringLiteral("Zapier")},
+    return QJsonObject{{QStringLiteral("id"), QStringLiteral("srv-1")},
+        {QStringLiteral("name"), QStringLiteral("Zapier")},
         {QStringLiteral("server_url"), QStringLiteral("https://mcp.zapier.example")},
-        {QStringLiteral("transport"), QStringLiteral("streamable_http")}, {QStringLiteral("auth_type"), QStringLiteral("none")},
-        {QStringLiteral("status"), QStringLiteral("pending")}};
+        {QStringLiteral("transport"), QStringLiteral("streamable_http")},
+        {QStringLiteral("auth_type"), QStringLiteral("none")}, {QStringLiteral("status"), QStringLiteral("pending")}};
 }
 
 // The model over the real client against the fake backend; onAdded records.
@@ -41,9 +42,8 @@ protected:
     AddMCPServerFormModel &make()
     {
         servers = std::make_unique<MCPServerManager>(*client);
-        model = AddMCPServerFormModel::make({.servers = *servers, .clock = clock}, [this](const MCPServer &server) {
-            added.append(server.id);
-        });
+        model = AddMCPServerFormModel::make({.servers = *servers, .clock = clock},
+            [this](const MCPServer &server) { added.append(server.id); });
         return *model;
     }
 
@@ -117,7 +117,8 @@ TEST_F(AddMCPServerFormModelTest, TheBodyHoldsTrimmedTextsAndATokenOnlyWhenSigni
     addAndSettle();
     const QJsonObject onlyAddress{{QStringLiteral("name"), QStringLiteral("Zapier")},
         {QStringLiteral("server_url"), QStringLiteral("https://mcp.zapier.example")},
-        {QStringLiteral("transport"), QStringLiteral("streamable_http")}, {QStringLiteral("auth_type"), QStringLiteral("none")}};
+        {QStringLiteral("transport"), QStringLiteral("streamable_http")},
+        {QStringLiteral("auth_type"), QStringLiteral("none")}};
     EXPECT_EQ(sentBody(), onlyAddress);
     EXPECT_EQ(backend.requests().last().header("Authorization"), QByteArrayLiteral("Bearer id-token-1"));
     EXPECT_TRUE(backend.requests().last().header("X-Wyrle-Key").isEmpty());
@@ -145,8 +146,12 @@ TEST_F(AddMCPServerFormModelTest, ARefusalSaysWhyWhileOnlyANameTakenConflictQuot
         QString failure;
     };
     const Case cases[] = {
-        {fake::Reply::json(nameTaken, 409), QStringLiteral("You already have a server called \u201CZapier\u201D. Choose another name.")},
-        {fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QJsonObject{{QStringLiteral("error"), QStringLiteral("other")}}}}, 409), general},
+        {fake::Reply::json(nameTaken, 409),
+            QStringLiteral("You already have a server called \u201CZapier\u201D. Choose another name.")},
+        {fake::Reply::json(
+             QJsonObject{{QStringLiteral("detail"), QJsonObject{{QStringLiteral("error"), QStringLiteral("other")}}}},
+             409),
+            general},
         {fake::Reply::json(nameTaken, 400), general},
         {fake::Reply::json(nameTaken, 500), general},
         {fake::Reply::json(QJsonObject{{QStringLiteral("id"), 1}}, 201), general},

@@ -25,7 +25,8 @@ QJsonObject createKeyBody(const char *json)
 TEST(CreateKeyChoices, TheMintRequestHoldsOnlyWhatWasChosen)
 {
     using A = WorkspaceMCPToolAccess;
-    const struct {
+    const struct
+    {
         const char *name;
         CreateKeyChoices choices;
         const char *body;

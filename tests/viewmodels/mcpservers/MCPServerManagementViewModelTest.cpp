@@ -241,8 +241,8 @@ TEST_F(MCPServerManagementViewModelTest, ATestPassesOnlyOnExactlyOkAndReloadsEit
         std::optional<const char *> status; // none: the test call fails
         bool passes;
     };
-    for (const Case &c : {Case{"ok", true}, Case{"OK", false}, Case{"error", false}, Case{"ok ", false},
-             Case{std::nullopt, false}}) {
+    for (const Case &c :
+        {Case{"ok", true}, Case{"OK", false}, Case{"error", false}, Case{"ok ", false}, Case{std::nullopt, false}}) {
         SCOPED_TRACE(c.status.value_or("(call fails)"));
         backend.lists.clear();
         backend.tests.clear();

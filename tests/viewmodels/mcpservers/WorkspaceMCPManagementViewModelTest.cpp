@@ -27,7 +27,8 @@ namespace {
 class HeldWorkspaceMCP final : public WorkspaceMCPManaging
 {
 public:
-    QCoro::Task<MintWorkspaceMCPTokenResponse> mint(WorkspaceMCPAPI::MintRequest request, CancellationToken token) override
+    QCoro::Task<MintWorkspaceMCPTokenResponse> mint(WorkspaceMCPAPI::MintRequest request,
+        CancellationToken token) override
     {
         return mints.take(request.wyrleId, std::move(token));
     }
@@ -36,7 +37,10 @@ public:
         journal.append(u8("tokens"));
         return tokenLists.take({}, std::move(token));
     }
-    QCoro::Task<QList<Wyrle>> listWyrles(CancellationToken token) override { return wyrleLists.take({}, std::move(token)); }
+    QCoro::Task<QList<Wyrle>> listWyrles(CancellationToken token) override
+    {
+        return wyrleLists.take({}, std::move(token));
+    }
     QCoro::Task<QList<WorkspaceMCPToolCall>> listToolCalls(CancellationToken token) override
     {
         return toolCallLists.take({}, std::move(token));
@@ -72,12 +76,18 @@ public:
 
 WorkspaceMCPTokenMetadata mcpKey(const char *id, QStringList scopes = {})
 {
-    return WorkspaceMCPTokenMetadata{.id = u8(id), .wyrleId = u8("w1"), .scopes = std::move(scopes), .status = u8("active")};
+    return WorkspaceMCPTokenMetadata{.id = u8(id),
+        .wyrleId = u8("w1"),
+        .scopes = std::move(scopes),
+        .status = u8("active")};
 }
 
 WorkspaceMCPToolCall mcpCall(const char *id, const char *status)
 {
-    return WorkspaceMCPToolCall{.id = u8(id), .tokenId = u8("k1"), .wyrleId = u8("w1"), .tool = u8("github.create_issue"),
+    return WorkspaceMCPToolCall{.id = u8(id),
+        .tokenId = u8("k1"),
+        .wyrleId = u8("w1"),
+        .tool = u8("github.create_issue"),
         .status = u8(status)};
 }
 
@@ -110,7 +120,8 @@ void finishAt(DeferredCalls<T> &calls, qsizetype index, T value)
 }
 
 template <typename T>
-void failAt(DeferredCalls<T> &calls, qsizetype index, std::exception_ptr failure = std::make_exception_ptr(SampleError()))
+void failAt(DeferredCalls<T> &calls, qsizetype index,
+    std::exception_ptr failure = std::make_exception_ptr(SampleError()))
 {
     calls.calls[index].reply.fail(std::move(failure));
     pumpEvents();
@@ -188,8 +199,10 @@ TEST_F(WorkspaceMCPManagementViewModelTest, OfOverlappingLoadsTheLaterListsWinAn
 {
     for (const bool olderAnsweredFirst : {true, false}) {
         SCOPED_TRACE(olderAnsweredFirst ? "older answered first" : "newer answered first");
-        model = std::make_unique<WorkspaceMCPManagementViewModel>(WorkspaceMCPManagementViewModel::Dependencies{
-            .manager = manager, .refreshKeyQuestions = {}, .selectedWyrleId = [] { return std::optional<QString>(); }});
+        model = std::make_unique<WorkspaceMCPManagementViewModel>(
+            WorkspaceMCPManagementViewModel::Dependencies{.manager = manager,
+                .refreshKeyQuestions = {},
+                .selectedWyrleId = [] { return std::optional<QString>(); }});
         const qsizetype base = manager.tokenLists.calls.size();
         TaskOutcome<void> older;
         auto runningOlder = collect(model->load(), older);
@@ -354,7 +367,8 @@ TEST_F(WorkspaceMCPManagementViewModelTest, RevokingAMessagingKeyRefreshesTheQue
         QStringList journal;
     };
     const std::vector<Case> cases{
-        {"a key that messages the user", {u8("write:tasks"), u8("write:messages")}, true, {u8("questions"), u8("tokens")}},
+        {"a key that messages the user", {u8("write:tasks"), u8("write:messages")}, true,
+            {u8("questions"), u8("tokens")}},
         {"another key", {u8("write:tasks")}, true, {u8("tokens")}},
         {"refused", {u8("write:messages")}, false, {}},
     };

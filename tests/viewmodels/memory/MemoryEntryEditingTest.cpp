@@ -140,7 +140,8 @@ TEST_F(MemoryEntryEditingTest, ARefusedSectionShowsTheDocumentsTextAndTheNextSav
         .once([](const fake::Request &) {
             QJsonObject stored = entryJson(QStringLiteral("n1"), 4, {}, QStringLiteral("doc-n"));
             stored.insert(QStringLiteral("content"), QStringLiteral("My words"));
-            return fake::Reply::json(QJsonObject{{QStringLiteral("changed"), false}, {QStringLiteral("memory"), stored}});
+            return fake::Reply::json(
+                QJsonObject{{QStringLiteral("changed"), false}, {QStringLiteral("memory"), stored}});
         });
     state->beginEdit(entry(QStringLiteral("n1")));
     EXPECT_EQ(state->editBase(), QStringLiteral("Text of n1"));
@@ -248,7 +249,8 @@ TEST_F(MemoryEntryEditingTest, AnEditOpensOnlyWhereNoTypedTextWouldBeLost)
 TEST_F(MemoryEntryEditingTest, AnAnswerAfterTheEditMovedOnLeavesTheNewEditAlone)
 {
     const std::shared_ptr<fake::Gate> patch = backend.on("PATCH", "/api/v1/memory/{id}").hold();
-    backend.on("POST", "/api/v1/memory/{id}/document-edit").always(memoryEditSectionReply(R"({"changed":true,"current":"Theirs"})"));
+    backend.on("POST", "/api/v1/memory/{id}/document-edit")
+        .always(memoryEditSectionReply(R"({"changed":true,"current":"Theirs"})"));
     state->beginEdit(entry(QStringLiteral("p1")));
     state->setEditDraft(QStringLiteral("New words"));
     state->submitEdit(entry(QStringLiteral("p1")), wyrle());

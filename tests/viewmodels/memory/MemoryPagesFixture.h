@@ -64,12 +64,13 @@ protected:
         } else {
             serveScriptedWyrle();
         }
-        memory = std::make_unique<MemoryService>(MemoryService::Dependencies{
-            .api = *client, .session = session, .analytics = analytics.service});
+        memory = std::make_unique<MemoryService>(
+            MemoryService::Dependencies{.api = *client, .session = session, .analytics = analytics.service});
         pages = std::make_unique<MemoryPagesModel>(*memory, SavedDocumentsClient::live(savedDocuments()));
         bus.observe<DidUpdateWyrle>(&observer, [this](const DidUpdateWyrle &) { ++wyrleUpdates; });
-        bus.observe<SavedDocumentsDidChange>(&observer,
-            [this](const SavedDocumentsDidChange &posted) { documentChanges.append(posted.wyrleId.value_or(u8("-"))); });
+        bus.observe<SavedDocumentsDidChange>(&observer, [this](const SavedDocumentsDidChange &posted) {
+            documentChanges.append(posted.wyrleId.value_or(u8("-")));
+        });
         if (m_served == ServedPages::scripted) {
             state = std::make_unique<MemoryPagesViewState>(dependencies(), u8("w1"), u8("Home"), true);
             runTask(pages->load(u8("w1")));
@@ -98,12 +99,14 @@ protected:
             .announcer = announcer,
             .notifications = bus,
             .account = AccountHandle(signedIn.value_or(QString()), accountLife.token()),
-            .readWyrle = [this](QString wyrleId, std::optional<QString> userId, CancellationToken token) {
-                return readWyrle(std::move(wyrleId), std::move(userId), std::move(token));
-            },
-            .writeInstructions = [this](QString wyrleId, QString text, std::optional<QString> userId) {
-                return writeInstructions(std::move(wyrleId), std::move(text), std::move(userId));
-            },
+            .readWyrle =
+                [this](QString wyrleId, std::optional<QString> userId, CancellationToken token) {
+                    return readWyrle(std::move(wyrleId), std::move(userId), std::move(token));
+                },
+            .writeInstructions =
+                [this](QString wyrleId, QString text, std::optional<QString> userId) {
+                    return writeInstructions(std::move(wyrleId), std::move(text), std::move(userId));
+                },
             .noteWyrleSaved = [this] { ++fenceMoves; },
         };
     }

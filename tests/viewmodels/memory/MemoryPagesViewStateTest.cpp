@@ -25,8 +25,7 @@ QStringList memoryStateContents(const QList<Memory> &entries)
 }
 
 class MemoryPagesViewStateTest : public test::MemoryPagesFixture
-{
-};
+{};
 
 TEST_F(MemoryPagesViewStateTest, TheDefaultWyrleShowsAboutMeAboveItsFourPagesAndLoadsBoth)
 {
@@ -46,8 +45,9 @@ TEST_F(MemoryPagesViewStateTest, TheDefaultWyrleShowsAboutMeAboveItsFourPagesAnd
     QStringList titles;
     for (const MemorySection &section : sections)
         titles.append(section.title());
-    EXPECT_EQ(titles, (QStringList{u8("About me"), u8("What this wyrle is for"), u8("Who's who"),
-                          u8("How we work here"), u8("Facts and figures")}));
+    EXPECT_EQ(titles,
+        (QStringList{u8("About me"), u8("What this wyrle is for"), u8("Who's who"), u8("How we work here"),
+            u8("Facts and figures")}));
     EXPECT_EQ(memoryStateContents(state->entries(sections[0])),
         QStringList{u8("Prefers short answers with the decision first.")});
     EXPECT_EQ(state->sectionWyrleId(sections[0]), std::nullopt);
@@ -62,10 +62,12 @@ TEST_F(MemoryPagesViewStateTest, TheDefaultWyrleShowsAboutMeAboveItsFourPagesAnd
     EXPECT_EQ(MemorySectionHeads::forgetActionLabel(facts[1]), u8("Remove Document from Memory…"));
     EXPECT_EQ(MemorySectionHeads::forgetActionLabel(facts[0]), u8("Forget"));
 
-    EXPECT_EQ(state->heads().introLine(), u8("Every agent in Personal reads the sections below, whichever model it runs on. "
-                                     "Nothing in them leaves the wyrle."));
-    EXPECT_EQ(state->heads().sectionNote(sections[0]), u8("This is about you. Every agent in Personal reads it, whichever "
-                                                  "model it runs on; your other wyrles don't."));
+    EXPECT_EQ(state->heads().introLine(),
+        u8("Every agent in Personal reads the sections below, whichever model it runs on. "
+           "Nothing in them leaves the wyrle."));
+    EXPECT_EQ(state->heads().sectionNote(sections[0]),
+        u8("This is about you. Every agent in Personal reads it, whichever "
+           "model it runs on; your other wyrles don't."));
     EXPECT_EQ(state->heads().sectionNote(sections[1]), QString()) << "a page with entries shows no description";
     EXPECT_EQ(requestsTo("GET", "/api/v1/memory/search"), 1);
 }
@@ -81,7 +83,8 @@ TEST_F(MemoryPagesViewStateTest, ASharedWyrleShowsItsFourPagesAndNeverAsksForThe
     EXPECT_EQ(state->heads().introLine(),
         u8("Every agent in Studio reads this page, whichever model it runs on. Nothing on it leaves the wyrle."));
     EXPECT_EQ(requestsTo("GET", "/api/v1/memory/search"), 0);
-    EXPECT_EQ(state->instructions().knowsSubtitle(), u8("We write in British English and keep client names out of public drafts."));
+    EXPECT_EQ(state->instructions().knowsSubtitle(),
+        u8("We write in British English and keep client names out of public drafts."));
 }
 
 TEST_F(MemoryPagesViewStateTest, AnEmptyPageShowsItsDescription)
@@ -91,8 +94,8 @@ TEST_F(MemoryPagesViewStateTest, AnEmptyPageShowsItsDescription)
         .once(fake::Reply::json(object(R"({"chunks":[],"total_count":0})")));
     auto state = loadedState(1);
     const QStringList descriptions{u8("The work this wyrle exists to do, and for whom."),
-        u8("People this wyrle works with, and how to reach them."), u8("Rules and habits every agent here should follow."),
-        u8("Names, numbers and details worth getting right.")};
+        u8("People this wyrle works with, and how to reach them."),
+        u8("Rules and habits every agent here should follow."), u8("Names, numbers and details worth getting right.")};
     QStringList notes;
     for (const MemorySection &section : state->sections())
         notes.append(state->heads().sectionNote(section));
@@ -104,7 +107,8 @@ TEST_F(MemoryPagesViewStateTest, TheInstructionTextIsSavedTrimmedAndReadBackOnTh
 {
     auto state = loadedState(0);
     const QString wyrleId = state->wyrleId();
-    EXPECT_EQ(state->instructions().knowsSubtitle(), u8("Answer briefly and put the decision first. I work in Berlin (CET)."));
+    EXPECT_EQ(state->instructions().knowsSubtitle(),
+        u8("Answer briefly and put the decision first. I work in Berlin (CET)."));
 
     saveInstructions(*state, u8("  Plan on Tuesdays.\n"));
     const QList<fake::Request> puts = backend.requests("PUT", "/api/v1/wyrles/" + wyrleId.toUtf8());
@@ -310,8 +314,10 @@ TEST_F(MemoryPagesViewStateTest, RemovingASavedDocumentDropsItsEntriesAndTellsTh
     auto state = loadedState(0);
     const Memory fromDocument = state->entries(MemorySection{.page = MemoryPage::facts}).last();
     ASSERT_TRUE(fromDocument.savedDocumentId);
-    const RemovingDocument removal{.id = *fromDocument.savedDocumentId, .title = u8("Launch plan"),
-        .entryId = fromDocument.id, .wyrleId = state->wyrleId(),
+    const RemovingDocument removal{.id = *fromDocument.savedDocumentId,
+        .title = u8("Launch plan"),
+        .entryId = fromDocument.id,
+        .wyrleId = state->wyrleId(),
         .attempt = analytics.service.startFeatureAttempt(FeatureAction::memoryForget,
             AnalyticsEntryPoint::inlineContent, std::nullopt)};
     EXPECT_EQ(MemoryDocumentRemoval::removalTitle(removal), u8("Remove Launch plan from memory?"));
@@ -319,8 +325,8 @@ TEST_F(MemoryPagesViewStateTest, RemovingASavedDocumentDropsItsEntriesAndTellsTh
     state->removal().removeDocument(removal);
     ASSERT_TRUE(test::pumpUntil([&] { return !documentChanges.isEmpty(); }));
     EXPECT_EQ(documentChanges, QStringList{state->wyrleId()});
-    EXPECT_EQ(requestsTo("DELETE",
-                  "/api/v1/wyrles/" + state->wyrleId().toUtf8() + "/saved-documents/" + removal.id.toUtf8()),
+    EXPECT_EQ(
+        requestsTo("DELETE", "/api/v1/wyrles/" + state->wyrleId().toUtf8() + "/saved-documents/" + removal.id.toUtf8()),
         1);
     for (const Memory &left : state->entries(MemorySection{.page = MemoryPage::facts}))
         EXPECT_NE(left.savedDocumentId, removal.id);
@@ -335,7 +341,8 @@ TEST_F(MemoryPagesViewStateTest, AFailedRemovalKeepsTheDocumentsEntries)
     const Memory fromDocument = state->entries(MemorySection{.page = MemoryPage::facts}).last();
     backend.on("DELETE", "/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}")
         .once(fake::Reply::json(object(R"({"detail":"down"})"), 500));
-    state->removal().removeDocument({.id = *fromDocument.savedDocumentId, .entryId = fromDocument.id,
+    state->removal().removeDocument({.id = *fromDocument.savedDocumentId,
+        .entryId = fromDocument.id,
         .wyrleId = state->wyrleId(),
         .attempt = analytics.service.startFeatureAttempt(FeatureAction::memoryForget,
             AnalyticsEntryPoint::inlineContent, std::nullopt)});

@@ -23,7 +23,8 @@ TEST(MessageLinks, OnlyThePersonsOwnMessagesFetchByThemselves)
     const Case cases[] = {
         {"own message", u"user"_qs, me, std::nullopt, false, me, MessageLinkWork::fetchPreview},
         {"own id in other case", u"user"_qs, me.toLower(), u"user"_qs, false, me, MessageLinkWork::fetchPreview},
-        {"someone else's message", u"user"_qs, u"someone-else"_qs, std::nullopt, false, me, MessageLinkWork::offerPrompt},
+        {"someone else's message", u"user"_qs, u"someone-else"_qs, std::nullopt, false, me,
+            MessageLinkWork::offerPrompt},
         {"no author", u"user"_qs, std::nullopt, std::nullopt, false, me, MessageLinkWork::offerPrompt},
         {"signed out", u"user"_qs, me, std::nullopt, false, std::nullopt, MessageLinkWork::offerPrompt},
         {"empty signed-in id", u"user"_qs, QString(), std::nullopt, false, QString(), MessageLinkWork::offerPrompt},
@@ -34,8 +35,10 @@ TEST(MessageLinks, OnlyThePersonsOwnMessagesFetchByThemselves)
         {"own intermediate", u"user"_qs, me, std::nullopt, true, me, MessageLinkWork::none},
     };
     for (const Case &c : cases) {
-        const MessageBubbleViewModel message{.role = c.role, .content = u"see https://example.com"_qs,
-            .origin = {.authorId = c.authorId, .authorType = c.authorType}, .isIntermediate = c.isIntermediate};
+        const MessageBubbleViewModel message{.role = c.role,
+            .content = u"see https://example.com"_qs,
+            .origin = {.authorId = c.authorId, .authorType = c.authorType},
+            .isIntermediate = c.isIntermediate};
         EXPECT_EQ(messageLinkWork(message, c.currentUserId), c.expected) << c.name;
         EXPECT_EQ(messageLinkKey(message, c.currentUserId).has_value(), c.expected != MessageLinkWork::none) << c.name;
     }

@@ -20,9 +20,10 @@ protected:
     {
         model = std::make_unique<MobileActivityRootModel>(MobileActivityRootModel::Dependencies{
             .analytics = analytics.service(),
-            .openPendingDeepLink = [this](const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint) {
-                links.append({target, entryPoint});
-            },
+            .openPendingDeepLink =
+                [this](const DeepLinkTarget &target, AnalyticsEntryPoint entryPoint) {
+                    links.append({target, entryPoint});
+                },
         });
         model->setActive(true);
         model->setRootTaps(0);

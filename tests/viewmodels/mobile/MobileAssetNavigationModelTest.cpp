@@ -173,9 +173,8 @@ TEST_F(MobileAssetNavigationModelTest, TheSameAssetAgainIsAFreshRecordOfTheSameT
     settle();
     model.openAssetBinding().set(QStringLiteral("a-1"));
     int targetChanges = 0;
-    QObject::connect(&model, &MobileAssetNavigationModel::changed, [&](MobileAssetNavigationModel::Field f) {
-        targetChanges += f == MobileAssetNavigationModel::Field::target;
-    });
+    QObject::connect(&model, &MobileAssetNavigationModel::changed,
+        [&](MobileAssetNavigationModel::Field f) { targetChanges += f == MobileAssetNavigationModel::Field::target; });
 
     model.open(QStringLiteral("a-1"));
     fake.succeed(1, assetNamed(QStringLiteral("a-1"), QStringLiteral("Final")));

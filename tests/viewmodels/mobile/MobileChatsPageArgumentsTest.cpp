@@ -133,8 +133,10 @@ TEST_F(MobileChatsPageArgumentsTest, TheDraftKeepsTheNavigationItWasMadeIn)
     chats().navigation().openDraftThread({QStringLiteral("u2")});
     const std::optional<MobileChatsPageArguments> draft = mobileChatsPageArguments(*root, draftPage());
     ASSERT_TRUE(draft);
-    EXPECT_EQ(draft->given.value(QStringLiteral("draftNavigation")).toULongLong(), chats().navigation().wyrleNavigationGeneration());
-    EXPECT_EQ(draft->given.value(QStringLiteral("participantUserIds")).toStringList(), QStringList{QStringLiteral("u2")});
+    EXPECT_EQ(draft->given.value(QStringLiteral("draftNavigation")).toULongLong(),
+        chats().navigation().wyrleNavigationGeneration());
+    EXPECT_EQ(draft->given.value(QStringLiteral("participantUserIds")).toStringList(),
+        QStringList{QStringLiteral("u2")});
     EXPECT_EQ(draft->page.wyrle->id, chatsW2) << "the draft's own wyrle, not the selected one";
 }
 

@@ -65,7 +65,8 @@ TEST_F(MobileChatsRootDeepLinksTest, EachTargetIsTakenOrLeftPendingAsTheNarrowLa
             }},
         {"settings", MobileLinkTarget{MobileLinkTarget::Settings{}}, true, {}},
         {"providerKeys", MobileLinkTarget{MobileLinkTarget::ProviderKeys{}}, true, {}},
-        {"acceptWyrleInvite", MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}}, false, {}},
+        {"acceptWyrleInvite", MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}}, false,
+            {}},
         {"threadById", MobileLinkTarget{MobileLinkTarget::ThreadById{QStringLiteral("t9"), std::nullopt}}, false, {}},
         {"useAccountForOmbry", MobileLinkTarget{MobileLinkTarget::UseAccountForOmbry{QStringLiteral("a1")}}, false, {}},
         {"budgets", MobileLinkTarget{MobileLinkTarget::Budgets{}}, false, {}},
@@ -101,7 +102,9 @@ TEST_F(MobileChatsRootDeepLinksTest, ConnectionsWithoutASelectedWyrleStayPending
 TEST_F(MobileChatsRootDeepLinksTest, ALinkWaitsForTheFirstLoadAndIsFollowedOnceThenLaterOnesAtOnce)
 {
     readyWorkspace({test::chatsWyrle(test::chatsW1, true)});
-    wyrleReads.autoReply = [](const QString &) { return std::optional(QList<Wyrle>{test::chatsWyrle(test::chatsW1, true)}); };
+    wyrleReads.autoReply = [](const QString &) {
+        return std::optional(QList<Wyrle>{test::chatsWyrle(test::chatsW1, true)});
+    };
     lists.autoReply = [](const QString &) { return std::optional(QList<Thread>()); };
     roles().always(fake::Reply::json(QJsonArray()));
     // The first load waits for the AI connections.
@@ -126,7 +129,8 @@ TEST_F(MobileChatsRootDeepLinksTest, ALinkWaitsForTheFirstLoadAndIsFollowedOnceT
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(root.assetNavigation().requests(), 1);
 
-    appState->openPendingDeepLink(MobileLinkTarget{MobileLinkTarget::Asset{QStringLiteral("as2")}}, AnalyticsEntryPoint::deepLink);
+    appState->openPendingDeepLink(MobileLinkTarget{MobileLinkTarget::Asset{QStringLiteral("as2")}},
+        AnalyticsEntryPoint::deepLink);
     EXPECT_FALSE(appState->pendingDeepLink());
     EXPECT_EQ(root.assetNavigation().requests(), 2);
     EXPECT_EQ(root.assetLinkEntryPoint(), AnalyticsEntryPoint::deepLink);
@@ -148,7 +152,9 @@ TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNot
 
     // Only the second link's follow-up presents the agent form.
     appState->setPendingDeepLink(std::nullopt);
-    fetchedRoles.autoReply = [](const QString &roleId) { return std::optional(Role{.id = roleId, .wyrleId = test::chatsW1}); };
+    fetchedRoles.autoReply = [](const QString &roleId) {
+        return std::optional(Role{.id = roleId, .wyrleId = test::chatsW1});
+    };
     ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r2")}}));
     ASSERT_TRUE(rootSettled());
     ASSERT_TRUE(root.sheets().editAgentRequest());
@@ -158,10 +164,13 @@ TEST_F(MobileChatsRootDeepLinksTest, AnyLinkEndsTheEditFollowUpsEvenOneThatIsNot
     // A role of another wyrle, or of a wyrle the list lacks, presents nothing.
     for (const QString &wyrleId : {test::chatsW2, QStringLiteral("gone")}) {
         root.sheets().dismissAgentEditor();
-        fetchedRoles.autoReply = [wyrleId](const QString &roleId) { return std::optional(Role{.id = roleId, .wyrleId = wyrleId}); };
+        fetchedRoles.autoReply = [wyrleId](const QString &roleId) {
+            return std::optional(Role{.id = roleId, .wyrleId = wyrleId});
+        };
         ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r3")}}));
         ASSERT_TRUE(rootSettled());
-        EXPECT_NE(root.sheets().editAgentRequest().value_or(MobileChatsEditAgentRequest{}).roleId, QStringLiteral("r3"));
+        EXPECT_NE(root.sheets().editAgentRequest().value_or(MobileChatsEditAgentRequest{}).roleId,
+            QStringLiteral("r3"));
     }
 }
 
@@ -173,7 +182,9 @@ TEST_F(MobileChatsRootDeepLinksTest, AnEditFollowUpOvertakenWhileItWaitsPresents
         DeepLinkTarget target;
         std::function<void(MobileChatsRootModel &root)> meanwhile;
     };
-    const auto otherScreen = [](MobileChatsRootModel &root) { root.viewModel().navigation().openPlace(MobileWyrlePlace::people); };
+    const auto otherScreen = [](MobileChatsRootModel &root) {
+        root.viewModel().navigation().openPlace(MobileWyrlePlace::people);
+    };
     const QList<Move> moves{
         {"agent, screen changed", DeepLinkTarget{DeepLinkTarget::EditAgent{test::chatsW1, QStringLiteral("r1")}},
             otherScreen},
@@ -243,7 +254,8 @@ TEST_F(MobileChatsRootDeepLinksTest, AThreadLinkOpensItsThreadInItsWyrleWithOneS
 
     // A thread of a wyrle the list lacks reloads the list once, then gives up.
     const qsizetype reads = wyrleReads.calls.size();
-    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("gone"), 3)}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{
+        MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("gone"), 3)}}));
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(wyrleReads.calls.size(), reads + 1);
     EXPECT_EQ(root.viewModel().navigation().selectedThread()->id, QStringLiteral("t2"));
@@ -281,7 +293,8 @@ TEST_F(MobileChatsRootDeepLinksTest, ALinkOverTakenByANavigationOpensNothing)
     analytics.take();
     // The wyrle list is read first; the person moves meanwhile.
     wyrleReads.autoReply = {};
-    ASSERT_TRUE(follow(MobileLinkTarget{MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("w9"), 3)}}));
+    ASSERT_TRUE(follow(MobileLinkTarget{
+        MobileLinkTarget::Thread{test::chatsThread(QStringLiteral("t9"), QStringLiteral("w9"), 3)}}));
     ASSERT_TRUE(reached(wyrleReads, wyrleReads.calls.size() + 1));
     root.viewModel().navigation().openPlace(MobileWyrlePlace::people);
     root.viewModel().navigation().beginWyrleNavigation();
@@ -307,7 +320,8 @@ TEST_F(MobileChatsRootDeepLinksTest, AWyrleRequestReportsItsThreadOnlyWithAnEntr
 
     thread.id = QStringLiteral("t3");
     Q_EMIT appState->openWyrleRequested({.wyrle = test::chatsWyrle(test::chatsW2), .thread = thread});
-    ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().navigation().selectedThread()->id == QStringLiteral("t3"); }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return root.viewModel().navigation().selectedThread()->id == QStringLiteral("t3"); }));
     ASSERT_TRUE(rootSettled());
     EXPECT_TRUE(analytics.take().isEmpty());
 }
@@ -339,11 +353,13 @@ TEST_F(MobileChatsRootDeepLinksTest, AnInvitationWaitsForTheSignedInSession)
     authenticated = false;
     ASSERT_TRUE(signedIn);
 
-    appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent);
+    appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-1"),
+        AnalyticsEntryPoint::inlineContent);
     ASSERT_TRUE(rootSettled());
     test::pumpEvents();
     EXPECT_EQ(acceptsSent(), 0);
-    EXPECT_EQ(appState->pendingDeepLink(), MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
+    EXPECT_EQ(appState->pendingDeepLink(),
+        MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
     appState->clearStagedWyrleInvite();
     test::pumpEvents();
 }
@@ -360,12 +376,14 @@ TEST_F(MobileChatsRootDeepLinksTest, ARefusedInvitationIsSentOnceUntilANewLinkCo
         MobileChatsRootModel &root = shownAfterFirstLoad();
         readyForInvitations();
 
-        appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent);
+        appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-1"),
+            AnalyticsEntryPoint::inlineContent);
         ASSERT_TRUE(test::pumpUntil([&] { return acceptsSent() == 1; }));
         ASSERT_TRUE(test::pumpUntil([&] { return !appState->flows().isAcceptingWyrleInvite(); }));
         ASSERT_TRUE(rootSettled());
         EXPECT_EQ(acceptsSent(), 1);
-        EXPECT_EQ(appState->pendingDeepLink(), MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
+        EXPECT_EQ(appState->pendingDeepLink(),
+            MobileLinkTarget{MobileLinkTarget::AcceptWyrleInvite{QStringLiteral("tok-1")}});
         EXPECT_TRUE(appState->flows().pendingWyrleInviteError());
 
         root.hidden();
@@ -373,7 +391,8 @@ TEST_F(MobileChatsRootDeepLinksTest, ARefusedInvitationIsSentOnceUntilANewLinkCo
         ASSERT_TRUE(rootSettled());
         EXPECT_EQ(acceptsSent(), 1);
 
-        appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-2"), AnalyticsEntryPoint::inlineContent);
+        appState->handleDeepLink(QStringLiteral("quorell://invites/accept?token=tok-2"),
+            AnalyticsEntryPoint::inlineContent);
         ASSERT_TRUE(test::pumpUntil([&] { return acceptsSent() == 2; }));
         ASSERT_TRUE(test::pumpUntil([&] { return !appState->flows().isAcceptingWyrleInvite(); }));
         ASSERT_TRUE(rootSettled());

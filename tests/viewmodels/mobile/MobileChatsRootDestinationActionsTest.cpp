@@ -184,7 +184,8 @@ TEST_F(MobileChatsRootDestinationActionsTest, PlacesAndTheSettingsMemoryReportWh
     root->pages().openPlace(MobileWyrlePlace::tasks, AnalyticsSurface::tasks, AnalyticsEntryPoint::overviewCard);
     EXPECT_EQ(chats().navigation().place(), MobileWyrlePlace::tasks);
 
-    root->pages().openPlaceTile({.label = QStringLiteral("Memory"), .kind = MobileChatsPlaceTile::Kind::memory,
+    root->pages().openPlaceTile({.label = QStringLiteral("Memory"),
+        .kind = MobileChatsPlaceTile::Kind::memory,
         .surface = AnalyticsSurface::memory});
     EXPECT_TRUE(chats().navigation().showMemory());
     EXPECT_EQ(chats().navigation().place(), std::nullopt);
@@ -201,7 +202,8 @@ TEST_F(MobileChatsRootDestinationActionsTest, ADraftsThreadIsTakenInOnlyWhileThe
     chats().navigation().openDraftThread({QStringLiteral("u2")});
     const quint64 built = chats().navigation().wyrleNavigationGeneration();
     root->pages().draftParticipantsChanged({QStringLiteral("u2"), QStringLiteral("u3")});
-    EXPECT_EQ(chats().navigation().draftParticipantUserIds(), (QSet<QString>{QStringLiteral("u2"), QStringLiteral("u3")}));
+    EXPECT_EQ(chats().navigation().draftParticipantUserIds(),
+        (QSet<QString>{QStringLiteral("u2"), QStringLiteral("u3")}));
 
     const Thread created = chatsThread(QStringLiteral("made"), chatsW1, 9);
     root->pages().draftThreadCreated(created, built);
@@ -247,7 +249,6 @@ TEST_F(MobileChatsRootDestinationActionsTest, WithoutAnyAIConnectionTheOverviews
     EXPECT_EQ(missing->asleepThreadCount, 0);
     ASSERT_TRUE(missing->providerAsk);
     EXPECT_EQ(missing->providerAsk->kind, OverviewProviderAsk::Kind::connect);
-
 }
 
 } // namespace

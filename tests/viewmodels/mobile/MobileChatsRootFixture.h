@@ -33,14 +33,16 @@ protected:
         };
         badges = quietActivityBadgeStore(store, account, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
-            .loadMessages = [this](QString threadId, QString, CancellationToken token) {
-                return messages.take(std::move(threadId), std::move(token));
-            },
+            .loadMessages =
+                [this](QString threadId, QString, CancellationToken token) {
+                    return messages.take(std::move(threadId), std::move(token));
+                },
             .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
             .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
                 co_return QList<WyrleMember>();
             },
-            .currentIdentity = [] { return std::optional(ThreadMarkdownExportIdentity{.firebaseUserId = QStringLiteral("uid-1")}); },
+            .currentIdentity =
+                [] { return std::optional(ThreadMarkdownExportIdentity{.firebaseUserId = QStringLiteral("uid-1")}); },
             .writeClipboard = [](const QString &) { return true; },
         });
     }
@@ -59,9 +61,8 @@ protected:
     {
         return {
             .chats = chatsDependencies(),
-            .assetLoader = [this](QString assetId, CancellationToken token) {
-                return assets.take(std::move(assetId), std::move(token));
-            },
+            .assetLoader = [this](QString assetId,
+                               CancellationToken token) { return assets.take(std::move(assetId), std::move(token)); },
             .appState = *appState,
             .layoutHandoff = handoff,
             .store = *workspace,

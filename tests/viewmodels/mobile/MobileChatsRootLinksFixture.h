@@ -61,8 +61,10 @@ protected:
     void SetUp() override
     {
         MobileChatsFixture::SetUp();
-        roleService = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = *account.session(), .notifications = notifications});
+        roleService = std::make_unique<RoleService>(RoleService::Dependencies{.api = *client,
+            .clock = clock,
+            .session = *account.session(),
+            .notifications = notifications});
         badges = quietActivityBadgeStore(store, account, clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
@@ -99,7 +101,8 @@ protected:
     {
         root = std::make_unique<MobileChatsRootModel>(MobileChatsRootModel::Dependencies{
             .chats = chatsDependencies(),
-            .assetLoader = [this](QString assetId, CancellationToken token) { return assetLoads.take(assetId, std::move(token)); },
+            .assetLoader = [this](QString assetId,
+                               CancellationToken token) { return assetLoads.take(assetId, std::move(token)); },
             .appState = *appState,
             .layoutHandoff = handoff,
             .store = *workspace,
@@ -112,10 +115,12 @@ protected:
             .accountId = QStringLiteral("uid-1"),
             .backendUser = person,
             .isAuthenticated = [this] { return authenticated; },
-            .loadRoles = [this](QString wyrleId, CancellationToken token) {
-                return roleService->loadRoles(std::move(wyrleId), false, std::move(token));
-            },
-            .fetchRole = [this](QString roleId, CancellationToken token) { return fetchedRoles.take(roleId, std::move(token)); },
+            .loadRoles =
+                [this](QString wyrleId, CancellationToken token) {
+                    return roleService->loadRoles(std::move(wyrleId), false, std::move(token));
+                },
+            .fetchRole = [this](QString roleId,
+                             CancellationToken token) { return fetchedRoles.take(roleId, std::move(token)); },
             .loadMemoryPages = [this](QString wyrleId, CancellationToken) -> QCoro::Task<void> {
                 memoryLoads.append(wyrleId);
                 co_return;

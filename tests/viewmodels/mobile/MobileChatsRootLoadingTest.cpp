@@ -21,8 +21,10 @@ protected:
     // The store holds w1 (the default, with cached agents when given) and w2.
     MobileChatsRootModel &shownOverTwoWyrles(const QList<Role> &cachedW1Roles = {})
     {
-        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2, .userId = QStringLiteral("p1"),
-            .firebaseUserId = QStringLiteral("uid-1"), .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
+        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2,
+            .userId = QStringLiteral("p1"),
+            .firebaseUserId = QStringLiteral("uid-1"),
+            .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
             .user = User{.id = QStringLiteral("p1")}};
         snapshot.wyrles = {test::chatsWyrle(test::chatsW1, true), test::chatsWyrle(test::chatsW2)};
         if (!cachedW1Roles.isEmpty())
@@ -141,7 +143,9 @@ TEST_F(MobileChatsRootLoadingTest, DeletionsForAnotherAccountAreIgnoredAndOnesNa
     notifications.post(DidDeleteWyrle{.firebaseUserId = QStringLiteral("someone-else"), .wyrleId = test::chatsW2});
     ASSERT_TRUE(rootSettled());
     EXPECT_EQ(root.viewModel().wyrles().size(), 2);
-    wyrleReads.autoReply = [](const QString &) { return std::optional(QList<Wyrle>{test::chatsWyrle(test::chatsW1, true)}); };
+    wyrleReads.autoReply = [](const QString &) {
+        return std::optional(QList<Wyrle>{test::chatsWyrle(test::chatsW1, true)});
+    };
     notifications.post(DidDeleteWyrle{.firebaseUserId = QStringLiteral("uid-1"), .wyrleId = test::chatsW2});
     ASSERT_TRUE(test::pumpUntil([&] { return root.viewModel().wyrles().size() == 1; }));
     ASSERT_TRUE(rootSettled());

@@ -140,7 +140,8 @@ TEST_F(MobileChatsRootModelTest, BackPopsTheTopPageAndReportsWhatShows)
     root->popTopPage();
     EXPECT_EQ(pageKinds(), QList<PageKind>());
     root->popTopPage();
-    EXPECT_EQ(analytics.take(), texts({"agents unknown", "memory unknown", "wyrle_settings unknown", "overview unknown"}))
+    EXPECT_EQ(analytics.take(),
+        texts({"agents unknown", "memory unknown", "wyrle_settings unknown", "overview unknown"}))
         << "each pop reports the screen under it once; Back at the root does nothing";
 }
 
@@ -176,7 +177,8 @@ TEST_F(MobileChatsRootModelTest, AConversationsHeldAssetBindingsLiveAsLongAsItsP
     const Binding<std::optional<QString>> open = root->pages().heldOpenAssetId();
     shows.set(true);
     open.set(QStringLiteral("a1"));
-    EXPECT_EQ(chats().navigation().pushed(), (MobileChatsPushed{.conversationAssets = true, .assetId = QStringLiteral("a1")}));
+    EXPECT_EQ(chats().navigation().pushed(),
+        (MobileChatsPushed{.conversationAssets = true, .assetId = QStringLiteral("a1")}));
     EXPECT_EQ(pageKinds(), (QList<PageKind>{PageKind::thread, PageKind::conversationAssets}));
     EXPECT_EQ(root->stackPages().last().wyrle->id, chatsW1);
     EXPECT_TRUE(shows.get());
@@ -287,8 +289,9 @@ TEST_F(MobileChatsRootModelTest, ReselectingTheTabReturnsToTheRootReportingOnlyA
 TEST_F(MobileChatsRootModelTest, TheAgentEditorReportsByHowItCloses)
 {
     makeRoot();
-    const MobileChatsEditAgentRequest request{
-        .wyrleId = chatsW1, .roleId = QStringLiteral("r1"), .entryPoint = AnalyticsEntryPoint::deepLink};
+    const MobileChatsEditAgentRequest request{.wyrleId = chatsW1,
+        .roleId = QStringLiteral("r1"),
+        .entryPoint = AnalyticsEntryPoint::deepLink};
     const struct
     {
         std::function<void(MobileChatsRootModel &)> close;

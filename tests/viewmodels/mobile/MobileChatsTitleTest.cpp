@@ -16,8 +16,9 @@ protected:
     {
         MobileChatsRootFixture::SetUp();
         const QList<Wyrle> three{chatsWyrle(chatsW1), chatsWyrle(chatsW2), chatsWyrle(chatsW3)};
-        readyWorkspace(three, {{chatsW2, {chatsThread(QStringLiteral("t2"), chatsW2, 2)}},
-                                  {chatsW3, {chatsThread(QStringLiteral("t3"), chatsW3, 3)}}});
+        readyWorkspace(three,
+            {{chatsW2, {chatsThread(QStringLiteral("t2"), chatsW2, 2)}},
+                {chatsW3, {chatsThread(QStringLiteral("t3"), chatsW3, 3)}}});
         wyrleReads.autoReply = [three](const QString &) { return std::optional(three); };
         lists.autoReply = [](const QString &args) {
             const QString wyrleId = args.section(QLatin1Char(' '), 0, 0);

@@ -37,14 +37,16 @@ protected:
             MobileDraftWyrleChatModel::Inputs{
                 .wyrle = wyrle,
                 .participantUserIds = std::move(participants),
-                .onParticipantUserIdsChange = [this](const QSet<QString> &ids) {
-                    // What the owner sees when it is told.
-                    toldParticipants.append(ids == model->localParticipantUserIds());
-                },
-                .onThreadCreated = [this](const Thread &thread) {
-                    toldCreated.append(thread.id);
-                    storedWhenTold = model->createdThread() == thread;
-                },
+                .onParticipantUserIdsChange =
+                    [this](const QSet<QString> &ids) {
+                        // What the owner sees when it is told.
+                        toldParticipants.append(ids == model->localParticipantUserIds());
+                    },
+                .onThreadCreated =
+                    [this](const Thread &thread) {
+                        toldCreated.append(thread.id);
+                        storedWhenTold = model->createdThread() == thread;
+                    },
             },
             MobileDraftWyrleChatModel::Dependencies{
                 .loadRoles = [this](QString, CancellationToken token) -> QCoro::Task<QList<Role>> {

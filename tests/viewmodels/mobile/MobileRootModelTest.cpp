@@ -31,15 +31,17 @@ protected:
     {
         model = std::make_unique<MobileRootModel>(MobileRootModel::Dependencies{
             .analytics = analytics.service(),
-            .runningActivity = [this] {
-                ++activityReads;
-                return activities;
-            },
+            .runningActivity =
+                [this] {
+                    ++activityReads;
+                    return activities;
+                },
             .pendingDeepLink = [this] { return pending; },
-            .clearPendingDeepLink = [this] {
-                ++clears;
-                pending.target.reset();
-            },
+            .clearPendingDeepLink =
+                [this] {
+                    ++clears;
+                    pending.target.reset();
+                },
             .cancelMarkdownExport = [this] { ++exportCancels; },
             .refreshActivityBadges = [this](CancellationToken token) -> QCoro::Task<void> {
                 ++badgeRefreshes;
@@ -124,15 +126,19 @@ TEST_F(MobileRootModelTest, APendingLinkShowsTheTabThatCarriesItOut)
         {"asset", RootLink{RootLink::Asset{QStringLiteral("a1")}}, RootTab::onMe, RootTab::wyrle, false, {}},
         {"thread", RootLink{RootLink::Thread{}}, RootTab::activity, RootTab::wyrle, false, {}},
         {"settings", RootLink{RootLink::Settings{}}, RootTab::onMe, RootTab::wyrle, false, {}},
-        {"invitation", RootLink{RootLink::AcceptWyrleInvite{QStringLiteral("token")}}, RootTab::onMe, RootTab::wyrle, false, {}},
-        {"edit agent", RootLink{RootLink::EditAgent{QStringLiteral("w1"), QStringLiteral("r1")}}, RootTab::activity, RootTab::wyrle, false,
-            {}},
+        {"invitation", RootLink{RootLink::AcceptWyrleInvite{QStringLiteral("token")}}, RootTab::onMe, RootTab::wyrle,
+            false, {}},
+        {"edit agent", RootLink{RootLink::EditAgent{QStringLiteral("w1"), QStringLiteral("r1")}}, RootTab::activity,
+            RootTab::wyrle, false, {}},
         {"budgets", RootLink{RootLink::Budgets{}}, RootTab::onMe, RootTab::onMe, false, {}},
         {"usage", RootLink{RootLink::Usage{}}, RootTab::activity, RootTab::activity, false, {}},
         {"add AI connection", RootLink{RootLink::AddProviderKey{}}, RootTab::onMe, RootTab::onMe, false, {}},
-        {"assistant's account", RootLink{RootLink::UseAccountForOmbry{QStringLiteral("p1")}}, RootTab::onMe, RootTab::onMe, false, {}},
-        {"thread by id", RootLink{RootLink::ThreadById{QStringLiteral("t1")}}, RootTab::activity, RootTab::activity, false, {}},
-        {"activity", RootLink{RootLink::Activity{}}, RootTab::onMe, RootTab::activity, true, {QStringLiteral("activity notification")}},
+        {"assistant's account", RootLink{RootLink::UseAccountForOmbry{QStringLiteral("p1")}}, RootTab::onMe,
+            RootTab::onMe, false, {}},
+        {"thread by id", RootLink{RootLink::ThreadById{QStringLiteral("t1")}}, RootTab::activity, RootTab::activity,
+            false, {}},
+        {"activity", RootLink{RootLink::Activity{}}, RootTab::onMe, RootTab::activity, true,
+            {QStringLiteral("activity notification")}},
         {"activity on its tab", RootLink{RootLink::Activity{}}, RootTab::activity, RootTab::activity, true, {}},
     };
     for (const Case &c : cases) {

@@ -24,7 +24,8 @@ class MobileWyrleChatBarModelTest : public ::testing::Test
 protected:
     MobileWyrleChatBarModel &makeBar(std::optional<Thread> thread)
     {
-        bar = std::make_unique<MobileWyrleChatBarModel>(bus,
+        bar = std::make_unique<MobileWyrleChatBarModel>(
+            bus,
             [this](const QString &threadId) -> std::optional<QString> {
                 const auto found = proposalTitles.constFind(threadId);
                 return found == proposalTitles.cend() ? std::nullopt : std::optional(*found);

@@ -172,8 +172,9 @@ TEST_F(MobileWyrleChatModelTest, FailedLoadsPrintTheirLineAndShowNothingElse)
     fetches.last().fail(chatScreenFailure());
     ASSERT_TRUE(pumpUntil([&] { return screen.load().isFinished(); }));
 
-    EXPECT_EQ(printed, (QStringList{QString::fromUtf8("❌ MobileWyrleChatView: Failed to load roles for wyrle w1"),
-                           QString::fromUtf8("⚠️ MobileWyrleChatView: Failed to refresh thread details for t1")}));
+    EXPECT_EQ(printed,
+        (QStringList{QString::fromUtf8("❌ MobileWyrleChatView: Failed to load roles for wyrle w1"),
+            QString::fromUtf8("⚠️ MobileWyrleChatView: Failed to refresh thread details for t1")}));
     EXPECT_TRUE(screen.roles().isEmpty());
     EXPECT_EQ(screen.activeThread(), chatScreenThread(QStringLiteral("Opened")));
 }
@@ -208,7 +209,8 @@ TEST_F(MobileWyrleChatModelTest, TheTimelineIsOfferedOnlyTheAgentsThePersonMayUs
         QStringList offered;
     };
     const QList<Case> cases{
-        {"personal", WyrleType::personal, User{.id = QStringLiteral("p1")}, {QStringLiteral("mine"), QStringLiteral("theirs")}},
+        {"personal", WyrleType::personal, User{.id = QStringLiteral("p1")},
+            {QStringLiteral("mine"), QStringLiteral("theirs")}},
         {"shared", WyrleType::shared, User{.id = QStringLiteral("p1")}, {QStringLiteral("mine")}},
         {"shared, nobody signed in", WyrleType::shared, std::nullopt, {}},
     };

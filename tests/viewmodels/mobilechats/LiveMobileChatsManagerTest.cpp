@@ -22,15 +22,18 @@ protected:
     {
         MobileChatsFixture::SetUp();
         makeLiveThreadService();
-        changes = std::make_unique<ThreadChanges>(ThreadChanges::Dependencies{
-            .session = session, .api = *client, .threads = *threadService, .store = *workspace});
+        changes = std::make_unique<ThreadChanges>(ThreadChanges::Dependencies{.session = session,
+            .api = *client,
+            .threads = *threadService,
+            .store = *workspace});
         liveManager = std::make_unique<LiveMobileChatsManager>(LiveMobileChatsManager::Dependencies{
             .changes = *changes,
             .cancelQueuedMessages = [this](const QString &id) { streaming << QStringLiteral("cancel queue ") + id; },
-            .stopTurnIfSending = [this](const QString &id) {
-                streaming << QStringLiteral("stop if sending ") + id + QStringLiteral(" after %1 requests")
-                        .arg(sentUpdates().size());
-            },
+            .stopTurnIfSending =
+                [this](const QString &id) {
+                    streaming << QStringLiteral("stop if sending ") + id
+                            + QStringLiteral(" after %1 requests").arg(sentUpdates().size());
+                },
         });
         updates().always([](const fake::Request &request) {
             Thread thread = chatsThread(request.pathParams.value(QStringLiteral("id")), chatsW1, 1);
@@ -80,8 +83,9 @@ TEST_F(LiveMobileChatsManagerTest, ArchivingHandsBackTheQueueAndStopsTheTurnBefo
     EXPECT_EQ(streaming, texts({"cancel queue t1", "stop if sending t1 after 0 requests"}));
     runTask(liveManager->setArchived(QStringLiteral("t1"), false, {}));
     EXPECT_EQ(streaming.size(), 2) << "unarchiving touches neither";
-    EXPECT_EQ(sentBodies(), (QList<QJsonObject>{QJsonObject{{QStringLiteral("is_archived"), true}},
-                                QJsonObject{{QStringLiteral("is_archived"), false}}}));
+    EXPECT_EQ(sentBodies(),
+        (QList<QJsonObject>{QJsonObject{{QStringLiteral("is_archived"), true}},
+            QJsonObject{{QStringLiteral("is_archived"), false}}}));
 }
 
 // Against the backend: the tab loads w1's threads, renames and archives one,
@@ -92,7 +96,7 @@ TEST_F(LiveMobileChatsManagerTest, TheChatsTabLoadsRenamesArchivesAndSurvivesAFa
     QJsonArray listed;
     for (int minute = 1; minute <= 3; ++minute)
         listed.append(chatsThread(QStringLiteral("t%1").arg(minute), chatsW1, minute, QStringLiteral("T%1").arg(minute))
-                .toJson());
+                          .toJson());
     backend.on("GET", "/api/v1/wyrles/{id}/threads").always(fake::Reply::json(listed));
     backend.on("DELETE", "/api/v1/threads/{id}").always(fake::Reply::json(QJsonObject(), 500));
     makeModel();

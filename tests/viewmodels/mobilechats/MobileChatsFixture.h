@@ -118,11 +118,12 @@ protected:
             .api = *client,
             .info = info,
             .appState = workspaceAppState,
-            .listWyrleThreads = [this](QString wyrleId, CancellationToken token) {
-                if (threadService)
-                    return threadService->listWyrleThreads(std::move(wyrleId), false, false, std::move(token));
-                return lists.take(wyrleId + QStringLiteral(" store"), std::move(token));
-            },
+            .listWyrleThreads =
+                [this](QString wyrleId, CancellationToken token) {
+                    if (threadService)
+                        return threadService->listWyrleThreads(std::move(wyrleId), false, false, std::move(token));
+                    return lists.take(wyrleId + QStringLiteral(" store"), std::move(token));
+                },
         });
         workspace->switchAccount(QStringLiteral("uid-1"));
         providerAccounts.autoReply = [](const QString &) { return std::optional(QList<ProviderAccount>()); };
@@ -153,9 +154,7 @@ protected:
             .announcer = announcer,
             .taskOpenRequests = taskOpenRequests,
             .clock = clock,
-            .search = {.clock = clock,
-                .announcer = announcer,
-                .search = searches.operation()},
+            .search = {.clock = clock, .announcer = announcer, .search = searches.operation()},
             .accountId = QStringLiteral("uid-1"),
             .currentSignIn = [this] { return static_cast<quint64>(signInEpoch); },
             .listWyrleThreads =
@@ -175,14 +174,18 @@ protected:
                     return deletes.take(threadId + QLatin1Char(' ') + wyrleId, std::move(token));
                 },
             .restoreAndRefreshWyrles =
-                [this](CancellationToken token) { return wyrleReads.take(QStringLiteral("restore"), std::move(token)); },
+                [this](CancellationToken token) {
+                    return wyrleReads.take(QStringLiteral("restore"), std::move(token));
+                },
             .refreshWyrles =
                 [this](bool force, CancellationToken token) {
                     return wyrleReads.take(force ? QStringLiteral("refresh forced") : QStringLiteral("refresh"),
                         std::move(token));
                 },
             .listProviderAccounts =
-                [this](CancellationToken token) { return providerAccounts.take(QStringLiteral("accounts"), std::move(token)); },
+                [this](CancellationToken token) {
+                    return providerAccounts.take(QStringLiteral("accounts"), std::move(token));
+                },
             .discardThreadState = [this](const QString &threadId) { discarded.append(threadId); },
             .printLine = [this](const QString &line) { printed.append(line); },
             .maxCachedScopes = maxCachedScopes,
@@ -210,8 +213,10 @@ protected:
     // The store ready for "uid-1" with these wyrles and cached lists.
     void readyWorkspace(const QList<Wyrle> &wyrles, const QMap<QString, QList<Thread>> &threadsByWyrleId = {})
     {
-        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2, .userId = QStringLiteral("p1"),
-            .firebaseUserId = QStringLiteral("uid-1"), .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
+        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2,
+            .userId = QStringLiteral("p1"),
+            .firebaseUserId = QStringLiteral("uid-1"),
+            .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
             .user = User{.id = QStringLiteral("p1")}};
         snapshot.wyrles = wyrles;
         snapshot.threadsByWyrleId = threadsByWyrleId;

@@ -48,8 +48,8 @@ protected:
 TEST_F(MobileChatsNavigationRequestsTest, ARequestWhoseGuardIsBehindDoesNothing)
 {
     MobileChatsViewModel::NavigationRequest stale = request(chatsW2);
-    stale.guard = MobileChatsNavigationGuard{
-        .generation = model->navigation().wyrleNavigationGeneration() - 1, .signIn = static_cast<quint64>(signInEpoch)};
+    stale.guard = MobileChatsNavigationGuard{.generation = model->navigation().wyrleNavigationGeneration() - 1,
+        .signIn = static_cast<quint64>(signInEpoch)};
     runTask(model->handleNavigationRequest(stale));
     EXPECT_EQ(model->selectedWyrleId(), chatsW1);
     EXPECT_TRUE(wyrleReads.calls.isEmpty());
@@ -58,7 +58,8 @@ TEST_F(MobileChatsNavigationRequestsTest, ARequestWhoseGuardIsBehindDoesNothing)
 TEST_F(MobileChatsNavigationRequestsTest, AListedThreadOpensBeforeAnyLoad)
 {
     wyrleReads.autoReply = {};
-    QCoro::Task<void> task = model->handleNavigationRequest(request(chatsW1, chatsThread(QStringLiteral("t1"), chatsW1, 1)));
+    QCoro::Task<void> task =
+        model->handleNavigationRequest(request(chatsW1, chatsThread(QStringLiteral("t1"), chatsW1, 1)));
     EXPECT_EQ(model->navigation().selectedThread()->id, QStringLiteral("t1"));
     EXPECT_EQ(appState->selectedThread()->id, QStringLiteral("t1"));
     EXPECT_EQ(completions, 1);

@@ -94,7 +94,8 @@ TEST_F(MobileChatsNavigationTest, AnOpenThreadWinsOverTheDraftAndTheSettingsUnde
 
 TEST_F(MobileChatsNavigationTest, TheDraftNeedsAChosenWyrleInTheList)
 {
-    model->openThreadInWyrle(chatsThread(QStringLiteral("t9"), QStringLiteral("gone"), 9), chatsWyrle(QStringLiteral("gone")));
+    model->openThreadInWyrle(chatsThread(QStringLiteral("t9"), QStringLiteral("gone"), 9),
+        chatsWyrle(QStringLiteral("gone")));
     ASSERT_TRUE(reached(lists, 1));
     runTask(model->wyrleRemoved(QStringLiteral("gone")));
     ASSERT_TRUE(settled());
@@ -175,10 +176,11 @@ TEST_F(MobileChatsNavigationTest, EveryScreenOperationMovesTheNavigationGenerati
 {
     quint64 generation = model->navigation().wyrleNavigationGeneration();
     const quint64 appGeneration = appState->navigationGeneration();
-    for (const std::function<void()> &move : std::initializer_list<std::function<void()>>{
-             [&] { model->navigation().returnToList(); }, [&] { model->navigation().openThread(thread); }, [&] { model->navigation().openDraftThread({}); },
-             [&] { model->navigation().openMemory(); }, [&] { model->navigation().openPlace(MobileWyrlePlace::people); },
-             [&] { model->navigation().openWyrleSettings(chatsWyrle(chatsW1)); }}) {
+    for (const std::function<void()> &move :
+        std::initializer_list<std::function<void()>>{[&] { model->navigation().returnToList(); },
+            [&] { model->navigation().openThread(thread); }, [&] { model->navigation().openDraftThread({}); },
+            [&] { model->navigation().openMemory(); }, [&] { model->navigation().openPlace(MobileWyrlePlace::people); },
+            [&] { model->navigation().openWyrleSettings(chatsWyrle(chatsW1)); }}) {
         move();
         EXPECT_EQ(model->navigation().wyrleNavigationGeneration(), ++generation);
     }

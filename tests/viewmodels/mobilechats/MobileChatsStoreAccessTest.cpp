@@ -44,7 +44,10 @@ protected:
         }
     }
 
-    QStringList storedIds() const { return chatsIds(workspace->contents().threadsByWyrleId().value(QStringLiteral("w1"))); }
+    QStringList storedIds() const
+    {
+        return chatsIds(workspace->contents().threadsByWyrleId().value(QStringLiteral("w1")));
+    }
 };
 
 TEST_F(MobileChatsStoreAccessTest, OnlyTheNewestOfTwoOverlappingFetchesCommits)
@@ -116,8 +119,10 @@ TEST_F(MobileChatsStoreAccessTest, CachedWyrlesReadTheDiskSnapshotOnce)
     EXPECT_TRUE(workspace->didLoadDiskCache());
 
     // A snapshot written after the first read is not read again.
-    WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2, .userId = QStringLiteral("p1"),
-        .firebaseUserId = QStringLiteral("uid-1"), .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
+    WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2,
+        .userId = QStringLiteral("p1"),
+        .firebaseUserId = QStringLiteral("uid-1"),
+        .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
         .user = User{.id = QStringLiteral("p1")}};
     snapshot.wyrles = {chatsWyrle(QStringLiteral("w1"))};
     workspace->writeSnapshot(snapshot);

@@ -8,7 +8,6 @@
 namespace quorell::test {
 namespace {
 
-
 // Deletes, renames and archive changes whose requests the test answers in
 // any order, over the chosen wyrle chatsW1 listing t1..t5 (t5 newest).
 class MobileChatsThreadActionsTest : public MobileChatsFixture
@@ -18,7 +17,8 @@ protected:
     {
         MobileChatsFixture::SetUp();
         for (int minute = 5; minute >= 1; --minute)
-            listed.append(chatsThread(QStringLiteral("t%1").arg(minute), chatsW1, minute, QStringLiteral("T%1").arg(minute)));
+            listed.append(
+                chatsThread(QStringLiteral("t%1").arg(minute), chatsW1, minute, QStringLiteral("T%1").arg(minute)));
         readyWorkspace({chatsWyrle(chatsW1), chatsWyrle(chatsW2)}, {{chatsW1, listed}});
         lists.autoReply = [this](const QString &args) {
             return std::optional(args.startsWith(chatsW1) ? listed : QList<Thread>());
@@ -42,7 +42,8 @@ protected:
 TEST_F(MobileChatsThreadActionsTest, ARenameShowsTheTrimmedTitleAtOnceAndTakesTheAnswer)
 {
     const FeatureAttempt rename = attempt(FeatureAction::threadRename);
-    QCoro::Task<void> task = model->threadActions().renameThread(shown(QStringLiteral("t3")), QStringLiteral("  Plan\n"), rename);
+    QCoro::Task<void> task =
+        model->threadActions().renameThread(shown(QStringLiteral("t3")), QStringLiteral("  Plan\n"), rename);
     EXPECT_EQ(manager.updates.argsSent(), texts({"rename t3 Plan"}));
     EXPECT_EQ(shown(QStringLiteral("t3")).title, QStringLiteral("Plan"));
 
@@ -98,7 +99,8 @@ TEST_F(MobileChatsThreadActionsTest, AnAnswerCutOffByTheAccountsEndChangesNothin
 {
     const FeatureAttempt archive = attempt(FeatureAction::threadArchive);
     QCoro::Task<void> archiving = model->threadActions().setThreadArchived(shown(QStringLiteral("t2")), true, archive);
-    QCoro::Task<void> renaming = model->threadActions().renameThread(shown(QStringLiteral("t4")), QStringLiteral("Plan"), std::nullopt);
+    QCoro::Task<void> renaming =
+        model->threadActions().renameThread(shown(QStringLiteral("t4")), QStringLiteral("Plan"), std::nullopt);
     const QList<Thread> before = model->threads();
 
     manager.updates.calls[1].reply.fail(chatsCancellation());
@@ -134,7 +136,8 @@ TEST_F(MobileChatsThreadActionsTest, ArchivingMovesTheThreadAndAnnouncesIt)
     EXPECT_EQ(announcer.announcements()[0].text, QStringLiteral("Archived Untitled"));
 
     // The backend answering the thread still unarchived announces nothing.
-    QCoro::Task<void> unchanged = model->threadActions().setThreadArchived(shown(QStringLiteral("t1")), true, std::nullopt);
+    QCoro::Task<void> unchanged =
+        model->threadActions().setThreadArchived(shown(QStringLiteral("t1")), true, std::nullopt);
     manager.updates.calls[1].reply.finish(shown(QStringLiteral("t1")));
     runTask(std::move(unchanged));
     EXPECT_EQ(announcer.announcements().size(), 1);

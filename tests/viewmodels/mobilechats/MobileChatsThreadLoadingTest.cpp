@@ -7,7 +7,6 @@
 namespace quorell::test {
 namespace {
 
-
 // The chats tab's thread list over a real workspace store: non-forced loads
 // read the store (which fetches "wN store" when it holds no list), forced
 // ones fetch "wN forced" behind the store's fence.
@@ -21,10 +20,7 @@ protected:
     }
 
     // Chooses the wyrle without loading, as the carried place does.
-    void chooseWithoutLoading(const QString &wyrleId)
-    {
-        makeModel(CarriedPlace{.wyrleId = wyrleId});
-    }
+    void chooseWithoutLoading(const QString &wyrleId) { makeModel(CarriedPlace{.wyrleId = wyrleId}); }
 
     QStringList storedIds(const QString &wyrleId) const
     {
@@ -52,7 +48,8 @@ TEST_F(MobileChatsThreadLoadingTest, AStoreListIsShownThenRevalidatedAndCommitte
 
     ASSERT_TRUE(reached(lists, 1));
     EXPECT_EQ(lists.argsSent(), texts({"w1 forced"})) << "the store's list is revalidated";
-    lists.calls[0].reply.finish({chatsThread(QStringLiteral("t1"), chatsW1, 1), chatsThread(QStringLiteral("t2"), chatsW1, 2)});
+    lists.calls[0].reply.finish(
+        {chatsThread(QStringLiteral("t1"), chatsW1, 1), chatsThread(QStringLiteral("t2"), chatsW1, 2)});
     ASSERT_TRUE(settled());
     EXPECT_EQ(chatsIds(model->threads()), texts({"t2", "t1"})) << "newest first";
     EXPECT_EQ(storedIds(chatsW1), texts({"t2", "t1"}));
@@ -91,7 +88,9 @@ TEST_F(MobileChatsThreadLoadingTest, AWyrleFoundEmptyIsRevalidatedWithoutTheLoad
 TEST_F(MobileChatsThreadLoadingTest, QuietAndLoudFailuresTreatTheListDifferently)
 {
     chooseWithoutLoading(chatsW1);
-    lists.autoReply = [](const QString &) { return std::optional(QList<Thread>{chatsThread(QStringLiteral("t1"), chatsW1, 1)}); };
+    lists.autoReply = [](const QString &) {
+        return std::optional(QList<Thread>{chatsThread(QStringLiteral("t1"), chatsW1, 1)});
+    };
     runTask(model->loadThreads(true, false));
     ASSERT_EQ(model->threads().size(), 1);
     lists.autoReply = {};
@@ -152,17 +151,19 @@ TEST_F(MobileChatsThreadLoadingTest, AResultForAWyrleNoLongerChosenIsDropped)
 
 TEST_F(MobileChatsThreadLoadingTest, AThreadBeingDeletedIsNotShownAndTheStoreKeepsItsList)
 {
-    readyWorkspace({chatsWyrle(chatsW1)}, {{chatsW1, {chatsThread(QStringLiteral("t1"), chatsW1, 1), chatsThread(QStringLiteral("t2"), chatsW1, 2)}}});
+    readyWorkspace({chatsWyrle(chatsW1)},
+        {{chatsW1, {chatsThread(QStringLiteral("t1"), chatsW1, 1), chatsThread(QStringLiteral("t2"), chatsW1, 2)}}});
     lists.autoReply = [](const QString &) {
-        return std::optional(QList<Thread>{chatsThread(QStringLiteral("t1"), chatsW1, 1), chatsThread(QStringLiteral("t2"), chatsW1, 2)});
+        return std::optional(QList<Thread>{chatsThread(QStringLiteral("t1"), chatsW1, 1),
+            chatsThread(QStringLiteral("t2"), chatsW1, 2)});
     };
     chooseWithoutLoading(chatsW1);
     runTask(model->loadThreads(true, false));
     QCoro::Task<void> deletion = model->threadActions().deleteThread(QStringLiteral("t2"), std::nullopt);
 
     lists.autoReply = [](const QString &) {
-        return std::optional(QList<Thread>{chatsThread(QStringLiteral("t1"), chatsW1, 1), chatsThread(QStringLiteral("t2"), chatsW1, 2),
-            chatsThread(QStringLiteral("t3"), chatsW1, 3)});
+        return std::optional(QList<Thread>{chatsThread(QStringLiteral("t1"), chatsW1, 1),
+            chatsThread(QStringLiteral("t2"), chatsW1, 2), chatsThread(QStringLiteral("t3"), chatsW1, 3)});
     };
     runTask(model->loadThreads(true, false));
     EXPECT_EQ(chatsIds(model->threads()), texts({"t3", "t1"}));

@@ -208,7 +208,8 @@ TEST_F(MobileChatsWyrleEventsTest, WithoutACacheLaunchLoadsTheWyrlesAndPicksTheD
 TEST_F(MobileChatsWyrleEventsTest, LoadingWyrlesKeepsAChosenWyrleTheServerDoesNotListYet)
 {
     makeModel();
-    model->openThreadInWyrle(chatsThread(QStringLiteral("t"), QStringLiteral("fresh"), 1), chatsWyrle(QStringLiteral("fresh")));
+    model->openThreadInWyrle(chatsThread(QStringLiteral("t"), QStringLiteral("fresh"), 1),
+        chatsWyrle(QStringLiteral("fresh")));
     const std::optional<QList<Wyrle>> loaded = runTask(model->loadWyrles(false));
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->size(), 2);

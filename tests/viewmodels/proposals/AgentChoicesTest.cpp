@@ -62,9 +62,9 @@ protected:
     {
         wyrles.failWaiting(std::make_exception_ptr(Cancelled{}));
         roles.failWaiting(std::make_exception_ptr(Cancelled{}));
-        runLoopUntil([&] { return std::all_of(loads.begin(), loads.end(), [](const TaskHandle &load) {
-            return load.isFinished();
-        }); });
+        runLoopUntil([&] {
+            return std::all_of(loads.begin(), loads.end(), [](const TaskHandle &load) { return load.isFinished(); });
+        });
     }
 
     AgentChoices::Dependencies dependencies(QString accountId)
@@ -72,7 +72,8 @@ protected:
         return {
             .accountId = std::move(accountId),
             .loadWyrles = [this](CancellationToken token) { return wyrles.take(QString(), std::move(token)); },
-            .loadRoles = [this](QString wyrleId, CancellationToken token) { return roles.take(wyrleId, std::move(token)); },
+            .loadRoles = [this](QString wyrleId,
+                             CancellationToken token) { return roles.take(wyrleId, std::move(token)); },
         };
     }
 
@@ -124,7 +125,8 @@ TEST_F(AgentChoicesTest, OffersOnlyWhatTheUserMadeInThePersonalWyrlesTheyOwnInWy
     answer(roles, 0,
         QList<Role>{agentChoicesRole(u8("a1"), u8("A"), agentChoicesMe),
             agentChoicesRole(u8("by-other"), u8("A"), u8("someone")),
-            agentChoicesRole(u8("filed-elsewhere"), u8("B"), agentChoicesMe), agentChoicesRole(u8("a2"), u8("A"), agentChoicesMe)});
+            agentChoicesRole(u8("filed-elsewhere"), u8("B"), agentChoicesMe),
+            agentChoicesRole(u8("a2"), u8("A"), agentChoicesMe)});
     EXPECT_EQ(choices.phase(), AgentChoices::Phase::loading);
     answer(roles, 1, QList<Role>{agentChoicesRole(u8("b1"), u8("B"), agentChoicesMe)});
 

@@ -33,7 +33,8 @@ TEST(CardSheetForms, TheEditFormStartsFromTheContentAsItStands)
 {
     SharedProposal card = sampleSharedProposal();
     card.content->title = u8("  Move the launch ");
-    card.content->assignments.append(SharedProposalAssignment{.id = u8("a2"), .userId = u8("u1"), .responsibility = u8("Ship")});
+    card.content->assignments.append(
+        SharedProposalAssignment{.id = u8("a2"), .userId = u8("u1"), .responsibility = u8("Ship")});
     const EditProposalForm form = EditProposalForm::seeded(card);
     EXPECT_EQ(form.title, u8("  Move the launch ")) << "untrimmed";
     EXPECT_EQ(form.summary, u8("A week later"));
@@ -64,7 +65,9 @@ TEST(CardSheetForms, SavingNeedsATitleAndSendsTheTrimmedTextsWithTheRowsThatSayS
     };
     ASSERT_TRUE(form.canSave());
     EXPECT_EQ(form.action(),
-        (proposalaction::Edit{.title = u8("Later launch"), .summary = u8(""), .body = u8("Why:\n QA"),
+        (proposalaction::Edit{.title = u8("Later launch"),
+            .summary = u8(""),
+            .body = u8("Why:\n QA"),
             .assignments = {{.userId = u8("u2"), .responsibility = u8("Tell sales")},
                 {.userId = u8("u2"), .responsibility = u8("Tell support")}}}));
 }
@@ -78,8 +81,9 @@ TEST(CardSheetForms, ThePeopleAreTheApproversInOrderWithTheViewerAsYou)
         SharedProposalApprover{.userId = u8("u3"), .name = u8("")},
     };
     card.viewer.userId = u8("u1");
-    EXPECT_EQ(editProposalPeople(card), (QList<ProposalPerson>{{.id = u8("u2"), .name = u8("Bo")},
-                                             {.id = u8("u1"), .name = u8("You")}, {.id = u8("u3"), .name = u8("")}}));
+    EXPECT_EQ(editProposalPeople(card),
+        (QList<ProposalPerson>{{.id = u8("u2"), .name = u8("Bo")}, {.id = u8("u1"), .name = u8("You")},
+            {.id = u8("u3"), .name = u8("")}}));
     card.version = 3;
     EXPECT_EQ(editProposalNote(card), u8("Saving makes version 4. Approvals of the earlier version don't carry over."));
 }

@@ -52,14 +52,15 @@ protected:
     ProposalComposerModel &makeModel(QList<Wyrle> wyrles = {studio()})
     {
         ProposalComposerModel::Dependencies deps{
-            .members = {
-                .accountId = signedIn.value_or(QString()),
-                .read = [this](QString wyrleId, CancellationToken token) -> QCoro::Task<QList<WyrleMember>> {
-                    if (holdMembers)
-                        return heldMembers.take(wyrleId, std::move(token));
-                    return WyrleCollaborationAPI::members(std::move(wyrleId), *signedIn, *client, std::move(token));
+            .members =
+                {
+                    .accountId = signedIn.value_or(QString()),
+                    .read = [this](QString wyrleId, CancellationToken token) -> QCoro::Task<QList<WyrleMember>> {
+                        if (holdMembers)
+                            return heldMembers.take(wyrleId, std::move(token));
+                        return WyrleCollaborationAPI::members(std::move(wyrleId), *signedIn, *client, std::move(token));
+                    },
                 },
-            },
             .currentUserId = [this] { return signedIn ? composerDemoUser : QString(); },
             .create = [this](QString wyrleId, SharedProposalsAPI::CreateRequest request,
                           QString key) -> QCoro::Task<SharedProposalStore::CreateOutcome> {
@@ -71,11 +72,12 @@ protected:
             .analytics = analytics.service,
             .announcer = announcer,
         };
-        openingAttempt =
-            analytics.service.startFeatureAttempt(FeatureAction::threadShareProposal, AnalyticsEntryPoint::inlineContent, std::nullopt);
+        openingAttempt = analytics.service.startFeatureAttempt(FeatureAction::threadShareProposal,
+            AnalyticsEntryPoint::inlineContent, std::nullopt);
         model = std::make_unique<ProposalComposerModel>(std::move(deps),
             ProposalComposerModel::Inputs{.sourceThread = Thread{.id = composerPlanning},
-                .sharedWyrles = std::move(wyrles), .openingAttempt = openingAttempt});
+                .sharedWyrles = std::move(wyrles),
+                .openingAttempt = openingAttempt});
         QObject::connect(model.get(), &ProposalComposerModel::dismissRequested, [this] { ++dismissals; });
         return *model;
     }
@@ -99,10 +101,7 @@ protected:
 
     QList<fake::Request> createRequests() const { return backend.requests("POST", composerCreatePath); }
 
-    bool settled(const ProposalComposerModel &composer) const
-    {
-        return !composer.isSending();
-    }
+    bool settled(const ProposalComposerModel &composer) const { return !composer.isSending(); }
 
     RecordingAnnouncer announcer;
     bool holdMembers = false;
@@ -159,13 +158,13 @@ TEST_F(ProposalComposerModelTest, SendsOnlyWhatIsWrittenAndShowsTheCreatedPropos
 
     const QList<fake::Request> sent = createRequests();
     ASSERT_EQ(sent.size(), 1);
-    EXPECT_EQ(sent.first().json().object(), (QJsonObject{{u8("title"), u8("Move the review to Monday")},
-        {u8("summary"), u8("Fridays slip.")}, {u8("body"), u8("")},
-        {u8("assignments"), QJsonArray{
-            QJsonObject{{u8("user_id"), composerDemoUser}, {u8("responsibility"), u8("Book  the room")}},
-            QJsonObject{{u8("user_id"), composerBen}, {u8("responsibility"), u8("Tell the team")}}}},
-        {u8("approver_ids"), QJsonArray{composerBen, composerMira}},
-        {u8("source_thread_id"), composerPlanning}}));
+    EXPECT_EQ(sent.first().json().object(),
+        (QJsonObject{{u8("title"), u8("Move the review to Monday")}, {u8("summary"), u8("Fridays slip.")},
+            {u8("body"), u8("")},
+            {u8("assignments"),
+                QJsonArray{QJsonObject{{u8("user_id"), composerDemoUser}, {u8("responsibility"), u8("Book  the room")}},
+                    QJsonObject{{u8("user_id"), composerBen}, {u8("responsibility"), u8("Tell the team")}}}},
+            {u8("approver_ids"), QJsonArray{composerBen, composerMira}}, {u8("source_thread_id"), composerPlanning}}));
     const QString key = QString::fromUtf8(sent.first().header("Idempotency-Key"));
     EXPECT_EQ(text::normalizedUuid(key, text::LetterCase::lower), key) << key.toStdString();
     EXPECT_NE(key, ProposalComposerAttempt{}.idempotencyKey);

@@ -54,7 +54,7 @@ TEST(ProposalResponsibilityDraft, RowsBecomeTrimmedAssignmentsInOrder)
         draftRow(u8("gone"), u8("Call")),
     };
     using Input = SharedProposalsAPI::AssignmentInput;
-    EXPECT_EQ(assignments(rows), (QList<Input>{{u8("me"), u8("Book  the room")}, {u8("gone"), u8("Call")},
-                                     {u8("gone"), u8("Call")}}))
+    EXPECT_EQ(assignments(rows),
+        (QList<Input>{{u8("me"), u8("Book  the room")}, {u8("gone"), u8("Call")}, {u8("gone"), u8("Call")}}))
         << "blank rows left out; a person no longer offered still sent; twins both sent";
 }

@@ -44,9 +44,16 @@ TEST(SharedProposalActionRow, ShowsWhatThePermissionsAllowInTheRowsOrder)
         {"no permission: an empty row, no divider", [](SharedProposal &) {}, {}},
         {"every permission",
             [](SharedProposal &card) {
-                card.viewer = SharedProposalViewer{.userId = u8("u1"), .canApprove = true, .canRequestChanges = true,
-                    .canDecline = true, .canEdit = true, .canLock = true, .choosableAssignmentIds = {u8("a1")},
-                    .canWithdraw = true, .canDiscuss = true, .startableAssignmentIds = {u8("a1")}};
+                card.viewer = SharedProposalViewer{.userId = u8("u1"),
+                    .canApprove = true,
+                    .canRequestChanges = true,
+                    .canDecline = true,
+                    .canEdit = true,
+                    .canLock = true,
+                    .choosableAssignmentIds = {u8("a1")},
+                    .canWithdraw = true,
+                    .canDiscuss = true,
+                    .startableAssignmentIds = {u8("a1")}};
             },
             {Kind::approve, Kind::chooseAgent, Kind::startAgent, Kind::requestChanges, Kind::decline, Kind::discuss,
                 Kind::divider, Kind::edit, Kind::lock, Kind::withdraw}},
@@ -71,8 +78,8 @@ TEST(SharedProposalActionRow, ShowsWhatThePermissionsAllowInTheRowsOrder)
                 card.content->assignments[0].agentChosen = false;
             },
             {Kind::divider, Kind::waitingForAgents, Kind::lock}},
-        {"a non-author is not told",
-            [](SharedProposal &card) { card.content->assignments[0].agentChosen = false; }, {}},
+        {"a non-author is not told", [](SharedProposal &card) { card.content->assignments[0].agentChosen = false; },
+            {}},
         {"choosable ids not in the content offer nothing",
             [](SharedProposal &card) { card.viewer.choosableAssignmentIds = {u8("elsewhere")}; }, {}},
     };

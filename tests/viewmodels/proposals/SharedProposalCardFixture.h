@@ -61,22 +61,23 @@ protected:
                 openedThreads.append(threadId);
                 co_return threadOpens;
             },
-            .agentChoices = {
-                .accountId = signedIn.value_or(QString()),
-                .loadWyrles = [this](CancellationToken token) -> QCoro::Task<QList<Wyrle>> {
-                    ++wyrleLoads;
-                    if (holdWyrleLoads) {
-                        QCoro::Task<QList<Wyrle>> held = heldWyrleLoads.take(QString(), std::move(token));
-                        co_return co_await std::move(held);
-                    }
-                    if (wyrleLoadFails)
-                        throw std::runtime_error("offline");
-                    co_return QList<Wyrle>(wyrles);
+            .agentChoices =
+                {
+                    .accountId = signedIn.value_or(QString()),
+                    .loadWyrles = [this](CancellationToken token) -> QCoro::Task<QList<Wyrle>> {
+                        ++wyrleLoads;
+                        if (holdWyrleLoads) {
+                            QCoro::Task<QList<Wyrle>> held = heldWyrleLoads.take(QString(), std::move(token));
+                            co_return co_await std::move(held);
+                        }
+                        if (wyrleLoadFails)
+                            throw std::runtime_error("offline");
+                        co_return QList<Wyrle>(wyrles);
+                    },
+                    .loadRoles = [this](QString wyrleId, CancellationToken) -> QCoro::Task<QList<Role>> {
+                        co_return QList<Role>(roles.value(wyrleId));
+                    },
                 },
-                .loadRoles = [this](QString wyrleId, CancellationToken) -> QCoro::Task<QList<Role>> {
-                    co_return QList<Role>(roles.value(wyrleId));
-                },
-            },
         };
     }
 
@@ -103,8 +104,8 @@ protected:
     // The person's backend id in the card's session.
     BackendUser backendUser{User{.id = cardDemoUserId}};
     QList<Wyrle> wyrles{Wyrle{.id = u8("w-own"), .ownerId = cardDemoUserId}};
-    QHash<QString, QList<Role>> roles{
-        {u8("w-own"), {Role{.id = u8("r1"), .wyrleId = u8("w-own"), .name = u8("Scout"), .createdBy = cardDemoUserId}}}};
+    QHash<QString, QList<Role>> roles{{u8("w-own"),
+        {Role{.id = u8("r1"), .wyrleId = u8("w-own"), .name = u8("Scout"), .createdBy = cardDemoUserId}}}};
     bool wyrleLoadFails = false;
     // Wyrle loads wait for the test instead.
     bool holdWyrleLoads = false;

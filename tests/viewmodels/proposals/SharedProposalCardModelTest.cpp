@@ -78,8 +78,9 @@ TEST_F(SharedProposalCardModelTest, RefreshesWhenShownThenEveryEightSecondsWhile
 TEST_F(SharedProposalCardModelTest, AClosedProposalIsReadOnceAndNoLongerPolled)
 {
     for (const char *status : {"approved", "declined", "withdrawn"}) {
-        backend.on("GET", "/api/v1/proposals/{proposal_id}")
-            .once(cardModelReplyWith([status](QJsonObject &card) { card[u8("status")] = u8(status); }));
+        backend.on("GET", "/api/v1/proposals/{proposal_id}").once(cardModelReplyWith([status](QJsonObject &card) {
+            card[u8("status")] = u8(status);
+        }));
         const int before = proposalReads();
         SharedProposalCardModel &card = shownModel();
         EXPECT_EQ(card.card()->status, u8(status));
@@ -198,13 +199,13 @@ TEST_F(SharedProposalCardModelTest, ACardThatGoesMidActionLetsTheStoreFinish)
 
 TEST_F(SharedProposalCardModelTest, DiscussingOpensTheStartedThreadAndSaysSoWhenItCannot)
 {
-    backend.on("GET", "/api/v1/proposals/{proposal_id}")
-        .always(cardModelReplyWith([](QJsonObject &card) {
-            QJsonObject viewer = card[u8("viewer")].toObject();
-            viewer[u8("can_discuss")] = true;
-            card[u8("viewer")] = viewer;
-        }));
-    const fake::Reply started = fake::Reply::json(QJsonObject{{u8("thread_id"), u8("t-talk")}, {u8("turn_id"), u8("turn-1")}});
+    backend.on("GET", "/api/v1/proposals/{proposal_id}").always(cardModelReplyWith([](QJsonObject &card) {
+        QJsonObject viewer = card[u8("viewer")].toObject();
+        viewer[u8("can_discuss")] = true;
+        card[u8("viewer")] = viewer;
+    }));
+    const fake::Reply started =
+        fake::Reply::json(QJsonObject{{u8("thread_id"), u8("t-talk")}, {u8("turn_id"), u8("turn-1")}});
     backend.on("POST", "/api/v1/proposals/{proposal_id}/discuss").once(started).once(started);
     SharedProposalCardModel &card = shownModel();
 
@@ -332,12 +333,11 @@ TEST_F(SharedProposalCardModelTest, TheViewersAgentsLoadOnceTheUserRecordArrives
 
 TEST_F(SharedProposalCardModelTest, WithoutAResponsibilityToChooseForNoAgentsLoad)
 {
-    backend.on("GET", "/api/v1/proposals/{proposal_id}")
-        .always(cardModelReplyWith([](QJsonObject &card) {
-            QJsonObject viewer = card[u8("viewer")].toObject();
-            viewer[u8("choosable_assignment_ids")] = QJsonArray();
-            card[u8("viewer")] = viewer;
-        }));
+    backend.on("GET", "/api/v1/proposals/{proposal_id}").always(cardModelReplyWith([](QJsonObject &card) {
+        QJsonObject viewer = card[u8("viewer")].toObject();
+        viewer[u8("choosable_assignment_ids")] = QJsonArray();
+        card[u8("viewer")] = viewer;
+    }));
     SharedProposalCardModel &card = shownModel();
     card.retryAgentChoices();
     runLoopPasses(2);
@@ -377,8 +377,7 @@ TEST_F(SharedProposalCardModelTest, EachActionGoesToItsRequestWithItsAttemptAndA
             [&](SharedProposalCardModel &m) { m.startAgent(SharedProposalAssignment{.id = assignment}); }, {}},
         {"discuss", "POST", proposal + "/discuss", started, [](SharedProposalCardModel &m) { m.discuss(); }, {}},
         {"request_changes", "POST", proposal + "/responses", card,
-            [](SharedProposalCardModel &m) { m.sendChangeRequest(u8("Later"), *m.card()); },
-            {u8("Changes requested")}},
+            [](SharedProposalCardModel &m) { m.sendChangeRequest(u8("Later"), *m.card()); }, {u8("Changes requested")}},
         {"edit", "PUT", proposal, card,
             [](SharedProposalCardModel &m) {
                 m.saveEdit(proposalaction::Edit{.title = u8("Move it to Friday")}, *m.card());
@@ -401,7 +400,8 @@ TEST_F(SharedProposalCardModelTest, EachActionGoesToItsRequestWithItsAttemptAndA
     };
     SharedProposalCardModel &shown = shownModel();
     for (const Case &action : cases) {
-        const QByteArray pattern = QByteArray(action.path).replace(cardDemoProposalId.toUtf8(), "{proposal_id}")
+        const QByteArray pattern = QByteArray(action.path)
+                                       .replace(cardDemoProposalId.toUtf8(), "{proposal_id}")
                                        .replace(assignment.toUtf8(), "{assignment_id}");
         backend.on(action.method, pattern).once(action.reply);
         const qsizetype sent = backend.requests(action.method, action.path).size();

@@ -130,11 +130,13 @@ TEST_F(SharedProposalThreadHostModelTest, ASharedThreadShowsProgressUntilItsLook
         EXPECT_EQ(gate->request().target,
             "/api/v1/wyrles/" + hostStudio.toUtf8() + "/proposals/by-thread/" + c.thread.toUtf8());
         EXPECT_EQ(host.shownContent().kind, HostShownKind::progress);
-        gate->release(c.found.kind == HostShownKind::card ? hostDemoProposalReply() : fake::Reply::text("null", "application/json"));
+        gate->release(c.found.kind == HostShownKind::card ? hostDemoProposalReply()
+                                                          : fake::Reply::text("null", "application/json"));
         ASSERT_TRUE(showsKind(c.found.kind));
         EXPECT_EQ(host.shownContent(), c.found);
         EXPECT_EQ(host.resolvedKey(), hostDemoUser + u'/' + hostStudio + u'/' + c.thread);
-        EXPECT_EQ(host.proposalId(), c.found.kind == HostShownKind::card ? std::optional(hostDemoProposal) : std::nullopt);
+        EXPECT_EQ(host.proposalId(),
+            c.found.kind == HostShownKind::card ? std::optional(hostDemoProposal) : std::nullopt);
         host.shown();
         runLoopPasses(2);
         EXPECT_EQ(backend.on("GET", hostByThreadRoute).calls(), callsBefore + 1) << "shown again, it asks no more";
@@ -182,10 +184,12 @@ TEST_F(SharedProposalThreadHostModelTest, AFoundCardThatLeavesTheStoreIsGoneUnti
     ASSERT_TRUE(showsKind(HostShownKind::card));
 
     // A refusal of the card takes it out of the store: Gone, without a lookup.
-    backend.on("GET", "/api/v1/proposals/{proposal_id}").once(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 404));
+    backend.on("GET", "/api/v1/proposals/{proposal_id}")
+        .once(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 404));
     runTask(store->refreshCard(hostDemoProposal));
     EXPECT_EQ(host.shownContent(),
-        (SharedProposalThreadHostModel::Shown{.kind = HostShownKind::failure, .message = u8("This proposal isn't available to you anymore.")}));
+        (SharedProposalThreadHostModel::Shown{.kind = HostShownKind::failure,
+            .message = u8("This proposal isn't available to you anymore.")}));
     EXPECT_EQ(lookupsSent(), 1);
 
     // A failed lookup keeps the proposal found before; its failure shows over Gone.
@@ -211,7 +215,8 @@ TEST_F(SharedProposalThreadHostModelTest, TheUserRecordArrivingLateStartsTheLook
     const qsizetype before = lookupsSent();
 
     backendUser.set(User{.id = hostDemoUser});
-    ASSERT_TRUE(runLoopUntil([&] { return host.resolvedKey() == hostDemoUser + u'/' + hostStudio + u'/' + hostProposalThread; }));
+    ASSERT_TRUE(runLoopUntil(
+        [&] { return host.resolvedKey() == hostDemoUser + u'/' + hostStudio + u'/' + hostProposalThread; }));
     EXPECT_EQ(host.shownContent().kind, HostShownKind::card);
     EXPECT_EQ(lookupsSent(), before + 1);
 }

@@ -59,7 +59,8 @@ TEST(AIConnectionUseText, TheDeleteMessageSaysWhereItIsOnWhoLosesItAndThatItIsFi
         {std::nullopt, std::nullopt, "This can't be undone."},
         {QStringList{}, QList<Agents>{{u8("Alpha"), {}}, {u8("Beta"), {}}},
             "Work key isn't turned on in any wyrle. No agent uses it. This can't be undone."},
-        {QStringList{u8("Alpha"), u8("Beta")}, QList<Agents>{{u8("Alpha"), {u8("Writer"), u8("Critic")}}, {u8("Beta"), {}}},
+        {QStringList{u8("Alpha"), u8("Beta")},
+            QList<Agents>{{u8("Alpha"), {u8("Writer"), u8("Critic")}}, {u8("Beta"), {}}},
             "Work key is turned on in Alpha and Beta. Writer and Critic in Alpha will have no account until you "
             "choose another. This can't be undone."},
         {QStringList{u8("Alpha")},

@@ -36,7 +36,8 @@ public:
     {
         person.set(accountUser(QStringLiteral("u1"), QStringLiteral("Ada"),
             UserProfile{.organization = QStringLiteral("Lab"), .role = QStringLiteral("Engineer")}));
-        model = std::make_unique<AccountSettingsModel>(accountDependencies(person,
+        model = std::make_unique<AccountSettingsModel>(accountDependencies(
+            person,
             [](const AuthProfileAPI::UpdateProfileRequest &body) {
                 return QString::fromUtf8(QJsonDocument(body.toJson()).toJson(QJsonDocument::Compact));
             },
@@ -54,7 +55,10 @@ public:
         test::pumpEvents();
     }
 
-    static UserStats someStats(double cost) { return UserStats{.sessionsCount = 1, .messagesCount = 7, .totalCost = cost}; }
+    static UserStats someStats(double cost)
+    {
+        return UserStats{.sessionsCount = 1, .messagesCount = 7, .totalCost = cost};
+    }
 
     BackendUser person;
     QStringList published;
@@ -73,8 +77,8 @@ TEST(AccountSettingsTexts, MissingValuesReadNotSetAndTheCostHasTwoDecimals)
         const char *text;
     } costs[] = {{3.5, "$3.50"}, {0, "$0.00"}, {1234.567, "$1234.57"}, {1234567.0, "$1234567.00"}};
     // A dollar sign and two decimals, never grouped, whatever the locale.
-    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
-             QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale &locale :
+        {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         const test::ScopedDefaultLocale scoped(locale);
         for (const auto &c : costs)
             EXPECT_EQ(accountSpentText(c.cost), QString::fromLatin1(c.text)) << c.cost << locale.name().toStdString();

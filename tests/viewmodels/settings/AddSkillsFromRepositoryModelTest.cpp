@@ -31,9 +31,8 @@ public:
     test::FakeClock clock;
     AddSkillsFromRepositoryModel model{{
         .signedInUserId = [this] { return signedIn; },
-        .importRepository = [this](QString address, QString owner) {
-            return imports.take(address + QStringLiteral(" for ") + owner, {});
-        },
+        .importRepository = [this](QString address,
+                                QString owner) { return imports.take(address + QStringLiteral(" for ") + owner, {}); },
         .clock = clock,
     }};
 };

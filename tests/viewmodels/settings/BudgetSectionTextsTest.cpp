@@ -45,8 +45,11 @@ TEST(BudgetSectionTexts, HeadingsTreatTheCodexIdFirst)
         const char *provider;
         const char *title;
     } cases[] = {
-        {"openai-codex", "OpenAI Codex"}, {"codex", "OpenAI Codex"}, {"openai_compatible", "OpenAI-compatible server"},
-        {"my_provider", "My Provider"}, {"openai", "OpenAI"},
+        {"openai-codex", "OpenAI Codex"},
+        {"codex", "OpenAI Codex"},
+        {"openai_compatible", "OpenAI-compatible server"},
+        {"my_provider", "My Provider"},
+        {"openai", "OpenAI"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(budgetSectionTitle(u8(c.provider)), u8(c.title)) << c.provider;
@@ -70,8 +73,8 @@ TEST(BudgetSectionTexts, TheUsageRowSaysKnownSpendOnceACostIsMissing)
 // $0.00; a dollar sign, never grouped, in any locale, as the limit is.
 TEST(BudgetSectionTexts, TheSpendAndTheLimitAreDollarsToTheCentInAnyLocale)
 {
-    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
-             QLocale(QLocale::German, QLocale::Germany)}) {
+    for (const QLocale &locale :
+        {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
         SCOPED_TRACE(locale.name().toStdString());
         const test::ScopedDefaultLocale scoped(locale);
         EXPECT_EQ(budgetUsageRow(sectionUsage(0.0045)).value, u8("$0.00"));
@@ -94,8 +97,8 @@ TEST(BudgetSectionTexts, TrackedTokensAreForTheRuntimesThatCountThemWithTheLocal
     runs.usageToDateTokens = 12345;
     runs.runCount = 3;
     runs.largestRunTokens = 9000;
-    const QList<std::pair<QString, QString>> expected{
-        {u8("Tracked tokens"), u8("12,345")}, {u8("Recorded runs"), u8("3")}, {u8("Largest run"), u8("9,000 tokens")}};
+    const QList<std::pair<QString, QString>> expected{{u8("Tracked tokens"), u8("12,345")},
+        {u8("Recorded runs"), u8("3")}, {u8("Largest run"), u8("9,000 tokens")}};
     EXPECT_EQ(budgetTrackedTokenRows(runs, QLocale(QLocale::English, QLocale::UnitedStates)), expected);
 }
 

@@ -29,14 +29,16 @@ protected:
         ProviderAccountsFixture::SetUp();
         signInToTheDemo();
         usage = std::make_unique<UsageService>(*client);
-        model = std::make_unique<BudgetsModel>(BudgetsModel::Dependencies{
-            .listAccounts = [this](CancellationToken token) { return accounts->listAccounts(token); },
-            .listBudgets = [this](CancellationToken token) { return BudgetsAPI::listBudgets(*client, token); },
-            .remaining = [this](QString provider,
-                             CancellationToken token) { return usage->remaining(provider, token); },
-            .save = [this](BudgetsAPI::SaveBudgetRequest request, CancellationToken token) {
-                return BudgetsAPI::saveBudget(std::move(request), *client, token);
-            }});
+        model = std::make_unique<BudgetsModel>(
+            BudgetsModel::Dependencies{.listAccounts =
+                                           [this](CancellationToken token) { return accounts->listAccounts(token); },
+                .listBudgets = [this](CancellationToken token) { return BudgetsAPI::listBudgets(*client, token); },
+                .remaining = [this](QString provider,
+                                 CancellationToken token) { return usage->remaining(provider, token); },
+                .save =
+                    [this](BudgetsAPI::SaveBudgetRequest request, CancellationToken token) {
+                        return BudgetsAPI::saveBudget(std::move(request), *client, token);
+                    }});
     }
 
     void TearDown() override

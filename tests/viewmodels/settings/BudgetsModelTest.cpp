@@ -134,7 +134,8 @@ TEST_F(BudgetsModelTest, ProvidersAreTheConnectionsLowerCasedSortedAndWithoutCla
 
 TEST_F(BudgetsModelTest, WithoutAConnectionThatTakesALimitNoUsageIsAskedAndTheBudgetsStillReplaceTheOldOnes)
 {
-    for (const QList<ProviderAccount> &listed : {budgetAccounts({}), budgetAccounts({"claude_agent", "CLAUDE_AGENT"})}) {
+    for (const QList<ProviderAccount> &listed :
+        {budgetAccounts({}), budgetAccounts({"claude_agent", "CLAUDE_AGENT"})}) {
         loadedWith(budgetAccounts({"openai"}), {budgetOf("openai", 20)});
         remaining.calls.clear();
         loadedWith(listed, {budgetOf("anthropic", 9)});
@@ -237,11 +238,29 @@ TEST_F(BudgetsModelTest, OnlyAFiniteNumberAboveZeroIsSaved)
         const char *typed;
         std::optional<double> saved;
     } cases[] = {
-        {"50", 50}, {"50.00", 50}, {"+50", 50}, {"0.5", 0.5}, {".5", 0.5}, {"5.", 5}, {"1e2", 100}, {"2.5E-1", 0.25},
-        {" 50", std::nullopt}, {"50 ", std::nullopt}, {"50\n", std::nullopt}, {"50,00", std::nullopt},
-        {"0", std::nullopt}, {"0.00", std::nullopt}, {"-5", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},
-        {"1e999", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt}, {"0x10", std::nullopt},
-        {"1,000", std::nullopt}, {"\xd9\xa5", std::nullopt},
+        {"50", 50},
+        {"50.00", 50},
+        {"+50", 50},
+        {"0.5", 0.5},
+        {".5", 0.5},
+        {"5.", 5},
+        {"1e2", 100},
+        {"2.5E-1", 0.25},
+        {" 50", std::nullopt},
+        {"50 ", std::nullopt},
+        {"50\n", std::nullopt},
+        {"50,00", std::nullopt},
+        {"0", std::nullopt},
+        {"0.00", std::nullopt},
+        {"-5", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"1e999", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"0x10", std::nullopt},
+        {"1,000", std::nullopt},
+        {"\xd9\xa5", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(BudgetsModel::parsedAmount(u8(c.typed)), c.saved) << c.typed;

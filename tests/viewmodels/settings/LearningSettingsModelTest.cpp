@@ -35,8 +35,9 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        store = std::make_unique<LearningPersistenceController>(LearningPersistenceController::Dependencies{
-            .defaults = defaults, .storeFile = LearningPersistenceController::defaultStoreFile(folder.path())});
+        store = std::make_unique<LearningPersistenceController>(
+            LearningPersistenceController::Dependencies{.defaults = defaults,
+                .storeFile = LearningPersistenceController::defaultStoreFile(folder.path())});
         ASSERT_TRUE(test::runTask(store->save([](LearningRecords &records) {
             records.agentSkills = {learningSkill(QStringLiteral("s1"), QStringLiteral("u1"), QStringLiteral("Writing")),
                 learningSkill(QStringLiteral("s2"), QStringLiteral("u2"), QStringLiteral("Other's")),
@@ -104,8 +105,8 @@ QStringList learningTitles(const LearningSettingsModel &model)
 TEST_F(LearningSettingsModelTest, TheListIsTheOwnersSkillsByTitleAndFollowsTheStore)
 {
     const auto model = makeModel(QStringLiteral("u1"));
-    EXPECT_EQ(learningTitles(*model), (QStringList{QStringLiteral("Answering (on)"), QStringLiteral("Unknown Skill"),
-                                          QStringLiteral("Writing")}));
+    EXPECT_EQ(learningTitles(*model),
+        (QStringList{QStringLiteral("Answering (on)"), QStringLiteral("Unknown Skill"), QStringLiteral("Writing")}));
     EXPECT_EQ(model->deleteTitle(QStringLiteral("s1")), QStringLiteral("Delete Writing?"));
     EXPECT_EQ(model->deleteTitle(QStringLiteral("s4")), QStringLiteral("Delete this skill?"));
 
@@ -114,7 +115,6 @@ TEST_F(LearningSettingsModelTest, TheListIsTheOwnersSkillsByTitleAndFollowsTheSt
     model->deleteSkill(QStringLiteral("s3"));
     ASSERT_TRUE(test::pumpUntil([&] { return model->skills().size() == 2; }));
     EXPECT_EQ(store->records().agentSkills.size(), 4) << "another owner's records stay";
-
 }
 
 TEST_F(LearningSettingsModelTest, ThePersonsSkillsShowOnceTheirRecordArrives)
@@ -123,8 +123,8 @@ TEST_F(LearningSettingsModelTest, ThePersonsSkillsShowOnceTheirRecordArrives)
     EXPECT_EQ(learningTitles(*model), QStringList{QStringLiteral("Nobody's")})
         << "without an owner only the literal NONE matches";
     person.set(learningUser(QStringLiteral("u1")));
-    EXPECT_EQ(learningTitles(*model), (QStringList{QStringLiteral("Answering (on)"), QStringLiteral("Unknown Skill"),
-                                          QStringLiteral("Writing")}));
+    EXPECT_EQ(learningTitles(*model),
+        (QStringList{QStringLiteral("Answering (on)"), QStringLiteral("Unknown Skill"), QStringLiteral("Writing")}));
     person.set(std::nullopt);
     EXPECT_EQ(learningTitles(*model), QStringList{QStringLiteral("Nobody's")});
 }
@@ -153,7 +153,8 @@ TEST_F(LearningSettingsModelTest, AChosenFileIsReadAsUtf8TextBeforeItIsStored)
         std::optional<QString> path;
         std::optional<QString> error;
     } cases[] = {
-        {"a missing file", folder.filePath(QStringLiteral("gone.md")), QStringLiteral("Quorell couldn't open that file.")},
+        {"a missing file", folder.filePath(QStringLiteral("gone.md")),
+            QStringLiteral("Quorell couldn't open that file.")},
         {"not UTF-8", writeFile(QStringLiteral("latin.md"), QByteArray("caf\xe9", 4)),
             QStringLiteral("That file couldn't be read as text.")},
         {"text", writeFile(QStringLiteral("notes.md"), QByteArray("\xef\xbb\xbf# Notes\n")), std::nullopt},

@@ -89,8 +89,8 @@ TEST_F(ProviderKeyFormCodexTest, AFailedStartShowsItsTextAndAnotherStartReplaces
     ASSERT_TRUE(form->errorMessage());
     EXPECT_EQ(form->codex()->codexAuthPhase(), CodexKeyForm::CodexAuthPhase::error(*form->errorMessage()));
     EXPECT_FALSE(form->saving());
-    EXPECT_EQ(formAnalytics.lines, QStringList{QStringLiteral("codex_auth_start @ AddProviderKeySheet: ")
-                                       + *form->errorMessage()});
+    EXPECT_EQ(formAnalytics.lines,
+        QStringList{QStringLiteral("codex_auth_start @ AddProviderKeySheet: ") + *form->errorMessage()});
     EXPECT_EQ(announcements, QStringList{*form->errorMessage()});
 
     showCode(10, QStringLiteral("dev-2"));
@@ -126,10 +126,11 @@ TEST_F(ProviderKeyFormCodexTest, APollNamesTheConnectionAndIsWaitedFor)
         EXPECT_TRUE(form->codex()->codexWaiting());
         EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::polling);
         const QJsonObject body = QJsonDocument::fromJson(manager.codexPolls.calls.last().args.toUtf8()).object();
-        EXPECT_EQ(body, (QJsonObject{{QStringLiteral("device_auth_id"), QStringLiteral("dev-1")},
-                            {QStringLiteral("user_code"), QStringLiteral("ABCD-1234")},
-                            {QStringLiteral("display_name"), QString::fromUtf8(sent)},
-                            {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat"), QStringLiteral("tools")}}}));
+        EXPECT_EQ(body,
+            (QJsonObject{{QStringLiteral("device_auth_id"), QStringLiteral("dev-1")},
+                {QStringLiteral("user_code"), QStringLiteral("ABCD-1234")},
+                {QStringLiteral("display_name"), QString::fromUtf8(sent)},
+                {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat"), QStringLiteral("tools")}}}));
         manager.codexPolls.calls.last().reply.finish(codexStatus(QStringLiteral("pending")));
         ASSERT_TRUE(test::pumpUntil([&] { return polled.done; }));
         EXPECT_EQ(polled.value, false);
@@ -153,11 +154,12 @@ TEST_F(ProviderKeyFormCodexTest, EachPollReplyMovesThePhase)
         {"pending", codexStatus(QStringLiteral("pending")), CodexCase::showingCode, false, std::nullopt},
         {"another letter case", codexStatus(QStringLiteral("Pending")),
             CodexKeyForm::CodexAuthPhase::error(QStringLiteral("Codex authorization failed.")), false, earlier},
-        {"refused with a message", codexStatus(QStringLiteral("denied"), std::nullopt, QStringLiteral("Access was denied.")),
+        {"refused with a message",
+            codexStatus(QStringLiteral("denied"), std::nullopt, QStringLiteral("Access was denied.")),
             CodexKeyForm::CodexAuthPhase::error(QStringLiteral("Access was denied.")), false, earlier},
         {"complete without an account", codexStatus(QStringLiteral("complete")), CodexCase::success, true, earlier},
-        {"complete with an empty account id", codexStatus(QStringLiteral("complete"), QString()), CodexCase::success, true,
-            earlier},
+        {"complete with an empty account id", codexStatus(QStringLiteral("complete"), QString()), CodexCase::success,
+            true, earlier},
     };
     for (const Reply &reply : replies) {
         SCOPED_TRACE(reply.name);
@@ -170,8 +172,8 @@ TEST_F(ProviderKeyFormCodexTest, EachPollReplyMovesThePhase)
         EXPECT_EQ(form->errorMessage(), reply.errorMessage);
         EXPECT_FALSE(form->codex()->codexWaiting());
         EXPECT_EQ(form->createdAccountId(), std::nullopt);
-        EXPECT_EQ(formAnalytics.lines, reply.done ? QStringList{QStringLiteral("provider_account_add {provider=codex} +session")}
-                                                  : QStringList{});
+        EXPECT_EQ(formAnalytics.lines,
+            reply.done ? QStringList{QStringLiteral("provider_account_add {provider=codex} +session")} : QStringList{});
     }
     EXPECT_TRUE(manager.initializations.calls.isEmpty());
 }
@@ -179,7 +181,9 @@ TEST_F(ProviderKeyFormCodexTest, EachPollReplyMovesThePhase)
 TEST_F(ProviderKeyFormCodexTest, ACompleteAuthorizationInitializesTheNewConnectionFirst)
 {
     showCode();
-    manager.codexPolls.autoReply = [](const QString &) { return codexStatus(QStringLiteral("complete"), QStringLiteral("acct-7")); };
+    manager.codexPolls.autoReply = [](const QString &) {
+        return codexStatus(QStringLiteral("complete"), QStringLiteral("acct-7"));
+    };
     test::TaskOutcome<bool> polled;
     auto running = test::collect(form->codex()->pollCodexAuthorizationOnce(), polled);
     ASSERT_TRUE(test::pumpUntil([&] { return !manager.initializations.calls.isEmpty(); }));
@@ -199,7 +203,9 @@ TEST_F(ProviderKeyFormCodexTest, ACompleteAuthorizationInitializesTheNewConnecti
 TEST_F(ProviderKeyFormCodexTest, AFailedInitializationIsLoggedAndTheConnectionStillCounts)
 {
     showCode();
-    manager.codexPolls.autoReply = [](const QString &) { return codexStatus(QStringLiteral("complete"), QStringLiteral("acct-7")); };
+    manager.codexPolls.autoReply = [](const QString &) {
+        return codexStatus(QStringLiteral("complete"), QStringLiteral("acct-7"));
+    };
     manager.initializations.autoReply = [](const QString &) { return std::optional(test::httpFailure(503)); };
     test::LogCapture log;
     EXPECT_TRUE(test::runTask(form->codex()->pollCodexAuthorizationOnce()));
@@ -207,7 +213,8 @@ TEST_F(ProviderKeyFormCodexTest, AFailedInitializationIsLoggedAndTheConnectionSt
     EXPECT_EQ(form->codex()->codexAuthPhase(), CodexCase::success);
     EXPECT_EQ(form->createdAccountId(), QStringLiteral("acct-7"));
     ASSERT_EQ(formAnalytics.lines.size(), 2);
-    EXPECT_TRUE(formAnalytics.lines[0].startsWith(QStringLiteral("codex_model_initialization @ AddProviderKeySheet: ")));
+    EXPECT_TRUE(
+        formAnalytics.lines[0].startsWith(QStringLiteral("codex_model_initialization @ AddProviderKeySheet: ")));
     EXPECT_EQ(formAnalytics.lines[1], QStringLiteral("provider_account_add {provider=codex} +session"));
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines().first().startsWith(
@@ -219,12 +226,14 @@ TEST_F(ProviderKeyFormCodexTest, AFailedPollShowsItsTextAndTheNextPollStartsOver
     showCode();
     test::TaskOutcome<bool> polled;
     auto running = test::collect(form->codex()->pollCodexAuthorizationOnce(), polled);
-    manager.codexPolls.calls.last().reply.fail(std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)));
+    manager.codexPolls.calls.last().reply.fail(
+        std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)));
     ASSERT_TRUE(test::pumpUntil([&] { return polled.done; }));
 
     EXPECT_EQ(polled.value, false);
     EXPECT_EQ(form->errorMessage(), QStringLiteral("The request timed out."));
-    EXPECT_EQ(form->codex()->codexAuthPhase(), CodexKeyForm::CodexAuthPhase::error(QStringLiteral("The request timed out.")));
+    EXPECT_EQ(form->codex()->codexAuthPhase(),
+        CodexKeyForm::CodexAuthPhase::error(QStringLiteral("The request timed out.")));
     EXPECT_FALSE(form->codex()->codexWaiting());
     EXPECT_EQ(formAnalytics.lines,
         QStringList{QStringLiteral("codex_auth_poll @ AddProviderKeySheet: The request timed out.")});
@@ -298,7 +307,8 @@ TEST_F(ProviderKeyFormCodexWire, AStartTheBackendRefusesShowsWhy)
     for (const auto &[status, shown] : refusals) {
         SCOPED_TRACE(status);
         backend.on("POST", "/api/v1/provider-accounts/codex/device-code")
-            .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Codex is not enabled")}}, status));
+            .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Codex is not enabled")}},
+                status));
         auto form = makeForm(Form::AddMode{QStringLiteral("codex")});
         test::runTask(form->codex()->startCodexAuthorization());
         EXPECT_EQ(form->errorMessage(), QString::fromUtf8(shown));

@@ -121,8 +121,11 @@ std::exception_ptr editHttpFailure(int status, std::optional<QString> message)
 
 ProviderAccount savedConnection(const char *provider, QMap<QString, AnyCodable> config = {})
 {
-    return ProviderAccount{.id = u8("acc/1"), .provider = u8(provider), .displayName = u8("Saved"),
-        .status = u8("healthy"), .accountConfig = std::move(config)};
+    return ProviderAccount{.id = u8("acc/1"),
+        .provider = u8(provider),
+        .displayName = u8("Saved"),
+        .status = u8("healthy"),
+        .accountConfig = std::move(config)};
 }
 
 QMap<QString, AnyCodable> baseUrlConfig(const char *address)
@@ -136,7 +139,8 @@ protected:
     ProviderKeyFormViewModel &edit(ProviderAccount account)
     {
         form = std::make_unique<ProviderKeyFormViewModel>(ProviderKeyFormViewModel::EditMode{std::move(account)},
-            ProviderKeyFormViewModel::Dependencies{.manager = manager, .analytics = analytics.service(),
+            ProviderKeyFormViewModel::Dependencies{.manager = manager,
+                .analytics = analytics.service(),
                 .setupAnalytics = analytics.service()},
             ProviderSetupOrigin::manual, u8("flow-1"));
         return *form;
@@ -194,7 +198,8 @@ TEST_F(ProviderKeyFormEditingTest, TheCredentialAnUpdateSendsAndWhetherItReiniti
             address("http://box:9090/v1"),
             R"({"account_config":{"base_url":"http://box:9090/v1","send_tools":"true"},"api_key":"","display_name":"Saved"})",
             "api_key", true},
-        {"hermes, another host", savedConnection("hermes", baseUrlConfig("http://box:8642")), address("http://far:8642"),
+        {"hermes, another host", savedConnection("hermes", baseUrlConfig("http://box:8642")),
+            address("http://far:8642"),
             R"({"account_config":{"base_url":"http://far:8642","durable_runs":"auto","transport":"auto"},"api_key":"","display_name":"Saved"})",
             "api_key", true},
         {"hermes, the same server without its scheme", savedConnection("hermes", baseUrlConfig("http://box:8642")),
@@ -209,15 +214,21 @@ TEST_F(ProviderKeyFormEditingTest, TheCredentialAnUpdateSendsAndWhetherItReiniti
             [](ProviderKeyFormViewModel &f) { f.setApiKey(u8("  sk-new \n")); },
             R"({"account_config":{"base_url":"http://box:8080/v1","send_tools":"true"},"api_key":"sk-new","display_name":"Saved"})",
             "api_key", true},
-        {"openai, renamed", savedConnection("openai"), [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8(" Work ")); },
-            R"({"display_name":"Work"})", "display_name", false},
-        {"azure, renamed", savedConnection("azure_openai", {{u8("resource_endpoint"), AnyCodable{u8("https://r.openai.azure.com")}}, {u8("deployment_name"), AnyCodable{u8("gpt")}}}),
+        {"openai, renamed", savedConnection("openai"),
+            [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8(" Work ")); }, R"({"display_name":"Work"})",
+            "display_name", false},
+        {"azure, renamed",
+            savedConnection("azure_openai",
+                {{u8("resource_endpoint"), AnyCodable{u8("https://r.openai.azure.com")}},
+                    {u8("deployment_name"), AnyCodable{u8("gpt")}}}),
             [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8("Work")); },
             R"({"account_config":{"api_version":"2024-08-01-preview","auth_mode":"api_key","deployment_name":"gpt","resource_endpoint":"https://r.openai.azure.com"},"display_name":"Work"})",
             "account_config", true},
-        {"vertex, renamed", savedConnection("vertex"), [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8("Work")); },
+        {"vertex, renamed", savedConnection("vertex"),
+            [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8("Work")); },
             R"({"account_config":{"location":"us-central1"},"display_name":"Work"})", "account_config", true},
-        {"bedrock, renamed", savedConnection("bedrock"), [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8("Work")); },
+        {"bedrock, renamed", savedConnection("bedrock"),
+            [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8("Work")); },
             R"({"account_config":{"region":"us-east-1"},"display_name":"Work"})", "account_config", true},
         {"bedrock, both keys", savedConnection("bedrock"),
             [](ProviderKeyFormViewModel &f) {
@@ -274,13 +285,16 @@ TEST_F(ProviderKeyFormEditingTest, WhenTheEditSheetMaySave)
         {u8("deployment_name"), AnyCodable{u8("gpt")}}};
     const auto none = [](ProviderKeyFormViewModel &) {};
     const Case cases[] = {
-        {"a blank name", savedConnection("openai"), [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8(" \n")); }, true},
+        {"a blank name", savedConnection("openai"), [](ProviderKeyFormViewModel &f) { f.setDisplayName(u8(" \n")); },
+            true},
         {"a key the account waits for", keyNeeded, none, true},
         {"the key it waited for", keyNeeded, [](ProviderKeyFormViewModel &f) { f.setApiKey(u8("sk-1")); }, false},
         {"hermes without an address", savedConnection("hermes"), none, true},
         {"openclaw with a plain ws gateway far away", savedConnection("openclaw", baseUrlConfig("http://box:1")),
-            [](ProviderKeyFormViewModel &f) { f.localServer()->setLocalGatewayUrl(u8("ws://example.com:18789")); }, true},
-        {"vertex without a location", savedConnection("vertex"), [](ProviderKeyFormViewModel &f) { f.vertex()->setVertexLocation(u8(" ")); }, true},
+            [](ProviderKeyFormViewModel &f) { f.localServer()->setLocalGatewayUrl(u8("ws://example.com:18789")); },
+            true},
+        {"vertex without a location", savedConnection("vertex"),
+            [](ProviderKeyFormViewModel &f) { f.vertex()->setVertexLocation(u8(" ")); }, true},
         {"the stored Microsoft sign-in, typed in other case", savedConnection("azure_openai", entra),
             [](ProviderKeyFormViewModel &f) {
                 f.azure()->setAzureTenantId(u8(" 0f5c2b1e-0000-4000-8000-000000000001 "));
@@ -288,7 +302,10 @@ TEST_F(ProviderKeyFormEditingTest, WhenTheEditSheetMaySave)
             },
             false},
         {"another tenant, not signed in again", savedConnection("azure_openai", entra),
-            [](ProviderKeyFormViewModel &f) { f.azure()->setAzureTenantId(u8("0f5c2b1e-0000-4000-8000-000000000002")); }, true},
+            [](ProviderKeyFormViewModel &f) {
+                f.azure()->setAzureTenantId(u8("0f5c2b1e-0000-4000-8000-000000000002"));
+            },
+            true},
         {"Microsoft sign-in left for a key, without the key", savedConnection("azure_openai", entra),
             [](ProviderKeyFormViewModel &f) { f.azure()->setAzureAuthMode(u8("api_key")); }, true},
         {"codex", savedConnection("codex"), none, false},
@@ -386,8 +403,9 @@ TEST_F(ProviderKeyFormEditingTest, NothingIsSentWhileSavingOrInAddMode)
     EXPECT_TRUE(runTask(std::move(first)));
 
     form = std::make_unique<ProviderKeyFormViewModel>(ProviderKeyFormViewModel::AddMode{u8("hermes")},
-        ProviderKeyFormViewModel::Dependencies{.manager = manager, .analytics = analytics.service(),
-                .setupAnalytics = analytics.service()},
+        ProviderKeyFormViewModel::Dependencies{.manager = manager,
+            .analytics = analytics.service(),
+            .setupAnalytics = analytics.service()},
         ProviderSetupOrigin::manual);
     form->setDisplayName(u8("Box"));
     form->localServer()->setLocalBaseUrl(u8("http://box:1"));
@@ -418,8 +436,7 @@ TEST_F(ProviderKeyFormEditingTest, AddressesNameTheSameServerBySchemeHostAndPort
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.left) + " | " + c.right);
-        EXPECT_EQ(LocalServerKeyForm::endpointIdentity(u8(c.left))
-                == LocalServerKeyForm::endpointIdentity(u8(c.right)),
+        EXPECT_EQ(LocalServerKeyForm::endpointIdentity(u8(c.left)) == LocalServerKeyForm::endpointIdentity(u8(c.right)),
             c.same);
     }
     EXPECT_EQ(LocalServerKeyForm::endpointIdentity(u8("HTTP://Box:8080/v1")), u8("http|box|8080"));

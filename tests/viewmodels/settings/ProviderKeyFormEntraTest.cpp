@@ -62,7 +62,10 @@ ProviderAccount azureAccount()
     return account;
 }
 
-QJsonObject bodyOf(const QString &args) { return QJsonDocument::fromJson(args.toUtf8()).object(); }
+QJsonObject bodyOf(const QString &args)
+{
+    return QJsonDocument::fromJson(args.toUtf8()).object();
+}
 
 class ProviderKeyFormEntraTest : public test::ProviderKeyFormSignInTest
 {
@@ -107,8 +110,8 @@ protected:
         manager.subscriptions.calls.last().reply.finish({{QStringLiteral("sub-1"), QStringLiteral("Work")}});
         ASSERT_TRUE(test::pumpUntil([&] { return polled.done; }));
         manager.resources.autoReply = [](const QString &) {
-            return QList<ProviderAccountsAPI::AzureResource>{
-                {QStringLiteral("res-1"), QStringLiteral("work-ai"), QStringLiteral("https://work-ai.openai.azure.com")}};
+            return QList<ProviderAccountsAPI::AzureResource>{{QStringLiteral("res-1"), QStringLiteral("work-ai"),
+                QStringLiteral("https://work-ai.openai.azure.com")}};
         };
         test::runTask(form->azure()->selectAzureSubscription(QStringLiteral("sub-1")));
         manager.deployments.autoReply = [deploymentName](const QString &) {
@@ -137,8 +140,7 @@ TEST_F(ProviderKeyFormEntraTest, AStartAsksForADeviceCodeForTheConnectionAsTyped
     QJsonObject expected{{QStringLiteral("tenant_id"), tenant},
         {QStringLiteral("client_id"), QString::fromLatin1(AzureOpenAIKeyForm::defaultAzureClientId)},
         {QStringLiteral("display_name"), QStringLiteral("Azure Work")},
-        {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat")}},
-        {QStringLiteral("discover_resources"), false}};
+        {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat")}}, {QStringLiteral("discover_resources"), false}};
     expected.insert(QStringLiteral("account_config"),
         QJsonObject{{QStringLiteral("api_version"), QStringLiteral("2024-08-01-preview")},
             {QStringLiteral("auth_mode"), QStringLiteral("entra")},
@@ -163,7 +165,8 @@ TEST_F(ProviderKeyFormEntraTest, AnEditSignsTheSavedConnectionInAgainWithoutDisc
     auto edit = entraForm(Form::EditMode{azureAccount()});
     edit->setAcceptedPrivacy(false);
     edit->azure()->setAzureDiscoverResources(true);
-    EXPECT_EQ(edit->azure()->azureAuthStatusText(), QStringLiteral("Sign in again to replace the stored authorization."));
+    EXPECT_EQ(edit->azure()->azureAuthStatusText(),
+        QStringLiteral("Sign in again to replace the stored authorization."));
     manager.entraCodes.autoReply = [](const QString &) { return entraCode(QStringLiteral("flow-e")); };
     test::runTask(edit->azure()->startAzureSignIn());
     const QJsonObject body = bodyOf(manager.entraCodes.argsSent().first());
@@ -178,8 +181,10 @@ TEST_F(ProviderKeyFormEntraTest, AStartWaitsForEverythingItNeeds)
         {"an API key connection", [](Form &f) { f.azure()->setAzureAuthMode(QStringLiteral("api_key")); }},
         {"no name", [](Form &f) { f.setDisplayName(QStringLiteral(" \n")); }},
         {"the privacy notice not accepted", [](Form &f) { f.setAcceptedPrivacy(false); }},
-        {"a tenant that is no UUID", [](Form &f) { f.azure()->setAzureTenantId(QStringLiteral("contoso.onmicrosoft.com")); }},
-        {"a client that is no UUID", [](Form &f) { f.azure()->setAzureClientId(QStringLiteral("{") + tenant + QStringLiteral("}")); }},
+        {"a tenant that is no UUID",
+            [](Form &f) { f.azure()->setAzureTenantId(QStringLiteral("contoso.onmicrosoft.com")); }},
+        {"a client that is no UUID",
+            [](Form &f) { f.azure()->setAzureClientId(QStringLiteral("{") + tenant + QStringLiteral("}")); }},
         {"no endpoint", [](Form &f) { f.azure()->setAzureResourceEndpoint(QStringLiteral(" ")); }},
         {"no deployment", [](Form &f) { f.azure()->setAzureDeploymentName(QString()); }},
     };
@@ -231,7 +236,8 @@ TEST_F(ProviderKeyFormEntraTest, AFailedStartShowsTheTextInTheMessageAndThePhase
     EXPECT_EQ(form->azure()->azureAuthPhase(), EntraPhase::error(*form->errorMessage()));
     EXPECT_EQ(form->azure()->azureAuthStatusText(), *form->errorMessage());
     EXPECT_FALSE(form->saving());
-    EXPECT_EQ(formAnalytics.lines, QStringList{QStringLiteral("azure_entra_start @ ProviderKeyForm: ") + *form->errorMessage()});
+    EXPECT_EQ(formAnalytics.lines,
+        QStringList{QStringLiteral("azure_entra_start @ ProviderKeyForm: ") + *form->errorMessage()});
 }
 
 TEST_F(ProviderKeyFormEntraTest, ACodeThatArrivesAfterTheUserMovedOnIsCancelledOnTheServer)
@@ -277,19 +283,25 @@ TEST_F(ProviderKeyFormEntraTest, EachPollStatusMovesThePhase)
         bool done;
     };
     const QList<Reply> replies{
-        {"pending", entraStatus(QStringLiteral("pending")), EntraCase::showingCode, QStringLiteral("Waiting for Microsoft sign-in…"), false},
+        {"pending", entraStatus(QStringLiteral("pending")), EntraCase::showingCode,
+            QStringLiteral("Waiting for Microsoft sign-in…"), false},
         {"complete", entraStatus(QStringLiteral("complete"), QStringLiteral("az-9")), EntraCase::success,
             QStringLiteral("Authorized. Choose Add to finish setup."), true},
         {"complete without an account", entraStatus(QStringLiteral("complete"), QString()),
             EntraPhase::error(QStringLiteral("Microsoft sign-in completed without an Azure account.")),
             QStringLiteral("Microsoft sign-in completed without an Azure account."), false},
-        {"expired", entraStatus(QStringLiteral("expired")), EntraCase::expired, QStringLiteral("The code expired. Start again."), false},
-        {"declined", entraStatus(QStringLiteral("declined")), EntraCase::declined, QStringLiteral("Microsoft sign-in was declined."), false},
-        {"canceled", entraStatus(QStringLiteral("canceled")), EntraCase::canceled, QStringLiteral("Sign-in canceled."), false},
-        {"a failure with its message", entraStatus(QStringLiteral("failed"), std::nullopt, QStringLiteral("Consent is required.")),
+        {"expired", entraStatus(QStringLiteral("expired")), EntraCase::expired,
+            QStringLiteral("The code expired. Start again."), false},
+        {"declined", entraStatus(QStringLiteral("declined")), EntraCase::declined,
+            QStringLiteral("Microsoft sign-in was declined."), false},
+        {"canceled", entraStatus(QStringLiteral("canceled")), EntraCase::canceled, QStringLiteral("Sign-in canceled."),
+            false},
+        {"a failure with its message",
+            entraStatus(QStringLiteral("failed"), std::nullopt, QStringLiteral("Consent is required.")),
             EntraPhase::error(QStringLiteral("Consent is required.")), QStringLiteral("Consent is required."), false},
-        {"a failure without one", entraStatus(QStringLiteral("Pending")), EntraPhase::error(QStringLiteral("Microsoft sign-in failed.")),
-            QStringLiteral("Microsoft sign-in failed."), false},
+        {"a failure without one", entraStatus(QStringLiteral("Pending")),
+            EntraPhase::error(QStringLiteral("Microsoft sign-in failed.")), QStringLiteral("Microsoft sign-in failed."),
+            false},
     };
     for (const Reply &reply : replies) {
         SCOPED_TRACE(reply.name);
@@ -313,7 +325,8 @@ TEST_F(ProviderKeyFormEntraTest, EachPollStatusMovesThePhase)
         // Endings are spoken; a code still on screen is not.
         EXPECT_EQ(announcements, reply.phase == EntraCase::showingCode ? QStringList{} : QStringList{reply.statusText});
         EXPECT_EQ(formAnalytics.lines,
-            reply.done ? QStringList{QStringLiteral("provider_account_add {provider=azure_openai} +session")} : QStringList{});
+            reply.done ? QStringList{QStringLiteral("provider_account_add {provider=azure_openai} +session")}
+                       : QStringList{});
     }
     EXPECT_EQ(form->createdAccountId(), QStringLiteral("az-9"));
 }
@@ -322,11 +335,14 @@ TEST_F(ProviderKeyFormEntraTest, AnEditThatCompletesReportsAnUpdate)
 {
     form = entraForm(Form::EditMode{azureAccount()});
     showCode();
-    manager.entraPolls.autoReply = [](const QString &) { return entraStatus(QStringLiteral("complete"), QStringLiteral("az/1")); };
+    manager.entraPolls.autoReply = [](const QString &) {
+        return entraStatus(QStringLiteral("complete"), QStringLiteral("az/1"));
+    };
     EXPECT_TRUE(test::runTask(form->azure()->pollAzureSignIn()));
     EXPECT_EQ(form->azure()->azureAuthStatusText(), QStringLiteral("Authorized. Choose Save to finish setup."));
     EXPECT_EQ(formAnalytics.lines,
-        QStringList{QStringLiteral("provider_account_update {field_updated=entra_sign_in, provider=azure_openai} +session")});
+        QStringList{
+            QStringLiteral("provider_account_update {field_updated=entra_sign_in, provider=azure_openai} +session")});
 }
 
 TEST_F(ProviderKeyFormEntraTest, AFailedPollKeepsTheCodeOnScreenWithTheText)
@@ -341,7 +357,8 @@ TEST_F(ProviderKeyFormEntraTest, AFailedPollKeepsTheCodeOnScreenWithTheText)
     EXPECT_EQ(form->azure()->azureAuthStatusText(), *form->errorMessage());
     EXPECT_EQ(form->azure()->azureUserCode(), QStringLiteral("MS-CODE-flow-1"));
     EXPECT_FALSE(form->azure()->azureWaiting());
-    EXPECT_EQ(formAnalytics.lines, QStringList{QStringLiteral("azure_entra_poll @ ProviderKeyForm: ") + *form->errorMessage()});
+    EXPECT_EQ(formAnalytics.lines,
+        QStringList{QStringLiteral("azure_entra_poll @ ProviderKeyForm: ") + *form->errorMessage()});
 }
 
 TEST_F(ProviderKeyFormEntraTest, APollOverlappingANewStartIsDropped)
@@ -366,8 +383,9 @@ TEST_F(ProviderKeyFormEntraTest, TheSamePhaseTwiceIsSpokenOnce)
     form->azure()->setAzureAuthPhase(EntraPhase::error(QStringLiteral("One")));
     form->azure()->setAzureAuthPhase(EntraPhase::error(QStringLiteral("Two")));
     form->azure()->setAzureAuthPhase(EntraCase::choosingDeployment);
-    EXPECT_EQ(announcements, (QStringList{QStringLiteral("The code expired. Start again."), QStringLiteral("One"),
-                                 QStringLiteral("Two"), chooseSubscription}));
+    EXPECT_EQ(announcements,
+        (QStringList{QStringLiteral("The code expired. Start again."), QStringLiteral("One"), QStringLiteral("Two"),
+            chooseSubscription}));
     EXPECT_EQ(form->azure()->azureAuthStatusText(), QStringLiteral("Choose an Azure deployment."));
 }
 
@@ -444,7 +462,8 @@ TEST_F(ProviderKeyFormEntraTest, CompletingTheSelectionSignsInForTheChosenDeploy
     manager.entraCancels.autoReply = [](const QString &) { return std::optional<std::exception_ptr>(nullptr); };
     test::TaskOutcome<void> completed;
     auto running = test::collect(form->azure()->completeAzureSelection(), completed);
-    ASSERT_TRUE(test::pumpUntil([&] { return !manager.entraCodes.calls.isEmpty() && manager.entraCodes.calls.size() == 2; }));
+    ASSERT_TRUE(
+        test::pumpUntil([&] { return !manager.entraCodes.calls.isEmpty() && manager.entraCodes.calls.size() == 2; }));
     EXPECT_EQ(manager.entraCancels.argsSent(), QStringList{QStringLiteral("disc-1")});
     EXPECT_EQ(form->azure()->azureAuthPhase(), EntraCase::starting);
     EXPECT_TRUE(form->saving());
@@ -477,8 +496,8 @@ TEST_F(ProviderKeyFormEntraTest, ASelectionTheSecondStartRefusesEndsInItsReason)
     const QList<Refusal> refusals{
         {"the name cleared", QStringLiteral("gpt-4o-prod"), [](Form &f) { f.setDisplayName(QString()); },
             QStringLiteral("Add a display name to help you identify this key later.")},
-        {"the tenant made invalid", QStringLiteral("gpt-4o-prod"), [](Form &f) { f.azure()->setAzureTenantId(QStringLiteral("nope")); },
-            entraSentence},
+        {"the tenant made invalid", QStringLiteral("gpt-4o-prod"),
+            [](Form &f) { f.azure()->setAzureTenantId(QStringLiteral("nope")); }, entraSentence},
         {"a deployment without a name", QString(), [](Form &) {}, entraSentence},
     };
     for (const Refusal &refusal : refusals) {
@@ -592,7 +611,8 @@ TEST_F(ProviderKeyFormEntraWire, SignInAndDiscoveryOnTheWire)
             {QStringLiteral("endpoint"), QStringLiteral("https://work-ai.openai.azure.com")}}}));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/deployments")
         .always(fake::Reply::json(QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("dep/1")},
-            {QStringLiteral("name"), QStringLiteral("gpt-4o-prod")}, {QStringLiteral("model"), QStringLiteral("gpt-4o")},
+            {QStringLiteral("name"), QStringLiteral("gpt-4o-prod")},
+            {QStringLiteral("model"), QStringLiteral("gpt-4o")},
             {QStringLiteral("format"), QStringLiteral("OpenAI")}}}));
 
     test::runTask(form->azure()->startAzureSignIn());
@@ -612,7 +632,8 @@ TEST_F(ProviderKeyFormEntraWire, SignInAndDiscoveryOnTheWire)
             {QStringLiteral("subscription_id"), QStringLiteral("sub/1")}}));
     test::runTask(form->azure()->selectAzureResource(QStringLiteral("res/1")));
     EXPECT_EQ(lastBodySentTo("/api/v1/provider-accounts/azure/entra/deployments"),
-        (QJsonObject{{QStringLiteral("flow_id"), QStringLiteral("flow/1")}, {QStringLiteral("resource_id"), QStringLiteral("res/1")}}));
+        (QJsonObject{{QStringLiteral("flow_id"), QStringLiteral("flow/1")},
+            {QStringLiteral("resource_id"), QStringLiteral("res/1")}}));
     form->azure()->setAzureSelectedDeploymentId(QStringLiteral("dep/1"));
 
     test::runTask(form->azure()->completeAzureSelection());

@@ -132,8 +132,9 @@ protected:
     std::unique_ptr<ProviderKeyFormViewModel> makeForm(ProviderKeyFormViewModel::Mode mode)
     {
         return std::make_unique<ProviderKeyFormViewModel>(std::move(mode),
-            ProviderKeyFormViewModel::Dependencies{
-                .manager = manager, .analytics = service(), .setupAnalytics = service()},
+            ProviderKeyFormViewModel::Dependencies{.manager = manager,
+                .analytics = service(),
+                .setupAnalytics = service()},
             ProviderSetupOrigin::manual, u8("flow-1"));
     }
     ProviderKeyFormViewModel &addForm(const char *provider)
@@ -158,10 +159,7 @@ protected:
         return *saves.last();
     }
     QStringList eventNames() const { return client.names(); }
-    QString param(const char *event, const char *key) const
-    {
-        return client.last(u8(event))[u8(key)].toPlainText();
-    }
+    QString param(const char *event, const char *key) const { return client.last(u8(event))[u8(key)].toPlainText(); }
     qsizetype countOf(const char *event) const { return client.named(u8(event)).size(); }
 
     HeldProviderKeyFormManager manager;

@@ -45,8 +45,9 @@ protected:
     ProviderKeyFormViewModel &compatibleForm(const char *baseUrl, const char *key)
     {
         form = std::make_unique<ProviderKeyFormViewModel>(ProviderKeyFormViewModel::AddMode{u8("openai_compatible")},
-            ProviderKeyFormViewModel::Dependencies{
-                .manager = *manager, .analytics = *analytics, .setupAnalytics = *analytics},
+            ProviderKeyFormViewModel::Dependencies{.manager = *manager,
+                .analytics = *analytics,
+                .setupAnalytics = *analytics},
             ProviderSetupOrigin::manual);
         form->setDisplayName(u8("Box"));
         form->setAcceptedPrivacy(true);
@@ -96,8 +97,8 @@ TEST_F(ProviderKeyFormDemoTest, ACompatibleServerIsProbedCreatedAndInitialised)
     EXPECT_EQ(created[u8("api_key")], u8("sk-box-1"));
     EXPECT_EQ(created[u8("scopes")], QJsonArray{u8("chat")});
     EXPECT_FALSE(created.contains(u8("default_model"))) << "an absent field is left out";
-    EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/" + f.createdAccountId()->toUtf8() + "/initialize")
-                  .size(),
+    EXPECT_EQ(
+        backend.requests("POST", "/api/v1/provider-accounts/" + f.createdAccountId()->toUtf8() + "/initialize").size(),
         1);
 
     const QList<ProviderAccount> listed = runTask(accounts->listAccounts());
@@ -109,8 +110,8 @@ TEST_F(ProviderKeyFormDemoTest, ACompatibleServerIsProbedCreatedAndInitialised)
     QStringList names;
     for (const RecordingAnalyticsClient::Event &event : recorded.events())
         names.append(event.name);
-    for (const char *event : {"provider_setup_intent", "provider_setup_started", "provider_setup_result",
-             "provider_account_add"})
+    for (const char *event :
+        {"provider_setup_intent", "provider_setup_started", "provider_setup_result", "provider_account_add"})
         EXPECT_TRUE(names.contains(u8(event))) << event;
     EXPECT_EQ(recorded.last(u8("provider_setup_result"))[u8("outcome")].toPlainText(), u8("success"));
 }

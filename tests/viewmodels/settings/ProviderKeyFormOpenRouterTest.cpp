@@ -73,8 +73,15 @@ protected:
     QUrl page() const { return QUrl(browser.calls.last().args, QUrl::StrictMode); }
     QString state() const { return queryItem(page(), "state"); }
     void answerPage(const QString &callback) { browser.calls.last().reply.finish(QUrl(callback)); }
-    void answerWithCode() { answerPage(QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=") + state() + QStringLiteral("&code=the-code")); }
-    bool finished() { return test::pumpUntil([&] { return signedIn.done; }); }
+    void answerWithCode()
+    {
+        answerPage(QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=") + state()
+            + QStringLiteral("&code=the-code"));
+    }
+    bool finished()
+    {
+        return test::pumpUntil([&] { return signedIn.done; });
+    }
 
     // Cancelled when the account's session ends; each run starts with a live one.
     std::unique_ptr<CancellationSource> accountLife = std::make_unique<CancellationSource>();
@@ -101,8 +108,9 @@ TEST_F(ProviderKeyFormOpenRouterTest, ASignInExchangesTheCodeWithItsVerifierAndI
     QStringList keys;
     for (const auto &[key, value] : QUrlQuery(shown).queryItems())
         keys.append(key);
-    EXPECT_EQ(keys, (QStringList{QStringLiteral("callback_url"), QStringLiteral("code_challenge"),
-                        QStringLiteral("code_challenge_method"), QStringLiteral("state"), QStringLiteral("key_label")}));
+    EXPECT_EQ(keys,
+        (QStringList{QStringLiteral("callback_url"), QStringLiteral("code_challenge"),
+            QStringLiteral("code_challenge_method"), QStringLiteral("state"), QStringLiteral("key_label")}));
     EXPECT_EQ(queryItem(shown, "callback_url"),
         QStringLiteral("https://api.example/api/v1/provider-accounts/openrouter/oauth/callback"));
     EXPECT_EQ(queryItem(shown, "code_challenge_method"), QStringLiteral("S256"));
@@ -153,11 +161,13 @@ TEST_F(ProviderKeyFormOpenRouterTest, TheBrowserStepEndsQuietlyWhenCancelledAndW
         QStringList analytics;
     };
     const QList<Ending> endings{
-        {"the user closed it", std::make_exception_ptr(WebAuthenticationSessionError(Code::canceledLogin)), RouterCase::idle, {}},
+        {"the user closed it", std::make_exception_ptr(WebAuthenticationSessionError(Code::canceledLogin)),
+            RouterCase::idle, {}},
         {"the task was cancelled", std::make_exception_ptr(Cancelled{}), RouterCase::idle, {}},
         {"it timed out", std::make_exception_ptr(WebAuthenticationSessionError(Code::timedOut)),
             OpenRouterKeyForm::OpenRouterSignInPhase::error(pageDidNotOpen),
-            {QStringLiteral("openrouter_sign_in_page @ AddProviderKeySheet: The sign-in took too long. Please try again.")}},
+            {QStringLiteral(
+                "openrouter_sign_in_page @ AddProviderKeySheet: The sign-in took too long. Please try again.")}},
         {"no browser", std::make_exception_ptr(WebAuthenticationSessionError(Code::cannotOpenBrowser)),
             OpenRouterKeyForm::OpenRouterSignInPhase::error(pageDidNotOpen),
             {QStringLiteral(
@@ -189,7 +199,9 @@ TEST_F(ProviderKeyFormOpenRouterTest, ACallbackIsTakenOnlyWithThisSignInsStateAn
     };
     const QList<Callback> callbacks{
         {"another state",
-            [](const QString &) { return QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=forged&code=c"); }},
+            [](const QString &) {
+                return QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=forged&code=c");
+            }},
         {"a matching second state after a wrong first",
             [](const QString &state) {
                 return QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=forged&state=") + state
@@ -197,13 +209,17 @@ TEST_F(ProviderKeyFormOpenRouterTest, ACallbackIsTakenOnlyWithThisSignInsStateAn
             }},
         {"an empty code",
             [](const QString &state) {
-                return QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=") + state + QStringLiteral("&code=");
+                return QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=") + state
+                    + QStringLiteral("&code=");
             }},
         {"no code",
-            [](const QString &state) { return QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=") + state; }},
+            [](const QString &state) {
+                return QStringLiteral("quorell://provider-accounts/openrouter/oauth?state=") + state;
+            }},
         {"another host",
             [](const QString &state) {
-                return QStringLiteral("quorell://elsewhere/openrouter/oauth?state=") + state + QStringLiteral("&code=c");
+                return QStringLiteral("quorell://elsewhere/openrouter/oauth?state=") + state
+                    + QStringLiteral("&code=c");
             }},
         {"another path",
             [](const QString &state) {
@@ -218,7 +234,8 @@ TEST_F(ProviderKeyFormOpenRouterTest, ACallbackIsTakenOnlyWithThisSignInsStateAn
         openPage();
         answerPage(callback.address(state()));
         ASSERT_TRUE(finished());
-        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), OpenRouterKeyForm::OpenRouterSignInPhase::error(didNotFinish));
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(),
+            OpenRouterKeyForm::OpenRouterSignInPhase::error(didNotFinish));
         EXPECT_EQ(announcements, QStringList{didNotFinish});
         EXPECT_EQ(form->errorMessage(), std::nullopt);
         // The error phase lets the user start again.
@@ -252,12 +269,14 @@ TEST_F(ProviderKeyFormOpenRouterTest, AFailedExchangeShowsTheServersOwnSentenceO
         formAnalytics.lines.clear();
         openPage();
         answerWithCode();
-        ASSERT_TRUE(test::pumpUntil([&] { return manager.exchanges.calls.size() > 0 && !manager.exchanges.calls.last().reply.isFinished(); }));
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return manager.exchanges.calls.size() > 0 && !manager.exchanges.calls.last().reply.isFinished(); }));
         manager.exchanges.calls.last().reply.fail(failure.error);
         ASSERT_TRUE(finished());
         const QString expected = failure.shown.isEmpty() ? errorMessage(failure.error) : failure.shown;
         EXPECT_EQ(form->errorMessage(), expected);
-        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), OpenRouterKeyForm::OpenRouterSignInPhase::error(expected));
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(),
+            OpenRouterKeyForm::OpenRouterSignInPhase::error(expected));
         ASSERT_EQ(formAnalytics.lines.size(), 1);
         EXPECT_TRUE(formAnalytics.lines[0].startsWith(QStringLiteral("openrouter_sign_in @ AddProviderKeySheet: ")));
     }
@@ -295,12 +314,16 @@ TEST_F(ProviderKeyFormOpenRouterTest, AnAccountMadeForAClosedSheetIsDeletedForTh
         manager.deletions.calls.clear();
         openPage();
         answerWithCode();
-        ASSERT_TRUE(test::pumpUntil([&] { return manager.exchanges.calls.size() > 0 && !manager.exchanges.calls.last().reply.isFinished(); }));
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return manager.exchanges.calls.size() > 0 && !manager.exchanges.calls.last().reply.isFinished(); }));
         if (!duringInitialization)
             form->setAddFormOnScreen(false);
         manager.exchanges.calls.last().reply.finish(openRouterAccount());
         if (duringInitialization) {
-            ASSERT_TRUE(test::pumpUntil([&] { return manager.initializations.calls.size() > 0 && !manager.initializations.calls.last().reply.isFinished(); }));
+            ASSERT_TRUE(test::pumpUntil([&] {
+                return manager.initializations.calls.size() > 0
+                    && !manager.initializations.calls.last().reply.isFinished();
+            }));
             form->setAddFormOnScreen(false);
             manager.initializations.calls.last().reply.finish();
         }
@@ -323,7 +346,8 @@ TEST_F(ProviderKeyFormOpenRouterTest, AnAccountMadeBeforeTheSessionEndedIsNeithe
         form->setAddFormOnScreen(true);
         openPage();
         answerWithCode();
-        ASSERT_TRUE(test::pumpUntil([&] { return manager.exchanges.calls.size() > 0 && !manager.exchanges.calls.last().reply.isFinished(); }));
+        ASSERT_TRUE(test::pumpUntil(
+            [&] { return manager.exchanges.calls.size() > 0 && !manager.exchanges.calls.last().reply.isFinished(); }));
         accountLife->cancel();
         form->setAddFormOnScreen(onScreen);
         manager.exchanges.calls.last().reply.finish(openRouterAccount());
@@ -345,7 +369,8 @@ TEST_F(ProviderKeyFormOpenRouterTest, FailuresAfterTheExchangeAreOnlyLogged)
     ASSERT_TRUE(finished());
     EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::success);
     EXPECT_EQ(formAnalytics.lines, QStringList{accountAdded});
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("⚠️ OpenRouter account or-1 did not initialize after sign-in")});
+    EXPECT_EQ(log.lines(),
+        QStringList{QStringLiteral("⚠️ OpenRouter account or-1 did not initialize after sign-in")});
 
     // A clean-up that fails leaves the account and only says so.
     log.clear();
@@ -362,7 +387,8 @@ TEST_F(ProviderKeyFormOpenRouterTest, FailuresAfterTheExchangeAreOnlyLogged)
     form->setAddFormOnScreen(false);
     manager.initializations.calls.last().reply.finish();
     ASSERT_TRUE(finished());
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("⚠️ OpenRouter account or-1 from a form off screen was not deleted")});
+    EXPECT_EQ(log.lines(),
+        QStringList{QStringLiteral("⚠️ OpenRouter account or-1 from a form off screen was not deleted")});
     EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::idle);
     EXPECT_EQ(formAnalytics.lines, QStringList{accountAdded});
 }
@@ -415,12 +441,15 @@ protected:
 TEST_F(ProviderKeyFormOpenRouterWire, TheExchangeAndTheInitializationOnTheWire)
 {
     exchange().always(fake::Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("or/1")},
-        {QStringLiteral("provider"), QStringLiteral("openrouter")}, {QStringLiteral("display_name"), QStringLiteral("My OpenRouter")},
-        {QStringLiteral("status"), QStringLiteral("healthy")}, {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat")}}}));
+        {QStringLiteral("provider"), QStringLiteral("openrouter")},
+        {QStringLiteral("display_name"), QStringLiteral("My OpenRouter")},
+        {QStringLiteral("status"), QStringLiteral("healthy")},
+        {QStringLiteral("scopes"), QJsonArray{QStringLiteral("chat")}}}));
     signIn();
     const QJsonObject body = bodySentTo("/api/v1/provider-accounts/openrouter/oauth/exchange");
-    EXPECT_EQ(body.keys(), (QStringList{QStringLiteral("code"), QStringLiteral("code_verifier"),
-                               QStringLiteral("display_name"), QStringLiteral("scopes")}));
+    EXPECT_EQ(body.keys(),
+        (QStringList{QStringLiteral("code"), QStringLiteral("code_verifier"), QStringLiteral("display_name"),
+            QStringLiteral("scopes")}));
     EXPECT_EQ(body[QStringLiteral("code")].toString(), QStringLiteral("the-code"));
     EXPECT_EQ(backend.requests("POST", "/api/v1/provider-accounts/or%2F1/initialize").size(), 1);
     EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), RouterCase::success);
@@ -449,10 +478,12 @@ TEST_F(ProviderKeyFormOpenRouterWire, ARefusedExchangeShowsTheServersSentenceOnl
         form->setDisplayName(QStringLiteral("My OpenRouter"));
         form->setAcceptedPrivacy(true);
         exchange().once(fake::Reply::json(
-            QJsonObject{{QStringLiteral("detail"), QStringLiteral("This OpenRouter key is already connected.")}}, status));
+            QJsonObject{{QStringLiteral("detail"), QStringLiteral("This OpenRouter key is already connected.")}},
+            status));
         signIn();
         EXPECT_EQ(form->errorMessage(), QString::fromUtf8(shown));
-        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(), OpenRouterKeyForm::OpenRouterSignInPhase::error(QString::fromUtf8(shown)));
+        EXPECT_EQ(form->openRouter()->openRouterSignInPhase(),
+            OpenRouterKeyForm::OpenRouterSignInPhase::error(QString::fromUtf8(shown)));
     }
 }
 

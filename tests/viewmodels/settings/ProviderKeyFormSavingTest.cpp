@@ -77,15 +77,16 @@ TEST_F(ProviderKeyFormSavingTest, EachProviderSendsItsOwnConfigurationAndCredent
                 f.bedrock()->setBedrockAccessKey(u8(" AKIA1 "));
                 f.bedrock()->setBedrockSecretKey(u8("s/\"x"));
             },
-            TextMap{{u8("region"), u8("us-east-1")}}, R"({"aws_access_key_id":"AKIA1","aws_secret_access_key":"s/\"x"})"},
+            TextMap{{u8("region"), u8("us-east-1")}},
+            R"({"aws_access_key_id":"AKIA1","aws_secret_access_key":"s/\"x"})"},
         {"azure_openai",
             [](Form &f) {
                 f.azure()->setAzureResourceEndpoint(u8(" https://team.services.ai.azure.com "));
                 f.setApiKey(u8("k"));
             },
-            TextMap{{u8("resource_endpoint"), u8("https://team.services.ai.azure.com")}, {u8("auth_mode"), u8("api_key")},
-                {u8("deployment_name"), QString()}, {u8("api_version"), u8("2024-08-01-preview")},
-                {u8("use_foundry"), u8("true")}},
+            TextMap{{u8("resource_endpoint"), u8("https://team.services.ai.azure.com")},
+                {u8("auth_mode"), u8("api_key")}, {u8("deployment_name"), QString()},
+                {u8("api_version"), u8("2024-08-01-preview")}, {u8("use_foundry"), u8("true")}},
             "k"},
         {"azure_openai",
             [](Form &f) {

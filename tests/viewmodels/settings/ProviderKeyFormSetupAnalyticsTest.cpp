@@ -68,8 +68,8 @@ TEST_F(ProviderKeyFormSetupAnalyticsTest, TheIntentNamesTheFlowTheRetryAndTheCon
 
 TEST_F(ProviderKeyFormSetupAnalyticsTest, TheProviderIsACatalogSlugOrUnknown)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"OpenAI", "openai"}, {"opnai", "unknown"}, {"claude_agent", "claude_agent"}};
+    const std::pair<const char *, const char *> cases[] = {{"OpenAI", "openai"}, {"opnai", "unknown"},
+        {"claude_agent", "claude_agent"}};
     for (const auto &[typed, sent] : cases) {
         SCOPED_TRACE(typed);
         readyForm(typed).setApiKey(u8("sk-1"));

@@ -146,7 +146,8 @@ public:
     }
     void trackProviderHealthCheck(const QString &provider, bool succeeded) override
     {
-        lines.append(QStringLiteral("health ") + provider + (succeeded ? QStringLiteral(" ok") : QStringLiteral(" failed")));
+        lines.append(QStringLiteral("health ") + provider
+            + (succeeded ? QStringLiteral(" ok") : QStringLiteral(" failed")));
     }
 
     QStringList lines;
@@ -159,8 +160,9 @@ protected:
     std::unique_ptr<ProviderKeyFormViewModel> makeForm(ProviderKeyFormViewModel::Mode mode)
     {
         auto form = std::make_unique<ProviderKeyFormViewModel>(std::move(mode),
-            ProviderKeyFormViewModel::Dependencies{
-                .manager = manager, .analytics = formAnalytics, .setupAnalytics = service()},
+            ProviderKeyFormViewModel::Dependencies{.manager = manager,
+                .analytics = formAnalytics,
+                .setupAnalytics = service()},
             ProviderSetupOrigin::manual);
         ProviderKeyFormViewModel *const watched = form.get();
         QObject::connect(watched, &ProviderKeyFormViewModel::changed, watched,
@@ -185,9 +187,11 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        accountSession.expose(accounts, accountSession.make<ProviderAccountService>(
-            ProviderAccountService::Dependencies{
-                .api = *client, .session = accountSession, .notifications = bus, .clock = clock}));
+        accountSession.expose(accounts,
+            accountSession.make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = *client,
+                .session = accountSession,
+                .notifications = bus,
+                .clock = clock}));
         live = std::make_unique<ProviderKeyFormManager>(accounts);
         setupAnalytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,
@@ -201,8 +205,9 @@ protected:
     std::unique_ptr<ProviderKeyFormViewModel> makeForm(ProviderKeyFormViewModel::Mode mode)
     {
         return std::make_unique<ProviderKeyFormViewModel>(std::move(mode),
-            ProviderKeyFormViewModel::Dependencies{
-                .manager = *live, .analytics = formAnalytics, .setupAnalytics = *setupAnalytics},
+            ProviderKeyFormViewModel::Dependencies{.manager = *live,
+                .analytics = formAnalytics,
+                .setupAnalytics = *setupAnalytics},
             ProviderSetupOrigin::manual);
     }
 

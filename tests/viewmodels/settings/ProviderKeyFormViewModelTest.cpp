@@ -89,7 +89,8 @@ TEST_F(ProviderKeyFormStateTest, EachProviderGetsTheFormOfItsKindAndNoOther)
         SCOPED_TRACE(provider);
         EXPECT_EQ(kinds(addForm(provider)), u8(kind));
     }
-    form = makeForm(Form::EditMode{ProviderAccount{.id = u8("pa-2"), .provider = u8("HERMES"), .displayName = u8("Box")}});
+    form =
+        makeForm(Form::EditMode{ProviderAccount{.id = u8("pa-2"), .provider = u8("HERMES"), .displayName = u8("Box")}});
     EXPECT_EQ(kinds(*form), u8("localServer")) << "an edited account's provider chooses the kind too";
 }
 
@@ -149,14 +150,16 @@ TEST_F(ProviderKeyFormStateTest, EachProviderIsCompleteOnlyWithItsOwnFields)
                 f.bedrock()->setBedrockRegion(u8(" "));
             },
             "Bedrock requires access key ID, secret key, and region."},
-        {"hermes host and port", "hermes", [](Form &f) { f.localServer()->setLocalBaseUrl(u8("127.0.0.1:8642")); }, nullptr},
+        {"hermes host and port", "hermes", [](Form &f) { f.localServer()->setLocalBaseUrl(u8("127.0.0.1:8642")); },
+            nullptr},
         {"hermes ftp", "hermes", [](Form &f) { f.localServer()->setLocalBaseUrl(u8("ftp://127.0.0.1")); },
             "Enter the address, an http:// or https:// URL."},
         {"hermes scheme alone", "hermes", [](Form &f) { f.localServer()->setLocalBaseUrl(u8("http://")); },
             "Enter the address, an http:// or https:// URL."},
         {"hermes plain words", "hermes", [](Form &f) { f.localServer()->setLocalBaseUrl(u8("my server")); },
             "Enter the address, an http:// or https:// URL."},
-        {"compatible plain words", "openai_compatible", [](Form &f) { f.localServer()->setLocalBaseUrl(u8("my server")); }, nullptr},
+        {"compatible plain words", "openai_compatible",
+            [](Form &f) { f.localServer()->setLocalBaseUrl(u8("my server")); }, nullptr},
         {"compatible without an address", "openai_compatible", [](Form &) {},
             "Enter the server’s address, an http:// or https:// URL."},
         {"compatible that needs a key", "openai_compatible",
@@ -186,11 +189,13 @@ TEST_F(ProviderKeyFormStateTest, EachProviderIsCompleteOnlyWithItsOwnFields)
         {"openclaw without an address", "openclaw", [](Form &) {},
             "Enter a compatibility address, an http:// or https:// URL."},
         {"codex before authorizing", "codex", [](Form &) {}, "Authorize Quorell in ChatGPT to continue."},
-        {"codex authorized", "codex", [](Form &f) { f.codex()->setCodexAuthPhase(CodexKeyForm::CodexAuthCase::success); }, nullptr},
+        {"codex authorized", "codex",
+            [](Form &f) { f.codex()->setCodexAuthPhase(CodexKeyForm::CodexAuthCase::success); }, nullptr},
         {"openrouter without a key", "openrouter", [](Form &) {},
             "Sign in with OpenRouter, or paste an OpenRouter API key."},
         {"openrouter signed in", "openrouter",
-            [](Form &f) { f.openRouter()->setOpenRouterSignInPhase(OpenRouterKeyForm::OpenRouterSignInCase::success); }, nullptr},
+            [](Form &f) { f.openRouter()->setOpenRouterSignInPhase(OpenRouterKeyForm::OpenRouterSignInCase::success); },
+            nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,8 +236,8 @@ TEST_F(ProviderKeyFormStateTest, AzureEntraNeedsUuidsAndAFinishedSignIn)
 
 TEST_F(ProviderKeyFormStateTest, LocalServersMayNeedNoKeyUntilTheyAskForOne)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"hermes", "Optional"}, {"openclaw", "Optional"}, {"openai_compatible", "Optional"}, {"openai", "Required"}};
+    const std::pair<const char *, const char *> cases[] = {{"hermes", "Optional"}, {"openclaw", "Optional"},
+        {"openai_compatible", "Optional"}, {"openai", "Required"}};
     for (const auto &[provider, label] : cases) {
         SCOPED_TRACE(provider);
         EXPECT_EQ(addForm(provider).apiKeyRequirementLabel(), u8(label));
@@ -359,8 +364,8 @@ TEST_F(ProviderKeyFormStateTest, EditModeFillsFromTheStoredConfigurationButNever
     EXPECT_EQ(form->editedAccount()->id, u8("pa-1"));
 
     // Each kind's own fields, from a configuration that leaves them out or empty.
-    account.accountConfig = QMap<QString, AnyCodable>{
-        {u8("send_tools"), AnyCodable{false}}, {u8("location"), AnyCodable{QString()}}};
+    account.accountConfig =
+        QMap<QString, AnyCodable>{{u8("send_tools"), AnyCodable{false}}, {u8("location"), AnyCodable{QString()}}};
     account.provider = u8("openai_compatible");
     form = makeForm(Form::EditMode{account});
     EXPECT_EQ(form->localServer()->hermesTransport(), u8("auto"));

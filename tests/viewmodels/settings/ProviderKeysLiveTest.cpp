@@ -39,8 +39,9 @@ protected:
     {
         ProviderAccountsFixture::SetUp();
         signInToTheDemo();
-        wyrleApps = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{
-            .api = *client, .notifications = bus, .invalidateProviderAccounts = [this] { accounts->invalidateAccounts(); }});
+        wyrleApps = std::make_unique<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = *client,
+            .notifications = bus,
+            .invalidateProviderAccounts = [this] { accounts->invalidateAccounts(); }});
         model = std::make_unique<ProviderKeysViewModel>(
             ProviderKeysViewModel::Dependencies{
                 .accounts = *accounts,

@@ -26,7 +26,9 @@ using Phase = ProviderAccountTestActionState::Phase;
 
 ProviderAccount keyAccount(const char *id, const char *provider = "openai")
 {
-    return ProviderAccount{.id = u8(id), .provider = u8(provider), .displayName = u8(id).toUpper(),
+    return ProviderAccount{.id = u8(id),
+        .provider = u8(provider),
+        .displayName = u8(id).toUpper(),
         .status = u8("healthy")};
 }
 
@@ -40,7 +42,9 @@ QStringList idsOf(const QList<ProviderAccount> &accounts)
 
 ProviderAccountsAPI::HealthCheckResult healthOf(const char *status, std::optional<TextMap> details = std::nullopt)
 {
-    return {.accountId = u8("a1"), .status = u8(status), .details = std::move(details),
+    return {.accountId = u8("a1"),
+        .status = u8(status),
+        .details = std::move(details),
         .checkedAt = u8("2026-03-01T12:00:00Z")};
 }
 
@@ -136,7 +140,8 @@ TEST_F(ProviderKeysViewModelTest, AHealthyTestShowsSuccessForTwoSecondsAndCounts
     account.accountConfig = QMap<QString, AnyCodable>{{u8("transport"), AnyCodable{u8(" Direct ")}}};
     QCoro::Task<void> test = model->testAccount(account);
     EXPECT_EQ(model->testActionState(u8("a1")).phase, Phase::testing);
-    ASSERT_EQ(accounts.checks.argsSent(), QStringList{u8("a1 ") + account.configurationKey() + u8(" force=1 bypass=0")});
+    ASSERT_EQ(accounts.checks.argsSent(),
+        QStringList{u8("a1 ") + account.configurationKey() + u8(" force=1 bypass=0")});
 
     clock.advance(2004ms);
     accounts.checks.calls[0].reply.finish(healthOf("healthy"));

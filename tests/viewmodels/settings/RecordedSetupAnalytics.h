@@ -17,13 +17,13 @@ class RecordedSetupAnalytics
 public:
     explicit RecordedSetupAnalytics(Clock &clock)
         : m_analytics({
-              .client = client,
-              .crashReports = m_crashReports,
-              .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
-              .info = m_info,
-              .clock = clock,
-              .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
-          })
+            .client = client,
+            .crashReports = m_crashReports,
+            .currentAccount = [] { return std::optional<QString>(QStringLiteral("uid-1")); },
+            .info = m_info,
+            .clock = clock,
+            .detectBuildChannel = [] { return QStringLiteral("sandbox"); },
+        })
     {
     }
 

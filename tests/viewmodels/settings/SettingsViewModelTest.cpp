@@ -73,9 +73,10 @@ protected:
     DeferredCalls<User> sent;
     RecordingAnnouncer announcer;
     SettingsSaveChains saves{{
-        .send = [this](QString expectedUserId, SettingsSaveValues values, CancellationToken token) {
-            return sent.take(describedSettingsSave(expectedUserId, values), std::move(token));
-        },
+        .send =
+            [this](QString expectedUserId, SettingsSaveValues values, CancellationToken token) {
+                return sent.take(describedSettingsSave(expectedUserId, values), std::move(token));
+            },
         .announcer = announcer,
         .signedIn = signedIn.account(),
     }};
@@ -94,9 +95,10 @@ TEST(SettingsViewModel, StoredChoicesLoadExactlyAndUnknownOnesReadAsTheirDefault
         LiveActivityChoice live;
     };
     const auto stored = [](std::optional<bool> notifications, const char *expiry, const char *live) {
-        return settingsUser(u8("u"), UserSettings{.notifications = notifications,
-                                         .approvalExpiry = expiry ? std::optional(u8(expiry)) : std::nullopt,
-                                         .liveActivity = live ? std::optional(u8(live)) : std::nullopt});
+        return settingsUser(u8("u"),
+            UserSettings{.notifications = notifications,
+                .approvalExpiry = expiry ? std::optional(u8(expiry)) : std::nullopt,
+                .liveActivity = live ? std::optional(u8(live)) : std::nullopt});
     };
     const std::vector<Case> cases{
         {"nobody signed in", std::nullopt, true, ApprovalExpiry::wait, LiveActivityChoice::all},
@@ -150,8 +152,9 @@ TEST_F(SettingsViewModelTest, QuickChangesSendTheFirstAndTheNewestOnlyAndTheSpin
     EXPECT_EQ(sent.calls.size(), 1) << "one request per user on the wire";
 
     answer(0, u8("uid-a"));
-    ASSERT_EQ(sent.argsSent(), (QStringList{u8("uid-a notifications=0 animated=0 expiry=- live=-"),
-                                   u8("uid-a notifications=0 animated=1 expiry=- live=-")}))
+    ASSERT_EQ(sent.argsSent(),
+        (QStringList{u8("uid-a notifications=0 animated=0 expiry=- live=-"),
+            u8("uid-a notifications=0 animated=1 expiry=- live=-")}))
         << "the second save's values are never sent";
     EXPECT_FALSE(a.done);
     EXPECT_TRUE(first->saving()) << "the starter's spinner spans the whole chain";

@@ -36,11 +36,9 @@ TEST_F(SettingsWindowRootTest, ShowsPanesOnlyOnTheMainContentRouteSignedInAndUpT
         {true, false, false, Content::updateRequired},
     };
     for (const Case &c : cases) {
-        const SettingsWindowRoot root(
-            appState,
+        const SettingsWindowRoot root(appState,
             SettingsWindowRoot::inputs(c.requiresUpdate, c.mainContentRoute, c.authenticated, QStringLiteral("uid")));
-        EXPECT_EQ(root.content(), c.expected)
-            << c.requiresUpdate << c.mainContentRoute << c.authenticated;
+        EXPECT_EQ(root.content(), c.expected) << c.requiresUpdate << c.mainContentRoute << c.authenticated;
         EXPECT_EQ(root.currentInputs().accountId, QStringLiteral("uid"));
     }
 }
@@ -57,7 +55,8 @@ TEST_F(SettingsWindowRootTest, OpeningSignedOutLeavesNothingPending)
 
 TEST_F(SettingsWindowRootTest, OpeningWhileAnUpdateIsRequiredShowsNoPanes)
 {
-    SettingsWindowRoot root(appState, {.requiresAppUpdate = true, .showsSettings = true, .accountId = QStringLiteral("uid-1")});
+    SettingsWindowRoot root(appState,
+        {.requiresAppUpdate = true, .showsSettings = true, .accountId = QStringLiteral("uid-1")});
     root.windowOpened();
     EXPECT_FALSE(root.pendingOpen());
     EXPECT_FALSE(root.openedShowingSettings());

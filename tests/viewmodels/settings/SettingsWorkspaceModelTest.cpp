@@ -23,7 +23,7 @@ const QString settingsWindowKey = QStringLiteral("window.settings/settings.pane"
 // Sets the pane and where settings were opened from together, then
 // announces both, as a request to show a settings pane does.
 void requestSettingsPane(AppState &appState, const WorkspaceTabType &pane, AnalyticsEntryPoint origin,
-                         bool paneAnnouncedFirst = true)
+    bool paneAnnouncedFirst = true)
 {
     {
         const QSignalBlocker quiet(&appState);
@@ -48,12 +48,11 @@ protected:
 
     std::unique_ptr<SettingsWorkspaceModel> makeModel(const std::optional<WorkspaceTabType> &request = std::nullopt)
     {
-        return std::make_unique<SettingsWorkspaceModel>(
-            SettingsWorkspaceModel::Dependencies{.appState = appState,
-                                                 .analytics = analytics.service(),
-                                                 .defaults = storage,
-                                                 .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                                 .windowVisit = window},
+        return std::make_unique<SettingsWorkspaceModel>(SettingsWorkspaceModel::Dependencies{.appState = appState,
+                                                            .analytics = analytics.service(),
+                                                            .defaults = storage,
+                                                            .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                                            .windowVisit = window},
             request);
     }
 
@@ -83,20 +82,20 @@ TEST_F(SettingsWorkspaceModelTest, ThisComputerTellsOnceWhereCommandsRunWithoutT
         {{.landlockABI = 6}, std::nullopt},
         {{.landlockError = ENOSYS}, QStringLiteral("This Linux kernel has no Landlock: ") + consequence},
         {{.landlockError = EOPNOTSUPP},
-         QStringLiteral("Landlock is turned off in this Linux kernel (\u201Clandlock\u201D is missing from its lsm= "
-                        "boot option): ")
-             + consequence},
+            QStringLiteral("Landlock is turned off in this Linux kernel (\u201Clandlock\u201D is missing from its lsm= "
+                           "boot option): ")
+                + consequence},
         {{.landlockError = EPERM},
-         QStringLiteral("This Linux kernel refused Landlock (Operation not permitted): ") + consequence},
+            QStringLiteral("This Linux kernel refused Landlock (Operation not permitted): ") + consequence},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status.landlockError);
         const SettingsWorkspaceModel model(SettingsWorkspaceModel::Dependencies{.appState = appState,
-                                                                                .analytics = analytics.service(),
-                                                                                .defaults = storage,
-                                                                                .windowScope = SettingsWorkspaceModel::settingsWindowScope,
-                                                                                .shellBoundary = c.status},
-                                           std::nullopt);
+                                               .analytics = analytics.service(),
+                                               .defaults = storage,
+                                               .windowScope = SettingsWorkspaceModel::settingsWindowScope,
+                                               .shellBoundary = c.status},
+            std::nullopt);
         for (const auto &entry : rawValues(SettingsPane{})) {
             SCOPED_TRACE(entry.raw);
             EXPECT_EQ(model.paneNotice(entry.value), entry.value == SettingsPane::thisMac ? c.notice : std::nullopt);
@@ -185,7 +184,7 @@ TEST_F(SettingsWorkspaceModelTest, ARequestThatNamesNoPaneIsClearedAndChangesNot
     int changes = 0;
     QObject::connect(model.get(), &SettingsWorkspaceModel::changed, [&] { ++changes; });
     for (const WorkspaceTabType &request :
-         {WorkspaceTabType::settings(), WorkspaceTabType::scheduledTasks(), WorkspaceTabType::activity()}) {
+        {WorkspaceTabType::settings(), WorkspaceTabType::scheduledTasks(), WorkspaceTabType::activity()}) {
         appState.flows().setRequestedSettingsPane(request);
         EXPECT_EQ(appState.flows().requestedSettingsPane(), std::nullopt);
     }
@@ -217,10 +216,10 @@ TEST_F(SettingsWorkspaceModelTest, PickingAnotherTabReportsItInlineUnlessAPushed
 TEST_F(SettingsWorkspaceModelTest, OutsideTheSettingsWindowNothingIsReportedAndTheOriginStays)
 {
     SettingsWorkspaceModel model({.appState = appState,
-                                  .analytics = analytics.service(),
-                                  .defaults = storage,
-                                  .windowScope = SettingsWorkspaceModel::mainWindowScope},
-                                 WorkspaceTabType::profile());
+                                     .analytics = analytics.service(),
+                                     .defaults = storage,
+                                     .windowScope = SettingsWorkspaceModel::mainWindowScope},
+        WorkspaceTabType::profile());
     appState.flows().setSettingsOpenedFrom(AnalyticsEntryPoint::sidebar);
     model.applyInitialRequest();
     EXPECT_EQ(model.selectedPane(), SettingsPane::account);

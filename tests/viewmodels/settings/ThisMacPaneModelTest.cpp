@@ -121,7 +121,8 @@ TEST_F(ThisMacPaneFixture, ACredentialLocationIsRefusedAndNamedByItsFullPath)
     model.addFolder(ssh);
     EXPECT_TRUE(model.allowedFolders().isEmpty());
     ASSERT_EQ(model.refusedFolderPath(), ssh);
-    EXPECT_EQ(model.refusalMessage(), ssh + u" is a credential location, such as ~/.ssh, ~/.aws, ~/.hermes, a .env file, or a key, so it wasn't added."_s);
+    EXPECT_EQ(model.refusalMessage(),
+        ssh + u" is a credential location, such as ~/.ssh, ~/.aws, ~/.hermes, a .env file, or a key, so it wasn't added."_s);
     model.dismissRefusal();
     EXPECT_FALSE(model.refusedFolderPath());
 }

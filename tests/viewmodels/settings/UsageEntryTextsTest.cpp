@@ -43,8 +43,13 @@ TEST(UsageEntryTexts, ProviderNamesComeFromTheirTableOrAsReceived)
         const char *id;
         const char *name;
     } cases[] = {
-        {"ANTHROPIC", "Anthropic"}, {"Anthropic", "Anthropic"}, {"openai-codex", "OpenAI"}, {"OpenAI", "OpenAI"},
-        {"claude_agent", "Claude · on this computer"}, {"openclaw", "OpenClaw"}, {"Groq_Cloud", "Groq_Cloud"},
+        {"ANTHROPIC", "Anthropic"},
+        {"Anthropic", "Anthropic"},
+        {"openai-codex", "OpenAI"},
+        {"OpenAI", "OpenAI"},
+        {"claude_agent", "Claude · on this computer"},
+        {"openclaw", "OpenClaw"},
+        {"Groq_Cloud", "Groq_Cloud"},
         {"", ""},
     };
     for (const auto &c : cases)
@@ -90,7 +95,8 @@ TEST(UsageEntryTexts, TheLinesOfARecordFollowWhoRanIt)
     const QString date = u8("Dec 15, 2026, 3:30 PM");
     const Case cases[] = {
         {"Claude on this computer: no model, no runner", onThisComputer,
-            {u8("Anthropic"), std::nullopt, std::nullopt, provenance, date, u8("Cost unavailable"), u8("1,234 tokens")}},
+            {u8("Anthropic"), std::nullopt, std::nullopt, provenance, date, u8("Cost unavailable"),
+                u8("1,234 tokens")}},
         {"billed through a provider", billed,
             {u8("OpenAI"), u8("gpt-5"), std::nullopt, provenance, date, u8("$0.5000"), u8("1,234 tokens")}},
         {"another runtime", elsewhere,

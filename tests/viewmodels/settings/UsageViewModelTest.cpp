@@ -91,8 +91,7 @@ TEST_F(UsageViewModelTest, TheMonthAndItsResetAreTheUsersZones)
             "2026-03-01T05:00:00Z"},
         {"summer month, reset on the day clocks go back", "America/New_York", "2026-10-15T12:00:00Z",
             "2026-10-01T04:00:00Z", "2026-11-01T04:00:00Z"},
-        {"already July in Tokyo", "Asia/Tokyo", "2026-06-30T16:00:00Z", "2026-06-30T15:00:00Z",
-            "2026-07-31T15:00:00Z"},
+        {"already July in Tokyo", "Asia/Tokyo", "2026-06-30T16:00:00Z", "2026-06-30T15:00:00Z", "2026-07-31T15:00:00Z"},
         {"the reset day begins at one o'clock", "America/Asuncion", "2017-09-15T12:00:00Z", "2017-09-01T04:00:00Z",
             "2017-10-01T04:00:00Z"},
     };
@@ -103,8 +102,8 @@ TEST_F(UsageViewModelTest, TheMonthAndItsResetAreTheUsersZones)
         EXPECT_EQ(summaries.calls.last().args, u8(c.monthStart).replace(u8(".000"), QString())) << c.name;
         EXPECT_EQ(entries.calls.last().args, u8("10/0")) << c.name;
         ASSERT_TRUE(model->nextResetDate()) << c.name;
-        EXPECT_EQ(*model->nextResetDate(), utcAt(c.reset)) << c.name << ": "
-                                                          << qPrintable(model->nextResetDate()->toString(Qt::ISODate));
+        EXPECT_EQ(*model->nextResetDate(), utcAt(c.reset))
+            << c.name << ": " << qPrintable(model->nextResetDate()->toString(Qt::ISODate));
         EXPECT_EQ(model->lastUpdated(), utcAt(c.now)) << c.name;
     }
 }

@@ -90,18 +90,28 @@ protected:
                 .analytics = *analytics,
                 .placeStore = *store,
                 .startNewThread = [=](auto entry) { record(QStringLiteral("startNewThread ") + entryName(entry)); },
-                .requestCreateWyrle = [=](auto entry) { record(QStringLiteral("requestCreateWyrle ") + entryName(entry)); },
+                .requestCreateWyrle =
+                    [=](auto entry) { record(QStringLiteral("requestCreateWyrle ") + entryName(entry)); },
                 .showSettings =
                     [=](const std::optional<WorkspaceTabType> &pane, auto entry) {
-                        record(QStringLiteral("showSettings %1 %2").arg(pane ? QStringLiteral("pane") : QStringLiteral("none"), entryName(entry)));
+                        record(QStringLiteral("showSettings %1 %2")
+                                   .arg(pane ? QStringLiteral("pane") : QStringLiteral("none"), entryName(entry)));
                     },
-                .moveWyrle = [=](const QString &id, int index) { record(QStringLiteral("moveWyrle %1 %2").arg(id).arg(index)); },
+                .moveWyrle = [=](const QString &id,
+                                 int index) { record(QStringLiteral("moveWyrle %1 %2").arg(id).arg(index)); },
                 .moveSelectedWyrle = [=](int offset) { record(QStringLiteral("moveSelectedWyrle %1").arg(offset)); },
-                .openType = [=](const WorkspaceTabType &type, auto entry) {
-                    record(QStringLiteral("openType %1 %2").arg(int(type.kind())).arg(entryName(entry)));
+                .openType =
+                    [=](const WorkspaceTabType &type, auto entry) {
+                        record(QStringLiteral("openType %1 %2").arg(int(type.kind())).arg(entryName(entry)));
+                    },
+                .loadInitialData = [=]() -> QCoro::Task<void> {
+                    record(QStringLiteral("loadInitialData"));
+                    co_return;
                 },
-                .loadInitialData = [=]() -> QCoro::Task<void> { record(QStringLiteral("loadInitialData")); co_return; },
-                .loadProviderAccounts = [=]() -> QCoro::Task<void> { record(QStringLiteral("loadProviderAccounts")); co_return; },
+                .loadProviderAccounts = [=]() -> QCoro::Task<void> {
+                    record(QStringLiteral("loadProviderAccounts"));
+                    co_return;
+                },
                 .syncWyrlesFromStore =
                     [this, record] {
                         record(QStringLiteral("syncWyrlesFromStore"));
@@ -117,13 +127,18 @@ protected:
                     co_await clock.sleep(1h, token);
                 },
                 .proposalTitle = [this](const QString &threadId) { return proposalTitles.value(threadId); },
-                .setHasUnreadActivity = [=](bool unread) { record(QStringLiteral("hasUnreadActivity %1").arg(unread)); },
+                .setHasUnreadActivity =
+                    [=](bool unread) { record(QStringLiteral("hasUnreadActivity %1").arg(unread)); },
                 .latestSignature = [this] { return activitySignature; },
-                .markActivitySeen = [=](const QString &signature) { record(QStringLiteral("markActivitySeen ") + signature); },
+                .markActivitySeen =
+                    [=](const QString &signature) { record(QStringLiteral("markActivitySeen ") + signature); },
             });
     }
 
-    QList<test::RecordingAnalyticsClient::Event> surfaceViews() const { return events.named(QStringLiteral("surface_view")); }
+    QList<test::RecordingAnalyticsClient::Event> surfaceViews() const
+    {
+        return events.named(QStringLiteral("surface_view"));
+    }
 
     HomeState state;
     LayoutHandoff handoff;
@@ -157,9 +172,10 @@ TEST_F(DesktopLayoutModelTest, WindowTitleFollowsThePersonPlaceTheWyrleAndTheOpe
         {"a wyrle on its overview", [&] { navigator->selectWyrle(navW1); }, QStringLiteral("Alpha — Overview")},
         {"a thread", [&] { navigator->openPlace(navTab(WorkspaceTabType::thread(plan)), navW1); },
             QStringLiteral("Alpha — Plan")},
-        {"the thread discusses a proposal",
-            [&] { proposalTitles.insert(plan.id, QStringLiteral("Hiring plan")); }, QStringLiteral("Alpha — Hiring plan")},
-        {"another page", [&] { navigator->openSection(ShellSidebarItem{SidebarKind::memory}); }, QStringLiteral("Alpha — Memory")},
+        {"the thread discusses a proposal", [&] { proposalTitles.insert(plan.id, QStringLiteral("Hiring plan")); },
+            QStringLiteral("Alpha — Hiring plan")},
+        {"another page", [&] { navigator->openSection(ShellSidebarItem{SidebarKind::memory}); },
+            QStringLiteral("Alpha — Memory")},
         {"settings", [&] { navigator->openPersonPlace(PersonPlace::settings(std::nullopt)); },
             QStringLiteral("Alpha — Settings")},
         {"activity", [&] { navigator->openPersonPlace(PersonPlace::activity()); }, QStringLiteral("Alpha — Activity")},
@@ -197,7 +213,8 @@ TEST_F(DesktopLayoutModelTest, ThreadFlagsCountTwoAbsentIdsAsEqual)
         state.setLoadedThreadsWyrleId(c.loaded);
         state.setFailedThreadsWyrleId(c.failed);
         const QString label = QStringLiteral("selected %1 loaded %2 failed %3")
-                                  .arg(c.selected.value_or(QStringLiteral("-")), c.loaded.value_or(QStringLiteral("-")), c.failed.value_or(QStringLiteral("-")));
+                                  .arg(c.selected.value_or(QStringLiteral("-")), c.loaded.value_or(QStringLiteral("-")),
+                                      c.failed.value_or(QStringLiteral("-")));
         EXPECT_EQ(model->isLoadingWyrleThreads(), c.loading) << label.toStdString();
         EXPECT_EQ(model->wyrleThreadsLoadFailed(), c.failedFlag) << label.toStdString();
     }
@@ -318,8 +335,16 @@ TEST_F(DesktopLayoutModelTest, ColumnCallbacksAndPlainMenuCommandsReachTheMainCo
         {[&] { model->onMoveWyrle(navW3, 1); }, QStringLiteral("moveWyrle w3 1")},
         {[&] { model->onOpenType(WorkspaceTabType::tasks(navW1), std::nullopt); },
             QStringLiteral("openType %1 none").arg(int(WorkspaceTabType::Kind::tasks))},
-        {[&] { model->onRetryWyrles(); test::pumpEvents(); }, QStringLiteral("loadInitialData")},
-        {[&] { model->onProviderKeyConnected(); test::pumpEvents(); }, QStringLiteral("loadProviderAccounts")},
+        {[&] {
+             model->onRetryWyrles();
+             test::pumpEvents();
+         },
+            QStringLiteral("loadInitialData")},
+        {[&] {
+             model->onProviderKeyConnected();
+             test::pumpEvents();
+         },
+            QStringLiteral("loadProviderAccounts")},
     };
     for (const auto &c : cases) {
         calls.clear();
@@ -337,7 +362,8 @@ TEST_F(DesktopLayoutModelTest, SearchThreadsBringsBackTheSidebarBeforeAskingForT
 
     model->shellCommandActions().searchThreads();
 
-    EXPECT_EQ(order, (QList<HomeState::Fields>{{HomeState::Field::columnVisibility}, {HomeState::Field::sidebarSearchRequested}}));
+    EXPECT_EQ(order,
+        (QList<HomeState::Fields>{{HomeState::Field::columnVisibility}, {HomeState::Field::sidebarSearchRequested}}));
     EXPECT_EQ(state.columnVisibility(), SplitColumnVisibility::all);
     EXPECT_TRUE(state.sidebarSearchRequested());
     const auto intent = events.last(QStringLiteral("action_intent"));
@@ -389,7 +415,9 @@ TEST_F(DesktopLayoutModelTest, OpenPlaceCommandOpensEachItemAndReportsANewSurfac
         events.clear();
         activitySignature = c.signature;
         model->shellCommandActions().openPlace(c.item);
-        const QString label = QStringLiteral("item %1, signature %2").arg(int(c.item.kind)).arg(c.signature.value_or(QStringLiteral("-")));
+        const QString label = QStringLiteral("item %1, signature %2")
+                                  .arg(int(c.item.kind))
+                                  .arg(c.signature.value_or(QStringLiteral("-")));
         EXPECT_EQ(calls, c.calls) << label.toStdString();
         EXPECT_EQ(navigator->personPlace(), c.person) << label.toStdString();
         EXPECT_EQ(placeIdOf(navW1), c.placeId) << label.toStdString();
@@ -424,9 +452,12 @@ TEST_F(DesktopLayoutModelTest, MenuCommandsOutlivingTheLayoutDoNothing)
 
 TEST_F(DesktopLayoutModelTest, RestoringTheCarriedPlace)
 {
-    const CarriedPlace carried{.wyrleId = QStringLiteral("w9"), .thread = navThread(QStringLiteral("t9"), QStringLiteral("w9"))};
-    const QList<Wyrle> withCarried{layoutWyrle(navW1, QStringLiteral("Alpha"), true), layoutWyrle(QStringLiteral("w9"), QStringLiteral("Nine"))};
-    const QList<Wyrle> noDefault{layoutWyrle(navW2, QStringLiteral("Beta")), layoutWyrle(navW3, QStringLiteral("Gamma"))};
+    const CarriedPlace carried{.wyrleId = QStringLiteral("w9"),
+        .thread = navThread(QStringLiteral("t9"), QStringLiteral("w9"))};
+    const QList<Wyrle> withCarried{layoutWyrle(navW1, QStringLiteral("Alpha"), true),
+        layoutWyrle(QStringLiteral("w9"), QStringLiteral("Nine"))};
+    const QList<Wyrle> noDefault{layoutWyrle(navW2, QStringLiteral("Beta")),
+        layoutWyrle(navW3, QStringLiteral("Gamma"))};
     const struct
     {
         const char *name;
@@ -440,13 +471,14 @@ TEST_F(DesktopLayoutModelTest, RestoringTheCarriedPlace)
         {"carried wyrle listed", withCarried, {}, {}, 0, QStringLiteral("w9"), QStringLiteral("t9")},
         {"carried wyrle found in the store", {layoutWyrle(navW1, QStringLiteral("Alpha"), true)}, withCarried, {}, 1,
             QStringLiteral("w9"), QStringLiteral("t9")},
-        {"carried wyrle gone, default selected", {layoutWyrle(navW1, QStringLiteral("Alpha"), true)}, {}, navW2, 1, navW1, {}},
+        {"carried wyrle gone, default selected", {layoutWyrle(navW1, QStringLiteral("Alpha"), true)}, {}, navW2, 1,
+            navW1, {}},
         {"carried wyrle gone, valid selection kept", state.wyrles(), {}, navW3, 1, navW3, {}},
         // w3 is the last opened since the row before.
         {"carried wyrle gone, no default: the last opened", noDefault, {}, {}, 1, navW3, {}},
         {"carried wyrle gone, no default, last opened gone: the first",
-            {layoutWyrle(QStringLiteral("w4"), QStringLiteral("Delta")), layoutWyrle(navW2, QStringLiteral("Beta"))}, {}, {},
-            1, QStringLiteral("w4"), {}},
+            {layoutWyrle(QStringLiteral("w4"), QStringLiteral("Delta")), layoutWyrle(navW2, QStringLiteral("Beta"))},
+            {}, {}, 1, QStringLiteral("w4"), {}},
     };
     for (const auto &c : cases) {
         navigator->setSelectedWyrleId(c.selectedBefore);
@@ -603,8 +635,8 @@ TEST_F(DesktopLayoutModelTest, SurfaceIsReportedOnlyWithAnEntryPointAndOnlyWhenA
         std::optional<QString> surface;
     } cases[] = {
         {"no entry point", std::nullopt, [&] { navigator->openSection(ShellSidebarItem{SidebarKind::tasks}); }, {}},
-        {"the same place", AnalyticsEntryPoint::sidebar, [&] { navigator->openSection(ShellSidebarItem{SidebarKind::tasks}); },
-            {}},
+        {"the same place", AnalyticsEntryPoint::sidebar,
+            [&] { navigator->openSection(ShellSidebarItem{SidebarKind::tasks}); }, {}},
         {"the same surface in another wyrle", AnalyticsEntryPoint::sidebar,
             [&] {
                 navigator->selectWyrle(navW2);
@@ -613,7 +645,8 @@ TEST_F(DesktopLayoutModelTest, SurfaceIsReportedOnlyWithAnEntryPointAndOnlyWhenA
             QStringLiteral("tasks")},
         {"a place with no surface", AnalyticsEntryPoint::sidebar,
             [&] { navigator->openPersonPlace(PersonPlace::settings(std::nullopt)); }, {}},
-        {"out of it again", AnalyticsEntryPoint::switcher, [&] { navigator->openOverview(); }, QStringLiteral("overview")},
+        {"out of it again", AnalyticsEntryPoint::switcher, [&] { navigator->openOverview(); },
+            QStringLiteral("overview")},
     };
     for (const auto &c : cases) {
         events.clear();

@@ -83,10 +83,11 @@ protected:
             .api = *client,
             .info = info,
             .appState = *appState,
-            .fetchWyrles = [this](bool force, CancellationToken token) {
-                wyrleFetches.append(force);
-                return wyrleLists.next(std::move(token));
-            },
+            .fetchWyrles =
+                [this](bool force, CancellationToken token) {
+                    wyrleFetches.append(force);
+                    return wyrleLists.next(std::move(token));
+                },
         });
         workspace->switchAccount(placeAccount);
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
@@ -130,7 +131,9 @@ protected:
                         throw SampleError();
                         co_return QList<ChatMessage>();
                     },
-                    .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> { co_return QList<Role>(); },
+                    .loadRoles = [](QString, CancellationToken) -> QCoro::Task<QList<Role>> {
+                        co_return QList<Role>();
+                    },
                     .loadMembers = [](QString, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
                         co_return QList<WyrleMember>();
                     },
@@ -142,28 +145,31 @@ protected:
             .isAuthenticated = [this] { return signedIn.has_value(); },
             .discardThreadState = [](const QString &) {},
             .listProviderAccounts = [this](CancellationToken token) { return providerAccounts.next(std::move(token)); },
-            .loadRoles = [this](QString wyrleId, CancellationToken token) {
-                roleLoads.append(wyrleId);
-                return roles.next(std::move(token));
-            },
+            .loadRoles =
+                [this](QString wyrleId, CancellationToken token) {
+                    roleLoads.append(wyrleId);
+                    return roles.next(std::move(token));
+                },
             .fetchRole = [this](QString, CancellationToken token) { return fetchedRoles.next(std::move(token)); },
             .fetchAsset = [this](QString, CancellationToken token) { return assets.next(std::move(token)); },
             .moveOmbry = [this](QString, CancellationToken token) -> QCoro::Task<void> {
                 co_await ombryMoves.next(std::move(token));
             },
             .markActivityOpened = [this] { ++activityOpenings; },
-            .invalidateMemoryPages = [this](const std::optional<QString> &wyrleId) {
-                memoryCalls.append(QStringLiteral("invalidate ") + wyrleId.value_or(QString()));
-            },
+            .invalidateMemoryPages =
+                [this](const std::optional<QString> &wyrleId) {
+                    memoryCalls.append(QStringLiteral("invalidate ") + wyrleId.value_or(QString()));
+                },
             .loadMemoryPages = [this](std::optional<QString> wyrleId, CancellationToken) -> QCoro::Task<void> {
                 memoryCalls.append(QStringLiteral("load ") + wyrleId.value_or(QString()));
                 co_return;
             },
             .openSettingsWindow = [this] { ++settingsWindowOpenings; },
-            .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext) {
-                createdNames.append(creation.name);
-                return createdWyrles.next({});
-            },
+            .createWyrle =
+                [this](WyrleService::Creation creation, WorkspaceAccountMutationContext) {
+                    createdNames.append(creation.name);
+                    return createdWyrles.next({});
+                },
         };
     }
 

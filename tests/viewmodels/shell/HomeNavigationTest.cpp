@@ -104,8 +104,8 @@ TEST_F(HomeNavigationTest, AnAgentLinkOpensItsFormOnlyWhenNothingMovedMeanwhile)
         home().navigator().openOverview();
         SharedCompletion<Role> fetched = fetchedRoles.held();
         test::TaskOutcome<void> edit;
-        auto running = test::collect(
-            home().editAgent(u8(c.linkWyrle), c.role.id, home().navigator().placeGeneration(), AnalyticsEntryPoint::deepLink),
+        auto running = test::collect(home().editAgent(u8(c.linkWyrle), c.role.id, home().navigator().placeGeneration(),
+                                         AnalyticsEntryPoint::deepLink),
             edit);
         if (c.navigateMeanwhile)
             home().navigator().selectWyrle(u8("w3"));
@@ -125,7 +125,8 @@ TEST_F(HomeNavigationTest, AnAgentLinkAnsweredAfterTheHomeWentWithItsAccountEnds
     SharedCompletion<Role> fetched = fetchedRoles.held();
     test::TaskOutcome<void> edit;
     auto running = test::collect(
-        home().editAgent(u8("w2"), u8("r1"), home().navigator().placeGeneration(), AnalyticsEntryPoint::deepLink), edit);
+        home().editAgent(u8("w2"), u8("r1"), home().navigator().placeGeneration(), AnalyticsEntryPoint::deepLink),
+        edit);
     // Signing out or switching takes the account's content, and its home, away.
     controller.reset();
     fetched.finish(test::homeRole("r1", "w2", "Scout"));
@@ -136,13 +137,15 @@ TEST_F(HomeNavigationTest, AnAgentLinkAnsweredAfterTheHomeWentWithItsAccountEnds
 TEST_F(HomeNavigationTest, AnAIConnectionLinkEditsTheAccountOrFallsBackToItsSettingsPane)
 {
     providerAccounts.answer({test::homeAccount("a1")});
-    test::runTask(home().editProviderAccount(u8("a1"), AnalyticsEntryPoint::deepLink, home().navigator().placeGeneration()));
+    test::runTask(
+        home().editProviderAccount(u8("a1"), AnalyticsEntryPoint::deepLink, home().navigator().placeGeneration()));
     ASSERT_TRUE(home().state().editProviderKeyAccount());
     EXPECT_EQ(home().state().editProviderKeyAccount()->id, u8("a1"));
 
     // A failed list counts as empty: the settings' AI connections open.
     providerAccounts.fail(std::make_exception_ptr(test::SampleError()));
-    test::runTask(home().editProviderAccount(u8("gone"), AnalyticsEntryPoint::deepLink, home().navigator().placeGeneration()));
+    test::runTask(
+        home().editProviderAccount(u8("gone"), AnalyticsEntryPoint::deepLink, home().navigator().placeGeneration()));
     EXPECT_EQ(appState->flows().requestedSettingsPane(), WorkspaceTabType::providerKeys());
 
     // A change of layout while the list loads drops the editor.
@@ -220,7 +223,8 @@ TEST_F(HomeNavigationTest, ANewThreadOpensTheDraftOfTheSelectedWyrle)
 {
     home().startNewThread(AnalyticsEntryPoint::toolbar);
     EXPECT_EQ(openPlaceId(), u8("draft-thread-w1"));
-    EXPECT_EQ(analyticsClient.last(QStringLiteral("surface_view"))[QStringLiteral("surface")], AnalyticsValue(u8("new_thread")));
+    EXPECT_EQ(analyticsClient.last(QStringLiteral("surface_view"))[QStringLiteral("surface")],
+        AnalyticsValue(u8("new_thread")));
 }
 
 TEST_F(HomeNavigationTest, NavigatingStopsARunningThreadCopyAndClearsItsNotice)

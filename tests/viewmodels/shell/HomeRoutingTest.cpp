@@ -251,7 +251,10 @@ protected:
     }
 
     // A link followed from inside the app, which needs no confirmation.
-    void followInviteLink() { appState->handleDeepLink(u8("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent); }
+    void followInviteLink()
+    {
+        appState->handleDeepLink(u8("quorell://invites/accept?token=tok-1"), AnalyticsEntryPoint::inlineContent);
+    }
 
     fake::Route &accepts() { return backend.on("POST", "/api/v1/wyrles/invites/accept"); }
     qsizetype acceptsSent() const { return backend.requests("POST", "/api/v1/wyrles/invites/accept").size(); }
@@ -259,7 +262,8 @@ protected:
     // Until the acceptance and every task that could start another have ended.
     bool settled()
     {
-        return test::pumpUntil([&] { return !appState->flows().isAcceptingWyrleInvite() && home().tasks().runningCount() == 0; });
+        return test::pumpUntil(
+            [&] { return !appState->flows().isAcceptingWyrleInvite() && home().tasks().runningCount() == 0; });
     }
 
     test::FakeSecretStore secrets;

@@ -15,10 +15,10 @@ namespace {
 WyrleMember routeMember()
 {
     return WyrleMember{.userId = QStringLiteral("u-1"),
-                       .role = QStringLiteral("member"),
-                       .joinedAt = QStringLiteral("2026-01-02T03:04:05Z"),
-                       .email = QStringLiteral("ana@example.com"),
-                       .name = QStringLiteral("Ana")};
+        .role = QStringLiteral("member"),
+        .joinedAt = QStringLiteral("2026-01-02T03:04:05Z"),
+        .email = QStringLiteral("ana@example.com"),
+        .name = QStringLiteral("Ana")};
 }
 
 TEST(PathRoute, EqualAndHashedAlikeOnlyWithTheSameCaseAndWholePayload)
@@ -60,7 +60,7 @@ TEST(PathRoute, EqualAndHashedAlikeOnlyWithTheSameCaseAndWholePayload)
 
     // As path elements and link values.
     QSet<PathRoute> set{PathRoute::editAgent(QStringLiteral("r-1")), PathRoute::editAgent(QStringLiteral("r-2")),
-                        PathRoute::editAgent(QStringLiteral("r-1"))};
+        PathRoute::editAgent(QStringLiteral("r-1"))};
     EXPECT_EQ(set.size(), 2);
 }
 
@@ -103,13 +103,15 @@ TEST(PathRoute, RemoveRouteTakesEveryCopyOffAndAlwaysWritesThePathBack)
     WyrleMember renamed = routeMember();
     renamed.name = std::nullopt;
     const PathRoute otherMember = PathRoute::member(renamed);
-    QList<PathRoute> path{PathRoute::people(), member, PathRoute::editAgent(QStringLiteral("r-1")), member, otherMember};
+    QList<PathRoute> path{PathRoute::people(), member, PathRoute::editAgent(QStringLiteral("r-1")), member,
+        otherMember};
     int writes = 0;
     const Binding<QList<PathRoute>> binding{.get = [&path] { return path; },
-        .set = [&path, &writes](const QList<PathRoute> &written) {
-            path = written;
-            ++writes;
-        }};
+        .set =
+            [&path, &writes](const QList<PathRoute> &written) {
+                path = written;
+                ++writes;
+            }};
 
     removeRoute(member, binding);
     const QList<PathRoute> kept{PathRoute::people(), PathRoute::editAgent(QStringLiteral("r-1")), otherMember};

@@ -10,8 +10,8 @@ namespace {
 WyrleMember stackMember(const char *userId)
 {
     return WyrleMember{.userId = QString::fromLatin1(userId),
-                       .role = QStringLiteral("member"),
-                       .joinedAt = QStringLiteral("2026-03-01T09:00:00Z")};
+        .role = QStringLiteral("member"),
+        .joinedAt = QStringLiteral("2026-03-01T09:00:00Z")};
 }
 
 const PathRoute editForm = PathRoute::editAgent(QStringLiteral("r-1"));
@@ -60,7 +60,7 @@ TEST_F(ShellAgentsStackModelTest, APopReportsThePageBeneathUnlessAFormJustSaved)
         // A save is forgotten at the next pop, whatever was popped.
         {"people after a save", {editForm, PathRoute::people()}, true, {QStringLiteral("agent_form unknown")}},
         {"over a route without surface", {PathRoute::settingsList(), PathRoute::people()}, false,
-         {QStringLiteral("agents unknown")}},
+            {QStringLiteral("agents unknown")}},
     };
     for (const Case &c : cases) {
         model.setPathDirectly(c.before);

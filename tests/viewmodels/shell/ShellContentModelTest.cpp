@@ -5,7 +5,6 @@
 
 #include "tests/viewmodels/shell/ShellContentFixture.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace quorell;
@@ -50,9 +49,12 @@ TEST_F(ShellContentModelTest, ChoosesThePaneOfEveryPlaceWithItsChecks)
         std::optional<QString> wyrleId;
     };
     const Case cases[] = {
-        {QStringLiteral("own thread"), navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t1"), navW1))), Kind::thread, navW1},
-        {QStringLiteral("thread of another wyrle"), navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t2"), navW2))), Kind::nothing, navW1},
-        {QStringLiteral("thread without wyrle"), navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t3"), std::nullopt))), Kind::nothing, navW1},
+        {QStringLiteral("own thread"), navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t1"), navW1))),
+            Kind::thread, navW1},
+        {QStringLiteral("thread of another wyrle"),
+            navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t2"), navW2))), Kind::nothing, navW1},
+        {QStringLiteral("thread without wyrle"),
+            navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t3"), std::nullopt))), Kind::nothing, navW1},
         {QStringLiteral("draft"), navTab(WorkspaceTabType::draftThread(navW1)), Kind::draftThread, navW1},
         {QStringLiteral("foreign draft"), navTab(WorkspaceTabType::draftThread(navW2)), Kind::nothing, navW1},
         {QStringLiteral("add agent"), navTab(WorkspaceTabType::addRole(navW2)), Kind::addRole, navW2},
@@ -159,8 +161,8 @@ TEST_F(ShellContentModelTest, DeleteConfirmedEmitsOnceWithoutCancelAndDismissedC
         QStringLiteral("none"));
 
     // The overview's own confirmation: handed on as it is, nothing shown here.
-    const ThreadActionTarget fromOverview{thread, analytics->startFeatureAttempt(FeatureAction::threadDelete,
-                                                     AnalyticsEntryPoint::overviewCard, std::nullopt)};
+    const ThreadActionTarget fromOverview{thread,
+        analytics->startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::overviewCard, std::nullopt)};
     model.deleteFromOverview(fromOverview);
     ASSERT_EQ(threadActions.size(), 2);
     EXPECT_EQ(threadActions[1], ShellThreadAction::remove(thread, fromOverview.attempt));
@@ -239,7 +241,8 @@ TEST_F(ShellContentModelTest, CommandActionsOfferSharingOnlyFromPersonalWyrlesWh
     ShellContentModel &model = selectW1();
     for (const Case &c : cases) {
         model.setInputs({.wyrle = c.pane, .wyrles = c.wyrles, .showsDetails = true});
-        const ThreadCommandActions actions = model.threadCommandActions(navThread(QStringLiteral("t1"), c.pane.id), c.pane);
+        const ThreadCommandActions actions =
+            model.threadCommandActions(navThread(QStringLiteral("t1"), c.pane.id), c.pane);
         EXPECT_EQ(bool(actions.shareAsProposal), c.offered) << c.name.toStdString();
         EXPECT_TRUE(actions.showsDetails);
     }
@@ -247,7 +250,8 @@ TEST_F(ShellContentModelTest, CommandActionsOfferSharingOnlyFromPersonalWyrlesWh
     model.threadCommandActions(navThread(QStringLiteral("t1"), navW1), personal).toggleDetails();
     EXPECT_EQ(showsDetailsWrites, QList<bool>{false});
     model.setInputs({.wyrle = personal, .wyrles = {personal, shared}});
-    model.threadCommandActions(navThread(QStringLiteral("t1"), navW1), personal).shareAsProposal(AnalyticsEntryPoint::toolbar);
+    model.threadCommandActions(navThread(QStringLiteral("t1"), navW1), personal)
+        .shareAsProposal(AnalyticsEntryPoint::toolbar);
     ASSERT_TRUE(model.sharingThread());
     EXPECT_EQ(model.sharingThread()->attempt.action, FeatureAction::threadShareProposal);
     EXPECT_EQ(model.shareTargets().size(), 1);
@@ -317,7 +321,8 @@ TEST_F(ShellContentModelTest, OverviewAskOpensTheThreadOnlyWhenNobodyMoved)
 TEST_F(ShellContentModelTest, OverviewListsItsThreadsAndLeadsWithConnectOnlyInTheDefaultWyrle)
 {
     ShellContentModel &model = selectW1({.wyrle = contentWyrle(navW1, WyrleType::personal, true),
-        .wyrleThreads = {navThread(QStringLiteral("a"), navW1), navThread(QStringLiteral("b"), navW2), navThread(QStringLiteral("c"), std::nullopt), navThread(QStringLiteral("d"), navW1)},
+        .wyrleThreads = {navThread(QStringLiteral("a"), navW1), navThread(QStringLiteral("b"), navW2),
+            navThread(QStringLiteral("c"), std::nullopt), navThread(QStringLiteral("d"), navW1)},
         .providerAccounts = QList<ProviderAccount>{}});
     QStringList ids;
     for (const Thread &thread : model.overviewThreads())
@@ -336,8 +341,8 @@ TEST_F(ShellContentModelTest, OverviewListsItsThreadsAndLeadsWithConnectOnlyInTh
 
 TEST_F(ShellContentModelTest, RevealingAnAssetClearsTheRequestAndConsumesThePendingOne)
 {
-    ShellContentModel &model = selectW1({.pendingAssetToOpen = QStringLiteral("a1"),
-        .pendingAssetEntryPoint = AnalyticsEntryPoint::deepLink});
+    ShellContentModel &model =
+        selectW1({.pendingAssetToOpen = QStringLiteral("a1"), .pendingAssetEntryPoint = AnalyticsEntryPoint::deepLink});
     EXPECT_EQ(model.initialAssetId(), QStringLiteral("a1"));
     EXPECT_EQ(model.initialAssetEntryPoint(), AnalyticsEntryPoint::deepLink);
 
@@ -366,9 +371,12 @@ namespace {
 
 TEST_F(ShellContentModelTest, CancellerReportsOnlyAttemptsThatLeaveWhileOpen)
 {
-    const FeatureAttempt first = analytics->startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::toolbar, std::nullopt);
-    const FeatureAttempt second = analytics->startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::toolbar, std::nullopt);
-    const FeatureAttempt committed = analytics->startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::toolbar, std::nullopt);
+    const FeatureAttempt first =
+        analytics->startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::toolbar, std::nullopt);
+    const FeatureAttempt second =
+        analytics->startFeatureAttempt(FeatureAction::threadRename, AnalyticsEntryPoint::toolbar, std::nullopt);
+    const FeatureAttempt committed =
+        analytics->startFeatureAttempt(FeatureAction::threadDelete, AnalyticsEntryPoint::toolbar, std::nullopt);
     analytics->markFeatureAttemptCommitted(committed);
 
     ReplacedAttemptCanceller canceller(*analytics);

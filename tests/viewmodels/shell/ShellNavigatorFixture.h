@@ -55,12 +55,11 @@ protected:
         appState = std::make_unique<AppState>(AppState::Dependencies{
             .journeys = journeys,
             .notifications = notifications,
-            .drafts =
-                {
-                    .serverDraftThreadIds = [] { return QSet<QString>(); },
-                    .returnedDraftThreadIds = [] { return QList<QString>(); },
-                    .observe = [](const QObject *, std::function<void()>) {},
-                },
+            .drafts = {
+                .serverDraftThreadIds = [] { return QSet<QString>(); },
+                .returnedDraftThreadIds = [] { return QList<QString>(); },
+                .observe = [](const QObject *, std::function<void()>) {},
+            },
             .defaults = defaults,
             .links = appStateLinks,
         });
@@ -128,7 +127,7 @@ protected:
             if (call.name != QStringLiteral("OpenWyrle"))
                 continue;
             seen.append(call.kind == RecordingSignposter::Kind::begin ? QStringLiteral("begin")
-                                                                       : QStringLiteral("end ") + call.message);
+                                                                      : QStringLiteral("end ") + call.message);
         }
         return seen;
     }

@@ -19,8 +19,7 @@ using test::navW2;
 namespace {
 
 class ShellNavigatorHandoffTest : public test::ShellNavigatorFixture
-{
-};
+{};
 
 } // namespace
 
@@ -37,7 +36,8 @@ TEST_F(ShellNavigatorHandoffTest, TheCarriedPlaceIsTheSelectedWyrleWithItsThread
     const Thread thread = navThread(QStringLiteral("t1"), navW1, QStringLiteral("Plans"));
     navigator->openPlace(navTab(WorkspaceTabType::thread(thread)), navW1);
     navigator->openPersonPlace(ShellNavigator::PersonPlace::activity());
-    EXPECT_EQ(navigator->carriedPlace(), (CarriedPlace{navW1, thread, test::placeTime(50)})) << "a person place stays behind";
+    EXPECT_EQ(navigator->carriedPlace(), (CarriedPlace{navW1, thread, test::placeTime(50)}))
+        << "a person place stays behind";
 
     LayoutHandoff handoff;
     EXPECT_FALSE(handoff.place());
@@ -50,7 +50,8 @@ TEST_F(ShellNavigatorHandoffTest, CarriedPlacesCompareTheirThreadsWhole)
     const Thread thread = navThread(QStringLiteral("t1"), navW1, QStringLiteral("Plans"));
     const CarriedPlace place{navW1, thread, test::placeTime(1)};
     EXPECT_EQ(place, (CarriedPlace{navW1, thread, test::placeTime(1)}));
-    EXPECT_NE(place, (CarriedPlace{navW1, navThread(QStringLiteral("t1"), navW1, QStringLiteral("Renamed")), test::placeTime(1)}));
+    EXPECT_NE(place,
+        (CarriedPlace{navW1, navThread(QStringLiteral("t1"), navW1, QStringLiteral("Renamed")), test::placeTime(1)}));
     EXPECT_NE(place, (CarriedPlace{navW1, thread, std::nullopt}));
     EXPECT_NE(place, (CarriedPlace{navW1, std::nullopt, test::placeTime(1)}));
     EXPECT_NE(place, (CarriedPlace{navW2, thread, test::placeTime(1)}));

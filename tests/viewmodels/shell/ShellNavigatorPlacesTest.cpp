@@ -23,8 +23,7 @@ using Item = ShellSidebarItem::Kind;
 using TabKind = WorkspaceTabType::Kind;
 
 class ShellNavigatorPlacesTest : public test::ShellNavigatorFixture
-{
-};
+{};
 
 } // namespace
 
@@ -60,8 +59,8 @@ TEST_F(ShellNavigatorPlacesTest, SectionsOpenTheStandardPagesOfTheSelectedWyrle)
     }
 
     // Threads and person places have operations of their own.
-    for (const ShellSidebarItem &item : {ShellSidebarItem::thread(QStringLiteral("t1")), ShellSidebarItem{Item::activity},
-             ShellSidebarItem{Item::onMe}}) {
+    for (const ShellSidebarItem &item : {ShellSidebarItem::thread(QStringLiteral("t1")),
+             ShellSidebarItem{Item::activity}, ShellSidebarItem{Item::onMe}}) {
         navigator->openSection(item);
         EXPECT_EQ(navigator->currentPlace()->id(), QStringLiteral("scheduled-tasks"));
     }

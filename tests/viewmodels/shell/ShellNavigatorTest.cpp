@@ -27,8 +27,7 @@ using PersonPlace = ShellNavigator::PersonPlace;
 using Surface = ShellNavigator::Surface;
 
 class ShellNavigatorTest : public test::ShellNavigatorFixture
-{
-};
+{};
 
 } // namespace
 
@@ -141,7 +140,8 @@ TEST_F(ShellNavigatorTest, OnlyAMoveOfTheSelectedWyrlesPlaceAdvancesTheGeneratio
     const qint64 generation = navigator->placeGeneration();
 
     places = navigator->places();
-    places.insert(navW1, navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t1"), navW1, QStringLiteral("New")))));
+    places.insert(navW1,
+        navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t1"), navW1, QStringLiteral("New")))));
     places.insert(navW2, navTab(WorkspaceTabType::tasks(navW2)));
     navigator->setPlaces(places);
     EXPECT_EQ(navigator->placeGeneration(), generation) << "same tab id, and another wyrle's entry";
@@ -208,7 +208,8 @@ TEST_F(ShellNavigatorTest, AnOverviewAnswerOpensItsThreadOnlyWhereItWasAsked)
     };
     const QList<Case> cases{
         {"stayed", [] {}, navW1, true, true},
-        {"navigated", [this] { navigator->openSection(ShellSidebarItem{ShellSidebarItem::Kind::tasks}); }, navW1, true, false},
+        {"navigated", [this] { navigator->openSection(ShellSidebarItem{ShellSidebarItem::Kind::tasks}); }, navW1, true,
+            false},
         {"person place", [this] { navigator->openPersonPlace(PersonPlace::activity()); }, navW1, true, false},
         {"signed in anew", [this] { ++signInEpoch; }, navW1, true, false},
         {"another wyrle's thread", [] {}, navW2, true, false, true},
@@ -253,8 +254,10 @@ TEST_F(ShellNavigatorTest, TheSurfaceFollowsTheDestination)
         {navTab(WorkspaceTabType::hub(navW1)), Surface{AnalyticsSurface::overview, QStringLiteral("w1|hub-w1")}},
         {navTab(WorkspaceTabType::thread(navThread(QStringLiteral("t9"), navW1))),
             Surface{AnalyticsSurface::thread, QStringLiteral("w1|t9")}},
-        {navTab(WorkspaceTabType::connectedApps()), Surface{AnalyticsSurface::connections, QStringLiteral("w1|connected-apps")}},
-        {WorkspaceTab(QStringLiteral("edit-role-r1"), WorkspaceTabType::editRole(QStringLiteral("r1")), QStringLiteral("Edit Ann")),
+        {navTab(WorkspaceTabType::connectedApps()),
+            Surface{AnalyticsSurface::connections, QStringLiteral("w1|connected-apps")}},
+        {WorkspaceTab(QStringLiteral("edit-role-r1"), WorkspaceTabType::editRole(QStringLiteral("r1")),
+             QStringLiteral("Edit Ann")),
             Surface{AnalyticsSurface::agentForm, QStringLiteral("w1|edit-role-r1")}},
         {navTab(WorkspaceTabType::budget()), Surface{AnalyticsSurface::settingsUsage, QStringLiteral("w1|budget")}},
         {navTab(WorkspaceTabType::settings()), std::nullopt},

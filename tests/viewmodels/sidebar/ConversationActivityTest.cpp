@@ -34,8 +34,10 @@ LatestTurn turnSummary(const char *status)
 
 LocalAgentPresence asleepOn(const std::optional<QString> &agentId, std::optional<QString> lastSeenAt = std::nullopt)
 {
-    return LocalAgentPresence{.state = QStringLiteral("asleep"), .lastSeenAt = std::move(lastSeenAt),
-        .agentId = agentId, .namesItsMac = true};
+    return LocalAgentPresence{.state = QStringLiteral("asleep"),
+        .lastSeenAt = std::move(lastSeenAt),
+        .agentId = agentId,
+        .namesItsMac = true};
 }
 
 std::string shown(const OptionalActivity &activity)
@@ -66,23 +68,40 @@ TEST(ConversationActivity, FromTheBackendsSummaryOfTheLatestTurn)
     const QList<Case> cases{
         {"completed", status("completed"), {}, 0, {}},
         {"cancelled either spelling, any case", status(" Canceled\n"), {}, 0, {}},
-        {"failed without a known code", status("failed"), {}, 0, Activity::broken(QStringLiteral("Stopped on a problem"))},
-        {"failed with a known code", [](LatestTurn &s) { s.status = QStringLiteral("failed"); s.failureCode = QStringLiteral("claude_error"); },
+        {"failed without a known code", status("failed"), {}, 0,
+            Activity::broken(QStringLiteral("Stopped on a problem"))},
+        {"failed with a known code",
+            [](LatestTurn &s) {
+                s.status = QStringLiteral("failed");
+                s.failureCode = QStringLiteral("claude_error");
+            },
             {}, 0, Activity::broken(QStringLiteral("Claude couldn't answer this message. You can send it again."))},
         {"paused", status("paused"), {}, 0, Activity::paused()},
         {"held for this Mac with agents off here",
-            [](LatestTurn &s) { s.status = QStringLiteral("held"); s.localAgent = asleepOn(thisMac); }, thisMac, 0,
-            Activity::pausedForMac(true)},
+            [](LatestTurn &s) {
+                s.status = QStringLiteral("held");
+                s.localAgent = asleepOn(thisMac);
+            },
+            thisMac, 0, Activity::pausedForMac(true)},
         {"held for this Mac with agents on",
-            [](LatestTurn &s) { s.status = QStringLiteral("held"); s.localAgent = asleepOn(thisMac); }, {}, 0,
-            Activity::pausedForMac(false)},
-        {"running on an asleep Mac never says agents are off",
-            [](LatestTurn &s) { s.localAgent = asleepOn(thisMac); }, thisMac, 0, Activity::pausedForMac(false)},
+            [](LatestTurn &s) {
+                s.status = QStringLiteral("held");
+                s.localAgent = asleepOn(thisMac);
+            },
+            {}, 0, Activity::pausedForMac(false)},
+        {"running on an asleep Mac never says agents are off", [](LatestTurn &s) { s.localAgent = asleepOn(thisMac); },
+            thisMac, 0, Activity::pausedForMac(false)},
         {"waiting for an approval",
-            [](LatestTurn &s) { s.status = QStringLiteral("awaiting-user"); s.pending = QStringLiteral("approval"); },
+            [](LatestTurn &s) {
+                s.status = QStringLiteral("awaiting-user");
+                s.pending = QStringLiteral("approval");
+            },
             {}, 0, Activity::waiting(QStringLiteral("Needs your OK"))},
         {"waiting for anything else",
-            [](LatestTurn &s) { s.status = QStringLiteral("awaiting_user"); s.pending = QStringLiteral("question"); },
+            [](LatestTurn &s) {
+                s.status = QStringLiteral("awaiting_user");
+                s.pending = QStringLiteral("question");
+            },
             {}, 0, Activity::waiting(QStringLiteral("Waiting for your answer"))},
         {"awaiting the user without a pending word runs", status("awaiting_user"), {}, 0,
             Activity::moving(QStringLiteral("Sent to Ada"))},
@@ -93,13 +112,18 @@ TEST(ConversationActivity, FromTheBackendsSummaryOfTheLatestTurn)
         {"silent 119 s", silent(119, {}), {}, 0, Activity::moving(QStringLiteral("Sent to Ada"))},
         {"silent 120 s", silent(120, {}), {}, 0, Activity::quiet(QStringLiteral("No update for 2 minutes"))},
         {"silent 180 s", silent(180, {}), {}, 0, Activity::quiet(QStringLiteral("No update for 3 minutes"))},
-        {"silent 130 s by a clock 30 s ahead", silent(130, {}), {}, 30, Activity::moving(QStringLiteral("Sent to Ada"))},
+        {"silent 130 s by a clock 30 s ahead", silent(130, {}), {}, 30,
+            Activity::moving(QStringLiteral("Sent to Ada"))},
         {"no fact: the start is the reference",
-            [](LatestTurn &s) { s.lastFactAt.reset(); s.startedAt = secondsAgo(600); }, {}, 0,
-            Activity::quiet(QStringLiteral("No update for 10 minutes"))},
+            [](LatestTurn &s) {
+                s.lastFactAt.reset();
+                s.startedAt = secondsAgo(600);
+            },
+            {}, 0, Activity::quiet(QStringLiteral("No update for 10 minutes"))},
         {"confirmed 30 s ago, last fact 10 min ago", silent(600, 30), {}, 0,
             Activity::moving(QStringLiteral("Still working · checked just now"))},
-        {"confirmed 179 s ago", silent(600, 179), {}, 0, Activity::moving(QStringLiteral("Still working · checked 2 min ago"))},
+        {"confirmed 179 s ago", silent(600, 179), {}, 0,
+            Activity::moving(QStringLiteral("Still working · checked 2 min ago"))},
         {"confirmation 180 s old, after the last fact", silent(600, 180), {}, 0,
             Activity::quiet(QStringLiteral("Ada confirmed it was working 3 minutes ago"))},
         {"confirmation older than the last fact", silent(300, 400), {}, 0,
@@ -141,8 +165,9 @@ TEST_F(ConversationActivitySessions, FromALiveSession)
     const QList<Case> cases{
         {"sending: the role names the agent", [](StreamingSession &) {}, false, false,
             Activity::moving(QStringLiteral("Sent to Bea"))},
-        {"a role id not among the roles: the caller's name", [](StreamingSession &s) { s.roleId = QStringLiteral("role-9"); },
-            false, false, Activity::moving(QStringLiteral("Sent to Ada"))},
+        {"a role id not among the roles: the caller's name",
+            [](StreamingSession &s) { s.roleId = QStringLiteral("role-9"); }, false, false,
+            Activity::moving(QStringLiteral("Sent to Ada"))},
         {"no longer sending", [](StreamingSession &s) { s.isSending = false; }, false, false, {}},
         {"failed", [](StreamingSession &s) { endStore(s, test::SessionStoreEnd::failed); }, false, false,
             Activity::broken(QStringLiteral("Stopped on a problem"))},
@@ -150,9 +175,17 @@ TEST_F(ConversationActivitySessions, FromALiveSession)
         {"cancelled", [](StreamingSession &s) { endStore(s, test::SessionStoreEnd::cancelled); }, false, false, {}},
         {"stopping while sending", [](StreamingSession &s) { s.cancelRequested = true; }, false, false,
             Activity::moving(QStringLiteral("Stopping…"))},
-        {"stopping after sending", [](StreamingSession &s) { s.cancelRequested = true; s.isSending = false; }, false, false, {}},
+        {"stopping after sending",
+            [](StreamingSession &s) {
+                s.cancelRequested = true;
+                s.isSending = false;
+            },
+            false, false, {}},
         {"a fresh approval",
-            [](StreamingSession &s) { s.turnStatus = QStringLiteral("awaiting_user"); s.approvalRequest = test::sessionApproval(2); },
+            [](StreamingSession &s) {
+                s.turnStatus = QStringLiteral("awaiting_user");
+                s.approvalRequest = test::sessionApproval(2);
+            },
             false, false, Activity::waiting(QStringLiteral("Needs your OK"))},
         {"a question", [](StreamingSession &s) { s.setClarificationQuestion(QStringLiteral("Which branch?")); }, false,
             false, Activity::waiting(QStringLiteral("Waiting for your answer"))},
@@ -163,15 +196,18 @@ TEST_F(ConversationActivitySessions, FromALiveSession)
                 s.consumedApprovalEvidenceVersion = 3;
             },
             false, false, Activity::moving(QStringLiteral("Sent to Bea"))},
-        {"paused", [](StreamingSession &s) { s.turnStatus = QStringLiteral("paused"); }, false, false, Activity::paused()},
+        {"paused", [](StreamingSession &s) { s.turnStatus = QStringLiteral("paused"); }, false, false,
+            Activity::paused()},
         {"held with agents off here", [](StreamingSession &s) { s.turnStatus = QStringLiteral("held"); }, false, true,
             Activity::pausedForMac(true)},
         {"running on an asleep Mac", [](StreamingSession &) {}, true, true, Activity::pausedForMac(false)},
-        {"a wait outranks an asleep Mac", [](StreamingSession &s) { s.setClarificationQuestion(QStringLiteral("Which?")); },
-            true, false, Activity::waiting(QStringLiteral("Waiting for your answer"))},
+        {"a wait outranks an asleep Mac",
+            [](StreamingSession &s) { s.setClarificationQuestion(QStringLiteral("Which?")); }, true, false,
+            Activity::waiting(QStringLiteral("Waiting for your answer"))},
         {"nothing heard for 10 minutes", [](StreamingSession &s) { s.lastHeardAt = activityNow.addSecs(-600); }, false,
             false, Activity::quiet(QStringLiteral("No update for 10 minutes"))},
-        {"silent but confirmed", [](StreamingSession &s) {
+        {"silent but confirmed",
+            [](StreamingSession &s) {
                 s.lastHeardAt = activityNow.addSecs(-600);
                 editRenderer(s, [](TurnRendererState &r) {
                     r.runningConfirmedAt = activityNow.addSecs(-70);
@@ -191,7 +227,8 @@ TEST_F(ConversationActivitySessions, FromALiveSession)
     // The session's own failure reason, on one line and cut to 160 characters.
     const auto failing = runningSession();
     endStore(*failing, test::SessionStoreEnd::failed);
-    editRenderer(*failing, [](TurnRendererState &r) { r.failureReason = QStringLiteral("disk\n full  ").repeated(40); });
+    editRenderer(*failing,
+        [](TurnRendererState &r) { r.failureReason = QStringLiteral("disk\n full  ").repeated(40); });
     const OptionalActivity broken = Activity::fromSession(*failing, QStringLiteral("Ada"), time(), false, false);
     ASSERT_TRUE(broken);
     EXPECT_EQ(broken->kind, Activity::Kind::broken);
@@ -303,8 +340,12 @@ protected:
         const ThreadAgentNames *agentNames = nullptr) const
     {
         return Activity::forThread(thread, *manager,
-            {.time = {activityNow, 0}, .fallbackAgentName = QStringLiteral("Ada"), .agentNames = agentNames,
-                .localAgentId = thisMac, .unsentThreadIds = std::move(unsent), .unreadThreadIds = std::move(unread)});
+            {.time = {activityNow, 0},
+                .fallbackAgentName = QStringLiteral("Ada"),
+                .agentNames = agentNames,
+                .localAgentId = thisMac,
+                .unsentThreadIds = std::move(unsent),
+                .unreadThreadIds = std::move(unread)});
     }
 
     Thread thread;
@@ -397,7 +438,8 @@ TEST(ConversationActivity, SummaryOfSeveral)
         {"none", {}, {}},
         {"only unread and paused", {Activity::unread(), Activity::paused(), Activity::unsent()}, {}},
         {"one quiet", {q}, Activity::moving(q.text)},
-        {"moving, quiet and broken", {a, q, Activity::broken(QStringLiteral("x"))}, Activity::moving(QStringLiteral("2 moving"))},
+        {"moving, quiet and broken", {a, q, Activity::broken(QStringLiteral("x"))},
+            Activity::moving(QStringLiteral("2 moving"))},
         {"an OK outranks an earlier wait", {a, answer, ok}, ok},
         {"the first wait", {answer, Activity::waiting(QStringLiteral("Other")), a}, answer},
         {"twelve moving", QList<Activity>(12, a), Activity::moving(QStringLiteral("12 moving"))},
@@ -419,7 +461,11 @@ TEST(ConversationActivity, LabelsAndAccessibilityValue)
 
 TEST(ConversationActivity, AgentNameOfAThreadIsTheFirstCopyInWyrleOrder)
 {
-    const auto wyrle = [](const char *id) { Wyrle w; w.id = QString::fromUtf8(id); return w; };
+    const auto wyrle = [](const char *id) {
+        Wyrle w;
+        w.id = QString::fromUtf8(id);
+        return w;
+    };
     const auto thread = [](const char *id, std::optional<QString> agent) {
         Thread t;
         t.id = QString::fromUtf8(id);
@@ -428,8 +474,9 @@ TEST(ConversationActivity, AgentNameOfAThreadIsTheFirstCopyInWyrleOrder)
     };
     const QList<Wyrle> wyrles{wyrle("w2"), wyrle("w1")};
     const QMap<QString, QList<Thread>> threads{
-        {QStringLiteral("w1"), {thread("t1", QStringLiteral("Later")), thread("t3", QStringLiteral("Hidden")),
-            thread("t2", QStringLiteral("Named later"))}},
+        {QStringLiteral("w1"),
+            {thread("t1", QStringLiteral("Later")), thread("t3", QStringLiteral("Hidden")),
+                thread("t2", QStringLiteral("Named later"))}},
         {QStringLiteral("w2"), {thread("t1", QStringLiteral("First")), thread("t2", std::nullopt)}},
         {QStringLiteral("gone"), {thread("t4", QStringLiteral("Unlisted wyrle"))}},
     };
@@ -472,7 +519,8 @@ TEST_F(ConversationActivityThreads, CurrentActivitiesLeaveOutSessionsWithoutOne)
     const QHash<QString, ConversationActivity> activities = currentConversationActivities(*manager,
         [](const QString &threadId) { return QStringLiteral("Agent of ") + threadId; }, {activityNow, 0});
     EXPECT_EQ(activities.size(), 1);
-    EXPECT_EQ(activities.value(test::sessionThread), Activity::moving(QStringLiteral("Sent to Agent of ") + test::sessionThread));
+    EXPECT_EQ(activities.value(test::sessionThread),
+        Activity::moving(QStringLiteral("Sent to Agent of ") + test::sessionThread));
 }
 
 } // namespace

@@ -102,9 +102,10 @@ protected:
             .api = *client,
             .info = info,
             .appState = workspaceAppState,
-            .listWyrleThreads = [this](QString wyrleId, CancellationToken token) {
-                return threads->listWyrleThreads(std::move(wyrleId), false, false, std::move(token));
-            },
+            .listWyrleThreads =
+                [this](QString wyrleId, CancellationToken token) {
+                    return threads->listWyrleThreads(std::move(wyrleId), false, false, std::move(token));
+                },
         });
         workspace->switchAccount(QStringLiteral("uid-1"));
         threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
@@ -115,8 +116,8 @@ protected:
             .session = *account.session(),
         });
         session = std::make_unique<AccountSession>(QStringLiteral("uid-1"));
-        threadChanges = &session->make<ThreadChanges>(ThreadChanges::Dependencies{
-            .session = *session, .api = *client, .threads = *threads, .store = *workspace});
+        threadChanges = &session->make<ThreadChanges>(
+            ThreadChanges::Dependencies{.session = *session, .api = *client, .threads = *threads, .store = *workspace});
         analytics = std::make_unique<AnalyticsService>(AnalyticsService::Dependencies{
             .client = analyticsClient,
             .crashReports = crashReports,
@@ -178,8 +179,7 @@ protected:
             .cancelQueuedMessages = [this](const QString &id) { streaming << QStringLiteral("cancel queue ") + id; },
             .stopTurnIfSending = [this](const QString &id) { streaming << QStringLiteral("stop ") + id; },
             .discardThreadState = [this](const QString &id) { streaming << QStringLiteral("discard ") + id; },
-            .threadActivity =
-                [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
+            .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
                 -> std::optional<ConversationActivity> {
                 if (activityOf)
                     return activityOf(thread, context);
@@ -191,9 +191,11 @@ protected:
                     return ConversationActivity::unread();
                 return std::nullopt;
             },
-            .liveTurnStart = [this](const QString &threadId) {
-                return liveTurnStarts.contains(threadId) ? std::optional(liveTurnStarts.value(threadId)) : std::nullopt;
-            },
+            .liveTurnStart =
+                [this](const QString &threadId) {
+                    return liveTurnStarts.contains(threadId) ? std::optional(liveTurnStarts.value(threadId))
+                                                             : std::nullopt;
+                },
             .liveActivities = [this](const ConversationActivity::Now &,
                                   const std::function<QString(const QString &)> &) { return activities; },
             .deviceAhead = [this] { return deviceAhead; },
@@ -218,8 +220,10 @@ protected:
     // The store ready for "uid-1", with these cached lists.
     void readyWorkspace(const QMap<QString, QList<Thread>> &threadsByWyrleId)
     {
-        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2, .userId = QStringLiteral("p1"),
-            .firebaseUserId = QStringLiteral("uid-1"), .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
+        WorkspaceDiskSnapshot snapshot{.bootstrapVersion = 2,
+            .userId = QStringLiteral("p1"),
+            .firebaseUserId = QStringLiteral("uid-1"),
+            .fetchedAt = QDateTime(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC),
             .user = User{.id = QStringLiteral("p1")}};
         snapshot.threadsByWyrleId = threadsByWyrleId;
         workspace->applySnapshot(snapshot, false, true);
@@ -256,7 +260,7 @@ protected:
         for (const fake::Request &request : requestsTo("GET", "/api/v1/wyrles/"))
             sent << QString::fromUtf8(request.path().split('/').value(4)) + QLatin1Char(' ')
                     + (request.query().contains("include_archived=true") ? QStringLiteral("archived")
-                                                                        : QStringLiteral("active"));
+                                                                         : QStringLiteral("active"));
         return sent;
     }
 

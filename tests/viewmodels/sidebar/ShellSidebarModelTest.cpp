@@ -118,8 +118,8 @@ TEST_F(ShellSidebarModelTest, TheSwitcherNamesThePersonAsTheirRecordArrivesAndCh
     EXPECT_EQ(sidebar.switcher().accountName(), QStringLiteral("ada@example.com"));
 
     told.clear();
-    backendUser.set(User{.id = QStringLiteral("p1"), .email = QStringLiteral("ada@example.com"),
-        .name = QStringLiteral("Ada")});
+    backendUser.set(
+        User{.id = QStringLiteral("p1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral("Ada")});
     EXPECT_TRUE(toldRowInputs());
     EXPECT_EQ(sidebar.switcher().accountName(), QStringLiteral("Ada"));
 }

@@ -45,18 +45,17 @@ protected:
             .activity = activity,
         });
         search = std::make_unique<ShellSidebarSearch>(ShellSidebarSearch::Dependencies{
-            .summarySearch = {.clock = clock,
-                .announcer = announcer,
-                .search = backend.operation()},
+            .summarySearch = {.clock = clock, .announcer = announcer, .search = backend.operation()},
             .analytics = *analytics,
             .selectedWyrleId = [this] { return selectedWyrleId; },
             .loadedThreadsWyrleId = [this] { return loadedThreadsWyrleId; },
             .archivedLoadEndedWyrleId = [this] { return archivedLoadEndedWyrleId; },
-            .anyThreadPasses = [this](const ShellSidebarSearch::Filter &filter) {
-                const auto passes = [&filter](const Thread &thread) { return filter.accepts(thread); };
-                return std::any_of(activeThreads.cbegin(), activeThreads.cend(), passes)
-                    || std::any_of(archivedThreads.cbegin(), archivedThreads.cend(), passes);
-            },
+            .anyThreadPasses =
+                [this](const ShellSidebarSearch::Filter &filter) {
+                    const auto passes = [&filter](const Thread &thread) { return filter.accepts(thread); };
+                    return std::any_of(activeThreads.cbegin(), activeThreads.cend(), passes)
+                        || std::any_of(archivedThreads.cbegin(), archivedThreads.cend(), passes);
+                },
             .searchRequested = [this] { return searchRequested; },
             .setSearchRequested = [this](bool requested) { searchRequested = requested; },
         });

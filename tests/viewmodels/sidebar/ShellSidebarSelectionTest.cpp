@@ -25,13 +25,16 @@ TEST(ShellSidebarSelection, PersonPagesFirstThenTheOpenPlace)
     };
     const QList<Case> cases{
         {"nothing open", {}, {}, Item{Item::Kind::overview}},
-        {"activity over a thread", Person::activity(), navTab(WorkspaceTabType::thread(thread)), Item{Item::Kind::activity}},
+        {"activity over a thread", Person::activity(), navTab(WorkspaceTabType::thread(thread)),
+            Item{Item::Kind::activity}},
         {"on me", Person::onMe(), {}, Item{Item::Kind::onMe}},
         {"a settings pane", Person::settings(WorkspaceTabType::usage()), {}, std::nullopt},
         {"a thread", {}, navTab(WorkspaceTabType::thread(thread)), Item::thread(QStringLiteral("t1"))},
         {"adding an agent", {}, navTab(WorkspaceTabType::addRole(navW1)), Item{Item::Kind::agents}},
-        {"editing an agent", {}, WorkspaceTab(QStringLiteral("edit"), WorkspaceTabType::editRole(QStringLiteral("r")),
-            QStringLiteral("Edit")), Item{Item::Kind::agents}},
+        {"editing an agent", {},
+            WorkspaceTab(QStringLiteral("edit"), WorkspaceTabType::editRole(QStringLiteral("r")),
+                QStringLiteral("Edit")),
+            Item{Item::Kind::agents}},
         {"the hub", {}, navTab(WorkspaceTabType::hub(navW1)), Item{Item::Kind::overview}},
         {"memory", {}, navTab(WorkspaceTabType::memoryList(navW1)), Item{Item::Kind::memory}},
         {"people", {}, navTab(WorkspaceTabType::wyrlePeople(navW1)), Item{Item::Kind::people}},
@@ -45,8 +48,7 @@ TEST(ShellSidebarSelection, PersonPagesFirstThenTheOpenPlace)
 }
 
 class ShellSidebarSelectionTest : public test::ShellSidebarFixture
-{
-};
+{};
 
 TEST_F(ShellSidebarSelectionTest, WithoutAWyrleOnlyThePersonPagesOpen)
 {

@@ -283,8 +283,8 @@ TEST_F(ShellSidebarThreadActionsTest, AHandedOverActionRunsOnceWithoutConfirmati
     EXPECT_EQ(streaming, test::lines({"discard t/1"}));
 
     updates().always([&](const fake::Request &request) { return echoUpdate(request, thread); });
-    home.setSidebarThreadAction(ShellThreadAction::rename(thread, QStringLiteral("Handed"),
-        attempt(FeatureAction::threadRename)));
+    home.setSidebarThreadAction(
+        ShellThreadAction::rename(thread, QStringLiteral("Handed"), attempt(FeatureAction::threadRename)));
     EXPECT_FALSE(home.sidebarThreadAction());
     EXPECT_TRUE(model->renameRequestIds().contains(thread.id));
     EXPECT_EQ(requestsTo("DELETE", "/api/v1/threads/").size(), 1);

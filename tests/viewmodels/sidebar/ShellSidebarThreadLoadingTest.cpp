@@ -282,9 +282,8 @@ TEST_F(ShellSidebarThreadLoadingTest, AListAndWhoseItIsAreToldAsOneChange)
                 misread << thread.id;
         }
     });
-    QObject::connect(&sidebar, &ShellSidebarModel::changed, &sidebar, [&](ShellSidebarModel::Field field) {
-        rowRefreshes += field == ShellSidebarModel::Field::rowInputs;
-    });
+    QObject::connect(&sidebar, &ShellSidebarModel::changed, &sidebar,
+        [&](ShellSidebarModel::Field field) { rowRefreshes += field == ShellSidebarModel::Field::rowInputs; });
 
     navigator->selectWyrle(navW2);
     ASSERT_TRUE(arrived(held[2]) && arrived(held[3]));

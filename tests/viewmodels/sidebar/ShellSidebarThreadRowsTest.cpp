@@ -39,18 +39,24 @@ TEST(ShellSidebarThreadRows, TheNewestCopyOfAThreadDecidesItsSection)
         QStringList archivedRows;
     };
     const QList<Case> cases{
-        {"archived later than the listed copy", {updatedAt(base, 1, false)}, {updatedAt(base, 2, true)}, {}, test::lines({"t"})},
-        {"unarchived later than the archived copy", {updatedAt(base, 2, false)}, {updatedAt(base, 1, true)}, test::lines({"t"}), {}},
-        {"an undated copy never wins over a dated one", {updatedAt(base, 1, false)},
-            {[&] { Thread t = base; t.isArchived = true; t.updatedAt.reset(); return t; }()}, test::lines({"t"}), {}},
+        {"archived later than the listed copy", {updatedAt(base, 1, false)}, {updatedAt(base, 2, true)}, {},
+            test::lines({"t"})},
+        {"unarchived later than the archived copy", {updatedAt(base, 2, false)}, {updatedAt(base, 1, true)},
+            test::lines({"t"}), {}},
+        {"an undated copy never wins over a dated one", {updatedAt(base, 1, false)}, {[&] {
+             Thread t = base;
+             t.isArchived = true;
+             t.updatedAt.reset();
+             return t;
+         }()},
+            test::lines({"t"}), {}},
         {"an archived copy of another wyrle is not listed", {},
             {sidebarThread(QStringLiteral("x"), QStringLiteral("w2"), 1, {}, true)}, {}, {}},
         {"an archived flag in the shell's list hides the row", {updatedAt(base, 1, true)}, {}, {}, {}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(sidebarIds(sidebarrows::activeThreads(c.wyrleThreads, c.archived)), c.active) << c.name;
-        EXPECT_EQ(sidebarIds(sidebarrows::archivedRows(c.wyrleThreads, c.archived, rowsW1)), c.archivedRows)
-            << c.name;
+        EXPECT_EQ(sidebarIds(sidebarrows::archivedRows(c.wyrleThreads, c.archived, rowsW1)), c.archivedRows) << c.name;
     }
 }
 
@@ -60,8 +66,9 @@ TEST(ShellSidebarThreadRows, ConversationsThatDoSomethingComeBeforeNewerSilentOn
     const QList<Thread> listed{sidebarThread(QStringLiteral("unsent"), rowsW1, 1),
         sidebarThread(QStringLiteral("silent"), rowsW1, 5), sidebarThread(QStringLiteral("waiting"), rowsW1, 3),
         sidebarThread(QStringLiteral("unread"), rowsW1, 4), sidebarThread(QStringLiteral("silent2"), rowsW1, 2)};
-    const QHash<QString, ConversationActivity> activities{
-        {QStringLiteral("waiting"), ConversationActivity::waiting(QStringLiteral("Needs your OK"))},
+    const QHash<QString, ConversationActivity> activities{{QStringLiteral("waiting"),
+                                                              ConversationActivity::waiting(
+                                                                  QStringLiteral("Needs your OK"))},
         {QStringLiteral("unsent"), ConversationActivity::unsent()},
         {QStringLiteral("unread"), ConversationActivity::unread()}};
     const auto activityOf = [&](const Thread &thread) -> std::optional<ConversationActivity> {
@@ -71,7 +78,6 @@ TEST(ShellSidebarThreadRows, ConversationsThatDoSomethingComeBeforeNewerSilentOn
         sidebarrows::threadRows(sidebarrows::activeThreads(listed, {}), activityOf, {});
     EXPECT_EQ(rowIds(rows), (test::lines({"waiting", "unsent", "silent", "unread", "silent2"})));
     EXPECT_EQ(rows.first().activity, activities.value(QStringLiteral("waiting")));
-
 }
 
 // A message the listed copy does not show yet dates the row and places it
@@ -94,8 +100,9 @@ TEST(ShellSidebarThreadRows, AnUnlistedMessageDatesItsRowAndPlacesIt)
     EXPECT_EQ(rows.at(2).activityAt, at(1));
     // Still behind every thread that does something.
     const auto newerWaits = [](const Thread &thread) {
-        return thread.id == QLatin1String("newer") ? std::optional(ConversationActivity::waiting(QStringLiteral("Needs your OK")))
-                                                   : std::nullopt;
+        return thread.id == QLatin1String("newer")
+            ? std::optional(ConversationActivity::waiting(QStringLiteral("Needs your OK")))
+            : std::nullopt;
     };
     EXPECT_EQ(rowIds(sidebarrows::threadRows(active, newerWaits, unlistedMessageAt)),
         test::lines({"newer", "older", "oldest"}));
@@ -105,7 +112,8 @@ TEST(ShellSidebarThreadRows, ARowIsTitledByItsProposalElseItsTitle)
 {
     const Thread untitled = sidebarThread(QStringLiteral("t"), rowsW1, 1);
     EXPECT_EQ(sidebarrows::rowTitle(untitled, std::nullopt), QStringLiteral("Untitled"));
-    EXPECT_EQ(sidebarrows::rowTitle(sidebarThread(QStringLiteral("t"), rowsW1, 1, QStringLiteral("Plan")), std::nullopt),
+    EXPECT_EQ(
+        sidebarrows::rowTitle(sidebarThread(QStringLiteral("t"), rowsW1, 1, QStringLiteral("Plan")), std::nullopt),
         QStringLiteral("Plan"));
     EXPECT_EQ(sidebarrows::rowTitle(untitled, QStringLiteral("Budget")), QStringLiteral("Budget"));
 }

@@ -24,7 +24,8 @@ QStringList describedRows(const QList<ShellSidebarThreadRow> &rows)
     QStringList described;
     for (const ShellSidebarThreadRow &row : rows)
         described << QStringList{row.thread->id, row.thread->title.value_or(QString()),
-            row.activityAt.toString(Qt::ISODate), row.activity ? row.activity->text : QString()}.join(QLatin1Char(' '));
+            row.activityAt.toString(Qt::ISODate), row.activity ? row.activity->text : QString()}
+                         .join(QLatin1Char(' '));
     return described;
 }
 
@@ -46,7 +47,8 @@ protected:
                 context.localAgentId.value_or(QString()),
                 context.unsentThreadIds.contains(thread.id) ? QStringLiteral("unsent") : QString(),
                 context.unreadThreadIds.contains(thread.id) ? QStringLiteral("unread") : QString(),
-            }.join(QLatin1Char('|')));
+            }
+                                                   .join(QLatin1Char('|')));
         };
     }
 
@@ -72,7 +74,8 @@ TEST_F(ShellSidebarUnfilteredRowsTest, EveryChangeOfWhatARowIsMadeOfShowsInTheRo
         copy.agentName = agentName;
         return copy;
     };
-    readyWorkspace({{navW1, {agentCopy(navW1, QStringLiteral("Ada"))}}, {navW2, {agentCopy(navW2, QStringLiteral("Bo"))}}});
+    readyWorkspace(
+        {{navW1, {agentCopy(navW1, QStringLiteral("Ada"))}}, {navW2, {agentCopy(navW2, QStringLiteral("Bo"))}}});
     ShellSidebarModel &sidebar = makeModel(wyrles);
     sidebar.shown();
     QList<Thread> listed{sidebarThread(QStringLiteral("a"), navW1, 1, QStringLiteral("Alpha")),
@@ -92,48 +95,58 @@ TEST_F(ShellSidebarUnfilteredRowsTest, EveryChangeOfWhatARowIsMadeOfShowsInTheRo
         const char *name;
         std::function<void()> change;
     } cases[] = {
-        {"a thread joins the list", [&] {
-             listed.append(sidebarThread(QStringLiteral("e"), navW1, 5, QStringLiteral("Epsilon")));
-             home.setWyrleThreads(listed);
-         }},
-        {"a thread's listed copy is renamed", [&] {
-             listed[2].title = QStringLiteral("Gone");
-             home.setWyrleThreads(listed);
-         }},
-        {"a thread is archived", [&] {
-             Thread archived = listed[3];
-             archived.isArchived = true;
-             archived.updatedAt = archived.updatedAt->addSecs(60);
-             sidebar.setArchivedThreads({archived});
-         }},
-        {"a live session moves", [&] {
-             live.insert(QStringLiteral("c"), QStringLiteral("Reading the plan"));
-             sidebar.rowInputsChanged();
-         }},
-        {"a draft is written", [&] { appState->setComposerDraft(QStringLiteral("Hi"), {}, QStringLiteral("thread:a")); }},
-        {"a reply is unread", [&] {
-             unreadReplies.insert(QStringLiteral("e"));
-             sidebar.rowInputsChanged();
-         }},
+        {"a thread joins the list",
+            [&] {
+                listed.append(sidebarThread(QStringLiteral("e"), navW1, 5, QStringLiteral("Epsilon")));
+                home.setWyrleThreads(listed);
+            }},
+        {"a thread's listed copy is renamed",
+            [&] {
+                listed[2].title = QStringLiteral("Gone");
+                home.setWyrleThreads(listed);
+            }},
+        {"a thread is archived",
+            [&] {
+                Thread archived = listed[3];
+                archived.isArchived = true;
+                archived.updatedAt = archived.updatedAt->addSecs(60);
+                sidebar.setArchivedThreads({archived});
+            }},
+        {"a live session moves",
+            [&] {
+                live.insert(QStringLiteral("c"), QStringLiteral("Reading the plan"));
+                sidebar.rowInputsChanged();
+            }},
+        {"a draft is written",
+            [&] { appState->setComposerDraft(QStringLiteral("Hi"), {}, QStringLiteral("thread:a")); }},
+        {"a reply is unread",
+            [&] {
+                unreadReplies.insert(QStringLiteral("e"));
+                sidebar.rowInputsChanged();
+            }},
         {"a thread is on screen", [&] { appState->setVisibleThreadId(QStringLiteral("b")); }},
-        {"the clock ticks", [&] {
-             const QDateTime before = sidebar.now();
-             clock.advance(std::chrono::seconds(30));
-             ASSERT_TRUE(test::pumpUntil([&] { return sidebar.now() != before; }));
-         }},
+        {"the clock ticks",
+            [&] {
+                const QDateTime before = sidebar.now();
+                clock.advance(std::chrono::seconds(30));
+                ASSERT_TRUE(test::pumpUntil([&] { return sidebar.now() != before; }));
+            }},
         {"the device clock runs ahead", [&] { deviceAhead = 4; }},
         {"local agents are switched off here", [&] { switchedOffLocalAgentId = QStringLiteral("local-1"); }},
-        {"the wyrles are reordered", [&] {
-             wyrles = {sidebarWyrle(navW2), sidebarWyrle(navW1)};
-             sidebar.setWyrles(wyrles);
-         }},
-        {"the store's copy names another agent", [&] {
-             readyWorkspace({{navW2, {agentCopy(navW2, QStringLiteral("Cy"))}}});
-         }},
-        {"a live turn starts after the listed copy", [&] {
-             liveTurnStarts.insert(QStringLiteral("b"), later);
-             sidebar.rowInputsChanged();
-         }},
+        {"the wyrles are reordered",
+            [&] {
+                wyrles = {sidebarWyrle(navW2), sidebarWyrle(navW1)};
+                sidebar.setWyrles(wyrles);
+            }},
+        {"the store's copy names another agent",
+            [&] {
+                readyWorkspace({{navW2, {agentCopy(navW2, QStringLiteral("Cy"))}}});
+            }},
+        {"a live turn starts after the listed copy",
+            [&] {
+                liveTurnStarts.insert(QStringLiteral("b"), later);
+                sidebar.rowInputsChanged();
+            }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,8 +26,8 @@ TEST(SidebarPlaceItems, TheCompactRowShowsPeopleOnlyInASharedWyrle)
 
     const QList<SidebarPlace> shared = compactPlaces(WyrleType::shared);
     ASSERT_EQ(shared.size(), 6);
-    EXPECT_EQ(shared.at(2), (SidebarPlace{{ShellSidebarItem::Kind::people}, QStringLiteral("People"),
-                                QStringLiteral("person.2")}));
+    EXPECT_EQ(shared.at(2),
+        (SidebarPlace{{ShellSidebarItem::Kind::people}, QStringLiteral("People"), QStringLiteral("person.2")}));
     EXPECT_EQ(shared.at(4).item.kind, ShellSidebarItem::Kind::connectedApps);
     EXPECT_EQ(shared.at(5).symbol, QStringLiteral("calendar.badge.clock"));
 }
@@ -56,10 +56,12 @@ TEST(SidebarPlaceItems, TheActivityRowsWaitOutranksUnread)
 TEST(SidebarPlaceItems, AnyWaitingConversationCounts)
 {
     EXPECT_FALSE(hasWaitingConversation({}));
-    EXPECT_FALSE(hasWaitingConversation({{QStringLiteral("t1"), ConversationActivity::moving(QStringLiteral("Sent to Ada"))},
-        {QStringLiteral("t2"), ConversationActivity::paused()}}));
-    EXPECT_TRUE(hasWaitingConversation({{QStringLiteral("t1"), ConversationActivity::moving(QStringLiteral("Sent to Ada"))},
-        {QStringLiteral("t2"), ConversationActivity::waiting(QStringLiteral("Waiting for your answer"))}}));
+    EXPECT_FALSE(
+        hasWaitingConversation({{QStringLiteral("t1"), ConversationActivity::moving(QStringLiteral("Sent to Ada"))},
+            {QStringLiteral("t2"), ConversationActivity::paused()}}));
+    EXPECT_TRUE(
+        hasWaitingConversation({{QStringLiteral("t1"), ConversationActivity::moving(QStringLiteral("Sent to Ada"))},
+            {QStringLiteral("t2"), ConversationActivity::waiting(QStringLiteral("Waiting for your answer"))}}));
 }
 
 } // namespace

@@ -52,15 +52,16 @@ protected:
             .threadsByWyrleId = [this] { return threadsByWyrleId; },
             .unreadReplyWyrleIds = [this] { return unreadWyrleIds; },
             .backendUser = person,
-            .onCreateWyrle = [this](AnalyticsEntryPoint entryPoint) {
-                calls << QStringLiteral("create ") + entryPointName(entryPoint);
-            },
-            .onOpenSettings = [this](AnalyticsEntryPoint entryPoint) {
-                calls << QStringLiteral("settings ") + entryPointName(entryPoint);
-            },
-            .onMoveWyrle = [this](const QString &wyrleId, int index) {
-                calls << QStringLiteral("move %1 %2").arg(wyrleId).arg(index);
-            },
+            .onCreateWyrle =
+                [this](AnalyticsEntryPoint entryPoint) {
+                    calls << QStringLiteral("create ") + entryPointName(entryPoint);
+                },
+            .onOpenSettings =
+                [this](AnalyticsEntryPoint entryPoint) {
+                    calls << QStringLiteral("settings ") + entryPointName(entryPoint);
+                },
+            .onMoveWyrle = [this](const QString &wyrleId,
+                               int index) { calls << QStringLiteral("move %1 %2").arg(wyrleId).arg(index); },
         });
     }
 

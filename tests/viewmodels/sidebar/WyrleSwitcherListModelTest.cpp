@@ -35,7 +35,8 @@ protected:
                     return std::nullopt;
                 return ConversationActivity::moving(QStringLiteral("Sent to Ada"));
             },
-            .onMoveWyrle = [this](const QString &id, int index) { moves << QStringLiteral("%1 %2").arg(id).arg(index); },
+            .onMoveWyrle = [this](const QString &id,
+                               int index) { moves << QStringLiteral("%1 %2").arg(id).arg(index); },
         };
     }
 
@@ -49,11 +50,11 @@ TEST_F(WyrleSwitcherListModelTest, MenuEntriesMoveOneStepAndNeverAboveTheDefault
 {
     const WyrleSwitcherListModel model(fields(wyrles));
     const QList<QList<Entry>> expected{
-        {},                       // a default wyrle has no menu
-        {},                       //
-        {switcherMoveDown(3)},            // directly below a default wyrle: no "Move Up"
+        {},                                       // a default wyrle has no menu
+        {},                                       //
+        {switcherMoveDown(3)},                    // directly below a default wyrle: no "Move Up"
         {switcherMoveUp(2), switcherMoveDown(4)}, //
-        {switcherMoveUp(3)},              // the last row: no "Move Down"
+        {switcherMoveUp(3)},                      // the last row: no "Move Down"
     };
     for (int index = 0; index < wyrles.size(); ++index) {
         EXPECT_EQ(model.moveEntries(index), expected.at(index)) << index;

@@ -38,8 +38,10 @@ TEST(WyrleSwitcherRules, HeaderTextsFollowTheCurrentWyrleAndTheLoad)
     const QList<Wyrle> wyrles{switcherWyrle("w1", "Home"), switcherWyrle("w2", "Garden")};
     const QList<Case> cases{
         {"selected", QStringLiteral("w2"), false, QStringLiteral("Garden"), QStringLiteral("Wyrle: Garden")},
-        {"selected after a failed load", QStringLiteral("w1"), true, QStringLiteral("Home"), QStringLiteral("Wyrle: Home")},
-        {"nothing selected, loading", std::nullopt, false, QStringLiteral("Loading…"), QStringLiteral("Wyrle: loading…")},
+        {"selected after a failed load", QStringLiteral("w1"), true, QStringLiteral("Home"),
+            QStringLiteral("Wyrle: Home")},
+        {"nothing selected, loading", std::nullopt, false, QStringLiteral("Loading…"),
+            QStringLiteral("Wyrle: loading…")},
         {"a selection not in the list", QStringLiteral("w9"), false, QStringLiteral("Loading…"),
             QStringLiteral("Wyrle: loading…")},
         {"nothing selected, load failed", std::nullopt, true, QString(), QStringLiteral("Wyrle: ")},
@@ -84,7 +86,8 @@ TEST(WyrleSwitcherRules, ActivitiesGoToEveryWyrleTheThreadBelongsTo)
 TEST(WyrleSwitcherRules, TheFirstWaitInThreadOrderSpeaksForTheWyrle)
 {
     const QList<Wyrle> wyrles{switcherWyrle("b", "B")};
-    const QMap<QString, QList<Thread>> lists{{QStringLiteral("b"), {switcherThread("t2", "b"), switcherThread("t1", "b")}}};
+    const QMap<QString, QList<Thread>> lists{
+        {QStringLiteral("b"), {switcherThread("t2", "b"), switcherThread("t1", "b")}}};
     const Activity laterWait = Activity::waiting(QStringLiteral("Waiting for Bo"));
     // Whatever order the hash keeps, the sessions are walked by thread id, as the manager keeps them.
     for (int round = 0; round < 5; ++round) {

@@ -31,7 +31,8 @@ TEST_F(WyrleSwitcherTest, TheHeaderAndItsListReadOneEvaluation)
     navigator->selectWyrle(QStringLiteral("w1"));
     switcher->setSwitcherRowWidth(260);
     unreadWyrleIds = {QStringLiteral("w1")};
-    person.set(User{.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral(" Ada ")});
+    person.set(
+        User{.id = QStringLiteral("u1"), .email = QStringLiteral("ada@example.com"), .name = QStringLiteral(" Ada ")});
 
     const WyrleSwitcher::Header header = switcher->header();
     EXPECT_EQ(header.title, QStringLiteral("Garden"));
@@ -100,8 +101,9 @@ TEST_F(WyrleSwitcherTest, TheFooterClosesThePopupAndMovesLeaveItOpen)
     fields.onOpenSettings();
     EXPECT_FALSE(switcher->showSwitcher());
 
-    EXPECT_EQ(calls, (QStringList{QStringLiteral("move w2 1"), QStringLiteral("move w1 2"),
-                         QStringLiteral("create switcher"), QStringLiteral("settings switcher")}));
+    EXPECT_EQ(calls,
+        (QStringList{QStringLiteral("move w2 1"), QStringLiteral("move w1 2"), QStringLiteral("create switcher"),
+            QStringLiteral("settings switcher")}));
     EXPECT_EQ(changes.size(), 4) << "each opening and closing once";
 }
 

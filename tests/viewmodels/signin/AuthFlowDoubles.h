@@ -29,11 +29,19 @@ public:
     }
     QCoro::Task<void> signUp(QString email, QString password, std::optional<QString> displayName) override
     {
-        return held(Call{.operation = QStringLiteral("signUp"), .email = email, .password = password,
+        return held(Call{.operation = QStringLiteral("signUp"),
+            .email = email,
+            .password = password,
             .displayName = displayName});
     }
-    QCoro::Task<void> signInWithGoogle() override { return held(Call{.operation = QStringLiteral("signInWithGoogle")}); }
-    QCoro::Task<void> signInWithGitHub() override { return held(Call{.operation = QStringLiteral("signInWithGitHub")}); }
+    QCoro::Task<void> signInWithGoogle() override
+    {
+        return held(Call{.operation = QStringLiteral("signInWithGoogle")});
+    }
+    QCoro::Task<void> signInWithGitHub() override
+    {
+        return held(Call{.operation = QStringLiteral("signInWithGitHub")});
+    }
     QCoro::Task<void> sendPasswordReset(QString email) override
     {
         return held(Call{.operation = QStringLiteral("sendPasswordReset"), .email = email});
@@ -83,7 +91,10 @@ public:
         friend bool operator==(const Event &, const Event &) = default;
     };
 
-    void track(const QString &name, const AnalyticsParameters &parameters) override { m_events.append({name, parameters}); }
+    void track(const QString &name, const AnalyticsParameters &parameters) override
+    {
+        m_events.append({name, parameters});
+    }
     void trackAuthError(const QString &method, const std::exception_ptr &error) override
     {
         m_events.append({QStringLiteral("auth_error"),

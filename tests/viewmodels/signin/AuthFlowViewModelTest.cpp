@@ -29,8 +29,7 @@ struct PasswordCase
 };
 
 class AuthFlowPasswordRulesTable : public ::testing::TestWithParam<PasswordCase>
-{
-};
+{};
 
 TEST_P(AuthFlowPasswordRulesTable, MarksEachRule)
 {
@@ -44,31 +43,37 @@ TEST_P(AuthFlowPasswordRulesTable, MarksEachRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AuthFlowPasswordRulesTable,
-    ::testing::Values(
-        PasswordCase{"empty", QString(), {false, false, false, false, false}},
+    ::testing::Values(PasswordCase{"empty", QString(), {false, false, false, false, false}},
         PasswordCase{"letters and digits only", QStringLiteral("Abcdefgh1"), {true, true, true, true, false}},
         PasswordCase{"no uppercase letter", QStringLiteral("abcdef1!"), {true, false, true, true, true}},
         PasswordCase{"a space is special", QStringLiteral("Abcdefgh1 "), {true, true, true, true, true}},
         PasswordCase{"seven characters", QStringLiteral("Abc12!x"), {false, true, true, true, true}},
         // A family joined by ZWJ is one character, though it is eight code units.
-        PasswordCase{"joined emoji counts once, to eight", QStringLiteral("Abc12!x") + QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"),
+        PasswordCase{"joined emoji counts once, to eight",
+            QStringLiteral("Abc12!x")
+                + QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"),
             {true, true, true, true, true}},
-        PasswordCase{"joined emoji counts once, to seven", QStringLiteral("Abc12!") + QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"),
+        PasswordCase{"joined emoji counts once, to seven",
+            QStringLiteral("Abc12!")
+                + QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"),
             {false, true, true, true, true}},
         // A combining mark joins its letter: one character, and no special one.
         PasswordCase{"combining mark", QStringLiteral("Abcdefg1e\u0301"), {true, true, true, true, false}},
-        PasswordCase{"combining marks do not lengthen", QStringLiteral("Ab1!e\u0301\u0301\u0301"), {false, true, true, true, true}},
+        PasswordCase{"combining marks do not lengthen", QStringLiteral("Ab1!e\u0301\u0301\u0301"),
+            {false, true, true, true, true}},
         PasswordCase{"accented capital", QStringLiteral("\u00C9bcdefg1!"), {true, true, true, true, true}},
-        PasswordCase{"capital outside the first plane", QString::fromUtf8("\xF0\x9D\x90\x80") + QStringLiteral("bcdefg1!"),
-            {true, true, true, true, true}},
+        PasswordCase{"capital outside the first plane",
+            QString::fromUtf8("\xF0\x9D\x90\x80") + QStringLiteral("bcdefg1!"), {true, true, true, true, true}},
         PasswordCase{"title-case letter", QStringLiteral("\u01C5bcdefg1!"), {true, true, true, true, true}},
         PasswordCase{"Arabic-Indic digit", QStringLiteral("Abcdefg\u0663!"), {true, true, true, true, true}},
-        PasswordCase{"superscript two is no decimal digit", QStringLiteral("Abcdefg\u00B2!"), {true, true, true, false, true}},
+        PasswordCase{"superscript two is no decimal digit", QStringLiteral("Abcdefg\u00B2!"),
+            {true, true, true, false, true}},
         PasswordCase{"letters without case", QStringLiteral("\u4E2D\u6587\u5BC6\u7801\u4E2D\u6587\u5BC6\u7801"),
             {true, false, false, false, false}}),
     [](const ::testing::TestParamInfo<PasswordCase> &info) {
         std::string name = info.param.name;
-        std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+        std::replace_if(
+            name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
         return name;
     });
 
@@ -77,9 +82,9 @@ TEST(AuthFlowPasswordRules, LabelsInListOrder)
     QStringList labels;
     for (const AuthFlowPasswordRule &rule : authFlowPasswordRules(QStringLiteral("x")))
         labels.append(rule.label);
-    EXPECT_EQ(labels, (QStringList{QStringLiteral("At least 8 characters"), QStringLiteral("1 uppercase letter"),
-                          QStringLiteral("1 lowercase letter"), QStringLiteral("1 number"),
-                          QStringLiteral("1 special character")}));
+    EXPECT_EQ(labels,
+        (QStringList{QStringLiteral("At least 8 characters"), QStringLiteral("1 uppercase letter"),
+            QStringLiteral("1 lowercase letter"), QStringLiteral("1 number"), QStringLiteral("1 special character")}));
 }
 
 // ---- The view model -------------------------------------------------------
@@ -132,14 +137,19 @@ TEST_F(AuthFlowViewModelTest, CanSubmitByMode)
     const QString strong = QStringLiteral("Abcdefg1!");
     const QList<SubmitCase> cases{
         {"sign in, both filled", AuthFlowMode::signin, QStringLiteral("a@b.c"), QStringLiteral("x"), QString(), true},
-        {"sign in, blanks count as filled", AuthFlowMode::signin, QStringLiteral("  "), QStringLiteral(" "), QString(), true},
+        {"sign in, blanks count as filled", AuthFlowMode::signin, QStringLiteral("  "), QStringLiteral(" "), QString(),
+            true},
         {"sign in, no password", AuthFlowMode::signin, QStringLiteral("a@b.c"), QString(), QString(), false},
         {"sign in, no address", AuthFlowMode::signin, QString(), QStringLiteral("x"), QString(), false},
-        {"sign in ignores the rules", AuthFlowMode::signin, QStringLiteral("a"), QStringLiteral("weak"), QStringLiteral("other"), true},
+        {"sign in ignores the rules", AuthFlowMode::signin, QStringLiteral("a"), QStringLiteral("weak"),
+            QStringLiteral("other"), true},
         {"sign up, all good", AuthFlowMode::signup, QStringLiteral("a@b.c"), strong, strong, true},
-        {"sign up, confirmation one off", AuthFlowMode::signup, QStringLiteral("a@b.c"), strong, strong + QStringLiteral("x"), false},
-        {"sign up, confirmation differs in case", AuthFlowMode::signup, QStringLiteral("a@b.c"), strong, QStringLiteral("abcdefg1!"), false},
-        {"sign up, weak password", AuthFlowMode::signup, QStringLiteral("a@b.c"), QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"), false},
+        {"sign up, confirmation one off", AuthFlowMode::signup, QStringLiteral("a@b.c"), strong,
+            strong + QStringLiteral("x"), false},
+        {"sign up, confirmation differs in case", AuthFlowMode::signup, QStringLiteral("a@b.c"), strong,
+            QStringLiteral("abcdefg1!"), false},
+        {"sign up, weak password", AuthFlowMode::signup, QStringLiteral("a@b.c"), QStringLiteral("abcdefg1"),
+            QStringLiteral("abcdefg1"), false},
         {"sign up, no address", AuthFlowMode::signup, QString(), strong, strong, false},
     };
     AuthFlowViewModel &vm = make();
@@ -172,8 +182,9 @@ TEST_F(AuthFlowViewModelTest, SignInHandsOnTheTypedTextAndReportsItsSteps)
     EXPECT_FALSE(vm.isLoading());
     EXPECT_FALSE(vm.showError());
     const AnalyticsParameters email{{QStringLiteral("method"), QStringLiteral("email")}};
-    EXPECT_EQ(analytics.events(), (QList<test::RecordingAuthFlowAnalytics::Event>{
-                                      {QStringLiteral("login_attempt"), email}, {QStringLiteral("login"), email}}));
+    EXPECT_EQ(analytics.events(),
+        (QList<test::RecordingAuthFlowAnalytics::Event>{{QStringLiteral("login_attempt"), email},
+            {QStringLiteral("login"), email}}));
     // The fields keep their values; loading went on and off once each.
     EXPECT_EQ(vm.email(), QStringLiteral(" Person@Example.COM "));
     EXPECT_EQ(vm.password(), QStringLiteral(" secret "));
@@ -195,8 +206,9 @@ TEST_F(AuthFlowViewModelTest, SignUpCreatesTheAccountWithoutAName)
     const AnalyticsParameters email{{QStringLiteral("method"), QStringLiteral("email")}};
     AnalyticsParameters success = email;
     success.insert(QStringLiteral("success"), true);
-    EXPECT_EQ(analytics.events(), (QList<test::RecordingAuthFlowAnalytics::Event>{
-                                      {QStringLiteral("signup_attempt"), email}, {QStringLiteral("sign_up"), success}}));
+    EXPECT_EQ(analytics.events(),
+        (QList<test::RecordingAuthFlowAnalytics::Event>{{QStringLiteral("signup_attempt"), email},
+            {QStringLiteral("sign_up"), success}}));
 }
 
 TEST_F(AuthFlowViewModelTest, FailedSignInShowsTheErrorAndKeepsTheFields)
@@ -213,7 +225,8 @@ TEST_F(AuthFlowViewModelTest, FailedSignInShowsTheErrorAndKeepsTheFields)
     EXPECT_FALSE(vm.isLoading());
     EXPECT_EQ(vm.password(), QStringLiteral("wrong"));
     EXPECT_EQ(analytics.names(), (QStringList{QStringLiteral("login_attempt"), QStringLiteral("auth_error")}));
-    EXPECT_EQ(analytics.events()[1].parameters.value(QStringLiteral("auth_method")), AnalyticsValue(QStringLiteral("email")));
+    EXPECT_EQ(analytics.events()[1].parameters.value(QStringLiteral("auth_method")),
+        AnalyticsValue(QStringLiteral("email")));
 
     // The next attempt hides the line as soon as it starts.
     vm.setPassword(QStringLiteral("right"));
@@ -262,7 +275,8 @@ TEST_F(AuthFlowViewModelTest, ProviderSignInRunsOnceAndSendsNoEventsOfItsOwn)
     EXPECT_FALSE(vm.showError());
     manager.finish(1);
     EXPECT_EQ(retry->value, true);
-    EXPECT_EQ(manager.operations(), (QStringList{QStringLiteral("signInWithGitHub"), QStringLiteral("signInWithGoogle")}));
+    EXPECT_EQ(manager.operations(),
+        (QStringList{QStringLiteral("signInWithGitHub"), QStringLiteral("signInWithGoogle")}));
     EXPECT_TRUE(analytics.events().isEmpty());
 }
 
@@ -286,7 +300,8 @@ TEST_F(AuthFlowViewModelTest, PasswordResetReportsSuccessAndFailure)
     EXPECT_TRUE(vm.showError());
     EXPECT_EQ(vm.errorMessage(), QStringLiteral("Network connection error. Please try again."));
     EXPECT_FALSE(vm.showResetSuccess());
-    ASSERT_EQ(analytics.names(), (QStringList{QStringLiteral("password_reset_attempt"), QStringLiteral("password_reset_failed")}));
+    ASSERT_EQ(analytics.names(),
+        (QStringList{QStringLiteral("password_reset_attempt"), QStringLiteral("password_reset_failed")}));
     const AnalyticsParameters failed = analytics.events()[1].parameters;
     EXPECT_EQ(failed.value(QStringLiteral("error_domain")), AnalyticsValue(QStringLiteral("AppAuthError")));
     EXPECT_TRUE(failed.contains(QStringLiteral("error_code")));
@@ -308,10 +323,8 @@ TEST_F(AuthFlowViewModelTest, ResetCancelledTellsOnlyWhetherAnAddressWasTyped)
     vm.setResetEmail(QStringLiteral("secret@example.com"));
     vm.trackResetCancelled();
     ASSERT_EQ(analytics.events().size(), 2);
-    EXPECT_EQ(analytics.events()[0].parameters,
-        (AnalyticsParameters{{QStringLiteral("email_entered"), false}}));
-    EXPECT_EQ(analytics.events()[1].parameters,
-        (AnalyticsParameters{{QStringLiteral("email_entered"), true}}));
+    EXPECT_EQ(analytics.events()[0].parameters, (AnalyticsParameters{{QStringLiteral("email_entered"), false}}));
+    EXPECT_EQ(analytics.events()[1].parameters, (AnalyticsParameters{{QStringLiteral("email_entered"), true}}));
 }
 
 TEST_F(AuthFlowViewModelTest, ChangesAreReportedOncePerRealChange)

@@ -20,13 +20,18 @@ protected:
     FirstConnectionReadyModel::Dependencies dependencies()
     {
         accountSession = std::make_unique<AccountSession>(signedIn.value_or(QString()));
-        accountSession->expose(accounts, accountSession->make<ProviderAccountService>(
-            ProviderAccountService::Dependencies{
-                .api = *client, .session = *accountSession, .notifications = bus, .clock = clock}));
+        accountSession->expose(accounts,
+            accountSession->make<ProviderAccountService>(ProviderAccountService::Dependencies{.api = *client,
+                .session = *accountSession,
+                .notifications = bus,
+                .clock = clock}));
         if (!roles)
-            roles = std::make_unique<RoleService>(RoleService::Dependencies{
-                .api = *client, .clock = clock, .session = rolesSession, .notifications = bus});
-        return {.roles = *roles, .announcer = announcer,
+            roles = std::make_unique<RoleService>(RoleService::Dependencies{.api = *client,
+                .clock = clock,
+                .session = rolesSession,
+                .notifications = bus});
+        return {.roles = *roles,
+            .announcer = announcer,
             .initializeAccount = FirstConnectionReadyModel::initializingThrough(accounts)};
     }
 

@@ -27,12 +27,12 @@ const QString kFirstConnectionCheckFailedText = QStringLiteral(
 
 // Ombry's agent record with the given connection members; an absent value
 // leaves its member out.
-QJsonObject firstConnectionRecord(
-    std::optional<QString> accountId, std::optional<QString> provider, std::optional<QString> model)
+QJsonObject firstConnectionRecord(std::optional<QString> accountId, std::optional<QString> provider,
+    std::optional<QString> model)
 {
     QJsonObject role{{QStringLiteral("id"), QStringLiteral("role-ombry")},
-        {QStringLiteral("wyrle_id"), QStringLiteral("w-1")},
-        {QStringLiteral("name"), QStringLiteral("Ombry")}, {QStringLiteral("created_by"), QStringLiteral("u-1")},
+        {QStringLiteral("wyrle_id"), QStringLiteral("w-1")}, {QStringLiteral("name"), QStringLiteral("Ombry")},
+        {QStringLiteral("created_by"), QStringLiteral("u-1")},
         {QStringLiteral("created_at"), QStringLiteral("2025-01-06T09:00:00Z")},
         {QStringLiteral("updated_at"), QStringLiteral("2025-01-06T09:00:00Z")}};
     if (accountId)
@@ -49,8 +49,7 @@ class FirstConnectionReadyModelTest : public test::FirstConnectionReadyFixture
 protected:
     std::unique_ptr<FirstConnectionReadyModel> makeModel(std::optional<QString> accountId = std::nullopt)
     {
-        return std::make_unique<FirstConnectionReadyModel>(
-            dependencies(), std::move(accountId));
+        return std::make_unique<FirstConnectionReadyModel>(dependencies(), std::move(accountId));
     }
 
     // Shows the screen and waits for its check to end.
@@ -60,7 +59,6 @@ protected:
         EXPECT_TRUE(test::pumpUntil([&] { return model.state().kind != FirstConnectionState::Kind::checking; }));
         return model.state();
     }
-
 };
 
 struct FirstConnectionReplyCase
@@ -144,8 +142,9 @@ TEST_F(FirstConnectionReadyModelTest, TryAgainInitialisesTheKnownAccountFirstAnd
     model->retry();
     ASSERT_TRUE(test::pumpUntil([&] { return model->state().kind == FirstConnectionState::Kind::ready; }));
 
-    EXPECT_EQ(seen, (QList<FirstConnectionState>{FirstConnectionState::checking(),
-                        FirstConnectionState::ready(u"Anthropic Claude"_s, u"claude"_s)}));
+    EXPECT_EQ(seen,
+        (QList<FirstConnectionState>{FirstConnectionState::checking(),
+            FirstConnectionState::ready(u"Anthropic Claude"_s, u"claude"_s)}));
     const QList<fake::Request> &requests = backend.requests();
     ASSERT_EQ(requests.size(), 3);
     EXPECT_EQ(requests[1].method, "POST");
@@ -162,15 +161,18 @@ TEST_F(FirstConnectionReadyModelTest, AnAnsweredInitialisationRenewsTheAccountLi
     backend.on("GET", kFirstConnectionOmbryPath)
         .always(fake::Reply::json(firstConnectionRecord(u"acc-1"_s, u"anthropic"_s, u"claude"_s)));
     backend.on("POST", "/api/v1/provider-accounts/{id}/initialize")
-        .always(fake::Reply::json(QJsonObject{{u"status"_s, u"initialized"_s}, {u"provider_account_id"_s, u"acc-1"_s}}));
+        .always(
+            fake::Reply::json(QJsonObject{{u"status"_s, u"initialized"_s}, {u"provider_account_id"_s, u"acc-1"_s}}));
     backend.on("GET", "/api/v1/provider-accounts").always(fake::Reply::json(QJsonArray()));
     const auto model = makeModel(u"acc-1"_s);
     ASSERT_EQ(checkOnAppearance(*model), FirstConnectionState::ready(u"Anthropic Claude"_s, u"claude"_s));
     ASSERT_TRUE(test::runTask(accounts->listAccounts()).isEmpty());
 
     model->retry();
-    ASSERT_TRUE(test::pumpUntil([&] { return backend.requests("GET", kFirstConnectionOmbryPath).size() == 2
-                                              && model->state().kind == FirstConnectionState::Kind::ready; }));
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return backend.requests("GET", kFirstConnectionOmbryPath).size() == 2
+            && model->state().kind == FirstConnectionState::Kind::ready;
+    }));
     test::runTask(accounts->listAccounts());
     EXPECT_EQ(backend.requests("GET", "/api/v1/provider-accounts").size(), 2);
 }

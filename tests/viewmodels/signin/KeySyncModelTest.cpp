@@ -134,8 +134,8 @@ TEST_F(KeySyncModelTest, AWaitThatOutlivesTheScreenFinishesQuietly)
 
 TEST_F(KeySyncModelTest, RetryVerifiesAgainWithoutTouchingTheProcessingFlag)
 {
-    for (const KeyVerificationStatus &status : {KeyVerificationStatus(kvs::Error{QStringLiteral("x")}),
-             KeyVerificationStatus(kvs::LocalKeyUnavailable{})}) {
+    for (const KeyVerificationStatus &status :
+        {KeyVerificationStatus(kvs::Error{QStringLiteral("x")}), KeyVerificationStatus(kvs::LocalKeyUnavailable{})}) {
         KeySyncModel model(calls.dependencies(), status);
         model.retry();
         EXPECT_FALSE(model.isProcessing());

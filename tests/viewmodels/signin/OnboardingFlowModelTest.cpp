@@ -67,9 +67,8 @@ TEST_F(OnboardingFlowModelTest, ContinueNeedsTheAcceptanceAndTheToggleLogsEachTu
     flow.beginFlow();
     analytics.client.clear();
     int stepChanges = 0;
-    QObject::connect(&flow, &OnboardingFlowModel::changed, [&](OnboardingFlowModel::Field field) {
-        stepChanges += field == OnboardingFlowModel::Field::step ? 1 : 0;
-    });
+    QObject::connect(&flow, &OnboardingFlowModel::changed,
+        [&](OnboardingFlowModel::Field field) { stepChanges += field == OnboardingFlowModel::Field::step ? 1 : 0; });
 
     flow.continueFromPrivacy();
     EXPECT_EQ(flow.step(), OnboardingStep::privacy);
@@ -86,8 +85,9 @@ TEST_F(OnboardingFlowModelTest, ContinueNeedsTheAcceptanceAndTheToggleLogsEachTu
 
     EXPECT_EQ(flow.step(), OnboardingStep::connect);
     EXPECT_EQ(stepChanges, 1);
-    EXPECT_EQ(onboardingEvents(), (QStringList{u"onboarding_privacy_accepted"_s, u"onboarding_privacy_accepted"_s,
-                                      u"onboarding_step_completed"_s, u"onboarding_step_viewed"_s}));
+    EXPECT_EQ(onboardingEvents(),
+        (QStringList{u"onboarding_privacy_accepted"_s, u"onboarding_privacy_accepted"_s, u"onboarding_step_completed"_s,
+            u"onboarding_step_viewed"_s}));
     EXPECT_EQ(analytics.client.last(u"onboarding_step_completed"_s)[u"step"_s], AnalyticsValue(u"privacy"_s));
     EXPECT_EQ(analytics.client.last(u"onboarding_step_viewed"_s)[u"step"_s], AnalyticsValue(u"connect"_s));
     EXPECT_EQ(analytics.client.last(u"onboarding_privacy_accepted"_s).parameters.keys(), QStringList{u"session_id"_s})
@@ -130,7 +130,8 @@ TEST_F(OnboardingFlowModelTest, FinishingCompletesThenReportsTheOutcomeOnce)
     for (const OnboardingFinishCase &c : cases) {
         SCOPED_TRACE(c.name);
         test::HeldReplies<bool> held;
-        OnboardingFlowModel model{{.analytics = analytics.service, .completeOnboarding = [&held] { return held.next(); }}};
+        OnboardingFlowModel model{
+            {.analytics = analytics.service, .completeOnboarding = [&held] { return held.next(); }}};
         model.beginFlow();
         model.setAcceptedPrivacy(true);
         model.continueFromPrivacy();
@@ -154,11 +155,11 @@ TEST_F(OnboardingFlowModelTest, FinishingCompletesThenReportsTheOutcomeOnce)
 
 TEST_F(OnboardingFlowModelTest, EveryPressCompletesButOnlyTheFirstToReturnReportsAndTheFlowMayBeGone)
 {
-    auto model = std::make_unique<OnboardingFlowModel>(OnboardingFlowModel::Dependencies{
-        .analytics = analytics.service, .completeOnboarding = [this] {
-            ++completionCalls;
-            return completions.next();
-        }});
+    auto model = std::make_unique<OnboardingFlowModel>(
+        OnboardingFlowModel::Dependencies{.analytics = analytics.service, .completeOnboarding = [this] {
+                                              ++completionCalls;
+                                              return completions.next();
+                                          }});
     model->beginFlow();
     model->finish(true);
     model->finish(true);

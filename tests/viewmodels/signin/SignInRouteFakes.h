@@ -34,24 +34,26 @@ struct KeySyncCalls
 
     static QCoro::Task<void> waitFor(SharedCompletion<void> completion) { co_await completion.wait(); }
 
-    KeySyncModel::Dependencies dependencies(std::optional<QUrl> support = QUrl(QStringLiteral("mailto:help@example.com")))
+    KeySyncModel::Dependencies dependencies(
+        std::optional<QUrl> support = QUrl(QStringLiteral("mailto:help@example.com")))
     {
         return {
-            .performKeyVerification = [this](KeyVerificationAction action) {
-                actions.append(action);
-                verifications.append(SharedCompletion<void>());
-                return waitFor(verifications.last());
-            },
-            .signOut = [this] {
-                signOuts.append(SharedCompletion<void>());
-                return waitFor(signOuts.last());
-            },
+            .performKeyVerification =
+                [this](KeyVerificationAction action) {
+                    actions.append(action);
+                    verifications.append(SharedCompletion<void>());
+                    return waitFor(verifications.last());
+                },
+            .signOut =
+                [this] {
+                    signOuts.append(SharedCompletion<void>());
+                    return waitFor(signOuts.last());
+                },
             .supportMailLink = std::move(support),
             .openURL = [this](const QUrl &url) { opened.append(url); },
             .checkKeyFile = [this](QString path) { return checkKeyFile(std::move(path)); },
-            .importKey = [this](QString path, QString passphrase) {
-                return importKey(std::move(path), std::move(passphrase));
-            },
+            .importKey = [this](QString path,
+                             QString passphrase) { return importKey(std::move(path), std::move(passphrase)); },
         };
     }
 
@@ -81,29 +83,36 @@ struct SettingUpWorkspaceStore : QObject
     {
         co_return co_await completion.wait(std::move(token));
     }
-    static QCoro::Task<void> failedSignOut() { throw std::runtime_error("offline"); co_return; }
+    static QCoro::Task<void> failedSignOut()
+    {
+        throw std::runtime_error("offline");
+        co_return;
+    }
 
     SettingUpWorkspaceModel::Dependencies dependencies()
     {
         return {
-            .refreshBootstrap = [this](CancellationToken token) {
-                refreshes.append(SharedCompletion<bool>());
-                setRefreshing(true);
-                return waitFor(refreshes.last(), std::move(token));
-            },
+            .refreshBootstrap =
+                [this](CancellationToken token) {
+                    refreshes.append(SharedCompletion<bool>());
+                    setRefreshing(true);
+                    return waitFor(refreshes.last(), std::move(token));
+                },
             .isWorkspaceReady = [this] { return ready; },
             .bootstrapFailed = [this] { return failed; },
             .isRefreshing = [this] { return refreshing; },
-            .observeRefreshing = [this](const QObject *context, std::function<void()> onChange) {
-                refreshingChanged = [context = QPointer<const QObject>(context), onChange = std::move(onChange)] {
-                    if (context)
-                        onChange();
-                };
-            },
-            .signOut = [this] {
-                ++signOuts;
-                return failedSignOut();
-            },
+            .observeRefreshing =
+                [this](const QObject *context, std::function<void()> onChange) {
+                    refreshingChanged = [context = QPointer<const QObject>(context), onChange = std::move(onChange)] {
+                        if (context)
+                            onChange();
+                    };
+                },
+            .signOut =
+                [this] {
+                    ++signOuts;
+                    return failedSignOut();
+                },
             .announcer = announcer,
         };
     }

@@ -16,7 +16,8 @@ TaskItem boardColumnTask(std::optional<QString> status, std::optional<QString> s
 
 TEST(BoardColumnTest, FilesATaskByItsStatusThenItsExactStage)
 {
-    const struct {
+    const struct
+    {
         std::optional<QString> status;
         std::optional<QString> stage;
         QString column;
@@ -31,7 +32,8 @@ TEST(BoardColumnTest, FilesATaskByItsStatusThenItsExactStage)
     };
     for (const auto &c : cases)
         EXPECT_EQ(BoardColumn(boardColumnTask(c.status, c.stage)).id(), c.column)
-            << c.status.value_or(QStringLiteral("-")).toStdString() << " " << c.stage.value_or(QStringLiteral("-")).toStdString();
+            << c.status.value_or(QStringLiteral("-")).toStdString() << " "
+            << c.stage.value_or(QStringLiteral("-")).toStdString();
 }
 
 TEST(BoardColumnTest, ListsTheFourColumnsInOrderEachItsOwn)
@@ -39,7 +41,9 @@ TEST(BoardColumnTest, ListsTheFourColumnsInOrderEachItsOwn)
     QStringList titles;
     for (const auto &column : BoardColumn::all())
         titles << column.title();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("To do"), QStringLiteral("In progress"), QStringLiteral("Review"), QStringLiteral("Done")}));
+    EXPECT_EQ(titles,
+        (QStringList{QStringLiteral("To do"), QStringLiteral("In progress"), QStringLiteral("Review"),
+            QStringLiteral("Done")}));
     const auto review = BoardColumn::stage(TaskStage::review);
     EXPECT_NE(review, BoardColumn::done());
     EXPECT_NE(qHash(review), qHash(BoardColumn::done()));

@@ -45,7 +45,8 @@ QStringList leadChoiceLines(const TaskLead &lead)
 TEST(LeadAgentChoicesTest, WhatTheListShowsForEachStateOfTheChoices)
 {
     using LeadChoices = TasksViewModel::LeadChoices;
-    const struct {
+    const struct
+    {
         const char *name;
         TaskLead lead;
         QStringList lines;
@@ -53,15 +54,19 @@ TEST(LeadAgentChoicesTest, WhatTheListShowsForEachStateOfTheChoices)
         {"loading", TaskLead{}, {QStringLiteral("text:Loading agents…")}},
         {"failed", TaskLead{.failedToLoad = true},
             {QStringLiteral("text:Couldn't load the agents"), QStringLiteral("retry:Try Again")}},
-        {"failed but loaded since", TaskLead{.choices = LeadChoices{.others = {leadAgent(QStringLiteral("a"))}}, .failedToLoad = true},
+        {"failed but loaded since",
+            TaskLead{.choices = LeadChoices{.others = {leadAgent(QStringLiteral("a"))}}, .failedToLoad = true},
             {QStringLiteral("agent:a")}},
         {"empty", TaskLead{.choices = LeadChoices{}}, {QStringLiteral("text:No agents to choose from")}},
         {"the lead first, not repeated",
-            TaskLead{.choices = LeadChoices{.marked = Marked{.agent = leadAgent(QStringLiteral("l")), .reason = Marked::Reason::lead},
+            TaskLead{.choices = LeadChoices{.marked = Marked{.agent = leadAgent(QStringLiteral("l")),
+                                                .reason = Marked::Reason::lead},
                          .others = {leadAgent(QStringLiteral("b")), leadAgent(QStringLiteral("a"))}}},
-            {QStringLiteral("header:Lead agent"), QStringLiteral("agent:l"), QStringLiteral("agent:b"), QStringLiteral("agent:a")}},
+            {QStringLiteral("header:Lead agent"), QStringLiteral("agent:l"), QStringLiteral("agent:b"),
+                QStringLiteral("agent:a")}},
         {"last used alone",
-            TaskLead{.choices = LeadChoices{.marked = Marked{.agent = leadAgent(QStringLiteral("u")), .reason = Marked::Reason::lastUsed}}},
+            TaskLead{.choices = LeadChoices{.marked = Marked{.agent = leadAgent(QStringLiteral("u")),
+                                                .reason = Marked::Reason::lastUsed}}},
             {QStringLiteral("header:Last used"), QStringLiteral("agent:u")}},
     };
     for (const auto &c : cases)
@@ -70,7 +75,8 @@ TEST(LeadAgentChoicesTest, WhatTheListShowsForEachStateOfTheChoices)
 
 TEST(LeadAgentChoicesTest, NamesTheConnectionAnAgentRunsOn)
 {
-    const struct {
+    const struct
+    {
         std::optional<QString> provider;
         QString label;
     } cases[] = {

@@ -54,9 +54,10 @@ TEST_F(MentionAnsweringTest, MineReloadsTheTasksAndTellsTheOtherPages)
 TEST_F(MentionAnsweringTest, AFailedReloadStillTellsTheOtherPages)
 {
     TaskOutcome<void> answered;
-    auto running = collect(mentionanswering::answer(*stores.apps, *model, bus,
-                               MentionStoresFixture::appMentionAt(QStringLiteral("github"), QStringLiteral("g1")), true),
-        answered);
+    auto running =
+        collect(mentionanswering::answer(*stores.apps, *model, bus,
+                    MentionStoresFixture::appMentionAt(QStringLiteral("github"), QStringLiteral("g1")), true),
+            answered);
     stores.appAnswers.succeed(0, QStringLiteral("t9"));
     ASSERT_TRUE(pumpUntil([&] { return loads.calls.size() == 1; }));
     loads.calls[0].reply.fail(tasksHttpFailure(500));
@@ -86,8 +87,7 @@ TEST_F(MentionAnsweringTest, NotMineAndFailedAnswersReloadNothing)
         const TaskMention mention = MentionStoresFixture::appMentionAt(QStringLiteral("github"), u8(c.name));
         stores.loadApps({mention});
         TaskOutcome<void> answered;
-        auto running = collect(mentionanswering::answer(*stores.apps, *model, bus, mention, c.mine),
-            answered);
+        auto running = collect(mentionanswering::answer(*stores.apps, *model, bus, mention, c.mine), answered);
         const qsizetype last = stores.appAnswers.count() - 1;
         if (c.failure)
             stores.appAnswers.fail(last, c.failure);

@@ -19,14 +19,22 @@ const QDateTime kMentionTextsNow(QDate(2026, 12, 30), QTime(12, 0), QTimeZone::u
 
 SlackMention slackMentionOf(std::optional<QString> sender, std::optional<QDateTime> sentAt)
 {
-    return {.key = u8("k1"), .wyrleId = u8("w1"), .channelLabel = u8("#launch"), .senderName = std::move(sender),
+    return {.key = u8("k1"),
+        .wyrleId = u8("w1"),
+        .channelLabel = u8("#launch"),
+        .senderName = std::move(sender),
         .sentAt = std::move(sentAt)};
 }
 
 TaskMention taskMentionOf(const char *app, std::optional<QString> author)
 {
-    return {.key = u8("c1"), .app = u8(app), .wyrleId = u8("w1"), .title = u8("Fix the copy"),
-        .reference = u8("studio#131"), .url = QUrl(u8("https://example.com/c1")), .authorName = std::move(author),
+    return {.key = u8("c1"),
+        .app = u8(app),
+        .wyrleId = u8("w1"),
+        .title = u8("Fix the copy"),
+        .reference = u8("studio#131"),
+        .url = QUrl(u8("https://example.com/c1")),
+        .authorName = std::move(author),
         .at = kMentionTextsNow.addSecs(-3 * 3600)};
 }
 
@@ -45,8 +53,8 @@ TEST(MentionRowTexts, SlackCaptionsAndLabels)
             u8("Studio · @Mira in #launch · 2 hours ago"), u8("Slack mention, @Mira in #launch")},
         {"no sender reads Someone", slackMentionOf(std::nullopt, kMentionTextsNow.addDays(-1)), std::nullopt,
             u8("@Someone in #launch · yesterday"), u8("Slack mention, @Someone in #launch")},
-        {"no time leaves the part out", slackMentionOf(u8("Theo"), std::nullopt), std::nullopt,
-            u8("@Theo in #launch"), u8("Slack mention, @Theo in #launch")},
+        {"no time leaves the part out", slackMentionOf(u8("Theo"), std::nullopt), std::nullopt, u8("@Theo in #launch"),
+            u8("Slack mention, @Theo in #launch")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -90,8 +90,9 @@ TEST(MentionSections, OnMeNamesTheMentionsWyrles)
     stores.loadApps({MentionStoresFixture::appMentionAt(QStringLiteral("github"), QStringLiteral("g1"),
                          QStringLiteral("w1")),
         MentionStoresFixture::appMentionAt(QStringLiteral("github"), QStringLiteral("g2"), QStringLiteral("gone"))});
-    const MentionWyrleNames onMe = MentionWyrleNames::across({Wyrle{.id = QStringLiteral("w1"),
-        .name = QStringLiteral("Studio")}, Wyrle{.id = QStringLiteral("w1"), .name = QStringLiteral("Later")}});
+    const MentionWyrleNames onMe =
+        MentionWyrleNames::across({Wyrle{.id = QStringLiteral("w1"), .name = QStringLiteral("Studio")},
+            Wyrle{.id = QStringLiteral("w1"), .name = QStringLiteral("Later")}});
 
     const SlackMentionSectionState slack = SlackMentionSectionState::of(*stores.slack, onMe);
     EXPECT_EQ(slack.rows[0].wyrleName, QStringLiteral("Studio"));
@@ -102,8 +103,7 @@ TEST(MentionSections, OnMeNamesTheMentionsWyrles)
 
     // A single wyrle's page names no wyrle at all.
     EXPECT_EQ(SlackMentionSectionState::of(*stores.slack, MentionWyrleNames()).rows[0].wyrleName, std::nullopt);
-    EXPECT_EQ(AppMentionsSectionState::of(*stores.apps, MentionWyrleNames()).groups[0].rows[1].wyrleName,
-        std::nullopt);
+    EXPECT_EQ(AppMentionsSectionState::of(*stores.apps, MentionWyrleNames()).groups[0].rows[1].wyrleName, std::nullopt);
 }
 
 TEST(MentionSections, RowsShowTheirAnswerInFlightAndTheLastFailure)

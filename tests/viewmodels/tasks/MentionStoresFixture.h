@@ -20,14 +20,12 @@ namespace quorell::test {
 struct MentionStoresFixture
 {
     explicit MentionStoresFixture(std::optional<QString> wyrleId = QStringLiteral("w1"))
-        : slack(std::make_unique<SlackMentionsStore>(SlackMentionsStore::Dependencies{
-              .wyrleId = wyrleId,
-              .accountId = QStringLiteral("u1"),
-              .loader = [this](std::optional<QString>, QString) { return slackLoads.next(); },
-              .answerer = [this](SlackMention, bool, QString) { return slackAnswers.next(); },
-              .announcer = announcer}))
-        , apps(std::make_unique<TaskMentionsStore>(TaskMentionsStore::Dependencies{
-              .wyrleId = wyrleId,
+        : slack(std::make_unique<SlackMentionsStore>(SlackMentionsStore::Dependencies{.wyrleId = wyrleId,
+            .accountId = QStringLiteral("u1"),
+            .loader = [this](std::optional<QString>, QString) { return slackLoads.next(); },
+            .answerer = [this](SlackMention, bool, QString) { return slackAnswers.next(); },
+            .announcer = announcer}))
+        , apps(std::make_unique<TaskMentionsStore>(TaskMentionsStore::Dependencies{.wyrleId = wyrleId,
               .accountId = QStringLiteral("u1"),
               .loader = [this](std::optional<QString>, QString) { return appLoads.next(); },
               .answerer = [this](TaskMention, bool, QString) { return appAnswers.next(); },
@@ -37,24 +35,34 @@ struct MentionStoresFixture
 
     static SlackMention slackMentionAt(const QString &key, const QString &wyrleId = QStringLiteral("w1"))
     {
-        return {.key = key, .wyrleId = wyrleId, .channelId = QStringLiteral("C1"),
-            .channelLabel = QStringLiteral("#launch"), .ts = key, .senderName = QStringLiteral("Mira"),
+        return {.key = key,
+            .wyrleId = wyrleId,
+            .channelId = QStringLiteral("C1"),
+            .channelLabel = QStringLiteral("#launch"),
+            .ts = key,
+            .senderName = QStringLiteral("Mira"),
             .text = QStringLiteral("Can you check <b>this</b>?")};
     }
 
     static TaskMention appMentionAt(const QString &app, const QString &key,
         const QString &wyrleId = QStringLiteral("w1"))
     {
-        return {.key = key, .app = app, .wyrleId = wyrleId, .kind = QStringLiteral("comment"),
-            .title = QStringLiteral("Pricing copy"), .reference = QStringLiteral("studio#") + key,
-            .url = QUrl(QStringLiteral("https://example.com/") + key), .authorName = QStringLiteral("Bo"),
+        return {.key = key,
+            .app = app,
+            .wyrleId = wyrleId,
+            .kind = QStringLiteral("comment"),
+            .title = QStringLiteral("Pricing copy"),
+            .reference = QStringLiteral("studio#") + key,
+            .url = QUrl(QStringLiteral("https://example.com/") + key),
+            .authorName = QStringLiteral("Bo"),
             .text = QStringLiteral("Please look")};
     }
 
     void loadSlack(QList<SlackMention> mentions, bool complete = true)
     {
         QCoro::Task<void> refresh = slack->refresh();
-        slackLoads.succeed(slackLoads.count() - 1, SlackMentions{.mentions = std::move(mentions), .complete = complete});
+        slackLoads.succeed(slackLoads.count() - 1,
+            SlackMentions{.mentions = std::move(mentions), .complete = complete});
         runTask(std::move(refresh));
     }
 

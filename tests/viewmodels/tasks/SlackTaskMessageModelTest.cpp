@@ -33,9 +33,11 @@ protected:
     {
         return std::make_unique<SlackTaskMessageModel>(taskId,
             SlackTaskMessageModel::Dependencies{
-                .read = [this](QString id, QString userId, CancellationToken token) {
-                    return SlackMentionsAPI::taskMessage(std::move(id), std::move(userId), *client, std::move(token));
-                },
+                .read =
+                    [this](QString id, QString userId, CancellationToken token) {
+                        return SlackMentionsAPI::taskMessage(std::move(id), std::move(userId), *client,
+                            std::move(token));
+                    },
                 .userId = signedIn.value_or(QString()),
             });
     }
@@ -54,7 +56,8 @@ TEST_F(SlackTaskMessageModelWire, AFailedReadOffersTryAgainUntilTheMessageComes)
     backend.on("GET", slackMessagePath)
         .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("no such task")}}, 404))
         .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("boom")}}, 500))
-        .always(fake::Reply::json(slackMessageReply(QStringLiteral("Can you look at the deploy?"), QStringLiteral("ok"))));
+        .always(
+            fake::Reply::json(slackMessageReply(QStringLiteral("Can you look at the deploy?"), QStringLiteral("ok"))));
     const auto model = makeModel(QStringLiteral("slack task/1"));
     model->appeared();
     EXPECT_EQ(model->shown(), Shown::reading);
@@ -92,7 +95,8 @@ TEST_F(SlackTaskMessageModelWire, AnUnavailableMessageStaysShownWhileItIsReadAga
 
 TEST_F(SlackTaskMessageModelWire, NobodySignedInSendsNothing)
 {
-    backend.on("GET", slackMessagePath).always(fake::Reply::json(slackMessageReply(QStringLiteral("hi"), QStringLiteral("ok"))));
+    backend.on("GET", slackMessagePath)
+        .always(fake::Reply::json(slackMessageReply(QStringLiteral("hi"), QStringLiteral("ok"))));
     signedIn.reset();
     const auto model = makeModel(QStringLiteral("t1"));
     model->appeared();
@@ -106,7 +110,8 @@ TEST(SlackTaskMessageModelTest, EachStatusHasItsSentenceAndOnlyUnavailableRetrie
 {
     const QString unavailable =
         QStringLiteral("Slack didn't return this message. It may have been deleted, or Slack didn't answer.");
-    const struct {
+    const struct
+    {
         QString status;
         QString sentence;
         bool retries;
@@ -114,9 +119,11 @@ TEST(SlackTaskMessageModelTest, EachStatusHasItsSentenceAndOnlyUnavailableRetrie
         {QStringLiteral("direct_message"),
             QStringLiteral("Quorell can't read direct messages. Open it in Slack to see the message."), false},
         {QStringLiteral("not_read_here"),
-            QStringLiteral("This wyrle no longer reads that Slack conversation. Open it in Slack to see the message."), false},
+            QStringLiteral("This wyrle no longer reads that Slack conversation. Open it in Slack to see the message."),
+            false},
         {QStringLiteral("not_connected"),
-            QStringLiteral("The Slack account this was sent from isn't connected any more. Open it in Slack to see the message."),
+            QStringLiteral(
+                "The Slack account this was sent from isn't connected any more. Open it in Slack to see the message."),
             false},
         {QStringLiteral("unavailable"), unavailable, true},
         {QStringLiteral("rate_limited"), unavailable, false},
@@ -138,14 +145,16 @@ protected:
     {
         return std::make_unique<SlackTaskMessageModel>(QStringLiteral("t1"),
             SlackTaskMessageModel::Dependencies{
-                .read = [this](QString id, QString userId, CancellationToken token) {
-                    return reads.take(id + u' ' + userId, std::move(token));
-                },
+                .read = [this](QString id, QString userId,
+                            CancellationToken token) { return reads.take(id + u' ' + userId, std::move(token)); },
                 .userId = signedIn.value_or(QString()),
             });
     }
 
-    static SlackTaskMessage text(const QString &text) { return SlackTaskMessage{.text = text, .status = QStringLiteral("ok")}; }
+    static SlackTaskMessage text(const QString &text)
+    {
+        return SlackTaskMessage{.text = text, .status = QStringLiteral("ok")};
+    }
 
     test::DeferredCalls<SlackTaskMessage> reads;
     std::optional<QString> signedIn = QStringLiteral("uid-1");
@@ -197,7 +206,8 @@ TEST_F(SlackTaskMessageModelReads, LeavingTheScreenCancelsTheReadSilently)
     EXPECT_FALSE(model->failed());
     model->appeared();
     ASSERT_EQ(reads.calls.size(), 2);
-    reads.calls[1].reply.finish(SlackTaskMessage{.text = QStringLiteral("both"), .status = QStringLiteral("unavailable")});
+    reads.calls[1].reply.finish(
+        SlackTaskMessage{.text = QStringLiteral("both"), .status = QStringLiteral("unavailable")});
     test::pumpEvents();
     EXPECT_EQ(model->shown(), Shown::text);
 }

@@ -112,7 +112,7 @@ protected:
             const QString outcome = event[QStringLiteral("outcome")].toPlainText();
             results << entryPoints.value(event[QStringLiteral("attempt_id")].toPlainText()) + u' '
                     + (outcome == u"failure" ? outcome + u' ' + event[QStringLiteral("failure_category")].toPlainText()
-                                            : outcome);
+                                             : outcome);
         }
         return results;
     }

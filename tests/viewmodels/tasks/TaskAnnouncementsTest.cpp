@@ -19,7 +19,8 @@ TEST(TaskAnnouncementsTest, NamesTheTaskOrUntitledTaskInEveryConfirmation)
 {
     const TaskItem titled = taskAnnouncementSubject(QStringLiteral("Ship notes"));
     const TaskItem untitled = taskAnnouncementSubject(std::nullopt);
-    const struct {
+    const struct
+    {
         QString spoken;
         const char *expected;
     } cases[] = {

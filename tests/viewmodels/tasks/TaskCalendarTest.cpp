@@ -59,10 +59,9 @@ TEST(TaskCalendar, TheNextWeekStartsOnTheCalendarsFirstWeekday)
             "2026-03-08T23:00:00Z"},
         {"the day before the first weekday: the next day", "Europe/Berlin", Qt::Monday, "2026-03-01T09:00:00Z",
             "2026-03-01T23:00:00Z"},
-        {"a Sunday week that springs forward is an hour short", "America/New_York", Qt::Sunday,
-            "2026-03-08T15:00:00Z", "2026-03-15T04:00:00Z"},
-        {"Saturday in a Sunday week", "America/New_York", Qt::Sunday, "2026-03-07T15:00:00Z",
-            "2026-03-08T05:00:00Z"},
+        {"a Sunday week that springs forward is an hour short", "America/New_York", Qt::Sunday, "2026-03-08T15:00:00Z",
+            "2026-03-15T04:00:00Z"},
+        {"Saturday in a Sunday week", "America/New_York", Qt::Sunday, "2026-03-07T15:00:00Z", "2026-03-08T05:00:00Z"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,7 +27,8 @@ QStringList cardColumnIds(const QList<BoardColumn> &columns)
 TEST(TaskCardTextsTest, MovesToEveryOtherColumnAndReadsItsOwn)
 {
     using P = TaskPinClassification;
-    const struct {
+    const struct
+    {
         const char *name;
         std::optional<QString> status;
         std::optional<QString> stage;
@@ -36,17 +37,22 @@ TEST(TaskCardTextsTest, MovesToEveryOtherColumnAndReadsItsOwn)
         QString value;
     } cases[] = {
         {"done", QStringLiteral("done"), QStringLiteral("review"), P::none,
-            {QStringLiteral("backlog"), QStringLiteral("in_progress"), QStringLiteral("review")}, QStringLiteral("Done")},
+            {QStringLiteral("backlog"), QStringLiteral("in_progress"), QStringLiteral("review")},
+            QStringLiteral("Done")},
         {"closed", QStringLiteral("closed"), std::nullopt, P::none,
-            {QStringLiteral("backlog"), QStringLiteral("in_progress"), QStringLiteral("review")}, QStringLiteral("Done")},
+            {QStringLiteral("backlog"), QStringLiteral("in_progress"), QStringLiteral("review")},
+            QStringLiteral("Done")},
         {"no stage", std::nullopt, std::nullopt, P::week,
-            {QStringLiteral("in_progress"), QStringLiteral("review"), QStringLiteral("done")}, QStringLiteral("This week, To do")},
+            {QStringLiteral("in_progress"), QStringLiteral("review"), QStringLiteral("done")},
+            QStringLiteral("This week, To do")},
         {"unknown stage", QStringLiteral("open"), QStringLiteral("blocked"), P::review,
             {QStringLiteral("in_progress"), QStringLiteral("review"), QStringLiteral("done")}, QStringLiteral("To do")},
         {"in progress", QStringLiteral("open"), QStringLiteral("in_progress"), P::today,
-            {QStringLiteral("backlog"), QStringLiteral("review"), QStringLiteral("done")}, QStringLiteral("Today, In progress")},
+            {QStringLiteral("backlog"), QStringLiteral("review"), QStringLiteral("done")},
+            QStringLiteral("Today, In progress")},
         {"review", QStringLiteral("open"), QStringLiteral("review"), P::none,
-            {QStringLiteral("backlog"), QStringLiteral("in_progress"), QStringLiteral("done")}, QStringLiteral("Review")},
+            {QStringLiteral("backlog"), QStringLiteral("in_progress"), QStringLiteral("done")},
+            QStringLiteral("Review")},
     };
     for (const auto &c : cases) {
         const TaskItem task = cardTextsTask(c.status, c.stage);
@@ -65,8 +71,9 @@ TEST(TaskCardTextsTest, AccessibleActionsLeaveOutTalkingOnAnothersThread)
             titles.append(item.title);
         return titles;
     };
-    const QStringList body{QStringLiteral("Details"), QStringLiteral("Pin for today"), QStringLiteral("Pin for this week"),
-        QStringLiteral("Move to To do"), QStringLiteral("Move to In progress"), QStringLiteral("Move to Done")};
+    const QStringList body{QStringLiteral("Details"), QStringLiteral("Pin for today"),
+        QStringLiteral("Pin for this week"), QStringLiteral("Move to To do"), QStringLiteral("Move to In progress"),
+        QStringLiteral("Move to Done")};
     TaskMenuActions actions{.task = task, .moveTargets = taskCardMoveTargets(task)};
     EXPECT_EQ(names(actions), body + QStringList{QStringLiteral("Talk it through")});
     actions.handoff = TaskHandoff::working;
@@ -83,7 +90,8 @@ TEST(TaskLabelTextsTest, ThreeChipsThenTheRestBehindACount)
             list.append(TaskLabel{.name = QStringLiteral("l%1").arg(i), .color = QStringLiteral("#123")});
         return list;
     };
-    const struct {
+    const struct
+    {
         int count;
         qsizetype chips;
         QString title;

@@ -56,21 +56,23 @@ TEST(TaskContextSegments, ComeInOrderWithTheirKinds)
         .leadWords = u8("Led by Ada"),
         .showsStage = true};
     // Closed is finished: no stage and no overdue.
-    EXPECT_EQ(contextSegments(context), (QList<TaskContextSegment>{
-                                            {Kind::plain, u8("In another member’s thread")},
-                                            {Kind::plain, u8("Design")},
-                                            {Kind::pin, u8("This week")},
-                                            {Kind::plain, u8("Due Tue, Mar 3")},
-                                            {Kind::agent, u8("Ada is on it")},
-                                            {Kind::plain, u8("web#12")},
-                                            {Kind::plain, u8("Closed")},
-                                        }));
+    EXPECT_EQ(contextSegments(context),
+        (QList<TaskContextSegment>{
+            {Kind::plain, u8("In another member’s thread")},
+            {Kind::plain, u8("Design")},
+            {Kind::pin, u8("This week")},
+            {Kind::plain, u8("Due Tue, Mar 3")},
+            {Kind::agent, u8("Ada is on it")},
+            {Kind::plain, u8("web#12")},
+            {Kind::plain, u8("Closed")},
+        }));
     task.status.reset();
-    EXPECT_EQ(contextSegments({.task = task, .showsStage = true}), (QList<TaskContextSegment>{
-                                                                       {Kind::plain, u8("In another member’s thread")},
-                                                                       {Kind::overdue, u8("Overdue · Due Tue, Mar 3")},
-                                                                       {Kind::plain, u8("In progress")},
-                                                                   }));
+    EXPECT_EQ(contextSegments({.task = task, .showsStage = true}),
+        (QList<TaskContextSegment>{
+            {Kind::plain, u8("In another member’s thread")},
+            {Kind::overdue, u8("Overdue · Due Tue, Mar 3")},
+            {Kind::plain, u8("In progress")},
+        }));
 }
 
 TEST(TaskContextSegments, AWyrlePinForTodayAndAReference)
@@ -79,14 +81,16 @@ TEST(TaskContextSegments, AWyrlePinForTodayAndAReference)
                   .wyrleName = u8("Design"),
                   .reference = u8("web#12"),
                   .pinPeriod = TaskPinPeriod::today}),
-        (QList<TaskContextSegment>{
-            {Kind::plain, u8("Design")}, {Kind::pin, u8("Today")}, {Kind::plain, u8("web#12")}}));
+        (QList<TaskContextSegment>{{Kind::plain, u8("Design")}, {Kind::pin, u8("Today")},
+            {Kind::plain, u8("web#12")}}));
 }
 
 TEST(TaskContextSegments, WhoIsOnItTakesHandoffThenReviewThenLead)
 {
     const TaskItem review = reviewRequested();
-    EXPECT_EQ(contextSegments({.task = review, .handoff = TaskHandoff::paused, .handoffWords = u8("Paused"),
+    EXPECT_EQ(contextSegments({.task = review,
+                  .handoff = TaskHandoff::paused,
+                  .handoffWords = u8("Paused"),
                   .leadWords = u8("Led by Ada")}),
         (QList<TaskContextSegment>{{Kind::plain, u8("Paused")}}));
     EXPECT_EQ(contextSegments({.task = review, .leadWords = u8("Led by Ada")}),
@@ -130,7 +134,8 @@ TEST(TaskContextSegments, TheStageShowsForOpenTasksPastTheBacklog)
     };
     for (const auto &[stage, expected] : cases) {
         task.payload.stage = stage;
-        EXPECT_EQ(contextSegments({.task = task, .showsStage = true}), expected) << stage.value_or(u8("-")).toStdString();
+        EXPECT_EQ(contextSegments({.task = task, .showsStage = true}), expected)
+            << stage.value_or(u8("-")).toStdString();
     }
     task.payload.stage = u8("review");
     EXPECT_TRUE(contextSegments({.task = task}).isEmpty()) << "only where asked";

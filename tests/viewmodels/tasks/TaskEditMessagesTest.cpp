@@ -95,8 +95,8 @@ TEST(TaskEditMessages, OnlyTheRightStatusPicksTheSpecialSentence)
 {
     const TaskItem task = messageTask(u8("Fix login"), u8("linear"));
     const QString generic = u8("Couldn't save the change to “Fix login”. Try again.");
-    const QString refused
-        = u8("That reminder can't be set: its time has passed, or the task no longer has a due date.");
+    const QString refused =
+        u8("That reminder can't be set: its time has passed, or the task no longer has a due date.");
     const std::exception_ptr others[] = {httpFailure(400), httpFailure(409), httpFailure(500),
         std::make_exception_ptr(APIError(apierror::Unauthorized{})),
         std::make_exception_ptr(APIError(apierror::NoAuthToken{})), std::make_exception_ptr(Cancelled()),
@@ -107,7 +107,8 @@ TEST(TaskEditMessages, OnlyTheRightStatusPicksTheSpecialSentence)
     }
     EXPECT_EQ(taskReminderFailedMessage(task, httpFailure(422)), refused);
     EXPECT_EQ(taskChangeFailedMessage(task, httpFailure(422)), generic);
-    EXPECT_EQ(taskReminderFailedMessage(task, httpFailure(424)), u8("Couldn't set the reminder on “Fix login”. Try again."));
+    EXPECT_EQ(taskReminderFailedMessage(task, httpFailure(424)),
+        u8("Couldn't set the reminder on “Fix login”. Try again."));
     EXPECT_EQ(taskAddFailedMessage(), u8("Couldn't add the task. Try again."));
 }
 

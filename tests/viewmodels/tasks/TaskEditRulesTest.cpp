@@ -49,7 +49,8 @@ TEST(TaskEditRules, StageOfAPayloadIsExactOrBacklog)
         {u8(""), TaskStage::backlog},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(currentTaskStage(ruleTask(u8("open"), c.stage)), c.expected) << c.stage.value_or(u8("-")).toStdString();
+        EXPECT_EQ(currentTaskStage(ruleTask(u8("open"), c.stage)), c.expected)
+            << c.stage.value_or(u8("-")).toStdString();
 }
 
 TEST(TaskEditRules, MoveSendsStageAndReopensFinishedTasks)
@@ -164,8 +165,8 @@ TEST(TaskEditRules, ReminderRequestsCarryTheCalendarsZone)
 
     EXPECT_EQ(taskReminderRequest(std::nullopt, std::nullopt, berlin), std::nullopt);
 
-    const std::optional<TaskReminderRequest> preset
-        = taskReminderRequest(TaskReminderPreset::hourBefore, std::nullopt, kolkata);
+    const std::optional<TaskReminderRequest> preset =
+        taskReminderRequest(TaskReminderPreset::hourBefore, std::nullopt, kolkata);
     ASSERT_TRUE(preset);
     EXPECT_EQ(preset->toJson(), test::object(R"({"preset":"hour_before","time_zone":"Asia/Kolkata"})"));
 

@@ -25,10 +25,12 @@ protected:
             return creates.take(compactJsonText(task.toJson()) + u' ' + key + u' ' + account, heard(std::move(token)));
         };
         held.updateTask = [this](QString taskId, TaskChange change, QString account, CancellationToken token) {
-            return updates.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account, heard(std::move(token)));
+            return updates.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account,
+                heard(std::move(token)));
         };
         held.setDue = [this](QString taskId, TaskDueChange change, QString account, CancellationToken token) {
-            return dues.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account, heard(std::move(token)));
+            return dues.take(taskId + u' ' + compactJsonText(change.toJson()) + u' ' + account,
+                heard(std::move(token)));
         };
         held.putReminder = [this](QString taskId, TaskReminderRequest reminder, QString account,
                                CancellationToken token) {
@@ -70,8 +72,7 @@ inline TaskPin samplePin(const QString &taskId, TaskPinPeriod period = TaskPinPe
         .updatedAt = QDateTime(QDate(2026, 3, 4), QTime(9, 0), QTimeZone::utc())};
 }
 
-inline TaskReminder sampleReminder(const QString &taskId, std::optional<TaskReminderPreset> preset,
-    int hour = 8)
+inline TaskReminder sampleReminder(const QString &taskId, std::optional<TaskReminderPreset> preset, int hour = 8)
 {
     return TaskReminder{.taskId = taskId,
         .preset = preset,

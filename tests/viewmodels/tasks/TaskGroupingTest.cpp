@@ -86,8 +86,7 @@ TEST(TaskGrouping, EachOrderKeepsPinnedTasksFirstAndTiesInListOrder)
         // A run-out day pin sorts like any unpinned task.
         withPin(groupedTask("review", 6, 7), TaskPinPeriod::today, 11),
         // The gathered item's own dates win over the task's.
-        withItem(groupedTask("gathered", 9, 10),
-            {.createdAt = groupingHour(-5), .updatedAt = groupingHour(11)}),
+        withItem(groupedTask("gathered", 9, 10), {.createdAt = groupingHour(-5), .updatedAt = groupingHour(11)}),
         groupedTask("twin", 3, 9),
     };
     struct Case

@@ -42,8 +42,7 @@ TEST(TaskHandoffDerivation, TheLastTurnsStatusDecidesBeforeItsApproval)
 }
 
 class TaskHandoffLiveDerivationTest : public test::StreamingSessionFixture
-{
-};
+{};
 
 TEST_F(TaskHandoffLiveDerivationTest, ASessionTellsOnlyOfTheTurnsItFollowsWhileTheyRun)
 {

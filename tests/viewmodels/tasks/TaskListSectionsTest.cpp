@@ -29,7 +29,8 @@ TEST(TaskListSectionsTest, ShowsSectionsWithTasksAndAnEmptyOpenOnlyInALoadedWyrl
     const QList<TaskListGroupedTasks> needsYouAndDone{{TaskListGroup::needsYou, one}, {TaskListGroup::done, one}};
     const QList<TaskListGroupedTasks> openOnly{{TaskListGroup::open, one}};
     const QList<TaskListGroupedTasks> noGroups;
-    const struct {
+    const struct
+    {
         const QList<TaskItem> &today;
         const QList<TaskItem> &week;
         const QList<TaskListGroupedTasks> &grouped;
@@ -45,9 +46,11 @@ TEST(TaskListSectionsTest, ShowsSectionsWithTasksAndAnEmptyOpenOnlyInALoadedWyrl
         {none, none, noGroups, true, true, "Open+line"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(listSectionTitles(tasklist::sections(
-                      {.pinnedToday = c.today, .pinnedThisWeek = c.week, .grouped = c.grouped, .isWyrleScope = c.wyrle,
-                          .hasLoaded = c.loaded}))
+        EXPECT_EQ(listSectionTitles(tasklist::sections({.pinnedToday = c.today,
+                                        .pinnedThisWeek = c.week,
+                                        .grouped = c.grouped,
+                                        .isWyrleScope = c.wyrle,
+                                        .hasLoaded = c.loaded}))
                       .join(u','),
             QString::fromUtf8(c.titles));
     EXPECT_EQ(tasklist::doneTasks(needsYouAndDone).size(), 1);
@@ -66,7 +69,8 @@ TEST(TaskListSectionsTest, DescribesTheEmptyListOnlyOnceLoadedAndEmptyByScope)
 
 TEST(TaskListSectionsTest, SizesBoardColumnsToShareTheBoardDownToTheirMinimum)
 {
-    const struct {
+    const struct
+    {
         double board;
         double column;
     } cases[] = {{0, 240}, {-5, 240}, {1000, 241}, {800, 220}, {916, 220}, {1236, 300}};
@@ -76,8 +80,10 @@ TEST(TaskListSectionsTest, SizesBoardColumnsToShareTheBoardDownToTheirMinimum)
 
 TEST(TaskListSectionsTest, CountsAColumnsTasksInItsNameAndTheDoneToggle)
 {
-    EXPECT_EQ(tasklist::boardColumnAccessibleName(BoardColumn::stage(TaskStage::backlog), 1), QStringLiteral("To do, 1 task"));
-    EXPECT_EQ(tasklist::boardColumnAccessibleName(BoardColumn::stage(TaskStage::review), 2), QStringLiteral("Review, 2 tasks"));
+    EXPECT_EQ(tasklist::boardColumnAccessibleName(BoardColumn::stage(TaskStage::backlog), 1),
+        QStringLiteral("To do, 1 task"));
+    EXPECT_EQ(tasklist::boardColumnAccessibleName(BoardColumn::stage(TaskStage::review), 2),
+        QStringLiteral("Review, 2 tasks"));
     EXPECT_EQ(tasklist::boardColumnAccessibleName(BoardColumn::done(), 0), QStringLiteral("Done, 0 tasks"));
     EXPECT_EQ(tasklist::doneToggleText(3), QStringLiteral("Done · 3"));
     EXPECT_EQ(tasklist::doneToggleAccessibleName(3), QStringLiteral("Done, 3"));

@@ -49,7 +49,8 @@ QStringList menuTitles(const QList<TaskMenuItem> &items)
 TEST(TaskMenuItemsTest, PinItemsFollowThePinStateAndNoneForADoneTask)
 {
     using P = TaskPinClassification;
-    const struct {
+    const struct
+    {
         const char *name;
         std::optional<QString> status;
         P classification;
@@ -57,14 +58,18 @@ TEST(TaskMenuItemsTest, PinItemsFollowThePinStateAndNoneForADoneTask)
     } cases[] = {
         {"today", std::nullopt, P::today, {QStringLiteral("Pin for this week"), QStringLiteral("Unpin")}},
         {"week", std::nullopt, P::week, {QStringLiteral("Pin for today"), QStringLiteral("Unpin")}},
-        {"review never offers unpin", std::nullopt, P::review, {QStringLiteral("Keep for today"), QStringLiteral("Not today")}},
-        {"none", QStringLiteral("open"), P::none, {QStringLiteral("Pin for today"), QStringLiteral("Pin for this week")}},
+        {"review never offers unpin", std::nullopt, P::review,
+            {QStringLiteral("Keep for today"), QStringLiteral("Not today")}},
+        {"none", QStringLiteral("open"), P::none,
+            {QStringLiteral("Pin for today"), QStringLiteral("Pin for this week")}},
         {"done", QStringLiteral("done"), P::today, {}},
         {"closed", QStringLiteral("closed"), P::review, {}},
-        {"Done is not done", QStringLiteral("Done"), P::none, {QStringLiteral("Pin for today"), QStringLiteral("Pin for this week")}},
+        {"Done is not done", QStringLiteral("Done"), P::none,
+            {QStringLiteral("Pin for today"), QStringLiteral("Pin for this week")}},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(menuTitles(taskPinItems(TaskPinActions{.task = menuTask(c.status), .pinClassification = c.classification})),
+        EXPECT_EQ(
+            menuTitles(taskPinItems(TaskPinActions{.task = menuTask(c.status), .pinClassification = c.classification})),
             c.titles)
             << c.name;
     }
@@ -82,12 +87,13 @@ TEST(TaskMenuItemsTest, PinItemsCallWithTheirPeriodOrAnswer)
             .onUnpin = [&] { ++unpins; },
             .onReview = [&](TaskPinReviewAction action) { reviews.append(action); }};
     };
-    for (const TaskPinClassification classification :
-        {TaskPinClassification::none, TaskPinClassification::today, TaskPinClassification::week, TaskPinClassification::review}) {
+    for (const TaskPinClassification classification : {TaskPinClassification::none, TaskPinClassification::today,
+             TaskPinClassification::week, TaskPinClassification::review}) {
         for (const TaskMenuItem &item : taskPinItems(actions(classification)))
             item.action();
     }
-    EXPECT_EQ(pins, (QList<TaskPinPeriod>{TaskPinPeriod::today, TaskPinPeriod::week, TaskPinPeriod::week, TaskPinPeriod::today}));
+    EXPECT_EQ(pins,
+        (QList<TaskPinPeriod>{TaskPinPeriod::today, TaskPinPeriod::week, TaskPinPeriod::week, TaskPinPeriod::today}));
     EXPECT_EQ(unpins, 2);
     EXPECT_EQ(reviews, (QList<TaskPinReviewAction>{TaskPinReviewAction::keep, TaskPinReviewAction::clear}));
 }
@@ -100,7 +106,8 @@ TEST(TaskMenuItemsTest, TheMenuOfEachTaskState)
     const QList<BoardColumn> moves{BoardColumn::stage(TaskStage::inProgress), BoardColumn::done()};
     TaskItem anothers = menuTask();
     anothers.threadIsAnothers = true;
-    const struct {
+    const struct
+    {
         const char *name;
         TaskItem task;
         std::optional<H> handoff;
@@ -116,8 +123,10 @@ TEST(TaskMenuItemsTest, TheMenuOfEachTaskState)
             {QStringLiteral("[Do it for me…]"), QStringLiteral("Talk it through"), QStringLiteral("Close"),
                 QStringLiteral("[Change Lead Agent…]")}},
         {"another's thread", anothers, std::nullopt, false, true, {QStringLiteral("Close")}},
-        {"agent finished", menuTask(), H::finished, false, true, {QStringLiteral("Mark done"), QStringLiteral("Open thread")}},
-        {"working", menuTask(), H::working, true, true, {QStringLiteral("Open thread"), QStringLiteral("[Change Lead Agent…]")}},
+        {"agent finished", menuTask(), H::finished, false, true,
+            {QStringLiteral("Mark done"), QStringLiteral("Open thread")}},
+        {"working", menuTask(), H::working, true, true,
+            {QStringLiteral("Open thread"), QStringLiteral("[Change Lead Agent…]")}},
         {"paused", menuTask(), H::paused, false, true, {QStringLiteral("Open thread")}},
         {"needs OK", menuTask(), H::needsOK, false, true, {QStringLiteral("Open thread")}},
         {"needs an answer", menuTask(), H::needsAnswer, false, true, {QStringLiteral("Open thread")}},
@@ -153,7 +162,9 @@ TEST(TaskMenuItemsTest, ADoneTaskReopensOnlyAndKeepsItsMovesInTheirOrder)
 TEST(TaskMenuItemsTest, EachHeadItemCallsItsOwnCallback)
 {
     QStringList called;
-    const auto record = [&called](const char *name) { return [&called, name] { called.append(QString::fromUtf8(name)); }; };
+    const auto record = [&called](const char *name) {
+        return [&called, name] { called.append(QString::fromUtf8(name)); };
+    };
     TaskMenuActions actions{.task = menuTask(),
         .moveTargets = {BoardColumn::done()},
         .onMove = [&](BoardColumn column) { called.append(QStringLiteral("move ") + column.id()); },
@@ -174,14 +185,16 @@ TEST(TaskMenuItemsTest, EachHeadItemCallsItsOwnCallback)
     actions.task.status = QStringLiteral("done");
     run(actions);
     EXPECT_EQ(called,
-        (QStringList{QStringLiteral("talk"), QStringLiteral("close"), QStringLiteral("details"), QStringLiteral("move done"),
-            QStringLiteral("mark done"), QStringLiteral("talk"), QStringLiteral("details"), QStringLiteral("move done"),
-            QStringLiteral("reopen"), QStringLiteral("details"), QStringLiteral("move done")}));
+        (QStringList{QStringLiteral("talk"), QStringLiteral("close"), QStringLiteral("details"),
+            QStringLiteral("move done"), QStringLiteral("mark done"), QStringLiteral("talk"), QStringLiteral("details"),
+            QStringLiteral("move done"), QStringLiteral("reopen"), QStringLiteral("details"),
+            QStringLiteral("move done")}));
 }
 
 TEST(TaskMenuItemsTest, OpensAWebAddressOfTheSourceOnly)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         TaskItem task;
         std::optional<QString> link;

@@ -38,7 +38,9 @@ TEST(TaskPinClassification, APinShowsByItsPeriodStateAndExpiry)
         SCOPED_TRACE(c.name);
         TaskItem task{.id = u"t"_qs, .status = c.status};
         if (c.period)
-            task.pin = TaskPin{.taskId = u"t"_qs, .period = *c.period, .expiresAt = at.addSecs(c.expiresInSeconds),
+            task.pin = TaskPin{.taskId = u"t"_qs,
+                .period = *c.period,
+                .expiresAt = at.addSecs(c.expiresInSeconds),
                 .state = c.state};
         EXPECT_EQ(classifyPin(task, at), c.expected);
     }

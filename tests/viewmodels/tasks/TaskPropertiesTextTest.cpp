@@ -74,7 +74,8 @@ TEST(TaskPropertiesText, TheReminderReadsItsMomentAndWhetherItWasSent)
     TaskItem task = propertiesTask(u8("2026-03-06"));
     EXPECT_EQ(TaskPropertiesText::reminderLabel(task, TaskCalendar{}, false, propertiesEnglish), u8("Add reminder"));
     EXPECT_EQ(TaskPropertiesText::reminderLabel(task, TaskCalendar{}, true, propertiesEnglish), u8("Remind"));
-    task.reminder = TaskReminder{.taskId = u8("t1"), .remindAt = QDateTime(QDate(2026, 3, 6), QTime(8, 0), QTimeZone::utc())};
+    task.reminder =
+        TaskReminder{.taskId = u8("t1"), .remindAt = QDateTime(QDate(2026, 3, 6), QTime(8, 0), QTimeZone::utc())};
     EXPECT_EQ(TaskPropertiesText::reminderLabel(task, TaskCalendar{}, true, propertiesEnglish),
         u8("Remind Mar 6, 2026, 8:00 AM"));
     task.reminder->sent = true;
@@ -94,7 +95,8 @@ TEST(TaskDueSheetState, StartsFromTheTasksDayAndTime)
         (TaskDueSheetState{QDate(2026, 3, 4), false, QTime(9, 0)}));
     EXPECT_EQ(TaskDueSheetState::of(propertiesTask(u8("2026-03-09")), propertiesNow, utc),
         (TaskDueSheetState{QDate(2026, 3, 9), false, QTime(9, 0)}));
-    const TaskDueSheetState timed = TaskDueSheetState::of(propertiesTask(u8("2026-03-09"), u8("14:30")), propertiesNow, utc);
+    const TaskDueSheetState timed =
+        TaskDueSheetState::of(propertiesTask(u8("2026-03-09"), u8("14:30")), propertiesNow, utc);
     EXPECT_EQ(timed, (TaskDueSheetState{QDate(2026, 3, 9), true, QTime(14, 30)}));
     EXPECT_EQ(timed.dueDate().rawValue(), u8("2026-03-09"));
     EXPECT_EQ(timed.dueTime(), u8("14:30"));

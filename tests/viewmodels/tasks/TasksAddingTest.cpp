@@ -44,7 +44,10 @@ protected:
 class TasksViewModelAddingOnMe : public TaskEditsFixture
 {
 protected:
-    TasksViewModelAddingOnMe() : TaskEditsFixture(TasksViewModel::Scope::onMe()) {}
+    TasksViewModelAddingOnMe()
+        : TaskEditsFixture(TasksViewModel::Scope::onMe())
+    {
+    }
 };
 
 TEST_F(TasksViewModelAdding, TheCleanTitleGoesToTheFrontOfTheList)

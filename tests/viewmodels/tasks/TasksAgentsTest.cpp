@@ -228,8 +228,10 @@ TEST_F(TasksAgentsTest, ADoItOnANewThreadStartsItWithTheAgentAndAsksForAReviewOf
 {
     TaskItem pull = threadless(u8("p"));
     pull.payload.source = u8("github");
-    pull.payload.item = TaskGatheredItem{.kind = u8("pull_request"), .url = QUrl(u8("https://github.com/o/web/pull/12")),
-        .repo = u8("o/web"), .number = 12};
+    pull.payload.item = TaskGatheredItem{.kind = u8("pull_request"),
+        .url = QUrl(u8("https://github.com/o/web/pull/12")),
+        .repo = u8("o/web"),
+        .number = 12};
     show({pull});
     threadCreations.autoReply = [](const QString &) -> std::optional<Thread> { return taskThread(u8("new")); };
     turnStarts.autoReply = [](const QString &) -> std::optional<std::optional<QString>> {
@@ -241,8 +243,7 @@ TEST_F(TasksAgentsTest, ADoItOnANewThreadStartsItWithTheAgentAndAsksForAReviewOf
     ASSERT_EQ(turnStarts.calls.size(), 1);
     EXPECT_TRUE(turnStarts.calls[0].args.startsWith(
         u8("new|Please review this pull request for me and tell me what you find. Don't change it: Task p (")));
-    EXPECT_EQ(fieldsSent(),
-        QStringList({u8("lead_agent_id=r1"), u8("thread_id=new"), u8("handoff_turn_id=turn-2")}));
+    EXPECT_EQ(fieldsSent(), QStringList({u8("lead_agent_id=r1"), u8("thread_id=new"), u8("handoff_turn_id=turn-2")}));
 }
 
 TEST_F(TasksAgentsTest, ADoItThatStopsHalfwayKeepsTheLeadAndSaysWhatTheUserMustKnow)

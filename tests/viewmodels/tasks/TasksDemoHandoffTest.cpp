@@ -51,10 +51,12 @@ protected:
     template <typename T>
     bool finishOnClock(test::TaskOutcome<T> &outcome)
     {
-        return test::pumpUntil([&] {
-            clock.advance(100ms);
-            return outcome.done;
-        }, 10s);
+        return test::pumpUntil(
+            [&] {
+                clock.advance(100ms);
+                return outcome.done;
+            },
+            10s);
     }
 
     QStringList patchesSent() const
@@ -89,8 +91,7 @@ TEST_F(TasksDemoHandoffTest, ATaskHandedToAnAgentIsFollowedToItsEnd)
     EXPECT_EQ(patchesSent(),
         QStringList({u8("lead_agent_id=") + agent.id, u8("thread_id=") + *handed.threadId,
             u8("handoff_turn_id=") + *handed.payload.handoffTurnId}));
-    const QJsonObject created =
-        sent("POST", "/api/v1/wyrles/").first().json().object();
+    const QJsonObject created = sent("POST", "/api/v1/wyrles/").first().json().object();
     EXPECT_EQ(created[u8("agent_id")].toString(), agent.id);
     EXPECT_EQ(created[u8("title")].toString(), u8("Write the launch notes"));
     const QJsonObject started = sent("POST", "/api/v1/chat/turns").first().json().object();
@@ -98,11 +99,14 @@ TEST_F(TasksDemoHandoffTest, ATaskHandedToAnAgentIsFollowedToItsEnd)
         << QJsonDocument(started).toJson().constData();
 
     const QString turnId = *handed.payload.handoffTurnId;
-    ASSERT_TRUE(test::pumpUntil([&] {
-        clock.advance(100ms);
-        model->refreshLiveHandoffs();
-        return model->handoff(listed(demoLaunchNotesTask)) == TaskHandoff::finished;
-    }, 10s)) << "live: " << model->liveHandoffs().contains(turnId);
+    ASSERT_TRUE(test::pumpUntil(
+        [&] {
+            clock.advance(100ms);
+            model->refreshLiveHandoffs();
+            return model->handoff(listed(demoLaunchNotesTask)) == TaskHandoff::finished;
+        },
+        10s))
+        << "live: " << model->liveHandoffs().contains(turnId);
     EXPECT_FALSE(model->liveHandoffs().contains(turnId));
     EXPECT_FALSE(sent("GET", "/api/v1/turns/" + turnId.toUtf8() + "/state").isEmpty());
     EXPECT_FALSE(model->hasPollableHandoffs()) << "a finished hand-off is not polled";

@@ -88,7 +88,8 @@ protected:
     taskslive::ThreadCreation creation()
     {
         return {.roles = *roles,
-            .threads = [this] { return signedIn ? OptionalRef<ThreadService>(*threads) : OptionalRef<ThreadService>(); },
+            .threads =
+                [this] { return signedIn ? OptionalRef<ThreadService>(*threads) : OptionalRef<ThreadService>(); },
             .defaults = *defaults};
     }
 
@@ -165,7 +166,8 @@ TEST_F(TasksDependenciesLiveTest, TheTaskCallsGoToTheirEndpointsWithTheirBodiesA
             [&](QString a) { test::runTask(deps.updateTask(task, lead, a, {})); }},
         {"PUT", "/api/v1/tasks/t%2F1/pin", R"({"period": "week", "expires_at": "2026-01-09T00:00:00Z"})",
             [&](QString a) {
-                test::runTask(deps.putPin(task, TaskPinRequest{.period = TaskPinPeriod::week, .expiresAt = expires}, a, {}));
+                test::runTask(
+                    deps.putPin(task, TaskPinRequest{.period = TaskPinPeriod::week, .expiresAt = expires}, a, {}));
             }},
         {"PATCH", "/api/v1/tasks/t%2F1", R"({"due_date": "2026-01-05", "due_time": "09:30"})",
             [&](QString a) { test::runTask(deps.setDue(task, due, a, {})); }},
@@ -173,7 +175,8 @@ TEST_F(TasksDependenciesLiveTest, TheTaskCallsGoToTheirEndpointsWithTheirBodiesA
             [&](QString a) { test::runTask(deps.putReminder(task, reminder, a, {})); }},
         {"DELETE", "/api/v1/tasks/t%2F1/reminder", std::nullopt,
             [&](QString a) { test::runTask(deps.deleteReminder(task, a, {})); }},
-        {"DELETE", "/api/v1/tasks/t%2F1/pin", std::nullopt, [&](QString a) { test::runTask(deps.deletePin(task, a, {})); }},
+        {"DELETE", "/api/v1/tasks/t%2F1/pin", std::nullopt,
+            [&](QString a) { test::runTask(deps.deletePin(task, a, {})); }},
         {"POST", "/api/v1/tasks/pins/review", R"({"action": "clear", "task_ids": ["t/1"]})",
             [&](QString a) { test::runTask(deps.reviewPins(review, a, {})); }},
     };
@@ -291,7 +294,8 @@ TEST_F(TasksDependenciesLiveTest, ANewThreadStartsWithTheAgentANewThreadOfTheWyr
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/roles").always([](const fake::Request &request) {
         if (request.pathParams.value(u8("wyrle_id")) == u8("empty"))
             return fake::Reply::json(QJsonArray{});
-        return fake::Reply::json(QJsonArray{liveRoleJson(u8("r1")), liveRoleJson(u8("r2"), true), liveRoleJson(u8("r3"))});
+        return fake::Reply::json(
+            QJsonArray{liveRoleJson(u8("r1")), liveRoleJson(u8("r2"), true), liveRoleJson(u8("r3"))});
     });
     defaults->setString(u8("quorell_last_used_thread_role_w/1"), u8("r3"));
     defaults->setString(u8("quorell_last_used_thread_role_w/2"), u8("gone"));
@@ -308,8 +312,8 @@ TEST_F(TasksDependenciesLiveTest, ANewThreadStartsWithTheAgentANewThreadOfTheWyr
     };
     for (const auto &c : cases) {
         backend.clearRequests();
-        const Thread thread = test::runTask(taskslive::createTaskThread(creation(),
-            u8("  Ship   the\nrelease notes"), c.wyrleId, c.agentId, u8("uid-1")));
+        const Thread thread = test::runTask(taskslive::createTaskThread(creation(), u8("  Ship   the\nrelease notes"),
+            c.wyrleId, c.agentId, u8("uid-1")));
         EXPECT_EQ(thread.id, u8("th9"));
         const QJsonObject body = creationSent();
         EXPECT_EQ(body.value(u8("title")).toString(), u8("Ship the")) << c.wyrleId.toStdString();
@@ -318,8 +322,8 @@ TEST_F(TasksDependenciesLiveTest, ANewThreadStartsWithTheAgentANewThreadOfTheWyr
         else
             EXPECT_FALSE(body.contains(u8("agent_id"))) << c.wyrleId.toStdString();
         EXPECT_EQ(backend.requests().last().target,
-            QByteArray("/api/v1/wyrles/") + (c.wyrleId == u8("empty") ? "empty" : c.wyrleId.toUtf8().replace("/", "%2F"))
-                + "/threads");
+            QByteArray("/api/v1/wyrles/")
+                + (c.wyrleId == u8("empty") ? "empty" : c.wyrleId.toUtf8().replace("/", "%2F")) + "/threads");
     }
 }
 
@@ -376,7 +380,8 @@ TEST_F(TasksStartTurnTest, WhileTheSendHasNoTurnItLooksEvery200MillisecondsUntil
         taskslive::startTaskTurn(*manager, managerClock, thread(), u8("Go"), agent, wait.token()), outcome);
     test::pumpEvents();
     ASSERT_FALSE(calls.filter(u8("start ")).isEmpty());
-    EXPECT_EQ(calls.filter(u8("start ")).first().section(u8(" "), 0, 3), u8("start %1 Go r/1").arg(test::sessionThread));
+    EXPECT_EQ(calls.filter(u8("start ")).first().section(u8(" "), 0, 3),
+        u8("start %1 Go r/1").arg(test::sessionThread));
     EXPECT_EQ(calls.count(u8("sleep 200")), 1);
     clock.advance(200ms);
     test::pumpEvents();

@@ -12,8 +12,7 @@ using namespace quorell::test;
 namespace {
 
 class TasksViewModelDue : public TaskEditsFixture
-{
-};
+{};
 
 TaskItem pinnedDueTask(const QString &id, std::optional<TaskReminder> reminder)
 {
@@ -45,8 +44,8 @@ TEST_F(TasksViewModelDue, ANewDueDateReloadsOnlyWhenTheReminderFollowsIt)
         loadWith({task});
 
         TaskOutcome<bool> changed;
-        auto running = collect(model->changeDueDate(task, TaskDueDate::fromText(u8("2026-03-29")), u8("09:30")),
-            changed);
+        auto running =
+            collect(model->changeDueDate(task, TaskDueDate::fromText(u8("2026-03-29")), u8("09:30")), changed);
         awaitCalls(dues, 1);
         EXPECT_EQ(dues.calls[0].args, u8(R"(t1 {"due_date":"2026-03-29","due_time":"09:30"} u1)"));
         // The answer's pin and reminder are not the list's.
@@ -112,8 +111,8 @@ TEST_F(TasksViewModelDue, AFailedDueChangeIsToldUnlessCancelled)
     for (const auto &c : cases) {
         dues.calls.clear();
         TaskOutcome<bool> changed;
-        auto running = collect(model->changeDueDate(task, TaskDueDate::fromText(u8("2026-04-01")), std::nullopt),
-            changed);
+        auto running =
+            collect(model->changeDueDate(task, TaskDueDate::fromText(u8("2026-04-01")), std::nullopt), changed);
         awaitCalls(dues, 1);
         dues.calls[0].reply.fail(c.failure);
         finishedBy(changed);
@@ -128,9 +127,8 @@ TEST_F(TasksViewModelDue, ADueChangeOfATaskNoLongerListedStillCounts)
 {
     loadWith({sampleTask(u8("t2"))});
     TaskOutcome<bool> changed;
-    auto running = collect(model->changeDueDate(sampleTask(u8("t1")), TaskDueDate::fromText(u8("2026-04-01")),
-                               std::nullopt),
-        changed);
+    auto running = collect(
+        model->changeDueDate(sampleTask(u8("t1")), TaskDueDate::fromText(u8("2026-04-01")), std::nullopt), changed);
     awaitCalls(dues, 1);
     dues.calls[0].reply.finish(sampleTask(u8("t1")));
     finishedBy(changed);
@@ -151,8 +149,7 @@ TEST_F(TasksViewModelDue, RemindersAreSetInTheCalendarsZoneOrRemoved)
     TaskOutcome<bool> set;
     auto setting = collect(model->setReminder(task, std::nullopt, moment), set);
     awaitCalls(reminderPuts, 1);
-    EXPECT_EQ(reminderPuts.calls[0].args,
-        u8(R"(t1 {"at":"2026-03-29T01:30:00Z","time_zone":"Europe/Berlin"} u1)"));
+    EXPECT_EQ(reminderPuts.calls[0].args, u8(R"(t1 {"at":"2026-03-29T01:30:00Z","time_zone":"Europe/Berlin"} u1)"));
     const TaskReminder stored = sampleReminder(u8("t1"), std::nullopt, 1);
     reminderPuts.calls[0].reply.finish(stored);
     finishedBy(set);
@@ -233,7 +230,6 @@ TEST_F(TasksViewModelDue, AReminderForATaskThatLeftTheListChangesNothing)
     finishedBy(set);
     EXPECT_EQ(set.value, false);
     EXPECT_EQ(changePosts, 0);
-
 }
 
 TEST_F(TasksViewModelDue, ChangesAnsweredAfterTheListWentPostAndLoadNothing)
@@ -246,8 +242,8 @@ TEST_F(TasksViewModelDue, ChangesAnsweredAfterTheListWentPostAndLoadNothing)
     auto moving = collect(model->changeDueDate(task, TaskDueDate::fromText(u8("2026-04-01")), std::nullopt), moved);
     awaitCalls(dues, 1);
     TaskOutcome<bool> reminded;
-    auto reminding = collect(model->setReminder(sampleTask(u8("t2")), TaskReminderPreset::atDue, std::nullopt),
-        reminded);
+    auto reminding =
+        collect(model->setReminder(sampleTask(u8("t2")), TaskReminderPreset::atDue, std::nullopt), reminded);
     model.reset();
     dues.calls[0].reply.finish(task);
     finishedBy(moved);

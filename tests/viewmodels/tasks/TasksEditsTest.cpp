@@ -13,8 +13,7 @@ using namespace quorell::test;
 namespace {
 
 class TasksViewModelEdits : public TaskEditsFixture
-{
-};
+{};
 
 TaskItem gatheredFromGithub(const QString &id, const QString &title)
 {

@@ -57,8 +57,8 @@ class TasksHandoffFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        model = std::make_unique<TasksViewModel>(TasksViewModel::Scope::wyrle(QStringLiteral("w1")), dependencies(),
-            bus);
+        model =
+            std::make_unique<TasksViewModel>(TasksViewModel::Scope::wyrle(QStringLiteral("w1")), dependencies(), bus);
         bus.observe<TasksDidChange>(&observer, [this](const TasksDidChange &) { ++tasksDidChange; });
     }
 
@@ -76,10 +76,11 @@ protected:
             },
             .gatherTasks = {},
             .createTask = {},
-            .updateTask = [this](QString taskId, TaskChange change, QString account, CancellationToken token) {
-                changesSent.append(change);
-                return taskChanges.take(taskId + u' ' + account, std::move(token));
-            },
+            .updateTask =
+                [this](QString taskId, TaskChange change, QString account, CancellationToken token) {
+                    changesSent.append(change);
+                    return taskChanges.take(taskId + u' ' + account, std::move(token));
+                },
             .putPin = {},
             .setDue = {},
             .putReminder = {},
@@ -88,36 +89,40 @@ protected:
             .reviewPins = {},
             .now = [this] { return clock.now(); },
             .calendar = {},
-            .turnHandoff = [this](QString turnId, std::optional<QString> account, CancellationToken token) {
-                return turnStates.take(turnId + u' ' + account.value_or(QStringLiteral("-")), std::move(token));
-            },
+            .turnHandoff =
+                [this](QString turnId, std::optional<QString> account, CancellationToken token) {
+                    return turnStates.take(turnId + u' ' + account.value_or(QStringLiteral("-")), std::move(token));
+                },
             .liveHandoff = [this](const QString &turnId, const QString &threadId) -> std::optional<TaskHandoff> {
                 liveAsked.append(turnId + u' ' + threadId);
                 const auto found = live.constFind(turnId);
                 return found == live.cend() ? std::nullopt : std::optional<TaskHandoff>(*found);
             },
             .accountId = accountId,
-            .getThread = [this](QString threadId, std::optional<QString> account, CancellationToken token) {
-                return threadFetches.take(threadId + u' ' + account.value_or(QStringLiteral("-")), std::move(token));
-            },
-            .loadAgents = [this](QString wyrleId, CancellationToken token) {
-                return agentLoads.take(wyrleId, std::move(token));
-            },
-            .createThread = [this](QString text, QString wyrleId, std::optional<QString> agentId,
-                                std::optional<QString> account, CancellationToken token) {
-                return threadCreations.take(QStringList{text, wyrleId, agentId.value_or(QStringLiteral("-")),
-                                                account.value_or(QStringLiteral("-"))}
-                                                .join(u'|'),
-                    std::move(token));
-            },
-            .startTurn = [this](Thread thread, QString text, std::optional<Role> agent, CancellationToken token) {
-                return turnStarts.take(QStringList{thread.id, text, agent ? agent->id : QStringLiteral("-")}.join(u'|'),
-                    std::move(token));
-            },
+            .getThread =
+                [this](QString threadId, std::optional<QString> account, CancellationToken token) {
+                    return threadFetches.take(threadId + u' ' + account.value_or(QStringLiteral("-")),
+                        std::move(token));
+                },
+            .loadAgents = [this](QString wyrleId,
+                              CancellationToken token) { return agentLoads.take(wyrleId, std::move(token)); },
+            .createThread =
+                [this](QString text, QString wyrleId, std::optional<QString> agentId, std::optional<QString> account,
+                    CancellationToken token) {
+                    return threadCreations.take(QStringList{text, wyrleId, agentId.value_or(QStringLiteral("-")),
+                                                    account.value_or(QStringLiteral("-"))}
+                                                    .join(u'|'),
+                        std::move(token));
+                },
+            .startTurn =
+                [this](Thread thread, QString text, std::optional<Role> agent, CancellationToken token) {
+                    return turnStarts.take(
+                        QStringList{thread.id, text, agent ? agent->id : QStringLiteral("-")}.join(u'|'),
+                        std::move(token));
+                },
             .agentSendsBlocked = [this] { return sendsBlocked; },
-            .sleep = [this](std::chrono::milliseconds duration, CancellationToken token) {
-                return clock.sleep(duration, std::move(token));
-            },
+            .sleep = [this](std::chrono::milliseconds duration,
+                         CancellationToken token) { return clock.sleep(duration, std::move(token)); },
         };
     }
 
@@ -147,7 +152,8 @@ protected:
                 return;
             }
         }
-        ADD_FAILURE() << "no open call " << args.toStdString() << " among " << calls.argsSent().join(u',').toStdString();
+        ADD_FAILURE() << "no open call " << args.toStdString() << " among "
+                      << calls.argsSent().join(u',').toStdString();
     }
 
     template <typename T, typename E>

@@ -309,7 +309,9 @@ TEST_F(TasksHandoffsTest, AgentsLoadOneWyrleAtATimeAndFailuresAreMarkedPerWyrle)
     EXPECT_TRUE(model->errorMessage() == std::nullopt);
 
     agentLoads.calls.clear();
-    agentLoads.autoReply = [](const QString &) -> std::optional<QList<Role>> { return QList<Role>{taskAgent(u8("r"))}; };
+    agentLoads.autoReply = [](const QString &) -> std::optional<QList<Role>> {
+        return QList<Role>{taskAgent(u8("r"))};
+    };
     test::runTask(model->loadLeadAgents(false));
     EXPECT_EQ(agentLoads.argsSent(), QStringList({u8("w1")})) << "only the failed wyrle is tried again";
     EXPECT_TRUE(model->agentLoadFailedWyrleIds().isEmpty());

@@ -51,10 +51,13 @@ protected:
         store->switchAccount(*signedIn);
         tasks = std::make_unique<TaskService>(*client);
         session = std::make_unique<AccountSession>(*signedIn);
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = *session, .notifications = bus});
-        threads = std::make_unique<ThreadService>(ThreadService::Dependencies{
-            .api = *client, .store = *store, .notifications = bus, .clock = clock, .session = *session});
+        roles = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = *session, .notifications = bus});
+        threads = std::make_unique<ThreadService>(ThreadService::Dependencies{.api = *client,
+            .store = *store,
+            .notifications = bus,
+            .clock = clock,
+            .session = *session});
         const ChatStreamingManager::LiveServices streaming = streamingServices(collaborators.parts(), journeys);
         manager = std::make_unique<ChatStreamingManager>(ChatStreamingManager::liveDependencies(streaming, analytics,
             StreamingSession::Dependencies{.clock = clock, .journeys = journeys}));
@@ -79,9 +82,8 @@ protected:
             .tasks = *tasks,
             .accountId = signedIn.value_or(QString()),
             .roles = *roles,
-            .accountThreads = [this] {
-                return signedIn ? OptionalRef<ThreadService>(*threads) : OptionalRef<ThreadService>();
-            },
+            .accountThreads =
+                [this] { return signedIn ? OptionalRef<ThreadService>(*threads) : OptionalRef<ThreadService>(); },
             .streaming = *manager,
             .agentSendsBlocked = [this] { return sendsBlocked; },
             .defaults = *defaults,

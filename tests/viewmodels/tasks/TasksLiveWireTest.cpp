@@ -66,8 +66,7 @@ protected:
                 },
             .putReminder =
                 [this](QString taskId, TaskReminderRequest reminder, QString account, CancellationToken token) {
-                    return setTaskReminder(std::move(taskId), std::move(reminder), account, *client,
-                        std::move(token));
+                    return setTaskReminder(std::move(taskId), std::move(reminder), account, *client, std::move(token));
                 },
             .deleteReminder =
                 [this](QString taskId, QString account, CancellationToken token) {
@@ -75,9 +74,8 @@ protected:
                 },
             .now = [] { return QDateTime(QDate(2026, 3, 4), QTime(10, 0), QTimeZone::utc()); },
             .calendar = [] { return TaskCalendar{.zone = QTimeZone("Europe/Berlin")}; },
-            .turnHandoff = [](QString, std::optional<QString>, CancellationToken) -> QCoro::Task<std::optional<TaskHandoff>> {
-                co_return std::nullopt;
-            },
+            .turnHandoff = [](QString, std::optional<QString>, CancellationToken)
+                -> QCoro::Task<std::optional<TaskHandoff>> { co_return std::nullopt; },
             .liveHandoff = [](const QString &, const QString &) { return std::optional<TaskHandoff>(); },
             .accountId = modelAccount,
         };
@@ -127,8 +125,9 @@ TEST_F(TasksViewModelLiveWire, EachRefusalOfAPatchTellsItsSentence)
         {401, generic},
         {404, generic},
         {409, generic},
-        {424, u8("GitHub didn't confirm the change to “Fix login”, so it wasn't changed here. Check it in GitHub, "
-                 "then try again.")},
+        {424,
+            u8("GitHub didn't confirm the change to “Fix login”, so it wasn't changed here. Check it in GitHub, "
+               "then try again.")},
         {500, generic},
     };
     for (const auto &c : cases) {

@@ -8,8 +8,7 @@ namespace quorell::test {
 namespace {
 
 class TasksPageActionsTest : public TaskActionsFixture
-{
-};
+{};
 
 TaskItem taskActionColumnTask(const char *status, const char *stage)
 {
@@ -45,7 +44,8 @@ TEST_F(TasksPageActionsTest, UntickingReopensAndAFailedChangeSaysNothing)
     page->actions().tick(false, done);
     page->actions().closeTask(other);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 1));
-    EXPECT_TRUE(updates.calls[0].args.startsWith(QStringLiteral("t1 {\"status\":\"open\"}"))) << updates.calls[0].args.toStdString();
+    EXPECT_TRUE(updates.calls[0].args.startsWith(QStringLiteral("t1 {\"status\":\"open\"}")))
+        << updates.calls[0].args.toStdString();
     updates.calls[0].reply.finish(stagedTask(QStringLiteral("t1"), QStringLiteral("open"), QStringLiteral("backlog")));
     ASSERT_NO_FATAL_FAILURE(awaitCalls(updates, 2));
     updates.calls[1].reply.fail(tasksHttpFailure(500));
@@ -71,7 +71,8 @@ TEST_F(TasksPageActionsTest, ClosingAnUntitledTaskNamesItUntitled)
 // A move is told only when the list shows the task in the column asked for.
 TEST_F(TasksPageActionsTest, MovesBetweenColumnsAndTellsOnlyWhereTheTaskLanded)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         TaskItem task;
         BoardColumn target;
@@ -79,14 +80,15 @@ TEST_F(TasksPageActionsTest, MovesBetweenColumnsAndTellsOnlyWhereTheTaskLanded)
         TaskItem reply;
         const char *spoken;
     } cases[] = {
-        {"to its own column", taskActionColumnTask("open", "backlog"), BoardColumn::stage(TaskStage::backlog), false, {}, ""},
+        {"to its own column", taskActionColumnTask("open", "backlog"), BoardColumn::stage(TaskStage::backlog), false,
+            {}, ""},
         {"done to its own column", taskActionColumnTask("closed", "review"), BoardColumn::done(), false, {}, ""},
-        {"finished to in progress", taskActionColumnTask("done", "backlog"), BoardColumn::stage(TaskStage::inProgress), true,
-            taskActionColumnTask("open", "in_progress"), "Moved Task t1 to In progress"},
-        {"finished, but it stayed in review", taskActionColumnTask("done", "backlog"), BoardColumn::stage(TaskStage::inProgress),
-            true, taskActionColumnTask("open", "review"), ""},
-        {"open to done", taskActionColumnTask("open", "review"), BoardColumn::done(), true, taskActionColumnTask("done", "review"),
-            "Moved Task t1 to Done"},
+        {"finished to in progress", taskActionColumnTask("done", "backlog"), BoardColumn::stage(TaskStage::inProgress),
+            true, taskActionColumnTask("open", "in_progress"), "Moved Task t1 to In progress"},
+        {"finished, but it stayed in review", taskActionColumnTask("done", "backlog"),
+            BoardColumn::stage(TaskStage::inProgress), true, taskActionColumnTask("open", "review"), ""},
+        {"open to done", taskActionColumnTask("open", "review"), BoardColumn::done(), true,
+            taskActionColumnTask("done", "review"), "Moved Task t1 to Done"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +159,8 @@ TEST_F(TasksPageActionsTest, APinThatFailsOrFindsTheTaskSavingClosesItsAttemptAs
     page->actions().pin(saving, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
     page->actions().pin(refused, TaskPinPeriod::today, AnalyticsEntryPoint::inlineContent);
     settle();
-    updates.calls[0].reply.finish(stagedTask(QStringLiteral("t1"), QStringLiteral("closed"), QStringLiteral("backlog")));
+    updates.calls[0].reply.finish(
+        stagedTask(QStringLiteral("t1"), QStringLiteral("closed"), QStringLiteral("backlog")));
     ASSERT_NO_FATAL_FAILURE(awaitCalls(pinPuts, 1));
     pinPuts.calls[0].reply.fail(tasksHttpFailure(500));
     ASSERT_TRUE(pumpUntil([&] { return attempts(QStringLiteral("pin_today")).size() == 2; }));
@@ -197,7 +200,8 @@ TEST_F(TasksPageActionsTest, ReviewsSendOnlyWaitingPinsAndCountWhatChanged)
     settle();
     EXPECT_TRUE(reviews.calls.isEmpty());
 
-    const struct {
+    const struct
+    {
         TaskPinReviewAction action;
         const char *returned;
         const char *spoken;
@@ -215,7 +219,8 @@ TEST_F(TasksPageActionsTest, ReviewsSendOnlyWaitingPinsAndCountWhatChanged)
         EXPECT_TRUE(reviews.calls[0].args.contains(QStringLiteral("\"r1\",\"r2\",\"r3\"")))
             << reviews.calls[0].args.toStdString();
         reviews.calls[0].reply.finish(TaskPinReviewResponse{.affectedTaskIds = taskActionCaseTexts(c.returned)});
-        ASSERT_TRUE(pumpUntil([&] { return page->viewModel().savingTaskIds().isEmpty() && reviews.calls[0].reply.isFinished(); }));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return page->viewModel().savingTaskIds().isEmpty() && reviews.calls[0].reply.isFinished(); }));
         settle();
         settle();
         EXPECT_EQ(announcer.texts(), taskActionCaseTexts(c.spoken));

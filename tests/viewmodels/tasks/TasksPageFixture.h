@@ -61,22 +61,20 @@ protected:
                 [this](QString taskId, TaskReminderRequest reminder, QString, CancellationToken token) {
                     return reminderPuts.take(taskId + u' ' + compactJsonText(reminder.toJson()), std::move(token));
                 },
-            .deleteReminder =
-                [this](QString taskId, QString, CancellationToken token) {
-                    return reminderDeletes.take(taskId, std::move(token));
-                },
+            .deleteReminder = [this](QString taskId, QString,
+                                  CancellationToken token) { return reminderDeletes.take(taskId, std::move(token)); },
             .now = [this] { return now; },
             .calendar = [] { return TaskCalendar{}; },
-            .turnHandoff = [](QString, std::optional<QString>, CancellationToken) -> QCoro::Task<std::optional<TaskHandoff>> {
-                co_return std::nullopt;
-            },
+            .turnHandoff = [](QString, std::optional<QString>, CancellationToken)
+                -> QCoro::Task<std::optional<TaskHandoff>> { co_return std::nullopt; },
             .liveHandoff =
                 [this](const QString &turnId, const QString &) {
                     const auto found = liveHandoffs.constFind(turnId);
                     return found == liveHandoffs.cend() ? std::optional<TaskHandoff>() : std::optional(*found);
                 },
             .accountId = accountId,
-            .loadAgents = [this](QString wyrleId, CancellationToken token) { return agentLoads.take(wyrleId, std::move(token)); },
+            .loadAgents = [this](QString wyrleId,
+                              CancellationToken token) { return agentLoads.take(wyrleId, std::move(token)); },
             .agentSendsBlocked = [this] { return agentSendsBlocked; },
             .sleep = [this](std::chrono::milliseconds duration,
                          CancellationToken token) { return clock.sleep(duration, std::move(token)); },
@@ -87,8 +85,10 @@ protected:
                 [this](std::optional<QString> wyrleId) {
                     return SlackMentionsStore::Dependencies{.wyrleId = wyrleId,
                         .accountId = accountId,
-                        .loader = [this](std::optional<QString> wyrle,
-                                      QString account) { return slackLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {}); },
+                        .loader =
+                            [this](std::optional<QString> wyrle, QString account) {
+                                return slackLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {});
+                            },
                         .answerer = [](SlackMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
                             co_return std::nullopt;
                         },
@@ -98,8 +98,10 @@ protected:
                 [this](std::optional<QString> wyrleId) {
                     return TaskMentionsStore::Dependencies{.wyrleId = wyrleId,
                         .accountId = accountId,
-                        .loader = [this](std::optional<QString> wyrle,
-                                      QString account) { return mentionLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {}); },
+                        .loader =
+                            [this](std::optional<QString> wyrle, QString account) {
+                                return mentionLoads.take(wyrle.value_or(QStringLiteral("all")) + u' ' + account, {});
+                            },
                         .answerer = [](TaskMention, bool, QString) -> QCoro::Task<std::optional<QString>> {
                             co_return std::nullopt;
                         },
@@ -110,9 +112,8 @@ protected:
             .sort = sort,
             .analytics = analytics.service,
             .announcer = announcer,
-            .observeStreaming = [this](QObject &, std::function<void()> onChange) {
-                streamingChange = std::move(onChange);
-            },
+            .observeStreaming = [this](QObject &,
+                                    std::function<void()> onChange) { streamingChange = std::move(onChange); },
             .addConnectionLink = [this] { return connectionLink; },
             .handleDeepLink = [this](const QString &link, AnalyticsEntryPoint) { deepLinks.append(link); },
         };

@@ -27,8 +27,7 @@ TaskPin tasksPagePin(const QString &taskId, TaskPinPeriod period, TaskPinState s
 using A = TaskCommandAction;
 
 class TasksPageModelTest : public TasksPageFixture
-{
-};
+{};
 
 // --- Scope ------------------------------------------------------------------------------------
 
@@ -119,8 +118,8 @@ TEST_F(TasksPageModelTest, TasksDidChangeReloadsOnlyWhenAnotherListPostedIt)
         const TasksViewModel *object;
         bool reloads;
     };
-    for (const Case &c : {Case{"own", &page->viewModel(), false}, Case{"another", &other, true},
-             Case{"none", nullptr, true}}) {
+    for (const Case &c :
+        {Case{"own", &page->viewModel(), false}, Case{"another", &other, true}, Case{"none", nullptr, true}}) {
         SCOPED_TRACE(c.name);
         const qsizetype before = loads.calls.size();
         bus.post(TasksDidChange{.object = c.object});
@@ -432,9 +431,8 @@ TEST_F(TasksPageModelTest, ASortChosenOnOnePageSortsEveryReader)
     TaskSortPreference secondWindow(defaults);
     int pageChanges = 0;
     int secondChanges = 0;
-    QObject::connect(page.get(), &TasksPageModel::changed, [&](TasksPageModel::Field field) {
-        pageChanges += field == TasksPageModel::Field::sort;
-    });
+    QObject::connect(page.get(), &TasksPageModel::changed,
+        [&](TasksPageModel::Field field) { pageChanges += field == TasksPageModel::Field::sort; });
     QObject::connect(&secondWindow, &TaskSortPreference::changed, [&] { ++secondChanges; });
 
     page->sortCommands().select(TaskSort::newest);

@@ -87,7 +87,8 @@ TEST_F(TasksPageTalkAndAddTest, AnAddSpeaksTheTextAsTypedAndEmptiesOnlyAnUnchang
     page->newTask().submit();
     EXPECT_EQ(page->newTask().entryPoint(), AnalyticsEntryPoint::inlineContent);
     ASSERT_NO_FATAL_FAILURE(awaitCalls(creates, 1));
-    EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Ship the notes\""))) << creates.calls[0].args.toStdString();
+    EXPECT_TRUE(creates.calls[0].args.contains(QStringLiteral("\"title\":\"Ship the notes\"")))
+        << creates.calls[0].args.toStdString();
     creates.calls[0].reply.finish(sampleTask(QStringLiteral("n1"), QStringLiteral("Ship the notes")));
     ASSERT_TRUE(pumpUntil([&] { return !announcer.texts().isEmpty(); }));
     EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Added   Ship   the notes ")});

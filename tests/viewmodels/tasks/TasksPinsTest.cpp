@@ -23,8 +23,11 @@ protected:
     TaskItem dayPinned(const QString &id, const QDateTime &expiresAt) const
     {
         TaskItem task = sampleTask(id);
-        task.pin = TaskPin{.taskId = id, .period = TaskPinPeriod::today, .expiresAt = expiresAt,
-            .state = TaskPinState::active, .updatedAt = expiresAt.addDays(-1)};
+        task.pin = TaskPin{.taskId = id,
+            .period = TaskPinPeriod::today,
+            .expiresAt = expiresAt,
+            .state = TaskPinState::active,
+            .updatedAt = expiresAt.addDays(-1)};
         return task;
     }
 
@@ -39,7 +42,10 @@ protected:
 
     static TaskPinReviewResponse affecting(QStringList ids) { return {.affectedTaskIds = std::move(ids)}; }
 
-    static QJsonObject bodyOf(const QString &args) { return QJsonDocument::fromJson(args.section(u' ', 0, 0).toUtf8()).object(); }
+    static QJsonObject bodyOf(const QString &args)
+    {
+        return QJsonDocument::fromJson(args.section(u' ', 0, 0).toUtf8()).object();
+    }
 };
 
 } // namespace
@@ -67,8 +73,11 @@ TEST_F(TasksPins, APinRunsToTheCalendarsNextDayOrWeekAndAppliesTheBackendsPin)
         EXPECT_EQ(pinPuts.calls[0].args, QString::fromUtf8(c.expectedArgs));
         EXPECT_EQ(model->savingTaskIds(), QSet<QString>{u"a"_qs});
 
-        const TaskPin answer{.taskId = u"a"_qs, .period = c.period, .expiresAt = now.addDays(1),
-            .state = TaskPinState::active, .updatedAt = now};
+        const TaskPin answer{.taskId = u"a"_qs,
+            .period = c.period,
+            .expiresAt = now.addDays(1),
+            .state = TaskPinState::active,
+            .updatedAt = now};
         pinPuts.calls[0].reply.finish(answer);
         ASSERT_TRUE(pumpUntil([&] { return pinned.done; }));
         EXPECT_EQ(pinned.value, true);
@@ -272,10 +281,12 @@ TEST_F(TasksPins, PinsOfDifferentExpiriesAreReviewedApartAndClearedWithoutExpiry
     auto reviewing = collect(model->reviewPinnedTasks(asked, TaskPinReviewAction::clear), reviewed);
 
     ASSERT_EQ(reviews.calls.size(), 1);
-    EXPECT_EQ(reviews.calls[0].args, uR"({"action":"clear","offered_through":"2026-03-04T08:00:00Z","task_ids":["early0","early1"]} u1)"_qs);
+    EXPECT_EQ(reviews.calls[0].args,
+        uR"({"action":"clear","offered_through":"2026-03-04T08:00:00Z","task_ids":["early0","early1"]} u1)"_qs);
     reviews.calls[0].reply.finish(affecting({u"early0"_qs, u"early1"_qs}));
     ASSERT_TRUE(pumpUntil([&] { return reviews.calls.size() == 2; }));
-    EXPECT_EQ(reviews.calls[1].args, uR"({"action":"clear","offered_through":"2026-03-04T08:59:00Z","task_ids":["late0"]} u1)"_qs);
+    EXPECT_EQ(reviews.calls[1].args,
+        uR"({"action":"clear","offered_through":"2026-03-04T08:59:00Z","task_ids":["late0"]} u1)"_qs);
     reviews.calls[1].reply.finish(affecting({u"late0"_qs}));
     ASSERT_TRUE(pumpUntil([&] { return reviewed.done; }));
 

@@ -6,13 +6,15 @@ using namespace quorell::test;
 namespace {
 
 class TasksLoading : public TasksFixture
-{
-};
+{};
 
 class TasksOnMe : public TasksFixture
 {
 protected:
-    TasksOnMe() : TasksFixture(TasksViewModel::Scope::onMe()) {}
+    TasksOnMe()
+        : TasksFixture(TasksViewModel::Scope::onMe())
+    {
+    }
 };
 
 QList<TaskItem> tasksNamed(std::initializer_list<const char *> ids)
@@ -141,9 +143,8 @@ TEST_F(TasksLoading, APeriodicRefreshStepsAsideWhileASaveOrAnotherRefreshRuns)
 {
     SharedCompletion<void> saveGate;
     TaskOutcome<void> saved;
-    auto saving = collect(model->performSave(u"a"_qs,
-                              [&](CancellationToken token) { return saveGate.wait(std::move(token)); }),
-        saved);
+    auto saving = collect(
+        model->performSave(u"a"_qs, [&](CancellationToken token) { return saveGate.wait(std::move(token)); }), saved);
     EXPECT_EQ(model->savingTaskIds(), QSet<QString>{u"a"_qs});
     runTask(model->periodicRefresh());
     EXPECT_TRUE(loads.calls.isEmpty());
@@ -166,9 +167,8 @@ TEST_F(TasksLoading, ASaveOfATaskAlreadySavingNeitherRunsNorClearsTheMessage)
 {
     SharedCompletion<void> saveGate;
     TaskOutcome<void> saved;
-    auto saving = collect(model->performSave(u"a"_qs,
-                              [&](CancellationToken token) { return saveGate.wait(std::move(token)); }),
-        saved);
+    auto saving = collect(
+        model->performSave(u"a"_qs, [&](CancellationToken token) { return saveGate.wait(std::move(token)); }), saved);
 
     TaskOutcome<void> failed;
     auto failing = collect(model->reload(), failed);

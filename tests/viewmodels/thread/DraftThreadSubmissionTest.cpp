@@ -21,16 +21,14 @@ struct SubmissionRecord
 DraftThreadSubmission::Dependencies submissionRecording(SubmissionRecord &record)
 {
     return {
-        .threadCreated = [&record](const QString &threadId, const QString &, const QDateTime &) {
-            record.events << QStringLiteral("created ") + threadId;
-        },
+        .threadCreated = [&record](const QString &threadId, const QString &,
+                             const QDateTime &) { record.events << QStringLiteral("created ") + threadId; },
         .draftSent = [&record](const QString &, const QDateTime &) { record.events << QStringLiteral("sent"); },
         .draftUnsent = [&record](const QString &, const QDateTime &) { record.events << QStringLiteral("unsent"); },
         .composerDraftGeneration = [&record] { return record.generation; },
         .hasComposerDraft = [&record](const QString &key) { return record.drafts.contains(key); },
-        .setComposerDraft = [&record](const QString &text, const QList<FileAttachmentDetail> &, const QString &key) {
-            record.drafts.insert(key, text);
-        },
+        .setComposerDraft = [&record](const QString &text, const QList<FileAttachmentDetail> &,
+                                const QString &key) { record.drafts.insert(key, text); },
     };
 }
 
@@ -75,8 +73,8 @@ TEST(DraftThreadSubmission, OnlyTheUsersOwnNonEmptyMessageCountsAsSent)
         submission.setSubmittedText(QStringLiteral("hi"));
         QStringList handed;
         const FirstMessageCase &current = c;
-        test::runTask(submission.submit(QStringLiteral("hi"), QStringLiteral("new:w1"), QDateTime::fromSecsSinceEpoch(5),
-            submissionCreated,
+        test::runTask(submission.submit(
+            QStringLiteral("hi"), QStringLiteral("new:w1"), QDateTime::fromSecsSinceEpoch(5), submissionCreated,
             [&current, &record](Thread, QString) -> QCoro::Task<ChatMessage> {
                 record.generation = current.generationAtEnd;
                 if (current.fails)

@@ -20,7 +20,9 @@ using test::sessionThread;
 
 ChatTimelineEntry derivedBubble(const QString &id, const QString &role, const QString &content)
 {
-    return {MessageBubbleViewModel{.id = QStringLiteral("message:") + id, .messageId = id, .role = role,
+    return {MessageBubbleViewModel{.id = QStringLiteral("message:") + id,
+        .messageId = id,
+        .role = role,
         .content = content}};
 }
 
@@ -44,7 +46,8 @@ TEST(EnhancedChatDerivedValues, TheBannerShowsTheFirstErrorWithTextAsStored)
     };
     const QList<Case> cases{
         {"voice first", QStringLiteral("  Mic lost  "), QStringLiteral("Event failed"), QStringLiteral("  Mic lost  ")},
-        {"blank voice falls through", QStringLiteral(" \n\t"), QStringLiteral("Event failed\n"), QStringLiteral("Event failed\n")},
+        {"blank voice falls through", QStringLiteral(" \n\t"), QStringLiteral("Event failed\n"),
+            QStringLiteral("Event failed\n")},
         {"both blank", QStringLiteral(" "), QStringLiteral("\n"), std::nullopt},
         {"none", std::nullopt, std::nullopt, std::nullopt},
     };
@@ -74,9 +77,12 @@ TEST(EnhancedChatDerivedValues, AStreamErrorBecomesOneLocalCardOfTheRightKind)
 
 TEST(EnhancedChatDerivedValues, TheSendingRowFollowsTheTimelineAndTheFlags)
 {
-    const ChatTimelineEntry question = derivedBubble(QStringLiteral("m1"), QStringLiteral("user"), QStringLiteral("Deploy?"));
-    const ChatTimelineEntry answer = derivedBubble(QStringLiteral("m2"), QStringLiteral("assistant"), QStringLiteral("Deployed."));
-    const ChatTimelineEntry statusLine{TurnStatusLineViewModel{.id = QStringLiteral("status:turn-1"), .turnId = QStringLiteral("turn-1")}};
+    const ChatTimelineEntry question =
+        derivedBubble(QStringLiteral("m1"), QStringLiteral("user"), QStringLiteral("Deploy?"));
+    const ChatTimelineEntry answer =
+        derivedBubble(QStringLiteral("m2"), QStringLiteral("assistant"), QStringLiteral("Deployed."));
+    const ChatTimelineEntry statusLine{
+        TurnStatusLineViewModel{.id = QStringLiteral("status:turn-1"), .turnId = QStringLiteral("turn-1")}};
     struct Case
     {
         const char *name;

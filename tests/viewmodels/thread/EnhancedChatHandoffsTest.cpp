@@ -52,12 +52,14 @@ protected:
             .backendUser = backendUser,
             .accountId = signedIn.value_or(QString()),
             .bootstrapGeneration = [this] { return generation; },
-            .saveAgentHandoffs = [this](QString threadId, bool enabled) {
-                return ThreadsAPI::setAgentHandoffs(std::move(threadId), enabled, *client);
-            },
+            .saveAgentHandoffs =
+                [this](QString threadId, bool enabled) {
+                    return ThreadsAPI::setAgentHandoffs(std::move(threadId), enabled, *client);
+                },
             .publishThreadUpdate =
                 [this](const Thread &updated, const QString &uid, qint64 gen) {
-                    published.append(QStringLiteral("%1 %2 %3 %4").arg(updated.id, uid).arg(gen).arg(updated.agentHandoffs));
+                    published.append(
+                        QStringLiteral("%1 %2 %3 %4").arg(updated.id, uid).arg(gen).arg(updated.agentHandoffs));
                     if (publishFails)
                         throw ThreadUpdateError(ThreadUpdateError::Code::deletedMeanwhile);
                     return storeTakes;

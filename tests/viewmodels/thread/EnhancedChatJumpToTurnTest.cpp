@@ -56,8 +56,8 @@ protected:
                 },
                 .localStreamStatuses = [] { return QList<SystemStatusCardViewModel>(); },
                 .pendingHandoffNavigation = [this] { return pending; },
-                .consumePendingHandoffNavigation = [this](QString threadId, QString turnId)
-                    -> std::optional<AssetHandoffNavigationIntent> {
+                .consumePendingHandoffNavigation = [this](QString threadId,
+                                                       QString turnId) -> std::optional<AssetHandoffNavigationIntent> {
                     if (!pending || pending->threadId != threadId || pending->turnId != turnId)
                         return std::nullopt;
                     return std::exchange(pending, std::nullopt);
@@ -71,7 +71,9 @@ protected:
 
     AssetHandoffNavigationIntent intentFor(const QString &turnId, const QString &roleId = QStringLiteral("agent-1"))
     {
-        return {.firebaseUserID = QStringLiteral("uid-1"), .threadId = sessionThread, .turnId = turnId,
+        return {.firebaseUserID = QStringLiteral("uid-1"),
+            .threadId = sessionThread,
+            .turnId = turnId,
             .roleId = roleId};
     }
 
@@ -105,10 +107,13 @@ protected:
 TEST_F(EnhancedChatJumpToTurnTest, TheKeyNamesAPendingNavigationIntoThisThreadOnly)
 {
     AssetHandoffNavigationIntent intent = intentFor(QStringLiteral("turn-9"));
-    EXPECT_EQ(EnhancedChatJumpToTurn::handoffNavigationKey(sessionThread, intent), sessionThread + QStringLiteral(":turn-9"));
-    EXPECT_EQ(EnhancedChatJumpToTurn::handoffNavigationKey(sessionThread, std::nullopt), QStringLiteral("none:") + sessionThread);
+    EXPECT_EQ(EnhancedChatJumpToTurn::handoffNavigationKey(sessionThread, intent),
+        sessionThread + QStringLiteral(":turn-9"));
+    EXPECT_EQ(EnhancedChatJumpToTurn::handoffNavigationKey(sessionThread, std::nullopt),
+        QStringLiteral("none:") + sessionThread);
     intent.threadId = QStringLiteral("other-thread");
-    EXPECT_EQ(EnhancedChatJumpToTurn::handoffNavigationKey(sessionThread, intent), QStringLiteral("none:") + sessionThread);
+    EXPECT_EQ(EnhancedChatJumpToTurn::handoffNavigationKey(sessionThread, intent),
+        QStringLiteral("none:") + sessionThread);
 }
 
 TEST_F(EnhancedChatJumpToTurnTest, TheTurnFoundAtTheSecondLookIsCentredAndTheNavigationCleared)
@@ -201,12 +206,15 @@ TEST_F(EnhancedChatJumpToTurnTest, TheDestinationAgentIsMatchedIgnoringCaseOrLoa
         QStringList roleLoads;
         QString restored;
     } cases[] = {
-        {"an upper-case id of a screen agent", QStringLiteral("AGENT-1"), std::nullopt, {}, QStringLiteral("agent-1 [agent-1]")},
+        {"an upper-case id of a screen agent", QStringLiteral("AGENT-1"), std::nullopt, {},
+            QStringLiteral("agent-1 [agent-1]")},
         {"an agent found among the loaded ones", QStringLiteral("agent-2"),
-            QList<Role>{Role{.id = QStringLiteral("Agent-2")}}, {QStringLiteral("wyrle-1")}, QStringLiteral("Agent-2 [Agent-2]")},
+            QList<Role>{Role{.id = QStringLiteral("Agent-2")}}, {QStringLiteral("wyrle-1")},
+            QStringLiteral("Agent-2 [Agent-2]")},
         {"an agent the load does not know", QStringLiteral("agent-3"), QList<Role>{}, {QStringLiteral("wyrle-1")},
             QStringLiteral("agent-3 []")},
-        {"a failed load", QStringLiteral("agent-3"), std::nullopt, {QStringLiteral("wyrle-1")}, QStringLiteral("agent-3 []")},
+        {"a failed load", QStringLiteral("agent-3"), std::nullopt, {QStringLiteral("wyrle-1")},
+            QStringLiteral("agent-3 []")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

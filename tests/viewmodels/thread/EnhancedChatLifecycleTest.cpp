@@ -20,7 +20,9 @@ using test::sessionThread;
 
 WyrleMember lifecycleMember(const QString &userId)
 {
-    return {.userId = userId, .role = QStringLiteral("member"), .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"),
+    return {.userId = userId,
+        .role = QStringLiteral("member"),
+        .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"),
         .name = userId};
 }
 
@@ -177,9 +179,11 @@ TEST_F(EnhancedChatLifecycleTest, WyrleNotificationsReloadTheMembersWithForceWhe
         bool reloads;
     };
     const QList<Case> cases{
-        {"membership of another wyrle", [](NotificationBus &b) { b.post(WyrleMembershipDidChange{.wyrleId = QStringLiteral("other")}); }, false},
+        {"membership of another wyrle",
+            [](NotificationBus &b) { b.post(WyrleMembershipDidChange{.wyrleId = QStringLiteral("other")}); }, false},
         {"membership naming no wyrle", [](NotificationBus &b) { b.post(WyrleMembershipDidChange{}); }, true},
-        {"membership of this wyrle", [](NotificationBus &b) { b.post(WyrleMembershipDidChange{.wyrleId = QStringLiteral("wyrle-1")}); }, true},
+        {"membership of this wyrle",
+            [](NotificationBus &b) { b.post(WyrleMembershipDidChange{.wyrleId = QStringLiteral("wyrle-1")}); }, true},
         {"wyrle updated", [](NotificationBus &b) { b.post(DidUpdateWyrle{}); }, true},
     };
     for (const Case &c : cases) {
@@ -283,8 +287,14 @@ TEST_F(EnhancedChatLifecycleTest, FailedOrCancelledPeopleLoadsKeepTheLists)
     test::runTask(model.loadThreadParticipants(false));
     test::runTask(model.loadWyrleMembers(false));
 
-    participantsScript = []() -> QCoro::Task<QList<ThreadParticipant>> { throw std::runtime_error("offline"); co_return {}; };
-    membersScript = []() -> QCoro::Task<QList<WyrleMember>> { throw Cancelled(); co_return {}; };
+    participantsScript = []() -> QCoro::Task<QList<ThreadParticipant>> {
+        throw std::runtime_error("offline");
+        co_return {};
+    };
+    membersScript = []() -> QCoro::Task<QList<WyrleMember>> {
+        throw Cancelled();
+        co_return {};
+    };
     test::runTask(model.loadThreadParticipants(true));
     test::runTask(model.loadWyrleMembers(true));
 

@@ -32,12 +32,11 @@ protected:
         appState = std::make_unique<AppState>(AppState::Dependencies{
             .journeys = viewModelJourneys,
             .notifications = bus,
-            .drafts =
-                {
-                    .serverDraftThreadIds = [] { return QSet<QString>(); },
-                    .returnedDraftThreadIds = [] { return QList<QString>(); },
-                    .observe = [](const QObject *, std::function<void()>) {},
-                },
+            .drafts = {
+                .serverDraftThreadIds = [] { return QSet<QString>(); },
+                .returnedDraftThreadIds = [] { return QList<QString>(); },
+                .observe = [](const QObject *, std::function<void()>) {},
+            },
             .defaults = defaults,
         });
         scriptReloads();
@@ -64,45 +63,51 @@ protected:
         return {
             .appState = *appState,
             .notifications = bus,
-            .arriveAtThread = [this](const QString &threadId, const QString &wyrleId, const QDateTime &at) {
-                screenCalls << QStringLiteral("arrive %1 %2").arg(threadId, wyrleId);
-                arrivedAt = at;
-                return previousVisit;
-            },
-            .leaveThread = [this](const QString &threadId, const QDateTime &) {
-                screenCalls << QStringLiteral("leave ") + threadId;
-            },
-            .registerOpenThread = [this](const QString &threadId, ChangeFeedClient::Reload reload) {
-                screenCalls << QStringLiteral("register ") + threadId;
-                const QUuid token = QUuid::createUuid();
-                openThreads.insert(token, std::move(reload));
-                const bool missed = missedChanges.remove(threadId);
-                return ChangeFeedClient::OpenThreadRegistration{.token = token, .missedChanges = missed};
-            },
-            .unregisterOpenThread = [this](const QUuid &token) {
-                screenCalls << QStringLiteral("unregister");
-                openThreads.remove(token);
-            },
+            .arriveAtThread =
+                [this](const QString &threadId, const QString &wyrleId, const QDateTime &at) {
+                    screenCalls << QStringLiteral("arrive %1 %2").arg(threadId, wyrleId);
+                    arrivedAt = at;
+                    return previousVisit;
+                },
+            .leaveThread = [this](const QString &threadId,
+                               const QDateTime &) { screenCalls << QStringLiteral("leave ") + threadId; },
+            .registerOpenThread =
+                [this](const QString &threadId, ChangeFeedClient::Reload reload) {
+                    screenCalls << QStringLiteral("register ") + threadId;
+                    const QUuid token = QUuid::createUuid();
+                    openThreads.insert(token, std::move(reload));
+                    const bool missed = missedChanges.remove(threadId);
+                    return ChangeFeedClient::OpenThreadRegistration{.token = token, .missedChanges = missed};
+                },
+            .unregisterOpenThread =
+                [this](const QUuid &token) {
+                    screenCalls << QStringLiteral("unregister");
+                    openThreads.remove(token);
+                },
             .loadMembers = [this](QString wyrleId, bool force, CancellationToken) -> QCoro::Task<QList<WyrleMember>> {
-                screenCalls << QStringLiteral("members %1 %2").arg(wyrleId, force ? QStringLiteral("force") : QStringLiteral("cached"));
+                screenCalls << QStringLiteral("members %1 %2")
+                                   .arg(wyrleId, force ? QStringLiteral("force") : QStringLiteral("cached"));
                 if (membersScript)
                     co_return co_await membersScript();
                 // A copy: co_return of a member would move it out.
                 co_return QList<WyrleMember>(members);
             },
-            .listParticipants = [this](QString threadId, bool force, CancellationToken)
-                -> QCoro::Task<QList<ThreadParticipant>> {
-                screenCalls << QStringLiteral("participants %1 %2").arg(threadId, force ? QStringLiteral("force") : QStringLiteral("cached"));
+            .listParticipants = [this](QString threadId, bool force,
+                                    CancellationToken) -> QCoro::Task<QList<ThreadParticipant>> {
+                screenCalls << QStringLiteral("participants %1 %2")
+                                   .arg(threadId, force ? QStringLiteral("force") : QStringLiteral("cached"));
                 if (participantsScript)
                     co_return co_await participantsScript();
                 co_return QList<ThreadParticipant>(participants);
             },
-            .invalidateParticipants = [this](const QString &threadId) {
-                screenCalls << QStringLiteral("invalidateParticipants ") + threadId;
-            },
-            .removeThreadFromStore = [this](const QString &threadId, const QString &wyrleId) {
-                screenCalls << QStringLiteral("removeThread %1 %2").arg(threadId, wyrleId);
-            },
+            .invalidateParticipants =
+                [this](const QString &threadId) {
+                    screenCalls << QStringLiteral("invalidateParticipants ") + threadId;
+                },
+            .removeThreadFromStore =
+                [this](const QString &threadId, const QString &wyrleId) {
+                    screenCalls << QStringLiteral("removeThread %1 %2").arg(threadId, wyrleId);
+                },
             .openSettingsWindow = [this] { screenCalls << QStringLiteral("openSettingsWindow"); },
             // timeline
             .accountId = firebaseUserId.value_or(QString()),
@@ -135,8 +140,8 @@ protected:
         thread.id = sessionThread;
         thread.wyrleId = wyrle.id;
         auto *viewModel = new ChatViewModel(thread, wyrle, roles, viewModelDependencies(), viewModelServices());
-        auto *model = new EnhancedChatModel({.thread = thread, .wyrle = wyrle, .roles = roles}, *viewModel,
-            screenDependencies());
+        auto *model =
+            new EnhancedChatModel({.thread = thread, .wyrle = wyrle, .roles = roles}, *viewModel, screenDependencies());
         owned.append(model);
         models.append(model);
         return *model;

@@ -35,7 +35,8 @@ protected:
         EnhancedChatModel &model = makeModel();
         const auto noteAgent = [this] {
             if (const ChatStreamingManager::SessionPtr session = manager->session(sessionThread))
-                sessionAgents.insert(session->turnId().value_or(QString()), session->roleId.value_or(QStringLiteral("-")));
+                sessionAgents.insert(session->turnId().value_or(QString()),
+                    session->roleId.value_or(QStringLiteral("-")));
         };
         QObject::connect(manager.get(), &ChatStreamingManager::changed, noteAgent);
         QObject::connect(manager.get(), &ChatStreamingManager::sessionChanged, noteAgent);
@@ -47,7 +48,9 @@ protected:
 
     AssetHandoffNavigationIntent intentInto(const QString &threadId, const QString &turnId) const
     {
-        return {.firebaseUserID = *firebaseUserId, .threadId = threadId, .turnId = turnId,
+        return {.firebaseUserID = *firebaseUserId,
+            .threadId = threadId,
+            .turnId = turnId,
             .roleId = QStringLiteral("agent-9")};
     }
 
@@ -94,7 +97,8 @@ TEST_F(EnhancedChatModelTimelineTest, TheRowsActionsReachTheScreensSheetAndHost)
 
     // Without a work-trace action of the host the screen's own sheet shows it.
     model.timeline()->showWorkTrace(QStringLiteral("turn-3"));
-    EXPECT_EQ(model.screenState().sheetTraceTarget(), (WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-3")}));
+    EXPECT_EQ(model.screenState().sheetTraceTarget(),
+        (WorkTraceTarget{.threadId = sessionThread, .turnId = QStringLiteral("turn-3")}));
 
     model.timeline()->openAssetInLibrary(QStringLiteral("asset-1"), QStringLiteral("wyrle-1"));
     EXPECT_EQ(revealed, QList<std::optional<QString>>{QStringLiteral("asset-1")});

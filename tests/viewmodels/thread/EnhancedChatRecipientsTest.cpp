@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace quorell::test {
 namespace {
 
@@ -22,7 +21,6 @@ Role recipientsRole(const char *id, const char *name, std::optional<QString> acc
 {
     return Role{.id = u8(id), .name = u8(name), .model = u8("model-of-") + u8(id), .providerAccountId = accountId};
 }
-
 
 // The signed-in person "me-1" owns the thread; Alice and Carol are members
 // of the wyrle. The agents are coder (c, on an OpenAI account) and reviewer (r).
@@ -38,8 +36,9 @@ protected:
         members = {WyrleMember{.userId = u8("me-1"), .name = u8("Me")},
             WyrleMember{.userId = u8("alice-id"), .name = u8("Alice")},
             WyrleMember{.userId = u8("carol-id"), .name = u8("Carol")}};
-        accounts = {choicesAccount("acct-openai", "openai", "Work"), choicesAccount("acct-claude", "Claude_Agent", "Mac"),
-            choicesAccount("acct-anth", "anthropic", "Key"), choicesAccount("acct-spare", "anthropic", "Spare")};
+        accounts = {choicesAccount("acct-openai", "openai", "Work"),
+            choicesAccount("acct-claude", "Claude_Agent", "Mac"), choicesAccount("acct-anth", "anthropic", "Key"),
+            choicesAccount("acct-spare", "anthropic", "Spare")};
         onHere = {u8("acct-anth"), u8("acct-claude"), u8("acct-openai")};
         source.accountLists.autoReply = [this](const QString &) { return std::optional(accounts); };
         source.wyrleAccounts.autoReply = [this](const QString &wyrleId) {
@@ -82,9 +81,10 @@ protected:
             .agentSendsBlocked = [this] { return collaborators.sendsBlocked; },
             .handoffs = [this] { return handoffs; },
             .choices = choices,
-            .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint entryPoint) {
-                links << url + (entryPoint == AnalyticsEntryPoint::inlineContent ? u8(" inline") : u8(" ?"));
-            },
+            .handleDeepLink =
+                [this](const QString &url, AnalyticsEntryPoint entryPoint) {
+                    links << url + (entryPoint == AnalyticsEntryPoint::inlineContent ? u8(" inline") : u8(" ?"));
+                },
             .clock = clock,
             .announcer = announcer,
         });
@@ -128,8 +128,7 @@ TEST(EnhancedChatRecipientsRules, AnotherPersonIsAParticipantWhoIsAMemberAndNotM
     };
     const QList<Case> cases{
         {"only me, in another case", {participant(u8("ME-1"))}, u8("me-1"), false},
-        {"a member in another case", {participant(u8("me-1")), participant(u8("alice"))}, u8("me-1"),
-            true},
+        {"a member in another case", {participant(u8("me-1")), participant(u8("alice"))}, u8("me-1"), true},
         {"not a member", {participant(u8("bob"))}, u8("me-1"), false},
         {"an empty id", {participant(u8(""))}, std::nullopt, false},
         {"signed out, a member", {participant(u8("me-1"))}, std::nullopt, true},
@@ -160,8 +159,7 @@ TEST_F(EnhancedChatRecipientsTest, TheFlagFlipsSilentlyOnFirstLoadAndAnnouncesLa
     EXPECT_TRUE(vm->threadHasOtherPeople());
     EXPECT_TRUE(announcer.texts().isEmpty()) << "the first load never announces";
 
-    participantsBecome(
-        {participant(u8("me-1")), participant(u8("alice-id")), participant(u8("carol-id"))});
+    participantsBecome({participant(u8("me-1")), participant(u8("alice-id")), participant(u8("carol-id"))});
     EXPECT_TRUE(announcer.texts().isEmpty()) << "one more person changes nothing";
 
     participantsBecome({participant(u8("me-1"))});
@@ -238,10 +236,11 @@ TEST_F(EnhancedChatRecipientsTest, TheSwitchSitsBesideAnAgentWhoseAccountsAreKno
     };
     const QList<ProviderAccount> listed = accounts;
     const QList<Case> refusals{
-        {"the agent's account is not listed", [this] {
-            accounts.removeFirst();
-            loadChoices();
-        }},
+        {"the agent's account is not listed",
+            [this] {
+                accounts.removeFirst();
+                loadChoices();
+            }},
         {"the stored setting's account is not listed",
             [this] { vm->adoptClaude(ThreadClaude{.providerAccountId = u8("acct-gone")}, std::nullopt); }},
         {"the stored setting runs on Claude's agent",

@@ -94,9 +94,8 @@ TEST_F(EnhancedChatReloadTest, AScreenGoneWhileThePageLoadsStopsThere)
     };
     const ChangeFeedClient::Reload reload = openThreads.begin().value();
     std::optional<RefreshOutcome> outcome;
-    startTaskNow([&outcome, reload](CancellationToken token) -> QCoro::Task<void> {
-        outcome = co_await reload(token);
-    });
+    startTaskNow(
+        [&outcome, reload](CancellationToken token) -> QCoro::Task<void> { outcome = co_await reload(token); });
     test::pumpEvents();
     model.disappear();
     page.finish({});
@@ -130,9 +129,8 @@ TEST_F(EnhancedChatReloadTest, AReloadOvertakenByANewerPageIsDeferred)
     };
     const ChangeFeedClient::Reload reload = openThreads.begin().value();
     std::optional<RefreshOutcome> outcome;
-    startTaskNow([&outcome, reload](CancellationToken token) -> QCoro::Task<void> {
-        outcome = co_await reload(token);
-    });
+    startTaskNow(
+        [&outcome, reload](CancellationToken token) -> QCoro::Task<void> { outcome = co_await reload(token); });
     test::pumpEvents();
     test::runTask(model.viewModel()->pages().reloadLatestMessages(std::nullopt));
     first.finish({});

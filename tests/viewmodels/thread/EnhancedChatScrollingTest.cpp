@@ -73,10 +73,9 @@ TEST_F(EnhancedChatScrollingTest, GrowthFollowsTheBottomOnlyWhileSendingAndFollo
         {"a reader who scrolled up is left alone", true,
             {{500, frame(-100, 600)}, {500, frame(0, 600)}, {500, frame(0, 900)}}, 0, false},
         {"scrolling back down follows again", true,
-            {{500, frame(-100, 600)}, {500, frame(0, 600)}, {500, frame(-100, 600)}, {500, frame(-100, 700)}}, 1,
-            true},
-        {"growth whose top moved down stops following", true, {{500, frame(-300, 800)}, {500, frame(-200, 900)}},
-            0, false},
+            {{500, frame(-100, 600)}, {500, frame(0, 600)}, {500, frame(-100, 600)}, {500, frame(-100, 700)}}, 1, true},
+        {"growth whose top moved down stops following", true, {{500, frame(-300, 800)}, {500, frame(-200, 900)}}, 0,
+            false},
         {"growth within the tolerance needs no jump", true, {{500, frame(0, 400)}, {500, frame(0, 549)}}, 0, true},
     };
     for (const auto &c : cases) {

@@ -33,11 +33,13 @@ protected:
     {
         EnhancedChatTimeline::Dependencies dependencies{
             .openWorkTrace = {},
-            .presentWorkTraceSheet = [this](WorkTraceTarget target) {
-                screenCalls << QStringLiteral("sheet ") + target.threadId + u' ' + target.turnId;
-            },
+            .presentWorkTraceSheet =
+                [this](WorkTraceTarget target) {
+                    screenCalls << QStringLiteral("sheet ") + target.threadId + u' ' + target.turnId;
+                },
             .revealAsset = [this](QString assetId) { screenCalls << QStringLiteral("reveal ") + assetId; },
-            .openTab = [this](WorkspaceTab tab) { screenCalls << QStringLiteral("tab ") + tab.id() + u' ' + tab.title(); },
+            .openTab =
+                [this](WorkspaceTab tab) { screenCalls << QStringLiteral("tab ") + tab.id() + u' ' + tab.title(); },
             .isTurnInFlight = [this] { return turnInFlight; },
             .turnCompletedWithoutReply = [this] { return completedWithoutReply; },
             .isTimelineVisible = [] { return true; },
@@ -99,22 +101,24 @@ TEST_F(EnhancedChatTimelineTest, AnAssetEntryShowsTheViewItsStateCallsFor)
         bool expanded;
         AssetRow row;
     } cases[] = {
-        {"a deleted proposal, even when expanded", assetEntry(QStringLiteral("a1"), proposal, AssetProposalStatus::deleted),
-            true, AssetRow::deleted},
+        {"a deleted proposal, even when expanded",
+            assetEntry(QStringLiteral("a1"), proposal, AssetProposalStatus::deleted), true, AssetRow::deleted},
         {"an open proposal", assetEntry(QStringLiteral("a2"), proposal, AssetProposalStatus::open), false,
             AssetRow::proposalCard},
         {"an approved proposal", assetEntry(QStringLiteral("a3"), proposal, AssetProposalStatus::approved), false,
             AssetRow::collapsed},
-        {"an approved proposal once expanded", assetEntry(QStringLiteral("a4"), proposal, AssetProposalStatus::approved),
-            true, AssetRow::proposalCard},
+        {"an approved proposal once expanded",
+            assetEntry(QStringLiteral("a4"), proposal, AssetProposalStatus::approved), true, AssetRow::proposalCard},
         {"a withdrawn proposal", assetEntry(QStringLiteral("a5"), proposal, AssetProposalStatus::withdrawn), false,
             AssetRow::collapsed},
-        {"a discussion with 20 later messages, an hour old", assetEntry(QStringLiteral("a6"), std::nullopt,
-            std::nullopt, 20, openedAt.addSecs(-3600)), false, AssetRow::discussionCard},
-        {"a discussion with 21 later messages", assetEntry(QStringLiteral("a7"), std::nullopt, std::nullopt, 21),
-            false, AssetRow::collapsed},
-        {"a discussion older than an hour", assetEntry(QStringLiteral("a8"), std::nullopt, std::nullopt, 0,
-            openedAt.addSecs(-3601)), false, AssetRow::collapsed},
+        {"a discussion with 20 later messages, an hour old",
+            assetEntry(QStringLiteral("a6"), std::nullopt, std::nullopt, 20, openedAt.addSecs(-3600)), false,
+            AssetRow::discussionCard},
+        {"a discussion with 21 later messages", assetEntry(QStringLiteral("a7"), std::nullopt, std::nullopt, 21), false,
+            AssetRow::collapsed},
+        {"a discussion older than an hour",
+            assetEntry(QStringLiteral("a8"), std::nullopt, std::nullopt, 0, openedAt.addSecs(-3601)), false,
+            AssetRow::collapsed},
     };
     QList<ChatTimelineEntry> entries;
     for (const auto &c : cases)
@@ -161,14 +165,15 @@ TEST_F(EnhancedChatTimelineTest, TracesAndAssetsOpenWhereTheScreenSays)
     EnhancedChatTimeline &window = partOver(*vm, true);
     window.showWorkTrace(QStringLiteral("turn-2"));
 
-    EXPECT_EQ(screenCalls, (QStringList{
-                               QStringLiteral("sheet ") + sessionThread + QStringLiteral(" turn-1"),
-                               QStringLiteral("reveal x3"),
-                               QStringLiteral("tab assets-wyrle-1 Assets"),
-                               QStringLiteral("reveal x4"),
-                               QStringLiteral("tab assets-wyrle-1 Assets"),
-                               QStringLiteral("window turn-2"),
-                           }));
+    EXPECT_EQ(screenCalls,
+        (QStringList{
+            QStringLiteral("sheet ") + sessionThread + QStringLiteral(" turn-1"),
+            QStringLiteral("reveal x3"),
+            QStringLiteral("tab assets-wyrle-1 Assets"),
+            QStringLiteral("reveal x4"),
+            QStringLiteral("tab assets-wyrle-1 Assets"),
+            QStringLiteral("window turn-2"),
+        }));
 }
 
 TEST_F(EnhancedChatTimelineTest, AFailedTurnAnAgentAnsweredForTheUserOffersNoRetry)
@@ -263,8 +268,10 @@ TEST_F(EnhancedChatTimelineTest, QueuedMessagesGoBackToTheComposerOrAway)
 {
     ChatViewModel &model = makeViewModel();
     EnhancedChatTimeline &timeline = partOver(model);
-    QueuedMessage first{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("First"), .attachments = {}}};
-    QueuedMessage second{.id = QUuid::createUuid(), .content = QueuedMessage::Text{.text = QStringLiteral("Second"), .attachments = {}}};
+    QueuedMessage first{.id = QUuid::createUuid(),
+        .content = QueuedMessage::Text{.text = QStringLiteral("First"), .attachments = {}}};
+    QueuedMessage second{.id = QUuid::createUuid(),
+        .content = QueuedMessage::Text{.text = QStringLiteral("Second"), .attachments = {}}};
     manager->records().setQueuedMessages({{sessionThread, {first, second}}});
     EXPECT_EQ(timeline.queuedAgentName(), QStringLiteral("the agent"));
 
@@ -312,8 +319,9 @@ TEST_F(EnhancedChatTimelineTest, CreatingTasksSendsTheMessagesDraftsToItsThread)
     std::optional<CreateTasksFromSourceRequest> sent;
     std::optional<QString> sentFor;
     EnhancedChatTimeline::Dependencies dependencies;
-    dependencies.createTasksFromSource = [&](QString threadId, CreateTasksFromSourceRequest request,
-                                             std::optional<QString> accountId) -> QCoro::Task<CreateTasksFromSourceResponse> {
+    dependencies.createTasksFromSource =
+        [&](QString threadId, CreateTasksFromSourceRequest request,
+            std::optional<QString> accountId) -> QCoro::Task<CreateTasksFromSourceResponse> {
         sentThread = threadId;
         sent = request;
         sentFor = accountId;

@@ -48,8 +48,8 @@ protected:
         voice = std::make_unique<EnhancedChatVoice>(EnhancedChatVoice::Dependencies{
             .viewModel = model,
             .capture = recorder,
-            .uploadFile = [this](QByteArray data, QString fileName, QString mimeType, QString uid)
-                -> QCoro::Task<FileAttachmentDetail> {
+            .uploadFile = [this](QByteArray data, QString fileName, QString mimeType,
+                              QString uid) -> QCoro::Task<FileAttachmentDetail> {
                 uploads.append({data, fileName, mimeType, uid});
                 co_return co_await upload.wait();
             },

@@ -36,7 +36,9 @@ inline Role composerRole(const QString &id, const QString &name, std::optional<b
 
 inline WyrleMember composerMember(const QString &userId, const QString &name)
 {
-    return {.userId = userId, .role = QStringLiteral("member"), .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"),
+    return {.userId = userId,
+        .role = QStringLiteral("member"),
+        .joinedAt = QStringLiteral("2026-01-01T00:00:00Z"),
         .name = name};
 }
 
@@ -54,10 +56,10 @@ inline QJsonObject composerThreadJson(const QString &id, const QString &wyrleId 
 {
     return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("wyrle_id"), wyrleId},
         {QStringLiteral("user_id"), QStringLiteral("uid-1")},
-        {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00Z")},
-        {QStringLiteral("task_open_count"), 0}, {QStringLiteral("task_in_progress_count"), 0},
-        {QStringLiteral("task_done_count"), 0}, {QStringLiteral("decision_open_count"), 0},
-        {QStringLiteral("decision_revisiting_count"), 0}, {QStringLiteral("decision_decided_count"), 0}};
+        {QStringLiteral("created_at"), QStringLiteral("2026-01-01T00:00:00Z")}, {QStringLiteral("task_open_count"), 0},
+        {QStringLiteral("task_in_progress_count"), 0}, {QStringLiteral("task_done_count"), 0},
+        {QStringLiteral("decision_open_count"), 0}, {QStringLiteral("decision_revisiting_count"), 0},
+        {QStringLiteral("decision_decided_count"), 0}};
 }
 
 // A composer over a real thread service on the fake backend (creation and
@@ -100,18 +102,18 @@ protected:
     DraftThreadSubmission::Dependencies submissionDependencies()
     {
         return {
-            .threadCreated = [this](const QString &threadId, const QString &key, const QDateTime &) {
-                draftEvents << QStringLiteral("created ") + threadId + QLatin1Char(' ') + key;
-            },
-            .draftSent = [this](const QString &key, const QDateTime &) { draftEvents << QStringLiteral("sent ") + key; },
-            .draftUnsent = [this](const QString &key, const QDateTime &) {
-                draftEvents << QStringLiteral("unsent ") + key;
-            },
+            .threadCreated =
+                [this](const QString &threadId, const QString &key, const QDateTime &) {
+                    draftEvents << QStringLiteral("created ") + threadId + QLatin1Char(' ') + key;
+                },
+            .draftSent = [this](const QString &key,
+                             const QDateTime &) { draftEvents << QStringLiteral("sent ") + key; },
+            .draftUnsent = [this](const QString &key,
+                               const QDateTime &) { draftEvents << QStringLiteral("unsent ") + key; },
             .composerDraftGeneration = [this] { return draftGeneration; },
             .hasComposerDraft = [this](const QString &key) { return storedDrafts.contains(key); },
-            .setComposerDraft = [this](const QString &text, const QList<FileAttachmentDetail> &, const QString &key) {
-                storedDrafts.insert(key, text);
-            },
+            .setComposerDraft = [this](const QString &text, const QList<FileAttachmentDetail> &,
+                                    const QString &key) { storedDrafts.insert(key, text); },
         };
     }
 
@@ -129,16 +131,20 @@ protected:
                     throw std::runtime_error("members unavailable");
                 co_return QList<WyrleMember>(members);
             },
-            .createThread = [this](QString wyrleId, QString title, QString agentId, QStringList participants) {
-                return threads->createThread(std::move(title), std::move(wyrleId), std::move(agentId),
-                    std::move(participants));
-            },
-            .updateThreadClaude = [this](QString threadId, ThreadClaude settings) {
-                return threads->updateThreadClaude(std::move(threadId), std::move(settings));
-            },
+            .createThread =
+                [this](QString wyrleId, QString title, QString agentId, QStringList participants) {
+                    return threads->createThread(std::move(title), std::move(wyrleId), std::move(agentId),
+                        std::move(participants));
+                },
+            .updateThreadClaude =
+                [this](QString threadId, ThreadClaude settings) {
+                    return threads->updateThreadClaude(std::move(threadId), std::move(settings));
+                },
             .postUserMessage = [this](QString threadId, QString text, QStringList) -> QCoro::Task<ChatMessage> {
                 posted << threadId + QLatin1Char(' ') + text;
-                co_return ChatMessage{.id = QStringLiteral("m1"), .threadId = threadId, .role = QStringLiteral("user"),
+                co_return ChatMessage{.id = QStringLiteral("m1"),
+                    .threadId = threadId,
+                    .role = QStringLiteral("user"),
                     .content = text};
             },
             .sendAgentMessage = [this](const QString &threadId, const QString &text, const QString &agentId,
@@ -148,26 +154,31 @@ protected:
                 agentAttemptIds << attemptId;
                 if (agentRefuses)
                     return std::nullopt;
-                return ChatMessage{.id = QStringLiteral("pending"), .threadId = threadId,
-                    .role = QStringLiteral("user"), .content = text};
+                return ChatMessage{.id = QStringLiteral("pending"),
+                    .threadId = threadId,
+                    .role = QStringLiteral("user"),
+                    .content = text};
             },
-            .markSubmitted = [this](const QString &key) {
-                draftEvents << QStringLiteral("marked ") + key;
-                return QDateTime::fromSecsSinceEpoch(1000);
-            },
+            .markSubmitted =
+                [this](const QString &key) {
+                    draftEvents << QStringLiteral("marked ") + key;
+                    return QDateTime::fromSecsSinceEpoch(1000);
+                },
             .composerDraftGeneration = [this] { return draftGeneration; },
             .handleDeepLink = [this](const QString &url, AnalyticsEntryPoint) { links << url; },
-            .makeChoices = [this] {
-                choices = std::make_shared<AgentModelChoices>(choiceSource.dependencies());
-                return choices;
-            },
+            .makeChoices =
+                [this] {
+                    choices = std::make_shared<AgentModelChoices>(choiceSource.dependencies());
+                    return choices;
+                },
             .clock = clock,
         };
     }
 
     NewThreadComposer &make(NewThreadComposer::Inputs inputs)
     {
-        composer = std::make_unique<NewThreadComposer>(dependencies(), *submission, std::move(inputs),
+        composer = std::make_unique<NewThreadComposer>(
+            dependencies(), *submission, std::move(inputs),
             [this](const QSet<QString> &ids) {
                 participantChanges << ids;
                 NewThreadComposer::Inputs changed = composer->inputs();

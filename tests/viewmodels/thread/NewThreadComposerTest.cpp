@@ -186,8 +186,9 @@ TEST_F(NewThreadComposerTest, APeopleOnlyMessageCreatesTheThreadAndPostsWithoutA
     EXPECT_TRUE(analyticsClient.named(QStringLiteral("turn_send_intent")).isEmpty());
     EXPECT_EQ(handed, QStringList{QStringLiteral("t1")});
     EXPECT_EQ(featureEnds(), QStringList{QStringLiteral("success none")});
-    EXPECT_EQ(draftEvents, (QStringList{QStringLiteral("marked new:w1"), QStringLiteral("created t1 new:w1"),
-                               QStringLiteral("sent new:w1")}));
+    EXPECT_EQ(draftEvents,
+        (QStringList{QStringLiteral("marked new:w1"), QStringLiteral("created t1 new:w1"),
+            QStringLiteral("sent new:w1")}));
     EXPECT_FALSE(submission->submittedText());
     EXPECT_FALSE(submission->isCreatingThread());
 }
@@ -313,7 +314,8 @@ TEST_F(NewThreadComposerTest, AFailedClaudeSaveKeepsTheThreadForTheNextSend)
         return fake::Reply::json(thread);
     });
     NewThreadComposer &model = shown(shared());
-    model.chooseClaude(ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .permissions = QStringLiteral("ask_first")});
+    model.chooseClaude(
+        ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .permissions = QStringLiteral("ask_first")});
     claudeReloads.clear();
 
     ASSERT_TRUE(sendAndSettle(QStringLiteral("build it")));
@@ -379,8 +381,10 @@ TEST_F(NewThreadComposerTest, TheClaudeControlsEditTheDraftPickAndTheThreadStart
     EXPECT_TRUE(controls->usage.readings.isEmpty()) << "a new thread has no context";
 
     // Don't Ask is not allowed while the wyrle's allowance is unknown.
-    controls->onChoose(ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .model = QStringLiteral("opus"),
-        .effort = QStringLiteral("max"), .permissions = QStringLiteral("dont_ask")});
+    controls->onChoose(ThreadClaude{.providerAccountId = QStringLiteral("pa1"),
+        .model = QStringLiteral("opus"),
+        .effort = QStringLiteral("max"),
+        .permissions = QStringLiteral("dont_ask")});
     EXPECT_EQ(model.draftClaude()->permissions, QStringLiteral("dont_ask"));
     EXPECT_EQ(model.recipient().claude->summary(), QStringLiteral("Opus · Max"));
     controls->openConnections();
@@ -394,7 +398,8 @@ TEST_F(NewThreadComposerTest, TheClaudeControlsEditTheDraftPickAndTheThreadStart
 
     // An agent the controls do not apply to: no controls, no settings.
     model.chooseRole(composerRole(QStringLiteral("r2"), QStringLiteral("Writer")));
-    model.chooseClaude(ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .permissions = QStringLiteral("ask_first")});
+    model.chooseClaude(
+        ThreadClaude{.providerAccountId = QStringLiteral("pa1"), .permissions = QStringLiteral("ask_first")});
     EXPECT_FALSE(model.recipient().claude.has_value());
     ASSERT_TRUE(sendAndSettle(QStringLiteral("again")));
     EXPECT_EQ(saved.size(), 1);

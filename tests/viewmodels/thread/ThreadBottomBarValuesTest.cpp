@@ -20,7 +20,8 @@ TEST(ThreadBottomBarValues, TheReplyPreviewIsOneCleanLineOfAtMostAHundredCharact
 {
     const QString hundred(100, QLatin1Char('a'));
     // Clusters of four UTF-16 units: a cut that counted units would split them.
-    const QString flags = QString(95, QLatin1Char('b')) + QString::fromUtf8("👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽");
+    const QString flags =
+        QString(95, QLatin1Char('b')) + QString::fromUtf8("👍🏽👍🏽👍🏽👍🏽👍🏽👍🏽");
     struct Case
     {
         const char *name;
@@ -30,7 +31,8 @@ TEST(ThreadBottomBarValues, TheReplyPreviewIsOneCleanLineOfAtMostAHundredCharact
     const QList<Case> cases{
         {"exactly a hundred", hundred, hundred},
         {"a hundred and one", hundred + u8("z"), hundred + u8("…")},
-        {"clusters counted as characters", flags, QString(95, QLatin1Char('b')) + QString::fromUtf8("👍🏽👍🏽👍🏽👍🏽👍🏽…")},
+        {"clusters counted as characters", flags,
+            QString(95, QLatin1Char('b')) + QString::fromUtf8("👍🏽👍🏽👍🏽👍🏽👍🏽…")},
         {"line breaks as spaces, ends trimmed", u8("\n first\nsecond \n"), u8("first second")},
         {"only markup", u8("<thought>private</thought>"), u8("message")},
         {"only white space", u8(" \n\t "), u8("message")},

@@ -63,8 +63,8 @@ TEST(ThreadParticipantsRules, RoleLabelIgnoresCaseAndCallsAnythingElseMember)
     {
         const char *role;
         const char *label;
-    } cases[] = {{"owner", "Owner"}, {"OwNeR", "Owner"}, {"ADMIN", "Admin"}, {"admin", "Admin"},
-        {"member", "Member"}, {"guest", "Member"}, {"", "Member"}, {" owner", "Member"}};
+    } cases[] = {{"owner", "Owner"}, {"OwNeR", "Owner"}, {"ADMIN", "Admin"}, {"admin", "Admin"}, {"member", "Member"},
+        {"guest", "Member"}, {"", "Member"}, {" owner", "Member"}};
     for (const auto &c : cases)
         EXPECT_EQ(ThreadParticipantsBarModel::roleLabel(QString::fromUtf8(c.role)), QString::fromUtf8(c.label))
             << c.role;

@@ -25,8 +25,11 @@ inline QJsonObject participantJson(const QString &userId, const std::optional<QS
 inline ThreadParticipant participant(const QString &userId, const std::optional<QString> &name = std::nullopt,
     const std::optional<QString> &email = std::nullopt)
 {
-    return {.userId = userId, .addedBy = QStringLiteral("uid-1"), .addedAt = QStringLiteral("2026-01-01T00:00:00Z"),
-        .name = name, .email = email};
+    return {.userId = userId,
+        .addedBy = QStringLiteral("uid-1"),
+        .addedAt = QStringLiteral("2026-01-01T00:00:00Z"),
+        .name = name,
+        .email = email};
 }
 
 inline WyrleMember member(const QString &userId, const QString &name, const QString &role = QStringLiteral("member"))

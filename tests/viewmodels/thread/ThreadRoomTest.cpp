@@ -12,8 +12,13 @@ namespace {
 // 125 that collapses to 68.
 ThreadRoomNeeds defaultWindow()
 {
-    return ThreadRoomNeeds{.windowHeight = 620, .shared = 543, .bottomBar = 104, .sheet = 248, .leastSheet = 128,
-        .card = 125, .collapsedCard = 68};
+    return ThreadRoomNeeds{.windowHeight = 620,
+        .shared = 543,
+        .bottomBar = 104,
+        .sheet = 248,
+        .leastSheet = 128,
+        .card = 125,
+        .collapsedCard = 68};
 }
 
 ThreadRoomNeeds with(ThreadRoomNeeds needs, int sheet, int card)
@@ -51,7 +56,8 @@ TEST(ThreadRoom, TheTimelineKeepsAThirdOfTheWindowTheSheetComesBeforeTheCard)
         {"in a short window the card alone collapses", window(with(base, 0, 125), 400), {.collapsesCard = true}},
         {"a tiny window leaves the sheet its least", window(base, 300), {.collapsesCard = true, .sheetBound = 128}},
         {"a third of 620 is 207, which leaves the card its room",
-            ThreadRoomNeeds{.windowHeight = 620, .shared = 436, .bottomBar = 104, .card = 125, .collapsedCard = 68}, {}},
+            ThreadRoomNeeds{.windowHeight = 620, .shared = 436, .bottomBar = 104, .card = 125, .collapsedCard = 68},
+            {}},
         {"a third of 622 is 208 rounded up: a pixel short",
             ThreadRoomNeeds{.windowHeight = 622, .shared = 436, .bottomBar = 104, .card = 125, .collapsedCard = 68},
             {.collapsesCard = true}},

@@ -56,8 +56,8 @@ TEST_F(LiveThreadSearchTest, FailuresPassThrough)
 {
     backend.on("POST", "/api/v1/threads/search")
         .always(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("busy")}}, 503));
-    const std::optional<APIError> error = test::apiErrorOf(
-        liveThreadSearch(*client)(QStringLiteral("plan"), QStringLiteral("w1"), true, {}));
+    const std::optional<APIError> error =
+        test::apiErrorOf(liveThreadSearch(*client)(QStringLiteral("plan"), QStringLiteral("w1"), true, {}));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->httpStatus(), 503);
 }

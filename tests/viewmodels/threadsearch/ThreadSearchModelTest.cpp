@@ -111,9 +111,9 @@ TEST_F(ThreadSearchModelTest, TooLongTextIsRefusedAtOnceByScalarsAsTyped)
         EXPECT_FALSE(search.query().terms().isEmpty());
         afterPause();
         EXPECT_EQ(calls.size(), c.tooLong ? 0 : 1);
-        EXPECT_EQ(announced(), QStringList{c.tooLong
-                                       ? QStringLiteral("Too long to search summaries. These are title matches only.")
-                                       : QStringLiteral("Looking in thread summaries")});
+        EXPECT_EQ(announced(),
+            QStringList{c.tooLong ? QStringLiteral("Too long to search summaries. These are title matches only.")
+                                  : QStringLiteral("Looking in thread summaries")});
     }
 }
 
@@ -140,14 +140,15 @@ TEST_F(ThreadSearchModelTest, BurstOfTypingSendsOneRequestForTheWholeText)
     EXPECT_TRUE(calls[0].includeArchived);
     EXPECT_EQ(search.query().terms(), (QStringList{QStringLiteral("rel"), QStringLiteral("new plan")}));
 
-    calls[0].reply.finish({searchHit(QStringLiteral("t1"), QStringLiteral("a new plan")), searchHit(QStringLiteral("t2")),
-        searchHit(QStringLiteral("t1"), QStringLiteral("later excerpt"))});
+    calls[0].reply.finish({searchHit(QStringLiteral("t1"), QStringLiteral("a new plan")),
+        searchHit(QStringLiteral("t2")), searchHit(QStringLiteral("t1"), QStringLiteral("later excerpt"))});
     test::pumpEvents();
     EXPECT_EQ(search.phase(), ThreadSearchPhase::done(true));
     EXPECT_EQ(search.results().size(), 3);
-    EXPECT_EQ(search.snapshot().excerpts, (QHash<QString, QString>{{QStringLiteral("t1"), QStringLiteral("a new plan")}}));
-    EXPECT_EQ(announced(), (QStringList{QStringLiteral("Looking in thread summaries"),
-                               QStringLiteral("Found in thread summaries")}))
+    EXPECT_EQ(search.snapshot().excerpts,
+        (QHash<QString, QString>{{QStringLiteral("t1"), QStringLiteral("a new plan")}}));
+    EXPECT_EQ(announced(),
+        (QStringList{QStringLiteral("Looking in thread summaries"), QStringLiteral("Found in thread summaries")}))
         << "the phase stayed searching through the burst";
     EXPECT_EQ(search.runningSearches(), 0);
 }
@@ -164,13 +165,14 @@ TEST_F(ThreadSearchModelTest, OutcomeAndFallbackWording)
     };
     const Case cases[] = {
         {"hits without excerpts", ThreadSearchFallback::titles, QList{searchHit(QStringLiteral("t1"))},
-         ThreadSearchPhase::done(false), QStringLiteral("Summary search finished")},
-        {"an empty excerpt is still one", ThreadSearchFallback::titles, QList{searchHit(QStringLiteral("t1"), QString())},
-         ThreadSearchPhase::done(true), QStringLiteral("Found in thread summaries")},
+            ThreadSearchPhase::done(false), QStringLiteral("Summary search finished")},
+        {"an empty excerpt is still one", ThreadSearchFallback::titles,
+            QList{searchHit(QStringLiteral("t1"), QString())}, ThreadSearchPhase::done(true),
+            QStringLiteral("Found in thread summaries")},
         {"failed, titles", ThreadSearchFallback::titles, std::nullopt, ThreadSearchPhase::failed(),
-         QStringLiteral("Couldn't search summaries. These are title matches only.")},
+            QStringLiteral("Couldn't search summaries. These are title matches only.")},
         {"failed, titles and agents", ThreadSearchFallback::titlesAndAgents, std::nullopt, ThreadSearchPhase::failed(),
-         QStringLiteral("Couldn't search summaries. These are title and agent matches only.")},
+            QStringLiteral("Couldn't search summaries. These are title and agent matches only.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

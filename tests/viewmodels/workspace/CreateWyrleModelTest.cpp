@@ -31,17 +31,22 @@ protected:
 
     std::unique_ptr<CreateWyrleModel> makeModel(const QList<Wyrle> &existing = {})
     {
-        auto made = std::make_unique<CreateWyrleModel>(CreateWyrleModel::Dependencies{
-            .analytics = analytics.service(),
-            .accountContext = [this] { return account; },
-            .isContextCurrent = [this](const WorkspaceAccountMutationContext &context) { return account == context; },
-            .createWyrle = [this](WyrleService::Creation creation, WorkspaceAccountMutationContext context) {
-                return creations.take(creation.name + u'|' + json::rawValue(creation.type) + u'|' + creation.iconSymbol
-                        + u'|' + creation.iconTint + u'|' + context.firebaseUserID,
-                    {});
+        auto made = std::make_unique<CreateWyrleModel>(
+            CreateWyrleModel::Dependencies{
+                .analytics = analytics.service(),
+                .accountContext = [this] { return account; },
+                .isContextCurrent =
+                    [this](const WorkspaceAccountMutationContext &context) { return account == context; },
+                .createWyrle =
+                    [this](WyrleService::Creation creation, WorkspaceAccountMutationContext context) {
+                        return creations.take(creation.name + u'|' + json::rawValue(creation.type) + u'|'
+                                + creation.iconSymbol + u'|' + creation.iconTint + u'|' + context.firebaseUserID,
+                            {});
+                    },
+                .onCreated =
+                    [this](const Wyrle &wyrle) { handedOn.append(wyrle.id + (dismissed ? u8(" after") : u8(""))); },
             },
-            .onCreated = [this](const Wyrle &wyrle) { handedOn.append(wyrle.id + (dismissed ? u8(" after") : u8(""))); },
-        }, existing);
+            existing);
         QObject::connect(made.get(), &CreateWyrleModel::dismissRequested, [this] { dismissed = true; });
         return made;
     }
@@ -110,7 +115,8 @@ TEST_F(CreateWyrleModelTest, WithoutTheLoadedAccountItAsksToSignInAgainAndStaysU
     EXPECT_FALSE(model->isCreating());
     EXPECT_TRUE(model->canCreate());
     EXPECT_TRUE(creations.calls.isEmpty());
-    EXPECT_EQ(analytics.attemptLines(), (QStringList{u8("intent wyrle create inline"), u8("result failure auth_required")}));
+    EXPECT_EQ(analytics.attemptLines(),
+        (QStringList{u8("intent wyrle create inline"), u8("result failure auth_required")}));
 }
 
 TEST_F(CreateWyrleModelTest, AFailureIsShownUntilTheNextAttemptWhichStartsAfresh)
@@ -132,8 +138,10 @@ TEST_F(CreateWyrleModelTest, AFailureIsShownUntilTheNextAttemptWhichStartsAfresh
     model->create();
     EXPECT_FALSE(model->errorMessage());
     EXPECT_EQ(creations.calls.size(), 2);
-    EXPECT_EQ(analytics.attemptLines(), (QStringList{u8("intent wyrle create inline"), u8("result failure server_error"),
-        u8("intent wyrle create inline")})) << "a new attempt for the second press";
+    EXPECT_EQ(analytics.attemptLines(),
+        (QStringList{u8("intent wyrle create inline"), u8("result failure server_error"),
+            u8("intent wyrle create inline")}))
+        << "a new attempt for the second press";
 }
 
 TEST_F(CreateWyrleModelTest, ACreationTheSheetNoLongerWaitsForEndsUnseen)

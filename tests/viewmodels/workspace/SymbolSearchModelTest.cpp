@@ -18,10 +18,11 @@ class SymbolSearchModelTest : public ::testing::Test
 {
 protected:
     SymbolSearchModel model{{
-        .search = [this](const QString &query) {
-            asked.append(query);
-            return answers.value(query);
-        },
+        .search =
+            [this](const QString &query) {
+                asked.append(query);
+                return answers.value(query);
+            },
         .canDraw = [](const QString &name) { return !name.endsWith(u8(".fill")); },
     }};
     QMap<QString, QStringList> answers{

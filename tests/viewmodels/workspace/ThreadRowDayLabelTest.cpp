@@ -64,7 +64,8 @@ TEST(ThreadRowDayLabel, TheYearShowsByTheCalendarYearNotByTheSpanOfDays)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const QTimeZone utc = QTimeZone::utc();
-    EXPECT_EQ(threadRowDayLabel(rowDayAt(2024, 12, 20), rowDayAt(2025, 1, 5), english, utc), QStringLiteral("Dec 20, 2024"));
+    EXPECT_EQ(threadRowDayLabel(rowDayAt(2024, 12, 20), rowDayAt(2025, 1, 5), english, utc),
+        QStringLiteral("Dec 20, 2024"));
     EXPECT_EQ(threadRowDayLabel(rowDayAt(2024, 12, 31), rowDayAt(2025, 1, 2), english, utc), QStringLiteral("Tue"));
 }
 

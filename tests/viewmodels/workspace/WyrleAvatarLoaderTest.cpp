@@ -43,7 +43,10 @@ protected:
 
     QColor shownColor() const { return loader.image().isNull() ? QColor() : loader.image().pixelColor(0, 0); }
     test::DeferredCalls<QByteArray>::Call &lastFetch() { return fetches.calls.last(); }
-    static std::exception_ptr notFound() { return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 404, .message = std::nullopt})); }
+    static std::exception_ptr notFound()
+    {
+        return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 404, .message = std::nullopt}));
+    }
 
     test::FakeClock clock;
     CurrentAccount account{[](AccountSession &) {}};
@@ -52,16 +55,16 @@ protected:
     WyrleAvatarSource source{
         .clock = clock,
         .account = account,
-        .fetch = [this](QString wyrleId, QString avatar, QString userId, CancellationToken token) {
-            return fetches.take(wyrleId + u' ' + avatar + u' ' + userId, std::move(token));
-        },
+        .fetch =
+            [this](QString wyrleId, QString avatar, QString userId, CancellationToken token) {
+                return fetches.take(wyrleId + u' ' + avatar + u' ' + userId, std::move(token));
+            },
         .readCached = [this](const QString &wyrleId, const QString &avatar) -> std::optional<QByteArray> {
             const QString key = wyrleId + u'-' + avatar;
             return cache.contains(key) ? std::optional(cache.value(key)) : std::nullopt;
         },
-        .storeCached = [this](const QByteArray &data, const QString &wyrleId, const QString &avatar) {
-            cache.insert(wyrleId + u'-' + avatar, data);
-        },
+        .storeCached = [this](const QByteArray &data, const QString &wyrleId,
+                           const QString &avatar) { cache.insert(wyrleId + u'-' + avatar, data); },
     };
     WyrleAvatarLoader loader{source};
 };
@@ -133,7 +136,8 @@ TEST_F(WyrleAvatarLoaderTest, RetriesEveryTenSecondsWhileSignedOutOrFailingAndDr
     account.signIn(u8("uid-1"));
     clock.advance(10s);
     ASSERT_TRUE(test::pumpUntil([&] { return fetches.calls.size() == 1; }));
-    lastFetch().reply.fail(std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = std::nullopt})));
+    lastFetch().reply.fail(
+        std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 500, .message = std::nullopt})));
     ASSERT_TRUE(test::pumpUntil([&] { return clock.pendingSleepers() == 1; }));
     clock.advance(9s);
     test::pumpEvents();

@@ -14,7 +14,10 @@ using test::u8;
 
 Wyrle iconWyrle(std::optional<QString> symbol, std::optional<QString> tint, std::optional<QString> avatar = {})
 {
-    return Wyrle{.id = u8("w"), .iconSymbol = std::move(symbol), .iconTint = std::move(tint), .avatar = std::move(avatar)};
+    return Wyrle{.id = u8("w"),
+        .iconSymbol = std::move(symbol),
+        .iconTint = std::move(tint),
+        .avatar = std::move(avatar)};
 }
 
 QList<Wyrle> wyrlesWithSymbols(const QStringList &symbols)

@@ -37,13 +37,15 @@ protected:
     {
         if (!state)
             makeState();
-        handling = std::make_unique<WyrleInviteDeepLinkHandlingModifier>(WyrleInviteDeepLinkHandlingModifier::Dependencies{
-            .appState = *state,
-            .isAuthenticated = [this] { return signedIn; },
-            .observeAuthentication = [this](const QObject *, std::function<void()> onChange) {
-                authenticationChanged = std::move(onChange);
-            },
-        });
+        handling =
+            std::make_unique<WyrleInviteDeepLinkHandlingModifier>(WyrleInviteDeepLinkHandlingModifier::Dependencies{
+                .appState = *state,
+                .isAuthenticated = [this] { return signedIn; },
+                .observeAuthentication =
+                    [this](const QObject *, std::function<void()> onChange) {
+                        authenticationChanged = std::move(onChange);
+                    },
+            });
         return *handling;
     }
 

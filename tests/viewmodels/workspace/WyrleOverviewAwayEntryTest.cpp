@@ -19,7 +19,10 @@ ActivityAgentReply awayReply(const QString &threadId, std::optional<QString> at,
 
 AutomationRun awayRun(const QString &taskId, const QString &time, std::optional<QString> messageId = {})
 {
-    return AutomationRun{.taskId = taskId, .taskTitle = taskId, .status = QStringLiteral("completed"), .time = time,
+    return AutomationRun{.taskId = taskId,
+        .taskTitle = taskId,
+        .status = QStringLiteral("completed"),
+        .time = time,
         .messageId = std::move(messageId)};
 }
 
@@ -68,7 +71,8 @@ TEST(WyrleOverviewAwayEntry, RunKindsByStatusAndSkipReason)
         AutomationRun run;
         run.status = QString::fromUtf8(c.status);
         run.skipReason = c.skipReason;
-        EXPECT_EQ(awayRunKind(run), c.expected) << c.status << " " << c.skipReason.value_or(QStringLiteral("-")).toStdString();
+        EXPECT_EQ(awayRunKind(run), c.expected)
+            << c.status << " " << c.skipReason.value_or(QStringLiteral("-")).toStdString();
     }
 }
 
@@ -106,8 +110,9 @@ TEST(WyrleOverviewAwayEntry, ARunStandsForTheReplyItWrote)
         awayRun(QStringLiteral("silent"), QStringLiteral("2025-03-12T08:15:00Z")),
     };
     const QList<WyrleOverviewAwayEntry> entries = awayEntries(replies, runs);
-    EXPECT_EQ(awayIds(entries), (QStringList{QStringLiteral("run-digest"), QStringLiteral("run-read-already"),
-                                    QStringLiteral("reply-chat"), QStringLiteral("run-silent"), QStringLiteral("reply-no-id")}));
+    EXPECT_EQ(awayIds(entries),
+        (QStringList{QStringLiteral("run-digest"), QStringLiteral("run-read-already"), QStringLiteral("reply-chat"),
+            QStringLiteral("run-silent"), QStringLiteral("reply-no-id")}));
     EXPECT_TRUE(entries.at(0).run()->isUnread) << "its output is still an unread reply";
     EXPECT_FALSE(entries.at(1).run()->isUnread);
     EXPECT_FALSE(entries.at(3).run()->isUnread);

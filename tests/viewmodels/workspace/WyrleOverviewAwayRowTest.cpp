@@ -10,11 +10,14 @@ namespace {
 
 const QDateTime awayRowNow(QDate(2025, 3, 12), QTime(12, 0), Qt::UTC);
 
-WyrleOverviewAwayEntry awayRowRunEntry(WyrleOverviewAwayEntry::RunKind kind, std::optional<QString> threadId, bool unread = false,
-    const QString &time = QStringLiteral("2025-03-12T09:05:00Z"))
+WyrleOverviewAwayEntry awayRowRunEntry(WyrleOverviewAwayEntry::RunKind kind, std::optional<QString> threadId,
+    bool unread = false, const QString &time = QStringLiteral("2025-03-12T09:05:00Z"))
 {
-    AutomationRun run{.taskId = QStringLiteral("task"), .taskTitle = QStringLiteral("Morning digest"),
-        .status = QStringLiteral("any"), .time = time, .threadId = std::move(threadId)};
+    AutomationRun run{.taskId = QStringLiteral("task"),
+        .taskTitle = QStringLiteral("Morning digest"),
+        .status = QStringLiteral("any"),
+        .time = time,
+        .threadId = std::move(threadId)};
     return {.value = WyrleOverviewAwayEntry::Run{run, kind, unread}, .id = QStringLiteral("run-task")};
 }
 
@@ -44,8 +47,14 @@ protected:
     {
         const QLocale locale = QLocale::c();
         const QTimeZone zone = QTimeZone::utc();
-        return awayRow(entry, {.now = awayRowNow, .locale = locale, .zone = zone, .listedThreads = listed,
-            .renewingTaskIds = renewing, .renewFailedTaskIds = failed, .automationChangesRunning = elsewhere});
+        return awayRow(entry,
+            {.now = awayRowNow,
+                .locale = locale,
+                .zone = zone,
+                .listedThreads = listed,
+                .renewingTaskIds = renewing,
+                .renewFailedTaskIds = failed,
+                .automationChangesRunning = elsewhere});
     }
 };
 
@@ -59,28 +68,42 @@ TEST_F(WyrleOverviewAwayRowTest, RunRowsByKind)
         WyrleOverviewAwayRow expected;
     } cases[] = {
         {"ran into a listed thread", awayRowRunEntry(Kind::ran, QStringLiteral("titled")),
-            {.title = QStringLiteral("Morning digest"), .trailing = day, .detail = QStringLiteral("Ran and wrote to Digest notes"),
+            {.title = QStringLiteral("Morning digest"),
+                .trailing = day,
+                .detail = QStringLiteral("Ran and wrote to Digest notes"),
                 .action = Action::openRunThread}},
         {"ran, output unread", awayRowRunEntry(Kind::ran, QStringLiteral("gone"), true),
-            {.glyph = ConversationActivity::unread(), .title = QStringLiteral("Morning digest"), .trailing = day,
-                .detail = QStringLiteral("Ran"), .action = Action::openRunThread}},
+            {.glyph = ConversationActivity::unread(),
+                .title = QStringLiteral("Morning digest"),
+                .trailing = day,
+                .detail = QStringLiteral("Ran"),
+                .action = Action::openRunThread}},
         {"ran into an untitled thread", awayRowRunEntry(Kind::ran, QStringLiteral("untitled")),
-            {.title = QStringLiteral("Morning digest"), .trailing = day, .detail = QStringLiteral("Ran"),
+            {.title = QStringLiteral("Morning digest"),
+                .trailing = day,
+                .detail = QStringLiteral("Ran"),
                 .action = Action::openRunThread}},
         {"running has no day", awayRowRunEntry(Kind::running, std::nullopt),
-            {.glyph = ConversationActivity::moving(QStringLiteral("Running")), .title = QStringLiteral("Morning digest"),
-                .detailActivity = ConversationActivity::moving(QStringLiteral("Running")), .action = Action::openRunThread}},
+            {.glyph = ConversationActivity::moving(QStringLiteral("Running")),
+                .title = QStringLiteral("Morning digest"),
+                .detailActivity = ConversationActivity::moving(QStringLiteral("Running")),
+                .action = Action::openRunThread}},
         {"failed", awayRowRunEntry(Kind::failed, std::nullopt),
-            {.showsTriangle = true, .title = QStringLiteral("Morning digest"), .trailing = day,
+            {.showsTriangle = true,
+                .title = QStringLiteral("Morning digest"),
+                .trailing = day,
                 .detailActivity = ConversationActivity::broken(QStringLiteral("Stopped on a problem")),
                 .action = Action::openRunThread}},
         {"skipped", awayRowRunEntry(Kind::skipped, QStringLiteral("titled")),
-            {.title = QStringLiteral("Morning digest"), .trailing = day, .detail = QStringLiteral("Skipped"),
+            {.title = QStringLiteral("Morning digest"),
+                .trailing = day,
+                .detail = QStringLiteral("Skipped"),
                 .action = Action::showAutomationDetail}},
         {"renew", awayRowRunEntry(Kind::renew, std::nullopt),
             {.isRenewRow = true, .title = QStringLiteral("Morning digest"), .trailing = day, .action = Action::renew}},
         {"no readable time, no day", awayRowRunEntry(Kind::skipped, std::nullopt, false, QStringLiteral("later")),
-            {.title = QStringLiteral("Morning digest"), .detail = QStringLiteral("Skipped"),
+            {.title = QStringLiteral("Morning digest"),
+                .detail = QStringLiteral("Skipped"),
                 .action = Action::showAutomationDetail}},
     };
     for (const auto &c : cases)

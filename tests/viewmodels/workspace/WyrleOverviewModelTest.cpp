@@ -65,7 +65,9 @@ QStringList overviewIds(std::initializer_list<const char *> ids)
 
 AutomationRun overviewRun(const QString &taskId)
 {
-    return AutomationRun{.taskId = taskId, .taskTitle = taskId, .status = QStringLiteral("ok"),
+    return AutomationRun{.taskId = taskId,
+        .taskTitle = taskId,
+        .status = QStringLiteral("ok"),
         .time = QStringLiteral("2025-03-12T08:00:00Z")};
 }
 
@@ -115,20 +117,22 @@ protected:
             .clock = clock,
             .analytics = analytics,
             .userId = userId.value_or(QString()),
-            .fetchTasks = [this](QString wyrleId, QString user, CancellationToken token) {
-                return tasks.take(wyrleId + QLatin1Char('|') + user, std::move(token));
-            },
-            .fetchRuns = [this](QString wyrleId, QDateTime since, QString user, CancellationToken token) {
-                return runs.take(wyrleId + QLatin1Char('|') + since.toString(Qt::ISODate) + QLatin1Char('|') + user,
-                    std::move(token));
-            },
+            .fetchTasks =
+                [this](QString wyrleId, QString user, CancellationToken token) {
+                    return tasks.take(wyrleId + QLatin1Char('|') + user, std::move(token));
+                },
+            .fetchRuns =
+                [this](QString wyrleId, QDateTime since, QString user, CancellationToken token) {
+                    return runs.take(wyrleId + QLatin1Char('|') + since.toString(Qt::ISODate) + QLatin1Char('|') + user,
+                        std::move(token));
+                },
             .refreshProposals = [this](QString wyrleId, CancellationToken) -> QCoro::Task<void> {
                 proposalRefreshes.append(wyrleId);
                 co_return;
             },
             // The sidebar's rule, with the live sessions as a table.
-            .threadActivity = [this](const Thread &thread,
-                                  const ConversationActivity::ThreadContext &context) -> std::optional<ConversationActivity> {
+            .threadActivity = [this](const Thread &thread, const ConversationActivity::ThreadContext &context)
+                -> std::optional<ConversationActivity> {
                 if (live.contains(thread.id))
                     return live.value(thread.id);
                 if (context.unsentThreadIds.contains(thread.id))
@@ -137,10 +141,11 @@ protected:
                     return ConversationActivity::unread();
                 return std::nullopt;
             },
-            .liveActivities = [this](const QDateTime &) {
-                ++liveReads;
-                return live;
-            },
+            .liveActivities =
+                [this](const QDateTime &) {
+                    ++liveReads;
+                    return live;
+                },
             .switchedOffLocalAgentId = [] { return std::optional<QString>(); },
             .unreadReplies = [this] { return replies; },
             .visibleThreadId = [this] { return onScreen; },
@@ -148,12 +153,14 @@ protected:
             .agentSendsBlocked = [this] { return sendsBlocked; },
             .automationChanges = automationChanges,
             .announcer = announcer,
-            .renewAutomation = [this](QString taskId, std::optional<QString> user) {
-                return renewals.take(taskId + QLatin1Char('|') + user.value_or(QStringLiteral("-")), {});
-            },
-            .openUnlistedThread = [this](QString threadId, QString wyrleId) {
-                return unlistedOpens.take(threadId + QLatin1Char('|') + wyrleId, {});
-            },
+            .renewAutomation =
+                [this](QString taskId, std::optional<QString> user) {
+                    return renewals.take(taskId + QLatin1Char('|') + user.value_or(QStringLiteral("-")), {});
+                },
+            .openUnlistedThread =
+                [this](QString threadId, QString wyrleId) {
+                    return unlistedOpens.take(threadId + QLatin1Char('|') + wyrleId, {});
+                },
         };
     }
 
@@ -217,7 +224,8 @@ TEST_F(WyrleOverviewModelTest, InputsPassedAgainListAgainOnlyWhenSomethingDiffer
     withAgents.isLoadingRoles = true;
     model.setInputs(withAgents);
     withAgents.isLoadingRoles = false;
-    withAgents.roles = {Role{.id = QStringLiteral("r1"), .wyrleId = QStringLiteral("w1"), .name = QStringLiteral("Scout")}};
+    withAgents.roles = {
+        Role{.id = QStringLiteral("r1"), .wyrleId = QStringLiteral("w1"), .name = QStringLiteral("Scout")}};
     model.setInputs(withAgents);
     model.setInputs(withAgents);
     EXPECT_EQ(notified, 1);
@@ -502,7 +510,8 @@ TEST_F(WyrleOverviewModelTest, TheClockRefreshesActivitiesAndReloadsNothing)
     // tick: its rows would tell today's replies as another day's.
     clock.advance(std::chrono::hours(24));
     QList<WyrleOverviewModel::Field> told;
-    QObject::connect(&model, &WyrleOverviewModel::changed, [&told](WyrleOverviewModel::Field field) { told.append(field); });
+    QObject::connect(&model, &WyrleOverviewModel::changed,
+        [&told](WyrleOverviewModel::Field field) { told.append(field); });
     model.shown();
     EXPECT_EQ(model.now(), overviewStart.addSecs(90 + 24 * 3600));
     EXPECT_TRUE(told.contains(WyrleOverviewModel::Field::now));
@@ -564,8 +573,11 @@ TEST_F(WyrleOverviewModelTest, ADeleteIsConfirmedForOneRowAndAnUnconfirmedOneIsC
 
 AutomationRun overviewExpiredRun(const QString &taskId, const QString &time = QStringLiteral("2025-03-12T08:30:00Z"))
 {
-    return AutomationRun{.taskId = taskId, .taskTitle = QStringLiteral("Digest ") + taskId,
-        .status = QStringLiteral("skipped"), .time = time, .skipReason = QStringLiteral("grant_expired")};
+    return AutomationRun{.taskId = taskId,
+        .taskTitle = QStringLiteral("Digest ") + taskId,
+        .status = QStringLiteral("skipped"),
+        .time = time,
+        .skipReason = QStringLiteral("grant_expired")};
 }
 
 class WyrleOverviewAwayTest : public WyrleOverviewModelTest
@@ -596,8 +608,9 @@ protected:
 TEST_F(WyrleOverviewAwayTest, ARenewalSendsOnceAndRemovesEveryRowOfItsTask)
 {
     const AutomationRun expired = overviewExpiredRun(QStringLiteral("t"));
-    const auto model = pageWithRuns({expired, overviewExpiredRun(QStringLiteral("t"), QStringLiteral("2025-03-12T08:10:00Z")),
-        overviewRun(QStringLiteral("u"))});
+    const auto model =
+        pageWithRuns({expired, overviewExpiredRun(QStringLiteral("t"), QStringLiteral("2025-03-12T08:10:00Z")),
+            overviewRun(QStringLiteral("u"))});
 
     // Pressed twice before the first press ran: one request.
     model->renew(expired);
@@ -684,11 +697,12 @@ TEST_F(WyrleOverviewAwayTest, RowsOpenTheirThreadTheAutomationsOrTheDetail)
         return made;
     };
     replies = {overviewReply(QStringLiteral("listed"), QStringLiteral("w1"), overviewStart.addSecs(-60))};
-    const auto model = pageWithRuns({run(QStringLiteral("ran"), QStringLiteral("completed"), QStringLiteral("listed")),
-                                        run(QStringLiteral("lost"), QStringLiteral("failed"), std::nullopt),
-                                        run(QStringLiteral("far"), QStringLiteral("running"), QStringLiteral("elsewhere")),
-                                        run(QStringLiteral("skip"), QStringLiteral("skipped"), QStringLiteral("listed"))},
-        {listed});
+    const auto model =
+        pageWithRuns({run(QStringLiteral("ran"), QStringLiteral("completed"), QStringLiteral("listed")),
+                         run(QStringLiteral("lost"), QStringLiteral("failed"), std::nullopt),
+                         run(QStringLiteral("far"), QStringLiteral("running"), QStringLiteral("elsewhere")),
+                         run(QStringLiteral("skip"), QStringLiteral("skipped"), QStringLiteral("listed"))},
+            {listed});
     QStringList opened;
     QObject::connect(model.get(), &WyrleOverviewModel::openThreadRequested, model.get(),
         [&](const Thread &thread) { opened << thread.id; });
@@ -729,8 +743,9 @@ TEST_F(WyrleOverviewAwayTest, RowsOpenTheirThreadTheAutomationsOrTheDetail)
     QStringList views;
     for (const auto &event : analyticsClient.named(QStringLiteral("surface_view")))
         views << event[QStringLiteral("surface")].toPlainText() + QLatin1Char(' ')
-                    + event[QStringLiteral("entry_point")].toPlainText();
-    EXPECT_EQ(views, (QStringList{QStringLiteral("automation_detail overview_card"), QStringLiteral("overview inline")}));
+                + event[QStringLiteral("entry_point")].toPlainText();
+    EXPECT_EQ(views,
+        (QStringList{QStringLiteral("automation_detail overview_card"), QStringLiteral("overview inline")}));
 }
 
 } // namespace

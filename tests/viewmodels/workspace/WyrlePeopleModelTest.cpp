@@ -23,8 +23,12 @@ WyrleMember peopleMember(const char *userId, const char *role, std::optional<QSt
 
 WyrleInvite peopleInvite(const char *id, std::optional<QString> acceptedAt = {}, std::optional<QString> revokedAt = {})
 {
-    return WyrleInvite{.id = u8(id), .inviteeEmail = u8(id) + u8("@example.com"), .role = u8("member"),
-        .expiresAt = u8("2020-01-01T00:00:00Z"), .acceptedAt = std::move(acceptedAt), .revokedAt = std::move(revokedAt)};
+    return WyrleInvite{.id = u8(id),
+        .inviteeEmail = u8(id) + u8("@example.com"),
+        .role = u8("member"),
+        .expiresAt = u8("2020-01-01T00:00:00Z"),
+        .acceptedAt = std::move(acceptedAt),
+        .revokedAt = std::move(revokedAt)};
 }
 
 std::exception_ptr peopleFailure(int status)
@@ -48,18 +52,22 @@ protected:
     WyrlePeopleModel::Dependencies dependencies()
     {
         return {
-            .members = [this](QString wyrleId, bool force, CancellationToken token) {
-                return memberCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
-            },
-            .invites = [this](QString wyrleId, bool force, CancellationToken token) {
-                return inviteCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
-            },
-            .sendInvite = [this](QString wyrleId, QString email, QString role, CancellationToken token) {
-                return sends.take(wyrleId + u'|' + email + u'|' + role, std::move(token));
-            },
-            .revokeInvite = [this](QString wyrleId, QString inviteId, CancellationToken token) {
-                return revokes.take(wyrleId + u'|' + inviteId, std::move(token));
-            },
+            .members =
+                [this](QString wyrleId, bool force, CancellationToken token) {
+                    return memberCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
+                },
+            .invites =
+                [this](QString wyrleId, bool force, CancellationToken token) {
+                    return inviteCalls.take(wyrleId + (force ? u8(" force") : u8("")), std::move(token));
+                },
+            .sendInvite =
+                [this](QString wyrleId, QString email, QString role, CancellationToken token) {
+                    return sends.take(wyrleId + u'|' + email + u'|' + role, std::move(token));
+                },
+            .revokeInvite =
+                [this](QString wyrleId, QString inviteId, CancellationToken token) {
+                    return revokes.take(wyrleId + u'|' + inviteId, std::move(token));
+                },
             .analytics = analytics.service(),
             .notifications = bus,
         };
@@ -88,8 +96,9 @@ TEST_F(WyrlePeopleModelTest, RowsReadAsThePageShowsThem)
     EXPECT_EQ(WyrlePeopleModel::inviteRoleLine(u8("power user")), u8("Role: Power User"));
 
     model.shown();
-    answerLoad({}, {peopleInvite("open"), peopleInvite("taken", u8("2020-01-02")), peopleInvite("gone", {}, u8("x")),
-                       peopleInvite("expired")});
+    answerLoad({},
+        {peopleInvite("open"), peopleInvite("taken", u8("2020-01-02")), peopleInvite("gone", {}, u8("x")),
+            peopleInvite("expired")});
     ASSERT_TRUE(test::pumpUntil([&] { return loadsDone(); }));
     QStringList pending;
     for (const WyrleInvite &invite : model.pendingInvites())

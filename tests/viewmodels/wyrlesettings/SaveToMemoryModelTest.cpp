@@ -41,9 +41,7 @@ protected:
     {
         model = std::make_unique<SaveToMemoryModel>(u8("w/1"),
             SavedDocumentSource{.provider = provider, .id = u8("p1"), .name = u8("Plan")}, services(),
-            [this] {
-                dismissals.append(changes.size());
-            });
+            [this] { dismissals.append(changes.size()); });
         return *model;
     }
 
@@ -71,7 +69,8 @@ TEST_F(SaveToMemoryModelTest, PreviewsThenSavesWithTheCountShownAndCloses)
     EXPECT_EQ(model->preview()->memories, 4);
     EXPECT_EQ(model->documentWord(), u8("Page"));
     ASSERT_EQ(model->previewNotes().size(), 2);
-    EXPECT_TRUE(model->previewNotes().at(1).endsWith(u8("can't open it in Notion."))) << model->previewNotes().at(1).toStdString();
+    EXPECT_TRUE(model->previewNotes().at(1).endsWith(u8("can't open it in Notion.")))
+        << model->previewNotes().at(1).toStdString();
     EXPECT_EQ(bodyOf(0), object(R"({"provider":"notion","id":"p1","include_subpages":false})"));
 
     model->save();

@@ -12,8 +12,11 @@ namespace {
 
 SavedDocument savedDocumentTextsSample()
 {
-    return SavedDocument{.id = u8("d1"), .provider = u8("notion"), .title = u8("Plan"),
-        .savedAt = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC), .memories = 1};
+    return SavedDocument{.id = u8("d1"),
+        .provider = u8("notion"),
+        .title = u8("Plan"),
+        .savedAt = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC),
+        .memories = 1};
 }
 
 TEST(SavedDocumentTexts, Subtitles)

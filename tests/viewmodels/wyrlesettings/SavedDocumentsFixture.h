@@ -25,21 +25,26 @@ protected:
     void SetUp() override
     {
         ClientServicesFixture::SetUp();
-        bus.observe<SavedDocumentsDidChange>(&bus, [this](const SavedDocumentsDidChange &n) { changes.append(n.wyrleId); });
+        bus.observe<SavedDocumentsDidChange>(&bus,
+            [this](const SavedDocumentsDidChange &n) { changes.append(n.wyrleId); });
     }
 
     SavedDocumentsServices services()
     {
-        return SavedDocumentsServices{
-            .documents = savedDocuments(),
+        return SavedDocumentsServices{.documents = savedDocuments(),
             .account = AccountHandle(signedIn.value_or(QString()), accountLife.token()),
-            .notifications = bus, .announcer = announcer};
+            .notifications = bus,
+            .announcer = announcer};
     }
 
     static SavedDocument document(const QString &id, const QString &provider = u8("notion"))
     {
-        return SavedDocument{.id = id, .provider = provider, .externalId = u8("x-") + id, .title = u8("Plan ") + id,
-            .savedAt = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC), .memories = 3};
+        return SavedDocument{.id = id,
+            .provider = provider,
+            .externalId = u8("x-") + id,
+            .title = u8("Plan ") + id,
+            .savedAt = QDateTime(QDate(2026, 1, 5), QTime(12, 0), Qt::UTC),
+            .memories = 3};
     }
 
     static QJsonObject previewJson(const QString &title, qint64 memories, bool shared = false)

@@ -10,14 +10,16 @@
 namespace quorell::test {
 namespace {
 
-const QByteArray kSavedDocumentRemovalPath = QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}");
+const QByteArray kSavedDocumentRemovalPath =
+    QByteArrayLiteral("/api/v1/wyrles/{wyrle_id}/saved-documents/{document_id}");
 
 class SavedDocumentsSectionModelTest : public SavedDocumentsFixture
 {
 protected:
     void make()
     {
-        model = std::make_unique<SavedDocumentsSectionModel>(u8("w/1"),
+        model = std::make_unique<SavedDocumentsSectionModel>(
+            u8("w/1"),
             [this](const SavedDocument &d) {
                 removed.append(d.id);
                 postsBeforeRemoved.append(changes.size());
@@ -73,7 +75,8 @@ TEST_F(SavedDocumentsSectionModelTest, DismissingSendsNothing)
 
 TEST_F(SavedDocumentsSectionModelTest, AFailureAlertsEveryTimeAndTellsNobody)
 {
-    backend.on("DELETE", kSavedDocumentRemovalPath).always(fake::Reply::json(QJsonObject{{u8("detail"), u8("busy")}}, 503));
+    backend.on("DELETE", kSavedDocumentRemovalPath)
+        .always(fake::Reply::json(QJsonObject{{u8("detail"), u8("busy")}}, 503));
     make();
     for (int round = 0; round < 2; ++round) {
         confirm(document(u8("d1")));

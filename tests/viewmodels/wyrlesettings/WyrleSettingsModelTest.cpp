@@ -44,9 +44,8 @@ protected:
         QObject::connect(model.get(), &WyrleSettingsModel::deleted, model.get(),
             [this](const QString &id) { deletedIds.append(id); });
         bus.observe<DidUpdateWyrle>(&bus, [this](const DidUpdateWyrle &) { ++updatePosts; });
-        bus.observe<DidDeleteWyrle>(&bus, [this](const DidDeleteWyrle &n) {
-            deletePosts.append(n.firebaseUserId + u':' + n.wyrleId);
-        });
+        bus.observe<DidDeleteWyrle>(&bus,
+            [this](const DidDeleteWyrle &n) { deletePosts.append(n.firebaseUserId + u':' + n.wyrleId); });
     }
 
     void TearDown() override
@@ -119,16 +118,19 @@ protected:
             }
             return std::nullopt;
         },
-        .updateWyrle = [this](QString wyrleId, WyrlesAPI::UpdateWyrleRequest body) {
-            return updates.take(wyrleId + u' ' + wyrleSettingsBodyText(body), {});
-        },
+        .updateWyrle =
+            [this](QString wyrleId, WyrlesAPI::UpdateWyrleRequest body) {
+                return updates.take(wyrleId + u' ' + wyrleSettingsBodyText(body), {});
+            },
         .noteWyrleSaved = [this] { ++fenceMoves; },
-        .fetchAvatar = [this](QString wyrleId, QString avatar, QString userId, CancellationToken token) {
-            return avatars.take(wyrleId + u' ' + avatar + u' ' + userId, std::move(token));
-        },
-        .uploadAvatar = [this](QString wyrleId, QByteArray jpeg, QString userId) {
-            return uploads.take(wyrleId + u' ' + QString::number(jpeg.size()) + u' ' + userId, {});
-        },
+        .fetchAvatar =
+            [this](QString wyrleId, QString avatar, QString userId, CancellationToken token) {
+                return avatars.take(wyrleId + u' ' + avatar + u' ' + userId, std::move(token));
+            },
+        .uploadAvatar =
+            [this](QString wyrleId, QByteArray jpeg, QString userId) {
+                return uploads.take(wyrleId + u' ' + QString::number(jpeg.size()) + u' ' + userId, {});
+            },
         .readPhoto = [this](QString path) -> QCoro::Task<std::optional<QByteArray>> {
             // Read off the main thread: the answer comes on a later turn.
             co_await nextEventLoopTurn();
@@ -138,9 +140,10 @@ protected:
         },
         .accountContext = [this] { return context; },
         .isContextCurrent = [this](const WorkspaceAccountMutationContext &) { return contextCurrent; },
-        .deleteWyrle = [this](QString wyrleId, WorkspaceAccountMutationContext c) {
-            return deletions.take(wyrleId + u' ' + c.firebaseUserID, {});
-        },
+        .deleteWyrle =
+            [this](QString wyrleId, WorkspaceAccountMutationContext c) {
+                return deletions.take(wyrleId + u' ' + c.firebaseUserID, {});
+            },
     };
     std::shared_ptr<WyrleSettingsModel> model = WyrleSettingsModel::make(dependencies, studio());
 };
@@ -249,8 +252,9 @@ TEST_F(WyrleSettingsModelTest, PrivacyFlipFlopEndsAtTheFinalPositionAndARefusalR
     model->setKeepsDetailsOutOfNotifications(false);
     ASSERT_EQ(updates.calls.size(), 1);
     answerUpdate(0);
-    ASSERT_EQ(sentBodies(), (QStringList{u8("w/1 {\"settings\":{\"notification_privacy\":true}}"),
-                                u8("w/1 {\"settings\":{\"notification_privacy\":false}}")}));
+    ASSERT_EQ(sentBodies(),
+        (QStringList{u8("w/1 {\"settings\":{\"notification_privacy\":true}}"),
+            u8("w/1 {\"settings\":{\"notification_privacy\":false}}")}));
     model->setKeepsDetailsOutOfNotifications(true);
     answerUpdate(1);
     ASSERT_EQ(updates.calls.size(), 3);

@@ -41,8 +41,9 @@ void serveAIConnectionRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
             // what it is set up for).
             const QString model = (*account)[QStringLiteral("default_model")].toString();
             QJsonObject status = demoModelCatalog(accountId).value_or(!model.isEmpty()
-                    ? QJsonObject{{QStringLiteral("model_metadata"), QJsonArray{QJsonObject{{QStringLiteral("id"), model}}}},
-                          {QStringLiteral("recommended_model"), model}}
+                    ? QJsonObject{{QStringLiteral("model_metadata"),
+                                      QJsonArray{QJsonObject{{QStringLiteral("id"), model}}}},
+                        {QStringLiteral("recommended_model"), model}}
                     : QJsonObject{{QStringLiteral("model_metadata"), QJsonArray{}}});
             status.insert(QStringLiteral("provider_account_id"), accountId);
             status.insert(QStringLiteral("status"), QStringLiteral("ready"));

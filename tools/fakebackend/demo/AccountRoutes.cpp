@@ -117,8 +117,8 @@ Reply registerFingerprint(DemoStore &store, const Request &request)
 {
     const QString fingerprint =
         QJsonDocument::fromJson(request.body).object().value(QStringLiteral("fingerprint")).toString();
-    const auto key = QByteArray::fromBase64Encoding(request.header("X-Wyrle-Key"),
-        QByteArray::AbortOnBase64DecodingErrors);
+    const auto key =
+        QByteArray::fromBase64Encoding(request.header("X-Wyrle-Key"), QByteArray::AbortOnBase64DecodingErrors);
     if (!key || key.decoded.size() != 32)
         return detail(QStringLiteral("A 32-byte key is required."), 400);
     if (QCryptographicHash::hash(key.decoded, QCryptographicHash::Sha256).toHex() != fingerprint.toLatin1())

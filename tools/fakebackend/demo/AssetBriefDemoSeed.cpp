@@ -22,28 +22,28 @@ QByteArray demoBriefJson()
 {
     const QJsonObject brief{
         {QStringLiteral("summary"),
-         QStringLiteral("Rebuild the checkout summary card so totals, discounts and the pay button read at a glance "
-                        "on every window size.")},
+            QStringLiteral("Rebuild the checkout summary card so totals, discounts and the pay button read at a glance "
+                           "on every window size.")},
         {QStringLiteral("source_assets"),
-         QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("Checkout mockup")},
-                                {QStringLiteral("type"), QStringLiteral("design_mockup")}},
-                    QJsonObject{{QStringLiteral("title"), QStringLiteral("Conversion by step, last quarter")},
-                                {QStringLiteral("type"), QStringLiteral("chart")}}}},
+            QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("Checkout mockup")},
+                           {QStringLiteral("type"), QStringLiteral("design_mockup")}},
+                QJsonObject{{QStringLiteral("title"), QStringLiteral("Conversion by step, last quarter")},
+                    {QStringLiteral("type"), QStringLiteral("chart")}}}},
         {QStringLiteral("component_tree"),
-         QStringLiteral("CheckoutSummary\n├── LineItems\n│   └── LineItemRow\n├── DiscountField\n└── PayButton")},
+            QStringLiteral("CheckoutSummary\n├── LineItems\n│   └── LineItemRow\n├── DiscountField\n└── PayButton")},
         {QStringLiteral("acceptance_criteria"),
-         QJsonArray{QStringLiteral("Totals update as soon as a discount is applied."),
-                    QStringLiteral("The pay button stays visible without scrolling at 820 by 620."),
-                    QStringLiteral("Every control can be reached with the keyboard.")}},
+            QJsonArray{QStringLiteral("Totals update as soon as a discount is applied."),
+                QStringLiteral("The pay button stays visible without scrolling at 820 by 620."),
+                QStringLiteral("Every control can be reached with the keyboard.")}},
         {QStringLiteral("target"),
-         QJsonObject{{QStringLiteral("platform"), QStringLiteral("Web")},
-                     {QStringLiteral("framework"), QStringLiteral("React")},
-                     {QStringLiteral("repo"), QStringLiteral("shop/storefront")},
-                     {QStringLiteral("path_hint"), QStringLiteral("src/checkout/")}}},
+            QJsonObject{{QStringLiteral("platform"), QStringLiteral("Web")},
+                {QStringLiteral("framework"), QStringLiteral("React")},
+                {QStringLiteral("repo"), QStringLiteral("shop/storefront")},
+                {QStringLiteral("path_hint"), QStringLiteral("src/checkout/")}}},
         {QStringLiteral("design_tokens"),
-         QJsonArray{demoBriefToken(QStringLiteral("color.accent"), QStringLiteral("#36625F")),
-                    demoBriefToken(QStringLiteral("color.surface"), QStringLiteral("#F0EBE2")),
-                    demoBriefToken(QStringLiteral("radius.card"), QStringLiteral("10"))}},
+            QJsonArray{demoBriefToken(QStringLiteral("color.accent"), QStringLiteral("#36625F")),
+                demoBriefToken(QStringLiteral("color.surface"), QStringLiteral("#F0EBE2")),
+                demoBriefToken(QStringLiteral("radius.card"), QStringLiteral("10"))}},
         {QStringLiteral("layout_notes"), QStringLiteral("Two columns: items on the left, totals on the right.")},
         {QStringLiteral("responsive_notes"), QStringLiteral("Below 700 pixels the totals move under the items.")},
         {QStringLiteral("constraints"), QStringLiteral("No new dependencies.")},
@@ -78,11 +78,10 @@ void seedDemoBriefAsset(DemoAssets &assets, const QDateTime &now)
     const QString fileId = QStringLiteral("a55e7c0d-f008-4e00-8000-000000000008");
     assets.filesByAssetId.insert(briefId,
         QJsonArray{QJsonObject{{QStringLiteral("id"), fileId}, {QStringLiteral("asset_id"), briefId},
-                               {QStringLiteral("file_name"), QStringLiteral("checkout-summary-brief.md")},
-                               {QStringLiteral("mime_type"), QStringLiteral("text/markdown")},
-                               {QStringLiteral("role"), QStringLiteral("source")},
-                               {QStringLiteral("size_bytes"), markdown.size()},
-                               {QStringLiteral("created_at"), writtenAt}}});
+            {QStringLiteral("file_name"), QStringLiteral("checkout-summary-brief.md")},
+            {QStringLiteral("mime_type"), QStringLiteral("text/markdown")},
+            {QStringLiteral("role"), QStringLiteral("source")}, {QStringLiteral("size_bytes"), markdown.size()},
+            {QStringLiteral("created_at"), writtenAt}}});
     assets.bodyByFileId.insert(fileId, markdown);
 }
 

@@ -73,7 +73,8 @@ QByteArray demoDeckPhoto()
         for (int x = 0; x < width; ++x) {
             const int column = x * 3 / width;
             const bool card = (y % 36) > 6 && (x % (width / 3)) > 10 && (x % (width / 3)) < width / 3 - 10;
-            const std::array<std::array<quint8, 3>, 3> columns{{{0xD9, 0xA4, 0x41}, {0x5B, 0x8F, 0xB9}, {0x6D, 0xA3, 0x6A}}};
+            const std::array<std::array<quint8, 3>, 3> columns{
+                {{0xD9, 0xA4, 0x41}, {0x5B, 0x8F, 0xB9}, {0x6D, 0xA3, 0x6A}}};
             const std::array<quint8, 3> ink = card ? columns[column] : std::array<quint8, 3>{0xF4, 0xF1, 0xEA};
             rows.append(char(ink[0])).append(char(ink[1])).append(char(ink[2]));
         }
@@ -89,18 +90,26 @@ QByteArray demoDeckPhoto()
 QByteArray demoDeckSource()
 {
     const QJsonArray slides{
-        QJsonObject{{QStringLiteral("layout"), QStringLiteral("title")}, {QStringLiteral("title"), QStringLiteral("Q3 planning")},
+        QJsonObject{{QStringLiteral("layout"), QStringLiteral("title")},
+            {QStringLiteral("title"), QStringLiteral("Q3 planning")},
             {QStringLiteral("subtitle"), QStringLiteral("Where the studio goes next quarter")}},
-        QJsonObject{{QStringLiteral("layout"), QStringLiteral("section")}, {QStringLiteral("title"), QStringLiteral("What we learned")}},
-        QJsonObject{{QStringLiteral("layout"), QStringLiteral("title_and_content")}, {QStringLiteral("title"), QStringLiteral("Goals")},
-            {QStringLiteral("bullets"), QJsonArray{QStringLiteral("Ship the spring campaign on time"),
-                QStringLiteral("Hand work between tools in one step"), QStringLiteral("Keep review under two days")}}},
-        QJsonObject{{QStringLiteral("layout"), QStringLiteral("image")}, {QStringLiteral("image_asset_id"), demoDeckPhotoId},
+        QJsonObject{{QStringLiteral("layout"), QStringLiteral("section")},
+            {QStringLiteral("title"), QStringLiteral("What we learned")}},
+        QJsonObject{{QStringLiteral("layout"), QStringLiteral("title_and_content")},
+            {QStringLiteral("title"), QStringLiteral("Goals")},
+            {QStringLiteral("bullets"),
+                QJsonArray{QStringLiteral("Ship the spring campaign on time"),
+                    QStringLiteral("Hand work between tools in one step"),
+                    QStringLiteral("Keep review under two days")}}},
+        QJsonObject{{QStringLiteral("layout"), QStringLiteral("image")},
+            {QStringLiteral("image_asset_id"), demoDeckPhotoId},
             {QStringLiteral("title"), QStringLiteral("The board today")},
             {QStringLiteral("caption"), QStringLiteral("Backlog, this week, done")}},
-        QJsonObject{{QStringLiteral("layout"), QStringLiteral("two_columns")}, {QStringLiteral("title"), QStringLiteral("Trade-offs")},
+        QJsonObject{{QStringLiteral("layout"), QStringLiteral("two_columns")},
+            {QStringLiteral("title"), QStringLiteral("Trade-offs")},
             {QStringLiteral("left"), QJsonArray{QStringLiteral("Faster reviews"), QStringLiteral("Fewer handoffs")}},
-            {QStringLiteral("right"), QJsonArray{QStringLiteral("More upfront planning"), QStringLiteral("Stricter briefs")}}},
+            {QStringLiteral("right"),
+                QJsonArray{QStringLiteral("More upfront planning"), QStringLiteral("Stricter briefs")}}},
     };
     return QJsonDocument(QJsonObject{{QStringLiteral("slides"), slides}}).toJson(QJsonDocument::Compact);
 }
@@ -117,18 +126,21 @@ QJsonObject demoDeckAsset(const QString &id, const QString &type, const QString 
     const QString &at)
 {
     return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("wyrle_id"), demoDeckWyrleId},
-        {QStringLiteral("thread_id"), demoDeckThreadId}, {QStringLiteral("thread_title"), QStringLiteral("Launch checklist")},
-        {QStringLiteral("type"), type}, {QStringLiteral("title"), title}, {QStringLiteral("status"), QStringLiteral("approved")},
-        {QStringLiteral("custody"), QStringLiteral("server_readable")}, {QStringLiteral("created_by_name"), QStringLiteral("Ombry")},
-        {QStringLiteral("created_by_is_agent"), true}, {QStringLiteral("file_count"), fileCount},
-        {QStringLiteral("created_at"), at}, {QStringLiteral("updated_at"), at}};
+        {QStringLiteral("thread_id"), demoDeckThreadId},
+        {QStringLiteral("thread_title"), QStringLiteral("Launch checklist")}, {QStringLiteral("type"), type},
+        {QStringLiteral("title"), title}, {QStringLiteral("status"), QStringLiteral("approved")},
+        {QStringLiteral("custody"), QStringLiteral("server_readable")},
+        {QStringLiteral("created_by_name"), QStringLiteral("Ombry")}, {QStringLiteral("created_by_is_agent"), true},
+        {QStringLiteral("file_count"), fileCount}, {QStringLiteral("created_at"), at},
+        {QStringLiteral("updated_at"), at}};
 }
 
 void seedDemoDeck(DemoAssets &assets, const QDateTime &now)
 {
     // Older than the wyrle's other assets: listed after them, newest first.
     const QString at = now.toUTC().addDays(-2).toString(Qt::ISODate);
-    assets.byId.insert(demoDeckId, demoDeckAsset(demoDeckId, QStringLiteral("deck"), QStringLiteral("Q3 planning deck"), 3, at));
+    assets.byId.insert(demoDeckId,
+        demoDeckAsset(demoDeckId, QStringLiteral("deck"), QStringLiteral("Q3 planning deck"), 3, at));
     assets.byId.insert(demoDeckPhotoId,
         demoDeckAsset(demoDeckPhotoId, QStringLiteral("image"), QStringLiteral("Planning board photo"), 1, at));
     const QByteArray source = demoDeckSource();
@@ -137,10 +149,10 @@ void seedDemoDeck(DemoAssets &assets, const QDateTime &now)
     assets.filesByAssetId.insert(demoDeckId,
         QJsonArray{demoDeckFile(demoDeckId, demoDeckSourceFile, QStringLiteral("q3-planning-deck.json"),
                        QStringLiteral("application/json"), QStringLiteral("source"), source.size(), at),
-            demoDeckFile(demoDeckId, demoDeckNotesFile, QStringLiteral("speaker-notes.md"), QStringLiteral("text/markdown"),
-                QStringLiteral("data"), notes.size(), at),
-            demoDeckFile(demoDeckId, demoDeckThumbnailFile, QStringLiteral("deck-thumb.png"), QStringLiteral("image/png"),
-                QStringLiteral("thumbnail"), photo.size(), at)});
+            demoDeckFile(demoDeckId, demoDeckNotesFile, QStringLiteral("speaker-notes.md"),
+                QStringLiteral("text/markdown"), QStringLiteral("data"), notes.size(), at),
+            demoDeckFile(demoDeckId, demoDeckThumbnailFile, QStringLiteral("deck-thumb.png"),
+                QStringLiteral("image/png"), QStringLiteral("thumbnail"), photo.size(), at)});
     assets.filesByAssetId.insert(demoDeckPhotoId,
         QJsonArray{demoDeckFile(demoDeckPhotoId, demoDeckPhotoFile, QStringLiteral("planning-board.png"),
             QStringLiteral("image/png"), QStringLiteral("source"), photo.size(), at)});
@@ -231,26 +243,28 @@ void serveDemoDeckAndShares(FakeBackend &backend, const std::shared_ptr<DemoStor
         shares->byId.insert(share.id, share);
         return Reply::json(demoShareDraft(share), 201);
     }));
-    backend.on("POST", "/api/v1/external-shares/{share}/files/{slot}").always(signedIn(store, [shares](const Request &request) {
-        const auto share = shares->byId.find(request.pathParams.value(QStringLiteral("share")));
-        const QString slot = request.pathParams.value(QStringLiteral("slot"));
-        if (share == shares->byId.end())
-            return detail(QStringLiteral("Share not found"), 404);
-        share->uploaded.insert(slot);
-        return Reply::json(QJsonObject{{QStringLiteral("id"), slot}, {QStringLiteral("uploaded"), true}});
-    }));
+    backend.on("POST", "/api/v1/external-shares/{share}/files/{slot}")
+        .always(signedIn(store, [shares](const Request &request) {
+            const auto share = shares->byId.find(request.pathParams.value(QStringLiteral("share")));
+            const QString slot = request.pathParams.value(QStringLiteral("slot"));
+            if (share == shares->byId.end())
+                return detail(QStringLiteral("Share not found"), 404);
+            share->uploaded.insert(slot);
+            return Reply::json(QJsonObject{{QStringLiteral("id"), slot}, {QStringLiteral("uploaded"), true}});
+        }));
     backend.on("POST", "/api/v1/external-shares/{share}/activate")
         .always(signedIn(store, [shares, assets, store](const Request &request) {
-        const auto share = shares->byId.constFind(request.pathParams.value(QStringLiteral("share")));
-        if (share == shares->byId.constEnd())
-            return detail(QStringLiteral("Share not found"), 404);
-        if (share->uploaded.size() != share->slots.size())
-            return detail(QStringLiteral("Upload every file first"), 409);
-        listDemoShare(*assets, *share, store->user()[QStringLiteral("name")].toString());
-        return Reply::json(QJsonObject{{QStringLiteral("id"), share->id}, {QStringLiteral("state"), QStringLiteral("active")},
-            {QStringLiteral("expires_at"), share->body.value(QStringLiteral("expires_at"))},
-            {QStringLiteral("viewer_url"), QStringLiteral("https://share.example/view")}});
-    }));
+            const auto share = shares->byId.constFind(request.pathParams.value(QStringLiteral("share")));
+            if (share == shares->byId.constEnd())
+                return detail(QStringLiteral("Share not found"), 404);
+            if (share->uploaded.size() != share->slots.size())
+                return detail(QStringLiteral("Upload every file first"), 409);
+            listDemoShare(*assets, *share, store->user()[QStringLiteral("name")].toString());
+            return Reply::json(QJsonObject{{QStringLiteral("id"), share->id},
+                {QStringLiteral("state"), QStringLiteral("active")},
+                {QStringLiteral("expires_at"), share->body.value(QStringLiteral("expires_at"))},
+                {QStringLiteral("viewer_url"), QStringLiteral("https://share.example/view")}});
+        }));
 }
 
 } // namespace quorell::fake::demo

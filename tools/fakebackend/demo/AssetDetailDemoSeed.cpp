@@ -21,12 +21,12 @@ QJsonObject demoDetailFile(const QString &fileId, const QString &name, const QSt
     qint64 size, const QString &at)
 {
     return QJsonObject{{QStringLiteral("id"), fileId}, {QStringLiteral("asset_id"), demoDetailAssetId},
-        {QStringLiteral("file_name"), name}, {QStringLiteral("mime_type"), mimeType},
-        {QStringLiteral("role"), role}, {QStringLiteral("size_bytes"), size}, {QStringLiteral("created_at"), at}};
+        {QStringLiteral("file_name"), name}, {QStringLiteral("mime_type"), mimeType}, {QStringLiteral("role"), role},
+        {QStringLiteral("size_bytes"), size}, {QStringLiteral("created_at"), at}};
 }
 
-QJsonObject demoDetailShare(const QString &id, const QString &by, bool byYou, bool sourceChanged,
-    const QDateTime &now, int expiresInDays)
+QJsonObject demoDetailShare(const QString &id, const QString &by, bool byYou, bool sourceChanged, const QDateTime &now,
+    int expiresInDays)
 {
     return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("allow_download"), byYou},
         {QStringLiteral("file_count"), 2}, {QStringLiteral("created_at"), now.addDays(-2).toString(Qt::ISODate)},
@@ -40,9 +40,9 @@ QJsonObject demoDetailCopy(const QString &id, const QString &app, const QString 
     const QDateTime &at)
 {
     return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("app"), app}, {QStringLiteral("external_url"), url},
-        {QStringLiteral("created_at"), at.toString(Qt::ISODate)}, {QStringLiteral("created_by_name"), QStringLiteral("Sam Rivera")},
-        {QStringLiteral("created_by_you"), false}, {QStringLiteral("source_changed"), sourceChanged},
-        {QStringLiteral("disconnected"), false}};
+        {QStringLiteral("created_at"), at.toString(Qt::ISODate)},
+        {QStringLiteral("created_by_name"), QStringLiteral("Sam Rivera")}, {QStringLiteral("created_by_you"), false},
+        {QStringLiteral("source_changed"), sourceChanged}, {QStringLiteral("disconnected"), false}};
 }
 
 void seedDemoDetailAsset(DemoAssets &assets, DemoAssetRelations &relations, const QDateTime &now)
@@ -56,7 +56,8 @@ void seedDemoDetailAsset(DemoAssets &assets, DemoAssetRelations &relations, cons
             {QStringLiteral("thread_title"), QStringLiteral("Launch checklist")},
             {QStringLiteral("type"), QStringLiteral("social_creative")},
             {QStringLiteral("title"), QStringLiteral("Spring campaign hero")},
-            {QStringLiteral("description"), QStringLiteral("The hero image of the spring campaign, in the launch palette.")},
+            {QStringLiteral("description"),
+                QStringLiteral("The hero image of the spring campaign, in the launch palette.")},
             {QStringLiteral("status"), QStringLiteral("draft")},
             {QStringLiteral("custody"), QStringLiteral("server_readable")},
             {QStringLiteral("created_by_name"), QStringLiteral("Demo User")},
@@ -164,17 +165,17 @@ void serveDemoAssetDetail(FakeBackend &backend, const std::shared_ptr<DemoStore>
     backend.on("GET", "/api/v1/assets/{id}/external-shares").always(signedIn(store, [assets](const Request &request) {
         return Reply::json(assets->sharesByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
     }));
-    backend.on("GET", "/api/v1/assets/{id}/app-exports")
-        .always(signedIn(store, [assets](const Request &request) {
-            return Reply::json(assets->appExportsByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
-        }));
+    backend.on("GET", "/api/v1/assets/{id}/app-exports").always(signedIn(store, [assets](const Request &request) {
+        return Reply::json(assets->appExportsByAssetId.value(request.pathParams.value(QStringLiteral("id"))));
+    }));
     backend.on("POST", "/api/v1/external-shares/{id}/revoke").always(signedIn(store, [assets](const Request &request) {
         const QString shareId = request.pathParams.value(QStringLiteral("id"));
         for (QJsonArray &shares : assets->sharesByAssetId) {
             for (qsizetype i = 0; i < shares.size(); ++i) {
                 if (shares.at(i).toObject().value(QStringLiteral("id")).toString() == shareId) {
                     shares.removeAt(i);
-                    return Reply::json(QJsonObject{{QStringLiteral("id"), shareId}, {QStringLiteral("state"), QStringLiteral("revoked")}});
+                    return Reply::json(QJsonObject{{QStringLiteral("id"), shareId},
+                        {QStringLiteral("state"), QStringLiteral("revoked")}});
                 }
             }
         }

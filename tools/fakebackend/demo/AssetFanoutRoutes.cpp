@@ -62,7 +62,8 @@ Reply startDemoFanout(DemoStore &store, DemoAssets &assets, DemoFanouts &fanouts
     if (status != u"proposed" && status != u"approved")
         return detail(QStringLiteral("Only proposed or approved assets can be sent."), 409);
     const QByteArray key = request.header("Idempotency-Key");
-    if (const auto earlier = fanouts.idByIdempotencyKey.constFind(key); !key.isEmpty() && earlier != fanouts.idByIdempotencyKey.cend())
+    if (const auto earlier = fanouts.idByIdempotencyKey.constFind(key);
+        !key.isEmpty() && earlier != fanouts.idByIdempotencyKey.cend())
         return Reply::json(fanouts.byId.value(*earlier).record);
 
     const QJsonObject body = request.json().object();

@@ -12,8 +12,8 @@ namespace {
 const QString demoLibraryWyrleId = QStringLiteral("0b7c9a40-5d1e-4f0a-8e0c-2f4b6a8c1d11");
 const QString demoLibraryThreadId = QStringLiteral("c1d2e3f4-0001-4a00-8000-000000000001");
 
-QJsonObject demoLibraryFile(const QString &assetId, const QString &fileId, const QString &name,
-    const QString &mimeType, qint64 size, const QString &at)
+QJsonObject demoLibraryFile(const QString &assetId, const QString &fileId, const QString &name, const QString &mimeType,
+    qint64 size, const QString &at)
 {
     return QJsonObject{{QStringLiteral("id"), fileId}, {QStringLiteral("asset_id"), assetId},
         {QStringLiteral("file_name"), name}, {QStringLiteral("mime_type"), mimeType},

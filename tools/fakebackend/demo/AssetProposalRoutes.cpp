@@ -64,7 +64,8 @@ void demoProposalViewer(QJsonObject &proposal, const QString &userId)
 
 QJsonObject demoProposalApprover(const QString &userId, const QString &name, bool approved)
 {
-    return {{QStringLiteral("user_id"), userId}, {QStringLiteral("name"), name}, {QStringLiteral("approved"), approved}};
+    return {{QStringLiteral("user_id"), userId}, {QStringLiteral("name"), name},
+        {QStringLiteral("approved"), approved}};
 }
 
 QJsonObject demoProposal(const QString &id, const QString &threadId, const QJsonObject &asset, const QString &authorId,
@@ -133,8 +134,8 @@ void seedDemoAssetProposals(DemoStore &store, DemoAssets &assets, DemoAssetPropo
 {
     const QString userName = store.user().value(QStringLiteral("name")).toString();
     if (const auto checklist = assets.byId.constFind(demoChecklistAssetId); checklist != assets.byId.cend()) {
-        QJsonObject proposal = demoProposal(demoChecklistProposalId, demoChecklistThreadId, *checklist,
-            store.userId(), userName, QJsonArray{demoProposalApprover(store.userId(), userName, false)});
+        QJsonObject proposal = demoProposal(demoChecklistProposalId, demoChecklistThreadId, *checklist, store.userId(),
+            userName, QJsonArray{demoProposalApprover(store.userId(), userName, false)});
         proposal.insert(QStringLiteral("posted_by"),
             QJsonObject{{QStringLiteral("user_id"), store.userId()}, {QStringLiteral("by_agent"), true},
                 {QStringLiteral("agent_name"), QStringLiteral("Ombry")}});
@@ -153,10 +154,10 @@ void seedDemoAssetProposals(DemoStore &store, DemoAssets &assets, DemoAssetPropo
     announcement.insert(QStringLiteral("created_by_name"), demoMiraName);
     addDemoStudioFile(assets, demoAnnouncementAssetId, QStringLiteral("a55e7c0d-f006-4e00-8000-000000000006"),
         QStringLiteral("launch-announcement.md"), "# We launch on Thursday\n\nThe studio opens its doors.\n", at);
-    const QJsonObject proposal = demoProposal(demoAnnouncementProposalId, demoStudioThreadId, announcement, demoMiraId,
-        demoMiraName,
-        QJsonArray{demoProposalApprover(demoMiraId, demoMiraName, true),
-            demoProposalApprover(store.userId(), userName, false)});
+    const QJsonObject proposal =
+        demoProposal(demoAnnouncementProposalId, demoStudioThreadId, announcement, demoMiraId, demoMiraName,
+            QJsonArray{demoProposalApprover(demoMiraId, demoMiraName, true),
+                demoProposalApprover(store.userId(), userName, false)});
     setDemoAssetProposal(announcement, proposal);
     assets.byId.insert(demoAnnouncementAssetId, announcement);
     proposals.byId.insert(demoAnnouncementProposalId, proposal);
@@ -185,10 +186,11 @@ void serveAssetProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
     };
     const auto notFound = [] { return detail(QStringLiteral("Proposal not found"), 404); };
 
-    backend.on("GET", "/api/v1/asset-proposals/{id}").always(signedIn(store, [proposals, shown, notFound](const Request &request) {
-        const auto found = proposals->byId.constFind(request.pathParams.value(QStringLiteral("id")));
-        return found == proposals->byId.cend() ? notFound() : shown(*found);
-    }));
+    backend.on("GET", "/api/v1/asset-proposals/{id}")
+        .always(signedIn(store, [proposals, shown, notFound](const Request &request) {
+            const auto found = proposals->byId.constFind(request.pathParams.value(QStringLiteral("id")));
+            return found == proposals->byId.cend() ? notFound() : shown(*found);
+        }));
     backend.on("POST", "/api/v1/asset-proposals/{id}/approve")
         .always(signedIn(store, [store, assets, proposals, shown, notFound](const Request &request) {
             const auto found = proposals->byId.find(request.pathParams.value(QStringLiteral("id")));
@@ -254,21 +256,22 @@ void serveAssetProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
             appendDemoProposalEvent(*store, *found, *asset, QStringLiteral("asset.proposal_version_added"));
             return shown(*found);
         }));
-    backend.on("DELETE", "/api/v1/asset-proposals/{id}").always(signedIn(store, [assets, proposals](const Request &request) {
-        const QString proposalId = request.pathParams.value(QStringLiteral("id"));
-        bool found = false;
-        for (QJsonObject &asset : assets->byId) {
-            if (asset.value(QStringLiteral("proposal_id")).toString() != proposalId)
-                continue;
-            found = true;
-            asset.remove(QStringLiteral("proposal_id"));
-            asset.insert(QStringLiteral("in_open_proposal"), false);
-            asset.insert(QStringLiteral("can_delete_proposal"), false);
-            asset.insert(QStringLiteral("updated_at"), demoProposalNow());
-        }
-        proposals->byId.remove(proposalId);
-        return found ? Reply::empty(204) : detail(QStringLiteral("Proposal not found"), 404);
-    }));
+    backend.on("DELETE", "/api/v1/asset-proposals/{id}")
+        .always(signedIn(store, [assets, proposals](const Request &request) {
+            const QString proposalId = request.pathParams.value(QStringLiteral("id"));
+            bool found = false;
+            for (QJsonObject &asset : assets->byId) {
+                if (asset.value(QStringLiteral("proposal_id")).toString() != proposalId)
+                    continue;
+                found = true;
+                asset.remove(QStringLiteral("proposal_id"));
+                asset.insert(QStringLiteral("in_open_proposal"), false);
+                asset.insert(QStringLiteral("can_delete_proposal"), false);
+                asset.insert(QStringLiteral("updated_at"), demoProposalNow());
+            }
+            proposals->byId.remove(proposalId);
+            return found ? Reply::empty(204) : detail(QStringLiteral("Proposal not found"), 404);
+        }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/asset-proposals")
         .always(signedIn(store, [store, proposals](const Request &request) {
             const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));

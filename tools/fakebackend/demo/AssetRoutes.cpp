@@ -68,7 +68,7 @@ Reply assetRoutesListing(const DemoAssets &assets, const Request &request)
 } // namespace
 
 void serveAssetRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
-                      const std::shared_ptr<DemoAssets> &assets)
+    const std::shared_ptr<DemoAssets> &assets)
 {
     backend.on("GET", "/api/v1/assets/{id}").always(signedIn(store, [assets](const Request &request) {
         const auto found = assets->byId.constFind(request.pathParams.value(QStringLiteral("id")));
@@ -98,8 +98,7 @@ void serveAssetRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &st
         if (status.isEmpty())
             return detail(QStringLiteral("Unknown asset action"), 404);
         found->insert(QStringLiteral("status"), status);
-        found->insert(QStringLiteral("updated_at"),
-                      QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        found->insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
         if (status == u"archived")
             found->insert(QStringLiteral("archived_at"), found->value(QStringLiteral("updated_at")));
         else

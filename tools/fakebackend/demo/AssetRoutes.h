@@ -35,6 +35,6 @@ struct DemoAssets
 // only with "include_archived=true" or "status=archived"; "status" and
 // "type" filter), "/assets/{id}/files" and "/assets/{id}/download?file_id=".
 void serveAssetRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store,
-                      const std::shared_ptr<DemoAssets> &assets);
+    const std::shared_ptr<DemoAssets> &assets);
 
 } // namespace quorell::fake::demo

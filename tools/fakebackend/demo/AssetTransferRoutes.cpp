@@ -162,7 +162,8 @@ void serveAssetTransferRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
             if (!found)
                 return detail(QStringLiteral("File not found"), 404);
             transfer->insert(QStringLiteral("files"), files);
-            return Reply::json(QJsonObject{{QStringLiteral("target_file_id"), fileId}, {QStringLiteral("uploaded"), true}});
+            return Reply::json(
+                QJsonObject{{QStringLiteral("target_file_id"), fileId}, {QStringLiteral("uploaded"), true}});
         }));
 
     backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/finalize")

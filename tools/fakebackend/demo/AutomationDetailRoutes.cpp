@@ -33,8 +33,7 @@ QJsonObject demoPlanFrom(const QString &prompt)
 {
     return {{QStringLiteral("objective"), prompt.trimmed().section(QLatin1Char('\n'), 0, 0)},
         {QStringLiteral("tool_plan"), QJsonArray{demoPlanStep("threads.search", "What the description asks about")}},
-        {QStringLiteral("dynamic_params"), QJsonArray{}},
-        {QStringLiteral("supporting_context"), prompt.trimmed()}};
+        {QStringLiteral("dynamic_params"), QJsonArray{}}, {QStringLiteral("supporting_context"), prompt.trimmed()}};
 }
 
 QString demoHoldList(const QString &kind)
@@ -115,15 +114,14 @@ Reply demoGrantRevoke(DemoStore &store, const Request &request)
 
 void serveAutomationDetailRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("PUT", "/api/v1/scheduled-tasks/{id}/execution-spec").always(signedIn(store, [store](const Request &request) {
-        return demoExecutionSpecChange(*store, request);
-    }));
-    backend.on("PUT", "/api/v1/scheduled-tasks/{id}/automation/holds/{kind}/{resource}").always(
-        signedIn(store, [store](const Request &request) { return demoHoldChange(*store, request, true); }));
-    backend.on("DELETE", "/api/v1/scheduled-tasks/{id}/automation/holds/{kind}/{resource}").always(
-        signedIn(store, [store](const Request &request) { return demoHoldChange(*store, request, false); }));
-    backend.on("POST", "/api/v1/scheduled-tasks/{id}/automation/revoke").always(
-        signedIn(store, [store](const Request &request) { return demoGrantRevoke(*store, request); }));
+    backend.on("PUT", "/api/v1/scheduled-tasks/{id}/execution-spec")
+        .always(signedIn(store, [store](const Request &request) { return demoExecutionSpecChange(*store, request); }));
+    backend.on("PUT", "/api/v1/scheduled-tasks/{id}/automation/holds/{kind}/{resource}")
+        .always(signedIn(store, [store](const Request &request) { return demoHoldChange(*store, request, true); }));
+    backend.on("DELETE", "/api/v1/scheduled-tasks/{id}/automation/holds/{kind}/{resource}")
+        .always(signedIn(store, [store](const Request &request) { return demoHoldChange(*store, request, false); }));
+    backend.on("POST", "/api/v1/scheduled-tasks/{id}/automation/revoke")
+        .always(signedIn(store, [store](const Request &request) { return demoGrantRevoke(*store, request); }));
 }
 
 void seedDemoAutomationDetails(DemoStore &store)
@@ -134,12 +132,14 @@ void seedDemoAutomationDetails(DemoStore &store)
         return;
     QJsonObject task = tasks.at(digest).toObject();
     task.insert(QStringLiteral("execution_spec"),
-        QJsonObject{{QStringLiteral("objective"), QStringLiteral("Sum up yesterday's threads and list what waits for me today.")},
+        QJsonObject{{QStringLiteral("objective"),
+                        QStringLiteral("Sum up yesterday's threads and list what waits for me today.")},
             {QStringLiteral("tool_plan"),
                 QJsonArray{demoPlanStep("threads.search", "Threads with replies since yesterday morning"),
                     demoPlanStep("tasks.list", "Open tasks due today"), demoPlanStep("memory.read")}},
             {QStringLiteral("dynamic_params"), QJsonArray{QStringLiteral("date")}},
-            {QStringLiteral("supporting_context"), QStringLiteral("Keep it under ten lines; lead with anything urgent.")}});
+            {QStringLiteral("supporting_context"),
+                QStringLiteral("Keep it under ten lines; lead with anything urgent.")}});
     task.insert(QStringLiteral("automation_holds"),
         QJsonObject{{QStringLiteral("provider_accounts"),
                         QJsonArray{demoGrantItem("a1b2c3d4-0001-4e00-8000-000061020001", "Demo OpenAI", "openai")}},

@@ -24,7 +24,10 @@ struct DemoBudgets
     int nextId = 2;
 };
 
-QString demoBudgetId(int n) { return QStringLiteral("a1b2c3d4-6430-4000-8000-00006430%1").arg(n, 4, 10, QLatin1Char('0')); }
+QString demoBudgetId(int n)
+{
+    return QStringLiteral("a1b2c3d4-6430-4000-8000-00006430%1").arg(n, 4, 10, QLatin1Char('0'));
+}
 
 QJsonObject demoBudget(const QString &id, const QString &owner, const QString &provider, double amount, bool hardCap)
 {

@@ -27,8 +27,7 @@ void serveChatUploadRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore
         return Reply::json(QJsonObject{{QStringLiteral("file_id"), id}, {QStringLiteral("filename"), part->fileName},
             {QStringLiteral("content_type"), QString::fromLatin1(part->contentType)},
             {QStringLiteral("size"), part->bytes.size()},
-            {QStringLiteral("expires_at"),
-                QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs)}});
+            {QStringLiteral("expires_at"), QDateTime::currentDateTimeUtc().addDays(1).toString(Qt::ISODateWithMs)}});
     }));
     backend.on("GET", "/api/v1/chat/file/{id}/download").always(signedIn(store, [files](const Request &request) {
         const auto found = files->constFind(request.pathParams.value(QStringLiteral("id")));

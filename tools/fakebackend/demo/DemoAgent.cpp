@@ -76,10 +76,11 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
         // user's message name it.
         .runId = turnId,
         .approvalId = newId(),
-        .evidenceVersion = 1 + std::accumulate(m_turns.cbegin(), m_turns.cend(), 0,
-            [&](int newest, const Turn &earlier) {
-                return earlier.threadId == threadId ? std::max(newest, earlier.evidenceVersion) : newest;
-            }),
+        .evidenceVersion = 1
+            + std::accumulate(m_turns.cbegin(), m_turns.cend(), 0,
+                [&](int newest, const Turn &earlier) {
+                    return earlier.threadId == threadId ? std::max(newest, earlier.evidenceVersion) : newest;
+                }),
         .roleId = roleId.value_or(threadAgent.isEmpty() ? m_store->personalOmbryId() : threadAgent),
         .hold = script::holdAskedBy(message),
         .opensPullRequest = script::opensPullRequestAskedBy(message),
@@ -103,16 +104,18 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
         QJsonObject metadata{{QStringLiteral("invoker_user_id"), userId}};
         if (clientMessageId)
             metadata.insert(QStringLiteral("client_message_id"), *clientMessageId);
-        m_store->appendMessage(QJsonObject{
-            {QStringLiteral("id"), newId()},
-            {QStringLiteral("thread_id"), threadId},
-            {QStringLiteral("role"), QStringLiteral("user")},
-            {QStringLiteral("content"), message},
-            {QStringLiteral("metadata"), metadata},
-            {QStringLiteral("author_id"), userId},
-            {QStringLiteral("author_type"), QStringLiteral("user")},
-            {QStringLiteral("created_at"), wallText(turn, now)},
-        }, turn.turnId);
+        m_store->appendMessage(
+            QJsonObject{
+                {QStringLiteral("id"), newId()},
+                {QStringLiteral("thread_id"), threadId},
+                {QStringLiteral("role"), QStringLiteral("user")},
+                {QStringLiteral("content"), message},
+                {QStringLiteral("metadata"), metadata},
+                {QStringLiteral("author_id"), userId},
+                {QStringLiteral("author_type"), QStringLiteral("user")},
+                {QStringLiteral("created_at"), wallText(turn, now)},
+            },
+            turn.turnId);
     }
     m_turns.append(turn);
     recordEvent(turn, QStringLiteral("turn.started"), now, {{QStringLiteral("status"), QStringLiteral("running")}},
@@ -122,8 +125,8 @@ QString DemoAgent::startTurn(const QString &threadId, const QString &message,
 
 const DemoAgent::Turn *DemoAgent::find(const QString &turnId) const
 {
-    const auto found = std::find_if(m_turns.cbegin(), m_turns.cend(),
-        [&turnId](const Turn &turn) { return turn.turnId == turnId; });
+    const auto found =
+        std::find_if(m_turns.cbegin(), m_turns.cend(), [&turnId](const Turn &turn) { return turn.turnId == turnId; });
     return found == m_turns.cend() ? nullptr : &*found;
 }
 
@@ -223,8 +226,8 @@ int DemoAgent::evidenceVersion(const QString &turnId) const
     return turn ? turn->evidenceVersion : 0;
 }
 
-std::optional<QString> DemoAgent::steer(const QString &runId, const QString &message,
-    const QString &clientMessageId, Clock::time_point now)
+std::optional<QString> DemoAgent::steer(const QString &runId, const QString &message, const QString &clientMessageId,
+    Clock::time_point now)
 {
     const auto running = std::find_if(m_turns.cbegin(), m_turns.cend(), [&](const Turn &turn) {
         return turn.runId == runId && !turn.completed && !turn.cancelledAt && !endsTurn(statusAt(turn, now));
@@ -238,9 +241,9 @@ std::optional<QString> DemoAgent::steer(const QString &runId, const QString &mes
         {QStringLiteral("thread_id"), running->threadId},
         {QStringLiteral("role"), QStringLiteral("user")},
         {QStringLiteral("content"), message},
-        {QStringLiteral("metadata"), QJsonObject{{QStringLiteral("invoker_user_id"), userId},
-                                         {QStringLiteral("client_message_id"), clientMessageId},
-                                         {QStringLiteral("steering"), true}}},
+        {QStringLiteral("metadata"),
+            QJsonObject{{QStringLiteral("invoker_user_id"), userId},
+                {QStringLiteral("client_message_id"), clientMessageId}, {QStringLiteral("steering"), true}}},
         {QStringLiteral("author_id"), userId},
         {QStringLiteral("author_type"), QStringLiteral("user")},
         {QStringLiteral("created_at"), wallText(*running, now)},
@@ -292,7 +295,8 @@ QJsonArray DemoAgent::waitingTurns(Clock::time_point now) const
         turns.append(QJsonObject{
             {QStringLiteral("turn_id"), turn.turnId},
             {QStringLiteral("thread_id"), turn.threadId},
-            {QStringLiteral("pending"), waiting == Hold::approval ? QStringLiteral("approval") : QStringLiteral("question")},
+            {QStringLiteral("pending"),
+                waiting == Hold::approval ? QStringLiteral("approval") : QStringLiteral("question")},
             {QStringLiteral("updated_at"), wallText(turn, holdAt(turn))},
         });
     }
@@ -408,7 +412,8 @@ QJsonObject DemoAgent::snapshotAt(const Turn &turn, Clock::time_point at) const
         state.insert(QStringLiteral("clarification_question"), script::question());
     const bool approvalAnswered = turn.hold == Hold::approval && turn.release && at >= turn.releasedAt;
     if (waiting == Hold::approval || approvalAnswered)
-        state.insert(QStringLiteral("approval_request"), script::approvalRequest(turn.approvalId, turn.runId, turn.evidenceVersion, approvalAnswered));
+        state.insert(QStringLiteral("approval_request"),
+            script::approvalRequest(turn.approvalId, turn.runId, turn.evidenceVersion, approvalAnswered));
     if (approvalAnswered)
         state.insert(QStringLiteral("approval_consumed_version"), turn.evidenceVersion);
     if (turn.opensPullRequest && published > 0)

@@ -86,10 +86,11 @@ Reply DemoAgent::events(const QString &turnId, qint64 after, Clock::time_point n
     }
     // Until the turn's end went out: a look every pause, for a turn that
     // waits or is let go on, and in case a timer fired before its time.
-    parts.append({m_pause, {}, [tick, stream, pause = m_pause] {
-                      stream->lastTick += pause;
-                      return tick(stream->lastTick);
-                  },
+    parts.append({m_pause, {},
+        [tick, stream, pause = m_pause] {
+            stream->lastTick += pause;
+            return tick(stream->lastTick);
+        },
         true});
     return Reply::eventStream(parts);
 }

@@ -86,7 +86,8 @@ QList<ScriptFact> beforeHold(Hold hold)
     case Hold::approval:
         return {toolFact(std::nullopt)};
     case Hold::question:
-        return {{QStringLiteral("update"), QJsonObject{{QStringLiteral("delta"), QStringLiteral("Working out what to ask")}}}};
+        return {{QStringLiteral("update"),
+            QJsonObject{{QStringLiteral("delta"), QStringLiteral("Working out what to ask")}}}};
     }
     Q_UNREACHABLE();
 }
@@ -104,8 +105,9 @@ QList<ScriptFact> afterHold(Hold hold, const Release &release)
         } else {
             // The tool never ran: it ends as failed, and the reply says why.
             facts.append(toolFact(QStringLiteral("failed")));
-            appendText(facts, {QStringLiteral("I did not run ") + agentTool + QStringLiteral(": "),
-                QStringLiteral("it was not approved.")});
+            appendText(facts,
+                {QStringLiteral("I did not run ") + agentTool + QStringLiteral(": "),
+                    QStringLiteral("it was not approved.")});
         }
         break;
     case Hold::question:
@@ -133,7 +135,8 @@ QJsonObject approvalRequest(const QString &approvalId, const QString &runId, int
         {QStringLiteral("description"), approvalSubject()},
         {QStringLiteral("tool_name"), agentTool},
         {QStringLiteral("details_missing"), false},
-        {QStringLiteral("actions"), QJsonArray{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("deny")}},
+        {QStringLiteral("actions"),
+            QJsonArray{QStringLiteral("once"), QStringLiteral("session"), QStringLiteral("deny")}},
         {QStringLiteral("consumed"), consumed},
     };
 }

@@ -28,7 +28,8 @@ QDateTime threadActiveAt(const QJsonValue &thread)
 {
     const QJsonValue lastMessageAt = thread[QStringLiteral("last_message_at")];
     return QDateTime::fromString(
-        (lastMessageAt.isString() ? lastMessageAt : thread[QStringLiteral("created_at")]).toString(), Qt::ISODateWithMs);
+        (lastMessageAt.isString() ? lastMessageAt : thread[QStringLiteral("created_at")]).toString(),
+        Qt::ISODateWithMs);
 }
 
 // The event the backend records as a message joins its thread.
@@ -158,9 +159,10 @@ void DemoStore::makePersonalWyrleOnce(const QString &uid)
         return;
     const QString now = nowStamp();
     addWyrle(QJsonObject{{kId, QUuid::createUuid().toString(QUuid::WithoutBraces)},
-        {QStringLiteral("name"), QStringLiteral("Personal")}, {QStringLiteral("wyrle_type"), QStringLiteral("personal")},
-        {QStringLiteral("owner_id"), uid}, {QStringLiteral("member_ids"), QJsonArray{uid}},
-        {QStringLiteral("thread_count"), 0}, {QStringLiteral("is_default"), true}, {QStringLiteral("created_at"), now},
+        {QStringLiteral("name"), QStringLiteral("Personal")},
+        {QStringLiteral("wyrle_type"), QStringLiteral("personal")}, {QStringLiteral("owner_id"), uid},
+        {QStringLiteral("member_ids"), QJsonArray{uid}}, {QStringLiteral("thread_count"), 0},
+        {QStringLiteral("is_default"), true}, {QStringLiteral("created_at"), now},
         {QStringLiteral("updated_at"), now}});
 }
 
@@ -356,9 +358,8 @@ bool DemoStore::connectionTurnedOn(const QString &wyrleId, const QString &accoun
     if (turned != m_connectionsTurned.cend())
         return *turned;
     const QJsonArray agents = ofWyrle(m_roles, wyrleId);
-    return std::any_of(agents.cbegin(), agents.cend(), [&](const QJsonValue &role) {
-        return role[QStringLiteral("provider_account_id")].toString() == accountId;
-    });
+    return std::any_of(agents.cbegin(), agents.cend(),
+        [&](const QJsonValue &role) { return role[QStringLiteral("provider_account_id")].toString() == accountId; });
 }
 
 void DemoStore::turnConnection(const QString &wyrleId, const QString &accountId, bool on)

@@ -85,8 +85,8 @@ void serveDraftRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &st
     for (const QString &area : {QStringLiteral("threads"), QStringLiteral("wyrles")}) {
         const QByteArray path = "/api/v1/" + area.toLatin1() + "/{id}/draft";
         const auto slotOf = [area, store](const Request &request) {
-            return DemoStore::draftSlot(
-                signedInUid(*store, request), area, request.pathParams.value(QStringLiteral("id")));
+            return DemoStore::draftSlot(signedInUid(*store, request), area,
+                request.pathParams.value(QStringLiteral("id")));
         };
         backend.on("GET", path).always(signedIn(store, [store, slotOf](const Request &request) {
             return readDemoDraft(store->drafts(), slotOf(request));

@@ -38,7 +38,9 @@ const QStringList kAnswers{
 // Version 4 in form, apart from the generated threads' ids by the variant.
 QString messageId(int thread, int message)
 {
-    return QStringLiteral("%1-0000-4000-9000-%2").arg(thread, 8, 16, QLatin1Char('0')).arg(message, 12, 16, QLatin1Char('0'));
+    return QStringLiteral("%1-0000-4000-9000-%2")
+        .arg(thread, 8, 16, QLatin1Char('0'))
+        .arg(message, 12, 16, QLatin1Char('0'));
 }
 
 // Oldest first, a minute apart, the newest at the thread's last activity.
@@ -84,13 +86,13 @@ void seedGeneratedThreads(DemoStore &store, GeneratedThreads threads)
             {QStringLiteral("id"), threadId},
             {QStringLiteral("user_id"), userId},
             {QStringLiteral("wyrle_id"), wyrleId},
-            {QStringLiteral("title"),
-                QStringLiteral("%1 %2").arg(kTopics.at(number % kTopics.size())).arg(number)},
+            {QStringLiteral("title"), QStringLiteral("%1 %2").arg(kTopics.at(number % kTopics.size())).arg(number)},
             {QStringLiteral("is_pinned"), false},
             {QStringLiteral("is_archived"), false},
             {QStringLiteral("message_count"), threads.messagesEach},
-            {QStringLiteral("created_at"), threads.messagesEach > 0
-                    ? activeAt.addSecs(-60LL * threads.messagesEach).toString(Qt::ISODateWithMs) : at},
+            {QStringLiteral("created_at"),
+                threads.messagesEach > 0 ? activeAt.addSecs(-60LL * threads.messagesEach).toString(Qt::ISODateWithMs)
+                                         : at},
             {QStringLiteral("updated_at"), at},
             {QStringLiteral("agent_handoffs"), false},
         };

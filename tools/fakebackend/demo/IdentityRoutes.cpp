@@ -135,8 +135,7 @@ Reply answerToken(IdentityStore &store, const QJsonObject &body)
     return Reply::json(QJsonObject{{QStringLiteral("id_token"), tokens->idToken},
         {QStringLiteral("refresh_token"), tokens->refreshToken},
         {QStringLiteral("expires_in"), QString::number(tokens->lifetime.count())},
-        {QStringLiteral("token_type"), QStringLiteral("Bearer")},
-        {QStringLiteral("user_id"), tokens->uid}});
+        {QStringLiteral("token_type"), QStringLiteral("Bearer")}, {QStringLiteral("user_id"), tokens->uid}});
 }
 
 } // namespace

@@ -75,10 +75,10 @@ private:
 
     QString issueIdToken(const QString &uid);
 
-    QHash<QString, User> m_users; // by uid
+    QHash<QString, User> m_users;                    // by uid
     QHash<QByteArray, QString> m_uidByProviderToken; // digest of provider id and token
-    QHash<QByteArray, IssuedIdToken> m_idTokens; // by digest
-    QHash<QByteArray, QString> m_refreshTokens; // digest -> uid
+    QHash<QByteArray, IssuedIdToken> m_idTokens;     // by digest
+    QHash<QByteArray, QString> m_refreshTokens;      // digest -> uid
     QStringList m_passwordResets;
     std::chrono::seconds m_lifetime{3600};
     int m_nextUid = 1;

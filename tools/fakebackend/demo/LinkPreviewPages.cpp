@@ -35,8 +35,7 @@ void serveLinkPreviewPages(FakeBackend &backend)
     backend.on("GET", "/preview/plain")
         .always(Reply::text(QByteArrayLiteral("<html><head><title>\n  A plain\n page </title></head></html>"), html)
                     .withHeader("Set-Cookie", "session=preview; Path=/"));
-    backend.on("GET", "/preview/moved")
-        .always(Reply::empty(302).withHeader("Location", "/preview/page"));
+    backend.on("GET", "/preview/moved").always(Reply::empty(302).withHeader("Location", "/preview/page"));
     backend.on("GET", "/preview/image.png").always(Reply::text(linkPreviewPicture(), QByteArrayLiteral("image/png")));
     backend.on("GET", "/preview/empty").always(Reply::text(QByteArray(), html));
     backend.on("GET", "/preview/error").always(Reply::text(QByteArrayLiteral("<title>Oops</title>"), html, 500));

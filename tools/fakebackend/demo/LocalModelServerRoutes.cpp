@@ -17,7 +17,8 @@ void serveLocalModelServerRoutes(FakeBackend &backend)
             {QStringLiteral("owned_by"), QStringLiteral("demo")},
         });
     backend.on("GET", "/v1/models")
-        .always(Reply::json(QJsonObject{{QStringLiteral("object"), QStringLiteral("list")}, {QStringLiteral("data"), models}}));
+        .always(Reply::json(
+            QJsonObject{{QStringLiteral("object"), QStringLiteral("list")}, {QStringLiteral("data"), models}}));
 }
 
 } // namespace quorell::fake::demo

@@ -50,7 +50,8 @@ QString sectionText(int index)
         QString(),
         QStringLiteral("---"),
         QString(),
-    }.join(u'\n');
+    }
+        .join(u'\n');
 }
 
 } // namespace

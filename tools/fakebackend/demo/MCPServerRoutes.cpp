@@ -55,12 +55,13 @@ Reply createDemoMCPServer(DemoMCPServers &state, const Request &request)
     const QString name = body.value(QStringLiteral("name")).toString();
     for (const QJsonValue &server : std::as_const(state.servers)) {
         if (server[QStringLiteral("name")].toString() == name)
-            return Reply::json(
-                QJsonObject{{QStringLiteral("detail"), QJsonObject{{QStringLiteral("error"), QStringLiteral("mcp_server_name_taken")}}}},
+            return Reply::json(QJsonObject{{QStringLiteral("detail"),
+                                   QJsonObject{{QStringLiteral("error"), QStringLiteral("mcp_server_name_taken")}}}},
                 409);
     }
     const QJsonObject server{
-        {QStringLiteral("id"), QStringLiteral("c0ffee00-0000-4000-8000-00005801%1").arg(++state.made + 100, 4, 10, QLatin1Char('0'))},
+        {QStringLiteral("id"),
+            QStringLiteral("c0ffee00-0000-4000-8000-00005801%1").arg(++state.made + 100, 4, 10, QLatin1Char('0'))},
         {QStringLiteral("name"), name},
         {QStringLiteral("server_url"), body.value(QStringLiteral("server_url"))},
         {QStringLiteral("transport"), body.value(QStringLiteral("transport"))},
@@ -176,9 +177,9 @@ void serveMCPServerRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore>
     backend.on("DELETE", "/api/v1/mcp-servers/{id}").always(signedIn(store, [state](const Request &request) {
         return removeDemoMCPServer(*state, request);
     }));
-    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/mcp-servers").always(signedIn(store, [state, store](const Request &request) {
-        return demoWyrleMCPServers(*state, *store, request);
-    }));
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/mcp-servers")
+        .always(signedIn(store,
+            [state, store](const Request &request) { return demoWyrleMCPServers(*state, *store, request); }));
     backend.on("PUT", "/api/v1/wyrles/{wyrle_id}/mcp-servers/{server_id}")
         .always(signedIn(store, [state, store](const Request &request) {
             return changeDemoWyrleMCPServer(*state, *store, request, true);

@@ -61,8 +61,9 @@ Reply createMemory(DemoMemory &memory, const DemoStore &store, const QJsonObject
     QJsonObject entry{{QStringLiteral("id"), newDemoId()}, {QStringLiteral("user_id"), store.userId()},
         {QStringLiteral("pinned"), body[QStringLiteral("is_pinned")].toBool()}, {QStringLiteral("approved"), true},
         {QStringLiteral("created_at"), now}, {QStringLiteral("updated_at"), now}};
-    copyMembers(entry, body, {QLatin1StringView("wyrle_id"), QLatin1StringView("scope"), QLatin1StringView("title"),
-        QLatin1StringView("content"), QLatin1StringView("tags"), QLatin1StringView("file_attachment_ids")});
+    copyMembers(entry, body,
+        {QLatin1StringView("wyrle_id"), QLatin1StringView("scope"), QLatin1StringView("title"),
+            QLatin1StringView("content"), QLatin1StringView("tags"), QLatin1StringView("file_attachment_ids")});
     memory.memories.append(entry);
     return Reply::json(entry, 201);
 }
@@ -73,8 +74,9 @@ Reply updateMemory(DemoMemory &memory, const QString &memoryId, const QJsonObjec
     if (index < 0)
         return memoryNotFound();
     QJsonObject entry = memory.memories[index].toObject();
-    copyMembers(entry, body, {QLatin1StringView("title"), QLatin1StringView("content"), QLatin1StringView("tags"),
-        QLatin1StringView("scope"), QLatin1StringView("file_attachment_ids")});
+    copyMembers(entry, body,
+        {QLatin1StringView("title"), QLatin1StringView("content"), QLatin1StringView("tags"),
+            QLatin1StringView("scope"), QLatin1StringView("file_attachment_ids")});
     if (body.contains(QStringLiteral("is_pinned")))
         entry.insert(QStringLiteral("pinned"), body[QStringLiteral("is_pinned")]);
     entry.insert(QStringLiteral("updated_at"), nowStamp());
@@ -127,7 +129,8 @@ Reply saveDocument(DemoMemory &memory, const DemoStore &store, const QString &wy
     const QString now = nowStamp();
     const QJsonObject document{{QStringLiteral("id"), newDemoId()}, {kMemoryWyrleId, wyrleId},
         {QStringLiteral("provider"), body[QStringLiteral("provider")]},
-        {QStringLiteral("external_id"), body[QStringLiteral("id")]}, {QStringLiteral("title"), preview[QStringLiteral("title")]},
+        {QStringLiteral("external_id"), body[QStringLiteral("id")]},
+        {QStringLiteral("title"), preview[QStringLiteral("title")]},
         {QStringLiteral("saved_by"), store.user()[QStringLiteral("name")]}, {QStringLiteral("source_modified_at"), now},
         {QStringLiteral("saved_at"), now}, {QStringLiteral("memories"), preview[QStringLiteral("memories")]},
         {QStringLiteral("state"), QStringLiteral("current")},
@@ -221,9 +224,8 @@ void serveMemoryRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &s
             return Reply::json(previewOf(request.json().object(), *store, wyrleId));
         }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/saved-documents/refresh")
-        .always(forDemoWyrle(store, [memory](const Request &, const QString &wyrleId) {
-            return refreshDocuments(*memory, wyrleId);
-        }));
+        .always(forDemoWyrle(store,
+            [memory](const Request &, const QString &wyrleId) { return refreshDocuments(*memory, wyrleId); }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/saved-documents")
         .always(forDemoWyrle(store, [memory, store](const Request &request, const QString &wyrleId) {
             return saveDocument(*memory, *store, wyrleId, request.json().object());

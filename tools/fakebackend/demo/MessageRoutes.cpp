@@ -50,7 +50,8 @@ void serveMessageRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
         return listMessages(*store, request);
     }));
     backend.on("GET", "/api/v1/messages/{message_id}").always(signedIn(store, [store](const Request &request) {
-        const std::optional<QJsonObject> message = store->message(request.pathParams.value(QStringLiteral("message_id")));
+        const std::optional<QJsonObject> message =
+            store->message(request.pathParams.value(QStringLiteral("message_id")));
         return message ? Reply::json(*message) : detail(QStringLiteral("Message not found"), 404);
     }));
 }

@@ -36,8 +36,8 @@ void serveModelCatalogRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
                         {QStringLiteral("name"), model[QStringLiteral("name")]}});
                 }
             }
-            return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ready")},
-                {QStringLiteral("models"), models}});
+            return Reply::json(
+                QJsonObject{{QStringLiteral("status"), QStringLiteral("ready")}, {QStringLiteral("models"), models}});
         }));
 }
 

@@ -35,8 +35,7 @@ const QString visitedAt = QStringLiteral("visited_at");
 
 // Thrown at the first member of a change that the backend would refuse.
 struct UnreadableChange
-{
-};
+{};
 
 std::optional<QDateTime> wireStamp(const QJsonValue &value)
 {

@@ -78,8 +78,8 @@ Reply demoSwitchServerType(DemoStore &store, const Request &request)
 
 void serveProviderAccountEditRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    store->providerAccounts().append(editDemoAccount("e7f8a9b0-0003-4c00-8000-000059030001", "hermes",
-        "Studio Hermes", {{QStringLiteral("base_url"), QStringLiteral("http://127.0.0.1:8642")}}));
+    store->providerAccounts().append(editDemoAccount("e7f8a9b0-0003-4c00-8000-000059030001", "hermes", "Studio Hermes",
+        {{QStringLiteral("base_url"), QStringLiteral("http://127.0.0.1:8642")}}));
     store->providerAccounts().append(editDemoAccount("e7f8a9b0-0004-4c00-8000-000059030002", "azure_openai",
         "Team Azure",
         {{QStringLiteral("auth_mode"), QStringLiteral("entra")},

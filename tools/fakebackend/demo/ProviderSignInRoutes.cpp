@@ -110,8 +110,8 @@ Reply demoCodexPoll(DemoStore &store, DemoSignIns &signIns, const Request &reque
         return detail(QStringLiteral("Unknown device authorization."), 404);
     if (++flow->polls < 2)
         return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("pending")}});
-    const QJsonObject account =
-        addSignedInAccount(store, signIns, QStringLiteral("codex"), body[QStringLiteral("display_name")].toString(), {});
+    const QJsonObject account = addSignedInAccount(store, signIns, QStringLiteral("codex"),
+        body[QStringLiteral("display_name")].toString(), {});
     signIns.codex.erase(flow);
     return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("complete")},
         {QStringLiteral("account_id"), account[QStringLiteral("id")]}, {QStringLiteral("account"), account}});
@@ -131,13 +131,14 @@ Reply demoEntraDeviceCode(DemoSignIns &signIns, const Request &request)
 {
     const QJsonObject body = signInBody(request);
     const QString flowId = signIns.nextId();
-    signIns.entra.insert(flowId, DemoSignInFlow{
-                                     .polls = 0,
-                                     .discovers = body[QStringLiteral("discover_resources")].toBool(),
-                                     .displayName = body[QStringLiteral("display_name")].toString(),
-                                     .accountConfig = body[QStringLiteral("account_config")],
-                                     .accountId = body[QStringLiteral("account_id")].toString(),
-                                 });
+    signIns.entra.insert(flowId,
+        DemoSignInFlow{
+            .polls = 0,
+            .discovers = body[QStringLiteral("discover_resources")].toBool(),
+            .displayName = body[QStringLiteral("display_name")].toString(),
+            .accountConfig = body[QStringLiteral("account_config")],
+            .accountId = body[QStringLiteral("account_id")].toString(),
+        });
     return Reply::json(QJsonObject{
         {QStringLiteral("flow_id"), flowId},
         {QStringLiteral("user_code"), QStringLiteral("QRL-ENTRA-6007")},
@@ -179,23 +180,22 @@ void serveProviderSignInRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
     const auto signIns = std::make_shared<DemoSignIns>();
     backend.on("POST", "/api/v1/provider-accounts/codex/device-code")
         .always(signedIn(store, [signIns](const Request &) { return demoCodexDeviceCode(*signIns); }));
-    backend.on("POST", "/api/v1/provider-accounts/codex/poll").always(signedIn(store, [store, signIns](const Request &request) {
-        return demoCodexPoll(*store, *signIns, request);
-    }));
+    backend.on("POST", "/api/v1/provider-accounts/codex/poll")
+        .always(signedIn(store,
+            [store, signIns](const Request &request) { return demoCodexPoll(*store, *signIns, request); }));
     backend.on("POST", "/api/v1/provider-accounts/openrouter/oauth/exchange")
-        .always(signedIn(store, [store, signIns](const Request &request) {
-            return demoOpenRouterExchange(*store, *signIns, request);
-        }));
+        .always(signedIn(store,
+            [store, signIns](const Request &request) { return demoOpenRouterExchange(*store, *signIns, request); }));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/device-code")
         .always(signedIn(store, [signIns](const Request &request) { return demoEntraDeviceCode(*signIns, request); }));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/poll")
-        .always(signedIn(store, [store, signIns](const Request &request) {
-            return demoEntraPoll(*store, *signIns, request);
+        .always(signedIn(store,
+            [store, signIns](const Request &request) { return demoEntraPoll(*store, *signIns, request); }));
+    backend.on("POST", "/api/v1/provider-accounts/azure/entra/cancel")
+        .always(signedIn(store, [signIns](const Request &request) {
+            signIns->entra.remove(signInBody(request)[QStringLiteral("flow_id")].toString());
+            return Reply::json(QJsonObject{});
         }));
-    backend.on("POST", "/api/v1/provider-accounts/azure/entra/cancel").always(signedIn(store, [signIns](const Request &request) {
-        signIns->entra.remove(signInBody(request)[QStringLiteral("flow_id")].toString());
-        return Reply::json(QJsonObject{});
-    }));
     backend.on("POST", "/api/v1/provider-accounts/azure/entra/subscriptions")
         .always(signedIn(store, [signIns](const Request &request) {
             if (!demoEntraDiscovering(*signIns, request))

@@ -16,7 +16,8 @@ namespace {
 QJsonObject pullRequestCounts(int total, int passed, int failed, int running)
 {
     return QJsonObject{{QStringLiteral("total"), total}, {QStringLiteral("passed"), passed},
-        {QStringLiteral("failed"), failed}, {QStringLiteral("running"), running}, {QStringLiteral("checks"), QJsonArray()}};
+        {QStringLiteral("failed"), failed}, {QStringLiteral("running"), running},
+        {QStringLiteral("checks"), QJsonArray()}};
 }
 
 QJsonObject pullRequestWithState(QJsonObject counts, const QString &state)
@@ -52,9 +53,8 @@ Route &servePullRequestChecks(FakeBackend &backend, QList<PullRequestChecksAnswe
 {
     auto calls = std::make_shared<qsizetype>(0);
     return backend.on("GET", "/api/v1/github/pull-request-checks").always([answers, calls](const Request &) {
-        const PullRequestChecksAnswer answer = answers.isEmpty()
-            ? PullRequestChecksAnswer::none
-            : answers.at(std::min(*calls, answers.size() - 1));
+        const PullRequestChecksAnswer answer =
+            answers.isEmpty() ? PullRequestChecksAnswer::none : answers.at(std::min(*calls, answers.size() - 1));
         ++*calls;
         if (answer == PullRequestChecksAnswer::serverError)
             return Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("checks unavailable")}}, 500);

@@ -12,13 +12,13 @@ namespace quorell::fake::demo {
 
 // One answer of the pull request checks endpoint.
 enum class PullRequestChecksAnswer {
-    running, // 3 of 7 passed, 4 running
-    none, // nothing reported yet
-    passed, // 5 of 5
-    failed, // 2 of 5 failing
+    running,      // 3 of 7 passed, 4 running
+    none,         // nothing reported yet
+    passed,       // 5 of 5
+    failed,       // 2 of 5 failing
     unknownState, // a state the client does not know ("queued")
     missingState, // counts without "state"
-    serverError, // 500
+    serverError,  // 500
 };
 
 // The body of one answer (an empty object for serverError).

@@ -30,7 +30,8 @@ bool isPushPublicKey(const QJsonValue &value)
 {
     if (value.isUndefined() || value.isNull())
         return true;
-    const auto key = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto key =
+        QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return value.isString() && key && key.decoded.size() == 32;
 }
 
@@ -68,9 +69,8 @@ void servePushDeviceRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore
 {
     const auto devices = std::make_shared<PushDevices>();
     backend.on("POST", "/api/v1/notifications/devices")
-        .always(signedIn(store, [store, devices](const Request &request) {
-            return registerPushDevice(*store, *devices, request);
-        }));
+        .always(signedIn(store,
+            [store, devices](const Request &request) { return registerPushDevice(*store, *devices, request); }));
     backend.on("DELETE", "/api/v1/notifications/devices/{token}")
         .always(signedIn(store, [devices](const Request &request) {
             devices->byToken.remove(request.pathParams.value(QStringLiteral("token")));

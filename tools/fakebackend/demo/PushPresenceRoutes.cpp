@@ -14,7 +14,8 @@ bool isPresenceReport(const QJsonObject &body)
 {
     const QJsonValue thread = body[QStringLiteral("visible_thread_id")];
     return body[QStringLiteral("device_id")].isString() && body[QStringLiteral("platform")].isString()
-        && body[QStringLiteral("foreground")].isBool() && (thread.isUndefined() || thread.isNull() || thread.isString());
+        && body[QStringLiteral("foreground")].isBool()
+        && (thread.isUndefined() || thread.isNull() || thread.isString());
 }
 
 } // namespace

@@ -54,9 +54,8 @@ void serveResourcePickerRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/slack/channels")
         .always(signedIn(store, [channels](const Request &) { return Reply::json(channels); }));
     backend.on("POST", "/api/v1/wyrles/{id}/connected-apps/figma/resolve")
-        .always(signedIn(store, [figmaNames](const Request &request) {
-            return resolveDemoFigmaLink(figmaNames, request);
-        }));
+        .always(signedIn(store,
+            [figmaNames](const Request &request) { return resolveDemoFigmaLink(figmaNames, request); }));
 }
 
 } // namespace quorell::fake::demo

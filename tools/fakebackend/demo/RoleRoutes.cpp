@@ -17,11 +17,10 @@ namespace {
 const QString kRoleId = QStringLiteral("role_id");
 
 // What a create or a change may set.
-const std::initializer_list<QLatin1StringView> kRoleMembers{QLatin1StringView("name"),
-    QLatin1StringView("icon_symbol"), QLatin1StringView("icon_tint"), QLatin1StringView("description"),
-    QLatin1StringView("system_prompt"), QLatin1StringView("model"), QLatin1StringView("provider"),
-    QLatin1StringView("provider_account_id"), QLatin1StringView("temperature"), QLatin1StringView("max_tokens"),
-    QLatin1StringView("settings")};
+const std::initializer_list<QLatin1StringView> kRoleMembers{QLatin1StringView("name"), QLatin1StringView("icon_symbol"),
+    QLatin1StringView("icon_tint"), QLatin1StringView("description"), QLatin1StringView("system_prompt"),
+    QLatin1StringView("model"), QLatin1StringView("provider"), QLatin1StringView("provider_account_id"),
+    QLatin1StringView("temperature"), QLatin1StringView("max_tokens"), QLatin1StringView("settings")};
 
 // The index of the role in the store's list, or -1.
 qsizetype roleIndex(const DemoStore &store, const QString &roleId)
@@ -86,8 +85,8 @@ Reply createRole(DemoStore &store, const Request &request)
 Reply updatePersonalOmbry(DemoStore &store, const Request &request)
 {
     const QJsonObject body = request.json().object();
-    for (const QLatin1StringView key : {QLatin1StringView("model"), QLatin1StringView("provider"),
-             QLatin1StringView("provider_account_id")}) {
+    for (const QLatin1StringView key :
+        {QLatin1StringView("model"), QLatin1StringView("provider"), QLatin1StringView("provider_account_id")}) {
         if (body[key].toString().isEmpty())
             return detail(QStringLiteral("Invalid assistant change"), 422);
     }

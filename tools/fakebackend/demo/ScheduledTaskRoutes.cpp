@@ -26,8 +26,9 @@ Reply scheduledTaskMissing()
 
 Reply scheduledTaskList(const DemoStore &store, const Request &request)
 {
-    const bool includeInactive = QUrlQuery(QString::fromLatin1(request.query()))
-                                     .queryItemValue(QStringLiteral("include_inactive")) == QLatin1String("true");
+    const bool includeInactive =
+        QUrlQuery(QString::fromLatin1(request.query())).queryItemValue(QStringLiteral("include_inactive"))
+        == QLatin1String("true");
     QJsonArray listed;
     for (const QJsonValue &task : store.scheduledTasks()) {
         if (includeInactive || task[QStringLiteral("is_active")].toBool())
@@ -45,8 +46,8 @@ Reply scheduledTaskUpdate(DemoStore &store, const Request &request)
         return scheduledTaskMissing();
     const QJsonObject changes = QJsonDocument::fromJson(request.body).object();
     QJsonObject task = store.scheduledTasks().at(index).toObject();
-    for (const char *key : {"title", "prompt", "timezone", "schedule_type", "time_of_day", "days_of_week", "is_active",
-             "agent_role_id"}) {
+    for (const char *key :
+        {"title", "prompt", "timezone", "schedule_type", "time_of_day", "days_of_week", "is_active", "agent_role_id"}) {
         const QString name = QString::fromLatin1(key);
         if (changes.contains(name))
             task.insert(name, changes.value(name));
@@ -122,7 +123,8 @@ Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
     if (index < 0)
         return scheduledTaskMissing();
     QJsonObject detailed = store.scheduledTasks().at(index).toObject();
-    QJsonObject automation{{QStringLiteral("status"), detailed.value(QStringLiteral("automation_status")).toString(QStringLiteral("none"))}};
+    QJsonObject automation{{QStringLiteral("status"),
+        detailed.value(QStringLiteral("automation_status")).toString(QStringLiteral("none"))}};
     if (detailed.contains(QStringLiteral("automation_expires_at")))
         automation.insert(QStringLiteral("expires_at"), detailed.value(QStringLiteral("automation_expires_at")));
     if (detailed.contains(QStringLiteral("automation_holds")))
@@ -136,14 +138,13 @@ void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
     backend.on("GET", "/api/v1/scheduled-tasks").always(signedIn(store, [store](const Request &request) {
         return scheduledTaskList(*store, request);
     }));
-    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/automation-runs").always(signedIn(store, [store](const Request &request) {
-        return automationRunsSince(*store, request);
-    }));
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/automation-runs")
+        .always(signedIn(store, [store](const Request &request) { return automationRunsSince(*store, request); }));
     backend.on("PATCH", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
         return scheduledTaskUpdate(*store, request);
     }));
-    backend.on("POST", "/api/v1/scheduled-tasks/{id}/automation/reauthorize").always(
-        signedIn(store, [store](const Request &request) { return scheduledTaskReauthorize(*store, request); }));
+    backend.on("POST", "/api/v1/scheduled-tasks/{id}/automation/reauthorize")
+        .always(signedIn(store, [store](const Request &request) { return scheduledTaskReauthorize(*store, request); }));
     backend.on("GET", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {
         return scheduledTaskDetail(*store, request);
     }));

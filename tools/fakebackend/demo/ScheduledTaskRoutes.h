@@ -6,7 +6,7 @@ namespace quorell::fake {
 class FakeBackend;
 struct Reply;
 struct Request;
-}
+} // namespace quorell::fake
 
 namespace quorell::fake::demo {
 

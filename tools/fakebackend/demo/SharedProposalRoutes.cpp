@@ -87,8 +87,7 @@ Reply demoProposalOfThread(const DemoSharedProposals &book, const Request &reque
 
 // What an answer does to the answering approver and to the proposal; the
 // next stage opens once every approver approved this one.
-void demoApplyAnswer(QJsonObject &proposal, const QString &userId, const QString &response,
-    const QJsonValue &comment)
+void demoApplyAnswer(QJsonObject &proposal, const QString &userId, const QString &response, const QJsonValue &comment)
 {
     const bool finalStage = proposal[QStringLiteral("stage")].toString() == QLatin1StringView("final");
     const QString stateKey = finalStage ? QStringLiteral("final_state") : QStringLiteral("gate1_state");
@@ -107,9 +106,8 @@ void demoApplyAnswer(QJsonObject &proposal, const QString &userId, const QString
     }
     proposal.insert(QStringLiteral("approvers"), approvers);
 
-    const bool everyoneApproved = std::all_of(approvers.cbegin(), approvers.cend(), [&](const QJsonValue &approver) {
-        return approver[stateKey].toString() == QLatin1StringView("approved");
-    });
+    const bool everyoneApproved = std::all_of(approvers.cbegin(), approvers.cend(),
+        [&](const QJsonValue &approver) { return approver[stateKey].toString() == QLatin1StringView("approved"); });
     if (state == QLatin1StringView("declined"))
         proposal.insert(QStringLiteral("status"), QStringLiteral("declined"));
     else if (state == QLatin1StringView("changes_requested"))
@@ -154,7 +152,8 @@ Reply demoRespond(DemoSharedProposals &book, const DemoStore &store, const Reque
 
     const QString now = nowStamp();
     demoApplyAnswer(proposal, store.userId(), response, body[QStringLiteral("comment")]);
-    QJsonObject recorded{{QStringLiteral("user_id"), store.userId()}, {QStringLiteral("stage"), body[QStringLiteral("stage")]},
+    QJsonObject recorded{{QStringLiteral("user_id"), store.userId()},
+        {QStringLiteral("stage"), body[QStringLiteral("stage")]},
         {QStringLiteral("version"), body[QStringLiteral("version")]}, {QStringLiteral("response"), response},
         {QStringLiteral("created_at"), now}};
     if (body[QStringLiteral("comment")].isString())
@@ -177,8 +176,8 @@ Reply demoWithdraw(DemoSharedProposals &book, const Request &request)
         return detail(QStringLiteral("Only the author can withdraw this proposal."), 403);
     proposal.insert(QStringLiteral("status"), QStringLiteral("withdrawn"));
     QJsonObject viewer = proposal[QStringLiteral("viewer")].toObject();
-    for (const char *right : {"can_approve", "can_request_changes", "can_decline", "can_edit", "can_lock",
-             "can_withdraw", "can_discuss"})
+    for (const char *right :
+        {"can_approve", "can_request_changes", "can_decline", "can_edit", "can_lock", "can_withdraw", "can_discuss"})
         viewer.insert(QLatin1StringView(right), false);
     proposal.insert(QStringLiteral("viewer"), viewer);
     proposal.insert(QStringLiteral("updated_at"), nowStamp());
@@ -210,7 +209,8 @@ Reply demoChooseAgent(DemoSharedProposals &book, const DemoStore &store, const R
         return detail(QStringLiteral("Proposal not found"), 404);
     QJsonObject proposal = book.proposals[index].toObject();
     const QString assignmentId = request.pathParams.value(QStringLiteral("assignment_id"));
-    if (!proposal[QStringLiteral("viewer")][QStringLiteral("choosable_assignment_ids")].toArray().contains(assignmentId))
+    if (!proposal[QStringLiteral("viewer")][QStringLiteral("choosable_assignment_ids")].toArray().contains(
+            assignmentId))
         return detail(QStringLiteral("You can't choose an agent for this responsibility."), 403);
     const std::optional<QJsonObject> agent = demoOwnAgent(store, request.json()[QStringLiteral("agent_id")].toString());
     if (!agent)
@@ -285,10 +285,10 @@ QJsonObject demoNewProposal(DemoStore &store, const QString &wyrleId, const QJso
     const QString title = body[QStringLiteral("title")].toString();
     const QString threadId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     store.addThread(QJsonObject{{QStringLiteral("id"), threadId}, {QStringLiteral("user_id"), author},
-        {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), title},
-        {QStringLiteral("is_pinned"), false}, {QStringLiteral("is_archived"), false},
-        {QStringLiteral("message_count"), 0}, {QStringLiteral("created_at"), now},
-        {QStringLiteral("updated_at"), now}, {QStringLiteral("agent_handoffs"), false}});
+        {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("title"), title}, {QStringLiteral("is_pinned"), false},
+        {QStringLiteral("is_archived"), false}, {QStringLiteral("message_count"), 0},
+        {QStringLiteral("created_at"), now}, {QStringLiteral("updated_at"), now},
+        {QStringLiteral("agent_handoffs"), false}});
 
     QJsonArray assignments;
     for (const QJsonValue &given : body[QStringLiteral("assignments")].toArray()) {
@@ -318,21 +318,24 @@ QJsonObject demoNewProposal(DemoStore &store, const QString &wyrleId, const QJso
         {QStringLiteral("discussion_authorized"), false},
         {QStringLiteral("created_at"), now},
         {QStringLiteral("updated_at"), now},
-        {QStringLiteral("content"), QJsonObject{{QStringLiteral("title"), title},
-            {QStringLiteral("summary"), body[QStringLiteral("summary")].toString()},
-            {QStringLiteral("body"), body[QStringLiteral("body")].toString()},
-            {QStringLiteral("assignments"), assignments}}},
+        {QStringLiteral("content"),
+            QJsonObject{{QStringLiteral("title"), title},
+                {QStringLiteral("summary"), body[QStringLiteral("summary")].toString()},
+                {QStringLiteral("body"), body[QStringLiteral("body")].toString()},
+                {QStringLiteral("assignments"), assignments}}},
         {QStringLiteral("content_available"), true},
         {QStringLiteral("approvers"), approvers},
-        {QStringLiteral("responses"), QJsonArray{QJsonObject{{QStringLiteral("user_id"), author},
-            {QStringLiteral("stage"), QStringLiteral("initial")}, {QStringLiteral("version"), 1},
-            {QStringLiteral("response"), QStringLiteral("approve")}, {QStringLiteral("created_at"), now}}}},
-        {QStringLiteral("viewer"), QJsonObject{{QStringLiteral("user_id"), author}, {QStringLiteral("is_author"), true},
-            {QStringLiteral("can_approve"), false}, {QStringLiteral("can_request_changes"), false},
-            {QStringLiteral("can_decline"), false}, {QStringLiteral("can_edit"), true},
-            {QStringLiteral("can_lock"), false}, {QStringLiteral("choosable_assignment_ids"), QJsonArray()},
-            {QStringLiteral("can_withdraw"), true}, {QStringLiteral("can_discuss"), false},
-            {QStringLiteral("startable_assignment_ids"), QJsonArray()}}},
+        {QStringLiteral("responses"),
+            QJsonArray{QJsonObject{{QStringLiteral("user_id"), author},
+                {QStringLiteral("stage"), QStringLiteral("initial")}, {QStringLiteral("version"), 1},
+                {QStringLiteral("response"), QStringLiteral("approve")}, {QStringLiteral("created_at"), now}}}},
+        {QStringLiteral("viewer"),
+            QJsonObject{{QStringLiteral("user_id"), author}, {QStringLiteral("is_author"), true},
+                {QStringLiteral("can_approve"), false}, {QStringLiteral("can_request_changes"), false},
+                {QStringLiteral("can_decline"), false}, {QStringLiteral("can_edit"), true},
+                {QStringLiteral("can_lock"), false}, {QStringLiteral("choosable_assignment_ids"), QJsonArray()},
+                {QStringLiteral("can_withdraw"), true}, {QStringLiteral("can_discuss"), false},
+                {QStringLiteral("startable_assignment_ids"), QJsonArray()}}},
     };
 }
 
@@ -376,12 +379,13 @@ void serveSharedProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
         return index < 0 ? detail(QStringLiteral("Proposal not found"), 404)
                          : Reply::json(book->proposals[index].toObject());
     }));
-    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/proposals").always(signedIn(store, [store, book](const Request &request) {
-        const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
-        if (!store->hasWyrle(wyrleId))
-            return detail(QStringLiteral("Wyrle not found"), 404);
-        return Reply::json(ofWyrle(book->proposals, wyrleId));
-    }));
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/proposals")
+        .always(signedIn(store, [store, book](const Request &request) {
+            const QString wyrleId = request.pathParams.value(QStringLiteral("wyrle_id"));
+            if (!store->hasWyrle(wyrleId))
+                return detail(QStringLiteral("Wyrle not found"), 404);
+            return Reply::json(ofWyrle(book->proposals, wyrleId));
+        }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/proposals/by-thread/{thread_id}")
         .always(signedIn(store, [book](const Request &request) { return demoProposalOfThread(*book, request); }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/proposals")
@@ -391,7 +395,8 @@ void serveSharedProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
     backend.on("POST", "/api/v1/proposals/{proposal_id}/withdraw")
         .always(signedIn(store, [book](const Request &request) { return demoWithdraw(*book, request); }));
     backend.on("PUT", "/api/v1/proposals/{proposal_id}/assignments/{assignment_id}/agent")
-        .always(signedIn(store, [store, book](const Request &request) { return demoChooseAgent(*book, *store, request); }));
+        .always(
+            signedIn(store, [store, book](const Request &request) { return demoChooseAgent(*book, *store, request); }));
 }
 
 } // namespace quorell::fake::demo

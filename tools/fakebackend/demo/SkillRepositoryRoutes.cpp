@@ -20,10 +20,12 @@ struct DemoSkillFile
 };
 
 constexpr DemoSkillFile demoSkillFiles[] = {
-    {"release-notes.md", "# Release notes\n\nWrite the week's release notes from the merged pull requests, newest "
-                         "first, one line each.\n"},
-    {"meeting-summary.md", "# Meeting summary\n\nSum a meeting up in three parts: what was decided, who does what, "
-                           "and what is still open.\n"},
+    {"release-notes.md",
+        "# Release notes\n\nWrite the week's release notes from the merged pull requests, newest "
+        "first, one line each.\n"},
+    {"meeting-summary.md",
+        "# Meeting summary\n\nSum a meeting up in three parts: what was decided, who does what, "
+        "and what is still open.\n"},
     {"LICENSE", "Free to use.\n"},
 };
 
@@ -31,8 +33,8 @@ constexpr DemoSkillFile demoSkillFiles[] = {
 // address it reached this server at, always on this machine.
 Reply skillListing(const Request &request)
 {
-    const QString files = QStringLiteral("http://") + QString::fromLatin1(request.header("Host"))
-        + QString::fromLatin1(skillFilesPath);
+    const QString files =
+        QStringLiteral("http://") + QString::fromLatin1(request.header("Host")) + QString::fromLatin1(skillFilesPath);
     QJsonArray entries;
     for (const DemoSkillFile &file : demoSkillFiles) {
         const QString name = QString::fromUtf8(file.name);
@@ -48,8 +50,8 @@ void serveSkillRepositoryRoutes(FakeBackend &backend)
 {
     backend.on("GET", skillRepositoryPath + "/contents/").always(skillListing);
     for (const DemoSkillFile &file : demoSkillFiles) {
-        backend.on("GET", skillFilesPath + file.name).always(
-            Reply::text(QByteArray(file.text), QByteArrayLiteral("text/plain; charset=utf-8")));
+        backend.on("GET", skillFilesPath + file.name)
+            .always(Reply::text(QByteArray(file.text), QByteArrayLiteral("text/plain; charset=utf-8")));
     }
 }
 

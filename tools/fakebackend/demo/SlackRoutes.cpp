@@ -129,8 +129,9 @@ QJsonObject demoMentionTask(const QJsonValue &mention, const QString &userId)
     QJsonObject payload{{QStringLiteral("stage"), QStringLiteral("backlog")},
         {QStringLiteral("source"), QStringLiteral("slack")}, {QStringLiteral("created_by"), userId}};
     if (const QJsonValue permalink = mention[QStringLiteral("permalink")]; permalink.isString()) {
-        payload.insert(QStringLiteral("slack"), QJsonObject{{QStringLiteral("url"), permalink},
-                                                    {QStringLiteral("channel_label"), mention[QStringLiteral("channel_label")]}});
+        payload.insert(QStringLiteral("slack"),
+            QJsonObject{{QStringLiteral("url"), permalink},
+                {QStringLiteral("channel_label"), mention[QStringLiteral("channel_label")]}});
     }
     return {{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
         {QStringLiteral("wyrle_id"), mention[QStringLiteral("wyrle_id")]},

@@ -63,7 +63,7 @@ QString demoStamp(const QDateTime &time)
 
 // The task the path names, changed by change and kept when it succeeds;
 // 404 for an unknown one.
-template<typename Change>
+template <typename Change>
 Reply withDemoTask(DemoTasks &book, const Request &request, Change change)
 {
     const qsizetype index = indexOfId(book.tasks, request.pathParams.value(kDemoTaskId));
@@ -153,7 +153,8 @@ QJsonArray demoSeededTasks(const QJsonArray &seed)
         const QJsonValue preset = task.take(QStringLiteral("reminder_preset"));
         const QJsonValue zone = task.take(QStringLiteral("reminder_time_zone"));
         if (preset.isString()) {
-            const auto reminder = demoReminder(task, {{QStringLiteral("preset"), preset}, {QStringLiteral("time_zone"), zone}});
+            const auto reminder =
+                demoReminder(task, {{QStringLiteral("preset"), preset}, {QStringLiteral("time_zone"), zone}});
             if (const QJsonObject *made = std::get_if<QJsonObject>(&reminder))
                 task.insert(QStringLiteral("reminder"), *made);
         }
@@ -175,11 +176,11 @@ Reply demoCreateTask(DemoTasks &book, const DemoStore &store, const Request &req
         return detail(QStringLiteral("Wyrle not found"), 404);
     const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString now = nowStamp();
-    const QJsonObject task{{QStringLiteral("id"), id}, {kTaskWyrleId, body[kTaskWyrleId]}, {QStringLiteral("title"), title},
-        {QStringLiteral("status"), QStringLiteral("open")},
-        {QStringLiteral("payload"), QJsonObject{{QStringLiteral("stage"), QStringLiteral("backlog")},
-                                        {QStringLiteral("source"), QStringLiteral("manual")},
-                                        {QStringLiteral("created_by"), store.userId()}}},
+    const QJsonObject task{{QStringLiteral("id"), id}, {kTaskWyrleId, body[kTaskWyrleId]},
+        {QStringLiteral("title"), title}, {QStringLiteral("status"), QStringLiteral("open")},
+        {QStringLiteral("payload"),
+            QJsonObject{{QStringLiteral("stage"), QStringLiteral("backlog")},
+                {QStringLiteral("source"), QStringLiteral("manual")}, {QStringLiteral("created_by"), store.userId()}}},
         {QStringLiteral("created_at"), now}, {QStringLiteral("updated_at"), now}};
     book.tasks.append(task);
     if (!key.isEmpty())
@@ -292,14 +293,16 @@ Reply demoAnswerMention(DemoTasks &book, const DemoStore &store, const Request &
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString now = nowStamp();
         QJsonObject item{{QStringLiteral("app"), mention[QStringLiteral("app")]},
-            {QStringLiteral("kind"), mention[QStringLiteral("kind")]}, {QStringLiteral("url"), mention[QStringLiteral("url")]},
+            {QStringLiteral("kind"), mention[QStringLiteral("kind")]},
+            {QStringLiteral("url"), mention[QStringLiteral("url")]},
             {QStringLiteral("created_at"), mention[QStringLiteral("at")]}};
         book.tasks.append(QJsonObject{{QStringLiteral("id"), id}, {kTaskWyrleId, wyrleId},
-            {QStringLiteral("title"), mention[QStringLiteral("title")]}, {QStringLiteral("status"), QStringLiteral("open")},
-            {QStringLiteral("payload"), QJsonObject{{QStringLiteral("stage"), QStringLiteral("backlog")},
-                                            {QStringLiteral("source"), QStringLiteral("mention")},
-                                            {QStringLiteral("created_by"), store.userId()},
-                                            {QStringLiteral("mention"), item}}},
+            {QStringLiteral("title"), mention[QStringLiteral("title")]},
+            {QStringLiteral("status"), QStringLiteral("open")},
+            {QStringLiteral("payload"),
+                QJsonObject{{QStringLiteral("stage"), QStringLiteral("backlog")},
+                    {QStringLiteral("source"), QStringLiteral("mention")},
+                    {QStringLiteral("created_by"), store.userId()}, {QStringLiteral("mention"), item}}},
             {QStringLiteral("created_at"), now}, {QStringLiteral("updated_at"), now}});
         return Reply::json(QJsonObject{{kDemoTaskId, id}});
     }
@@ -319,12 +322,14 @@ AddDemoTask serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStor
     const QJsonObject seed = fixture(QStringLiteral("demo/tasks.json")).object();
     QJsonArray seededTasks = seed[QStringLiteral("tasks")].toArray();
     // The tasks page's own: a wyrle's stages, labels, due dates, a lead and a finished one.
-    for (const QJsonValue &task : fixture(QStringLiteral("demo/tasks_page.json")).object()[QStringLiteral("tasks")].toArray())
+    for (const QJsonValue &task :
+        fixture(QStringLiteral("demo/tasks_page.json")).object()[QStringLiteral("tasks")].toArray())
         seededTasks.append(task);
     book->tasks = demoSeededTasks(seededTasks);
     book->mentions = seed[QStringLiteral("mentions")].toArray();
     // Comments in the other connected apps, beside the GitHub mention.
-    for (const QJsonValue &comment : fixture(QStringLiteral("demo/task_mentions.json"))[QStringLiteral("mentions")].toArray())
+    for (const QJsonValue &comment :
+        fixture(QStringLiteral("demo/task_mentions.json"))[QStringLiteral("mentions")].toArray())
         book->mentions.append(comment);
 
     backend.on("GET", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &) {
@@ -334,7 +339,9 @@ AddDemoTask serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStor
         return demoCreateTask(*book, *store, request);
     }));
     // The exact paths are matched before the patterns below.
-    backend.on("POST", "/api/v1/tasks/gather").always(signedIn(store, [](const Request &) { return Reply::empty(202); }));
+    backend.on("POST", "/api/v1/tasks/gather").always(signedIn(store, [](const Request &) {
+        return Reply::empty(202);
+    }));
     backend.on("POST", "/api/v1/tasks/pins/review").always(signedIn(store, [book](const Request &request) {
         return demoReviewPins(*book, request);
     }));
@@ -362,13 +369,13 @@ AddDemoTask serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStor
             return detail(QStringLiteral("Wyrle not found"), 404);
         return Reply::json(demoTasksAsListed(ofWyrle(book->tasks, wyrleId), *store));
     }));
-    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/tasks/mentions").always(signedIn(store, [book](const Request &request) {
-        return Reply::json(demoMentionList(ofWyrle(book->mentions, request.pathParams.value(kTaskWyrleId))));
-    }));
-    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/tasks/mentions")
-        .always(signedIn(store, [store, book](const Request &request) {
-            return demoAnswerMention(*book, *store, request);
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/tasks/mentions")
+        .always(signedIn(store, [book](const Request &request) {
+            return Reply::json(demoMentionList(ofWyrle(book->mentions, request.pathParams.value(kTaskWyrleId))));
         }));
+    backend.on("POST", "/api/v1/wyrles/{wyrle_id}/tasks/mentions")
+        .always(signedIn(store,
+            [store, book](const Request &request) { return demoAnswerMention(*book, *store, request); }));
     return [book](QJsonObject task) { book->tasks.append(std::move(task)); };
 }
 

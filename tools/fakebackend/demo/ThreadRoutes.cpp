@@ -44,7 +44,8 @@ Reply listThreads(const DemoStore &store, const Request &request)
             continue;
         // A thread whose composer draft the server keeps is marked; the
         // others go as kept, where an absent mark reads as none.
-        const QString slot = DemoStore::draftSlot(uid, QStringLiteral("threads"), thread[QStringLiteral("id")].toString());
+        const QString slot =
+            DemoStore::draftSlot(uid, QStringLiteral("threads"), thread[QStringLiteral("id")].toString());
         if (store.drafts().contains(slot)) {
             QJsonObject marked = thread;
             marked.insert(QStringLiteral("has_draft"), true);
@@ -107,11 +108,13 @@ Reply updateThread(DemoStore &store, const Request &request)
         && isOptional(QStringLiteral("agent_id"), QJsonValue::String)
         && isOptional(QStringLiteral("is_pinned"), QJsonValue::Bool)
         && isOptional(QStringLiteral("is_archived"), QJsonValue::Bool)
-        && !(changes.contains(QStringLiteral("title")) && changes.value(QStringLiteral("title")).toString().trimmed().isEmpty());
+        && !(changes.contains(QStringLiteral("title"))
+            && changes.value(QStringLiteral("title")).toString().trimmed().isEmpty());
     if (!valid)
         return detail(QStringLiteral("Invalid thread update"), 422);
-    copyMembers(*thread, changes, {QLatin1StringView("title"), QLatin1StringView("agent_id"),
-        QLatin1StringView("is_pinned"), QLatin1StringView("is_archived")});
+    copyMembers(*thread, changes,
+        {QLatin1StringView("title"), QLatin1StringView("agent_id"), QLatin1StringView("is_pinned"),
+            QLatin1StringView("is_archived")});
     thread->insert(QStringLiteral("updated_at"), nowStamp());
     store.replaceThread(*thread);
     return Reply::json(*thread);
@@ -137,8 +140,8 @@ Reply listThreadEvents(const DemoStore &store, const Request &request)
     if (!after)
         return detail(QStringLiteral("after_sequence must be a non-negative integer"), 422);
     const RecordsAfter page = recordsAfter(store.threadEvents(threadId), QStringLiteral("server_sequence"), *after);
-    return Reply::json(QJsonObject{{QStringLiteral("events"), page.records},
-        {QStringLiteral("next_after_sequence"), page.next}});
+    return Reply::json(
+        QJsonObject{{QStringLiteral("events"), page.records}, {QStringLiteral("next_after_sequence"), page.next}});
 }
 
 // The demo's stand-in for a thread summary.
@@ -167,7 +170,7 @@ Reply searchThreads(const DemoStore &store, const Request &request)
     const QStringList terms = words.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     const auto holdsEvery = [&terms](const QString &text) {
         return std::all_of(terms.cbegin(), terms.cend(),
-                           [&text](const QString &term) { return text.contains(term, Qt::CaseInsensitive); });
+            [&text](const QString &term) { return text.contains(term, Qt::CaseInsensitive); });
     };
 
     QJsonArray results;

@@ -48,7 +48,8 @@ Reply listTurnActivity(const DemoStore &store, const Request &request)
     if (!after)
         return detail(QStringLiteral("after_id must be a non-negative integer"), 422);
     const RecordsAfter page = recordsAfter(store.turnActivity(threadId), QStringLiteral("id"), *after);
-    return Reply::json(QJsonObject{{QStringLiteral("events"), page.records}, {QStringLiteral("next_after_id"), page.next}});
+    return Reply::json(
+        QJsonObject{{QStringLiteral("events"), page.records}, {QStringLiteral("next_after_id"), page.next}});
 }
 
 // Records what the agent's turn does next by itself when it falls due, once
@@ -62,13 +63,14 @@ void recordWhenDue(FakeBackend &backend, const std::shared_ptr<DemoAgent> &agent
     const std::optional<DemoAgent::Clock::time_point> due = agent->nextRecordAt(turnId);
     if (!due) {
         if (agent->awaitsPieces(turnId)) {
-            QObject::connect(agent->pieces(), &PieceGate::changed, &backend,
+            QObject::connect(
+                agent->pieces(), &PieceGate::changed, &backend,
                 [&backend, agent, turnId] { recordWhenDue(backend, agent, turnId); }, Qt::SingleShotConnection);
         }
         return;
     }
-    const auto wait = std::max(std::chrono::ceil<std::chrono::milliseconds>(*due - agent->now()),
-        std::chrono::milliseconds(0));
+    const auto wait =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(*due - agent->now()), std::chrono::milliseconds(0));
     QTimer::singleShot(wait, Qt::PreciseTimer, &backend, [&backend, agent, turnId, due = *due] {
         // A timer that fires early still records what falls due at its time.
         agent->recordDue(turnId, std::max(due, agent->now()));
@@ -203,8 +205,8 @@ Reply lateMessage(const DemoStore &store, const Request &request)
     const QUrlQuery query(QString::fromLatin1(request.query()));
     if (!store.hasThread(query.queryItemValue(QStringLiteral("thread_id"), QUrl::FullyDecoded)))
         return detail(QStringLiteral("Thread not found"), 404);
-    return Reply::json(QJsonObject{{QStringLiteral("message_id"), QJsonValue::Null},
-        {QStringLiteral("role_id"), QJsonValue::Null}});
+    return Reply::json(
+        QJsonObject{{QStringLiteral("message_id"), QJsonValue::Null}, {QStringLiteral("role_id"), QJsonValue::Null}});
 }
 
 // The seeded turn as "/turns/{id}/state" and a "catchup" event carry it: as
@@ -277,25 +279,27 @@ StartAgentTurn serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
         if (const std::optional<QJsonObject> seeded =
                 seededTurnSnapshot(*store, request.pathParams.value(QStringLiteral("turn_id"))))
             return Reply::json(*seeded);
-        return withAgentTurn(*agent, request, [&](const QString &turnId) {
-            return Reply::json(agent->snapshot(turnId, agent->now()));
-        });
+        return withAgentTurn(*agent, request,
+            [&](const QString &turnId) { return Reply::json(agent->snapshot(turnId, agent->now())); });
     }));
-    backend.on("POST", "/api/v1/turns/{turn_id}/approval").always(signedIn(store, [&backend, agent](const Request &request) {
-        return withAgentTurn(*agent, request, [&](const QString &turnId) {
-            return resolveApproval(backend, agent, turnId, request);
-        });
-    }));
-    backend.on("POST", "/api/v1/turns/{turn_id}/answer").always(signedIn(store, [&backend, agent](const Request &request) {
-        return withAgentTurn(*agent, request, [&](const QString &turnId) {
-            return answerQuestion(backend, agent, turnId, request);
-        });
-    }));
-    backend.on("POST", "/api/v1/turns/{turn_id}/resume").always(signedIn(store, [&backend, agent](const Request &request) {
-        return withAgentTurn(*agent, request, [&](const QString &turnId) { return resumeTurn(backend, agent, turnId); });
-    }));
+    backend.on("POST", "/api/v1/turns/{turn_id}/approval")
+        .always(signedIn(store, [&backend, agent](const Request &request) {
+            return withAgentTurn(*agent, request,
+                [&](const QString &turnId) { return resolveApproval(backend, agent, turnId, request); });
+        }));
+    backend.on("POST", "/api/v1/turns/{turn_id}/answer")
+        .always(signedIn(store, [&backend, agent](const Request &request) {
+            return withAgentTurn(*agent, request,
+                [&](const QString &turnId) { return answerQuestion(backend, agent, turnId, request); });
+        }));
+    backend.on("POST", "/api/v1/turns/{turn_id}/resume")
+        .always(signedIn(store, [&backend, agent](const Request &request) {
+            return withAgentTurn(*agent, request,
+                [&](const QString &turnId) { return resumeTurn(backend, agent, turnId); });
+        }));
     backend.on("POST", "/api/v1/turns/{turn_id}/cancel").always(signedIn(store, [agent](const Request &request) {
-        return withAgentTurn(*agent, request, [&](const QString &turnId) { return cancelTurn(*agent, turnId, request); });
+        return withAgentTurn(*agent, request,
+            [&](const QString &turnId) { return cancelTurn(*agent, turnId, request); });
     }));
     backend.on("GET", "/api/v1/turns/waiting").always(signedIn(store, [store, agent](const Request &) {
         QJsonArray turns = store->waitingTurns();

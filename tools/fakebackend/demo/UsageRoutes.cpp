@@ -112,7 +112,8 @@ Reply usageSummary(const QJsonArray &entries, const Request &request)
         bundled += costSource == QLatin1String("subscription_bundled");
         local += costSource == QLatin1String("local");
         unknownCost += !entry[QStringLiteral("cost_usd")].isDouble() && costSource.isEmpty();
-        partial += entry[QStringLiteral("completeness")].toString(QStringLiteral("complete")) != QLatin1String("complete");
+        partial +=
+            entry[QStringLiteral("completeness")].toString(QStringLiteral("complete")) != QLatin1String("complete");
         ++count;
         if (!first.isValid() || at < first)
             first = at;
@@ -122,9 +123,9 @@ Reply usageSummary(const QJsonArray &entries, const Request &request)
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime from = start.at.value_or(first.isValid() ? first : now);
     const QDateTime to = end.at.value_or(last.isValid() ? last : now);
-    return Reply::json(QJsonObject{{QStringLiteral("total_tokens"), total},
-        {QStringLiteral("total_cost_usd"), cost}, {QStringLiteral("prompt_tokens"), prompt},
-        {QStringLiteral("completion_tokens"), completion}, {QStringLiteral("message_count"), count},
+    return Reply::json(QJsonObject{{QStringLiteral("total_tokens"), total}, {QStringLiteral("total_cost_usd"), cost},
+        {QStringLiteral("prompt_tokens"), prompt}, {QStringLiteral("completion_tokens"), completion},
+        {QStringLiteral("message_count"), count},
         {QStringLiteral("known_cost_entries"), count - unknownCost - bundled - local},
         {QStringLiteral("unknown_cost_entries"), unknownCost},
         {QStringLiteral("subscription_bundled_entries"), bundled}, {QStringLiteral("local_entries"), local},

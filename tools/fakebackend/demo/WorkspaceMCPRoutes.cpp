@@ -56,7 +56,9 @@ QJsonObject demoMintedKey(const QJsonObject &body, const QString &wyrleId, int s
     QJsonObject key = demoMCPKey(id, wyrleId, body[QStringLiteral("label")].toString(), scopes);
     if (body.contains(QStringLiteral("ttl_hours")))
         key.insert(QStringLiteral("expires_at"),
-            QDateTime::currentDateTimeUtc().addSecs(body[QStringLiteral("ttl_hours")].toInteger() * 3600).toString(Qt::ISODate));
+            QDateTime::currentDateTimeUtc()
+                .addSecs(body[QStringLiteral("ttl_hours")].toInteger() * 3600)
+                .toString(Qt::ISODate));
     if (body.contains(QStringLiteral("agent_id")))
         key.insert(QStringLiteral("agent_id"), body[QStringLiteral("agent_id")]);
     return key;
@@ -69,8 +71,9 @@ std::shared_ptr<DemoWorkspaceMCP> seededWorkspaceMCP(const DemoStore &store)
     state->tokens.append(demoMCPKey(QStringLiteral("demo-mcp-key"), wyrleId, QStringLiteral("Editor"),
         QJsonArray{QStringLiteral("write:tasks"), QStringLiteral("tools:github:read")}));
     state->toolCalls.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("demo-tool-call")},
-        {QStringLiteral("token_id"), QStringLiteral("demo-mcp-key")}, {QStringLiteral("token_label"), QStringLiteral("Editor")},
-        {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("tool"), QStringLiteral("github.create_issue")},
+        {QStringLiteral("token_id"), QStringLiteral("demo-mcp-key")},
+        {QStringLiteral("token_label"), QStringLiteral("Editor")}, {QStringLiteral("wyrle_id"), wyrleId},
+        {QStringLiteral("tool"), QStringLiteral("github.create_issue")},
         {QStringLiteral("status"), QStringLiteral("approval_pending")},
         {QStringLiteral("arguments"), QStringLiteral("{\n  \"title\": \"Fix the launch checklist\"\n}")},
         {QStringLiteral("argument_names"), QJsonArray{QStringLiteral("title")}},
@@ -106,7 +109,8 @@ void serveWorkspaceMCPRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
             return wyrleNotFound();
         const QJsonObject key = demoMintedKey(body, wyrleId, state->minted++);
         state->tokens.prepend(key);
-        QJsonObject reply{{QStringLiteral("token"), QStringLiteral("wmcp_demo_") + QUuid::createUuid().toString(QUuid::Id128)},
+        QJsonObject reply{{QStringLiteral("token"),
+                              QStringLiteral("wmcp_demo_") + QUuid::createUuid().toString(QUuid::Id128)},
             {QStringLiteral("server_url"), QStringLiteral("http://127.0.0.1/mcp")}, {QStringLiteral("metadata"), key}};
         if (key.contains(QStringLiteral("expires_at")))
             reply.insert(QStringLiteral("expires_at"), key[QStringLiteral("expires_at")]);
@@ -122,36 +126,39 @@ void serveWorkspaceMCPRoutes(FakeBackend &backend, const std::shared_ptr<DemoSto
         state->tokens[index] = key;
         return Reply::empty();
     }));
-    backend.on("PUT", "/api/v1/mcp/workspace/tokens/{id}/access").always(signedIn(store, [state](const Request &request) {
-        const qsizetype index = demoMCPIndexOf(state->tokens, request.pathParams.value(QStringLiteral("id")));
-        if (index < 0)
-            return detail(QStringLiteral("Token not found"), 404);
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        const QJsonValue scope = body[QStringLiteral("scope")];
-        if (!scope.isString() || !body[QStringLiteral("enabled")].isBool())
-            return detail(QStringLiteral("scope and enabled are required"), 422);
-        QJsonObject key = state->tokens[index].toObject();
-        QJsonArray scopes;
-        for (const QJsonValue &held : key[QStringLiteral("scopes")].toArray()) {
-            if (held != scope)
-                scopes.append(held);
-        }
-        if (body[QStringLiteral("enabled")].toBool())
-            scopes.append(scope);
-        key.insert(QStringLiteral("scopes"), scopes);
-        state->tokens[index] = key;
-        return Reply::empty();
-    }));
+    backend.on("PUT", "/api/v1/mcp/workspace/tokens/{id}/access")
+        .always(signedIn(store, [state](const Request &request) {
+            const qsizetype index = demoMCPIndexOf(state->tokens, request.pathParams.value(QStringLiteral("id")));
+            if (index < 0)
+                return detail(QStringLiteral("Token not found"), 404);
+            const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+            const QJsonValue scope = body[QStringLiteral("scope")];
+            if (!scope.isString() || !body[QStringLiteral("enabled")].isBool())
+                return detail(QStringLiteral("scope and enabled are required"), 422);
+            QJsonObject key = state->tokens[index].toObject();
+            QJsonArray scopes;
+            for (const QJsonValue &held : key[QStringLiteral("scopes")].toArray()) {
+                if (held != scope)
+                    scopes.append(held);
+            }
+            if (body[QStringLiteral("enabled")].toBool())
+                scopes.append(scope);
+            key.insert(QStringLiteral("scopes"), scopes);
+            state->tokens[index] = key;
+            return Reply::empty();
+        }));
     backend.on("GET", "/api/v1/mcp/workspace/tool-calls").always(signedIn(store, [state](const Request &) {
         return Reply::json(state->toolCalls);
     }));
     backend.on("POST", "/api/v1/mcp/workspace/tool-calls/{id}/approve")
         .always(signedIn(store, [state](const Request &request) {
-            return answerDemoToolCall(*state, request.pathParams.value(QStringLiteral("id")), QStringLiteral("approved"));
+            return answerDemoToolCall(*state, request.pathParams.value(QStringLiteral("id")),
+                QStringLiteral("approved"));
         }));
     backend.on("POST", "/api/v1/mcp/workspace/tool-calls/{id}/reject")
         .always(signedIn(store, [state](const Request &request) {
-            return answerDemoToolCall(*state, request.pathParams.value(QStringLiteral("id")), QStringLiteral("rejected"));
+            return answerDemoToolCall(*state, request.pathParams.value(QStringLiteral("id")),
+                QStringLiteral("rejected"));
         }));
 }
 

@@ -28,8 +28,9 @@ DemoWyrleBindings demoSeededBindings()
             {QStringLiteral("access_mode"), QStringLiteral("read_write")},
             {QStringLiteral("resource_config"),
                 QJsonObject{{QStringLiteral("pages"),
-                    QJsonArray{QJsonObject{{QStringLiteral("id"), QStringLiteral("9a6e5100-0001-4a00-8000-000051000002")},
-                        {QStringLiteral("title"), QStringLiteral("Studio handbook")}}}}}}});
+                    QJsonArray{
+                        QJsonObject{{QStringLiteral("id"), QStringLiteral("9a6e5100-0001-4a00-8000-000051000002")},
+                            {QStringLiteral("title"), QStringLiteral("Studio handbook")}}}}}}});
     bindings[demoBindingsPersonalWyrleId].insert(QStringLiteral("github"),
         QJsonObject{{QStringLiteral("connected_account_id"), QStringLiteral("c4e1a2b3-7d5f-4a6b-9c8d-000054010001")},
             {QStringLiteral("access_mode"), QStringLiteral("read_only")},

@@ -28,11 +28,11 @@ Reply wyrleConnections(const DemoStore &store, const QString &wyrleId)
             {QStringLiteral("provider"), account[QStringLiteral("provider")]},
             {QStringLiteral("display_name"), account[QStringLiteral("display_name")]},
             {QStringLiteral("status"), account[QStringLiteral("status")]},
-            {QStringLiteral("on"), store.connectionTurnedOn(wyrleId, accountId)},
-            {QStringLiteral("agents"), agents},
+            {QStringLiteral("on"), store.connectionTurnedOn(wyrleId, accountId)}, {QStringLiteral("agents"), agents},
             {QStringLiteral("needs_key"), account[QStringLiteral("needs_key")]}});
     }
-    return Reply::json(QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("kept_from_before"), false}});
+    return Reply::json(
+        QJsonObject{{QStringLiteral("accounts"), accounts}, {QStringLiteral("kept_from_before"), false}});
 }
 
 } // namespace

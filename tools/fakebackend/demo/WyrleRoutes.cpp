@@ -18,9 +18,9 @@ namespace {
 const QString kWyrlePathParam = QStringLiteral("wyrle_id");
 
 // What a create or a change may set besides the name; the kind is set once.
-const std::initializer_list<QLatin1StringView> kWyrleMembers{QLatin1StringView("name"),
-    QLatin1StringView("avatar"), QLatin1StringView("settings"), QLatin1StringView("icon_symbol"),
-    QLatin1StringView("icon_tint"), QLatin1StringView("model_context")};
+const std::initializer_list<QLatin1StringView> kWyrleMembers{QLatin1StringView("name"), QLatin1StringView("avatar"),
+    QLatin1StringView("settings"), QLatin1StringView("icon_symbol"), QLatin1StringView("icon_tint"),
+    QLatin1StringView("model_context")};
 
 Reply createWyrle(DemoStore &store, const Request &request)
 {
@@ -55,9 +55,10 @@ Reply updateWyrle(DemoStore &store, const Request &request)
     // A key left out of "settings" keeps its value, as on the server.
     if (body[QStringLiteral("settings")].isObject()) {
         QJsonObject settings = wyrle->value(QStringLiteral("settings")).toObject();
-        copyMembers(settings, body[QStringLiteral("settings")].toObject(), {QLatin1StringView("notification_privacy"),
-            QLatin1StringView("default_memory_policy"), QLatin1StringView("budget_caps"),
-            QLatin1StringView("auto_route_enabled"), QLatin1StringView("preferred_surfaces")});
+        copyMembers(settings, body[QStringLiteral("settings")].toObject(),
+            {QLatin1StringView("notification_privacy"), QLatin1StringView("default_memory_policy"),
+                QLatin1StringView("budget_caps"), QLatin1StringView("auto_route_enabled"),
+                QLatin1StringView("preferred_surfaces")});
         changes.insert(QStringLiteral("settings"), settings);
     }
     copyMembers(*wyrle, changes, kWyrleMembers);
@@ -88,8 +89,8 @@ Reply createInvite(DemoStore &store, const Request &request)
         return detail(QStringLiteral("Invalid invitation request"), 422);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QJsonObject invite{{QStringLiteral("id"), QUuid::createUuid().toString(QUuid::WithoutBraces)},
-        {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("invitee_email"), email},
-        {QStringLiteral("role"), role}, {QStringLiteral("invited_by"), store.userId()},
+        {QStringLiteral("wyrle_id"), wyrleId}, {QStringLiteral("invitee_email"), email}, {QStringLiteral("role"), role},
+        {QStringLiteral("invited_by"), store.userId()},
         {QStringLiteral("expires_at"), now.addDays(7).toString(Qt::ISODateWithMs)},
         {QStringLiteral("created_at"), now.toString(Qt::ISODateWithMs)}};
     store.invites().append(invite);

@@ -48,7 +48,8 @@ Reply wyrleAvatar(const DemoStore &store, const WyrleSettingsPictures &pictures,
     const QString wyrleId = request.pathParams.value(kWyrleSettingsPathParam);
     if (!store.wyrle(wyrleId))
         return wyrleNotFound();
-    const QString version = QUrlQuery(QString::fromUtf8(request.query())).queryItemValue(QStringLiteral("v"), QUrl::FullyDecoded);
+    const QString version =
+        QUrlQuery(QString::fromUtf8(request.query())).queryItemValue(QStringLiteral("v"), QUrl::FullyDecoded);
     const auto picture = pictures.byWyrle.constFind(wyrleId);
     if (picture == pictures.byWyrle.cend() || picture->avatar != version)
         return detail(QStringLiteral("Avatar not found"), 404);
@@ -74,12 +75,11 @@ void serveWyrleSettingsRoutes(FakeBackend &backend, const std::shared_ptr<DemoSt
 {
     auto pictures = std::make_shared<WyrleSettingsPictures>();
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/avatar")
-        .always(signedIn(store, [store, pictures](const Request &request) {
-            return uploadWyrleAvatar(*store, *pictures, request);
-        }));
-    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/avatar").always(signedIn(store, [store, pictures](const Request &request) {
-        return wyrleAvatar(*store, *pictures, request);
-    }));
+        .always(signedIn(store,
+            [store, pictures](const Request &request) { return uploadWyrleAvatar(*store, *pictures, request); }));
+    backend.on("GET", "/api/v1/wyrles/{wyrle_id}/avatar")
+        .always(signedIn(store,
+            [store, pictures](const Request &request) { return wyrleAvatar(*store, *pictures, request); }));
     backend.on("DELETE", "/api/v1/wyrles/{wyrle_id}").always(signedIn(store, [store, pictures](const Request &request) {
         return deleteDemoWyrle(*store, *pictures, request);
     }));

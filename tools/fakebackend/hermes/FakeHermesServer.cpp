@@ -73,7 +73,9 @@ struct FakeHermesServer::State
 };
 
 FakeHermesServer::FakeHermesServer(FakeBackend &backend, QByteArray basePath)
-    : m_backend(backend), m_basePath(std::move(basePath)), m_state(std::make_shared<State>())
+    : m_backend(backend)
+    , m_basePath(std::move(basePath))
+    , m_state(std::make_shared<State>())
 {
     for (const EndpointRoute &route : endpointRoutes) {
         const QByteArray pattern = m_basePath + route.path;
@@ -96,7 +98,9 @@ FakeHermesServer::FakeHermesServer(FakeBackend &backend, QByteArray basePath)
             return notFound(QStringLiteral("Run"));
         return Reply::json(held->runStates.value(runId));
     });
-    on(Endpoint::approval).always([](const Request &request) { return runAnswer(request, QStringLiteral("resolved")); });
+    on(Endpoint::approval).always([](const Request &request) {
+        return runAnswer(request, QStringLiteral("resolved"));
+    });
     on(Endpoint::stop).always([](const Request &request) { return runAnswer(request, QStringLiteral("stopping")); });
     on(Endpoint::steer).always([](const Request &request) { return runAnswer(request, QStringLiteral("steered")); });
     on(Endpoint::sessionMessages).always([state](const Request &request) {

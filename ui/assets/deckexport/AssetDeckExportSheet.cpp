@@ -53,7 +53,8 @@ AssetDeckExportSheet::AssetDeckExportSheet(AssetDeckExportSheetModel *model, con
     m_form = layOutAssetSheet(*this, QStringLiteral("Export As"), cancel, {m_export});
 
     m_loading = m_form->addSection();
-    QWidget *opening = assetSheetBusyRow(AssetDeckExportSheetModel::openingText, StoneColor::textTertiary, *m_loading).row;
+    QWidget *opening =
+        assetSheetBusyRow(AssetDeckExportSheetModel::openingText, StoneColor::textTertiary, *m_loading).row;
     opening->setObjectName(QStringLiteral("deck-export-loading"));
     m_loading->addRow(opening);
 

@@ -77,8 +77,7 @@ void fillCrossWyrlePicker(QComboBox &picker, const QList<Record> &records, const
 } // namespace
 
 AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetRequest request, QWidget *sourceSummary,
-    AssetCrossWyrleSheetModel::Services services, AssetCrossWyrleSheetModel::OnCompleted onCompleted,
-    QWidget *parent)
+    AssetCrossWyrleSheetModel::Services services, AssetCrossWyrleSheetModel::OnCompleted onCompleted, QWidget *parent)
     : QDialog(parent)
     , m_model(new AssetCrossWyrleSheetModel(std::move(request), std::move(services), std::move(onCompleted), this))
     , m_showingRelay(*this, {.shown = [this] { m_model->appear(); }, .hidden = [this] { m_model->disappear(); }},
@@ -129,8 +128,8 @@ AssetCrossWyrleHandoffSheet::AssetCrossWyrleHandoffSheet(AssetHandoffSheetReques
     m_progress->addRow(m_progressRow);
 
     m_errorSection = m_form->addSection();
-    m_errorSection->addRow(crossWyrleAlertRow(QStringLiteral("exclamationmark.triangle"), QString(), &m_error,
-        *m_errorSection));
+    m_errorSection->addRow(
+        crossWyrleAlertRow(QStringLiteral("exclamationmark.triangle"), QString(), &m_error, *m_errorSection));
     m_error->setObjectName(QStringLiteral("asset-cross-wyrle-error"));
     m_retry = new QPushButton(QStringLiteral("Try Again"), m_errorSection);
     m_retry->setObjectName(QStringLiteral("asset-cross-wyrle-retry"));
@@ -175,18 +174,16 @@ void AssetCrossWyrleHandoffSheet::buildDestination(SettingsFormSection &section)
     m_thread = assetSheetPickerRow(QStringLiteral("Thread"), 220, m_threadRow, &section);
     m_thread->setObjectName(QStringLiteral("asset-cross-wyrle-thread"));
     section.addRow(m_threadRow);
-    connect(m_thread, &QComboBox::activated, m_model, [this](int index) {
-        m_model->chooseThread(m_thread->itemData(index).toString());
-    });
-    m_noThread = crossWyrleNote(QStringLiteral("That wyrle has no thread this can go to. Start one there first."),
-        section);
+    connect(m_thread, &QComboBox::activated, m_model,
+        [this](int index) { m_model->chooseThread(m_thread->itemData(index).toString()); });
+    m_noThread =
+        crossWyrleNote(QStringLiteral("That wyrle has no thread this can go to. Start one there first."), section);
     section.addRow(m_noThread);
     m_agent = assetSheetPickerRow(QStringLiteral("Agent"), 220, m_agentRow, &section);
     m_agent->setObjectName(QStringLiteral("asset-cross-wyrle-agent"));
     section.addRow(m_agentRow);
-    connect(m_agent, &QComboBox::activated, m_model, [this](int index) {
-        m_model->chooseRole(m_agent->itemData(index).toString());
-    });
+    connect(m_agent, &QComboBox::activated, m_model,
+        [this](int index) { m_model->chooseRole(m_agent->itemData(index).toString()); });
     m_noAgent = crossWyrleNote(QStringLiteral("That wyrle has no agent to send this to."), section);
     section.addRow(m_noAgent);
     m_noOtherWyrle = crossWyrleNote(QStringLiteral("You aren't in another wyrle to send this to."), section);
@@ -272,8 +269,8 @@ void AssetCrossWyrleHandoffSheet::refreshPickers()
         m_agent->clear();
         for (const Role &role : coordinator->roles()) {
             const QPixmap face = m_faces.value(role.id);
-            const QIcon icon = face.isNull() ? symbolIcon(u"cpu", stoneColor(StoneColor::textSecondary, *this))
-                                             : QIcon(face);
+            const QIcon icon =
+                face.isNull() ? symbolIcon(u"cpu", stoneColor(StoneColor::textSecondary, *this)) : QIcon(face);
             m_agent->addItem(icon, role.name, role.id);
         }
         const std::optional<QString> &chosen = coordinator->selectedRoleId();

@@ -36,5 +36,4 @@ QLabel *assetFanoutRowText(QWidget &row)
     return row.findChild<QLabel *>(QStringLiteral("text"));
 }
 
-
 } // namespace quorell

@@ -102,14 +102,14 @@ AssetFanoutSheet::AssetFanoutSheet(AssetFanoutCoordinator &coordinator, AssetHan
     thread->addRow(picker);
     connect(m_discussion, &QComboBox::activated, this,
         [this](int index) { m_model->selectThread(m_discussion->itemData(index).toString()); });
-    m_noDiscussion = fanoutCaption(
-        QStringLiteral("No thread can show this send. Start a thread in this workspace first."),
-        QStringLiteral("asset-fanout-no-discussion"), thread);
+    m_noDiscussion =
+        fanoutCaption(QStringLiteral("No thread can show this send. Start a thread in this workspace first."),
+            QStringLiteral("asset-fanout-no-discussion"), thread);
     thread->addRow(m_noDiscussion);
 
     m_instructionsSection = form->addSection();
-    m_instructions = new FormTextField(QStringLiteral("Instructions"), QStringLiteral("Anything every agent should know"),
-        FormTextField::Axis::vertical, m_instructionsSection);
+    m_instructions = new FormTextField(QStringLiteral("Instructions"),
+        QStringLiteral("Anything every agent should know"), FormTextField::Axis::vertical, m_instructionsSection);
     m_instructions->setObjectName(QStringLiteral("asset-fanout-instructions"));
     m_instructions->setLineLimits(kFanoutInstructionLinesMin, kFanoutInstructionLinesMax);
     connect(m_instructions, &FormTextField::textEdited, m_model, &AssetFanoutSheetModel::setInstruction);
@@ -244,8 +244,8 @@ void AssetFanoutSheet::rebuildAgents()
         return;
     }
     if (roles.size() < AssetFanoutCoordinator::minimumAgents) {
-        m_agentRows->addWidget(fanoutCaption(assetfanout::minimumText(), QStringLiteral("asset-fanout-minimum"),
-            m_agents));
+        m_agentRows->addWidget(
+            fanoutCaption(assetfanout::minimumText(), QStringLiteral("asset-fanout-minimum"), m_agents));
         return;
     }
     const bool submitting = coordinator->isSubmitting();

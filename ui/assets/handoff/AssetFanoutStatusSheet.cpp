@@ -27,8 +27,8 @@ constexpr QSize kFanoutStatusIdealSize{480, 520};
 
 } // namespace
 
-AssetFanoutStatusSheet::AssetFanoutStatusSheet(AssetFanoutStatusRequest request, QList<Role> roles,
-    Services services, QWidget *parent)
+AssetFanoutStatusSheet::AssetFanoutStatusSheet(AssetFanoutStatusRequest request, QList<Role> roles, Services services,
+    QWidget *parent)
     : QDialog(parent)
     , m_model(new AssetFanoutStatusSheetModel(std::move(request), std::move(roles), std::move(services), this))
     , m_column(new QVBoxLayout(this))
@@ -92,8 +92,8 @@ void AssetFanoutStatusSheet::rebuild()
     if (const std::optional<AssetsAPI::FanoutResponse> &response = status.response()) {
         SettingsFormSection *batch = form->addSection();
         const bool reviewed = response->sourceReviewed;
-        batch->addRow(assetFanoutSymbolRow(
-            reviewed ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("exclamationmark.triangle.fill"),
+        batch->addRow(assetFanoutSymbolRow(reviewed ? QStringLiteral("checkmark.seal.fill")
+                                                    : QStringLiteral("exclamationmark.triangle.fill"),
             fanoutstatus::statusSummary(response->status), StoneColor::text, appBodyMedium(this),
             QStringLiteral("asset-fanout-status-batch"), batch));
         QLabel *source = timelineRowLabel(appCaption(this), StoneColor::textTertiary, batch);
@@ -106,14 +106,16 @@ void AssetFanoutStatusSheet::rebuild()
             const QString name = fanoutstatus::agentName(agent.roleId, m_model->roles());
             const QPointer<AssetFanoutStatusSheetModel> model(m_model);
             agents->addRow(new AssetFanoutStatusAgentRow(agent, name, status.isWorking(),
-                {.openThread = [model, agent] {
-                     if (model)
-                         model->openThread(agent);
-                 },
-                    .stop = [model, agent] {
-                        if (model)
-                            model->stopAgent(agent);
-                    }},
+                {.openThread =
+                        [model, agent] {
+                            if (model)
+                                model->openThread(agent);
+                        },
+                    .stop =
+                        [model, agent] {
+                            if (model)
+                                model->stopAgent(agent);
+                        }},
                 agents));
         }
 

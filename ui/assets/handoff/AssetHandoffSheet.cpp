@@ -196,8 +196,7 @@ void AssetHandoffSheet::refresh()
 
     // Nothing the send was made of changes while it runs.
     for (QWidget *field : {static_cast<QWidget *>(m_agent), static_cast<QWidget *>(m_newDiscussion),
-             static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_thread),
-             static_cast<QWidget *>(m_instructions)})
+             static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_thread), static_cast<QWidget *>(m_instructions)})
         field->setEnabled(!submitting);
     if (m_choicePicker)
         m_choicePicker->setEnabled(!submitting);

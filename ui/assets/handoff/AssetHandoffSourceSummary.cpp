@@ -31,8 +31,8 @@ AssetHandoffSourceSummary::AssetHandoffSourceSummary(const Asset &asset,
     identity->addWidget(thumbnail, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *title = screenLabel(presentation.sourceTitle, appBodyMedium(this), StoneColor::text, Qt::AlignLeft,
-        m_identity);
+    QLabel *title =
+        screenLabel(presentation.sourceTitle, appBodyMedium(this), StoneColor::text, Qt::AlignLeft, m_identity);
     title->setObjectName(QStringLiteral("asset-handoff-source-title"));
     texts->addWidget(title);
     texts->addWidget(screenLabel(presentation.sourceTypeLabel, appCaption(this), StoneColor::textTertiary,

@@ -37,7 +37,8 @@ FanoutDispatchTimelineRow::FanoutDispatchTimelineRow(Inputs inputs, StatusSheets
     const FanoutDispatchTimelineViewModel &viewModel = m_inputs.viewModel;
     setAccessibleName(viewModel.accessibilityLabel());
 
-    const DispatchTimelineRowFrame parts = layDispatchTimelineRow(*this, u"arrow.triangle.branch", viewModel.headline());
+    const DispatchTimelineRowFrame parts =
+        layDispatchTimelineRow(*this, u"arrow.triangle.branch", viewModel.headline());
     QWidget *frame = parts.frame;
     QVBoxLayout *stack = parts.stack;
     QVBoxLayout *titles = parts.titles;
@@ -46,8 +47,8 @@ FanoutDispatchTimelineRow::FanoutDispatchTimelineRow(Inputs inputs, StatusSheets
     names->setText(agentNames(viewModel, m_inputs.roles));
     titles->addWidget(names);
     const bool reviewed = viewModel.sourceReviewed;
-    titles->addWidget(assetFanoutSymbolRow(
-        reviewed ? QStringLiteral("checkmark.seal.fill") : QStringLiteral("exclamationmark.triangle.fill"),
+    titles->addWidget(assetFanoutSymbolRow(reviewed ? QStringLiteral("checkmark.seal.fill")
+                                                    : QStringLiteral("exclamationmark.triangle.fill"),
         reviewed ? QStringLiteral("Approved") : QStringLiteral("Proposed, not reviewed"), StoneColor::textTertiary,
         appCaption(this), QStringLiteral("review"), frame));
 
@@ -94,12 +95,12 @@ void FanoutDispatchTimelineRow::openStatus()
         m_statusSheets.currentFirebaseUserID ? m_statusSheets.currentFirebaseUserID() : std::nullopt;
     if (!user || !m_statusSheets.make)
         return;
-    const AssetFanoutStatusRequest request{
-        .fanoutId = m_inputs.viewModel.fanoutId, .firebaseUserID = *user, .wyrleId = m_inputs.wyrleId};
+    const AssetFanoutStatusRequest request{.fanoutId = m_inputs.viewModel.fanoutId,
+        .firebaseUserID = *user,
+        .wyrleId = m_inputs.wyrleId};
     // A sheet closed earlier has gone with its model; this one starts afresh.
     m_statusSheet.present(
-        request.id(), [this, request] { return m_statusSheets.make(request, m_inputs.roles, window()); },
-        [] {});
+        request.id(), [this, request] { return m_statusSheets.make(request, m_inputs.roles, window()); }, [] {});
 }
 
 } // namespace quorell

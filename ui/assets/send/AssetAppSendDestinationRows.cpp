@@ -13,10 +13,10 @@ void addAssetAppSendDestinationRows(SettingsFormSection &section, AssetAppSendSh
 {
     const AssetSendDestination destination = model.destination();
     const AssetAppSendSheetRequest &request = model.request();
-    section.addRow(new AssetFormFactRow(QStringLiteral("App"), {.text = appsend::destinationName(destination)},
-        &section));
-    auto *account = new AssetFormFactRow(QStringLiteral("Account"),
-        {.text = assetappsend::accountText(request.binding)}, &section);
+    section.addRow(
+        new AssetFormFactRow(QStringLiteral("App"), {.text = appsend::destinationName(destination)}, &section));
+    auto *account =
+        new AssetFormFactRow(QStringLiteral("Account"), {.text = assetappsend::accountText(request.binding)}, &section);
     account->setObjectName(QStringLiteral("asset-app-send-account"));
     section.addRow(account);
     if (destination == AssetSendDestination::notion || destination == AssetSendDestination::slack)
@@ -24,8 +24,8 @@ void addAssetAppSendDestinationRows(SettingsFormSection &section, AssetAppSendSh
     if (const std::optional<QString> landsIn = assetappsend::landsInText(destination))
         section.addRow(new AssetFormFactRow(QStringLiteral("Lands in"), {.text = *landsIn}, &section));
     if (destination != AssetSendDestination::slack)
-        section.addRow(new AssetFormFactRow(QStringLiteral("Title"), {.text = appsend::sentTitle(request.asset.title)},
-            &section));
+        section.addRow(
+            new AssetFormFactRow(QStringLiteral("Title"), {.text = appsend::sentTitle(request.asset.title)}, &section));
 }
 
 } // namespace quorell

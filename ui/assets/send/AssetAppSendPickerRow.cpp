@@ -45,22 +45,22 @@ AssetAppSendPickerRow::AssetAppSendPickerRow(AssetAppSendSheetModel &model, QWid
     }
     column->addWidget(m_loading);
 
-    m_noPage = screenLabel(assetappsend::noSharedPageText(), appBody(this), StoneColor::textTertiary, Qt::AlignLeft,
-        this);
+    m_noPage =
+        screenLabel(assetappsend::noSharedPageText(), appBody(this), StoneColor::textTertiary, Qt::AlignLeft, this);
     column->addWidget(m_noPage);
 
     m_pickerLine = new QWidget(this);
     auto *pickerLine = new QHBoxLayout(m_pickerLine);
     pickerLine->setContentsMargins(0, 0, 0, 0);
     const QString label = m_isSlack ? QStringLiteral("Channel") : QStringLiteral("Under page");
-    QLabel *caption = screenLabel(label, appBody(this), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter,
-        m_pickerLine);
+    QLabel *caption =
+        screenLabel(label, appBody(this), StoneColor::text, Qt::AlignLeft | Qt::AlignVCenter, m_pickerLine);
     caption->setWordWrap(false);
     pickerLine->addWidget(caption);
     pickerLine->addStretch(1);
     m_picker = new QComboBox(m_pickerLine);
-    m_picker->setObjectName(
-        m_isSlack ? QStringLiteral("asset-app-send-channel") : QStringLiteral("asset-app-send-parent"));
+    m_picker->setObjectName(m_isSlack ? QStringLiteral("asset-app-send-channel")
+                                      : QStringLiteral("asset-app-send-parent"));
     m_picker->setAccessibleName(label);
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(16);
@@ -76,8 +76,8 @@ AssetAppSendPickerRow::AssetAppSendPickerRow(AssetAppSendSheetModel &model, QWid
             m_model.chooseParentPage(chosen);
     });
 
-    m_morePages = screenLabel(assetappsend::morePagesText(), appFootnote(this), StoneColor::textTertiary,
-        Qt::AlignLeft, this);
+    m_morePages =
+        screenLabel(assetappsend::morePagesText(), appFootnote(this), StoneColor::textTertiary, Qt::AlignLeft, this);
     column->addWidget(m_morePages);
 
     connect(&m_model, &AssetAppSendSheetModel::changed, this, &AssetAppSendPickerRow::refresh);

@@ -25,8 +25,8 @@ AssetAppSendSourceRow::AssetAppSendSourceRow(const Asset &asset, const AssetCard
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    if (QWidget *thumbnail = views.thumbnail(asset.type, false, kAppSendThumbnailSide, kAppSendThumbnailSide, asset,
-            this)) {
+    if (QWidget *thumbnail =
+            views.thumbnail(asset.type, false, kAppSendThumbnailSide, kAppSendThumbnailSide, asset, this)) {
         thumbnail->setFixedSize(kAppSendThumbnailSide, kAppSendThumbnailSide);
         row->addWidget(thumbnail, 0, Qt::AlignVCenter);
     }

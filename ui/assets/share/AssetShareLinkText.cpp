@@ -34,7 +34,8 @@ QString shareLinkMiddleElided(const QString &link, qsizetype kept)
 
 } // namespace
 
-AssetShareLinkText::AssetShareLinkText(QWidget *parent) : QPlainTextEdit(parent)
+AssetShareLinkText::AssetShareLinkText(QWidget *parent)
+    : QPlainTextEdit(parent)
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

@@ -125,8 +125,8 @@ void AssetShareSheet::buildFiles()
     failedLines->addWidget(retry, 0, Qt::AlignLeft);
     m_files->addRow(m_loadFailedRow);
 
-    m_noFiles = screenLabel(AssetShareSheetModel::noFilesText, appBody(this), StoneColor::textTertiary, Qt::AlignLeft,
-        m_files);
+    m_noFiles =
+        screenLabel(AssetShareSheetModel::noFilesText, appBody(this), StoneColor::textTertiary, Qt::AlignLeft, m_files);
     m_files->addRow(m_noFiles);
 
     m_fileList = new QWidget(m_files);
@@ -307,7 +307,8 @@ void AssetShareSheet::refresh()
     m_create->setAccessibleName(QStringLiteral("Create Link"));
     m_creating->setVisible(creating);
     if (creating)
-        m_creating->move((m_create->width() - m_creating->width()) / 2, (m_create->height() - m_creating->height()) / 2);
+        m_creating->move((m_create->width() - m_creating->width()) / 2,
+            (m_create->height() - m_creating->height()) / 2);
     m_done->setVisible(created);
 }
 

@@ -22,7 +22,10 @@ namespace {
 class DeckImageError final : public AreaError<>
 {
 public:
-    explicit DeckImageError(QString message) : m_message(std::move(message)) {}
+    explicit DeckImageError(QString message)
+        : m_message(std::move(message))
+    {
+    }
     QString typeName() const override { return QStringLiteral("DeckImageError"); }
     QString message() const override { return m_message; }
 
@@ -119,7 +122,8 @@ QCoro::Task<AssetDeckExportSheetModel::Ready> deckExportLoad(DeckExportLoading l
 QCoro::Task<AssetDeckExportSheetModel::Ready> startDeckExportLoad(const AssetDeckExportSheetModel::Dependencies &deps,
     const Asset &deckAsset, CancellationToken token)
 {
-    return deckExportLoad(DeckExportLoading{.library = deps.library, .fetchAsset = deps.fetchAsset, .deckAsset = deckAsset},
+    return deckExportLoad(
+        DeckExportLoading{.library = deps.library, .fetchAsset = deps.fetchAsset, .deckAsset = deckAsset},
         std::move(token));
 }
 

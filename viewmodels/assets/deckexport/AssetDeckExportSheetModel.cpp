@@ -14,7 +14,9 @@ const QString AssetDeckExportSheetModel::saveFailedText =
 
 AssetDeckExportSheetModel::AssetDeckExportSheetModel(AssetDeckExportRequest request, Dependencies dependencies,
     QObject *parent)
-    : QObject(parent), m_request(std::move(request)), m_deps(std::move(dependencies))
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_deps(std::move(dependencies))
 {
 }
 

@@ -75,8 +75,7 @@ QCoro::Task<void> AssetCrossWyrleSheetModel::cancelTask(QPointer<AssetCrossWyrle
         break;
     case AssetCrossWyrleCancelOutcome::agentAlreadyStarted:
         if (attempt)
-            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success,
-                std::nullopt);
+            analytics.finishFeatureAttempt(attempt->id, attempt->action, FeatureAttemptOutcome::success, std::nullopt);
         break;
     case AssetCrossWyrleCancelOutcome::notConfirmed:
         // Whether the copy or its agent went on cannot be known.
@@ -85,7 +84,6 @@ QCoro::Task<void> AssetCrossWyrleSheetModel::cancelTask(QPointer<AssetCrossWyrle
         break;
     }
 }
-
 
 void AssetCrossWyrleSheetModel::appear()
 {
@@ -158,8 +156,7 @@ void AssetCrossWyrleSheetModel::copyAndSend()
 
 void AssetCrossWyrleSheetModel::cancel()
 {
-    if (!m_coordinator
-        || (m_coordinator->phase() == Coordinator::Phase::idle() && !m_coordinator->active())) {
+    if (!m_coordinator || (m_coordinator->phase() == Coordinator::Phase::idle() && !m_coordinator->active())) {
         Q_EMIT dismissRequested();
         return;
     }

@@ -37,8 +37,8 @@ void startFanoutFollowUps(const FanoutSendRun &run, const AssetFanoutResult &res
         threads->invalidateThreadLists(result.wyrleId, run.firebaseUserID);
         threads->requestThreadListRefresh(result.wyrleId, std::nullopt);
     }
-    startTaskNow([&appState = run.services.appState, ticket = run.ticket, threadId, wyrleId = result.wyrleId](
-                     CancellationToken) {
+    startTaskNow([&appState = run.services.appState, ticket = run.ticket, threadId,
+                     wyrleId = result.wyrleId](CancellationToken) {
         return appState.openThreadWithTicket(ticket, threadId, wyrleId, AnalyticsEntryPoint::inlineContent);
     });
 }
@@ -86,14 +86,13 @@ AssetFanoutSheetModel::AssetFanoutSheetModel(AssetFanoutCoordinator &coordinator
             m_services.announcer.announce(*m_coordinator->errorMessage());
         Q_EMIT changed();
     });
-    connect(&m_services.readiness, &ProviderReadinessStore::changed, this,
-        [this](ProviderReadinessStore::Field field) {
-            if (field != ProviderReadinessStore::Field::agentSendsBlocked)
-                return;
-            if (m_shown && agentSendsBlocked())
-                m_services.announcer.announce(kFanoutConnectText);
-            Q_EMIT changed();
-        });
+    connect(&m_services.readiness, &ProviderReadinessStore::changed, this, [this](ProviderReadinessStore::Field field) {
+        if (field != ProviderReadinessStore::Field::agentSendsBlocked)
+            return;
+        if (m_shown && agentSendsBlocked())
+            m_services.announcer.announce(kFanoutConnectText);
+        Q_EMIT changed();
+    });
 }
 
 AssetFanoutSheetModel::~AssetFanoutSheetModel()

@@ -47,8 +47,8 @@ AssetFanoutStatusSheetModel::AssetFanoutStatusSheetModel(AssetFanoutStatusReques
     , m_appState(services.appState)
     , m_announcer(services.announcer)
     , m_clock(services.clock)
-    , m_status(new AssetFanoutStatusModel(m_request.fanoutId, m_request.firebaseUserID, std::move(services.model),
-          this))
+    , m_status(
+          new AssetFanoutStatusModel(m_request.fanoutId, m_request.firebaseUserID, std::move(services.model), this))
 {
     connect(m_status, &AssetFanoutStatusModel::changed, this, [this](AssetFanoutStatusModel::Field field) {
         if (field == AssetFanoutStatusModel::Field::response)

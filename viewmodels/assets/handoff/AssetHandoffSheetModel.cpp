@@ -22,9 +22,8 @@ QString assetHandoffThreadTitle(const Thread &thread)
 
 } // namespace
 
-AssetHandoffSheetModel::AssetHandoffSheetModel(Services services,
-    std::shared_ptr<AssetHandoffCoordinator> coordinator, AssetHandoffSheetRequest request, Completion onCompleted,
-    QObject *parent)
+AssetHandoffSheetModel::AssetHandoffSheetModel(Services services, std::shared_ptr<AssetHandoffCoordinator> coordinator,
+    AssetHandoffSheetRequest request, Completion onCompleted, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
     , m_coordinator(std::move(coordinator))
@@ -34,11 +33,10 @@ AssetHandoffSheetModel::AssetHandoffSheetModel(Services services,
     , m_wasBlocked(m_services.readiness.agentSendsBlocked())
 {
     connect(m_coordinator.get(), &AssetHandoffCoordinator::changed, this, [this] { Q_EMIT changed(); });
-    connect(&m_services.readiness, &ProviderReadinessStore::changed, this,
-        [this](ProviderReadinessStore::Field field) {
-            if (field == ProviderReadinessStore::Field::agentSendsBlocked)
-                readinessChanged();
-        });
+    connect(&m_services.readiness, &ProviderReadinessStore::changed, this, [this](ProviderReadinessStore::Field field) {
+        if (field == ProviderReadinessStore::Field::agentSendsBlocked)
+            readinessChanged();
+    });
 }
 
 AssetHandoffSheetModel::~AssetHandoffSheetModel()
@@ -110,9 +108,8 @@ void AssetHandoffSheetModel::shown()
         .sourceAssetId = asset.id,
         .sourceThreadId = asset.threadId});
     // The task owns the coordinator too: the sheet may go while it loads.
-    m_load = startTaskNow([coordinator = m_coordinator](CancellationToken token) {
-        return coordinator->load(std::move(token));
-    });
+    m_load = startTaskNow(
+        [coordinator = m_coordinator](CancellationToken token) { return coordinator->load(std::move(token)); });
 }
 
 void AssetHandoffSheetModel::hidden()
@@ -157,10 +154,9 @@ void AssetHandoffSheetModel::send()
     const AppState::NotificationNavigation navigation = m_services.beginNavigation();
     // After a failed send the service opens a fresh attempt in place of the finished one.
     const FeatureAttempt attempt = m_services.analytics.commitFeatureAttempt(m_request.attempt);
-    startTaskNow([self = QPointer(this), coordinator = m_coordinator, &analytics = m_services.analytics, attempt,
-                     navigation](CancellationToken) {
-        return runSend(self, coordinator, analytics, attempt, navigation);
-    });
+    startTaskNow(
+        [self = QPointer(this), coordinator = m_coordinator, &analytics = m_services.analytics, attempt,
+            navigation](CancellationToken) { return runSend(self, coordinator, analytics, attempt, navigation); });
 }
 
 QCoro::Task<void> AssetHandoffSheetModel::runSend(QPointer<AssetHandoffSheetModel> self,

@@ -78,9 +78,8 @@ void AssetAppSendSheetModel::startLoad()
 {
     m_load.cancel();
     // The task holds the coordinator too: the sheet may go while it loads.
-    m_load = startTaskNow([coordinator = m_coordinator](CancellationToken token) {
-        return coordinator->load(std::move(token));
-    });
+    m_load = startTaskNow(
+        [coordinator = m_coordinator](CancellationToken token) { return coordinator->load(std::move(token)); });
 }
 
 void AssetAppSendSheetModel::chooseParentPage(const std::optional<QString> &pageId)
@@ -106,8 +105,8 @@ void AssetAppSendSheetModel::send()
     });
 }
 
-QCoro::Task<void> AssetAppSendSheetModel::runSend(std::shared_ptr<Coordinator> coordinator,
-    AnalyticsService &analytics, FeatureAttempt attempt)
+QCoro::Task<void> AssetAppSendSheetModel::runSend(std::shared_ptr<Coordinator> coordinator, AnalyticsService &analytics,
+    FeatureAttempt attempt)
 {
     // Not tied to the sheet: once it went, the coordinator drops the result.
     QCoro::Task<void> sending = coordinator->send(CancellationToken());
@@ -131,8 +130,7 @@ void AssetAppSendSheetModel::phaseChanged()
 {
     if (!m_announces)
         return;
-    if (const std::optional<QString> spoken =
-            assetappsend::announcement(m_coordinator->phase(), m_request.destination))
+    if (const std::optional<QString> spoken = assetappsend::announcement(m_coordinator->phase(), m_request.destination))
         m_services.announcer.announce(*spoken);
 }
 

@@ -17,8 +17,8 @@ const QString AssetShareSheetModel::loadFailedText = QStringLiteral("Couldn't lo
 const QString AssetShareSheetModel::noFilesText = QStringLiteral("This asset has no files to share.");
 const QString AssetShareSheetModel::sourceFooter =
     QStringLiteral("Recipients see the title and the files you choose, and nothing else from Quorell.");
-const QString AssetShareSheetModel::filesFooter = QStringLiteral(
-    "The link opens a copy of these files as they are now. Later changes to the asset don't reach it.");
+const QString AssetShareSheetModel::filesFooter =
+    QStringLiteral("The link opens a copy of these files as they are now. Later changes to the asset don't reach it.");
 const QString AssetShareSheetModel::disclosureText = QStringLiteral(
     "Anyone with the link can open these files until it expires or is revoked. They can keep anything they view "
     "or download: revoking the link doesn't remove copies they already have.");
@@ -31,7 +31,10 @@ const QString AssetShareSheetModel::copiedAnnouncement = QStringLiteral("Link co
 
 AssetShareSheetModel::AssetShareSheetModel(AssetShareSheetRequest request, std::shared_ptr<Coordinator> coordinator,
     Services services, QObject *parent)
-    : QObject(parent), m_request(std::move(request)), m_coordinator(std::move(coordinator)), m_services(services)
+    : QObject(parent)
+    , m_request(std::move(request))
+    , m_coordinator(std::move(coordinator))
+    , m_services(services)
 {
     connect(m_coordinator.get(), &Coordinator::changed, this, &AssetShareSheetModel::coordinatorChanged);
 }
@@ -159,8 +162,9 @@ void AssetShareSheetModel::create()
         return;
     // From here a cancel of the presenter's attempt is no longer reported.
     const FeatureAttempt attempt = m_services.analytics.commitFeatureAttempt(m_request.attempt);
-    startTaskNow([coordinator = m_coordinator, analytics = std::ref(m_services.analytics), attempt](
-                     CancellationToken) { return createTask(coordinator, analytics, attempt); });
+    startTaskNow([coordinator = m_coordinator, analytics = std::ref(m_services.analytics), attempt](CancellationToken) {
+        return createTask(coordinator, analytics, attempt);
+    });
 }
 
 QCoro::Task<void> AssetShareSheetModel::createTask(std::shared_ptr<Coordinator> coordinator,

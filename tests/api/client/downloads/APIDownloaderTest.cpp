@@ -89,7 +89,7 @@ protected:
             .client = *client,
             .currentFirebaseUserID = [this] { return signedIn; },
             .authorizedRequest = [this](const APIRequestSpec &spec,
-                                      const std::optional<QString> &uid) -> QCoro::Task<net::HTTPRequest> {
+                                     const std::optional<QString> &uid) -> QCoro::Task<net::HTTPRequest> {
                 net::HTTPRequest request;
                 request.url = QUrl(backend.apiUrl().toString() + spec.path);
                 if (uid)
@@ -102,19 +102,28 @@ protected:
 
     QCoro::Task<QString> download(CancellationToken token = {})
     {
-        return downloader->resumableDownload({.path = QStringLiteral("/assets/a1/file"),
-                                                 .policy = {.requiresAuth = true}},
-            [this](qint64 received, qint64 expected) { progress.append({received, expected}); }, token);
+        return downloader->resumableDownload(
+            {.path = QStringLiteral("/assets/a1/file"), .policy = {.requiresAuth = true}},
+            [this](qint64 received, qint64 expected) {
+                progress.append({received, expected});
+            },
+            token);
     }
 
     static APIRequestSpec thumbnailSpec()
     {
         return {.path = QStringLiteral("/assets/a1/file"), .policy = {.requiresAuth = true}};
     }
-    QStringList temporaryFiles() const { return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList temporaryFiles() const
+    {
+        return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     QString assetFiles() const { return temporary.filePath(QStringLiteral("QuorellAssetFiles")); }
-    QStringList callFolders() const { return QDir(assetFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList callFolders() const
+    {
+        return QDir(assetFiles()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     // The download ends with this AssetDownloadError, leaving no folder behind.
     void expectIncomplete(int requests)
@@ -139,7 +148,9 @@ protected:
 
 TEST_F(APIDownloaderTest, DroppedConnectionResumesFromTheLastChunkBoundary)
 {
-    backend.on("GET", kDownloadRoute).once(rangesDropping(blob, 10 * kDownloadUnit)).once(rangesDropping(blob, std::nullopt));
+    backend.on("GET", kDownloadRoute)
+        .once(rangesDropping(blob, 10 * kDownloadUnit))
+        .once(rangesDropping(blob, std::nullopt));
 
     const QString path = runTask(download());
 
@@ -239,7 +250,8 @@ TEST_F(APIDownloaderTest, MoreBytesThanTheTotalIsIncompleteWithoutResuming)
 
 TEST_F(APIDownloaderTest, ErrorStatusesMapAndRemoveTheFolder)
 {
-    backend.on("GET", kDownloadRoute).once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Asset is not yours")}}, 403));
+    backend.on("GET", kDownloadRoute)
+        .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("Asset is not yours")}}, 403));
     const std::optional<APIError> forbidden = apiErrorOf(download());
     ASSERT_TRUE(forbidden);
     const auto *http = forbidden->caseAs<apierror::HTTPError>();
@@ -248,7 +260,8 @@ TEST_F(APIDownloaderTest, ErrorStatusesMapAndRemoveTheFolder)
     EXPECT_EQ(http->message, QStringLiteral("Asset is not yours"));
     EXPECT_TRUE(callFolders().isEmpty());
 
-    backend.on("GET", kDownloadRoute).once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}, 401));
+    backend.on("GET", kDownloadRoute)
+        .once(fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("expired")}}, 401));
     const std::optional<APIError> unauthorized = apiErrorOf(download());
     ASSERT_TRUE(unauthorized);
     EXPECT_TRUE(unauthorized->caseAs<apierror::Unauthorized>());
@@ -312,9 +325,8 @@ TEST_F(APIDownloaderTest, ADownloaderGoneWhileItsRequestIsBuiltEndsItsDownloadsC
             .transport = transport,
             .client = *client,
             .currentFirebaseUserID = [this] { return signedIn; },
-            .authorizedRequest = [ready, url](const APIRequestSpec &, const std::optional<QString> &) {
-                return requestOnceReady(ready, url);
-            },
+            .authorizedRequest = [ready, url](const APIRequestSpec &,
+                                     const std::optional<QString> &) { return requestOnceReady(ready, url); },
             .temporaryFolder = temporary.path(),
         });
         QCoro::Task<QString> task =
@@ -379,10 +391,11 @@ TEST_F(APIDownloaderTest, DownloadFailuresDeleteTheFile)
         int status; // 0: unauthorized
         std::optional<QString> message;
     } cases[] = {
-        {"404 with a detail", fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("No such file")}}, 404),
-            404, QStringLiteral("No such file")},
-        {"401 whatever the body", fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("x")}}, 401), 0,
-            std::nullopt},
+        {"404 with a detail",
+            fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("No such file")}}, 404), 404,
+            QStringLiteral("No such file")},
+        {"401 whatever the body", fake::Reply::json(QJsonObject{{QStringLiteral("detail"), QStringLiteral("x")}}, 401),
+            0, std::nullopt},
         {"500 cut at 64 KiB", fake::Reply::text(longDetail, "application/json", 500), 500, std::nullopt},
     };
     for (const auto &c : cases) {

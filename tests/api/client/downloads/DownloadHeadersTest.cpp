@@ -15,23 +15,12 @@ TEST(DownloadHeaders, NumbersAreAnOptionalSignAndDigitsWithinSixtyFourBits)
         QByteArray text;
         std::optional<qint64> value;
     } cases[] = {
-        {"0", 0},
-        {"26214400", 26214400},
-        {"+42", 42},
-        {"-7", -7},
+        {"0", 0}, {"26214400", 26214400}, {"+42", 42}, {"-7", -7},
         {"9223372036854775807", std::numeric_limits<qint64>::max()},
-        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
-        {"9223372036854775808", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-        {"", std::nullopt},
-        {"+", std::nullopt},
-        {"*", std::nullopt},
-        {" 42", std::nullopt},
-        {"42 ", std::nullopt},
-        {"4.2", std::nullopt},
-        {"0x10", std::nullopt},
-        {"--1", std::nullopt},
-        {"\xd9\xa3", std::nullopt}, // a non-ASCII digit
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()}, {"9223372036854775808", std::nullopt},
+        {"99999999999999999999", std::nullopt}, {"", std::nullopt}, {"+", std::nullopt}, {"*", std::nullopt},
+        {" 42", std::nullopt}, {"42 ", std::nullopt}, {"4.2", std::nullopt}, {"0x10", std::nullopt},
+        {"--1", std::nullopt}, {"\xd9\xa3", std::nullopt}, // a non-ASCII digit
     };
     for (const auto &c : cases)
         EXPECT_EQ(downloadheaders::parseNumber(c.text), c.value) << c.text.toStdString();
@@ -51,7 +40,7 @@ TEST(DownloadHeaders, TotalComesFromContentLengthAtTheStartAndContentRangeLater)
         {"bytes 8388608-26214399/26214400/", 26214400}, // empty pieces are dropped
         {"bytes 8388608-26214399/*", std::nullopt},
         {"bytes 8388608-26214399", std::nullopt},
-        {"bytes 4194304-26214399/26214400", std::nullopt}, // starts elsewhere
+        {"bytes 4194304-26214399/26214400", std::nullopt},  // starts elsewhere
         {"bytes 83886080-26214399/26214400", std::nullopt}, // only a prefix matches
         {"Bytes 8388608-26214399/26214400", std::nullopt},
     };

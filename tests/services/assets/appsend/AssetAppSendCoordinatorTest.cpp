@@ -33,7 +33,8 @@ protected:
 TEST_F(AssetAppSendCoordinatorTest, GoogleSlidesTakesTheLastSourceFileOfTheDeck)
 {
     listedFiles = QList<AssetFile>{file("t1", AssetFileRole::thumbnail), file("s1"), file("p1", AssetFileRole::preview),
-        file("s2", AssetFileRole::source, SHA256Stream::hexDigest(appSendLoadDeck)), file("t2", AssetFileRole::thumbnail)};
+        file("s2", AssetFileRole::source, SHA256Stream::hexDigest(appSendLoadDeck)),
+        file("t2", AssetFileRole::thumbnail)};
     downloads.insert(u8("s2"), appSendLoadDeck);
     loaded(AssetSendDestination::googleSlides);
 
@@ -106,7 +107,8 @@ TEST_F(AssetAppSendCoordinatorTest, TheChecksumMustBeTheExactLowerCaseDigest)
         downloads = {{u8("f1"), body}};
         loaded(AssetSendDestination::googleDocs);
         EXPECT_EQ(coordinator->phase(),
-            c.passes ? Phase::ready() : Phase::loadFailed(u8("The asset changed while it opened. Close this and send again.")));
+            c.passes ? Phase::ready()
+                     : Phase::loadFailed(u8("The asset changed while it opened. Close this and send again.")));
     }
 }
 
@@ -227,7 +229,8 @@ TEST_F(AssetAppSendCoordinatorTest, SlackTakesFourThousandCharactersAndNoMore)
         loaded(AssetSendDestination::slack);
         EXPECT_EQ(coordinator->phase(), Phase::ready());
         EXPECT_EQ(coordinator->postsTitleOnly(), count > 4000);
-        EXPECT_EQ(coordinator->markdown(), count > 4000 ? u8("Launch plan") : QString::fromUtf8(accented.repeated(count)));
+        EXPECT_EQ(coordinator->markdown(),
+            count > 4000 ? u8("Launch plan") : QString::fromUtf8(accented.repeated(count)));
     }
 }
 
@@ -244,7 +247,8 @@ TEST_F(AssetAppSendCoordinatorTest, DocumentsTakeHalfAMebibyteOfUTF8AndNoMore)
         downloads = {{u8("f1"), twoBytes + QByteArrayLiteral("a")}};
         loaded(destination);
         EXPECT_EQ(coordinator->phase(),
-            Phase::loadFailed(u8("This asset is too large to send to ") + appsend::destinationName(destination) + u8(".")));
+            Phase::loadFailed(u8("This asset is too large to send to ") + appsend::destinationName(destination)
+                + u8(".")));
     }
 }
 

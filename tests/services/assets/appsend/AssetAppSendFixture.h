@@ -40,7 +40,7 @@ protected:
     using Phase = AssetAppSendCoordinator::Phase;
     using ParentPage = AssetAppSendCoordinator::ParentPage;
 
-    template<typename Reply>
+    template <typename Reply>
     struct Call
     {
         QStringList arguments;
@@ -97,15 +97,12 @@ protected:
     Coordinator::Dependencies dependencies()
     {
         return {
-            .loadFiles =
-                [this](QString assetId, CancellationToken token) {
-                    return answer(fileCalls, {assetId}, token, listedFiles);
-                },
+            .loadFiles = [this](QString assetId,
+                             CancellationToken token) { return answer(fileCalls, {assetId}, token, listedFiles); },
             .downloadFile =
                 [this](QString assetId, QString fileId, QString accountUserID, CancellationToken token) {
                     return answer(downloadCalls, {assetId, fileId, accountUserID}, token,
-                        downloads.contains(fileId) ? std::optional<QByteArray>(downloads.value(fileId))
-                                                   : std::nullopt);
+                        downloads.contains(fileId) ? std::optional<QByteArray>(downloads.value(fileId)) : std::nullopt);
                 },
             .loadNotionPages =
                 [this](QString wyrleId, QString connectedAccountId, CancellationToken token) {
@@ -133,7 +130,7 @@ protected:
         };
     }
 
-    template<typename Reply>
+    template <typename Reply>
     QCoro::Task<Reply> answer(QList<Call<Reply>> &calls, QStringList arguments, CancellationToken token,
         const std::optional<Reply> &preset)
     {
@@ -144,7 +141,7 @@ protected:
         return held(call.reply, std::move(token));
     }
 
-    template<typename Reply>
+    template <typename Reply>
     QCoro::Task<Reply> held(SharedCompletion<Reply> reply, CancellationToken token)
     {
         m_releases.append([reply](std::exception_ptr error) mutable { reply.fail(std::move(error)); });
@@ -169,13 +166,13 @@ protected:
         startLoad();
     }
 
-    template<typename Reply>
+    template <typename Reply>
     static void release(SharedCompletion<Reply> &reply, Reply value)
     {
         reply.finish(std::move(value));
         pumpEvents();
     }
-    template<typename Reply>
+    template <typename Reply>
     static void reject(SharedCompletion<Reply> &reply, std::exception_ptr error)
     {
         reply.fail(std::move(error));

@@ -73,11 +73,11 @@ TEST_F(AssetAppSendLiveTest, ALoadAndASendToNotionGoOutAsTheBackendExpects)
 {
     const QByteArray body = QByteArrayLiteral("# Launch\n");
     backend.on("GET", "/api/v1/assets/{id}/files")
-        .always(fake::Reply::json(QJsonArray{
-            QJsonObject{{u8("id"), u8("f1")}, {u8("asset_id"), u8("a/1")}, {u8("file_name"), u8("plan.md")},
-                {u8("role"), u8("source")}, {u8("checksum"), SHA256Stream::hexDigest(body)}},
-            QJsonObject{{u8("id"), u8("t1")}, {u8("asset_id"), u8("a/1")}, {u8("file_name"), u8("t.png")},
-                {u8("role"), u8("thumbnail")}}}));
+        .always(fake::Reply::json(
+            QJsonArray{QJsonObject{{u8("id"), u8("f1")}, {u8("asset_id"), u8("a/1")}, {u8("file_name"), u8("plan.md")},
+                           {u8("role"), u8("source")}, {u8("checksum"), SHA256Stream::hexDigest(body)}},
+                QJsonObject{{u8("id"), u8("t1")}, {u8("asset_id"), u8("a/1")}, {u8("file_name"), u8("t.png")},
+                    {u8("role"), u8("thumbnail")}}}));
     backend.on("GET", "/api/v1/assets/{id}/download").always(fake::Reply::text(body, "text/markdown"));
     backend.on("GET", "/api/v1/wyrles/{id}/connected-apps/notion/pages")
         .always(fake::Reply::json(object(R"({"pages":[{"id":"P/1","title":"Roadmap"}],"more":false})")));
@@ -95,15 +95,16 @@ TEST_F(AssetAppSendLiveTest, ALoadAndASendToNotionGoOutAsTheBackendExpects)
     EXPECT_EQ(pages.query(), "expected_account_id=acc%2F1&query=");
 
     runTask(coordinator->send());
-    EXPECT_EQ(coordinator->phase(),
-        AssetAppSendCoordinator::Phase::sent(QUrl(u8("https://notion.example/page-1"))));
+    EXPECT_EQ(coordinator->phase(), AssetAppSendCoordinator::Phase::sent(QUrl(u8("https://notion.example/page-1"))));
     EXPECT_EQ(exportsChanged, QStringList{u8("a/1")});
     const fake::Request appSend = received("POST", "/api/v1/assets/a%2F1/app-sends");
     expectIdempotencyKey(appSend);
     EXPECT_EQ(appSend.header("Authorization"), "Bearer id-token-1");
     EXPECT_FALSE(appSend.hasHeader("X-Wyrle-Key"));
-    EXPECT_EQ(appSend.json().object(), object(R"({"app":"notion","title":"Launch plan","markdown":"# Launch\n",
-        "files":[{"source_file_id":"f1","checksum":")" + SHA256Stream::hexDigest(body).toUtf8() + R"("}],
+    EXPECT_EQ(appSend.json().object(),
+        object(R"({"app":"notion","title":"Launch plan","markdown":"# Launch\n",
+        "files":[{"source_file_id":"f1","checksum":")"
+            + SHA256Stream::hexDigest(body).toUtf8() + R"("}],
         "parent_page_id":"P/1","content_file_id":"f1","connected_account_id":"acc/1"})"));
 }
 

@@ -21,15 +21,19 @@ protected:
         AssetAppSendFixture::SetUp();
         binding.provider = QStringLiteral("slack");
         binding.connectedAccountId = QStringLiteral("slack-acc");
-        binding.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{{.id = u8("C1"), .name = u8("general")}};
-        listedFiles = QList<AssetFile>{file("f1", AssetFileRole::source, std::nullopt), file("t1", AssetFileRole::thumbnail)};
+        binding.resourceConfig.channels =
+            QList<WyrleAppResources::SlackChannel>{{.id = u8("C1"), .name = u8("general")}};
+        listedFiles =
+            QList<AssetFile>{file("f1", AssetFileRole::source, std::nullopt), file("t1", AssetFileRole::thumbnail)};
         downloads.insert(u8("f1"), QByteArrayLiteral("Launch on Monday."));
     }
 
     static AssetsAPI::SlackDraftAnswer draftAnswer(const char *status, std::optional<QString> errorCode = std::nullopt,
         std::optional<QUrl> url = std::nullopt)
     {
-        return {.draftId = u8("draft-1"), .status = u8(status), .errorCode = std::move(errorCode),
+        return {.draftId = u8("draft-1"),
+            .status = u8(status),
+            .errorCode = std::move(errorCode),
             .externalURL = std::move(url)};
     }
     static SlackDraftResult slackResult(const char *status, std::optional<QString> errorCode = std::nullopt,
@@ -59,10 +63,11 @@ TEST_F(AssetAppSendSlackDraftTest, APendingDraftIsApprovedAtOnce)
     ASSERT_EQ(draftCalls.size(), 1);
     EXPECT_EQ(draftCalls[0].assetId, u8("asset-1"));
     EXPECT_EQ(draftCalls[0].accountUserID, u8("uid-1"));
-    EXPECT_EQ(draftCalls[0].request, (AssetsAPI::SlackDraftRequest{.channelId = u8("C1"),
-                                         .text = u8("Launch on Monday."),
-                                         .files = {reviewed("f1")},
-                                         .connectedAccountId = u8("slack-acc")}));
+    EXPECT_EQ(draftCalls[0].request,
+        (AssetsAPI::SlackDraftRequest{.channelId = u8("C1"),
+            .text = u8("Launch on Monday."),
+            .files = {reviewed("f1")},
+            .connectedAccountId = u8("slack-acc")}));
     EXPECT_TRUE(sendCalls.isEmpty());
 
     release(draftCalls[0].reply, draftAnswer("pending"));
@@ -94,13 +99,14 @@ TEST_F(AssetAppSendSlackDraftTest, OutcomesOfTheDraftAndOfItsApproval)
         {"unconfirmed approval", draftAnswer("pending"), slackResult("unknown"), Phase::unknown(), false, true},
         {"declined", draftAnswer("declined"), std::nullopt, Phase::failed(closed), false, false},
         {"expired", draftAnswer("expired"), std::nullopt, Phase::failed(closed), false, false},
-        {"refused without a code", draftAnswer("failed"), std::nullopt, Phase::failed(u8("Not sent: Slack refused it.")),
-            false, false},
+        {"refused without a code", draftAnswer("failed"), std::nullopt,
+            Phase::failed(u8("Not sent: Slack refused it.")), false, false},
         {"refused draft, archived", draftAnswer("failed", u8("is_archived")), std::nullopt,
             Phase::failed(u8("Not sent: that channel is archived.")), false, false},
         {"approval refused, not in channel", draftAnswer("pending"), slackResult("failed", u8("not_in_channel")),
             Phase::failed(u8("Not sent: you can't post in that channel.")), false, false},
-        {"approval declined", draftAnswer("pending"), slackResult("declined"), Phase::failed(u8("Denied")), false, false},
+        {"approval declined", draftAnswer("pending"), slackResult("declined"), Phase::failed(u8("Denied")), false,
+            false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +136,8 @@ TEST_F(AssetAppSendSlackDraftTest, AFailedCallKeepsTheDraftForTheRetryEvenAfterE
 {
     loaded(AssetSendDestination::slack);
     startSend();
-    reject(draftCalls[0].reply, std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 409, .message = std::nullopt})));
+    reject(draftCalls[0].reply,
+        std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = 409, .message = std::nullopt})));
     EXPECT_EQ(coordinator->phase(), Phase::failed(u8("Slack couldn't be sent to. Try again.")));
     EXPECT_TRUE(coordinator->canSend());
 
@@ -142,8 +149,9 @@ TEST_F(AssetAppSendSlackDraftTest, AFailedCallKeepsTheDraftForTheRetryEvenAfterE
 
     reject(approveCalls[0].reply,
         std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost)));
-    EXPECT_EQ(coordinator->phase(), Phase::failed(u8("Quorell didn't answer, so the copy may or may not have been "
-                                                     "made. Try Again checks first, and doesn't make a second copy.")));
+    EXPECT_EQ(coordinator->phase(),
+        Phase::failed(u8("Quorell didn't answer, so the copy may or may not have been "
+                         "made. Try Again checks first, and doesn't make a second copy.")));
     sendAndAnswer(draftAnswer("pending"));
     ASSERT_EQ(draftCalls.size(), 3);
     EXPECT_EQ(draftCalls[2].key, draftCalls[0].key);
@@ -165,8 +173,8 @@ TEST_F(AssetAppSendSlackDraftTest, AFinishedDraftLetsTheNextTryCarryTheEditedTex
 
 TEST_F(AssetAppSendSlackDraftTest, WithoutAChannelNothingIsSent)
 {
-    binding.resourceConfig.channels =
-        QList<WyrleAppResources::SlackChannel>{{.id = u8("C1"), .name = u8("general")}, {.id = u8("C2"), .name = u8("ops")}};
+    binding.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{{.id = u8("C1"), .name = u8("general")},
+        {.id = u8("C2"), .name = u8("ops")}};
     loaded(AssetSendDestination::slack);
     EXPECT_EQ(coordinator->phase(), Phase::ready());
     EXPECT_FALSE(coordinator->channelId().has_value());

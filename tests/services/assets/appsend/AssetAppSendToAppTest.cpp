@@ -58,13 +58,14 @@ TEST_F(AssetAppSendToAppTest, TheRequestCarriesTheContentTheChoiceAndTheReviewed
         EXPECT_EQ(call.assetId, u8("asset-1"));
         EXPECT_EQ(call.accountUserID, u8("uid-1"));
         EXPECT_FALSE(call.key.isNull());
-        EXPECT_EQ(call.request, (AssetsAPI::AppSendRequest{.app = u8(c.app),
-                                    .title = u8("x").repeated(200),
-                                    .markdown = u8("# Plan, edited"),
-                                    .parentPageId = c.parentPageId,
-                                    .files = {reviewed("f1")},
-                                    .contentFileId = u8("f1"),
-                                    .connectedAccountId = u8("acc-1")}));
+        EXPECT_EQ(call.request,
+            (AssetsAPI::AppSendRequest{.app = u8(c.app),
+                .title = u8("x").repeated(200),
+                .markdown = u8("# Plan, edited"),
+                .parentPageId = c.parentPageId,
+                .files = {reviewed("f1")},
+                .contentFileId = u8("f1"),
+                .connectedAccountId = u8("acc-1")}));
     }
 }
 
@@ -133,8 +134,9 @@ TEST_F(AssetAppSendToAppTest, ARetrySendsTheEarlierRequestUnderTheSameKeyEvenAft
     startSend();
     ASSERT_EQ(sendCalls.size(), 1);
     reject(sendCalls[0].reply, std::make_exception_ptr(net::TransportError(net::TransportError::Code::timedOut)));
-    EXPECT_EQ(coordinator->phase(), Phase::failed(u8("Quorell didn't answer, so the copy may or may not have been "
-                                                     "made. Try Again checks first, and doesn't make a second copy.")));
+    EXPECT_EQ(coordinator->phase(),
+        Phase::failed(u8("Quorell didn't answer, so the copy may or may not have been "
+                         "made. Try Again checks first, and doesn't make a second copy.")));
     EXPECT_TRUE(coordinator->canSend());
     EXPECT_EQ(coordinator->markdown(), u8("# Plan")) << "the content survives a failure";
 

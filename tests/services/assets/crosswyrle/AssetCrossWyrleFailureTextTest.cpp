@@ -40,13 +40,17 @@ TEST(AssetCrossWyrleFailureText, WordsEachKindOfFailure)
         QString text;
         bool conflict = false;
     } cases[] = {
-        {"connection lost", std::make_exception_ptr(net::TransportError(net::TransportErrorCode::networkConnectionLost)),
+        {"connection lost",
+            std::make_exception_ptr(net::TransportError(net::TransportErrorCode::networkConnectionLost)),
             u8("The connection was interrupted. Try again; the copy resumes where it stopped.")},
-        {"checksum", std::make_exception_ptr(AssetTransferCrypto::Failure(AssetTransferCrypto::FailureKind::checksumMismatch)),
+        {"checksum",
+            std::make_exception_ptr(AssetTransferCrypto::Failure(AssetTransferCrypto::FailureKind::checksumMismatch)),
             u8("A file didn't match the version Quorell lists. Refresh the asset and try again.")},
-        {"unusable plan", std::make_exception_ptr(AssetTransferCrypto::Failure(AssetTransferCrypto::FailureKind::unusablePlan)),
+        {"unusable plan",
+            std::make_exception_ptr(AssetTransferCrypto::Failure(AssetTransferCrypto::FailureKind::unusablePlan)),
             u8("This device can't open the asset's files, so it can't copy them.")},
-        {"cannot open", std::make_exception_ptr(AssetTransferCrypto::Failure(AssetTransferCrypto::FailureKind::cannotOpen)),
+        {"cannot open",
+            std::make_exception_ptr(AssetTransferCrypto::Failure(AssetTransferCrypto::FailureKind::cannotOpen)),
             u8("This device can't open the asset's files, so it can't copy them.")},
         {"key reused, before the status", crossWyrleHttp(409, u8("Idempotency-Key was already used with another body")),
             kConflictText, true},

@@ -100,8 +100,8 @@ protected:
             .decryptionKeyLookupOverride = {},
             .fingerprints = EncryptionService::fingerprintCalls(*client),
         });
-        roleService = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = *account, .notifications = bus});
+        roleService = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = *account, .notifications = bus});
         secrets.setSecret(EncryptionService::synchronizableService, encryption->keychainAccount(u8("uid-1")),
             keys.accountKey.rawBytes());
         serveWorkspace();
@@ -121,8 +121,8 @@ protected:
             crossWyrleWyrle(u8("wyrle-b"), u8("Berlin"))};
         backend.on("GET", "/api/v1/wyrles").always(fake::Reply::json(crossWyrleArray(wyrles)));
         backend.on("GET", "/api/v1/auth/key-fingerprint")
-            .always(fake::Reply::json(
-                QJsonObject{{u8("fingerprint"), EncryptionService::keyFingerprint(keys.accountKey)}}));
+            .always(fake::Reply::json(QJsonObject{
+                {u8("fingerprint"), EncryptionService::keyFingerprint(keys.accountKey)}}));
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/roles")
             .always(fake::Reply::json(crossWyrleArray(QList<Role>{crossWyrleRole(u8("role-2"), u8("wyrle-b"))})));
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads")
@@ -151,8 +151,8 @@ protected:
         backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/files/{file_id}")
             .always([this](const fake::Request &request) {
                 received.append(request);
-                return fake::Reply::json(
-                    QJsonObject{{u8("target_file_id"), request.pathParams.value(u8("file_id"))}, {u8("uploaded"), true}});
+                return fake::Reply::json(QJsonObject{{u8("target_file_id"), request.pathParams.value(u8("file_id"))},
+                    {u8("uploaded"), true}});
             });
 
         AssetsAPI::AssetTransfer completed = prepared;
@@ -160,7 +160,8 @@ protected:
         completed.targetAssetId = u8("asset-copy");
         completed.turnId = u8("ABCDEF00-1111-4222-8333-444444444444");
         completed.files[0].uploaded = true;
-        backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/finalize").always(fake::Reply::json(completed.toJson()));
+        backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/finalize")
+            .always(fake::Reply::json(completed.toJson()));
     }
 
     void makeCoordinator(UserDefaults &userDefaults)
@@ -168,15 +169,12 @@ protected:
         coordinator = std::make_unique<AssetCrossWyrleHandoffCoordinator>(AssetCrossWyrleHandoffCoordinator::live(
             *client, *roleService, account->handle(), *encryption, userDefaults, [] { return false; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
-        coordinator->configure({.accountUserID = u8("uid-1"), .sourceWyrleId = u8("wyrle-src"),
-            .sourceAssetId = u8("asset 1")});
+        coordinator->configure(
+            {.accountUserID = u8("uid-1"), .sourceWyrleId = u8("wyrle-src"), .sourceAssetId = u8("asset 1")});
         runTask(coordinator->loadTargetWyrles());
     }
 
-    std::optional<AssetHandoffNavigationResult> send()
-    {
-        return runTask(coordinator->send());
-    }
+    std::optional<AssetHandoffNavigationResult> send() { return runTask(coordinator->send()); }
 
     QList<fake::Request> sentTo(QByteArrayView method, QByteArrayView path) const
     {
@@ -241,8 +239,9 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, CopiesTheAssetIntoTheOtherWyrleAndStartsT
     EXPECT_EQ(upload.target, kCrossWyrleTransferPath + "/files/dst%2Fa");
     EXPECT_EQ(upload.header("Authorization"), "Bearer id-token-1");
     const CrossWyrleFilePart part = crossWyrleFilePart(upload);
-    EXPECT_EQ(part.head, "Content-Disposition: form-data; name=\"file\"; filename=\"sealed.bin\"\r\n"
-                         "Content-Type: application/octet-stream");
+    EXPECT_EQ(part.head,
+        "Content-Disposition: form-data; name=\"file\"; filename=\"sealed.bin\"\r\n"
+        "Content-Type: application/octet-stream");
     EXPECT_EQ(keys.openedTarget(u8("dst/a"), part.bytes), kCrossWyrlePlaintext)
         << "sealed under the target wyrle's key, bound to the target file";
     EXPECT_FALSE(part.bytes.contains(kCrossWyrlePlaintext));
@@ -315,10 +314,9 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
     cancelled.roleId = u8("role-2");
     cancelled.custody = u8("server_blind");
     backend.on("POST", "/api/v1/asset-transfers/{transfer_id}/cancel").always(fake::Reply::json(cancelled.toJson()));
-    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
-            return roles;
-        });
+    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(
+        *client, *roleService, account->handle(), *encryption, defaults, [] { return false; },
+        [](const QList<Role> &roles, const QString &) { return roles; });
 
     EXPECT_EQ(runTask(live.cancel(kCrossWyrleTransferId, u8("uid-1"), {})), cancelled);
     const fake::Request &sentCancel = sent();
@@ -337,10 +335,9 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheCancelCallNamesTheTransferAndSendsNoBo
 
 TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendForThatAccountOnly)
 {
-    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
-            return roles;
-        });
+    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(
+        *client, *roleService, account->handle(), *encryption, defaults, [] { return false; },
+        [](const QList<Role> &roles, const QString &) { return roles; });
     EXPECT_TRUE(runTask(live.userKey(u8("uid-1"), {})) == keys.accountKey);
     EXPECT_EQ(sentTo("GET", "/api/v1/auth/key-fingerprint").size(), 1);
 
@@ -354,9 +351,13 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, TheAccountKeyIsCheckedAgainstTheBackendFo
 
 TEST_F(AssetCrossWyrleHandoffLiveTest, AMadeCoordinatorStartsIdleAndTouchesNothingUntilLoaded)
 {
-    const std::shared_ptr<AssetCrossWyrleHandoffCoordinator> made = quorell::makeCoordinator(
-        AssetCrossWyrleLiveServices{.client = *client, .roles = *roleService, .account = account->handle(), .encryption = *encryption,
-            .defaults = defaults, .agentSendsBlocked = [] { return false; },
+    const std::shared_ptr<AssetCrossWyrleHandoffCoordinator> made =
+        quorell::makeCoordinator(AssetCrossWyrleLiveServices{.client = *client,
+            .roles = *roleService,
+            .account = account->handle(),
+            .encryption = *encryption,
+            .defaults = defaults,
+            .agentSendsBlocked = [] { return false; },
             .visibleRoles = [](const QList<Role> &roles, const QString &) { return roles; }});
     EXPECT_EQ(made->context(), std::nullopt);
     EXPECT_TRUE(made->allWyrles().isEmpty());
@@ -381,10 +382,9 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AMadeCoordinatorStartsIdleAndTouchesNothi
 // fingerprint: the key that was loaded for it is never handed out.
 TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNoKey)
 {
-    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
-            return roles;
-        });
+    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(
+        *client, *roleService, account->handle(), *encryption, defaults, [] { return false; },
+        [](const QList<Role> &roles, const QString &) { return roles; });
     for (const std::optional<QString> &then : {std::optional<QString>(u8("uid-2")), std::optional<QString>()}) {
         signedIn = u8("uid-1");
         const std::shared_ptr<fake::Gate> check = backend.on("GET", "/api/v1/auth/key-fingerprint").hold();
@@ -394,8 +394,8 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNo
         crossWyrleKeyOutcome(live.userKey(u8("uid-1"), {}), key, changedAccount, done);
         ASSERT_TRUE(pumpUntil([&] { return check->hasArrived(); }));
         signedIn = then;
-        check->release(fake::Reply::json(
-            QJsonObject{{u8("fingerprint"), EncryptionService::keyFingerprint(keys.accountKey)}}));
+        check->release(
+            fake::Reply::json(QJsonObject{{u8("fingerprint"), EncryptionService::keyFingerprint(keys.accountKey)}}));
         ASSERT_TRUE(pumpUntil([&] { return done; }));
         EXPECT_FALSE(key.has_value());
         EXPECT_TRUE(changedAccount) << then.value_or(u8("signed out")).toStdString();
@@ -406,10 +406,9 @@ TEST_F(AssetCrossWyrleHandoffLiveTest, AKeyCheckThatOutlivesItsAccountHandsOutNo
 // with: the key service refuses it before anything is sealed.
 TEST_F(AssetCrossWyrleHandoffLiveTest, AStoredKeyOfTheWrongLengthIsNeverHandedOut)
 {
-    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(*client,
-        *roleService, account->handle(), *encryption, defaults, [] { return false; }, [](const QList<Role> &roles, const QString &) {
-            return roles;
-        });
+    const AssetCrossWyrleHandoffCoordinator::Dependencies live = AssetCrossWyrleHandoffCoordinator::live(
+        *client, *roleService, account->handle(), *encryption, defaults, [] { return false; },
+        [](const QList<Role> &roles, const QString &) { return roles; });
     for (const qsizetype length : {16, 64}) {
         secrets.setSecret(EncryptionService::synchronizableService, encryption->keychainAccount(u8("uid-1")),
             QByteArray(length, 'k'));

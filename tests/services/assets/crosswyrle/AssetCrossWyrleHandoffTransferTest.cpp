@@ -30,11 +30,16 @@ std::exception_ptr crossWyrleConnectionLost()
 QString crossWyrlePhaseText(const CrossWyrlePhase &phase)
 {
     switch (phase.kind()) {
-    case CrossWyrlePhase::Kind::idle: return u8("idle");
-    case CrossWyrlePhase::Kind::preparing: return u8("preparing");
-    case CrossWyrlePhase::Kind::copying: return u8("copying %1/%2").arg(phase.done()).arg(phase.total());
-    case CrossWyrlePhase::Kind::starting: return u8("starting");
-    case CrossWyrlePhase::Kind::cancelling: return u8("cancelling");
+    case CrossWyrlePhase::Kind::idle:
+        return u8("idle");
+    case CrossWyrlePhase::Kind::preparing:
+        return u8("preparing");
+    case CrossWyrlePhase::Kind::copying:
+        return u8("copying %1/%2").arg(phase.done()).arg(phase.total());
+    case CrossWyrlePhase::Kind::starting:
+        return u8("starting");
+    case CrossWyrlePhase::Kind::cancelling:
+        return u8("cancelling");
     }
     return {};
 }
@@ -67,8 +72,9 @@ TEST_F(AssetCrossWyrleHandoffTransferTest, CopiesTheFilesNotYetUploadedThenStart
 
     const std::optional<AssetHandoffNavigationResult> result = sendToEnd();
 
-    EXPECT_EQ(phases, (QStringList{u8("preparing"), u8("copying 1/3"), u8("copying 2/3"), u8("copying 3/3"),
-                          u8("starting"), u8("idle")}));
+    EXPECT_EQ(phases,
+        (QStringList{u8("preparing"), u8("copying 1/3"), u8("copying 2/3"), u8("copying 3/3"), u8("starting"),
+            u8("idle")}));
     EXPECT_EQ(keyLoads.calls.size(), 1) << "the key is fetched once per pass";
     ASSERT_EQ(downloads.calls.size(), 2);
     EXPECT_EQ(downloads.calls[0].args.sourceFileId, u8("src-a"));
@@ -319,8 +325,7 @@ TEST_F(AssetCrossWyrleHandoffTransferTest, ARefusalOfAKnownTransferAsksTheBacken
         QString text;
         bool dropped;
     } cases[] = {
-        {"committed",
-            [this](auto &script) { script.nextAnswers(transfer(u8("committed"))); },
+        {"committed", [this](auto &script) { script.nextAnswers(transfer(u8("committed"))); },
             u8("The copy is in Berlin, but its agent couldn't start. Send again to retry, or Cancel."), false},
         {"cancelled", [this](auto &script) { script.nextAnswers(transfer(u8("cancelled"))); },
             u8("This send was cancelled. Send it again to make a new copy."), true},
@@ -381,8 +386,8 @@ TEST_F(AssetCrossWyrleHandoffTransferTest, OtherInstructionsForAnUnfinishedSendB
 
 TEST_F(AssetCrossWyrleHandoffTransferTest, ASignOutDuringAnUploadStopsTheRunWithoutAWord)
 {
-    prepares.nextAnswers(transfer(u8("awaiting_upload"), u8("server_blind"), {sourceFile(u8("a"), "one"),
-                                                                              sourceFile(u8("b"), "two")}));
+    prepares.nextAnswers(
+        transfer(u8("awaiting_upload"), u8("server_blind"), {sourceFile(u8("a"), "one"), sourceFile(u8("b"), "two")}));
     uploads.nextHeld();
     CrossWyrleSendOutcome &send = startSend();
     ASSERT_TRUE(pumpUntil([&] { return uploads.calls.size() == 1; }));

@@ -59,8 +59,7 @@ struct CountingUUIDs
 TEST(AssetCrossWyrlePendingOperation, WritesTheFieldNamesWithUpperCaseUUIDs)
 {
     const QJsonObject written = pendingCopy(u8("transfer-9")).toJson();
-    EXPECT_EQ(written,
-        test::object(R"({"targetWyrleId":"wyrle-b","targetThreadId":"thread-1","roleId":"role-1",
+    EXPECT_EQ(written, test::object(R"({"targetWyrleId":"wyrle-b","targetThreadId":"thread-1","roleId":"role-1",
             "operationId":"6F1D2A3B-4C5D-4E6F-8A9B-0C1D2E3F4A5B",
             "clientMessageId":"11111111-2222-4333-8444-555555555555",
             "traceId":"AAAAAAAA-BBBB-4CCC-8DDD-EEEEEEEEEEEE","transferId":"transfer-9"})"));
@@ -78,9 +77,7 @@ TEST(AssetCrossWyrlePendingOperation, WritesTheFieldNamesWithUpperCaseUUIDs)
 
 TEST(AssetCrossWyrlePendingOperation, ReadsLowerCaseUUIDsAndFailsWithoutAnIdOrWithAWrongType)
 {
-    const auto read = [](const char *text) {
-        return json::decode<AssetCrossWyrlePendingOperation>(QByteArray(text));
-    };
+    const auto read = [](const char *text) { return json::decode<AssetCrossWyrlePendingOperation>(QByteArray(text)); };
     const AssetCrossWyrlePendingOperation lower = read(R"({"targetWyrleId":"wyrle-b","targetThreadId":"thread-1",
         "roleId":"role-1","operationId":"6f1d2a3b-4c5d-4e6f-8a9b-0c1d2e3f4a5b",
         "clientMessageId":"11111111-2222-4333-8444-555555555555","traceId":"aaaaaaaa-bbbb-4ccc-8ddd-eeeeeeeeeeee"})");
@@ -116,7 +113,8 @@ TEST(AssetCrossWyrleOperationStore, KeepsOneEntryPerAccountAndAssetUnderOneKey)
     EXPECT_TRUE(defaults.contains(u8("assetCrossWyrlePendingOperations")));
     store.save(u8("uid-1"), u8("asset-2"), otherAsset);
     store.save(u8("uid-2"), u8("asset-1"), otherAccount);
-    EXPECT_EQ(storedCopies(defaults).keys(), (QStringList{u8("uid-1:asset-1"), u8("uid-1:asset-2"), u8("uid-2:asset-1")}));
+    EXPECT_EQ(storedCopies(defaults).keys(),
+        (QStringList{u8("uid-1:asset-1"), u8("uid-1:asset-2"), u8("uid-2:asset-1")}));
     EXPECT_EQ(store.load(u8("uid-1"), u8("asset-1")), pendingCopy());
     EXPECT_EQ(store.load(u8("uid-1"), u8("asset-2")), otherAsset);
     EXPECT_EQ(store.load(u8("uid-2"), u8("asset-1")), otherAccount);
@@ -196,8 +194,8 @@ TEST(AssetCrossWyrleOperationStore, ASendReusesOnlyTheOperationOfTheSameDestinat
     for (const auto &c : fresh) {
         SCOPED_TRACE(c.name);
         uuids.calls = 0;
-        const AssetCrossWyrlePendingOperation made = operationForSend(c.selection, c.account, u8("asset-1"), store,
-            makeUUID);
+        const AssetCrossWyrlePendingOperation made =
+            operationForSend(c.selection, c.account, u8("asset-1"), store, makeUUID);
         EXPECT_EQ(made.targetWyrleId, c.selection.wyrleId);
         EXPECT_EQ(made.targetThreadId, c.selection.threadId);
         EXPECT_EQ(made.roleId, c.selection.roleId);

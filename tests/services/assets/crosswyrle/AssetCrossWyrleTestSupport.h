@@ -55,9 +55,12 @@ public:
         AssetsAPI::AssetTransfer::Crypto plan;
         plan.memberUserId = memberUserId;
         plan.sourceBindings = {sourceWyrleId};
-        plan.sourceKeys = {{.wyrleId = sourceWyrleId, .keyVersion = sourceKeyVersion,
+        plan.sourceKeys = {{.wyrleId = sourceWyrleId,
+            .keyVersion = sourceKeyVersion,
             .wrappedWck = wrapped(sourceKey, sourceWyrleId, sourceKeyVersion)}};
-        plan.target = {.encV = 3, .wyrleId = targetWyrleId, .keyVersion = targetKeyVersion,
+        plan.target = {.encV = 3,
+            .wyrleId = targetWyrleId,
+            .keyVersion = targetKeyVersion,
             .wrappedWck = wrapped(targetKey, targetWyrleId, targetKeyVersion)};
         return plan;
     }
@@ -80,24 +83,25 @@ public:
         file.checksum = sha256Hex(plaintext);
         file.sourceEncV = 3;
         file.sourceKeyVersion = sourceKeyVersion;
-        return {file, aesgcm::seal(sourceKey, plaintext,
-                          AssetTransferCrypto::contentAAD(sourceWyrleId, sourceKeyVersion, sourceFileId))};
+        return {file,
+            aesgcm::seal(sourceKey, plaintext,
+                AssetTransferCrypto::contentAAD(sourceWyrleId, sourceKeyVersion, sourceFileId))};
     }
 
     // A box uploaded for the target file, opened as the target wyrle would:
     // its key and its associated data. Throws CryptoError when it does not open.
     QByteArray openedTarget(const QString &targetFileId, const QByteArray &box) const
     {
-        return aesgcm::open(targetKey, box, AssetTransferCrypto::contentAAD(targetWyrleId, targetKeyVersion,
-                                                targetFileId));
+        return aesgcm::open(targetKey, box,
+            AssetTransferCrypto::contentAAD(targetWyrleId, targetKeyVersion, targetFileId));
     }
 
 private:
     QString wrapped(const SymmetricKey &key, const QString &wyrleId, qint64 version) const
     {
-        return QString::fromLatin1(aesgcm::seal(accountKey, key.rawBytes(),
-            AssetTransferCrypto::wrapAAD(wyrleId, memberUserId, version))
-                                       .toBase64());
+        return QString::fromLatin1(
+            aesgcm::seal(accountKey, key.rawBytes(), AssetTransferCrypto::wrapAAD(wyrleId, memberUserId, version))
+                .toBase64());
     }
 };
 
@@ -144,7 +148,7 @@ inline Thread crossWyrleThread(const QString &id, const QString &wyrleId, std::o
 // One scripted dependency. Each call is recorded and waits on a completion of
 // its own, answered at once by the next queued answer (or the standing one),
 // else held until the test answers it.
-template<typename T, typename Args>
+template <typename T, typename Args>
 class CrossWyrleScript
 {
 public:
@@ -171,7 +175,7 @@ public:
     // Every call not otherwise scripted answers so; none: held.
     void standing(Answer answer) { m_standing = std::move(answer); }
     void next(Answer answer) { m_queued.append(std::move(answer)); }
-    template<typename U = T>
+    template <typename U = T>
         requires(!std::is_void_v<U>)
     void nextAnswers(U value)
     {
@@ -258,9 +262,8 @@ class AssetCrossWyrleCoordinatorFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        wyrleLoads.standing([this](SharedCompletion<QList<Wyrle>> &reply, const CrossWyrleAccountCall &) {
-            reply.finish(wyrleList);
-        });
+        wyrleLoads.standing(
+            [this](SharedCompletion<QList<Wyrle>> &reply, const CrossWyrleAccountCall &) { reply.finish(wyrleList); });
         roleLoads.standing([this](SharedCompletion<QList<Role>> &reply, const CrossWyrleDestinationCall &call) {
             reply.finish(rolesByWyrle.value(call.wyrleId));
         });
@@ -330,7 +333,8 @@ protected:
         d.operations = AssetCrossWyrleOperationStore::live(defaults);
         d.makeUUID = [this] {
             ++uuidCalls;
-            return QUuid::fromString(QStringLiteral("00000000-0000-4000-8000-%1").arg(uuidCalls, 12, 10, QLatin1Char('0')));
+            return QUuid::fromString(
+                QStringLiteral("00000000-0000-4000-8000-%1").arg(uuidCalls, 12, 10, QLatin1Char('0')));
         };
         d.agentSendsBlocked = [this] { return sendsBlocked; };
         d.visibleRoles = [this](const QList<Role> &roles, const QString &wyrleId) { return visible(roles, wyrleId); };
@@ -430,12 +434,13 @@ protected:
 
     QList<Wyrle> wyrleList{crossWyrleWyrle(u8("wyrle-src"), u8("Source")), crossWyrleWyrle(u8("wyrle-b"), u8("Berlin")),
         crossWyrleWyrle(u8("wyrle-c"), u8("Home"), true)};
-    QHash<QString, QList<Role>> rolesByWyrle{
-        {u8("wyrle-b"), {crossWyrleRole(u8("role-1"), u8("wyrle-b")), crossWyrleRole(u8("role-2"), u8("wyrle-b"))}},
+    QHash<QString, QList<Role>> rolesByWyrle{{u8("wyrle-b"),
+                                                 {crossWyrleRole(u8("role-1"), u8("wyrle-b")),
+                                                     crossWyrleRole(u8("role-2"), u8("wyrle-b"))}},
         {u8("wyrle-c"), {crossWyrleRole(u8("role-9"), u8("wyrle-c"))}}};
-    QHash<QString, QList<Thread>> threadsByWyrle{
-        {u8("wyrle-b"), {crossWyrleThread(u8("thread-1"), u8("wyrle-b"), u8("role-2")),
-                            crossWyrleThread(u8("thread-2"), u8("wyrle-b"))}},
+    QHash<QString, QList<Thread>> threadsByWyrle{{u8("wyrle-b"),
+                                                     {crossWyrleThread(u8("thread-1"), u8("wyrle-b"), u8("role-2")),
+                                                         crossWyrleThread(u8("thread-2"), u8("wyrle-b"))}},
         {u8("wyrle-c"), {crossWyrleThread(u8("thread-9"), u8("wyrle-c"))}}};
     QHash<QString, QByteArray> sourceBodies;
 

@@ -31,13 +31,14 @@ protected:
     {
         APIClientFixture::SetUp();
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/roles")
-            .always(fake::Reply::json(QJsonArray{fanoutAgent(fanoutRole1).toJson(), fanoutAgent(fanoutRole2).toJson()}));
+            .always(
+                fake::Reply::json(QJsonArray{fanoutAgent(fanoutRole1).toJson(), fanoutAgent(fanoutRole2).toJson()}));
         backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads")
             .always(fake::Reply::json(QJsonArray{fanoutDiscussion(fanoutThread1).toJson()}));
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = *account, .notifications = bus});
-        coordinator = std::make_unique<AssetFanoutCoordinator>(AssetFanoutCoordinator::Dependencies::live(*client,
-            *roles, account->handle(), pendingDefaults, [this] { return sendsBlocked; },
+        roles = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = *account, .notifications = bus});
+        coordinator = std::make_unique<AssetFanoutCoordinator>(AssetFanoutCoordinator::Dependencies::live(
+            *client, *roles, account->handle(), pendingDefaults, [this] { return sendsBlocked; },
             [](const QList<Role> &roles, const QString &) { return roles; }));
     }
 
@@ -91,8 +92,7 @@ TEST_F(AssetFanoutCoordinatorLiveTest, ASendGoesOutWithItsKeysAndARetryRepeatsTh
     EXPECT_EQ(first.header("Idempotency-Key"), fanoutLowerUuid(operation->operationId));
     EXPECT_EQ(first.header("X-Quorell-Trace-ID"), fanoutLowerUuid(operation->traceId));
     EXPECT_EQ(QJsonDocument::fromJson(first.body).object(),
-        QJsonObject({{u8("target_thread_id"), fanoutThread1},
-            {u8("role_ids"), QJsonArray{fanoutRole1, fanoutRole2}},
+        QJsonObject({{u8("target_thread_id"), fanoutThread1}, {u8("role_ids"), QJsonArray{fanoutRole1, fanoutRole2}},
             {u8("instruction"), u8("Compare notes")},
             {u8("client_message_id"), QString::fromLatin1(fanoutLowerUuid(operation->clientMessageId))}}));
     EXPECT_FALSE(first.header("X-Wyrle-Key").isEmpty()) << "the account key goes along";

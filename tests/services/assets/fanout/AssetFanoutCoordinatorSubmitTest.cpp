@@ -31,8 +31,7 @@ const QString kFanoutInvalidText = QStringLiteral("Quorell returned an invalid c
 
 std::exception_ptr fanoutHttpError(int status, std::optional<QString> message = std::nullopt)
 {
-    return std::make_exception_ptr(
-        APIError(apierror::HTTPError{.statusCode = status, .message = std::move(message)}));
+    return std::make_exception_ptr(APIError(apierror::HTTPError{.statusCode = status, .message = std::move(message)}));
 }
 
 } // namespace
@@ -228,7 +227,8 @@ TEST_F(AssetFanoutCoordinatorTest, EachFailureHasItsText)
         std::exception_ptr error;
         QString text;
     } cases[] = {
-        {"lost connection", std::make_exception_ptr(net::TransportError(net::TransportErrorCode::networkConnectionLost)),
+        {"lost connection",
+            std::make_exception_ptr(net::TransportError(net::TransportErrorCode::networkConnectionLost)),
             u8("The response was interrupted. Send again; agents that already started won't start twice.")},
         {"timeout", std::make_exception_ptr(net::TransportError(net::TransportErrorCode::timedOut)),
             u8("The response was interrupted. Send again; agents that already started won't start twice.")},

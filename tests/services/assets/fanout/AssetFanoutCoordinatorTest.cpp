@@ -116,8 +116,7 @@ TEST_F(AssetFanoutCoordinatorTest, TheThreadIsPreselectedFromTheSourceThreadOrTh
         {"a source thread not offered: the first", u8("b2000000-0000-4000-8000-0000000000ff"),
             {fanoutThread1, fanoutThread2}, fanoutThread1},
         // Two ids without a canonical form count as the same one.
-        {"no source thread matches the first non-UUID id", std::nullopt, {fanoutThread1, nonUuidA, nonUuidB},
-            nonUuidA},
+        {"no source thread matches the first non-UUID id", std::nullopt, {fanoutThread1, nonUuidA, nonUuidB}, nonUuidA},
         {"no discussions", fanoutThread1, {}, std::nullopt},
     };
     for (const auto &c : cases) {
@@ -296,8 +295,8 @@ TEST_F(AssetFanoutCoordinatorTest, OnlyAValidSelectionCanBeSent)
             {fanoutDiscussion(fanoutThread1)}, {fanoutRole1, duplicate}, fanoutThread1, false},
         {"an agent id that is no UUID", fanoutAsset, {fanoutAgent(fanoutRole1), fanoutAgent(u8("agent-2"))},
             {fanoutDiscussion(fanoutThread1)}, {fanoutRole1, u8("agent-2")}, fanoutThread1, false},
-        {"no thread", fanoutAsset, {fanoutAgent(fanoutRole1), fanoutAgent(fanoutRole2)}, {},
-            {fanoutRole1, fanoutRole2}, std::nullopt, false},
+        {"no thread", fanoutAsset, {fanoutAgent(fanoutRole1), fanoutAgent(fanoutRole2)}, {}, {fanoutRole1, fanoutRole2},
+            std::nullopt, false},
         {"a thread no longer offered", fanoutAsset, {fanoutAgent(fanoutRole1), fanoutAgent(fanoutRole2)},
             {fanoutDiscussion(fanoutThread1)}, {fanoutRole1, fanoutRole2}, fanoutThread2, false},
         {"a thread id that is no UUID", fanoutAsset, {fanoutAgent(fanoutRole1), fanoutAgent(fanoutRole2)},

@@ -79,10 +79,30 @@ TEST(AssetFanoutOperationStore, AnEntryWithAMissingOrMistypedKeyMakesTheWholeVal
         const char *name;
         QJsonObject broken;
     } cases[] = {
-        {"no traceId", [&] { QJsonObject o = good; o.remove(u8("traceId")); return o; }()},
-        {"roleIds not strings", [&] { QJsonObject o = good; o[u8("roleIds")] = QJsonArray{1, 2}; return o; }()},
-        {"operationId no UUID", [&] { QJsonObject o = good; o[u8("operationId")] = u8("op-1"); return o; }()},
-        {"targetThreadId a number", [&] { QJsonObject o = good; o[u8("targetThreadId")] = 7; return o; }()},
+        {"no traceId",
+            [&] {
+                QJsonObject o = good;
+                o.remove(u8("traceId"));
+                return o;
+            }()},
+        {"roleIds not strings",
+            [&] {
+                QJsonObject o = good;
+                o[u8("roleIds")] = QJsonArray{1, 2};
+                return o;
+            }()},
+        {"operationId no UUID",
+            [&] {
+                QJsonObject o = good;
+                o[u8("operationId")] = u8("op-1");
+                return o;
+            }()},
+        {"targetThreadId a number",
+            [&] {
+                QJsonObject o = good;
+                o[u8("targetThreadId")] = 7;
+                return o;
+            }()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -59,8 +59,8 @@ TEST_F(AssetFanoutStatusModelLiveTest, ReadsCancelsAndStopsOneAgent)
     backend.on("GET", "/api/v1/asset-fanouts/{id}").always(fake::Reply::json(liveFanoutReply(u8("running"))));
     backend.on("POST", "/api/v1/asset-fanouts/{id}/cancel").always(fake::Reply::json(liveFanoutReply(u8("cancelled"))));
     backend.on("POST", "/api/v1/turns/{id}/cancel")
-        .always(fake::Reply::json(
-            object(R"({"turn_id":"turn/1","thread_id":"t1","user_id":"uid-1","version":2,"status":"cancelling","state":{}})")));
+        .always(fake::Reply::json(object(
+            R"({"turn_id":"turn/1","thread_id":"t1","user_id":"uid-1","version":2,"status":"cancelling","state":{}})")));
 
     runTask(model->refresh());
     ASSERT_TRUE(model->response());

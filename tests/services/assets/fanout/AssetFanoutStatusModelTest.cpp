@@ -385,10 +385,8 @@ TEST_F(AssetFanoutStatusModelTest, StopAllIsOfferedWhileAnAgentCanStillBeStopped
     } cases[] = {
         {"a pending agent", u8("running"), {statusAgent(u8("r1"), u8("pending"), std::nullopt)}, true},
         {"a running agent", u8("running"), {statusAgent(u8("r1"), u8("running"), u8("t"))}, true},
-        {"only a failed agent without a turn", u8("failed"), {statusAgent(u8("r1"), u8("failed"), std::nullopt)},
-            true},
-        {"cancelled while one reads running", u8("cancelled"), {statusAgent(u8("r1"), u8("running"), u8("t"))},
-            false},
+        {"only a failed agent without a turn", u8("failed"), {statusAgent(u8("r1"), u8("failed"), std::nullopt)}, true},
+        {"cancelled while one reads running", u8("cancelled"), {statusAgent(u8("r1"), u8("running"), u8("t"))}, false},
         {"all finished or failed with a turn", u8("partial"),
             {statusAgent(u8("r1"), u8("completed"), u8("t")), statusAgent(u8("r2"), u8("failed"), u8("t2")),
                 statusAgent(u8("r3"), u8("cancelling"), u8("t3"))},

@@ -48,9 +48,15 @@ TEST(AssetFanoutStatusPresentation, SummaryLabelAndSymbolOfEachStatus)
         const char *status;
         const char *summary;
     } summaries[] = {
-        {"preparing", "Starting agents"}, {"running", "Agents working"}, {"completed", "All agents finished"},
-        {"partial", "Some agents didn't finish"}, {"failed", "No agent finished"}, {"cancelled", "Stopped"},
-        {"pending", "Unknown"}, {"Running", "Unknown"}, {"", "Unknown"},
+        {"preparing", "Starting agents"},
+        {"running", "Agents working"},
+        {"completed", "All agents finished"},
+        {"partial", "Some agents didn't finish"},
+        {"failed", "No agent finished"},
+        {"cancelled", "Stopped"},
+        {"pending", "Unknown"},
+        {"Running", "Unknown"},
+        {"", "Unknown"},
     };
     for (const auto &c : summaries)
         EXPECT_EQ(fanoutstatus::statusSummary(u8(c.status)), u8(c.summary)) << c.status;
@@ -98,8 +104,7 @@ TEST(AssetFanoutStatusPresentation, AnnouncementsSayWhatChanged)
         {presentedAgent(u8("r1"), u8("running"), u8("t1")), presentedAgent(u8("r2"), u8("pending"), std::nullopt),
             presentedAgent(u8("r1"), u8("completed"), u8("t1"))});
 
-    EXPECT_EQ(fanoutstatus::statusAnnouncements(std::nullopt, before, roles),
-        QStringList{u8("Agents working")})
+    EXPECT_EQ(fanoutstatus::statusAnnouncements(std::nullopt, before, roles), QStringList{u8("Agents working")})
         << "the first reply: the summary only";
 
     // The first entry of a role listed twice counts; an agent not listed
@@ -115,6 +120,5 @@ TEST(AssetFanoutStatusPresentation, AnnouncementsSayWhatChanged)
     // The same status with one label changed: that agent only.
     AssetsAPI::FanoutResponse finished = after;
     finished.children[0].status = u8("completed");
-    EXPECT_EQ(fanoutstatus::statusAnnouncements(after, finished, roles),
-        QStringList{u8("Writer: Finished")});
+    EXPECT_EQ(fanoutstatus::statusAnnouncements(after, finished, roles), QStringList{u8("Writer: Finished")});
 }

@@ -26,8 +26,7 @@ namespace {
 
 const QDateTime kCreated(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
 
-Thread thread(const QString &id, std::optional<QString> wyrleId, std::optional<QString> surface,
-    bool archived = false)
+Thread thread(const QString &id, std::optional<QString> wyrleId, std::optional<QString> surface, bool archived = false)
 {
     Thread t;
     t.id = id;
@@ -104,7 +103,7 @@ TEST(AssetAgentDestinations, OffersUnarchivedDiscussionsOfTheWyrleInOrder)
         thread(QStringLiteral("case"), QStringLiteral("W"), std::nullopt),
     };
     EXPECT_EQ(idsOf(offeredDiscussions(threads, QStringLiteral("w"))),
-              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
 TEST(AssetAgentDestinations, OffersTheWyrlesVisibleRolesOnly)
@@ -123,11 +122,11 @@ TEST(AssetAgentDestinations, OffersTheWyrlesVisibleRolesOnly)
 
     known = {wyrle(QStringLiteral("w"), WyrleType::personal)};
     EXPECT_EQ(idsOf(offeredAgents(roles, QStringLiteral("w"), visible)),
-              (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
+        (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
     // A wyrle the store does not hold keeps every role of its own.
     known.clear();
     EXPECT_EQ(idsOf(offeredAgents(roles, QStringLiteral("w"), visible)),
-              (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
+        (QStringList{QStringLiteral("mine"), QStringLiteral("theirs")}));
 }
 
 class AssetAgentDestinationLoadingTest : public test::APIClientFixture
@@ -136,8 +135,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = session, .notifications = bus});
+        roles = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = session, .notifications = bus});
     }
 
     AccountSession session{QStringLiteral("uid-1")};
@@ -150,7 +149,8 @@ TEST_F(AssetAgentDestinationLoadingTest, LoadsRolesAndThreadsForTheAccount)
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/roles")
         .always(fake::Reply::json(QJsonArray{role(QStringLiteral("r1"), QStringLiteral("w/1")).toJson()}));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/threads")
-        .always(fake::Reply::json(QJsonArray{thread(QStringLiteral("t1"), QStringLiteral("w/1"), std::nullopt).toJson()}));
+        .always(
+            fake::Reply::json(QJsonArray{thread(QStringLiteral("t1"), QStringLiteral("w/1"), std::nullopt).toJson()}));
     const AssetAgentDestinationLoading loading = AssetAgentDestinationLoading::live(*client, *roles);
 
     const QList<Role> roles =

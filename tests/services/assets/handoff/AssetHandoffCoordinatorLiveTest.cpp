@@ -68,13 +68,14 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        roles = std::make_unique<RoleService>(RoleService::Dependencies{
-            .api = *client, .clock = clock, .session = *account, .notifications = bus});
+        roles = std::make_unique<RoleService>(
+            RoleService::Dependencies{.api = *client, .clock = clock, .session = *account, .notifications = bus});
     }
 
     AssetHandoffCoordinator::Dependencies live()
     {
-        return AssetHandoffCoordinator::live(*client, *roles, account->handle(), [this] { return sendsBlocked; },
+        return AssetHandoffCoordinator::live(
+            *client, *roles, account->handle(), [this] { return sendsBlocked; },
             visibleRolesForCurrentUser([] { return QList<Wyrle>(); }, [] { return std::optional<QString>(); }));
     }
 
@@ -144,9 +145,10 @@ TEST_F(AssetHandoffCoordinatorLive, AHandoffIntoANewDiscussionReachesTheBackendA
 
     const fake::Request &creation = received[2];
     EXPECT_EQ(creation.target, "/api/v1/wyrles/w%2F1/threads");
-    EXPECT_EQ(creation.json(), QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), kLiveHandoffWyrle},
-                                   {QStringLiteral("title"), QStringLiteral("Asset handoff")},
-                                   {QStringLiteral("agent_id"), kLiveHandoffRole}}));
+    EXPECT_EQ(creation.json(),
+        QJsonDocument(QJsonObject{{QStringLiteral("wyrle_id"), kLiveHandoffWyrle},
+            {QStringLiteral("title"), QStringLiteral("Asset handoff")},
+            {QStringLiteral("agent_id"), kLiveHandoffRole}}));
 
     const fake::Request &send = received[3];
     EXPECT_EQ(send.target, "/api/v1/assets/" + kLiveHandoffAsset.toUtf8() + "/actions/send-to-agent");
@@ -155,8 +157,9 @@ TEST_F(AssetHandoffCoordinatorLive, AHandoffIntoANewDiscussionReachesTheBackendA
     EXPECT_TRUE(isLowerCaseUuid(idempotencyKey)) << idempotencyKey.constData();
     EXPECT_TRUE(isLowerCaseUuid(traceId)) << traceId.constData();
     const QJsonObject body = send.json().object();
-    EXPECT_EQ(body.keys(), (QStringList{QStringLiteral("client_message_id"), QStringLiteral("instruction"),
-                               QStringLiteral("role_id"), QStringLiteral("target_thread_id")}));
+    EXPECT_EQ(body.keys(),
+        (QStringList{QStringLiteral("client_message_id"), QStringLiteral("instruction"), QStringLiteral("role_id"),
+            QStringLiteral("target_thread_id")}));
     EXPECT_EQ(body[QStringLiteral("target_thread_id")].toString(), kLiveHandoffCreated);
     EXPECT_EQ(body[QStringLiteral("role_id")].toString(), kLiveHandoffRole);
     EXPECT_EQ(body[QStringLiteral("instruction")].toString(), QStringLiteral("Check the numbers"));
@@ -180,8 +183,8 @@ TEST_F(AssetHandoffCoordinatorLive, TheCreationAndTheSendGoOutOnlyForTheirAccoun
     request.targetThreadId = kLiveHandoffCreated;
     request.roleId = kLiveHandoffRole;
     request.clientMessageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const auto send = apiErrorOf(deps.sendToAgent(kLiveHandoffAsset, request, QUuid::createUuid(),
-        QUuid::createUuid(), QStringLiteral("uid-2"), CancellationToken()));
+    const auto send = apiErrorOf(deps.sendToAgent(kLiveHandoffAsset, request, QUuid::createUuid(), QUuid::createUuid(),
+        QStringLiteral("uid-2"), CancellationToken()));
     ASSERT_TRUE(send);
     EXPECT_TRUE(send->caseAs<apierror::NoAuthToken>());
     EXPECT_TRUE(backend.requests().isEmpty());

@@ -299,13 +299,13 @@ TEST_F(AssetHandoffCoordinatorSubmit, RefusalsBeforeAnythingIsSent)
     EXPECT_EQ(coordinator->errorMessage(), QStringLiteral("Connect an AI to send to an agent."));
     sendsBlocked = false;
 
-    for (const auto &choose : std::initializer_list<std::function<void()>>{
-             [this] { coordinator->selectRole(QStringLiteral("agent-1")); },
-             [this] { coordinator->selectRole(QStringLiteral("99999999-9999-4999-8999-999999999999")); },
-             [this] {
-                 coordinator->selectRole(roleA);
-                 coordinator->selectThread(createdThread);
-             }}) {
+    for (const auto &choose :
+        std::initializer_list<std::function<void()>>{[this] { coordinator->selectRole(QStringLiteral("agent-1")); },
+            [this] { coordinator->selectRole(QStringLiteral("99999999-9999-4999-8999-999999999999")); },
+            [this] {
+                coordinator->selectRole(roleA);
+                coordinator->selectThread(createdThread);
+            }}) {
         choose();
         submitNow();
         EXPECT_EQ(coordinator->errorMessage(), QStringLiteral("Choose an agent and a thread."));

@@ -361,8 +361,7 @@ TEST_F(AssetHandoffCoordinatorTest, EachChoiceDiscardsTheOutcomeOnlyWhenItChange
             [](AssetHandoffCoordinator &c) { c.setInstruction(QStringLiteral("Summarise")); }},
         {"setCreatesNewDiscussion", [](AssetHandoffCoordinator &c) { c.setCreatesNewDiscussion(false); },
             [](AssetHandoffCoordinator &c) { c.setCreatesNewDiscussion(true); }},
-        {"setNewDiscussionTitle", nullptr,
-            [](AssetHandoffCoordinator &c) { c.setNewDiscussionTitle(QString()); }},
+        {"setNewDiscussionTitle", nullptr, [](AssetHandoffCoordinator &c) { c.setNewDiscussionTitle(QString()); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -176,8 +176,8 @@ TEST(AssetSearchIndexRules, OnlyTextLikeTypesAreRead)
              "application/vnd.api+json", "application/x-ndjson", "image/svg+xml", ";text/html"}) {
         EXPECT_TRUE(AssetSearchIndex::isSearchableText(QLatin1String(type))) << type;
     }
-    for (const char *type : {"", "image/png", "application/xml", "application/pdf", "application/jsonx",
-             "\ntext/plain", " ;text/plain", "application/octet-stream"}) {
+    for (const char *type : {"", "image/png", "application/xml", "application/pdf", "application/jsonx", "\ntext/plain",
+             " ;text/plain", "application/octet-stream"}) {
         EXPECT_FALSE(AssetSearchIndex::isSearchableText(QLatin1String(type))) << type;
     }
 }
@@ -210,12 +210,13 @@ TEST_F(AssetSearchIndexTest, ARefreshBelongsToOneAccount)
 TEST_F(AssetSearchIndexTest, EntriesNotKeptOrRequestedAgainGoFirst)
 {
     for (const char *id : {"a", "b", "c"}) {
-        files[QLatin1String(id)] = {searchFile(QStringLiteral("f") + QLatin1String(id), QLatin1String(id) + QStringLiteral(".md"))};
+        files[QLatin1String(id)] = {
+            searchFile(QStringLiteral("f") + QLatin1String(id), QLatin1String(id) + QStringLiteral(".md"))};
         bodies[QStringLiteral("f") + QLatin1String(id)] = id;
     }
     const QSet<QString> all{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
     refresh({{searchAsset(QStringLiteral("a")), true}, {searchAsset(QStringLiteral("b")), true},
-               {searchAsset(QStringLiteral("c")), true}},
+                {searchAsset(QStringLiteral("c")), true}},
         all);
     EXPECT_EQ(index->heldBytes(), 30);
 
@@ -238,8 +239,10 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
         for (const std::optional<qint64> count : {std::optional<qint64>(), std::optional<qint64>(0)}) {
             refresh({{searchAsset(QStringLiteral("empty"), count), content}}, {});
             EXPECT_EQ(entryOf(QStringLiteral("empty")),
-                (AssetIndexEntry{.revision = AssetSearchIndex::revision(searchAsset(QStringLiteral("empty"), count), content),
-                    .text = {}, .includesContent = content}));
+                (AssetIndexEntry{.revision =
+                                     AssetSearchIndex::revision(searchAsset(QStringLiteral("empty"), count), content),
+                    .text = {},
+                    .includesContent = content}));
         }
     }
     files[QStringLiteral("listed-empty")] = {};
@@ -248,9 +251,11 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
     EXPECT_TRUE(entryOf(QStringLiteral("listed-empty")).includesContent);
     EXPECT_EQ(listings, QStringList{QStringLiteral("listed-empty")});
 
-    AssetFile sealed = searchFile(QStringLiteral("f3"), QStringLiteral("big.json"), QStringLiteral("application/json"), 99);
+    AssetFile sealed =
+        searchFile(QStringLiteral("f3"), QStringLiteral("big.json"), QStringLiteral("application/json"), 99);
     sealed.payloadFormat = QStringLiteral("chunked-aead-v1");
-    files[QStringLiteral("a")] = {searchFile(QStringLiteral("f1"), QStringLiteral("notes.md"), QStringLiteral("text/markdown"), 4),
+    files[QStringLiteral("a")] = {searchFile(QStringLiteral("f1"), QStringLiteral("notes.md"),
+                                      QStringLiteral("text/markdown"), 4),
         searchFile(QStringLiteral("f2"), QStringLiteral("photo.png"), QStringLiteral("image/png"), 1000), sealed,
         searchFile(QStringLiteral("f4"), QStringLiteral("data.json"), QStringLiteral("application/json"), 7)};
     bodies[QStringLiteral("f1")] = "# Hi";
@@ -265,7 +270,9 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
     EXPECT_EQ(entryOf(QStringLiteral("a")),
         (AssetIndexEntry{.revision = QStringLiteral("4|0.0|true"),
             .text = QStringLiteral("notes.md\nphoto.png\nbig.json\ndata.json\n# Hi\n{\"a\":1}"),
-            .includesContent = false, .contentBytes = 11, .skippedForBudget = false}));
+            .includesContent = false,
+            .contentBytes = 11,
+            .skippedForBudget = false}));
     // The picture and the sealed body are never fetched.
     EXPECT_EQ(bodyRequests, (QStringList{QStringLiteral("f1"), QStringLiteral("f4")}));
 
@@ -279,13 +286,15 @@ TEST_F(AssetSearchIndexTest, AnEntryHoldsTheNamesThenTheContentsRead)
 
 TEST_F(AssetSearchIndexTest, ContentBeyondTheBudgetIsSkippedFileByFile)
 {
-    files[QStringLiteral("big")] = {searchFile(QStringLiteral("f0"), QStringLiteral("big.txt"), QStringLiteral("text/plain"), 33'554'000)};
+    files[QStringLiteral("big")] = {
+        searchFile(QStringLiteral("f0"), QStringLiteral("big.txt"), QStringLiteral("text/plain"), 33'554'000)};
     bodies[QStringLiteral("f0")] = "big";
     refresh({{searchAsset(QStringLiteral("big")), true}}, {});
     ASSERT_EQ(index->heldBytes(), 33'554'000);
 
     // 433 does not fit; 100 and 332 after it still do, up to the budget exactly.
-    files[QStringLiteral("b")] = {searchFile(QStringLiteral("f1"), QStringLiteral("1.txt"), QStringLiteral("text/plain"), 433),
+    files[QStringLiteral("b")] = {searchFile(QStringLiteral("f1"), QStringLiteral("1.txt"),
+                                      QStringLiteral("text/plain"), 433),
         searchFile(QStringLiteral("f2"), QStringLiteral("2.txt"), QStringLiteral("text/plain"), 100),
         searchFile(QStringLiteral("f3"), QStringLiteral("3.txt"), QStringLiteral("text/plain"), 332)};
     bodies[QStringLiteral("f2")] = "two";
@@ -300,7 +309,8 @@ TEST_F(AssetSearchIndexTest, ContentBeyondTheBudgetIsSkippedFileByFile)
     EXPECT_EQ(bodyRequests, (QStringList{QStringLiteral("f0"), QStringLiteral("f2"), QStringLiteral("f3")}));
 
     // Full: one byte more is skipped, a negative size counts as none.
-    files[QStringLiteral("c")] = {searchFile(QStringLiteral("f4"), QStringLiteral("4.txt"), QStringLiteral("text/plain"), 1),
+    files[QStringLiteral("c")] = {searchFile(QStringLiteral("f4"), QStringLiteral("4.txt"),
+                                      QStringLiteral("text/plain"), 1),
         searchFile(QStringLiteral("f5"), QStringLiteral("5.txt"), QStringLiteral("text/plain"), -5)};
     bodies[QStringLiteral("f5")] = "five";
     refresh({{searchAsset(QStringLiteral("c"), 2), true}}, {QStringLiteral("big"), QStringLiteral("b")});
@@ -312,16 +322,17 @@ TEST_F(AssetSearchIndexTest, ContentBeyondTheBudgetIsSkippedFileByFile)
 
 TEST_F(AssetSearchIndexTest, AFailedDownloadGivesBackWhatItsAssetReserved)
 {
-    files[QStringLiteral("a")] = {searchFile(QStringLiteral("f1"), QStringLiteral("1.txt"), QStringLiteral("text/plain"), 100),
+    files[QStringLiteral("a")] = {searchFile(QStringLiteral("f1"), QStringLiteral("1.txt"),
+                                      QStringLiteral("text/plain"), 100),
         searchFile(QStringLiteral("f2"), QStringLiteral("2.txt"), QStringLiteral("text/plain"), 200)};
-    files[QStringLiteral("b")] = {searchFile(QStringLiteral("f3"), QStringLiteral("3.txt"), QStringLiteral("text/plain"), 50)};
+    files[QStringLiteral("b")] = {
+        searchFile(QStringLiteral("f3"), QStringLiteral("3.txt"), QStringLiteral("text/plain"), 50)};
     holdBodies = true;
     TaskOutcome<void> done;
     QStringList reported;
-    const QCoro::Task<void> running = collect(index->refresh({{searchAsset(QStringLiteral("a"), 2), true},
-                                                     {searchAsset(QStringLiteral("b")), true}},
-                                                  {}, QStringLiteral("uid-1"),
-                                                  [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
+    const QCoro::Task<void> running = collect(
+        index->refresh({{searchAsset(QStringLiteral("a"), 2), true}, {searchAsset(QStringLiteral("b")), true}}, {},
+            QStringLiteral("uid-1"), [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
         done);
     ASSERT_TRUE(pumpUntil([&] { return heldBodies.size() == 2; }));
     EXPECT_EQ(index->heldBytes(), 150);
@@ -345,11 +356,10 @@ TEST_F(AssetSearchIndexTest, AResetWhileBuildsRunKeepsNothingOfThem)
     holdBodies = true;
     TaskOutcome<void> done;
     int reported = 0;
-    const QCoro::Task<void> running = collect(index->refresh({{searchAsset(QStringLiteral("a")), true},
-                                                     {searchAsset(QStringLiteral("b")), true}},
-                                                  {}, QStringLiteral("uid-1"),
-                                                  [&](const QString &, const AssetIndexEntry &) { ++reported; }),
-        done);
+    const QCoro::Task<void> running =
+        collect(index->refresh({{searchAsset(QStringLiteral("a")), true}, {searchAsset(QStringLiteral("b")), true}}, {},
+                    QStringLiteral("uid-1"), [&](const QString &, const AssetIndexEntry &) { ++reported; }),
+            done);
     ASSERT_TRUE(pumpUntil([&] { return heldBodies.size() == 2; }));
 
     index->reset();
@@ -373,11 +383,13 @@ TEST_F(AssetSearchIndexTest, AtMostFourBuildsRunAndResultsArriveAsTheyFinish)
         requests.append({searchAsset(QStringLiteral("a%1").arg(i)), false});
     TaskOutcome<void> done;
     QStringList reported;
-    const QCoro::Task<void> running = collect(index->refresh(requests, keep, QStringLiteral("uid-1"),
-                                                  [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
-        done);
+    const QCoro::Task<void> running =
+        collect(index->refresh(requests, keep, QStringLiteral("uid-1"),
+                    [&](const QString &id, const AssetIndexEntry &) { reported.append(id); }),
+            done);
     pumpEvents();
-    EXPECT_EQ(listings, (QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
+    EXPECT_EQ(listings,
+        (QStringList{QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")}));
 
     // Released newest first: each release lets exactly one more build start.
     qsizetype released = 0;
@@ -413,12 +425,11 @@ TEST_F(AssetSearchIndexTest, CancellingTheRefreshEndsItsBuildsAndGivesTheirBytes
     CancellationSource cancel;
     TaskOutcome<void> done;
     int reported = 0;
-    const QCoro::Task<void> running = collect(index->refresh({{searchAsset(QStringLiteral("a")), true},
-                                                     {searchAsset(QStringLiteral("b")), true},
-                                                     {searchAsset(QStringLiteral("c")), true}},
-                                                  {}, QStringLiteral("uid-1"),
-                                                  [&](const QString &, const AssetIndexEntry &) { ++reported; },
-                                                  cancel.token()),
+    const QCoro::Task<void> running = collect(
+        index->refresh(
+            {{searchAsset(QStringLiteral("a")), true}, {searchAsset(QStringLiteral("b")), true},
+                {searchAsset(QStringLiteral("c")), true}},
+            {}, QStringLiteral("uid-1"), [&](const QString &, const AssetIndexEntry &) { ++reported; }, cancel.token()),
         done);
     ASSERT_TRUE(pumpUntil([&] { return heldBodies.size() == 3; }));
     EXPECT_EQ(index->heldBytes(), 30);
@@ -449,9 +460,9 @@ protected:
 
 TEST_F(AssetSearchIndexLiveTest, ListsAndReadsBodiesForTheAccountRefreshedOnly)
 {
-    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f&1")}, {QStringLiteral("asset_id"), QStringLiteral("a 1")},
-        {QStringLiteral("file_name"), QStringLiteral("notes.md")}, {QStringLiteral("mime_type"), QStringLiteral("text/markdown")},
-        {QStringLiteral("size_bytes"), 5}};
+    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f&1")},
+        {QStringLiteral("asset_id"), QStringLiteral("a 1")}, {QStringLiteral("file_name"), QStringLiteral("notes.md")},
+        {QStringLiteral("mime_type"), QStringLiteral("text/markdown")}, {QStringLiteral("size_bytes"), 5}};
     backend.on("GET", "/api/v1/assets/{id}/files").always(fake::Reply::json(QJsonArray{file}));
     backend.on("GET", "/api/v1/assets/{id}/download").always(fake::Reply::text("hello", "text/markdown"));
     Asset asset;
@@ -476,9 +487,9 @@ TEST_F(AssetSearchIndexLiveTest, ListsAndReadsBodiesForTheAccountRefreshedOnly)
 
 TEST_F(AssetSearchIndexLiveTest, UnderTheLibrarysAccountStampBodiesGoForItsUser)
 {
-    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f1")}, {QStringLiteral("asset_id"), QStringLiteral("a1")},
-        {QStringLiteral("file_name"), QStringLiteral("notes.txt")}, {QStringLiteral("mime_type"), QStringLiteral("text/plain")},
-        {QStringLiteral("size_bytes"), 5}};
+    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f1")},
+        {QStringLiteral("asset_id"), QStringLiteral("a1")}, {QStringLiteral("file_name"), QStringLiteral("notes.txt")},
+        {QStringLiteral("mime_type"), QStringLiteral("text/plain")}, {QStringLiteral("size_bytes"), 5}};
     backend.on("GET", "/api/v1/assets/{id}/files").always(fake::Reply::json(QJsonArray{file}));
     backend.on("GET", "/api/v1/assets/{id}/download").always(fake::Reply::text("hello", "text/plain"));
     Asset asset;

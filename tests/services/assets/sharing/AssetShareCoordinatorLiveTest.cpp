@@ -35,12 +35,13 @@ protected:
             {u8("file_name"), u8("movie.mp4")}, {u8("mime_type"), u8("video/mp4")},
             {u8("payload_format"), u8("chunked-aead-v1")}};
         backend.on("GET", "/api/v1/assets/{id}/files")
-            .always(fake::Reply::json(QJsonArray{
-                QJsonObject{{u8("id"), u8("f-1")}, {u8("asset_id"), u8("asset/1")}, {u8("file_name"), u8("notes.txt")},
-                    {u8("mime_type"), u8("text/plain")}, {u8("checksum"), sha256Hex(firstContent)}},
-                QJsonObject{{u8("id"), u8("f-2")}, {u8("asset_id"), u8("asset/1")}, {u8("file_name"), u8("plan.pdf")},
-                    {u8("mime_type"), u8("application/pdf")}},
-                large}));
+            .always(fake::Reply::json(
+                QJsonArray{QJsonObject{{u8("id"), u8("f-1")}, {u8("asset_id"), u8("asset/1")},
+                               {u8("file_name"), u8("notes.txt")}, {u8("mime_type"), u8("text/plain")},
+                               {u8("checksum"), sha256Hex(firstContent)}},
+                    QJsonObject{{u8("id"), u8("f-2")}, {u8("asset_id"), u8("asset/1")},
+                        {u8("file_name"), u8("plan.pdf")}, {u8("mime_type"), u8("application/pdf")}},
+                    large}));
         backend.on("GET", "/api/v1/assets/{id}/download").always([this](const fake::Request &request) {
             const QString fileId = QUrlQuery(QString::fromLatin1(request.query())).queryItemValue(u8("file_id"));
             return fake::Reply::text(fileId == u8("f-1") ? firstContent : secondContent,

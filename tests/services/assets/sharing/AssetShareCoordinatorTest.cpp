@@ -90,7 +90,8 @@ protected:
         asset.id = QStringLiteral("asset-1");
         asset.title = QStringLiteral("Quarterly notes");
         coordinator = std::make_unique<AssetShareCoordinator>(asset, QStringLiteral("uid-1"), std::move(dependencies));
-        QObject::connect(coordinator.get(), &AssetShareCoordinator::changed, [this](Field field) { changes.append(field); });
+        QObject::connect(coordinator.get(), &AssetShareCoordinator::changed,
+            [this](Field field) { changes.append(field); });
     }
 
     // Lists files and loads them: every shareable one starts chosen.
@@ -117,14 +118,18 @@ protected:
     {
         Draft draft{.id = QStringLiteral("Share-ABC-1"), .state = QStringLiteral("draft")};
         for (qsizetype position = 0; position < count; ++position)
-            draft.files.append({.id = QStringLiteral("slot-%1").arg(position), .position = position,
-                .ciphertextSize = 0, .uploaded = false});
+            draft.files.append({.id = QStringLiteral("slot-%1").arg(position),
+                .position = position,
+                .ciphertextSize = 0,
+                .uploaded = false});
         return draft;
     }
 
     Activation activationOf(const QString &shareId) const
     {
-        return {.id = activationId.value_or(shareId), .state = QStringLiteral("active"), .expiresAt = backendExpiry,
+        return {.id = activationId.value_or(shareId),
+            .state = QStringLiteral("active"),
+            .expiresAt = backendExpiry,
             .viewerUrl = viewerUrl};
     }
 
@@ -360,8 +365,8 @@ TEST_F(AssetShareCoordinatorTest, ACreatedLinkSealsTheChosenFilesInOrderAndCarri
     const QByteArray second = QByteArrayLiteral("second file");
     contents.insert(u8("b"), second);
     contents.insert(u8("c"), QByteArray());
-    makeReady({shareTestFile(u8("a")), shareTestFile(u8("b"), u8("image/png"), sha256Hex(second)),
-        shareTestFile(u8("c"))});
+    makeReady(
+        {shareTestFile(u8("a")), shareTestFile(u8("b"), u8("image/png"), sha256Hex(second)), shareTestFile(u8("c"))});
     coordinator->setExpiry(AssetShareExpiry::thirtyDays);
     coordinator->setAllowDownload(false);
     changes.clear();
@@ -444,7 +449,8 @@ TEST_F(AssetShareCoordinatorTest, ARetryAfterTooManyLinksSendsTheSameShareAgain)
 TEST_F(AssetShareCoordinatorTest, ARetryUploadsOnlyTheSlotsTheBackendStillLacks)
 {
     makeReady({shareTestFile(u8("a")), shareTestFile(u8("b")), shareTestFile(u8("c"))});
-    uploadFailures = {nullptr, std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost))};
+    uploadFailures = {nullptr,
+        std::make_exception_ptr(net::TransportError(net::TransportError::Code::networkConnectionLost))};
 
     runCreate();
     EXPECT_EQ(failedText(), generalText);
@@ -583,7 +589,8 @@ TEST_F(AssetShareCoordinatorTest, FailuresAreWordedByKind)
     } cases[] = {
         {"a file changed", std::make_exception_ptr(ShareError(ShareError::Kind::fileChanged)), fileChangedText},
         {"400", httpFailure(400), u8("This share couldn't be made. Close this and try again.")},
-        {"409", httpFailure(409), u8("This asset can't be shared right now. It may have changed; close and try again.")},
+        {"409", httpFailure(409),
+            u8("This asset can't be shared right now. It may have changed; close and try again.")},
         {"429", httpFailure(429), u8("You've made a lot of links recently. Try again later.")},
         {"503", httpFailure(503), u8("Links can't be made in this environment.")},
         {"500", httpFailure(500), generalText},

@@ -33,7 +33,8 @@ AssetFile sealingTestFile(const QString &id, const QString &name, const QString 
     return file;
 }
 
-bool shareBoxOpensWith(const SymmetricKey &key, const QByteArray &box, const QByteArray &label, QByteArray *plaintext = nullptr)
+bool shareBoxOpensWith(const SymmetricKey &key, const QByteArray &box, const QByteArray &label,
+    QByteArray *plaintext = nullptr)
 {
     try {
         const QByteArray opened = aesgcm::open(key, box, label);
@@ -88,7 +89,8 @@ TEST(ExternalShareSealing, EachFileOpensOnlyUnderItsOwnPositionAndTheShareKey)
             }
         }
         EXPECT_FALSE(shareBoxOpensWith(key, sealer.sealedFiles()[box], externalShareManifestLabel()));
-        EXPECT_FALSE(shareBoxOpensWith(SymmetricKey::generate(), sealer.sealedFiles()[box], externalShareFileLabel(box)));
+        EXPECT_FALSE(
+            shareBoxOpensWith(SymmetricKey::generate(), sealer.sealedFiles()[box], externalShareFileLabel(box)));
     }
 
     const AssetsAPI::CreateExternalShareRequest request =
@@ -202,4 +204,3 @@ TEST(ExternalShareSealing, EverySealTakesAFreshNonce)
     EXPECT_NE(first.sealedFiles()[0].left(12), second.sealedFiles()[0].left(12));
     EXPECT_NE(first.sealedFiles()[0], second.sealedFiles()[0]);
 }
-

@@ -72,7 +72,8 @@ bool isThumbnailColour(QRgb pixel, QColor colour)
 
 int thumbnailFileMode(const QString &path)
 {
-    struct stat info {};
+    struct stat info
+    {};
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
@@ -142,10 +143,11 @@ protected:
             .listFiles = [this](QString assetId, CancellationToken token) { return listFiles(assetId, token); },
             .downloadFile = [this](QString assetId, QString fileId,
                                 CancellationToken token) { return downloadFile(assetId, fileId, token); },
-            .hasTemporarySpace = [this](qint64 bytes) {
-                spaceAsked.append(bytes);
-                return spaceLeft;
-            },
+            .hasTemporarySpace =
+                [this](qint64 bytes) {
+                    spaceAsked.append(bytes);
+                    return spaceLeft;
+                },
             .generator = generator,
             .assetFilesFolder = TemporaryAssetFiles::assetFilesFolder(temporaryFolder()),
             .cacheFolder = cacheFolder(),
@@ -170,7 +172,8 @@ protected:
             heldDownloads.append(gate);
             co_await gate.wait();
         }
-        const QString path = TemporaryAssetFiles::makeDownloadDirectory(temporaryFolder()) + QStringLiteral("/download");
+        const QString path =
+            TemporaryAssetFiles::makeDownloadDirectory(temporaryFolder()) + QStringLiteral("/download");
         ProtectedFiles::write(path, body);
         ++finishedDownloads;
         co_return path;
@@ -486,8 +489,9 @@ protected:
 TEST_F(AssetThumbnailStoreLiveTest, ListsDownloadsAndDrawsThroughTheClient)
 {
     const QByteArray picture = thumbnailFixture(QSize(100, 50), "PNG");
-    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f/1")}, {QStringLiteral("asset_id"), QStringLiteral("a 1")},
-        {QStringLiteral("role"), QStringLiteral("preview")}, {QStringLiteral("file_name"), QStringLiteral("p.png")},
+    const QJsonObject file{{QStringLiteral("id"), QStringLiteral("f/1")},
+        {QStringLiteral("asset_id"), QStringLiteral("a 1")}, {QStringLiteral("role"), QStringLiteral("preview")},
+        {QStringLiteral("file_name"), QStringLiteral("p.png")},
         {QStringLiteral("mime_type"), QStringLiteral("image/png")}, {QStringLiteral("size_bytes"), picture.size()}};
     QJsonObject plain = file;
     plain[QStringLiteral("id")] = QStringLiteral("f1");

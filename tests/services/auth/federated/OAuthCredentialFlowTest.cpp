@@ -66,11 +66,13 @@ public:
     }
 };
 
-const QString kExchangeRequestUri = QStringLiteral("https://proj-1.auth.example/__/auth/callback?code=4%2F0Ab&state=xyz");
+const QString kExchangeRequestUri =
+    QStringLiteral("https://proj-1.auth.example/__/auth/callback?code=4%2F0Ab&state=xyz");
 
 QUrl callbackWithLink(const QString &link)
 {
-    const QString inner = QStringLiteral("https://proj-1.auth.example/__/auth/callback?authType=signInWithRedirect&link=")
+    const QString inner =
+        QStringLiteral("https://proj-1.auth.example/__/auth/callback?authType=signInWithRedirect&link=")
         + QString::fromLatin1(QUrl::toPercentEncoding(link));
     return QUrl(QStringLiteral("com.example.apps.123-abc://firebaseauth/link?deep_link_id=")
             + QString::fromLatin1(QUrl::toPercentEncoding(inner)),
@@ -133,15 +135,18 @@ protected:
 TEST_F(OAuthCredentialFlowTest, ExchangesTheCallbackForAGoogleCredential)
 {
     exchange().always(fake::Reply::json(QJsonObject{{QStringLiteral("oauthIdToken"), QStringLiteral("ID-T")},
-        {QStringLiteral("oauthAccessToken"), QStringLiteral("AC-T")}, {QStringLiteral("idToken"), QStringLiteral("ignored")}}));
+        {QStringLiteral("oauthAccessToken"), QStringLiteral("AC-T")},
+        {QStringLiteral("idToken"), QStringLiteral("ignored")}}));
 
-    EXPECT_EQ(run(FederatedProvider::google), IdentityCredential::google(QStringLiteral("ID-T"), QStringLiteral("AC-T")));
+    EXPECT_EQ(run(FederatedProvider::google),
+        IdentityCredential::google(QStringLiteral("ID-T"), QStringLiteral("AC-T")));
 
     ASSERT_EQ(web.shown.size(), 1);
     const QUrl page = web.shown.first();
     EXPECT_EQ(page.host(), QStringLiteral("proj-1.auth.example"));
     const QUrlQuery query(page);
-    EXPECT_EQ(query.queryItemValue(QStringLiteral("sessionId")), QStringLiteral("8D3C0F4E-1111-4B5A-9C2D-0123456789AB"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("sessionId")),
+        QStringLiteral("8D3C0F4E-1111-4B5A-9C2D-0123456789AB"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("eventId")), QStringLiteral("00000000-2222-4B5A-9C2D-0123456789AB"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("providerId")), QStringLiteral("google.com"));
     EXPECT_EQ(query.queryItemValue(QStringLiteral("scopes")), QStringLiteral("email,profile"));
@@ -181,7 +186,8 @@ TEST_F(OAuthCredentialFlowTest, ReadsTheExchangeReplyByProvider)
 TEST_F(OAuthCredentialFlowTest, ARefusedExchangeFailsWithItsStatusButNotItsBody)
 {
     exchange().always(fake::Reply::json(
-        QJsonObject{{QStringLiteral("error"), QJsonObject{{QStringLiteral("message"), QStringLiteral("INVALID_IDP_RESPONSE secret-ish")}}}},
+        QJsonObject{{QStringLiteral("error"),
+            QJsonObject{{QStringLiteral("message"), QStringLiteral("INVALID_IDP_RESPONSE secret-ish")}}}},
         400));
     const auto error = failure<OAuthCredentialError>(FederatedProvider::google);
     ASSERT_TRUE(error);
@@ -213,14 +219,17 @@ TEST_F(OAuthCredentialFlowTest, StopsBeforeTheExchangeWhenACallbackStepFails)
         std::optional<OAuthCredentialFailure> failure;
     } cases[] = {
         {QUrl(), {}, OAuthCredentialFailure::noCallbackURL},
-        {QUrl(QStringLiteral("com.example.apps.123-abc://firebaseauth/link?link=x")), {}, OAuthCredentialFailure::unparsableCallback},
-        {callbackWithLink(kExchangeRequestUri), QUrl(QStringLiteral("http://id.example")), OAuthCredentialFailure::invalidRESTURL},
+        {QUrl(QStringLiteral("com.example.apps.123-abc://firebaseauth/link?link=x")), {},
+            OAuthCredentialFailure::unparsableCallback},
+        {callbackWithLink(kExchangeRequestUri), QUrl(QStringLiteral("http://id.example")),
+            OAuthCredentialFailure::invalidRESTURL},
         {WebAuthenticationSessionError(WebAuthenticationSessionErrorCode::canceledLogin), {}, std::nullopt},
     };
     for (const auto &c : cases) {
         web.answer = c.answer;
         try {
-            test::runTask(flow(c.origin).credential(FederatedProvider::google, federatedScopes(FederatedProvider::google)));
+            test::runTask(
+                flow(c.origin).credential(FederatedProvider::google, federatedScopes(FederatedProvider::google)));
             ADD_FAILURE() << "no failure";
         } catch (const OAuthCredentialError &error) {
             EXPECT_EQ(std::optional(error.failure()), c.failure);

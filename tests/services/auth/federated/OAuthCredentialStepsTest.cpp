@@ -44,7 +44,8 @@ QString encodedQueryValue(const QString &text)
 TEST(OAuthCredentialSteps, CallbackSchemeReversesTheClientIdsParts)
 {
     EXPECT_EQ(oauth::callbackScheme(QStringLiteral("a.b.c")), QStringLiteral("c.b.a"));
-    EXPECT_EQ(oauth::callbackScheme(QStringLiteral("123-abc.apps.example.com")), QStringLiteral("com.example.apps.123-abc"));
+    EXPECT_EQ(oauth::callbackScheme(QStringLiteral("123-abc.apps.example.com")),
+        QStringLiteral("com.example.apps.123-abc"));
     EXPECT_EQ(oauth::callbackScheme(QStringLiteral("single")), QStringLiteral("single"));
 }
 
@@ -109,16 +110,22 @@ TEST(OAuthCredentialSteps, LinkComesFromTheDeepLinkInsideTheCallback)
         std::optional<QString> link;
     } cases[] = {
         {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(inner), requestUri},
-        {base + QStringLiteral("?other=1&deep_link_id=") + encodedQueryValue(inner) + QStringLiteral("&deep_link_id=x"), requestUri},
-        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?link=")), QString()},
+        {base + QStringLiteral("?other=1&deep_link_id=") + encodedQueryValue(inner) + QStringLiteral("&deep_link_id=x"),
+            requestUri},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?link=")),
+            QString()},
         {base, std::nullopt},
         {base + QStringLiteral("?link=") + encodedQueryValue(requestUri), std::nullopt},
         {base + QStringLiteral("?deep_link_id"), std::nullopt},
         {base + QStringLiteral("?deep_link_id="), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?state=1")), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/")), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?link")), std::nullopt},
-        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("http://[bad/?link=x")), std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?state=1")),
+            std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/")),
+            std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("https://h.example/?link")),
+            std::nullopt},
+        {base + QStringLiteral("?deep_link_id=") + encodedQueryValue(QStringLiteral("http://[bad/?link=x")),
+            std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(oauth::linkFromCallback(QUrl(c.callback, QUrl::StrictMode)), c.link) << c.callback.toStdString();
@@ -133,10 +140,13 @@ TEST(OAuthCredentialSteps, ExchangeGoesOnlyToAnHttpsOriginOrLoopback)
         QString key;
         std::optional<QString> url;
     } cases[] = {
-        {QStringLiteral("https://id.example"), QStringLiteral("K-1"), QStringLiteral("https://id.example") + path + QStringLiteral("K-1")},
+        {QStringLiteral("https://id.example"), QStringLiteral("K-1"),
+            QStringLiteral("https://id.example") + path + QStringLiteral("K-1")},
         {QStringLiteral("https://id.example/"), QString(), QStringLiteral("https://id.example") + path},
-        {QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("K"), QStringLiteral("http://127.0.0.1:8080") + path + QStringLiteral("K")},
-        {QStringLiteral("http://[::1]:81"), QStringLiteral("K"), QStringLiteral("http://[::1]:81") + path + QStringLiteral("K")},
+        {QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("K"),
+            QStringLiteral("http://127.0.0.1:8080") + path + QStringLiteral("K")},
+        {QStringLiteral("http://[::1]:81"), QStringLiteral("K"),
+            QStringLiteral("http://[::1]:81") + path + QStringLiteral("K")},
         {QStringLiteral("http://id.example"), QStringLiteral("K"), std::nullopt},
         {QStringLiteral("ftp://id.example"), QStringLiteral("K"), std::nullopt},
         {QStringLiteral("https://id.example/base"), QStringLiteral("K"), std::nullopt},
@@ -147,7 +157,8 @@ TEST(OAuthCredentialSteps, ExchangeGoesOnlyToAnHttpsOriginOrLoopback)
     };
     for (const auto &c : cases) {
         const std::optional<QUrl> url = oauth::exchangeUrl(QUrl(c.origin), c.key);
-        EXPECT_EQ(url ? std::optional(url->toString(QUrl::FullyEncoded)) : std::nullopt, c.url) << c.origin.toStdString() << " " << c.key.toStdString();
+        EXPECT_EQ(url ? std::optional(url->toString(QUrl::FullyEncoded)) : std::nullopt, c.url)
+            << c.origin.toStdString() << " " << c.key.toStdString();
     }
 }
 
@@ -155,8 +166,7 @@ TEST(OAuthCredentialSteps, ExchangeBodyAsksForTheProvidersTokens)
 {
     EXPECT_EQ(json::parse(oauth::exchangeBody(QStringLiteral("https://h/?code=1"), QStringLiteral("S-1"))),
         QJsonObject({{QStringLiteral("requestUri"), QStringLiteral("https://h/?code=1")},
-            {QStringLiteral("sessionId"), QStringLiteral("S-1")},
-            {QStringLiteral("returnSecureToken"), true},
+            {QStringLiteral("sessionId"), QStringLiteral("S-1")}, {QStringLiteral("returnSecureToken"), true},
             {QStringLiteral("returnIdpCredential"), true}}));
 }
 
@@ -175,7 +185,8 @@ TEST(OAuthCredentialSteps, CredentialFollowsTheProviderAndTheTokens)
         std::optional<F> failure = std::nullopt;
         QString message = {};
     } cases[] = {
-        {google, {{id, QStringLiteral("I")}, {access, QStringLiteral("A")}}, IdentityCredential::google(QStringLiteral("I"), QStringLiteral("A"))},
+        {google, {{id, QStringLiteral("I")}, {access, QStringLiteral("A")}},
+            IdentityCredential::google(QStringLiteral("I"), QStringLiteral("A"))},
         {google, {{id, QStringLiteral("I")}}, IdentityCredential::google(QStringLiteral("I"), QString())},
         {google, {{id, QStringLiteral("I")}, {access, 7}}, IdentityCredential::google(QStringLiteral("I"), QString())},
         {google, {{access, QStringLiteral("A")}}, std::nullopt, F::unsupportedProvider,
@@ -190,7 +201,8 @@ TEST(OAuthCredentialSteps, CredentialFollowsTheProviderAndTheTokens)
     for (const auto &c : cases) {
         const QString label = QString::fromUtf8(json::encodeValue(c.reply));
         try {
-            EXPECT_EQ(std::optional(oauth::credentialFromExchange(c.provider, c.reply)), c.credential) << label.toStdString();
+            EXPECT_EQ(std::optional(oauth::credentialFromExchange(c.provider, c.reply)), c.credential)
+                << label.toStdString();
         } catch (const OAuthCredentialError &error) {
             EXPECT_EQ(std::optional(error.failure()), c.failure) << label.toStdString();
             if (!c.message.isEmpty()) {

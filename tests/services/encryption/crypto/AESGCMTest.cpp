@@ -41,13 +41,12 @@ struct GCMVector
 // The published AES-256 known-answer vectors with a 96-bit IV (McGrew and
 // Viega's GCM test cases 13 to 16).
 const GCMVector gcmVectors[] = {
-    {"13: empty", "0000000000000000000000000000000000000000000000000000000000000000",
-        "000000000000000000000000", "", "", "530f8afbc74536b9a963b4f1c4cb738b"},
+    {"13: empty", "0000000000000000000000000000000000000000000000000000000000000000", "000000000000000000000000", "",
+        "", "530f8afbc74536b9a963b4f1c4cb738b"},
     {"14: one zero block", "0000000000000000000000000000000000000000000000000000000000000000",
         "000000000000000000000000", "00000000000000000000000000000000", "",
         "cea7403d4d606b6e074ec5d3baf39d18d0d1c8a799996bf0265b98b5d48ab919"},
-    {"15: four blocks", "feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308",
-        "cafebabefacedbaddecaf888",
+    {"15: four blocks", "feffe9928665731c6d6a8f9467308308feffe9928665731c6d6a8f9467308308", "cafebabefacedbaddecaf888",
         "d9313225f88406e5a55909c5aff5269a86a7a9531534f7da2e4c303d8a318a72"
         "1c3c0c95956809532fcf0e2449a6b525b16aedf5aa0de657ba637b391aafd255",
         "",
@@ -85,8 +84,8 @@ TEST(AESGCM, anyAlteredByteOrOtherAssociatedDataFailsToAuthenticate)
     const SymmetricKey key = keyFromHex(vector.key);
     const QByteArray associatedData = hexBytes(vector.associatedData);
     const QByteArray combined = hexBytes(vector.nonce) + hexBytes(vector.ciphertextAndTag);
-    for (const qsizetype index : {qsizetype(0), qsizetype(11), qsizetype(12), combined.size() - 17,
-             combined.size() - 16, combined.size() - 1}) {
+    for (const qsizetype index :
+        {qsizetype(0), qsizetype(11), qsizetype(12), combined.size() - 17, combined.size() - 16, combined.size() - 1}) {
         SCOPED_TRACE(index);
         QByteArray altered = combined;
         altered[index] = char(altered.at(index) ^ 0x01);

@@ -12,9 +12,9 @@ TEST(Scrypt, DerivesTheKeyOfTheStandardsTestVector)
 {
     // RFC 7914, section 12: "password", "NaCl", N = 1024, r = 8, p = 16; the
     // first 32 of its 64 bytes.
-    const SymmetricKey key =
-        scrypt::deriveKey("password", "NaCl", ScryptCost{.logN = 10, .r = 8, .p = 16});
-    EXPECT_EQ(key.rawBytes().toHex(), QByteArrayLiteral("fdbabe1c9d3472007856e7190d01e9fe7c6ad7cbc8237830e77376634b373162"));
+    const SymmetricKey key = scrypt::deriveKey("password", "NaCl", ScryptCost{.logN = 10, .r = 8, .p = 16});
+    EXPECT_EQ(key.rawBytes().toHex(),
+        QByteArrayLiteral("fdbabe1c9d3472007856e7190d01e9fe7c6ad7cbc8237830e77376634b373162"));
     EXPECT_EQ((ScryptCost{.logN = 10, .r = 8, .p = 16}.memoryBytes()), 1024u * 1024u);
     EXPECT_EQ((ScryptCost{.logN = 10, .r = 8, .p = 16}.work()), 1024u * 8u * 16u);
 

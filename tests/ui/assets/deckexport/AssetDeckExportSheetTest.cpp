@@ -69,14 +69,16 @@ protected:
             AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = attempt},
             {
                 .library = *library,
-                .fetchAsset = [this](QString assetId, CancellationToken token) {
-                    return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
-                },
+                .fetchAsset =
+                    [this](QString assetId, CancellationToken token) {
+                        return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
+                    },
                 .analytics = analytics.service,
                 .announcer = announcer,
                 .render = deckExportData,
             });
-        sheet = new AssetDeckExportSheet(model, test::plainAssetCardViews(),
+        sheet = new AssetDeckExportSheet(
+            model, test::plainAssetCardViews(),
             [this](QWidget &, const DeckSaveQuestion &question, std::function<void(std::optional<QString>)> done) {
                 questions.append(question);
                 errorShownWhenAsked = shows(AssetDeckExportSheetModel::saveFailedText);
@@ -165,7 +167,8 @@ TEST_F(AssetDeckExportSheetTest, EachFormatIsSavedThroughThePromptAndTheSheetClo
         pick("deck-export-format", example.label);
         const bool html = example.label == u"HTML";
         EXPECT_EQ(named<QComboBox>("deck-export-template")->isVisibleTo(sheet), html);
-        EXPECT_TRUE(shows(description(*deckExportFormat(named<QComboBox>("deck-export-format")->currentData().toString()))));
+        EXPECT_TRUE(
+            shows(description(*deckExportFormat(named<QComboBox>("deck-export-format")->currentData().toString()))));
         test::grabAndSave(*sheet, u"AssetDeckExportSheet-ready-"_qs + example.label);
 
         nextAnswer = folder.filePath(example.fileName);

@@ -119,8 +119,9 @@ protected:
 
     void pickChoice(const char *raw)
     {
-        QAbstractButton *segment =
-            named<QWidget>("asset-agent-send-choice")->findChild<SegmentedPicker *>()->segment(QString::fromLatin1(raw));
+        QAbstractButton *segment = named<QWidget>("asset-agent-send-choice")
+                                       ->findChild<SegmentedPicker *>()
+                                       ->segment(QString::fromLatin1(raw));
         ASSERT_TRUE(segment);
         test::clickThroughWindow(*segment);
         test::pumpEvents();
@@ -133,12 +134,11 @@ protected:
     AppState appState{AppState::Dependencies{
         .journeys = journeys,
         .notifications = bus,
-        .drafts =
-            {
-                .serverDraftThreadIds = [] { return QSet<QString>(); },
-                .returnedDraftThreadIds = [] { return QList<QString>(); },
-                .observe = [](const QObject *, std::function<void()>) {},
-            },
+        .drafts = {
+            .serverDraftThreadIds = [] { return QSet<QString>(); },
+            .returnedDraftThreadIds = [] { return QList<QString>(); },
+            .observe = [](const QObject *, std::function<void()>) {},
+        },
         .defaults = defaults,
     }};
     const test::AppTheme theme;
@@ -266,7 +266,9 @@ TEST(AssetHandoffSourceSummary, OneRowUnlessCompactAndReadAsOneSentence)
     EXPECT_EQ(card.objectName(), QStringLiteral("asset-handoff-source"));
     EXPECT_EQ(card.accessibleName(), presentation.sourceAccessibilityLabel);
     // As tall as the width asks, as the form lays it out.
-    const auto fit = [&card](int width) { card.resize(width, std::max(card.heightForWidth(width), card.sizeHint().height())); };
+    const auto fit = [&card](int width) {
+        card.resize(width, std::max(card.heightForWidth(width), card.sizeHint().height()));
+    };
     fit(480);
     card.show();
     test::pumpEvents();

@@ -41,7 +41,8 @@ protected:
     void openSheet(AssetHandoffSheetRequest sheetRequest)
     {
         auto *source = new QLabel(sheetRequest.asset.title);
-        sheet = new AssetCrossWyrleHandoffSheet(std::move(sheetRequest), source, services(),
+        sheet = new AssetCrossWyrleHandoffSheet(
+            std::move(sheetRequest), source, services(),
             [this](const AssetHandoffNavigationResult &result, const AppState::NotificationNavigation &ticket) {
                 completions.append({result, ticket});
             },

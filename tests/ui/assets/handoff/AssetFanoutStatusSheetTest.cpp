@@ -71,9 +71,9 @@ protected:
         Role ada;
         ada.id = QStringLiteral("r1");
         ada.name = QStringLiteral("Ada <i>Lovelace</i>");
-        sheet = std::make_unique<AssetFanoutStatusSheet>(
-            AssetFanoutStatusRequest{
-                .fanoutId = QStringLiteral("f1"), .firebaseUserID = QStringLiteral("uid-1"), .wyrleId = QStringLiteral("w1")},
+        sheet = std::make_unique<AssetFanoutStatusSheet>(AssetFanoutStatusRequest{.fanoutId = QStringLiteral("f1"),
+                                                             .firebaseUserID = QStringLiteral("uid-1"),
+                                                             .wyrleId = QStringLiteral("w1")},
             QList<Role>{ada},
             AssetFanoutStatusSheet::Services{.model = std::move(dependencies),
                 .appState = *services.appState,
@@ -157,7 +157,8 @@ TEST_F(AssetFanoutStatusSheetTest, ReadsOnShowThenListsTheAgentsWithTheirButtons
     clickThroughWindow(*find(QStringLiteral("asset-fanout-stop-all")));
     EXPECT_EQ(cancels, 1);
     EXPECT_FALSE(find(QStringLiteral("asset-fanout-stop-all"))->isEnabled());
-    EXPECT_FALSE(find(QStringLiteral("asset-fanout-status-r1"))->findChild<QAbstractButton *>(QStringLiteral("stop"))
+    EXPECT_FALSE(find(QStringLiteral("asset-fanout-status-r1"))
+                     ->findChild<QAbstractButton *>(QStringLiteral("stop"))
                      ->isEnabled());
     answerLast(sheetReply(QStringLiteral("cancelled"),
         {sheetAgent(QStringLiteral("r1"), QStringLiteral("running"), QStringLiteral("t1"), QStringLiteral("th1")),
@@ -187,7 +188,8 @@ TEST_F(AssetFanoutStatusSheetTest, AnErrorWithoutAReplyShowsAloneAndCtrlRReadsAg
     ASSERT_EQ(reads.size(), 3);
     answerLast(sheetReply(QStringLiteral("completed"),
         {sheetAgent(QStringLiteral("r1"), QStringLiteral("completed"), QStringLiteral("t1"), QStringLiteral("th1")),
-            sheetAgent(QStringLiteral("r2"), QStringLiteral("completed"), QStringLiteral("t2"), QStringLiteral("th2"))}));
+            sheetAgent(QStringLiteral("r2"), QStringLiteral("completed"), QStringLiteral("t2"),
+                QStringLiteral("th2"))}));
     EXPECT_FALSE(find(QStringLiteral("asset-fanout-status-error")));
     EXPECT_TRUE(find(QStringLiteral("asset-fanout-status-r2")));
     EXPECT_FALSE(find(QStringLiteral("asset-fanout-stop-all")));
@@ -198,9 +200,10 @@ TEST_F(AssetFanoutStatusSheetTest, OpenThreadClosesTheSheetBeforeTheThreadLoads)
 {
     answerLast(sheetReply(QStringLiteral("completed"),
         {sheetAgent(QStringLiteral("r1"), QStringLiteral("completed"), QStringLiteral("t1"), QStringLiteral("th1")),
-            sheetAgent(QStringLiteral("r2"), QStringLiteral("completed"), QStringLiteral("t2"), QStringLiteral("th2"))}));
-    QWidget *open = find(QStringLiteral("asset-fanout-status-r1"))->findChild<QAbstractButton *>(
-        QStringLiteral("open-thread"));
+            sheetAgent(QStringLiteral("r2"), QStringLiteral("completed"), QStringLiteral("t2"),
+                QStringLiteral("th2"))}));
+    QWidget *open =
+        find(QStringLiteral("asset-fanout-status-r1"))->findChild<QAbstractButton *>(QStringLiteral("open-thread"));
     ASSERT_TRUE(open);
     clickThroughWindow(*open);
     pumpEvents();

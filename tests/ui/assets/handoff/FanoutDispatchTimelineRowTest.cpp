@@ -28,7 +28,9 @@ FanoutDispatchTimelineViewModel cardFanout(std::optional<QString> authorId)
     viewModel.sourceAssetId = QStringLiteral("asset-1");
     viewModel.briefAssetId = QStringLiteral("brief-1");
     viewModel.sourceReviewed = true;
-    viewModel.children = {{.roleId = QStringLiteral("r1"), .threadId = QStringLiteral("t1"), .turnId = QStringLiteral("u1")},
+    viewModel.children = {{.roleId = QStringLiteral("r1"),
+                              .threadId = QStringLiteral("t1"),
+                              .turnId = QStringLiteral("u1")},
         {.roleId = QStringLiteral("gone"), .threadId = QStringLiteral("t2"), .turnId = std::nullopt}};
     viewModel.authorId = std::move(authorId);
     return viewModel;
@@ -96,13 +98,14 @@ TEST(FanoutDispatchTimelineRow, NamesTheAgentsAndPresentsTheStatusSheetForTheSig
                                       .currentUserId = QStringLiteral("user-a"),
                                       .onOpenAsset = [&](const QString &id) { opened.append(id); }},
         {.currentFirebaseUserID = [&] { return identity; },
-            .make = [&](const AssetFanoutStatusRequest &request, const QList<Role> &roles, QWidget *parent) {
-                requests.append(request);
-                EXPECT_EQ(roles, cardRoles());
-                auto *dialog = new QDialog(parent);
-                dialog->setObjectName(QStringLiteral("AssetFanoutStatusSheet"));
-                return dialog;
-            }});
+            .make =
+                [&](const AssetFanoutStatusRequest &request, const QList<Role> &roles, QWidget *parent) {
+                    requests.append(request);
+                    EXPECT_EQ(roles, cardRoles());
+                    auto *dialog = new QDialog(parent);
+                    dialog->setObjectName(QStringLiteral("AssetFanoutStatusSheet"));
+                    return dialog;
+                }});
     row.resize(420, row.sizeHint().height());
     row.show();
     pumpEvents();
@@ -122,8 +125,10 @@ TEST(FanoutDispatchTimelineRow, NamesTheAgentsAndPresentsTheStatusSheetForTheSig
     identity = QStringLiteral("uid-1");
     clickThroughWindow(*row.findChild<QAbstractButton *>(QStringLiteral("asset-fanout-card-status")));
     ASSERT_EQ(requests.size(), 1);
-    EXPECT_EQ(requests.first(), (AssetFanoutStatusRequest{.fanoutId = QStringLiteral("f1"),
-                                    .firebaseUserID = QStringLiteral("uid-1"), .wyrleId = QStringLiteral("w1")}));
+    EXPECT_EQ(requests.first(),
+        (AssetFanoutStatusRequest{.fanoutId = QStringLiteral("f1"),
+            .firebaseUserID = QStringLiteral("uid-1"),
+            .wyrleId = QStringLiteral("w1")}));
     EXPECT_EQ(requests.first().id(), QStringLiteral("uid-1:f1"));
     ASSERT_TRUE(row.statusSheet());
     // Closed, then tapped again: a new sheet.

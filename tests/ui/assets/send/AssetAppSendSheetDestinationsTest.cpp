@@ -40,23 +40,23 @@ protected:
         window = std::make_unique<QWidget>();
         window->resize(900, 760);
         window->show();
-        auto *model = new AssetAppSendSheetModel(
-            AssetAppSendSheetRequest{.asset = asset,
-                .destination = destination,
-                .binding = binding,
-                .wyrleId = QStringLiteral("wyrle-1"),
-                .firebaseUserID = QStringLiteral("uid-1"),
-                .attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsSendTo,
-                    AnalyticsEntryPoint::inlineContent, std::nullopt)},
-            {
-                .makeCoordinator =
-                    [this](const AssetAppSendSheetRequest &r) {
-                        return std::make_shared<Coordinator>(r.asset, r.destination, r.binding, r.wyrleId,
-                            r.firebaseUserID, dependencies());
-                    },
-                .analytics = analytics.service,
-                .announcer = announcer,
-            });
+        auto *model =
+            new AssetAppSendSheetModel(AssetAppSendSheetRequest{.asset = asset,
+                                           .destination = destination,
+                                           .binding = binding,
+                                           .wyrleId = QStringLiteral("wyrle-1"),
+                                           .firebaseUserID = QStringLiteral("uid-1"),
+                                           .attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsSendTo,
+                                               AnalyticsEntryPoint::inlineContent, std::nullopt)},
+                {
+                    .makeCoordinator =
+                        [this](const AssetAppSendSheetRequest &r) {
+                            return std::make_shared<Coordinator>(r.asset, r.destination, r.binding, r.wyrleId,
+                                r.firebaseUserID, dependencies());
+                        },
+                    .analytics = analytics.service,
+                    .announcer = announcer,
+                });
         sheet = new AssetAppSendSheet(model, test::plainAssetCardViews(), window.get());
         sheet->open();
         test::pumpEvents();
@@ -94,9 +94,9 @@ protected:
 TEST_F(AssetAppSendSheetDestinationsTest, ASlackChannelIsChosenBeforeTheTitleIsPosted)
 {
     asset.isTextDocument = false;
-    binding.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{
-        {.id = QStringLiteral("C1"), .name = QStringLiteral("general")},
-        {.id = QStringLiteral("C2"), .name = QStringLiteral("launch")}};
+    binding.resourceConfig.channels =
+        QList<WyrleAppResources::SlackChannel>{{.id = QStringLiteral("C1"), .name = QStringLiteral("general")},
+            {.id = QStringLiteral("C2"), .name = QStringLiteral("launch")}};
     listedFiles.reset();
     AssetAppSendSheet &send = open(AssetSendDestination::slack);
     QPushButton &post = *send.findChild<QPushButton *>(QStringLiteral("asset-app-send-send"));
@@ -108,8 +108,8 @@ TEST_F(AssetAppSendSheetDestinationsTest, ASlackChannelIsChosenBeforeTheTitleIsP
 
     release(fileCalls[0].reply, QList<AssetFile>{});
     ASSERT_TRUE(rowShows(*row().picker()));
-    EXPECT_EQ(items(), (QStringList{QStringLiteral("Choose a channel"), QStringLiteral("#general"),
-                           QStringLiteral("#launch")}));
+    EXPECT_EQ(items(),
+        (QStringList{QStringLiteral("Choose a channel"), QStringLiteral("#general"), QStringLiteral("#launch")}));
     EXPECT_TRUE(showsText(QStringLiteral("The asset's title, not its content, followed by an Open in Quorell link")));
     test::pumpEvents();
     test::grabAndSave(send, QStringLiteral("AssetAppSendSheetSlack"));

@@ -91,7 +91,7 @@ protected:
         return *sheet;
     }
 
-    template<typename W = QWidget>
+    template <typename W = QWidget>
     W *shown(const QString &name) const
     {
         for (W *widget : sheet->findChildren<W *>(name)) {
@@ -173,8 +173,8 @@ TEST_F(AssetAppSendSheetTest, ANotionSendWhoseAnswerWasLostIsTriedAgainAndMakesO
     net::HTTPRequest made;
     made.method = "POST";
     made.url = QUrl(backend.baseUrl().toString() + QString::fromUtf8(first.target));
-    for (const QByteArray &name : {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Idempotency-Key"),
-             QByteArrayLiteral("Content-Type")})
+    for (const QByteArray &name :
+        {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Idempotency-Key"), QByteArrayLiteral("Content-Type")})
         made.headers.set(name, first.header(name));
     made.body = first.body;
     ASSERT_EQ(test::runTask(transport.send(made)).status, 200);

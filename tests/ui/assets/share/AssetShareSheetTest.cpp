@@ -39,8 +39,8 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        share.files = QJsonArray{
-            AssetShareBackend::file(u"f-pdf"_qs, u"plan.pdf"_qs, u"application/pdf"_qs, u"source"_qs, 2'400'000),
+        share.files = QJsonArray{AssetShareBackend::file(u"f-pdf"_qs, u"plan.pdf"_qs, u"application/pdf"_qs,
+                                     u"source"_qs, 2'400'000),
             AssetShareBackend::file(u"f-png"_qs, u"board.png"_qs, u"image/png"_qs, u"preview"_qs, 48'213),
             AssetShareBackend::largeFile(u"f-video"_qs, u"walkthrough.mp4"_qs)};
         window.resize(900, 820);
@@ -124,7 +124,8 @@ TEST_F(AssetShareSheetTest, APersonMakesTheLinkCopiesItAndOnlyDoneClosesTheSheet
     clickThroughWindow(*downloads);
     pumpEvents();
     EXPECT_FALSE(coordinator->allowDownload());
-    EXPECT_TRUE(shows(u"With downloads off, recipients can't open plan.pdf: the link previews only images and text."_qs));
+    EXPECT_TRUE(
+        shows(u"With downloads off, recipients can't open plan.pdf: the link previews only images and text."_qs));
     test::grabAndSave(*sheet, u"AssetShareSheet-ready"_qs);
 
     const std::shared_ptr<fake::Gate> held = share.creates.hold();

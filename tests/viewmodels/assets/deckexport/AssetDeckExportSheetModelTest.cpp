@@ -52,19 +52,21 @@ protected:
         asset.title = title;
         const FeatureAttempt attempt = analytics.service.startFeatureAttempt(FeatureAction::assetsExport,
             AnalyticsEntryPoint::inlineContent, std::nullopt);
-        model = std::make_unique<DeckExportModel>(AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs,
-                                            .attempt = attempt},
+        model = std::make_unique<DeckExportModel>(
+            AssetDeckExportRequest{.asset = asset, .firebaseUserID = u"uid-1"_qs, .attempt = attempt},
             DeckExportModel::Dependencies{
                 .library = *library,
-                .fetchAsset = [this](QString assetId, CancellationToken token) {
-                    return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
-                },
+                .fetchAsset =
+                    [this](QString assetId, CancellationToken token) {
+                        return AssetsAPI::fetchAsset(std::move(assetId), *client, std::move(token));
+                    },
                 .analytics = analytics.service,
                 .announcer = announcer,
-                .render = [this](DeckExportFormat format, DeckHTMLTemplate style, const Deck &shown,
-                              const QString &shownTitle, const DeckImages &images) {
-                    return writersFail ? std::nullopt : deckExportData(format, style, shown, shownTitle, images);
-                },
+                .render =
+                    [this](DeckExportFormat format, DeckHTMLTemplate style, const Deck &shown,
+                        const QString &shownTitle, const DeckImages &images) {
+                        return writersFail ? std::nullopt : deckExportData(format, style, shown, shownTitle, images);
+                    },
             });
         QObject::connect(model.get(), &DeckExportModel::closeRequested, [this] { ++closeRequests; });
         return *model;
@@ -118,8 +120,8 @@ TEST_F(AssetDeckExportSheetModelTest, OpensTheLaterSourceWithEveryLayoutAndFetch
 
 TEST_F(AssetDeckExportSheetModelTest, ADeckOfOneSlideSaysSo)
 {
-    deck.bodies.insert(u"deck-source"_qs, DeckExportBackend::deckSource(QJsonArray{
-        QJsonObject{{u"layout"_qs, u"title"_qs}, {u"title"_qs, u"Only"_qs}}}));
+    deck.bodies.insert(u"deck-source"_qs,
+        DeckExportBackend::deckSource(QJsonArray{QJsonObject{{u"layout"_qs, u"title"_qs}, {u"title"_qs, u"Only"_qs}}}));
     loaded();
     EXPECT_EQ(model->slideCountText(), u"1 slide"_qs);
 }
@@ -144,7 +146,8 @@ TEST_F(AssetDeckExportSheetModelTest, EachFailedLoadShowsAndSpeaksItsSentenceAnd
             notADeck},
         {"not deck JSON", [](DeckExportBackend &d) { d.bodies.insert(u"deck-source"_qs, "{\"slides\": 3}"); },
             notADeck},
-        {"no slides", [](DeckExportBackend &d) { d.bodies.insert(u"deck-source"_qs, DeckExportBackend::deckSource({})); },
+        {"no slides",
+            [](DeckExportBackend &d) { d.bodies.insert(u"deck-source"_qs, DeckExportBackend::deckSource({})); },
             notADeck},
         {"an unknown layout",
             [](DeckExportBackend &d) {
@@ -172,12 +175,10 @@ TEST_F(AssetDeckExportSheetModelTest, EachFailedLoadShowsAndSpeaksItsSentenceAnd
                 d.records.insert(u"img-1"_qs, DeckExportBackend::asset(u"img-1"_qs, u"report"_qs, u"t-1"_qs));
             },
             notInThread},
-        {"a picture that can't be fetched", [](DeckExportBackend &d) { d.records.remove(u"img-1"_qs); },
-            imageFallback},
+        {"a picture that can't be fetched", [](DeckExportBackend &d) { d.records.remove(u"img-1"_qs); }, imageFallback},
         {"a picture without files", [](DeckExportBackend &d) { d.files.insert(u"img-1"_qs, QJsonArray()); },
             imageFallback},
-        {"a picture whose list fails", [](DeckExportBackend &d) { d.failingLists.append(u"img-1"_qs); },
-            imageFallback},
+        {"a picture whose list fails", [](DeckExportBackend &d) { d.failingLists.append(u"img-1"_qs); }, imageFallback},
         {"bytes that are no picture", [](DeckExportBackend &d) { d.bodies.insert(u"img-source"_qs, "not a png"); },
             imageFallback},
     };

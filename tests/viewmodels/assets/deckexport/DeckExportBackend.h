@@ -22,9 +22,9 @@ struct DeckExportBackend
     static QJsonObject asset(const QString &id, const QString &type, std::optional<QString> threadId)
     {
         QJsonObject record{{QStringLiteral("id"), id}, {QStringLiteral("wyrle_id"), QStringLiteral("w-1")},
-            {QStringLiteral("type"), type}, {QStringLiteral("title"), id}, {QStringLiteral("status"),
-            QStringLiteral("approved")}, {QStringLiteral("custody"), QStringLiteral("server_readable")},
-            {QStringLiteral("file_count"), 2}};
+            {QStringLiteral("type"), type}, {QStringLiteral("title"), id},
+            {QStringLiteral("status"), QStringLiteral("approved")},
+            {QStringLiteral("custody"), QStringLiteral("server_readable")}, {QStringLiteral("file_count"), 2}};
         if (threadId)
             record.insert(QStringLiteral("thread_id"), *threadId);
         return record;
@@ -46,15 +46,19 @@ struct DeckExportBackend
     static QJsonArray everyLayout()
     {
         return QJsonArray{
-            QJsonObject{{QStringLiteral("layout"), QStringLiteral("title")}, {QStringLiteral("title"), QStringLiteral("Q3")}},
+            QJsonObject{{QStringLiteral("layout"), QStringLiteral("title")},
+                {QStringLiteral("title"), QStringLiteral("Q3")}},
             imageSlide(QStringLiteral("img-1")),
-            QJsonObject{{QStringLiteral("layout"), QStringLiteral("section")}, {QStringLiteral("title"), QStringLiteral("Plan")}},
+            QJsonObject{{QStringLiteral("layout"), QStringLiteral("section")},
+                {QStringLiteral("title"), QStringLiteral("Plan")}},
             QJsonObject{{QStringLiteral("layout"), QStringLiteral("title_and_content")},
                 {QStringLiteral("title"), QStringLiteral("Goals")},
                 {QStringLiteral("bullets"), QJsonArray{QStringLiteral("Ship"), QStringLiteral("Learn")}}},
             imageSlide(QStringLiteral("img-1")),
-            QJsonObject{{QStringLiteral("layout"), QStringLiteral("two_columns")}, {QStringLiteral("title"), QStringLiteral("Trade-offs")},
-                {QStringLiteral("left"), QJsonArray{QStringLiteral("Fast")}}, {QStringLiteral("right"), QJsonArray{QStringLiteral("Safe")}}},
+            QJsonObject{{QStringLiteral("layout"), QStringLiteral("two_columns")},
+                {QStringLiteral("title"), QStringLiteral("Trade-offs")},
+                {QStringLiteral("left"), QJsonArray{QStringLiteral("Fast")}},
+                {QStringLiteral("right"), QJsonArray{QStringLiteral("Safe")}}},
         };
     }
     static QByteArray picture()
@@ -71,8 +75,10 @@ struct DeckExportBackend
         files.clear();
         bodies.clear();
         failingLists.clear();
-        records.insert(QStringLiteral("deck-1"), asset(QStringLiteral("deck-1"), QStringLiteral("deck"), QStringLiteral("t-1")));
-        records.insert(QStringLiteral("img-1"), asset(QStringLiteral("img-1"), QStringLiteral("image"), QStringLiteral("t-1")));
+        records.insert(QStringLiteral("deck-1"),
+            asset(QStringLiteral("deck-1"), QStringLiteral("deck"), QStringLiteral("t-1")));
+        records.insert(QStringLiteral("img-1"),
+            asset(QStringLiteral("img-1"), QStringLiteral("image"), QStringLiteral("t-1")));
         files.insert(QStringLiteral("deck-1"),
             QJsonArray{file(QStringLiteral("deck-1"), QStringLiteral("old-source"), QStringLiteral("source")),
                 file(QStringLiteral("deck-1"), QStringLiteral("deck-thumb"), QStringLiteral("thumbnail")),

@@ -51,7 +51,9 @@ protected:
         asset.wyrleId = u8("wyrle-src");
         asset.title = u8("Launch plan");
         asset.custody = AssetCustody::serverBlind;
-        return {.asset = asset, .firebaseUserID = u8("uid-1"), .mode = AssetHandoffSheetRequest::Mode::anotherWyrle,
+        return {.asset = asset,
+            .firebaseUserID = u8("uid-1"),
+            .mode = AssetHandoffSheetRequest::Mode::anotherWyrle,
             .attempt = attempt};
     }
 

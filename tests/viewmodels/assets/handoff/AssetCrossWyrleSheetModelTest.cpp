@@ -44,16 +44,16 @@ TEST(AssetCrossWyrleSheetTexts, ProgressNamesAndDisclosure)
     EXPECT_EQ(SheetModel::threadTitle(crossWyrleSheetTitled(std::nullopt)), u8("Untitled thread"));
 
     const QString readable = SheetModel::disclosureText(AssetCustody::serverReadable);
-    EXPECT_EQ(readable, u8("The other wyrle gets its own copy of the files and title, re-encrypted by Quorell under a "
-                           "new key for that wyrle. Its review starts fresh: the copy arrives as Proposed, not "
-                           "reviewed. Later changes here don't reach it, and the description stays here."));
+    EXPECT_EQ(readable,
+        u8("The other wyrle gets its own copy of the files and title, re-encrypted by Quorell under a "
+           "new key for that wyrle. Its review starts fresh: the copy arrives as Proposed, not "
+           "reviewed. Later changes here don't reach it, and the description stays here."));
     for (const AssetCustody custody : {AssetCustody::serverBlind, AssetCustody::unknown})
         EXPECT_TRUE(SheetModel::disclosureText(custody).contains(u8(", encrypted for that wyrle on this device. ")));
 }
 
 class AssetCrossWyrleSheetModelTest : public AssetCrossWyrleSheetFixture
-{
-};
+{};
 
 TEST_F(AssetCrossWyrleSheetModelTest, LoadsOnceShownAndOffersOnlyTheOtherWyrles)
 {
@@ -81,8 +81,9 @@ TEST_F(AssetCrossWyrleSheetModelTest, LoadsOnceShownAndOffersOnlyTheOtherWyrles)
     ASSERT_TRUE(pumpUntil([&] { return model->destination() == SheetModel::Destination::complete; }));
     EXPECT_TRUE(model->isSendEnabled());
     EXPECT_EQ(model->confirmationTitle(), u8("Send a copy from Source to Ombry?"));
-    EXPECT_EQ(model->confirmationMessage(), u8("Launch plan is copied into Ombry as Proposed, not reviewed, and the "
-                                               "agent starts on the copy. Review starts fresh there."));
+    EXPECT_EQ(model->confirmationMessage(),
+        u8("Launch plan is copied into Ombry as Proposed, not reviewed, and the "
+           "agent starts on the copy. Review starts fresh there."));
 
     // The placeholder row clears the choice and its rows.
     model->chooseWyrle(std::nullopt);
@@ -241,8 +242,7 @@ TEST_F(AssetCrossWyrleSheetModelTest, CancelDuringACopyEndsAsTheBackendSays)
         attempt = analytics.startFeatureAttempt(FeatureAction::assetsSendTo, AnalyticsEntryPoint::inlineContent,
             std::nullopt);
         openSheet();
-        prepares.nextAnswers(
-            transfer(u8("awaiting_upload"), u8("server_blind"), {sourceFile(u8("a"), "one")}));
+        prepares.nextAnswers(transfer(u8("awaiting_upload"), u8("server_blind"), {sourceFile(u8("a"), "one")}));
         downloads.nextHeld();
         model->copyAndSend();
         ASSERT_TRUE(pumpUntil([&] { return model->coordinator()->phase().kind() == CrossWyrlePhase::Kind::copying; }));

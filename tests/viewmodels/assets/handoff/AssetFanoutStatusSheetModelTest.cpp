@@ -73,9 +73,9 @@ protected:
             return reads.last().wait(token);
         };
         dependencies.stopTurn = [](QString, CancellationToken) -> QCoro::Task<void> { co_return; };
-        model = std::make_unique<AssetFanoutStatusSheetModel>(
-            AssetFanoutStatusRequest{.fanoutId = kPollFanoutId, .firebaseUserID = QStringLiteral("uid-1"),
-                .wyrleId = QStringLiteral("wyrle-1")},
+        model = std::make_unique<AssetFanoutStatusSheetModel>(AssetFanoutStatusRequest{.fanoutId = kPollFanoutId,
+                                                                  .firebaseUserID = QStringLiteral("uid-1"),
+                                                                  .wyrleId = QStringLiteral("wyrle-1")},
             QList<Role>{pollRole(QStringLiteral("r1"), QStringLiteral("Ada")),
                 pollRole(QStringLiteral("r2"), QStringLiteral("Brook"))},
             AssetFanoutStatusSheetModel::Services{.model = std::move(dependencies),
@@ -136,9 +136,9 @@ TEST_F(AssetFanoutStatusSheetModelTest, PollsEveryFiveSecondsWhileRunningAndStop
     waitOnePoll();
     EXPECT_EQ(reads.size(), 2);
     // The first reply names only the batch; later ones each agent whose label moved.
-    EXPECT_EQ(services.announcer.texts(), (QStringList{QStringLiteral("Agents working"),
-                                              QStringLiteral("All agents finished"), QStringLiteral("Ada: Finished"),
-                                              QStringLiteral("Brook: Finished")}));
+    EXPECT_EQ(services.announcer.texts(),
+        (QStringList{QStringLiteral("Agents working"), QStringLiteral("All agents finished"),
+            QStringLiteral("Ada: Finished"), QStringLiteral("Brook: Finished")}));
 }
 
 TEST_F(AssetFanoutStatusSheetModelTest, AFailedReadKeepsPollingAndOnlyAGoneFanoutEndsIt)
@@ -208,9 +208,8 @@ TEST_F(AssetFanoutStatusSheetModelTest, AnUnchangedLabelIsNotSpokenAgain)
 TEST_F(AssetFanoutStatusSheetModelTest, OpeningAnAgentsThreadDismissesFirstThenOpensIt)
 {
     QStringList order;
-    QObject::connect(model.get(), &AssetFanoutStatusSheetModel::dismissRequested, model.get(), [&] {
-        order.append(QStringLiteral("dismiss fetched=") + QString::number(services.fetchedThreads.size()));
-    });
+    QObject::connect(model.get(), &AssetFanoutStatusSheetModel::dismissRequested, model.get(),
+        [&] { order.append(QStringLiteral("dismiss fetched=") + QString::number(services.fetchedThreads.size())); });
     model->openThread(pollAgent(QStringLiteral("r1"), QStringLiteral("completed"), QStringLiteral("turn-1")));
     pumpEvents();
     EXPECT_EQ(order, QStringList{QStringLiteral("dismiss fetched=0")});
@@ -226,12 +225,12 @@ TEST_F(AssetFanoutStatusSheetModelTest, OpeningAnAgentsThreadDismissesFirstThenO
 
 TEST(AssetFanoutStatusSheetModel, OffersStopOnlyForARunningAgentWithATurn)
 {
-    EXPECT_TRUE(AssetFanoutStatusSheetModel::canStop(pollAgent(QStringLiteral("r"), QStringLiteral("running"),
-        QStringLiteral("t"))));
-    EXPECT_FALSE(AssetFanoutStatusSheetModel::canStop(pollAgent(QStringLiteral("r"), QStringLiteral("running"),
-        std::nullopt)));
-    EXPECT_FALSE(AssetFanoutStatusSheetModel::canStop(pollAgent(QStringLiteral("r"), QStringLiteral("pending"),
-        QStringLiteral("t"))));
+    EXPECT_TRUE(AssetFanoutStatusSheetModel::canStop(
+        pollAgent(QStringLiteral("r"), QStringLiteral("running"), QStringLiteral("t"))));
+    EXPECT_FALSE(
+        AssetFanoutStatusSheetModel::canStop(pollAgent(QStringLiteral("r"), QStringLiteral("running"), std::nullopt)));
+    EXPECT_FALSE(AssetFanoutStatusSheetModel::canStop(
+        pollAgent(QStringLiteral("r"), QStringLiteral("pending"), QStringLiteral("t"))));
 }
 
 } // namespace

@@ -72,10 +72,11 @@ protected:
             .analytics = analytics.service(),
             .announcer = announcer,
             .readiness = readiness,
-            .beginNavigation = [this] {
-                ++navigationGeneration;
-                return AppState::NotificationNavigation{.generation = navigationGeneration, .signInEpoch = 7};
-            },
+            .beginNavigation =
+                [this] {
+                    ++navigationGeneration;
+                    return AppState::NotificationNavigation{.generation = navigationGeneration, .signInEpoch = 7};
+                },
             .openDeepLink = [this](const QUrl &url) { openedLinks.append(url); },
         };
     }

@@ -16,8 +16,7 @@ using Row = AssetHandoffSheetModel::DestinationRow;
 using Option = AssetHandoffSheetModel::Option;
 
 class AssetHandoffSheetModelTest : public AssetHandoffSheetFixture
-{
-};
+{};
 
 TEST_F(AssetHandoffSheetModelTest, AnAssetWithoutAWyrleLoadsNothingAndCannotBeSent)
 {

@@ -27,7 +27,8 @@ TEST(AssetHandoffSheetPresentation, EachStatusHasItsReviewTextsAndSentence)
         const char *sentenceEnd;
     };
     const Case cases[] = {
-        {AssetStatus::proposed, "Proposed \u2014 not reviewed", "Proposed source, not reviewed", "Proposed, not reviewed"},
+        {AssetStatus::proposed, "Proposed \u2014 not reviewed", "Proposed source, not reviewed",
+            "Proposed, not reviewed"},
         {AssetStatus::approved, "Approved", "Approved source", "Approved"},
         {AssetStatus::draft, "Draft", "Draft source", "Draft"},
         {AssetStatus::superseded, "Superseded", "Superseded source", "Superseded"},
@@ -55,14 +56,16 @@ TEST(AssetHandoffSheetPresentation, TheTitleIsKeptAsStoredAndTheDisclosureIgnore
         QStringLiteral(" x "));
 
     QStringList disclosures;
-    for (const AssetCustody custody : {AssetCustody::serverBlind, AssetCustody::serverReadable, AssetCustody::unknown}) {
+    for (const AssetCustody custody :
+        {AssetCustody::serverBlind, AssetCustody::serverReadable, AssetCustody::unknown}) {
         Asset asset = presentedAsset(AssetStatus::approved);
         asset.custody = custody;
         disclosures.append(AssetHandoffSheetPresentation::of(asset).custodyDisclosure);
     }
     disclosures.removeDuplicates();
-    EXPECT_EQ(disclosures, QStringList({QStringLiteral("The agent receives an in-app asset reference. Asset files and "
-                                                       "encryption keys are not copied into chat.")}));
+    EXPECT_EQ(disclosures,
+        QStringList({QStringLiteral("The agent receives an in-app asset reference. Asset files and "
+                                    "encryption keys are not copied into chat.")}));
 }
 
 } // namespace

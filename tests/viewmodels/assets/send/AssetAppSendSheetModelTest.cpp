@@ -107,8 +107,7 @@ TEST_F(AssetAppSendSheetModelTest, ShowingLoadsAndOnlyLaterPhasesAreSpoken)
     test::pumpEvents();
     EXPECT_EQ(fileCalls.size(), 2);
     EXPECT_EQ(announcer.texts().size(), 2);
-    EXPECT_EQ(announcer.texts().last(),
-        u8("This asset isn't a text or Markdown file Google Docs can take."));
+    EXPECT_EQ(announcer.texts().last(), u8("This asset isn't a text or Markdown file Google Docs can take."));
 }
 
 TEST_F(AssetAppSendSheetModelTest, ASentCopyIsASuccessAndIsSpoken)
@@ -156,8 +155,8 @@ TEST_F(AssetAppSendSheetModelTest, OnlyAWebAddressWithAHostCanBeOpened)
 
 TEST_F(AssetAppSendSheetModelTest, EachFailedTryIsAnAttemptOfItsOwnAndTheRetryGoesWhereTheFirstWent)
 {
-    binding.resourceConfig.pages = QList<WyrleAppResources::NotionPage>{
-        {.id = u8("P1"), .title = u8("Roadmap")}, {.id = u8("P2"), .title = u8("Notes")}};
+    binding.resourceConfig.pages = QList<WyrleAppResources::NotionPage>{{.id = u8("P1"), .title = u8("Roadmap")},
+        {.id = u8("P2"), .title = u8("Notes")}};
     listedFiles = QList<AssetFile>{file("f1")};
     downloads.insert(u8("f1"), QByteArrayLiteral("# Plan\n"));
     AssetAppSendSheetModel &sheet = makeModel(AssetSendDestination::notion);
@@ -197,8 +196,8 @@ TEST_F(AssetAppSendSheetModelTest, AnUnansweredSendReportsNoResult)
     EXPECT_TRUE(results().isEmpty());
     EXPECT_EQ(announcer.texts(), QStringList{u8("Notion didn't answer. The copy may or may not have been made.")});
     // Closing now reports nothing either: the attempt is no longer open.
-    analytics.service.finishFeatureAttempt(request.attempt.id, request.attempt.action,
-        FeatureAttemptOutcome::cancelled, std::nullopt);
+    analytics.service.finishFeatureAttempt(request.attempt.id, request.attempt.action, FeatureAttemptOutcome::cancelled,
+        std::nullopt);
     EXPECT_TRUE(results().isEmpty());
 }
 
@@ -219,8 +218,8 @@ TEST_F(AssetAppSendSheetModelTest, ASendThatEndsAfterTheSheetWentChangesNothing)
 TEST_F(AssetAppSendSheetModelTest, SlackPostsOnlyOnceAChannelIsChosen)
 {
     asset.isTextDocument = false;
-    binding.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{
-        {.id = u8("C1"), .name = u8("general")}, {.id = u8("C2"), .name = u8("launch")}};
+    binding.resourceConfig.channels = QList<WyrleAppResources::SlackChannel>{{.id = u8("C1"), .name = u8("general")},
+        {.id = u8("C2"), .name = u8("launch")}};
     AssetAppSendSheetModel &sheet = makeModel(AssetSendDestination::slack);
     sheet.shown();
     test::pumpEvents();

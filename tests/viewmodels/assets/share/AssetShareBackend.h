@@ -63,8 +63,9 @@ struct AssetShareBackend
         });
         creates.always(&AssetShareBackend::draftFor);
         backend.on("POST", "/api/v1/external-shares/{share}/files/{slot}").always([](const fake::Request &request) {
-            return fake::Reply::json(QJsonObject{{QStringLiteral("id"), request.pathParams.value(QStringLiteral("slot"))},
-                {QStringLiteral("uploaded"), true}});
+            return fake::Reply::json(
+                QJsonObject{{QStringLiteral("id"), request.pathParams.value(QStringLiteral("slot"))},
+                    {QStringLiteral("uploaded"), true}});
         });
         backend.on("POST", "/api/v1/external-shares/{share}/activate")
             .always(fake::Reply::json(QJsonObject{{QStringLiteral("id"), QStringLiteral("SHARE-7F3A")},

@@ -32,9 +32,10 @@ protected:
     void SetUp() override
     {
         APIClientFixture::SetUp();
-        share.files = QJsonArray{AssetShareBackend::file(u"f-pdf"_qs, u"plan.pdf"_qs, u"application/pdf"_qs, u"source"_qs),
-            AssetShareBackend::file(u"f-png"_qs, u"board.png"_qs, u"image/png"_qs, u"preview"_qs),
-            AssetShareBackend::file(u"f-thumb"_qs, u"thumb.png"_qs, u"image/png"_qs, u"thumbnail"_qs)};
+        share.files =
+            QJsonArray{AssetShareBackend::file(u"f-pdf"_qs, u"plan.pdf"_qs, u"application/pdf"_qs, u"source"_qs),
+                AssetShareBackend::file(u"f-png"_qs, u"board.png"_qs, u"image/png"_qs, u"preview"_qs),
+                AssetShareBackend::file(u"f-thumb"_qs, u"thumb.png"_qs, u"image/png"_qs, u"thumbnail"_qs)};
     }
 
     void TearDown() override
@@ -114,8 +115,11 @@ TEST_F(AssetShareSheetModelTest, WhatTheFilesOfferDecidesWhetherALinkCanBeMade)
         many.append(AssetShareBackend::file(QStringLiteral("f-%1").arg(i), QStringLiteral("page-%1.md").arg(i),
             u"text/markdown"_qs, u"source"_qs));
     const QList<Case> cases{
-        {"only thumbnails", {AssetShareBackend::file(u"t"_qs, u"t.png"_qs, u"image/png"_qs, u"thumbnail"_qs)}, 0, 0, false},
-        {"only large files", {AssetShareBackend::largeFile(u"l-1"_qs, u"a.mp4"_qs), AssetShareBackend::largeFile(u"l-2"_qs, u"b.mp4"_qs)},
+        {"only thumbnails", {AssetShareBackend::file(u"t"_qs, u"t.png"_qs, u"image/png"_qs, u"thumbnail"_qs)}, 0, 0,
+            false},
+        {"only large files",
+            {AssetShareBackend::largeFile(u"l-1"_qs, u"a.mp4"_qs),
+                AssetShareBackend::largeFile(u"l-2"_qs, u"b.mp4"_qs)},
             0, 2, false},
         {"twenty-one files", many, 21, 0, false},
         {"a PDF and a PNG", share.files, 2, 0, true},
@@ -281,7 +285,8 @@ TEST(AssetShareSheetTexts, SourceSizesAndExpiry)
     EXPECT_EQ(ShareModel::sourceCaption(asset), u"Design Mockup \u00b7 Approved"_qs);
     AssetFile large;
     large.sizeBytes = 48'000'000;
-    EXPECT_EQ(ShareModel::largeFileLine(large), ShareModel::sizeText(large) + u" \u00b7 Files over 10 MB can't be shared yet"_qs);
+    EXPECT_EQ(ShareModel::largeFileLine(large),
+        ShareModel::sizeText(large) + u" \u00b7 Files over 10 MB can't be shared yet"_qs);
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     const QString footer = ShareModel::createdFooter(QDateTime(QDate(2030, 1, 2), QTime(15, 4, 5), Qt::UTC));
