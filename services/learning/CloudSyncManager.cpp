@@ -27,7 +27,7 @@ QCoro::Task<CloudAccountStatus> CloudSyncManager::checkAccountStatus()
     try {
         co_return co_await m_dependencies.cloud.accountStatus();
     } catch (...) {
-        qCWarning(lcCloudSync).noquote() << QStringLiteral("Error checking iCloud account status: ")
+        qCWarning(lcCloudSync).noquote() << QStringLiteral("Error checking the sync account's status: ")
                 + errorMessage(std::current_exception());
         co_return CloudAccountStatus::couldNotDetermine;
     }

@@ -114,7 +114,7 @@ TEST_F(CloudSyncManagerTest, aCloudThatCannotBeAskedGivesAnUndeterminedStatus)
     const test::LogCapture log("quorell.learning.cloudsync");
 
     EXPECT_EQ(test::runTask(withScriptedCloud.checkAccountStatus()), CloudAccountStatus::couldNotDetermine);
-    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Error checking iCloud account status: The sample failed.")});
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("Error checking the sync account's status: The sample failed.")});
     EXPECT_THROW(test::runTask(withScriptedCloud.setCloudSyncEnabled(true)), CloudSyncError);
 }
 
