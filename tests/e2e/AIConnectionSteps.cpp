@@ -28,7 +28,7 @@ testing::AssertionResult openAddAIConnectionSheet(Person &person)
 {
     if (auto opened = openSettingsTab(person, QStringLiteral("AI")); !opened)
         return opened;
-    if (!person.waitToSee(QStringLiteral("Work OpenAI"), 10s))
+    if (!person.waitToSee(QStringLiteral("Work OpenAI")))
         return testing::AssertionFailure() << "the AI connections list";
     if (auto clicked = person.clickNamed(QStringLiteral("add-provider-key")); !clicked)
         return clicked;

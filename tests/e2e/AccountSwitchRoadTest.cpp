@@ -94,7 +94,7 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     EXPECT_FALSE(showsAnywhere(person, firstEmail));
 
     ASSERT_TRUE(enterSignIn(person, secondEmail, QStringLiteral("quorell-robin")));
-    ASSERT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 20s));
+    ASSERT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning")));
     // The desktop's sidebar ends with the account's row.
     if (!seesTheNarrowLayout(person))
         EXPECT_TRUE(person.waitToSee(secondName));

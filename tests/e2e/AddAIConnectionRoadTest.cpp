@@ -90,7 +90,7 @@ TEST_P(AddAIConnectionRoad, AKeyProviderIsAddedWithExactlyTheTypedNameAndKey)
     ASSERT_TRUE(fillInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.apiKey"), key));
     person.look(QStringLiteral("anthropic-filled"));
     ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add")));
-    ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed"), 10s));
+    ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed")));
 
     const QList<fake::Request> probes = app.backend().requests("POST", addRoadProbePath);
     ASSERT_EQ(probes.size(), 1);
@@ -103,7 +103,7 @@ TEST_P(AddAIConnectionRoad, AKeyProviderIsAddedWithExactlyTheTypedNameAndKey)
     EXPECT_EQ(created[QStringLiteral("display_name")].toString(), name);
     EXPECT_EQ(created[QStringLiteral("api_key")].toString(), key);
 
-    ASSERT_TRUE(person.waitToSee(name, 10s));
+    ASSERT_TRUE(person.waitToSee(name));
     EXPECT_TRUE(person.seesText(QStringLiteral("Work OpenAI")));
     person.look(QStringLiteral("list-with-new"));
 }
@@ -141,14 +141,14 @@ TEST_P(AddAIConnectionRoad, AWarnedKeyIsAddedAnywayAndARefusedKeyIsNot)
     EXPECT_TRUE(app.backend().requests("POST", addRoadCreatePath).isEmpty()) << "a warning waits for the person";
     person.look(QStringLiteral("warned"));
     ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.addAnyway")));
-    ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed"), 10s));
+    ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed")));
 
     const QList<fake::Request> creates = app.backend().requests("POST", addRoadCreatePath);
     ASSERT_EQ(creates.size(), 1);
     EXPECT_EQ(requestJson(creates.first())[QStringLiteral("display_name")].toString(),
         QStringLiteral("Unverified key"));
     EXPECT_EQ(requestJson(creates.first())[QStringLiteral("api_key")].toString(), QStringLiteral("sk-unverified-road"));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Unverified key"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Unverified key")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Refused key")));
     person.look(QStringLiteral("list-with-unverified"));
 }
@@ -167,7 +167,7 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
     // Found without asking, or by Detect when the silent look is still out.
     if (!person.waitToSee(QStringLiteral("LM Studio"), 4s)) {
         ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("DetectLocalServersButton")));
-        ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio"), 10s));
+        ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio")));
     }
     QWidget *card =
         Person::around(person.waitToSee(QStringLiteral("LM Studio")), QStringLiteral("DetectedProviderCard"));
@@ -197,7 +197,7 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
 
     ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.acceptedPrivacy")));
     ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("AddProviderKeyStep2View.add")));
-    ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed"), 10s));
+    ASSERT_TRUE(person.waitUntil([] { return addRoadSheet() == nullptr; }, QStringLiteral("the sheet closed")));
 
     const QList<fake::Request> creates = app.backend().requests("POST", addRoadCreatePath);
     ASSERT_EQ(creates.size(), 1);
@@ -205,7 +205,7 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
     EXPECT_EQ(created[QStringLiteral("provider")].toString(), QStringLiteral("openai_compatible"));
     EXPECT_EQ(created[QStringLiteral("account_config")][QStringLiteral("base_url")].toString(), serverAddress);
     EXPECT_EQ(created[QStringLiteral("display_name")].toString(), QStringLiteral("LM Studio"));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio")));
     person.look(QStringLiteral("list-with-server"));
 }
 

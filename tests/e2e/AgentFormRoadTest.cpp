@@ -42,7 +42,7 @@ testing::AssertionResult agentFormSaveOffered(Person &person)
             }
             return false;
         },
-        QStringLiteral("Save to be offered"), 10s);
+        QStringLiteral("Save to be offered"));
 }
 
 // A person in the narrow layout follows a link to the Studio's editing
@@ -57,20 +57,20 @@ TEST_P(AgentFormRoad, AnAgentLinkOpensItsFormWhichSavesWithReturnAndLeavesWithEs
     ASSERT_TRUE(signInAsDemoUser(person));
     person.resizeWindow(QSize(420, 760));
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
-        QStringLiteral("the narrow layout in place of the sidebar"), 10s));
+        QStringLiteral("the narrow layout in place of the sidebar")));
 
     const QString link =
         QStringLiteral("quorell://agents/edit?wyrle_id=%1&role_id=%2").arg(agentFormStudioId, agentFormEditorId);
     ASSERT_TRUE(openLinkFromOutside(person, link));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
-        QStringLiteral("the agent's form"), 10s));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Editor"), 10s));
+        QStringLiteral("the agent's form")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Editor")));
     ASSERT_TRUE(agentFormSaveOffered(person));
     person.look(QStringLiteral("agent-form"));
 
     person.press(Qt::Key_Return);
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
-        QStringLiteral("the form to go once saved"), 10s));
+        QStringLiteral("the form to go once saved")));
     const QList<QJsonObject> changes = agentFormEditorChanges(app);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0][QStringLiteral("name")], QStringLiteral("Editor"));
@@ -80,11 +80,11 @@ TEST_P(AgentFormRoad, AnAgentLinkOpensItsFormWhichSavesWithReturnAndLeavesWithEs
 
     ASSERT_TRUE(openLinkFromOutside(person, link));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
-        QStringLiteral("the agent's form again"), 10s));
+        QStringLiteral("the agent's form again")));
     ASSERT_TRUE(agentFormSaveOffered(person));
     person.press(Qt::Key_Escape);
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("AgentFormView")).isEmpty(); },
-        QStringLiteral("the form to go on Escape"), 10s));
+        QStringLiteral("the form to go on Escape")));
     EXPECT_EQ(agentFormEditorChanges(app).size(), 1) << "Escape sends nothing";
     person.look(QStringLiteral("cancelled"));
 }

@@ -54,7 +54,7 @@ TEST_P(AssetDeckExportRoad, APersonSavesTheDeckAsAPDF)
         QStringLiteral("the export sheet")));
 
     // The deck opens with its picture: five slides, PowerPoint first.
-    const QPointer<QWidget> count = person.waitToSee(QStringLiteral("5 slides"), 10s);
+    const QPointer<QWidget> count = person.waitToSee(QStringLiteral("5 slides"));
     ASSERT_TRUE(count);
     EXPECT_TRUE(person.seesFully(*count));
     EXPECT_TRUE(

@@ -66,7 +66,7 @@ TEST_P(AssetFanoutRoad, APersonSendsAnAssetToTwoAgentsAndFollowsThemUntilTheyFin
     person.look(QStringLiteral("status-running"));
 
     // The next read, 5 seconds on, finds every agent finished.
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("All agents finished"), 12s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("All agents finished"), 5s + kSeeDeadline));
     EXPECT_FALSE(person.seesText(QStringLiteral("Stop All Remaining")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Stop")));
     person.look(QStringLiteral("status-finished"));

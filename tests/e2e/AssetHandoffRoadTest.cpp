@@ -86,7 +86,7 @@ TEST_P(AssetHandoffRoad, APersonHandsAnAssetToAnAgentAndLandsInItsThread)
             interrupted = interrupted || seesAnInterruption(person);
             return person.seesTextContaining(demoReplyOpening());
         },
-        QStringLiteral("the agent's answer to the hand-off"), 10s));
+        QStringLiteral("the agent's answer to the hand-off")));
     EXPECT_FALSE(interrupted || seesAnInterruption(person)) << "the hand-off's turn was shown as broken off";
     person.look(QStringLiteral("answered"));
     // Nothing the app asked of the turns was missing, and nothing missing

@@ -26,14 +26,14 @@ TEST_P(AssetLinkRoad, AnAssetsLinkFromAThreadOpensTheAsset)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openWeeklyPlanning(person));
 
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Copy Reference"), 10s)));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Copy Reference"))));
     const QString link = QGuiApplication::clipboard()->text();
     EXPECT_EQ(link, QStringLiteral("quorell://assets/a55e7c0d-0001-4e00-8000-000000000001"));
     person.look(QStringLiteral("copied"));
 
     ASSERT_TRUE(openLinkFromOutside(person, link));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetDetailView")).isEmpty(); },
-        QStringLiteral("the board opened among the assets"), 10s));
+        QStringLiteral("the board opened among the assets")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Planning board layout")));
     person.look(QStringLiteral("opened"));
 }

@@ -62,7 +62,7 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
     ASSERT_TRUE(switchToStudio(person));
 
     ASSERT_TRUE(openThread(person, QStringLiteral("Launch assets")));
-    QPointer<QWidget> approve = person.waitToSee(QStringLiteral("Approve Version 1"), 10s);
+    QPointer<QWidget> approve = person.waitToSee(QStringLiteral("Approve Version 1"));
     ASSERT_TRUE(approve);
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Launch announcement")));
     EXPECT_TRUE(person.waitUntil([&] { return approve && person.seesFully(*approve); },
@@ -78,13 +78,13 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
         person.waitUntil(approvalSent, QStringLiteral("the approval on the backend"), 3s);
     }
     ASSERT_TRUE(approvalSent()) << "the approval on the backend";
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Approved by everyone \u00b7 Version 1"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Approved by everyone \u00b7 Version 1")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Approve Version 1")));
     person.look(QStringLiteral("approved"));
 
     ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Release notes")); },
-        QStringLiteral("to see the release notes"), 10s));
+        QStringLiteral("to see the release notes")));
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
     QPointer<QWidget> notes;
     ASSERT_TRUE(person.waitUntil(
@@ -110,7 +110,7 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
     QTest::mouseMove(sendTo->windowHandle(), at);
     QTest::mouseClick(sendTo->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Propose in"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Propose in")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("With ")
         + QLocale().createSeparatedList({QStringLiteral("Mira Holt"), QStringLiteral("Ben Okafor")})));
     EXPECT_TRUE(person.seesText(QStringLiteral("Everyone on the thread now approves it, you included.")));
@@ -133,7 +133,7 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
             }
             return false;
         },
-        QStringLiteral("the release notes' proposal card in the thread"), 10s));
+        QStringLiteral("the release notes' proposal card in the thread")));
     // Its author may withdraw it; nobody has approved it for them yet.
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Withdraw\u2026")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Approve Version 1")));

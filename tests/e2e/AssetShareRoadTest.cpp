@@ -44,14 +44,14 @@ TEST_P(AssetShareRoad, APersonMakesALinkForTwoFilesAndCopiesIt)
         QStringLiteral("the share sheet")));
 
     // The deck's source and its notes, both chosen; the thumbnail is not offered.
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("q3-planning-deck.json"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("q3-planning-deck.json")));
     EXPECT_TRUE(person.seesText(QStringLiteral("speaker-notes.md")));
     EXPECT_FALSE(person.seesText(QStringLiteral("deck-thumb.png")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Deck \u00b7 Approved")));
     person.look(QStringLiteral("sheet"));
 
     ASSERT_TRUE(person.click(QStringLiteral("Create Link")));
-    const QPointer<QWidget> copy = person.waitToSee(QStringLiteral("Copy Link"), 15s);
+    const QPointer<QWidget> copy = person.waitToSee(QStringLiteral("Copy Link"));
     ASSERT_TRUE(copy);
     EXPECT_TRUE(person.seesFully(*copy));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Copy the link now. It isn't shown again")));

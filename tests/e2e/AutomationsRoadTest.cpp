@@ -80,7 +80,7 @@ TEST_P(AutomationsRoad, APersonSwitchesOffOpensAndDeletesAutomations)
     ASSERT_TRUE(signInAsDemoUser(person));
 
     ASSERT_TRUE(person.click(QStringLiteral("Automations")));
-    ASSERT_TRUE(person.waitToSeeItem(QStringLiteral("Morning digest"), 10s));
+    ASSERT_TRUE(person.waitToSeeItem(QStringLiteral("Morning digest")));
     for (const char *text : {"Invoice reminders", "Inbox sweep", "Paused", "Re-authorize", "Details…"})
         EXPECT_TRUE(person.seesText(QString::fromUtf8(text))) << text;
     EXPECT_FALSE(person.seesText(QStringLiteral("Friday notes review"))) << "inactive ones wait for Show Inactive";

@@ -55,7 +55,7 @@ TEST_P(AwayRoad, APersonCatchesUpOnWhatHappenedWhileTheyWereAway)
     ASSERT_TRUE(signInAsDemoUser(person));
 
     ASSERT_TRUE(openTheOverview(person));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away")));
     for (const char *text :
         {"Ombry replied", "Morning digest", "Ran and wrote to Weekly planning", "Friday notes review", "Skipped",
             "Invoice reminders", "Inbox sweep", "Waiting for you: its 30 days ran out"}) {

@@ -159,7 +159,7 @@ TEST_P(ComposerClaudeRoad, TheComposersModelMenuOffersTheConnectionsOnHere)
     ASSERT_TRUE(openWeeklyPlanning(person));
 
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("composer-claude-model")).isEmpty(); },
-        QStringLiteral("the composer's model chip"), 10s));
+        QStringLiteral("the composer's model chip")));
     person.look(QStringLiteral("chips"));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("composer-claude-model")));
     ASSERT_TRUE(person.waitUntil([&] { return claudeRoadMenuTexts().contains(QStringLiteral("Claude Opus 4")); },

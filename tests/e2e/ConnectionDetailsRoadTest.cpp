@@ -47,7 +47,7 @@ testing::AssertionResult connectionDetailsOpen(Person &person, const QString &ap
     // under the click opens nothing: the person clicks once more.
     for (int attempt = 1;; ++attempt) {
         QWidget *details = nullptr;
-        const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"), 10s);
+        const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"));
         if (!firstRow)
             return testing::AssertionFailure() << "the Connections page is not seen";
         if (auto seen = person.scrollUntil(
@@ -135,7 +135,7 @@ TEST_P(ConnectionDetailsRoad, RepositoriesChosenForGitHubAreSavedAndShown)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("demo-octo"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("demo-octo")));
 
     ASSERT_TRUE(connectionDetailsOpen(person, QStringLiteral("GitHub")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Repositories")));
@@ -204,7 +204,7 @@ TEST_P(ConnectionDetailsRoad, SlackAnsweringIsTurnedOnGivenAnAgentAndItsReplyCha
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
-    const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Work OpenAI"), 10s);
+    const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Work OpenAI"));
     ASSERT_TRUE(heading);
     ASSERT_TRUE(person.waitToSee(QStringLiteral("demo-octo")));
 
@@ -335,7 +335,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
-    const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Work OpenAI"), 10s);
+    const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Work OpenAI"));
     ASSERT_TRUE(heading);
 
     QWidget *manage = nullptr;

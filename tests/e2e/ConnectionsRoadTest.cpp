@@ -78,7 +78,7 @@ TEST_P(ConnectionsRoad, AConnectionIsTurnedOnAndOffAndAnAppBoundByChoosingItsAcc
     ASSERT_TRUE(signInAsDemoUser(person));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("AI connections"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("AI connections")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Work OpenAI")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Demo AI")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Replace Key…")));

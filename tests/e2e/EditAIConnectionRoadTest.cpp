@@ -41,7 +41,7 @@ TEST_P(EditAIConnectionRoad, AConnectionIsRenamedFromItsRowAndThePageShowsTheNew
     ASSERT_TRUE(signInAsDemoUser(person));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Work OpenAI"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Work OpenAI")));
     ASSERT_TRUE(person.click(QStringLiteral("Replace Key…")));
     QDialog *sheet = nullptr;
     ASSERT_TRUE(person.waitUntil([&] { return (sheet = editRoadSheet()) != nullptr; }, QStringLiteral("edit sheet")));
@@ -60,7 +60,7 @@ TEST_P(EditAIConnectionRoad, AConnectionIsRenamedFromItsRowAndThePageShowsTheNew
     ASSERT_TRUE(person.click(sheet->findChild<QPushButton *>(QStringLiteral("edit-provider-key-save"))));
     ASSERT_TRUE(person.waitUntil([] { return editRoadSheet() == nullptr; }, QStringLiteral("edit sheet closed")));
 
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Work key"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Work key")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Work OpenAI")));
     const QList<fake::Request> updates =
         app.backend().requests("PATCH", "/api/v1/provider-accounts/e7f8a9b0-0002-4c00-8000-000000000002");

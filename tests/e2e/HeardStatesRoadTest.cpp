@@ -265,7 +265,7 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
     // An approval's Details opens as a disclosure does.
     ASSERT_TRUE(openWeeklyPlanning(person));
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve a search of my notes")));
-    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s);
+    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"));
     ASSERT_TRUE(asked);
     const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
     ASSERT_TRUE(card);
@@ -385,7 +385,7 @@ TEST_P(HeardStatesRoad, APersonHearsARunningTurnBusy)
 
     app.agentPieces().open();
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
-        QStringLiteral("the reply written"), 20s));
+        QStringLiteral("the reply written"), kReplyDeadline));
     EXPECT_TRUE(readerHearsNothing(person, screenReader, QStringLiteral("busy")));
     lookWithTheReader(app, QStringLiteral("turn-done"));
     ASSERT_TRUE(screenReader.stop());
@@ -602,7 +602,7 @@ TEST_P(HeardStatesRoad, APersonReadsAThreadInTheOrderItShows)
     const QList<ScreenReader::ReadObject> earlier = screenReader.readRoles(messages);
     const QString question = QStringLiteral("What matters most this week?");
     ASSERT_TRUE(sendMessage(person, question));
-    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), 20s));
+    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), kReplyDeadline));
     // The answer saved, as it stays: its time shown under it.
     const auto savedAnswer = [&](const ScreenReader::ReadObject &object) {
         return object.name.startsWith(QStringLiteral("Assistant message"))

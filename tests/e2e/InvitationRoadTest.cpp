@@ -35,11 +35,11 @@ TEST_P(InvitationRoad, AnInvitationLinkJoinsItsWyrleAndABadOneShowsWhy)
     ASSERT_TRUE(openLinkFromOutside(person, QStringLiteral("quorell://invites/accept?token=demo-invite-design-guild")));
 
     ASSERT_TRUE(enterDemoUsersSignIn(person));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Join a wyrle?"), 15s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Join a wyrle?")));
     person.look(QStringLiteral("asked-to-join"));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Design Guild"))) << "nothing is joined before the yes";
     ASSERT_TRUE(person.click(QStringLiteral("Join")));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Design Guild"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Design Guild")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Wyrle invitation")));
     person.look(QStringLiteral("joined"));
 
@@ -48,7 +48,7 @@ TEST_P(InvitationRoad, AnInvitationLinkJoinsItsWyrleAndABadOneShowsWhy)
         QStringLiteral("the link names an invitation the backend does not hold"));
     ASSERT_TRUE(openLinkFromOutside(person, QStringLiteral("quorell://invites/accept?token=no-such-invitation")));
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Join"))));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle invitation"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Wyrle invitation")));
     QMessageBox *alert = invitationAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->informativeText(), QStringLiteral("Invitation not found"));

@@ -37,7 +37,7 @@ TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWor
     AppUnderTest app(GetParam(), QStringLiteral("key-road-locked"));
     ASSERT_TRUE(app.launch());
     ASSERT_TRUE(enterDemoUsersSignIn(app.person()));
-    ASSERT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning"), 10s));
+    ASSERT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning")));
     app.person().look(QStringLiteral("signed-in"));
 
     // The desktop locks the keyring while the app is closed.
@@ -46,7 +46,7 @@ TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWor
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     // Still signed in, waiting for the keyring: no sign-in screen.
-    ASSERT_TRUE(person.waitToSee(keyringLockedSentence, 10s));
+    ASSERT_TRUE(person.waitToSee(keyringLockedSentence));
     const QPointer<QWidget> heading =
         person.waitToSee(QStringLiteral("Quorell can\u2019t open your saved sign-in yet"));
     ASSERT_TRUE(heading);
@@ -71,7 +71,7 @@ TEST_P(LockedKeyringRoad, ALockedKeyringIsSaidInPlainWordsAndTryAgainOpensTheWor
     // Unlocked, one more try opens the workspace.
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(QStringLiteral("Try Again")));
-    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 10s));
+    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning")));
     // The desktop's sidebar ends with the account's row.
     if (!seesTheNarrowLayout(person))
         EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo User")));
@@ -90,9 +90,9 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(enterDemoUsersSignIn(person));
-    ASSERT_TRUE(person.waitToSee(sessionNotKeptHeading, 10s));
+    ASSERT_TRUE(person.waitToSee(sessionNotKeptHeading));
     // The account's new key cannot be kept either: the key screen says why.
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Encryption Key Unavailable"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Encryption Key Unavailable")));
     person.look(QStringLiteral("signed-in-locked"));
     const QList<QWidget *> tryAgain = person.seenWithText(QStringLiteral("Try Again"));
     EXPECT_EQ(tryAgain.size(), 2) << "the notice's and the key screen's";
@@ -100,14 +100,14 @@ TEST(KeyRoad, SigningInWhileTheKeyringIsLockedSaysSoAndTryAgainKeepsTheSessionOn
     // Unlocked, the key screen's Try Again stores the key and keeps the session too.
     ASSERT_TRUE(sessionkeyring::unlock());
     ASSERT_TRUE(person.click(person.lowestSeenContaining(QStringLiteral("Try Again"))));
-    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning"), 10s));
+    EXPECT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning")));
     EXPECT_TRUE(
         person.waitUntil([&] { return !person.seesText(sessionNotKeptHeading); }, QStringLiteral("the notice gone")));
     person.look(QStringLiteral("kept"));
 
     ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(app.launch());
-    EXPECT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning"), 10s))
+    EXPECT_TRUE(waitToSeeThreadListed(app.person(), QStringLiteral("Weekly planning")))
         << "not signed in at the next start";
     app.person().look(QStringLiteral("next-start"));
 }
@@ -137,7 +137,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     {
         Person &person = app.person();
         ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
-        const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+        const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"));
         ASSERT_TRUE(plan);
         planText = shownText(*plan);
         person.look(QStringLiteral("first-computer"));
@@ -162,7 +162,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
         person.type(keyFilePassphrase);
         person.look(QStringLiteral("export-passphrase-typed"));
         ASSERT_TRUE(person.click(QStringLiteral("Export")));
-        ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Your encryption key was saved"), 10s));
+        ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Your encryption key was saved")));
         person.look(QStringLiteral("exported"));
         ASSERT_TRUE(person.click(QStringLiteral("OK")));
         EXPECT_TRUE(person.waitUntil(
@@ -180,9 +180,9 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     // Still signed in from before: signing out, as nobody is on a new computer.
-    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Sign Out"), 10s)));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Sign Out"))));
     ASSERT_TRUE(enterDemoUsersSignIn(person));
-    const QPointer<QWidget> title = person.waitToSee(QStringLiteral("Waiting for Encryption Key"), 10s);
+    const QPointer<QWidget> title = person.waitToSee(QStringLiteral("Waiting for Encryption Key"));
     ASSERT_TRUE(title);
     person.look(QStringLiteral("second-computer"));
     // The way in is in sight as the screen opens, whole.
@@ -221,7 +221,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Passphrase")));
     person.type(QStringLiteral("walnut harbour lanterns"));
     ASSERT_TRUE(person.click(QStringLiteral("Import")));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("That passphrase doesn\u2019t open this key file."), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("That passphrase doesn\u2019t open this key file.")));
     person.look(QStringLiteral("import-wrong-passphrase"));
     // Emptied for the next try, and ready for it.
     const QPointer<QWidget> field = person.waitToSee(QStringLiteral("Passphrase"));
@@ -231,8 +231,8 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     ASSERT_TRUE(person.click(QStringLiteral("Import")));
 
     // The account's workspace, its threads reading as they did.
-    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning"), 20s));
-    const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
+    const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"));
     ASSERT_TRUE(plan);
     EXPECT_EQ(shownText(*plan), planText);
     person.look(QStringLiteral("imported"));

@@ -3,6 +3,8 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include "tests/e2e/WaitDeadlines.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,20 +49,20 @@ testing::AssertionResult openTheWyrleSettings(Person &person);
 // The thread titled so, or whose title holds part, is listed: a row of the
 // sidebar, or of the overview.
 testing::AssertionResult waitToSeeThreadListed(Person &person, const QString &title,
-    std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    std::chrono::milliseconds deadline = kSeeDeadline);
 testing::AssertionResult waitToSeeThreadListedContaining(Person &person, const QString &part,
-    std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    std::chrono::milliseconds deadline = kSeeDeadline);
 // Opens the thread titled so from its row, once the workspace shows.
 testing::AssertionResult openThread(Person &person, const QString &title,
-    std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    std::chrono::milliseconds deadline = kSeeDeadline);
 // Opens the thread titled so from its row on the overview shown, in either
 // layout.
 testing::AssertionResult clickOverviewRow(Person &person, const QString &title,
-    std::chrono::milliseconds deadline = std::chrono::seconds(8));
+    std::chrono::milliseconds deadline = kSeeDeadline);
 // The same as openThread for a thread that may go by any of titles: one that discusses a
 // shared proposal takes the proposal's title once the app knows it.
 testing::AssertionResult openThreadListedAs(Person &person, const QStringList &titles,
-    std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    std::chrono::milliseconds deadline = kSeeDeadline);
 
 // Chooses an action of the thread titled so: from the Thread Actions of the
 // thread open on the desktop, from its row's menu on the narrow overview
@@ -91,6 +93,6 @@ testing::AssertionResult switchToWyrle(Person &person, const QString &name);
 // The wyrle named so is open, as its switcher tells: the sidebar's, or the
 // overview's header (back at the overview).
 testing::AssertionResult waitToSeeTheOpenWyrle(Person &person, const QString &name,
-    std::chrono::milliseconds deadline = std::chrono::seconds(10));
+    std::chrono::milliseconds deadline = kSeeDeadline);
 
 } // namespace quorell::e2e

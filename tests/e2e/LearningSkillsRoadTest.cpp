@@ -28,7 +28,7 @@ testing::AssertionResult learningAddOffered(Person &person)
             const auto *add = shownNamed<QPushButton>(QStringLiteral("skills-repository-add"));
             return add && add->isEnabled();
         },
-        QStringLiteral("Add to be offered"), 10s);
+        QStringLiteral("Add to be offered"));
 }
 
 // Types the address into the sheet's field in place of what it held.
@@ -69,14 +69,14 @@ TEST_P(LearningSkillsRoad, ARepositorysMarkdownFilesBecomeSkills)
     ASSERT_TRUE(learningTypeAddress(person, QStringLiteral("https://github.com/quorell-demo/no-such-repository")));
     ASSERT_TRUE(learningAddOffered(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("skills-repository-add")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("The skills couldn't be added. Check the address."), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("The skills couldn't be added. Check the address.")));
     person.look(QStringLiteral("address-refused"));
 
     ASSERT_TRUE(learningTypeAddress(person, QStringLiteral("https://github.com/quorell-demo/agent-skills")));
     ASSERT_TRUE(learningAddOffered(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("skills-repository-add")));
     ASSERT_TRUE(person.waitUntil([] { return !shownNamed<QWidget>(QStringLiteral("AddSkillsFromGitHubSheet")); },
-        QStringLiteral("the sheet to close after the import"), 10s));
+        QStringLiteral("the sheet to close after the import")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("release-notes")));
     EXPECT_TRUE(person.seesText(QStringLiteral("meeting-summary")));
     EXPECT_FALSE(person.seesText(QStringLiteral("LICENSE"))) << "a file that is not Markdown is no skill";
@@ -89,7 +89,7 @@ TEST_P(LearningSkillsRoad, ARepositorysMarkdownFilesBecomeSkills)
     ASSERT_TRUE(app.launch());
     Person &again = app.person();
     ASSERT_TRUE(openSettingsTab(again, QStringLiteral("Learning")));
-    EXPECT_TRUE(again.waitToSee(QStringLiteral("release-notes"), 10s)) << "the imported skills are gone from the page";
+    EXPECT_TRUE(again.waitToSee(QStringLiteral("release-notes"))) << "the imported skills are gone from the page";
     EXPECT_TRUE(again.seesText(QStringLiteral("meeting-summary")));
     again.look(QStringLiteral("skills-after-relaunch"));
 }

@@ -131,7 +131,7 @@ StreamWatch watchReply(Person &person, const Sent &sent, const SeenItem &row = {
                 watch.partialLengths.append(text.size());
             return false;
         },
-        QStringLiteral("the whole reply, its turn over"), 20s);
+        QStringLiteral("the whole reply, its turn over"), kReplyDeadline);
     EXPECT_TRUE(finished);
     return watch;
 }
@@ -356,7 +356,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_EQ(person.focus(), approve.first()) << "Tab never reached Approve";
     person.press(Qt::Key_Space);
     // The answer is recorded in the thread, and the agent goes on.
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved"), 10s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved")));
     // The keyboard goes to the approval waiting next, not to the window's top.
     EXPECT_TRUE(person.waitUntil(
         [&] {
@@ -373,12 +373,12 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // "ask": the agent asks a question; the person answers it where it is
     // asked, sees the answer taken up in the thread, and types on.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Can you ask me which notes to use?")));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?")));
     person.look(QStringLiteral("question-asked"));
     ASSERT_TRUE(person.click(QStringLiteral("Your answer…")));
     person.type(QStringLiteral("The planning notes"));
     person.press(Qt::Key_Return);
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You answered: The planning notes."), 10s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You answered: The planning notes.")));
     person.look(QStringLiteral("question-answered"));
     const QPointer<QWidget> composer = person.waitToSee(QStringLiteral("Message"));
     ASSERT_TRUE(composer);
@@ -390,11 +390,11 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // turn, its checks going from running to passed.
     const Sent pullRequest = sendMessage(person, QStringLiteral("Open a pull request that tidies the notes search"));
     ASSERT_TRUE(pullRequest);
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search"), 10s));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks running"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Tidy the notes search")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks running")));
     person.look(QStringLiteral("pull-request-running"));
     EXPECT_TRUE(watchReply(person, pullRequest).completed);
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks passed"), 20s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks passed"), kReplyDeadline));
     person.look(QStringLiteral("pull-request-passed"));
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Tidy the notes search"))) << "the card left with the turn";
 
@@ -443,10 +443,10 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
             firstPieces.letOutAfter(seen);
             return !seen.isEmpty();
         },
-        QStringLiteral("the reply begun"), 10s));
+        QStringLiteral("the reply begun")));
     EXPECT_FALSE(seesAGenericAgentName(person)) << "the agent is not called Ombry while it writes";
     ASSERT_TRUE(person.click(QStringLiteral("Stop")));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this")));
     app.agentPieces().open();
     EXPECT_FALSE(person.seenContaining(demoReplyOpening()).isEmpty()) << "what it wrote went with the stop";
     EXPECT_FALSE(seesAGenericAgentName(person)) << "what it wrote before the stop is not Ombry's";
@@ -457,9 +457,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     // Stopping a running turn: one that waits for the person, so that the
     // click lands before it ends however slow the machine is.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Summarise the reading list for me, but ask me first")));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?")));
     ASSERT_TRUE(person.click(QStringLiteral("Stop")));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this"), 10s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You stopped this")));
     person.look(QStringLiteral("stopped"));
 
     // Another wyrle, through the switcher.
@@ -490,7 +490,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(openThreadSearch(person));
     person.type(QStringLiteral("subscribers"));
     const QString excerptText = QStringLiteral("Draft the launch announcement and send it");
-    ASSERT_TRUE(waitToSeeThreadListedContaining(person, excerptText, 8s));
+    ASSERT_TRUE(waitToSeeThreadListedContaining(person, excerptText));
     EXPECT_FALSE(person.seesText(QStringLiteral("Draft the launch announce")))
         << "a thread without the words is listed";
     person.look(QStringLiteral("search"));
@@ -629,7 +629,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(quitWithTheKeyboard(app));
     ASSERT_TRUE(app.launch());
     Person &again = app.person();
-    ASSERT_TRUE(again.waitToSee(QStringLiteral("Wyrle: Studio"), 10s)) << "not signed in after the relaunch";
+    ASSERT_TRUE(again.waitToSee(QStringLiteral("Wyrle: Studio"))) << "not signed in after the relaunch";
     EXPECT_FALSE(again.seesText(QStringLiteral("Continue with Email")));
     again.look(QStringLiteral("relaunched"));
     ASSERT_TRUE(openTheWyrleSwitcher(again));
@@ -637,7 +637,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(openThread(again, QStringLiteral("Weekly planning")));
     // The thread opens at its end, where the stop line comes back once its
     // history has loaded; the earlier outcomes are above it.
-    const QPointer<QWidget> stopLine = again.waitToSeeContaining(QStringLiteral("You stopped this"), 10s);
+    const QPointer<QWidget> stopLine = again.waitToSeeContaining(QStringLiteral("You stopped this"));
     EXPECT_TRUE(stopLine) << "after the relaunch the thread no longer shows its stop line";
     again.look(QStringLiteral("relaunched-thread-end"));
     const QPointer<QWidget> timeline = Person::around(

@@ -65,7 +65,7 @@ TEST_P(MemoryEditRoad, APersonAddsEditsAndForgetsAnEntry)
     person.press(Qt::Key_Return);
     ASSERT_TRUE(person.waitUntil(
         [&] { return memoryScreenShowing(person, added) && !person.seesText(QStringLiteral("Cancel")); },
-        QStringLiteral("the new entry, the editor closed"), 10s));
+        QStringLiteral("the new entry, the editor closed")));
     person.look(QStringLiteral("added"));
 
     // Editing in place: the row's Edit opens its text, Save writes it.

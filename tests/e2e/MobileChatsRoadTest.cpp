@@ -71,10 +71,10 @@ TEST_P(MobileChatsRoad, TheSwitchersNewWyrleCreatesAWyrleThatThenShows)
     ASSERT_TRUE(person.click(QStringLiteral("Create")));
 
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Yours alone.")); },
-        QStringLiteral("the sheet closed"), 10s));
+        QStringLiteral("the sheet closed")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("WyrleSettingsView")).isEmpty(); },
-        QStringLiteral("the new wyrle's settings"), 10s));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Allotment"), 10s));
+        QStringLiteral("the new wyrle's settings")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Allotment")));
     int created = 0;
     for (const auto &request : app.backend().requests())
         created += request.method == "POST" && request.target == "/api/v1/wyrles"

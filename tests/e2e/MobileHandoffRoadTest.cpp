@@ -22,13 +22,13 @@ TEST_P(MobileHandoffRoad, TheOpenThreadAndItsWyrleCarryAcrossBothLayouts)
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openWeeklyPlanning(person));
-    const QString threadText = QStringLiteral("press Cmd to compare");
+    const QString threadText = QStringLiteral("press Ctrl to compare");
     person.look(QStringLiteral("desktop-thread"));
 
     person.resizeWindow(QSize(420, GetParam().height()));
     ASSERT_TRUE(person.waitUntil([&] { return person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
-        QStringLiteral("the narrow layout in place of the sidebar"), 10s));
-    ASSERT_TRUE(person.waitToSeeContaining(threadText, 10s)) << "the narrow layout opens on the same thread";
+        QStringLiteral("the narrow layout in place of the sidebar")));
+    ASSERT_TRUE(person.waitToSeeContaining(threadText)) << "the narrow layout opens on the same thread";
     EXPECT_EQ(person.countShowing(threadText), 1);
     EXPECT_TRUE(person.seesText(QStringLiteral("Back")));
     person.look(QStringLiteral("narrow-thread"));
@@ -42,7 +42,7 @@ TEST_P(MobileHandoffRoad, TheOpenThreadAndItsWyrleCarryAcrossBothLayouts)
 
     person.resizeWindow(GetParam());
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("sidebar-column")).isEmpty(); },
-        QStringLiteral("the desktop sidebar back"), 10s));
+        QStringLiteral("the desktop sidebar back")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Wyrle: Personal"))) << "the desktop stands at the same wyrle";
     EXPECT_TRUE(person.seesText(QStringLiteral("Weekly planning"))) << "its threads are listed";
     EXPECT_TRUE(person.seesText(QStringLiteral("Earlier"))) << "at its overview, as the narrow layout left it";

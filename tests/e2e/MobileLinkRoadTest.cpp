@@ -32,7 +32,7 @@ TEST_P(MobileLinkRoad, AThreadNotificationOpensItsThreadInTheNarrowLayout)
 
     const QString offer = QStringLiteral("Get a notification when ");
     ASSERT_TRUE(askThenLookElsewhere(app, QStringLiteral("What matters most this week?")));
-    ASSERT_TRUE(person.waitToSeeContaining(offer, 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(offer));
     ASSERT_TRUE(person.click(QStringLiteral("Turn on")));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesTextContaining(offer); }, QStringLiteral("the offer taken")));
     ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
@@ -56,12 +56,12 @@ TEST_P(MobileLinkRoad, AThreadNotificationOpensItsThreadInTheNarrowLayout)
             return person.seenNamed(QStringLiteral("sidebar-column")).isEmpty()
                 && std::ranges::all_of(tabs, [&](const QString &tab) { return person.seesText(tab); });
         },
-        QStringLiteral("the narrow layout's tabs in place of the sidebar"), 10s));
+        QStringLiteral("the narrow layout's tabs in place of the sidebar")));
     EXPECT_FALSE(person.seesTextContaining(approval));
     person.look(QStringLiteral("narrowed"));
 
     app.notificationServer().invokeAction(shown.id, QStringLiteral("default"));
-    ASSERT_TRUE(person.waitToSeeContaining(approval, 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(approval));
     person.look(QStringLiteral("opened-from-notification"));
     EXPECT_EQ(person.countShowing(approval), 1) << "the thread opened once, on one page";
     EXPECT_TRUE(person.seesText(QStringLiteral("On me"))) << "still the narrow layout";

@@ -70,8 +70,7 @@ TEST_P(MobilePlacesRoad, APersonVisitsAThreadThePlacesAndTheSettingsFromTheNarro
     // A row opens its thread over the overview.
     ASSERT_TRUE(clickOverviewRow(person, planning));
     ASSERT_TRUE(waitForTheOverviewToGo(person, planning, QStringLiteral("the thread over the overview")));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s))
-        << "the thread's newest message";
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"))) << "the thread's newest message";
     person.look(QStringLiteral("thread"));
     ASSERT_TRUE(goBackToTheOverview(person, planning));
     person.look(QStringLiteral("back-from-thread"));

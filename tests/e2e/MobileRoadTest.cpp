@@ -93,7 +93,7 @@ TEST_P(MobileRoad, APersonNarrowsTheWindowAndMovesBetweenItsTabs)
     // The Studio's announcement waits for the person's approval: the
     // activity item carries the mark once the app knows of its turn.
     EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("WaitingMark")).isEmpty(); },
-        QStringLiteral("the waiting mark on the activity item"), 10s));
+        QStringLiteral("the waiting mark on the activity item")));
     EXPECT_TRUE(drawnInTheAccent(person, *items[0]));
     EXPECT_FALSE(drawnInTheAccent(person, *items[1]));
     // Tab reaches the tabs as well as the page above them, and the search

@@ -54,8 +54,7 @@ TEST_P(MobileThreadRoad, TheConversationBarSharesTheThreadAndTheThreadAnswers)
     ASSERT_EQ(titles.size(), 1);
     EXPECT_TRUE(person.seesFully(*titles.first()));
     EXPECT_EQ(titles.first()->accessibleName(), planning);
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s))
-        << "the thread's newest message";
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"))) << "the thread's newest message";
     person.look(QStringLiteral("thread"));
 
     ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Share as Proposal…")));
@@ -70,7 +69,7 @@ TEST_P(MobileThreadRoad, TheConversationBarSharesTheThreadAndTheThreadAnswers)
     const Sent question = sendMessage(person, QStringLiteral("What matters most this week?"));
     ASSERT_TRUE(question);
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(demoReplyOpening()) > question.repliesBefore; },
-        QStringLiteral("the agent's answer"), 20s));
+        QStringLiteral("the agent's answer"), kReplyDeadline));
     person.look(QStringLiteral("answered"));
 }
 
@@ -85,18 +84,18 @@ TEST_P(MobileThreadRoad, TheThreadsAssetCardOpensTheAssetsOverTheThread)
     ASSERT_TRUE(mobileThreadRoadSignInNarrow(person, GetParam().height()));
     const QString planning = QStringLiteral("Weekly planning");
     ASSERT_TRUE(mobileThreadRoadOpen(person, planning));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("press Cmd to compare"), 10s)) << "the thread's messages";
-    QWidget *timeline = Person::around(person.lowestSeenContaining(QStringLiteral("press Cmd to compare")),
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"))) << "the thread's messages";
+    QWidget *timeline = Person::around(person.lowestSeenContaining(QStringLiteral("press Ctrl to compare")),
         QStringLiteral("ThreadTimeline"));
     ASSERT_TRUE(timeline);
     // The screen settles before a person looks for the card: the approval
     // waiting beside the conversation slides in over its foot, and the
     // composer offers the agents once they are loaded.
-    const QPointer<QWidget> approve = person.waitToSee(QStringLiteral("Approve"), 10s);
+    const QPointer<QWidget> approve = person.waitToSee(QStringLiteral("Approve"));
     ASSERT_TRUE(approve);
     ASSERT_TRUE(person.waitUntil([&] { return approve && person.seesFully(*approve); },
         QStringLiteral("the approval card in place")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("To Ombry"), 10s)) << "the composer's agent";
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("To Ombry"))) << "the composer's agent";
     const auto seesOpen = [&] {
         const QList<QWidget *> open = person.seenNamed(QStringLiteral("open-in-assets"));
         return open.size() == 1 && person.seesFully(*open.first());
@@ -133,7 +132,7 @@ TEST_P(MobileThreadRoad, ANewThreadBecomesTheThreadsScreenOnceItsFirstMessageIsS
     Person &person = app.person();
     ASSERT_TRUE(mobileThreadRoadSignInNarrow(person, GetParam().height()));
     ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
-        QStringLiteral("the narrow layout's chats tab"), 10s));
+        QStringLiteral("the narrow layout's chats tab")));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("New Thread")));
     ASSERT_TRUE(
         person.waitUntil([&] { return !person.seenNamed(QStringLiteral("MobileDraftWyrleChatView")).isEmpty(); },
@@ -151,7 +150,7 @@ TEST_P(MobileThreadRoad, ANewThreadBecomesTheThreadsScreenOnceItsFirstMessageIsS
             const QList<QWidget *> chats = person.seenNamed(QStringLiteral("EnhancedChatView"));
             return chats.size() == 1 && Person::around(chats.first(), QStringLiteral("MobileDraftWyrleChatView"));
         },
-        QStringLiteral("the thread's timeline in the same screen"), 10s));
+        QStringLiteral("the thread's timeline in the same screen")));
     EXPECT_TRUE(person.waitUntil(
         [&] {
             const QString title = mobileThreadRoadTitle(person);
@@ -159,7 +158,7 @@ TEST_P(MobileThreadRoad, ANewThreadBecomesTheThreadsScreenOnceItsFirstMessageIsS
         },
         QStringLiteral("the bar titled for the thread")));
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(demoReplyOpening()) > question.repliesBefore; },
-        QStringLiteral("the agent's answer"), 20s));
+        QStringLiteral("the agent's answer"), kReplyDeadline));
     EXPECT_TRUE(person.seesTextContaining(first));
     EXPECT_TRUE(person.seenNamed(QStringLiteral("mobile-chats-back")).isEmpty());
     person.look(QStringLiteral("thread"));

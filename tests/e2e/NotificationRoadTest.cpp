@@ -44,7 +44,7 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
 
     // The first reply ends out of sight, and the app offers to tell them.
     ASSERT_TRUE(askThenLookElsewhere(app, QStringLiteral("What matters most this week?")));
-    ASSERT_TRUE(person.waitToSeeContaining(notificationOffer, 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(notificationOffer));
     person.look(QStringLiteral("offer"));
     ASSERT_TRUE(person.click(QStringLiteral("Turn on")));
     EXPECT_TRUE(person.waitUntil([&] { return !person.seesTextContaining(notificationOffer); },
@@ -65,8 +65,8 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
 
     // Acting on it brings the thread back, where the approval waits first.
     ASSERT_TRUE(desktop.actOnNewest());
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Please approve a search of my notes"), 10s));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Search your notes?"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Please approve a search of my notes")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("Search your notes?")));
     person.look(QStringLiteral("opened-from-notification"));
 
     // They approve it there, and ask for another. This time they read the
@@ -75,9 +75,9 @@ TEST_P(NotificationRoad, AnApprovalAskedElsewhereIsNotifiedAndItsNotificationOpe
     const QList<QWidget *> approve = person.seenWithText(QStringLiteral("Approve"));
     ASSERT_EQ(approve.size(), 1);
     ASSERT_TRUE(person.click(approve.first()));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved")));
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve one more search")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK")));
     person.look(QStringLiteral("asked-in-sight"));
     EXPECT_EQ(desktop.shown().size(), 1) << "not while they look at the thread: " << shownOnTheDesktop(desktop);
     ASSERT_TRUE(openThread(person, QStringLiteral("Reading list")));

@@ -107,7 +107,7 @@ TEST_P(NotionConnectionRoad, PagesAreChosenBySearchASavedPageRemovedAndATaskData
     ASSERT_TRUE(switchToStudio(person));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("AI connections"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("AI connections")));
     QWidget *details = notionRoadReveal(
         person, [] { return notionRoadByAccessibleName(QStringLiteral("Notion details")); },
         QStringLiteral("Notion's Details… button"));

@@ -111,8 +111,8 @@ TEST_P(OverviewRoad, APersonOpensStartsAndRenamesThreadsFromTheOverview)
     person.look(QStringLiteral("asking"));
     person.press(Qt::Key_Return);
     ASSERT_TRUE(person.waitUntil([&] { return !overviewThreadRow(person, QStringLiteral("Weekly planning")); },
-        QStringLiteral("the new thread in place of the overview"), 10s));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Plan a picnic for Saturday"), 10s));
+        QStringLiteral("the new thread in place of the overview")));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Plan a picnic for Saturday")));
     person.look(QStringLiteral("asked"));
 
     // Renaming from a row's menu, through the shell's sheet.

@@ -20,6 +20,8 @@ class LookChecks;
 class Screen;
 } // namespace quorell::e2e
 
+#include "tests/e2e/WaitDeadlines.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -126,8 +128,8 @@ public:
     // none; and the first whose display text or description holds part.
     SeenItem seenItem(const QString &text) const;
     SeenItem seenItemContaining(const QString &part) const;
-    SeenItem waitToSeeItem(const QString &text, std::chrono::milliseconds deadline = 8s);
-    SeenItem waitToSeeItemContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
+    SeenItem waitToSeeItem(const QString &text, std::chrono::milliseconds deadline = kSeeDeadline);
+    SeenItem waitToSeeItemContaining(const QString &part, std::chrono::milliseconds deadline = kSeeDeadline);
     // The part of the row seen now, in the window's coordinates; empty when
     // it is gone, hidden or scrolled away.
     QRect seenRect(const SeenItem &item) const;
@@ -143,12 +145,12 @@ public:
     // Waits, the app running, until the text is seen, fully drawn; its
     // innermost widget.
     // Held weakly: what a person saw may be gone by the time they act on it.
-    QPointer<QWidget> waitToSee(const QString &text, std::chrono::milliseconds deadline = 8s);
-    QPointer<QWidget> waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = 8s);
+    QPointer<QWidget> waitToSee(const QString &text, std::chrono::milliseconds deadline = kSeeDeadline);
+    QPointer<QWidget> waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = kSeeDeadline);
     // Waits until the condition holds, the app running.
     // A miss saves a picture of what was seen instead.
     testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
-        std::chrono::milliseconds deadline = 8s);
+        std::chrono::milliseconds deadline = kSeeDeadline);
 
     // Presses and releases the left button at the centre of what is seen of
     // the widget, once the widget is seen and is what lies at that point.

@@ -56,7 +56,7 @@ TEST_P(ProposalCardRoad, AProposalsThreadShowsItsCardWhichApproves)
             }
             return placeholder || person.seesText(header);
         },
-        QStringLiteral("the proposal's card"), 10s));
+        QStringLiteral("the proposal's card")));
     if (placeholder)
         GTEST_SKIP() << "the thread host does not show proposal cards yet";
     EXPECT_TRUE(person.seesText(QStringLiteral("Round 1 of 2. Everyone approves before the discussion starts.")));
@@ -65,8 +65,7 @@ TEST_P(ProposalCardRoad, AProposalsThreadShowsItsCardWhichApproves)
     person.look(QStringLiteral("card"));
 
     ASSERT_TRUE(person.click(QStringLiteral("Approve")));
-    ASSERT_TRUE(
-        person.waitToSee(QStringLiteral("In discussion. The author locks a final version when it is ready."), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("In discussion. The author locks a final version when it is ready.")));
     EXPECT_EQ(cardRoadAnswers(app), QStringList{QStringLiteral("approve")});
     EXPECT_FALSE(person.seesText(QStringLiteral("Approve"))) << "approved once";
     EXPECT_TRUE(person.seesText(QStringLiteral("Demo User hasn't chosen an agent yet.")));

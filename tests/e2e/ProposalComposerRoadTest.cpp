@@ -50,7 +50,7 @@ TEST_P(ProposalComposerRoad, AThreadSharedAsAProposalOpensItsDiscussion)
     ASSERT_TRUE(person.choose(QStringLiteral("Thread Actions"), QStringLiteral("Share as Proposal…")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Share as Proposal")));
     EXPECT_TRUE(person.seesText(QStringLiteral("To Studio")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Mira Holt"), 10s)) << "the Studio's people";
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Mira Holt"))) << "the Studio's people";
     EXPECT_TRUE(person.seesText(QStringLiteral("Ben Okafor")));
     for (QWidget *seen : person.seenWithText(QStringLiteral("Demo User")))
         EXPECT_FALSE(Person::around(seen, QStringLiteral("ProposalComposerSheet")))
@@ -97,7 +97,7 @@ TEST_P(ProposalComposerRoad, AThreadSharedAsAProposalOpensItsDiscussion)
     person.look(QStringLiteral("filled"));
 
     ASSERT_TRUE(person.click(send));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Proposal sent"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Proposal sent")));
     EXPECT_TRUE(person.seesText(
         QStringLiteral("It is waiting for them in Activity. Nothing happens until everyone approves.")));
     person.look(QStringLiteral("sent"));

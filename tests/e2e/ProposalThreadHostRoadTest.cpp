@@ -58,7 +58,7 @@ TEST_P(ProposalThreadHostRoad, AProposalsThreadShowsItsCardAndAPlainThreadItsCon
     ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(openThread(person, kHostRoadProposalTitle));
     ASSERT_TRUE(person.waitUntil([&] { return seesOnTheCard(person, kHostRoadProposalTitle); },
-        QStringLiteral("the proposal's card"), 10s));
+        QStringLiteral("the proposal's card")));
     EXPECT_TRUE(seesOnTheCard(person, QStringLiteral("Approvals")));
     EXPECT_FALSE(person.seesTextContaining(kHostRoadProposalMessage)) << "the conversation beside the card";
     EXPECT_FALSE(person.seesText(QStringLiteral("Message"))) << "the composer beside the card";
@@ -69,7 +69,7 @@ TEST_P(ProposalThreadHostRoad, AProposalsThreadShowsItsCardAndAPlainThreadItsCon
     ASSERT_TRUE(startNewThread(person));
     const Sent first = sendMessage(person, QStringLiteral("Plan the Studio photo shoot"));
     ASSERT_TRUE(first);
-    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), 10s)) << "the agent's reply in the conversation";
+    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening())) << "the agent's reply in the conversation";
     EXPECT_TRUE(person.seesTextContaining(QStringLiteral("Plan the Studio photo shoot")));
     EXPECT_FALSE(seesOnTheCard(person, QStringLiteral("Approvals")));
     EXPECT_EQ(proposalLookups(app).size(), 2) << "the new thread was looked up";
@@ -78,7 +78,7 @@ TEST_P(ProposalThreadHostRoad, AProposalsThreadShowsItsCardAndAPlainThreadItsCon
     // Back on the proposal's thread: its card again.
     ASSERT_TRUE(openThread(person, kHostRoadProposalTitle));
     ASSERT_TRUE(person.waitUntil([&] { return seesOnTheCard(person, kHostRoadProposalTitle); },
-        QStringLiteral("the proposal's card again"), 10s));
+        QStringLiteral("the proposal's card again")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Message"))) << "the new thread's conversation stayed";
     person.look(QStringLiteral("proposal-card-again"));
 
@@ -94,7 +94,7 @@ TEST_P(ProposalThreadHostRoad, AProposalsThreadShowsItsCardAndAPlainThreadItsCon
             }
             return false;
         },
-        QStringLiteral("the card on the narrow thread screen"), 10s));
+        QStringLiteral("the card on the narrow thread screen")));
     EXPECT_FALSE(person.seesTextContaining(kHostRoadProposalMessage));
     EXPECT_FALSE(person.seesText(QStringLiteral("Message")));
     person.look(QStringLiteral("narrow-proposal-card"));

@@ -35,7 +35,7 @@ constexpr auto signInRoadPollWait = 25s;
 
 // Waits for the sheet to show text somewhere in its form, then scrolls to it.
 testing::AssertionResult signInRoadReadText(Person &person, const QString &text,
-    std::chrono::milliseconds deadline = 8s)
+    std::chrono::milliseconds deadline = kSeeDeadline)
 {
     const auto find = [&text]() -> QLabel * {
         for (const QString &sheet : {QStringLiteral("AddProviderKeySheet"), QStringLiteral("EditProviderKeySheet")}) {
@@ -107,7 +107,7 @@ testing::AssertionResult signInRoadListed(Person &person, const QString &name)
                 QStringLiteral("the add sheet closed"), signInRoadPollWait);
         !closed)
         return closed;
-    if (!person.waitToSee(name, 10s))
+    if (!person.waitToSee(name))
         return testing::AssertionFailure() << "the list shows no " << name.toStdString();
     if (const int shown = signInRoadRowsNamed(person, name); shown != 1)
         return testing::AssertionFailure() << "the list shows " << name.toStdString() << " " << shown << " times";
@@ -333,7 +333,7 @@ TEST_P(ProviderSignInRoad, TeamAzureRenewsItsMicrosoftSignInFromTheEditSheet)
 
     QPointer<QWidget> name;
     ASSERT_TRUE(person.waitUntil([&] { return (name = person.waitToSee(QStringLiteral("Team Azure"), 1s)); },
-        QStringLiteral("Team Azure listed"), 10s));
+        QStringLiteral("Team Azure listed")));
     QWidget *edit = Person::around(name, QStringLiteral("ProviderAccountEdit"));
     ASSERT_TRUE(edit);
     ASSERT_TRUE(person.click(edit));

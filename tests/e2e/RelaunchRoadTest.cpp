@@ -58,7 +58,7 @@ TEST_P(RelaunchRoad, QuittingSendsTheUnsentDraftAndARelaunchedThreadShowsWhatIts
     // answer's receipt.
     const Sent asked = sendMessage(person, QStringLiteral("Open a pull request that tidies the notes search"));
     ASSERT_TRUE(asked);
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks passed"), 20s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Checks passed"), kReplyDeadline));
     const QPointer<QWidget> receipt = receiptAbovePullRequest(person);
     ASSERT_TRUE(receipt);
     const QString receiptText = shownText(*receipt);
@@ -77,15 +77,15 @@ TEST_P(RelaunchRoad, QuittingSendsTheUnsentDraftAndARelaunchedThreadShowsWhatIts
     // receipt of its answer, and the draft in the composer.
     ASSERT_TRUE(app.launch());
     Person &again = app.person();
-    ASSERT_TRUE(openThread(again, QStringLiteral("Weekly planning"), 10s));
+    ASSERT_TRUE(openThread(again, QStringLiteral("Weekly planning")));
     EXPECT_TRUE(again.waitUntil(
         [&] {
             const QWidget *shown = again.lowestSeenContaining(unsentDraft);
             return shown && shown->accessibleName() == QStringLiteral("Message");
         },
         QStringLiteral("the draft back in the composer")));
-    EXPECT_TRUE(again.waitToSeeContaining(pullRequestTitle, 10s)) << "the pull request's card did not come back";
-    EXPECT_TRUE(again.waitToSeeContaining(QStringLiteral("Checks passed"), 10s));
+    EXPECT_TRUE(again.waitToSeeContaining(pullRequestTitle)) << "the pull request's card did not come back";
+    EXPECT_TRUE(again.waitToSeeContaining(QStringLiteral("Checks passed")));
     again.look(QStringLiteral("relaunched"));
     const QPointer<QWidget> receiptAgain = receiptAbovePullRequest(again);
     ASSERT_TRUE(receiptAgain) << "the answer's receipt did not come back";

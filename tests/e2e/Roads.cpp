@@ -134,7 +134,7 @@ testing::AssertionResult narrowToTheWyrleSwitcher(Person &person, int height)
 {
     person.resizeWindow(QSize(420, height));
     return person.waitUntil([&person] { return !person.seenNamed(QStringLiteral("Switch wyrle")).isEmpty(); },
-        QStringLiteral("the narrow layout's wyrle switcher"), 10s);
+        QStringLiteral("the narrow layout's wyrle switcher"));
 }
 
 testing::AssertionResult switchToStudio(Person &person)
@@ -158,7 +158,7 @@ QPointer<QWidget> openWeeklyPlanning(Person &person)
         ADD_FAILURE() << clicked.message();
         return nullptr;
     }
-    return person.waitToSeeContaining(QStringLiteral("press Cmd to compare"));
+    return person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"));
 }
 
 QString demoReply()
@@ -226,7 +226,7 @@ testing::AssertionResult signOut(Person &person)
         return testing::AssertionFailure() << "the question has " << confirm.size() << " Sign Out buttons";
     if (auto clicked = person.click(confirm.first()); !clicked)
         return clicked;
-    if (!person.waitToSee(QStringLiteral("Continue with Email"), 10s))
+    if (!person.waitToSee(QStringLiteral("Continue with Email")))
         return testing::AssertionFailure() << "the signed-out screen did not show";
     // Settings stay open, asking for a sign-in, in front of the sign-in screen.
     person.look(QStringLiteral("signed-out-settings"));

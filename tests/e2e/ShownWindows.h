@@ -2,6 +2,8 @@
 
 #include <QtCore/QList>
 
+#include "tests/e2e/WaitDeadlines.h"
+
 #include <chrono>
 
 class QWidget;
@@ -30,6 +32,6 @@ bool waitUntilInFront(QWidget &window, std::chrono::milliseconds deadline = std:
 // as its active window: a compositor may take the keyboard for a moment (a
 // popup that closed hands it back a round trip later), and a person's next
 // key waits for it.
-bool waitUntilBackInFront(const QWidget &window, std::chrono::milliseconds deadline = std::chrono::seconds(8));
+bool waitUntilBackInFront(const QWidget &window, std::chrono::milliseconds deadline = kSeeDeadline);
 
 } // namespace quorell::e2e

@@ -240,7 +240,7 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
             const QList<QJsonObject> changes = boardRoadChanges(app, boardRoadLaunchNotes);
             return !changes.isEmpty() && changes.last().contains(QStringLiteral("handoff_turn_id"));
         },
-        QStringLiteral("the hand-off on the backend"), 10s));
+        QStringLiteral("the hand-off on the backend")));
     const QList<QJsonObject> handOff = boardRoadChanges(app, boardRoadLaunchNotes);
     ASSERT_EQ(handOff.size(), 3);
     EXPECT_EQ(handOff[0][QStringLiteral("lead_agent_id")].toString(),
@@ -256,17 +256,17 @@ TEST_P(TaskBoardRoad, APersonWorksTheStudiosTasksOnTheBoard)
                 && (boardRoadCardShows(person, *card, QStringLiteral("is on it"))
                     || boardRoadCardShows(person, *card, QStringLiteral("finished")));
         },
-        QStringLiteral("the agent on the launch notes' card"), 10s))
+        QStringLiteral("the agent on the launch notes' card")))
         << person.seenTexts().join(u'|').toStdString();
     person.look(QStringLiteral("handed-off"));
 
     // The Slack task's detail: Slack gives nothing at first, then the message.
     ASSERT_TRUE(person.click(boardRoadCardTitle(person, QStringLiteral("Check the launch checklist"))));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Slack didn't return this message"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Slack didn't return this message")));
     person.look(QStringLiteral("slack-unavailable"));
     ASSERT_TRUE(person.click(QStringLiteral("Try Again")));
     ASSERT_TRUE(
-        person.waitToSeeContaining(QStringLiteral("Could someone check the launch checklist before Thursday?"), 10s));
+        person.waitToSeeContaining(QStringLiteral("Could someone check the launch checklist before Thursday?")));
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Slack didn't return this message")));
     EXPECT_EQ(app.backend().requests("GET", "/api/v1/tasks/7d1e0c3a-6320-4b00-9000-000063200001/slack/message").size(),
         2);

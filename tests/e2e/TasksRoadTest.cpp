@@ -101,7 +101,7 @@ QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
 {
     QPointer<QWidget> row;
     if (!person.waitUntil([&] { return (row = tasksRoadListed(person, title)) != nullptr; },
-            QStringLiteral("the row of ") + title, 10s))
+            QStringLiteral("the row of ") + title))
         return nullptr;
     return tasksRoadScrollTo(person, row) ? row : nullptr;
 }
@@ -391,7 +391,7 @@ TEST_P(TasksRoad, APersonTakesAMentionOnMe)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(person.click(QStringLiteral("On me")));
     const QString mention = QStringLiteral("Can you check the copy on the pricing page?");
-    ASSERT_TRUE(person.waitToSeeContaining(mention, 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(mention));
     person.look(QStringLiteral("on-me"));
     // A screen reader reads each mention as one element with its answers,
     // and still reaches its buttons, its link and its words.
@@ -427,7 +427,7 @@ TEST_P(TasksRoad, APersonTakesASlackMentionAndHandsItToAnAgent)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openStudioTasks(person));
     const QString message = QStringLiteral("Can you check the launch checklist before Friday?");
-    ASSERT_TRUE(person.waitToSeeContaining(message, 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(message));
     const QString rowName = QStringLiteral("slack-mention:slack:C0DEMO1:1735500000.000100");
     QAbstractButton *mine = tasksRoadButtonIn(shownNamed<QWidget>(rowName), QStringLiteral("Mine"));
     ASSERT_TRUE(mine);
@@ -445,7 +445,7 @@ TEST_P(TasksRoad, APersonTakesASlackMentionAndHandsItToAnAgent)
             slackText = shownNamed<QLabel>(QStringLiteral("slack-task-message-text"));
             return slackText || shownNamed<QWidget>(QStringLiteral("slack-task-message-status"));
         },
-        QStringLiteral("the Slack message read"), 10s));
+        QStringLiteral("the Slack message read")));
     ASSERT_TRUE(slackText) << person.seenTexts().join(u'|').toStdString();
     EXPECT_EQ(slackText->text(), message);
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("Slack didn't return this message")));
@@ -485,7 +485,7 @@ TEST_P(TasksRoad, APersonTakesASlackMentionAndHandsItToAnAgent)
     watch.start(20);
     ASSERT_TRUE(person.click(doIt));
     ASSERT_TRUE(person.waitUntil([&] { return choseEditor; }, QStringLiteral("the Editor among the agents")));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("From the thread: ") + message, 10s))
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("From the thread: ") + message))
         << person.seenTexts().join(u'|').toStdString();
     EXPECT_FALSE(person.seesTextContaining(QStringLiteral("an untitled thread")));
     person.look(QStringLiteral("slack-task-handed-off"));

@@ -29,12 +29,12 @@ testing::AssertionResult openStudioTasks(Person &person)
         return testing::AssertionFailure() << "the Studio's overview never showed";
     if (auto clicked = openPlace(person, QStringLiteral("Tasks")); !clicked)
         return clicked;
-    if (!person.waitToSee(QStringLiteral("Sort: Due date"), 10s))
+    if (!person.waitToSee(QStringLiteral("Sort: Due date")))
         return testing::AssertionFailure() << "the tasks page never showed";
     // The sections above the tasks fill in as their checks come back, and
     // each moves the rows: a person waits for the page to settle before
     // clicking in it. The connected apps' mentions come back last.
-    if (!person.waitToSee(QStringLiteral("Mentions in GitHub"), 10s))
+    if (!person.waitToSee(QStringLiteral("Mentions in GitHub")))
         return testing::AssertionFailure() << "the tasks page never settled";
     return testing::AssertionSuccess();
 }

@@ -63,7 +63,7 @@ QPointer<QWidget> waitForCard(Person &person, const QString &question, const QSt
             const QString text = card ? seenTextsOn(person, *card) : QString();
             return card && person.seesFully(*card) && text.contains(question) && text.contains(from);
         },
-        QStringLiteral("the card of \"") + question + QStringLiteral("\" from ") + from, 10s);
+        QStringLiteral("the card of \"") + question + QStringLiteral("\" from ") + from);
     return seen ? card : nullptr;
 }
 
@@ -131,7 +131,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirstAndTheConversationKee
     // its thread, before the memory proposal the thread already had.
     ASSERT_TRUE(openWeeklyPlanning(person));
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve a search of my notes")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK")));
     EXPECT_TRUE(waitForCard(person, searchNotes, QStringLiteral("Weekly planning")));
     person.look(QStringLiteral("planning-waits"));
     EXPECT_FALSE(cardText(person).contains(fromElsewhere)) << cardText(person).toStdString();
@@ -149,7 +149,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirstAndTheConversationKee
     // it answers the reading list's turn.
     const qsizetype beforeSending = app.backend().requests().size();
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve running the tool")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Needs your OK")));
     card = waitForCard(person, searchNotes, QStringLiteral("Reading list"));
     ASSERT_TRUE(card) << "the card shows: " << cardText(person).toStdString();
     person.look(QStringLiteral("own-request"));
@@ -161,7 +161,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirstAndTheConversationKee
     const QList<QWidget *> approve = person.seenWithTextInside(*card, QStringLiteral("Approve"));
     ASSERT_EQ(approve.size(), 1);
     ASSERT_TRUE(person.click(approve.first()));
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved"), 10s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved")));
     EXPECT_EQ(answeredTurns(app), QStringList{readingTurn});
     person.look(QStringLiteral("own-approved"));
 
@@ -171,7 +171,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirstAndTheConversationKee
     // The agent asks a question: its sheet and the card share the room
     // beneath the conversation, which keeps a third of the window.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Can you ask me which notes to use?")));
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Which notes should I look at?")));
     ASSERT_TRUE(person.waitUntil(
         [&] {
             const QPointer<QWidget> shown = approvalCard(person);
@@ -186,7 +186,7 @@ TEST_P(ThreadApprovalsRoad, TheThreadsOwnApprovalComesFirstAndTheConversationKee
     ASSERT_TRUE(person.click(answer));
     person.type(QStringLiteral("The reading notes"));
     person.press(Qt::Key_Return);
-    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You answered: The reading notes."), 10s));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("You answered: The reading notes.")));
 
     // With the sheet gone the card opens again, its answers in reach.
     card = waitForCard(person, searchNotes, fromElsewhere);

@@ -45,8 +45,8 @@ TEST_P(UnsentMessageRoad, AMessageThatNeverWentOutIsSentAgainFromItsCard)
     app.checks().expectShown(QStringLiteral("Stream interrupted"),
         QStringLiteral("the title of the card of the message whose turn never started"));
     ASSERT_TRUE(sendMessage(person, unsentText));
-    ASSERT_TRUE(
-        person.waitToSee(QStringLiteral("Couldn't start this agent run. Check your connection and try again."), 20s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Couldn't start this agent run. Check your connection and try again."),
+        kReplyDeadline));
     EXPECT_TRUE(person.seesText(QStringLiteral("Quorell couldn't reach the server from this computer. What the agent "
                                                "did, if anything, shows once the connection is back.")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Retry"))) << "the unsent message offers only its dismissal";
@@ -55,7 +55,7 @@ TEST_P(UnsentMessageRoad, AMessageThatNeverWentOutIsSentAgainFromItsCard)
     person.look(QStringLiteral("unsent"));
 
     ASSERT_TRUE(person.click(QStringLiteral("Retry")));
-    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), 20s)) << "the message was not sent again";
+    ASSERT_TRUE(person.waitToSeeContaining(demoReplyOpening(), kReplyDeadline)) << "the message was not sent again";
     EXPECT_FALSE(person.seesText(QStringLiteral("Stream interrupted")));
     EXPECT_EQ(person.countShowing(unsentText), 1) << "the message stands once";
     const QList<fake::Request> starts = app.backend().requests("POST", "/api/v1/chat/turns");

@@ -91,7 +91,7 @@ QPointer<QWidget> pendingRemoveButton(Person &person, const QString &fileName)
             remove = named.isEmpty() ? nullptr : named.first();
             return remove && person.seesFully(*remove);
         },
-        QStringLiteral("the pending card of ") + fileName, 10s);
+        QStringLiteral("the pending card of ") + fileName);
     EXPECT_TRUE(seen);
     return remove;
 }
@@ -268,7 +268,7 @@ TEST_P(WindowRoad, AFileAttachedThroughTheDialogGoesWithTheMessage)
         }
         return picture && pixelsOfColourSeen(person, *picture, pictureColour) > 0;
     };
-    ASSERT_TRUE(person.waitUntil(pictureInBubble, QStringLiteral("the picture in the sent message's bubble"), 10s));
+    ASSERT_TRUE(person.waitUntil(pictureInBubble, QStringLiteral("the picture in the sent message's bubble")));
     EXPECT_FALSE(strip && person.sees(*strip)) << "the strip still holds the sent file";
     person.look(QStringLiteral("sent-with-attachment"));
 
@@ -300,7 +300,7 @@ TEST_P(WindowRoad, AFileAttachedThroughTheDialogGoesWithTheMessage)
         [&] {
             return !person.seesText(QStringLiteral("Stop")) && person.countShowing(demoReplyOpening) > repliesBefore;
         },
-        QStringLiteral("the agent's turn over, its reply in"), 20s));
+        QStringLiteral("the agent's turn over, its reply in"), kReplyDeadline));
     EXPECT_TRUE(person.waitUntil(pictureInBubble, QStringLiteral("the picture in the bubble after the turn")));
     person.look(QStringLiteral("answered-with-attachment"));
 }
@@ -317,7 +317,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     ASSERT_TRUE(plan);
     // Once the thread's cards have come, the person scrolls back to the plan,
     // again if a card that came late was brought into view meanwhile.
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Planning board layout"), 10s));
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Planning board layout")));
     const auto backToThePlan = [&] {
         const QList<QWidget *> column = person.seenNamed(QStringLiteral("TimelineStack"));
         if (!person.seesEndOf(*plan) && column.size() == 1)

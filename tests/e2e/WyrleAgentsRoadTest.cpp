@@ -73,7 +73,7 @@ TEST_P(WyrleAgentsRoad, TheAgentsPageListsAgentsAndPeopleAndDeletesAfterAsking)
     ASSERT_TRUE(switchToStudio(person));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Agents")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Each agent answers with its own model and instructions."), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Each agent answers with its own model and instructions.")));
     ASSERT_TRUE(person.waitUntil([&] { return agentRowShowing(person, QStringLiteral("Editor")) != nullptr; },
         QStringLiteral("the Editor's row")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Demo Model · Demo AI")));
@@ -104,7 +104,7 @@ TEST_P(WyrleAgentsRoad, TheAgentsPageListsAgentsAndPeopleAndDeletesAfterAsking)
     person.look(QStringLiteral("delete-question"));
     ASSERT_TRUE(person.click(QStringLiteral("Delete")));
     ASSERT_TRUE(person.waitUntil([&] { return agentRowShowing(person, QStringLiteral("Editor")) == nullptr; },
-        QStringLiteral("the Editor's row gone"), 10s));
+        QStringLiteral("the Editor's row gone")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Couldn't delete the agent. Try again.")));
     person.look(QStringLiteral("deleted"));
     int deletes = 0;
@@ -145,7 +145,7 @@ QWidget *agentLifecycleFormPart(Person &person, const QString &name)
 testing::AssertionResult agentLifecycleFormOpen(Person &person, bool open)
 {
     return person.waitUntil([&] { return person.seenNamed(QStringLiteral("AgentFormView")).isEmpty() != open; },
-        open ? QStringLiteral("the agent form") : QStringLiteral("the agent form to go"), 10s);
+        open ? QStringLiteral("the agent form") : QStringLiteral("the agent form to go"));
 }
 
 // Turns the wheel over the form's sections, down and then up, until the
@@ -187,7 +187,7 @@ testing::AssertionResult agentLifecycleSave(Person &person)
     QWidget *save = nullptr;
     if (auto offered = person.waitUntil(
             [&] { return (save = agentLifecycleFormPart(person, QStringLiteral("Save"))) && save->isEnabled(); },
-            QStringLiteral("Save to be offered"), 10s);
+            QStringLiteral("Save to be offered"));
         !offered)
         return offered;
     return person.click(save);
@@ -206,7 +206,7 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     ASSERT_TRUE(switchToStudio(person));
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Agents")));
     ASSERT_TRUE(person.waitUntil([&] { return agentRowShowing(person, QStringLiteral("Editor")) != nullptr; },
-        QStringLiteral("the Editor's row"), 10s));
+        QStringLiteral("the Editor's row")));
 
     // Adding: a name, then a model of the connection that is off here.
     ASSERT_TRUE(person.click(QStringLiteral("Add Agent")));
@@ -248,7 +248,7 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     ASSERT_TRUE(agentLifecycleSave(person));
     ASSERT_TRUE(agentLifecycleFormOpen(person, false));
     ASSERT_TRUE(person.waitUntil([&] { return agentRowShowing(person, QStringLiteral("Scout")) != nullptr; },
-        QStringLiteral("the new agent's row"), 10s));
+        QStringLiteral("the new agent's row")));
     EXPECT_EQ(agentRowsShowing(person, QStringLiteral("Scout")).size(), 1);
     EXPECT_TRUE(person.waitToSee(QStringLiteral("GPT-4o · Work OpenAI")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Gather the sources.")));
@@ -285,14 +285,14 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
             QWidget *save = agentLifecycleFormPart(person, QStringLiteral("Save"));
             return save && save->isEnabled();
         },
-        QStringLiteral("the agent loaded into its form"), 10s));
+        QStringLiteral("the agent loaded into its form")));
     ASSERT_TRUE(agentLifecycleRetype(person, QStringLiteral("Description"), QStringLiteral("Finds what to read.")));
     ASSERT_TRUE(
         agentLifecycleRetype(person, QStringLiteral("Instructions"), QStringLiteral("Check every source twice.")));
     person.look(QStringLiteral("editing"));
     ASSERT_TRUE(agentLifecycleSave(person));
     ASSERT_TRUE(agentLifecycleFormOpen(person, false));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Check every source twice."), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Check every source twice.")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Gather the sources.")));
     EXPECT_EQ(agentRowsShowing(person, QStringLiteral("Scout")).size(), 1);
     person.look(QStringLiteral("edited"));
@@ -311,7 +311,7 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     ASSERT_TRUE(chooseFromAgentMenu(person, QStringLiteral("Scout"), QStringLiteral("Edit…")));
     ASSERT_TRUE(agentLifecycleFormOpen(person, true));
     ASSERT_TRUE(person.waitUntil([&] { return agentLifecycleFormPart(person, QStringLiteral("Name")) != nullptr; },
-        QStringLiteral("the agent's name"), 10s));
+        QStringLiteral("the agent's name")));
     // Below the other sections: a short window scrolls to it.
     QWidget *remove = agentLifecycleScrollTo(person, QStringLiteral("Delete Agent"));
     ASSERT_TRUE(remove) << "the form's delete button";
@@ -322,7 +322,7 @@ TEST_P(WyrleAgentsRoad, AnAgentIsAddedOnAConnectionItsFormTurnsOnThenEditedAndDe
     ASSERT_TRUE(person.click(QStringLiteral("Delete")));
     ASSERT_TRUE(agentLifecycleFormOpen(person, false));
     ASSERT_TRUE(person.waitUntil([&] { return agentRowShowing(person, QStringLiteral("Scout")) == nullptr; },
-        QStringLiteral("the new agent's row gone"), 10s));
+        QStringLiteral("the new agent's row gone")));
     EXPECT_TRUE(agentRowShowing(person, QStringLiteral("Editor")));
     person.look(QStringLiteral("deleted-from-the-form"));
     const QList<fake::Request> deletes = agentLifecycleRequests(app, "DELETE", "/api/v1/roles/");

@@ -50,7 +50,7 @@ TEST_P(WyrleRoad, ANewWyrleTakesTheIconPickedAndIsOpenedInTheSidebar)
     ASSERT_TRUE(person.click(QStringLiteral("Create")));
 
     ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Yours alone.")); },
-        QStringLiteral("the sheet closed"), 10s));
+        QStringLiteral("the sheet closed")));
     ASSERT_TRUE(waitToSeeTheOpenWyrle(person, QStringLiteral("Allotment"))) << "the new wyrle is opened";
     person.look(QStringLiteral("created"));
     bool created = false;
@@ -102,7 +102,7 @@ TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
     ASSERT_TRUE(switchToStudio(person));
 
     ASSERT_TRUE(person.clickNamed(QStringLiteral("People")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Members"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Members")));
     // The heading stands before the members have loaded.
     EXPECT_TRUE(person.waitToSee(QStringLiteral("Owner")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Pending invites")));
@@ -114,7 +114,7 @@ TEST_P(WyrleRoad, ThePeoplePageListsTheMembersAndAnInvitationOnceSent)
     person.look(QStringLiteral("invite-filled"));
     ASSERT_TRUE(person.click(QStringLiteral("Send invite")));
 
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Pending invites"), 10s));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Pending invites")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("friend@example.com")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Role: Admin")));
     EXPECT_TRUE(person.waitToSee(QStringLiteral("name@example.com"))) << "the field is empty again";

@@ -144,7 +144,7 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
 
     ASSERT_TRUE(person.waitUntil([&] { return wyrleAvatarUploads(app, wyrlePath + "/avatar") == 1; },
         QStringLiteral("the photo uploaded")));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Change"), 10s)) << "the upload ended";
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Change"))) << "the upload ended";
     EXPECT_FALSE(person.seesText(QStringLiteral("Move and Scale")));
     QWidget *icon = person.window().findChild<QWidget *>(QStringLiteral("WyrleSettingsIcon"));
     ASSERT_TRUE(icon && person.sees(*icon));
@@ -156,16 +156,16 @@ TEST_P(WyrleSettingsRoad, RenameSwitchPrivacyAndTakeAPhoto)
     if (person.seenNamed(QStringLiteral("MobileRootView")).isEmpty()) {
         ASSERT_TRUE(
             person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("wyrle-switcher")); },
-                QStringLiteral("the photo as the switcher's icon"), 10s));
+                QStringLiteral("the photo as the switcher's icon")));
         ASSERT_TRUE(person.click(QStringLiteral("Overview")));
         ASSERT_TRUE(
             person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("ToolbarChrome")); },
-                QStringLiteral("the photo as the toolbar's icon"), 10s));
+                QStringLiteral("the photo as the toolbar's icon")));
     } else {
         ASSERT_TRUE(person.click(QStringLiteral("Back")));
         ASSERT_TRUE(
             person.waitUntil([&] { return seesTheRedPhotoAsAWyrleIcon(person, QStringLiteral("MobileChatsRootView")); },
-                QStringLiteral("the photo as the header's icon"), 10s));
+                QStringLiteral("the photo as the header's icon")));
     }
     person.look(QStringLiteral("photo-everywhere"));
 }
@@ -225,8 +225,8 @@ TEST_P(WyrleSettingsRoad, DeletingASharedWyrleLeavesItsSettings)
     person.look(QStringLiteral("confirm-delete"));
     ASSERT_TRUE(person.click(confirm));
 
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(settingsShown); },
-        QStringLiteral("the settings page left"), 10s));
+    ASSERT_TRUE(
+        person.waitUntil([&] { return !person.seesText(settingsShown); }, QStringLiteral("the settings page left")));
     int deletes = 0;
     for (const fake::Request &request : app.backend().requests())
         deletes +=

@@ -107,7 +107,7 @@ TEST(MarkdownViewDemoAnswer, ReadsAsADocumentWithEveryStyleOnItsOwnWords)
     EXPECT_GT(format(QStringLiteral("2O")).baselineOffset(), -100);
     EXPECT_LT(format(QStringLiteral("2O")).baselineOffset(), 0) << "subscript";
     EXPECT_GT(format(QStringLiteral("3;")).baselineOffset(), 0) << "superscript";
-    EXPECT_TRUE(format(QStringLiteral("Cmd")).fontFixedPitch());
+    EXPECT_TRUE(format(QStringLiteral("Ctrl")).fontFixedPitch());
     EXPECT_EQ(format(QStringLiteral("example.com/offsite")).anchorHref(),
         QStringLiteral("https://example.com/offsite-venues"));
     EXPECT_FALSE(format(QStringLiteral("quorell://")).isAnchor()) << "only https and mailto are links";
