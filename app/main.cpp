@@ -4,6 +4,7 @@
 #include "platform/logging/MessageHandler.h"
 #include "platform/memory/HeapReuse.h"
 #include "platform/memory/IdleHeapReturn.h"
+#include "platform/session/WaylandTeardown.h"
 
 #include <QtWidgets/QApplication>
 
@@ -23,7 +24,12 @@ int main(int argc, char **argv)
     if (quorell::LaunchHandOver::send(handOverSocket, link))
         return 0;
 
-    const quorell::IdleHeapReturn heapReturn(quorell::IdleHeapReturn::systemHeap());
-    const quorell::LaunchedApp launched(app, quorell::AppRoot::systemPlatform(), handOverSocket, link);
-    return app.exec();
+    int status = 0;
+    {
+        const quorell::IdleHeapReturn heapReturn(quorell::IdleHeapReturn::systemHeap());
+        const quorell::LaunchedApp launched(app, quorell::AppRoot::systemPlatform(), handOverSocket, link);
+        status = app.exec();
+    }
+    quorell::endBeforeWaylandTeardown(status);
+    return status;
 }

@@ -1,4 +1,5 @@
 #include "base/json/FastDocument.h"
+#include "platform/session/WaylandTeardown.h"
 #include "tests/support/Async.h"
 #include "tests/support/DefaultLocale.h"
 
@@ -28,5 +29,6 @@ int main(int argc, char **argv)
     // Work the last test left queued (a task cancelled before its first
     // turn) ends here, as it would in a next test, instead of leaking.
     quorell::test::pumpEvents();
+    quorell::endBeforeWaylandTeardown(result);
     return result;
 }
