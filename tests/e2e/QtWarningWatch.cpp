@@ -10,8 +10,17 @@ namespace {
 // Qt's own warnings name faults a person may never see (a reply answered
 // twice, a negative size, a painter on no device): each fails the test it
 // comes in. The app's own log and the offscreen platform's notes of what it
-// cannot do are not among them.
+// cannot do are not among them, nor the accessibility bridge's note that the
+// desktop's registry took longer than its 100 ms to say whether a screen
+// reader takes a key: on a busy machine it does, and the bridge then
+// delivers the key itself, late but whole.
 QtMessageHandler previousHandler = nullptr;
+
+bool registryAnsweredLate(const QString &message)
+{
+    return message.startsWith(QStringLiteral("QSpiApplication::keyEventError"))
+        && message.contains(QStringLiteral("org.freedesktop.DBus.Error.NoReply"));
+}
 
 void failOnQtWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -20,7 +29,8 @@ void failOnQtWarning(QtMsgType type, const QMessageLogContext &context, const QS
     if (type != QtWarningMsg && type != QtCriticalMsg)
         return;
     const std::string_view category = context.category ? context.category : "";
-    if (category.starts_with("quorell") || message.startsWith(QStringLiteral("This plugin does not support")))
+    if (category.starts_with("quorell") || message.startsWith(QStringLiteral("This plugin does not support"))
+        || registryAnsweredLate(message))
         return;
     ADD_FAILURE() << "Qt warned (" << category << "): " << message.toStdString();
 }
