@@ -13,13 +13,15 @@ namespace {
 // cannot do are not among them, nor the accessibility bridge's note that the
 // desktop's registry took longer than its 100 ms to say whether a screen
 // reader takes a key: on a busy machine it does, and the bridge then
-// delivers the key itself, late but whole.
+// delivers the key itself, late but whole (the answer, when it comes, finds
+// no key waiting).
 QtMessageHandler previousHandler = nullptr;
 
 bool registryAnsweredLate(const QString &message)
 {
-    return message.startsWith(QStringLiteral("QSpiApplication::keyEventError"))
-        && message.contains(QStringLiteral("org.freedesktop.DBus.Error.NoReply"));
+    return (message.startsWith(QStringLiteral("QSpiApplication::keyEventError"))
+               && message.contains(QStringLiteral("org.freedesktop.DBus.Error.NoReply")))
+        || message == QStringLiteral("QSpiApplication::notifyKeyboardListenerCallback with no queued key called");
 }
 
 void failOnQtWarning(QtMsgType type, const QMessageLogContext &context, const QString &message)

@@ -1,8 +1,10 @@
 #include "tests/e2e/ScreenReader.h"
 
 #include "tests/support/Async.h"
+#include "tests/support/Deadlines.h"
 #include "tests/support/EndProcess.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -20,28 +22,39 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Whether a key pressed now reaches a widget at once, as it does while no
-// screen reader listens. One held for a reader goes nowhere: the widget is
-// gone when it would come.
-bool keysArriveAtOnce()
+// Sees a key press come to the widget it is installed on.
+class KeyWatch final : public QObject
 {
-    class KeyWatch final : public QObject
-    {
-    public:
-        bool pressed = false;
+public:
+    bool pressed = false;
 
-    protected:
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            pressed = pressed || event->type() == QEvent::KeyPress;
-            return false;
-        }
-    };
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        pressed = pressed || event->type() == QEvent::KeyPress;
+        return false;
+    }
+};
+
+// Whether a key pressed now reaches a widget at once again, as it does while
+// no screen reader listens. A key held for a reader comes late, once the
+// registry answers or the bridge stops waiting for it: each probe is waited
+// for before the next, so a slow registry is asked one key at a time.
+bool keysArriveAtOnceWithin(std::chrono::milliseconds deadline)
+{
     QWidget probe;
     KeyWatch watch;
     probe.installEventFilter(&watch);
-    QTest::keyClick(&probe, Qt::Key_Shift);
-    return watch.pressed;
+    const QDeadlineTimer timer(test::machineDeadline(deadline));
+    while (!timer.hasExpired()) {
+        watch.pressed = false;
+        QTest::keyClick(&probe, Qt::Key_Shift);
+        if (watch.pressed)
+            return true;
+        while (!watch.pressed && !timer.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    }
+    return false;
 }
 
 QStringList textsOf(const QJsonValue &array)
@@ -117,7 +130,7 @@ testing::AssertionResult ScreenReader::stop()
     m_listener.closeWriteChannel();
     if (!test::pumpUntil([&] { return m_listener.state() == QProcess::NotRunning; }, 10s))
         return testing::AssertionFailure() << "the screen reader's listener did not quit";
-    if (!test::pumpUntil(keysArriveAtOnce, 10s))
+    if (!keysArriveAtOnceWithin(10s))
         return testing::AssertionFailure() << "keys still go round the registry after the screen reader quit";
     return testing::AssertionSuccess();
 }
