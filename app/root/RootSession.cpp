@@ -209,7 +209,6 @@ RootSession::RootSession(RootObjects &objects)
               if (platform.terminate)
                   platform.terminate();
           }}
-    , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
     , ombrySwitch{{
@@ -635,6 +634,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .clock = platform.clock,
         });
     session.expose(accountProviderAccounts, providerAccounts);
+    session.expose(accountUsage, session.make<UsageService>(accountApi));
     // Starts from the send evidence kept for this account; the workspace's
     // bootstrap reads reach it through the slot, as it is made after it.
     ProviderReadinessStore &readiness = session.make<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{

@@ -180,6 +180,8 @@ struct RootSession final
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
     OptionalRef<ProviderAccountService> accountProviderAccounts;
+    // The signed-in person's AI usage as the backend counts it.
+    OptionalRef<UsageService> accountUsage;
     // Whether the signed-in person's agents can answer and sends to them must
     // wait; none while signed out.
     OptionalRef<ProviderReadinessStore> accountReadiness;
@@ -265,9 +267,8 @@ struct RootSession final
     // are waited for, each for a bounded time.
     QuitCoordinator quitCoordinator;
     // The signed-in account's AI connections as the root's objects and the
-    // screens reach them, and their usage.
+    // screens reach them.
     SignedInProviderAccounts providerAccounts{accountProviderAccounts};
-    UsageService usage;
     // The notification settings saves of every settings pane: one request
     // per user on the wire.
     SettingsSaveChains settingsSaves;
