@@ -229,21 +229,6 @@ RootSession::RootSession(RootObjects &objects)
               },
           .notifications = platform.notifications,
       }}
-    , workspaceMCP{{
-          .api = api,
-          .wyrles =
-              [this](CancellationToken token) {
-                  return callSignedIn(accountWorkspace, &WorkspaceStore::refreshWyrles, false,
-                      WorkspaceStore::WyrleFetch(), std::move(token));
-              },
-          .roles =
-              [this](QString wyrleId, CancellationToken token) {
-                  return callSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
-                      std::move(token));
-              },
-          .visibleRoles = visibleRolesForCurrentUser([this] { return accountWyrles(); },
-              [this] { return signedIn.backendUserId(); }),
-      }}
     , activityBadges{{
           .loadActivity =
               [this](bool force, CancellationToken token) {
@@ -621,6 +606,25 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountUploads, uploads);
     SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
+    session.expose(accountSavedDocuments, savedDocuments);
+    session.expose(accountConnectedApps, session.make<ConnectedAppAccounts>(accountApi));
+    session.expose(accountResourcePickers, session.make<WyrleResourcePickers>(accountApi));
+    session.expose(accountMCPServers, session.make<MCPServerManager>(accountApi));
+    session.expose(accountWyrleMCPServers, session.make<WyrleMCPServerUse>(accountApi));
+    session.expose(accountWorkspaceMCP,
+        session.make<WorkspaceMCPManager>(WorkspaceMCPManager::Dependencies{
+            .api = accountApi,
+            .wyrles =
+                [&workspace](CancellationToken token) {
+                    return workspace.refreshWyrles(false, WorkspaceStore::WyrleFetch(), std::move(token));
+                },
+            .roles =
+                [&roles](QString wyrleId, CancellationToken token) {
+                    return roles.loadRoles(std::move(wyrleId), false, std::move(token));
+                },
+            .visibleRoles = visibleRolesForCurrentUser([&workspace] { return workspace.wyrles(); },
+                [&backendUser] { return backendUser.id(); }),
+        }));
     MemoryService &memory = session.make<MemoryService>(
         MemoryService::Dependencies{.api = accountApi, .session = session, .analytics = platform.analytics});
     session.expose(accountMemory, memory);

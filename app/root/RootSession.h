@@ -214,6 +214,16 @@ struct RootSession final
     OptionalRef<WyrleService> accountWyrleService;
     OptionalRef<RoleService> accountRoles;
     OptionalRef<WyrleCollaborationService> accountCollaboration;
+    // The signed-in member's connected-app accounts, what the apps bound to
+    // a wyrle offer to choose and a wyrle's saved documents.
+    OptionalRef<ConnectedAppAccounts> accountConnectedApps;
+    OptionalRef<WyrleResourcePickers> accountResourcePickers;
+    OptionalRef<SavedDocuments> accountSavedDocuments;
+    // The signed-in member's MCP servers, which of them each wyrle may use,
+    // and the workspace MCP keys with their tool calls.
+    OptionalRef<MCPServerManager> accountMCPServers;
+    OptionalRef<WyrleMCPServerUse> accountWyrleMCPServers;
+    OptionalRef<WorkspaceMCPManager> accountWorkspaceMCP;
     // The turns that wait for the signed-in person; each applied bootstrap
     // refreshes it.
     OptionalRef<WaitingWork> accountWaitingWork;
@@ -279,18 +289,8 @@ struct RootSession final
     OmbryAccountSwitch ombrySwitch;
     // The wyrle an accepted invitation joined.
     WyrleInviteAcceptFlow inviteAcceptFlow;
-    // What the apps bound to a wyrle offer to choose.
-    WyrleResourcePickers resourcePickers{api};
-    // The member's MCP servers, and which of them each wyrle may use.
-    MCPServerManager mcpServers{api};
-    WyrleMCPServerUse wyrleMCPServers{api};
-    // The member's connected-app accounts.
-    ConnectedAppAccounts connectedAppAccounts{api};
-    SavedDocuments savedDocuments{api};
     // The task lists and their changes, for every tasks page.
     TaskService taskService{api};
-    // The workspace MCP keys and their tool calls, for every keys page.
-    WorkspaceMCPManager workspaceMCP;
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
     // The Activity badge over the signed-in person's summary, which keeps the

@@ -43,7 +43,6 @@
 #include <QtGui/QGuiApplication>
 
 #include <memory>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -221,13 +220,12 @@ TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
 // session's: made at sign-in over the account's client, gone at sign-out.
 TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 {
-    const auto services = [&] { return std::vector<bool>{root->usage().has_value()}; };
-    EXPECT_EQ(services(), std::vector<bool>(services().size(), false));
+    EXPECT_FALSE(root->usage());
     test::signInDemoUser(*root);
-    EXPECT_EQ(services(), std::vector<bool>(services().size(), true));
+    EXPECT_TRUE(root->usage());
 
     test::runTask(root->auth().signOut());
-    EXPECT_EQ(services(), std::vector<bool>(services().size(), false));
+    EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
 }
 
 // Another account signed in over this one starts a session of nobody, never
