@@ -114,7 +114,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
-        .tasks = {.tasks = session.taskService,
+        .tasks = {.tasks = *session.accountTasks,
             .accountId = contentAccountId(),
             .roles = *session.accountRoles,
             .accountThreads = [this] { return session.accountThreads; },

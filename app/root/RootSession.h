@@ -224,6 +224,8 @@ struct RootSession final
     OptionalRef<MCPServerManager> accountMCPServers;
     OptionalRef<WyrleMCPServerUse> accountWyrleMCPServers;
     OptionalRef<WorkspaceMCPManager> accountWorkspaceMCP;
+    // The signed-in account's task lists and their changes, for every tasks page.
+    OptionalRef<TaskService> accountTasks;
     // The turns that wait for the signed-in person; each applied bootstrap
     // refreshes it.
     OptionalRef<WaitingWork> accountWaitingWork;
@@ -289,8 +291,6 @@ struct RootSession final
     OmbryAccountSwitch ombrySwitch;
     // The wyrle an accepted invitation joined.
     WyrleInviteAcceptFlow inviteAcceptFlow;
-    // The task lists and their changes, for every tasks page.
-    TaskService taskService{api};
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
     // The Activity badge over the signed-in person's summary, which keeps the
