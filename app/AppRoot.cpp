@@ -139,9 +139,9 @@ SignedInProviderAccounts &AppRoot::providerAccounts()
 {
     return m_objects->session.providerAccounts;
 }
-UsageService &AppRoot::usage()
+OptionalRef<UsageService> AppRoot::usage()
 {
-    return m_objects->session.usage;
+    return m_objects->session.accountUsage;
 }
 OptionalRef<ProviderReadinessStore> AppRoot::readiness()
 {

@@ -132,7 +132,8 @@ public:
     // nobody is signed in.
     ChatStreamingManager &streaming();
     SignedInProviderAccounts &providerAccounts();
-    UsageService &usage();
+    // The signed-in account's; none while signed out.
+    OptionalRef<UsageService> usage();
     // The signed-in account's; none while signed out.
     OptionalRef<ProviderReadinessStore> readiness();
     SendQueue &sendQueue();

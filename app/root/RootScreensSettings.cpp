@@ -62,22 +62,24 @@ SettingsPaneBuilders RootScreens::settingsPaneBuilders()
     };
     return {
         .aiConnections = [make = providerKeysPageMaker()](const SettingsPaneArguments &) { return make({}, nullptr); },
-        .connectedApps =
-            [this](const SettingsPaneArguments &) {
-                return makeConnectedAppsPane({.accounts = session.connectedAppAccounts,
-                    .mcpServers = session.mcpServers,
-                    .workspaceMCP = session.workspaceMCP,
-                    .appState = chats.appState,
-                    .analytics = platform.analytics,
-                    .notifications = platform.notifications,
-                    .activity = platform.activity,
-                    .clock = platform.clock,
-                    .announcer = platform.announcer,
-                    .workspace = session.accountWorkspace,
-                    .slackAnswers = session.accountSlackAnswers,
-                    .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
-                    .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
-            },
+        .connectedApps = [this](const SettingsPaneArguments &) -> QWidget * {
+            // Made anew for each account's session; without one it stays empty.
+            if (!session.accountConnectedApps)
+                return new QWidget;
+            return makeConnectedAppsPane({.accounts = *session.accountConnectedApps,
+                .mcpServers = *session.accountMCPServers,
+                .workspaceMCP = *session.accountWorkspaceMCP,
+                .appState = chats.appState,
+                .analytics = platform.analytics,
+                .notifications = platform.notifications,
+                .activity = platform.activity,
+                .clock = platform.clock,
+                .announcer = platform.announcer,
+                .workspace = session.accountWorkspace,
+                .slackAnswers = session.accountSlackAnswers,
+                .openURL = [](const QUrl &page) { QDesktopServices::openUrl(page); },
+                .workspaceMCPKeys = workspaceMCPKeysServices(platform, session, chats.appState)});
+        },
         .learning = paneMaker(SettingsPane::learning, makeAccountSettingsPane),
         .usage = paneMaker(SettingsPane::usage, makeUsageSettingsPane),
         .thisMac = paneMaker(SettingsPane::thisMac, makeAppSettingsPane),

@@ -71,12 +71,12 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
         return makeWyrleConnectionsPage(
             {
                 .api = session.api,
-                .pickers = session.resourcePickers,
-                .accounts = session.connectedAppAccounts,
-                .mcpServers = session.mcpServers,
-                .wyrleMCPServers = session.wyrleMCPServers,
-                .workspaceMCP = session.workspaceMCP,
-                .savedDocuments = session.savedDocuments,
+                .pickers = *session.accountResourcePickers,
+                .accounts = *session.accountConnectedApps,
+                .mcpServers = *session.accountMCPServers,
+                .wyrleMCPServers = *session.accountWyrleMCPServers,
+                .workspaceMCP = *session.accountWorkspaceMCP,
+                .savedDocuments = *session.accountSavedDocuments,
                 .appState = chats.appState,
                 .analytics = platform.analytics,
                 .notifications = platform.notifications,
@@ -87,7 +87,7 @@ std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> RootScreens::conne
                 .providerAccounts = session.providerAccounts,
                 .accountThreads = [this] { return session.accountThreads; },
                 .account = session.currentAccount.handle(),
-                .googlePicker = {.accounts = session.connectedAppAccounts,
+                .googlePicker = {.accounts = *session.accountConnectedApps,
                     .web = platform.googlePickerWebAuthentication,
                     .userId = contentAccountId(),
                     .auth = session.auth,
@@ -114,7 +114,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 TasksPageMaker RootScreens::tasksPageMaker()
 {
     return quorell::tasksPageMaker({
-        .tasks = {.tasks = session.taskService,
+        .tasks = {.tasks = *session.accountTasks,
             .accountId = contentAccountId(),
             .roles = *session.accountRoles,
             .accountThreads = [this] { return session.accountThreads; },

@@ -209,7 +209,6 @@ RootSession::RootSession(RootObjects &objects)
               if (platform.terminate)
                   platform.terminate();
           }}
-    , usage{api}
     , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
     , ombrySwitch{{
@@ -229,21 +228,6 @@ RootSession::RootSession(RootObjects &objects)
                       WorkspaceStore::WyrleFetch(), std::move(token));
               },
           .notifications = platform.notifications,
-      }}
-    , workspaceMCP{{
-          .api = api,
-          .wyrles =
-              [this](CancellationToken token) {
-                  return callSignedIn(accountWorkspace, &WorkspaceStore::refreshWyrles, false,
-                      WorkspaceStore::WyrleFetch(), std::move(token));
-              },
-          .roles =
-              [this](QString wyrleId, CancellationToken token) {
-                  return callSignedIn(accountRoles, &RoleService::loadRoles, std::move(wyrleId), false,
-                      std::move(token));
-              },
-          .visibleRoles = visibleRolesForCurrentUser([this] { return accountWyrles(); },
-              [this] { return signedIn.backendUserId(); }),
       }}
     , activityBadges{{
           .loadActivity =
@@ -622,6 +606,26 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountUploads, uploads);
     SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
+    session.expose(accountSavedDocuments, savedDocuments);
+    session.expose(accountTasks, session.make<TaskService>(accountApi));
+    session.expose(accountConnectedApps, session.make<ConnectedAppAccounts>(accountApi));
+    session.expose(accountResourcePickers, session.make<WyrleResourcePickers>(accountApi));
+    session.expose(accountMCPServers, session.make<MCPServerManager>(accountApi));
+    session.expose(accountWyrleMCPServers, session.make<WyrleMCPServerUse>(accountApi));
+    session.expose(accountWorkspaceMCP,
+        session.make<WorkspaceMCPManager>(WorkspaceMCPManager::Dependencies{
+            .api = accountApi,
+            .wyrles =
+                [&workspace](CancellationToken token) {
+                    return workspace.refreshWyrles(false, WorkspaceStore::WyrleFetch(), std::move(token));
+                },
+            .roles =
+                [&roles](QString wyrleId, CancellationToken token) {
+                    return roles.loadRoles(std::move(wyrleId), false, std::move(token));
+                },
+            .visibleRoles = visibleRolesForCurrentUser([&workspace] { return workspace.wyrles(); },
+                [&backendUser] { return backendUser.id(); }),
+        }));
     MemoryService &memory = session.make<MemoryService>(
         MemoryService::Dependencies{.api = accountApi, .session = session, .analytics = platform.analytics});
     session.expose(accountMemory, memory);
@@ -635,6 +639,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .clock = platform.clock,
         });
     session.expose(accountProviderAccounts, providerAccounts);
+    session.expose(accountUsage, session.make<UsageService>(accountApi));
     // Starts from the send evidence kept for this account; the workspace's
     // bootstrap reads reach it through the slot, as it is made after it.
     ProviderReadinessStore &readiness = session.make<ProviderReadinessStore>(ProviderReadinessStore::Dependencies{

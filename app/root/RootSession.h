@@ -180,6 +180,8 @@ struct RootSession final
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
     OptionalRef<ProviderAccountService> accountProviderAccounts;
+    // The signed-in person's AI usage as the backend counts it.
+    OptionalRef<UsageService> accountUsage;
     // Whether the signed-in person's agents can answer and sends to them must
     // wait; none while signed out.
     OptionalRef<ProviderReadinessStore> accountReadiness;
@@ -212,6 +214,18 @@ struct RootSession final
     OptionalRef<WyrleService> accountWyrleService;
     OptionalRef<RoleService> accountRoles;
     OptionalRef<WyrleCollaborationService> accountCollaboration;
+    // The signed-in member's connected-app accounts, what the apps bound to
+    // a wyrle offer to choose and a wyrle's saved documents.
+    OptionalRef<ConnectedAppAccounts> accountConnectedApps;
+    OptionalRef<WyrleResourcePickers> accountResourcePickers;
+    OptionalRef<SavedDocuments> accountSavedDocuments;
+    // The signed-in member's MCP servers, which of them each wyrle may use,
+    // and the workspace MCP keys with their tool calls.
+    OptionalRef<MCPServerManager> accountMCPServers;
+    OptionalRef<WyrleMCPServerUse> accountWyrleMCPServers;
+    OptionalRef<WorkspaceMCPManager> accountWorkspaceMCP;
+    // The signed-in account's task lists and their changes, for every tasks page.
+    OptionalRef<TaskService> accountTasks;
     // The turns that wait for the signed-in person; each applied bootstrap
     // refreshes it.
     OptionalRef<WaitingWork> accountWaitingWork;
@@ -265,9 +279,8 @@ struct RootSession final
     // are waited for, each for a bounded time.
     QuitCoordinator quitCoordinator;
     // The signed-in account's AI connections as the root's objects and the
-    // screens reach them, and their usage.
+    // screens reach them.
     SignedInProviderAccounts providerAccounts{accountProviderAccounts};
-    UsageService usage;
     // The notification settings saves of every settings pane: one request
     // per user on the wire.
     SettingsSaveChains settingsSaves;
@@ -278,18 +291,6 @@ struct RootSession final
     OmbryAccountSwitch ombrySwitch;
     // The wyrle an accepted invitation joined.
     WyrleInviteAcceptFlow inviteAcceptFlow;
-    // What the apps bound to a wyrle offer to choose.
-    WyrleResourcePickers resourcePickers{api};
-    // The member's MCP servers, and which of them each wyrle may use.
-    MCPServerManager mcpServers{api};
-    WyrleMCPServerUse wyrleMCPServers{api};
-    // The member's connected-app accounts.
-    ConnectedAppAccounts connectedAppAccounts{api};
-    SavedDocuments savedDocuments{api};
-    // The task lists and their changes, for every tasks page.
-    TaskService taskService{api};
-    // The workspace MCP keys and their tool calls, for every keys page.
-    WorkspaceMCPManager workspaceMCP;
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
     // The Activity badge over the signed-in person's summary, which keeps the

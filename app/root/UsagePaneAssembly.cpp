@@ -18,7 +18,12 @@ QWidget *makeUsageSettingsPane(SettingsPane pane, const SettingsPaneArguments &a
     if (pane != SettingsPane::usage)
         return nullptr;
     RootSession &session = services.session;
-    UsageService &usage = session.usage;
+    // Made anew for each account's session, it reads that account's usage;
+    // without a session it stays empty.
+    const OptionalRef<UsageService> accountUsage = session.accountUsage;
+    if (!accountUsage)
+        return new QWidget;
+    UsageService &usage = *accountUsage;
     SignedInProviderAccounts &accounts = session.providerAccounts;
     APIClient &api = session.api;
     const QTimeZone zone = QTimeZone::systemTimeZone();

@@ -14,7 +14,7 @@ WorkspaceMCPKeysServices workspaceMCPKeysServices(RootPlatform &platform, RootSe
     KeyQuestionStore &questions = *session.accountKeyQuestions;
     return {
         .model = {
-            .manager = session.workspaceMCP,
+            .manager = *session.accountWorkspaceMCP,
             .refreshKeyQuestions = [&questions]() -> QCoro::Task<void> { co_await questions.refresh(); },
             .selectedWyrleId = [&appState] { return appState.selectedWyrleId(); },
         },

@@ -15,10 +15,10 @@ namespace quorell {
 class APIClient;
 
 // The member's connected-app accounts: listing, connecting, disconnecting
-// and their settings, and the Drive picker's two calls. Not per account: the
-// root makes one, and each call goes as whoever is signed in when it starts
-// (the picker's only while expectedUserId still is); the endpoint's failures
-// reach the caller.
+// and their settings, and the Drive picker's two calls. Made in each
+// account's session over its client, so each call goes for that account
+// alone (the picker's only while expectedUserId still is signed in); the
+// endpoint's failures reach the caller.
 class ConnectedAppAccounts
 {
 public:

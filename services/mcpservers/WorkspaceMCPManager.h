@@ -9,9 +9,9 @@ namespace quorell {
 
 class APIClient;
 
-// The workspace MCP keys and their tool calls through the API client; the
-// user's wyrles and a wyrle's agents as the root binds them (the workspace
-// store's and the role service's, none of them forced).
+// The workspace MCP keys and their tool calls through the account's API
+// client; the account's wyrles and a wyrle's agents as its session binds
+// them (its workspace store's and role service's, none of them forced).
 class WorkspaceMCPManager final : public WorkspaceMCPManaging
 {
 public:

@@ -15,10 +15,10 @@ namespace quorell {
 class APIClient;
 
 // A wyrle's saved documents: the pages and files kept in its memory, and
-// the edit of an entry that mirrors a section of one. Not per account: the
-// root makes one; a call given expectedUserId is sent only while that user
-// is signed in, one given none as whoever is. The endpoint's failures reach
-// the caller.
+// the edit of an entry that mirrors a section of one. Made in each account's
+// session over its client, so a call goes for that account alone (one given
+// expectedUserId only while that user is signed in). The endpoint's failures
+// reach the caller.
 class SavedDocuments
 {
 public:

@@ -17,10 +17,10 @@ namespace quorell {
 class APIClient;
 
 // The task items of a wyrle and of the user, their changes, the hand-off
-// turns they follow and the Slack message a gathered task stands for. Not per
-// account: the root makes one, and each call goes for the account it names,
-// refused before sending when another one is signed in; the endpoint's
-// failures reach the caller.
+// turns they follow and the Slack message a gathered task stands for. Made in
+// each account's session over its client; each call still names the account
+// it goes for, refused before sending when another one is signed in; the
+// endpoint's failures reach the caller.
 class TaskService
 {
 public:

@@ -12,8 +12,8 @@ class APIClient;
 enum class WyrleAppAccessMode;
 
 // Which of the member's MCP servers a wyrle's agents may use, and how far.
-// Not per account: the root makes one, and each call goes as whoever is
-// signed in when it starts; the endpoint's failures reach the caller.
+// Made in each account's session over its client, so each call goes for that
+// account alone; the endpoint's failures reach the caller.
 class WyrleMCPServerUse
 {
 public:

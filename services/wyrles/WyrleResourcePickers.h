@@ -17,10 +17,9 @@ namespace quorell {
 class APIClient;
 
 // What an app bound to a wyrle offers to choose, read through the account
-// the wyrle is expected to use (accountId). Not per account: the root makes
-// one, and each read goes as whoever is signed in when it starts; the
-// endpoint's failures reach the caller. An empty query lists the most
-// recently edited.
+// the wyrle is expected to use (accountId). Made in each account's session
+// over its client, so each read goes for that account alone; the endpoint's
+// failures reach the caller. An empty query lists the most recently edited.
 class WyrleResourcePickers
 {
 public:

@@ -694,7 +694,7 @@ TEST(AppRoot, TheDemoAIConnectionsComeThroughTheAccountService)
                                 false, {}))
                   .status,
         QStringLiteral("invalid"));
-    EXPECT_GT(test::runTask(root->usage().summary(std::nullopt, std::nullopt, std::nullopt)).messageCount, 0);
+    EXPECT_GT(test::runTask(root->usage()->summary(std::nullopt, std::nullopt, std::nullopt)).messageCount, 0);
 }
 
 // The root's send queue: a message written while the demo agent answers goes

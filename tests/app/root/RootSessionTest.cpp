@@ -17,6 +17,7 @@
 #include "services/memory/MemoryProposalStore.h"
 #include "services/memory/MemoryService.h"
 #include "services/proposals/SharedProposalStore.h"
+#include "services/provideraccounts/UsageService.h"
 #include "services/slack/SlackAnswersStore.h"
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
@@ -213,6 +214,18 @@ TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
     signInAndReadWyrles();
     EXPECT_EQ(backend.requests("GET", "/api/v1/wyrles").size(), 1)
         << "the list read before the sign-out was served again";
+}
+
+// The services that ask and send for the signed-in account are its
+// session's: made at sign-in over the account's client, gone at sign-out.
+TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
+{
+    EXPECT_FALSE(root->usage());
+    test::signInDemoUser(*root);
+    EXPECT_TRUE(root->usage());
+
+    test::runTask(root->auth().signOut());
+    EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
 }
 
 // Another account signed in over this one starts a session of nobody, never
