@@ -64,10 +64,7 @@ bool marksUnsent(AppUnderTest &app, const QString &threadId)
 }
 
 // What belongs to one account (its name, its drafts, its credentials) does
-// not show or act for the next one signed in on this computer. The demo
-// backend's two accounts share one workspace store: the threads are the
-// same for both, and only what is private to an account (its name, drafts,
-// credentials and last visits) is looked for.
+// not show or act for the next one signed in on this computer.
 TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
 {
     AppUnderTest app(GetParam(), QStringLiteral("account-switch"));
@@ -94,7 +91,7 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     EXPECT_FALSE(showsAnywhere(person, firstEmail));
 
     ASSERT_TRUE(enterSignIn(person, secondEmail, QStringLiteral("quorell-robin")));
-    ASSERT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Weekly planning")));
+    ASSERT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Seed orders")));
     // The desktop's sidebar ends with the account's row.
     if (!seesTheNarrowLayout(person))
         EXPECT_TRUE(person.waitToSee(secondName));
@@ -102,7 +99,7 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     EXPECT_FALSE(showsAnywhere(person, firstName));
     EXPECT_FALSE(showsAnywhere(person, firstEmail));
     ASSERT_TRUE(openTheOverview(person));
-    ASSERT_TRUE(person.waitUntil([&] { return bool(overviewThreadRow(person, QStringLiteral("Reading list"))); },
+    ASSERT_TRUE(person.waitUntil([&] { return bool(overviewThreadRow(person, QStringLiteral("Seed orders"))); },
         QStringLiteral("the overview's threads")));
     person.look(QStringLiteral("second-account-overview"));
     // The lists the overview shows are asked for the second account, never
@@ -113,8 +110,8 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
         EXPECT_TRUE(person.waitUntil([&] { return asked(app, "GET", list); },
             QStringLiteral("the wyrle's %1 asked for").arg(QString::fromLatin1(list))));
     }
-    // The visit the first account just made is not the second's.
-    EXPECT_TRUE(person.seesText(QStringLiteral("You were last here on 2 March 2025.")));
+    // The visit is the second account's own, not the one the first just made.
+    EXPECT_TRUE(person.seesText(QStringLiteral("You were last here on 4 March 2025.")));
     EXPECT_FALSE(marksUnsent(app, planningThreadId)) << "the first account's draft marks the planning thread";
 
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Account")));
@@ -125,8 +122,9 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     person.look(QStringLiteral("second-account-settings"));
     person.press(Qt::Key_Escape);
 
-    // The same thread opens with an empty composer, once its draft was asked for.
-    ASSERT_TRUE(openWeeklyPlanning(person));
+    // The second account's thread opens with an empty composer, once its
+    // draft was asked for.
+    ASSERT_TRUE(openThread(person, QStringLiteral("Seed orders")));
     const auto draftAsked = [&] {
         for (const fake::Request &request : app.backend().requests()) {
             if (request.method == "GET" && request.path().startsWith("/api/v1/threads/")
