@@ -415,6 +415,14 @@ TEST_F(DemoBackendTest, TheSecondSeededAccountHasAWorkspaceOfItsOwn)
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/turns/waiting"))[QStringLiteral("turns")].toArray(), QJsonArray());
     for (const char *none : {"/api/v1/tasks", "/api/v1/slack/answers", "/api/v1/proposals/pending"})
         EXPECT_EQ(callJson(QLatin1StringView(none)).array(), QJsonArray()) << none;
+    // What it adds to its wyrles is listed to it alone.
+    const HTTPResponse made = call("POST", QStringLiteral("/api/v1/tasks"),
+        QJsonDocument(QJsonObject{{QStringLiteral("title"), QStringLiteral("Order compost")},
+                          {QStringLiteral("wyrle_id"), ownWyrles.first()}})
+            .toJson());
+    ASSERT_EQ(made.status, 201);
+    const QString task = QJsonDocument::fromJson(made.body)[QStringLiteral("id")].toString();
+    EXPECT_EQ(idsOf(callJson(QStringLiteral("/api/v1/tasks")).array()), QStringList{task});
 
     idToken = demoToken;
     const QJsonObject demos = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
@@ -423,6 +431,7 @@ TEST_F(DemoBackendTest, TheSecondSeededAccountHasAWorkspaceOfItsOwn)
         EXPECT_FALSE(demosText.contains(id)) << "the demo user's workspace names " << id.toStdString();
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/roles/personal-ombry"))[QStringLiteral("name")].toString(),
         QStringLiteral("Ombry"));
+    EXPECT_FALSE(idsOf(callJson(QStringLiteral("/api/v1/tasks")).array()).contains(task));
 }
 
 } // namespace

@@ -188,18 +188,45 @@ QJsonObject DemoStore::place(const QString &uid) const
     return m_places.value(uid, m_ownSeededPlaces.value(uid, m_seededPlace));
 }
 
+bool DemoStore::isOfAnOwnWorkspace(const QJsonValue &wyrle) const
+{
+    const QJsonArray members = wyrle[QStringLiteral("member_ids")].toArray();
+    return std::any_of(members.cbegin(), members.cend(),
+        [this](const QJsonValue &member) { return hasOwnWorkspace(member.toString()); });
+}
+
 QJsonArray DemoStore::wyrlesOf(const QString &uid) const
 {
     const bool own = hasOwnWorkspace(uid);
     QJsonArray seen;
     for (const QJsonValue &wyrle : m_wyrles) {
-        const QJsonArray members = wyrle[QStringLiteral("member_ids")].toArray();
-        const bool ofSignedUp = std::any_of(members.cbegin(), members.cend(),
-            [this](const QJsonValue &member) { return hasOwnWorkspace(member.toString()); });
-        if (own ? members.contains(uid) : !ofSignedUp)
+        if (own ? wyrle[QStringLiteral("member_ids")].toArray().contains(uid) : !isOfAnOwnWorkspace(wyrle))
             seen.append(wyrle);
     }
     return seen;
+}
+
+QJsonArray DemoStore::seenBy(const QString &uid, const QJsonArray &records, const QString &key) const
+{
+    // The wyrles and threads that decide are few either way: the caller's
+    // own, which it sees, or for the demo's user those of the workspaces of
+    // their own, which it does not.
+    const bool own = hasOwnWorkspace(uid);
+    QSet<QString> marked;
+    for (const QJsonValue &wyrle : m_wyrles) {
+        if (own ? !wyrle[QStringLiteral("member_ids")].toArray().contains(uid) : !isOfAnOwnWorkspace(wyrle))
+            continue;
+        const QString wyrleId = wyrle[kId].toString();
+        marked.insert(wyrleId);
+        for (const QJsonValue &thread : threads(wyrleId))
+            marked.insert(thread[kId].toString());
+    }
+    QJsonArray kept;
+    for (const QJsonValue &record : records) {
+        if (marked.contains(record[key].toString()) == own)
+            kept.append(record);
+    }
+    return kept;
 }
 
 void DemoStore::makePersonalWyrleOnce(const QString &uid)

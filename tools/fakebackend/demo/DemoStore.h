@@ -45,6 +45,9 @@ public:
     // The wyrles the user of that uid sees: an account with a workspace of
     // its own the ones it is a member of, any other account the demo's.
     QJsonArray wyrlesOf(const QString &uid) const;
+    // Of records that name their wyrle (key "wyrle_id") or their thread
+    // ("thread_id"), those of the wyrles the user of that uid sees.
+    QJsonArray seenBy(const QString &uid, const QJsonArray &records, const QString &key) const;
     // A signed-up account starts with a Personal wyrle of its own, made when
     // it first asks for its workspace, as the backend makes one.
     void makePersonalWyrleOnce(const QString &uid);
@@ -186,6 +189,8 @@ private:
     // agents, members and place.
     void seedOwnWorkspace(const QJsonObject &seed);
 
+    // Whether a member of the wyrle has a workspace of its own.
+    bool isOfAnOwnWorkspace(const QJsonValue &wyrle) const;
     // Whose workspace the user of that uid sees: its own uid, or empty for
     // the demo's.
     QString workspaceOf(const QString &uid) const;

@@ -332,9 +332,10 @@ AddDemoTask serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStor
         fixture(QStringLiteral("demo/task_mentions.json"))[QStringLiteral("mentions")].toArray())
         book->mentions.append(comment);
 
-    backend.on("GET", "/api/v1/tasks")
-        .always(signedInToTheDemo(store, Reply::json(QJsonArray()),
-            [store, book](const Request &) { return Reply::json(demoTasksAsListed(book->tasks, *store)); }));
+    backend.on("GET", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &request) {
+        return Reply::json(demoTasksAsListed(
+            store->seenBy(signedInUid(*store, request), book->tasks, QStringLiteral("wyrle_id")), *store));
+    }));
     backend.on("POST", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &request) {
         return demoCreateTask(*book, *store, request);
     }));
