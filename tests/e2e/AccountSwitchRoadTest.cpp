@@ -217,6 +217,17 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     EXPECT_TRUE(seesOnlyTheSecondsOwn(person, QStringLiteral("Sprout"), QStringLiteral("second-account-agents")))
         << "on the agents page";
 
+    // The second account has no activity and no tasks yet: none of the
+    // first account's shows there.
+    ASSERT_TRUE(person.click(QStringLiteral("Activity")));
+    EXPECT_TRUE(seesOnlyTheSecondsOwn(person, QStringLiteral("Nothing new has finished."),
+        QStringLiteral("second-account-activity")))
+        << "on the activity page";
+    EXPECT_TRUE(person.seesText(QStringLiteral("Nothing is waiting for you.")));
+    ASSERT_TRUE(person.click(QStringLiteral("On me")));
+    EXPECT_TRUE(seesOnlyTheSecondsOwn(person, QStringLiteral("No tasks"), QStringLiteral("second-account-on-me")))
+        << "on On me";
+
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Account")));
     ASSERT_TRUE(person.waitToSee(secondEmail));
     EXPECT_TRUE(person.seesText(secondName));
