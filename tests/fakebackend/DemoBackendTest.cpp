@@ -21,6 +21,15 @@ using net::HTTPRequest;
 using net::HTTPResponse;
 using test::runTask;
 
+// The ids of the records of a list (wyrles, threads, agents, entries).
+QStringList idsOf(const QJsonArray &records)
+{
+    QStringList ids;
+    for (const QJsonValue &record : records)
+        ids.append(record[QStringLiteral("id")].toString());
+    return ids;
+}
+
 class DemoBackendTest : public DemoBackendFixture
 {
 protected:
@@ -176,13 +185,7 @@ TEST_F(DemoBackendTest, ThreadListsFollowEveryThreadChangeAsQtWritesThem)
     const QString draftedId = create(QStringLiteral("With a draft"));
     // Asked between the changes, so that each one after must make the text anew.
     const auto [listedBefore, recentBefore] = bootstrapThreads();
-    const auto ids = [](const QJsonArray &threads) {
-        QStringList found;
-        for (const QJsonValue &thread : threads)
-            found.append(thread[QStringLiteral("id")].toString());
-        return found;
-    };
-    for (const QStringList &listed : {ids(listedBefore[wyrleId].toArray()), ids(recentBefore)}) {
+    for (const QStringList &listed : {idsOf(listedBefore[wyrleId].toArray()), idsOf(recentBefore)}) {
         for (const QString &id : {renamedId, archivedId, draftedId})
             EXPECT_TRUE(listed.contains(id)) << id.toStdString();
     }
@@ -356,14 +359,79 @@ TEST_F(DemoBackendTest, ASignedUpAccountIsItsOwnUserWithAnEmptyWorkspace)
 
     idToken = demoToken;
     EXPECT_EQ(callJson(QStringLiteral("/api/v1/auth/me")).object(), fixture(QStringLiteral("demo/user.json")).object());
-    const auto ids = [](const QJsonArray &wyrles) {
-        QStringList listed;
-        for (const QJsonValue &wyrle : wyrles)
-            listed.append(wyrle[QStringLiteral("id")].toString());
-        return listed;
-    };
-    EXPECT_EQ(ids(callJson(QStringLiteral("/api/v1/wyrles")).array()),
-        ids(fixture(QStringLiteral("demo/wyrles.json")).array()));
+    EXPECT_EQ(idsOf(callJson(QStringLiteral("/api/v1/wyrles")).array()),
+        idsOf(fixture(QStringLiteral("demo/wyrles.json")).array()));
+}
+
+// The second seeded account works in a workspace of its own: its wyrles,
+// threads, agents, memory and place, and none of the demo user's lists
+// (activity, waiting turns, tasks); the demo user sees none of its.
+TEST_F(DemoBackendTest, TheSecondSeededAccountHasAWorkspaceOfItsOwn)
+{
+    const QByteArray demoToken = idToken;
+    const QJsonObject seed = fixture(QStringLiteral("demo/robin_workspace.json")).object();
+    const QJsonObject robin = fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][1].toObject();
+    ASSERT_EQ(robin[QStringLiteral("uid")], seed[QStringLiteral("user_id")]);
+    const HTTPResponse signedIn = call("POST", QStringLiteral("/v1/accounts:signInWithPassword?key=demo"),
+        QJsonDocument(QJsonObject{{QStringLiteral("email"), robin[QStringLiteral("email")]},
+                          {QStringLiteral("password"), robin[QStringLiteral("password")]}})
+            .toJson());
+    ASSERT_EQ(signedIn.status, 200);
+    idToken = QJsonDocument::fromJson(signedIn.body)[QStringLiteral("idToken")].toString().toUtf8();
+
+    const QStringList ownWyrles = idsOf(seed[QStringLiteral("wyrles")].toArray());
+    const QStringList ownThreads = idsOf(seed[QStringLiteral("threads")].toArray());
+    const QJsonObject workspace = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+    EXPECT_EQ(idsOf(workspace[QStringLiteral("wyrles")].toArray()), ownWyrles);
+    EXPECT_EQ(idsOf(callJson(QStringLiteral("/api/v1/wyrles")).array()), ownWyrles);
+    const QJsonObject byWyrle = workspace[QStringLiteral("threads_by_wyrle_id")].toObject();
+    EXPECT_EQ(QStringList(byWyrle.keys()), QStringList(ownWyrles.cbegin(), ownWyrles.cend()));
+    QStringList listed;
+    for (const QJsonValue &threads : byWyrle)
+        listed += idsOf(threads.toArray());
+    listed.sort();
+    EXPECT_EQ(listed, ownThreads);
+    EXPECT_EQ(idsOf(workspace[QStringLiteral("recent_threads")].toArray()), ownThreads) << "newest first";
+    EXPECT_EQ(QStringList(workspace[QStringLiteral("messages_by_thread_id")].toObject().keys()),
+        QStringList{ownThreads.first()});
+    QStringList agents;
+    for (const QJsonValue &roles : workspace[QStringLiteral("roles_by_wyrle_id")].toObject())
+        agents += idsOf(roles.toArray());
+    EXPECT_EQ(agents, idsOf(seed[QStringLiteral("roles")].toArray()));
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/roles/personal-ombry"))[QStringLiteral("name")].toString(),
+        QStringLiteral("Sprout"));
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/me/place")).object(), seed[QStringLiteral("place")].toObject());
+    const QJsonArray memories = seed[QStringLiteral("memories")].toArray();
+    EXPECT_EQ(
+        idsOf(callJson(QStringLiteral("/api/v1/memory/search?limit=50&offset=0"))[QStringLiteral("chunks")].toArray()),
+        QStringList{memories[1][QStringLiteral("id")].toString()});
+    EXPECT_EQ(idsOf(callJson(QStringLiteral("/api/v1/wyrles/") + ownWyrles.first()
+                  + QStringLiteral("/memory/search?limit=50&offset=0"))[QStringLiteral("chunks")]
+                        .toArray()),
+        QStringList{memories[0][QStringLiteral("id")].toString()});
+    const QJsonObject activity = callJson(QStringLiteral("/api/v1/activity")).object();
+    EXPECT_EQ(activity[QStringLiteral("unread_agent_replies")].toArray(), QJsonArray());
+    EXPECT_EQ(activity[QStringLiteral("pending_wyrle_invites")].toArray(), QJsonArray());
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/turns/waiting"))[QStringLiteral("turns")].toArray(), QJsonArray());
+    for (const char *none : {"/api/v1/tasks", "/api/v1/slack/answers", "/api/v1/proposals/pending"})
+        EXPECT_EQ(callJson(QLatin1StringView(none)).array(), QJsonArray()) << none;
+    // What it adds to its wyrles is listed to it alone.
+    const HTTPResponse made = call("POST", QStringLiteral("/api/v1/tasks"),
+        QJsonDocument(QJsonObject{{QStringLiteral("title"), QStringLiteral("Order compost")},
+                          {QStringLiteral("wyrle_id"), ownWyrles.first()}})
+            .toJson());
+    ASSERT_EQ(made.status, 201);
+    const QString task = QJsonDocument::fromJson(made.body)[QStringLiteral("id")].toString();
+    EXPECT_EQ(idsOf(callJson(QStringLiteral("/api/v1/tasks")).array()), QStringList{task});
+
+    idToken = demoToken;
+    const QJsonObject demos = callJson(QStringLiteral("/api/v1/auth/workspace-bootstrap")).object();
+    const QString demosText = QString::fromUtf8(QJsonDocument(demos).toJson(QJsonDocument::Compact));
+    for (const QString &id : ownWyrles + ownThreads + agents)
+        EXPECT_FALSE(demosText.contains(id)) << "the demo user's workspace names " << id.toStdString();
+    EXPECT_EQ(callJson(QStringLiteral("/api/v1/roles/personal-ombry"))[QStringLiteral("name")].toString(),
+        QStringLiteral("Ombry"));
+    EXPECT_FALSE(idsOf(callJson(QStringLiteral("/api/v1/tasks")).array()).contains(task));
 }
 
 } // namespace

@@ -38,77 +38,49 @@ QJsonObject changesPage()
 // first page's worth; a long thread's history is paged, never bootstrapped.
 constexpr qsizetype kBootstrapMessagesPerThread = 20;
 
-// A bootstrap reply in pieces: the keys every workspace has (the signed-in
-// user, the AI connections, the user's wyrles, and the roles and members of
-// the wyrles named), the caller's own keys and the change feed's position.
-QList<QByteArray> bootstrapPieces(const DemoStore &store, const QString &uid, const QJsonArray &wyrlesNamed,
-    QJsonObject keys, QList<std::pair<QString, QByteArray>> texts = {})
+// Every key of the reply, so the app reads the demo as it reads a real
+// workspace, over the wyrles the user of that uid sees: the signed-in user,
+// the AI connections (the demo's one list, as their routes answer it), the
+// wyrles with their threads, agents and members, and the change feed's
+// position (switched off). Only the demo's workspace has running turns and
+// automations. The thread lists come as the store keeps them written, in
+// pieces of their own.
+QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
 {
+    const QJsonArray wyrles = store.wyrlesOf(uid);
+    const bool demos = !store.hasOwnWorkspace(uid);
     QJsonObject roles;
     QJsonObject members;
-    for (const QJsonValue &wyrle : wyrlesNamed) {
+    QJsonObject hubSummaries;
+    for (const QJsonValue &wyrle : wyrles) {
         const QString wyrleId = wyrle[QStringLiteral("id")].toString();
         roles.insert(wyrleId, ofWyrle(store.roles(), wyrleId));
         members.insert(wyrleId, ofWyrle(store.members(), wyrleId));
+        hubSummaries.insert(wyrleId,
+            QJsonObject{{QStringLiteral("memory_chunk_count"), 0}, {QStringLiteral("pending_proposal_count"), 0}});
     }
-    keys.insert(QStringLiteral("bootstrap_version"), 2);
-    keys.insert(QStringLiteral("user"), store.userOf(uid));
-    keys.insert(QStringLiteral("provider_accounts"), store.providerAccountsWithUse());
-    keys.insert(QStringLiteral("wyrles"), store.wyrlesOf(uid));
-    keys.insert(QStringLiteral("roles_by_wyrle_id"), roles);
-    keys.insert(QStringLiteral("members_by_wyrle_id"), members);
-    keys.insert(QStringLiteral("minimum_build"), 0);
+    const QJsonObject keys{
+        {QStringLiteral("bootstrap_version"), 2},
+        {QStringLiteral("user"), store.userOf(uid)},
+        {QStringLiteral("provider_accounts"), store.providerAccountsWithUse(uid)},
+        {QStringLiteral("wyrles"), wyrles},
+        {QStringLiteral("roles_by_wyrle_id"), roles},
+        {QStringLiteral("members_by_wyrle_id"), members},
+        {QStringLiteral("minimum_build"), 0},
+        {QStringLiteral("messages_by_thread_id"), store.newestMessagesByThread(uid, kBootstrapMessagesPerThread)},
+        {QStringLiteral("active_turns"), demos ? store.activeTurns() : QJsonArray()},
+        {QStringLiteral("scheduled_tasks"), demos ? store.scheduledTasks() : QJsonArray()},
+        {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},
+    };
+    QList<std::pair<QString, QByteArray>> texts{
+        {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrleText(uid)},
+        {QStringLiteral("recent_threads"), store.recentThreadsText(uid)},
+    };
     for (const QJsonObject &part : {keys, demoChangeFeed}) {
         for (auto it = part.begin(); it != part.end(); ++it)
             texts.append({it.key(), jsontext::of(it.value())});
     }
     return jsontext::objectPieces(std::move(texts));
-}
-
-// Every key of the reply, so the app reads the demo as it reads a real
-// workspace: the demo has no automations and no change feed (its position
-// is switched off). The thread lists come as the store keeps them written,
-// in pieces of their own.
-QList<QByteArray> workspaceBootstrap(const DemoStore &store, const QString &uid)
-{
-    QJsonObject hubSummaries;
-    for (const QJsonValue &wyrle : store.wyrles()) {
-        hubSummaries.insert(wyrle[QStringLiteral("id")].toString(),
-            QJsonObject{{QStringLiteral("memory_chunk_count"), 0}, {QStringLiteral("pending_proposal_count"), 0}});
-    }
-    return bootstrapPieces(store, uid, store.wyrles(),
-        QJsonObject{
-            {QStringLiteral("messages_by_thread_id"), store.newestMessagesByThread(kBootstrapMessagesPerThread)},
-            {QStringLiteral("active_turns"), store.activeTurns()},
-            {QStringLiteral("scheduled_tasks"), store.scheduledTasks()},
-            {QStringLiteral("hub_summary_by_wyrle_id"), hubSummaries},
-        },
-        {
-            {QStringLiteral("threads_by_wyrle_id"), store.threadsByWyrleText()},
-            {QStringLiteral("recent_threads"), store.recentThreadsText()},
-        });
-}
-
-// The workspace of a signed-up account: every key of the reply, over its
-// own wyrles alone, with no thread or agent of the demo's. The AI
-// connections are the demo's one list, as their routes answer it.
-QList<QByteArray> ownWorkspaceBootstrap(const DemoStore &store, const QString &uid)
-{
-    const QJsonArray own = store.wyrlesOf(uid);
-    QJsonObject threads;
-    for (const QJsonValue &wyrle : own) {
-        const QString wyrleId = wyrle[QStringLiteral("id")].toString();
-        threads.insert(wyrleId, store.threads(wyrleId));
-    }
-    return bootstrapPieces(store, uid, own,
-        QJsonObject{
-            {QStringLiteral("messages_by_thread_id"), QJsonObject()},
-            {QStringLiteral("threads_by_wyrle_id"), threads},
-            {QStringLiteral("recent_threads"), QJsonArray()},
-            {QStringLiteral("active_turns"), QJsonArray()},
-            {QStringLiteral("scheduled_tasks"), QJsonArray()},
-            {QStringLiteral("hub_summary_by_wyrle_id"), QJsonObject()},
-        });
 }
 
 // A registration names the key it registers in "X-Wyrle-Key" and its
@@ -158,9 +130,7 @@ void serveAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &
     backend.on("GET", "/api/v1/auth/workspace-bootstrap").always(signedIn(store, [store](const Request &request) {
         const QString uid = signedInUid(*store, request);
         store->makePersonalWyrleOnce(uid);
-        return Reply::textInPieces(store->hasOwnWorkspace(uid) ? ownWorkspaceBootstrap(*store, uid)
-                                                               : workspaceBootstrap(*store, uid),
-            QByteArrayLiteral("application/json"));
+        return Reply::textInPieces(workspaceBootstrap(*store, uid), QByteArrayLiteral("application/json"));
     }));
     backend.on("GET", "/api/v1/changes").always(signedIn(store, [](const Request &) {
         return Reply::json(changesPage());

@@ -41,7 +41,11 @@ Reply acceptActivityInvite(DemoStore &store, const Request &request)
 
 void serveActivityRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/activity").always(signedIn(store, [store](const Request &) {
+    // An account with a workspace of its own has no activity yet.
+    const QJsonObject none{{QStringLiteral("unread_agent_replies"), QJsonArray()},
+        {QStringLiteral("recent_budget_alerts"), QJsonArray()}, {QStringLiteral("pending_wyrle_invites"), QJsonArray()},
+        {QStringLiteral("pending_wyrle_invites_fingerprint"), QStringLiteral("demo-invites-0")}};
+    backend.on("GET", "/api/v1/activity").always(signedInToTheDemo(store, Reply::json(none), [store](const Request &) {
         return Reply::json(store->activity());
     }));
     backend.on("POST", "/api/v1/wyrles/invites/accept").always(signedIn(store, [store](const Request &request) {

@@ -71,17 +71,18 @@ std::shared_ptr<DemoApprovalSources> serveApprovalSourceRoutes(FakeBackend &back
     const std::shared_ptr<DemoStore> &store)
 {
     auto sources = std::make_shared<DemoApprovalSources>();
-    backend.on("GET", "/api/v1/memory/proposals").always(signedIn(store, [sources](const Request &request) {
-        return listMemoryProposals(*sources, request);
-    }));
+    backend.on("GET", "/api/v1/memory/proposals")
+        .always(signedInToTheDemo(store, Reply::json(QJsonArray()),
+            [sources](const Request &request) { return listMemoryProposals(*sources, request); }));
     backend.on("POST", "/api/v1/memory/proposals/{proposal_id}/review")
         .always(signedIn(store, [sources](const Request &request) { return reviewMemoryProposal(*sources, request); }));
-    backend.on("GET", "/api/v1/slack/drafts").always(signedIn(store, [sources](const Request &) {
-        QJsonArray drafts;
-        for (const QJsonObject &draft : std::as_const(sources->slackDrafts))
-            drafts.append(draft);
-        return Reply::json(drafts);
-    }));
+    backend.on("GET", "/api/v1/slack/drafts")
+        .always(signedInToTheDemo(store, Reply::json(QJsonArray()), [sources](const Request &) {
+            QJsonArray drafts;
+            for (const QJsonObject &draft : std::as_const(sources->slackDrafts))
+                drafts.append(draft);
+            return Reply::json(drafts);
+        }));
     backend.on("POST", "/api/v1/slack/drafts/{draft_id}/approve")
         .always(
             signedIn(store, [sources](const Request &request) { return decideSlackDraft(*sources, request, true); }));

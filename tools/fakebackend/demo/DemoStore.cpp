@@ -8,6 +8,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QUuid>
 
 #include <algorithm>
@@ -95,6 +96,11 @@ DemoStore DemoStore::seeded()
     store.m_seededPlace = fixture(QStringLiteral("demo/place.json")).object();
     for (const QJsonValue &message : fixture(QStringLiteral("demo/messages.json")).array())
         store.m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
+    const QJsonDocument roles = fixture(QStringLiteral("demo/roles.json"));
+    store.m_roles = roles[QStringLiteral("roles")].toArray();
+    store.m_personalOmbryId = roles[QStringLiteral("personal_ombry_id")].toString();
+    store.m_members = fixture(QStringLiteral("demo/members.json")).array();
+    store.seedOwnWorkspace(fixture(QStringLiteral("demo/robin_workspace.json")).object());
     for (const QJsonValue &event : fixture(QStringLiteral("demo/thread_events.json")).array())
         store.appendThreadEvent(event.toObject());
     // Every message joined its thread with an event, as on the backend.
@@ -108,10 +114,6 @@ DemoStore DemoStore::seeded()
     for (const QJsonValue &event : fixture(QStringLiteral("demo/turn_activity.json")).array())
         store.m_activityByThread[event[QStringLiteral("thread_id")].toString()].append(event);
     store.m_waitingTurns = fixture(QStringLiteral("demo/waiting_turns.json")).array();
-    const QJsonDocument roles = fixture(QStringLiteral("demo/roles.json"));
-    store.m_roles = roles[QStringLiteral("roles")].toArray();
-    store.m_personalOmbryId = roles[QStringLiteral("personal_ombry_id")].toString();
-    store.m_members = fixture(QStringLiteral("demo/members.json")).array();
     store.m_providerAccounts = fixture(QStringLiteral("demo/provider_accounts.json")).array();
     store.m_usageEntries = fixture(QStringLiteral("demo/usage_entries.json")).array();
     const QDateTime now = QDateTime::currentDateTimeUtc();
@@ -119,6 +121,26 @@ DemoStore DemoStore::seeded()
         store.m_scheduledTasks.append(withNextFire(task.toObject(), now));
     store.m_activity = fixture(QStringLiteral("demo/activity.json")).object();
     return store;
+}
+
+void DemoStore::seedOwnWorkspace(const QJsonObject &seed)
+{
+    const QString uid = seed[QStringLiteral("user_id")].toString();
+    m_ownSeededPlaces.insert(uid, seed[QStringLiteral("place")].toObject());
+    m_ownPersonalOmbryIds.insert(uid, seed[QStringLiteral("personal_ombry_id")].toString());
+    for (const QJsonValue &wyrle : seed[QStringLiteral("wyrles")].toArray()) {
+        m_wyrles.append(wyrle);
+        m_threadsByWyrle.insert(wyrle[kId].toString(), ThreadList());
+    }
+    for (const QJsonValue &thread : seed[QStringLiteral("threads")].toArray())
+        m_threadsByWyrle[thread[kWyrleId].toString()].append(thread.toObject());
+    for (const QJsonValue &message : seed[QStringLiteral("messages")].toArray())
+        m_messagesByThread[message[QStringLiteral("thread_id")].toString()].append(message);
+    for (const QString &key : {QStringLiteral("roles"), QStringLiteral("members")}) {
+        QJsonArray &records = key == QLatin1String("roles") ? m_roles : m_members;
+        for (const QJsonValue &record : seed[key].toArray())
+            records.append(record);
+    }
 }
 
 QString DemoStore::userId() const
@@ -135,8 +157,42 @@ QJsonObject DemoStore::userOf(const QString &uid) const
 
 bool DemoStore::hasOwnWorkspace(const QString &uid) const
 {
+    if (m_ownSeededPlaces.contains(uid))
+        return true;
     const std::optional<IdentityStore::User> user = m_identity.user(uid);
     return user && user->signedUpAt;
+}
+
+QString DemoStore::workspaceOf(const QString &uid) const
+{
+    return hasOwnWorkspace(uid) ? uid : QString();
+}
+
+QList<const DemoStore::ThreadList *> DemoStore::threadListsOf(const QString &workspace) const
+{
+    QList<const ThreadList *> lists;
+    for (const QJsonValue &wyrle : wyrlesOf(workspace)) {
+        if (const auto found = m_threadsByWyrle.constFind(wyrle[kId].toString()); found != m_threadsByWyrle.cend())
+            lists.append(&*found);
+    }
+    return lists;
+}
+
+QString DemoStore::personalOmbryId(const QString &uid) const
+{
+    return m_ownPersonalOmbryIds.value(uid, m_personalOmbryId);
+}
+
+QJsonObject DemoStore::place(const QString &uid) const
+{
+    return m_places.value(uid, m_ownSeededPlaces.value(uid, m_seededPlace));
+}
+
+bool DemoStore::isOfAnOwnWorkspace(const QJsonValue &wyrle) const
+{
+    const QJsonArray members = wyrle[QStringLiteral("member_ids")].toArray();
+    return std::any_of(members.cbegin(), members.cend(),
+        [this](const QJsonValue &member) { return hasOwnWorkspace(member.toString()); });
 }
 
 QJsonArray DemoStore::wyrlesOf(const QString &uid) const
@@ -144,13 +200,33 @@ QJsonArray DemoStore::wyrlesOf(const QString &uid) const
     const bool own = hasOwnWorkspace(uid);
     QJsonArray seen;
     for (const QJsonValue &wyrle : m_wyrles) {
-        const QJsonArray members = wyrle[QStringLiteral("member_ids")].toArray();
-        const bool ofSignedUp = std::any_of(members.cbegin(), members.cend(),
-            [this](const QJsonValue &member) { return hasOwnWorkspace(member.toString()); });
-        if (own ? members.contains(uid) : !ofSignedUp)
+        if (own ? wyrle[QStringLiteral("member_ids")].toArray().contains(uid) : !isOfAnOwnWorkspace(wyrle))
             seen.append(wyrle);
     }
     return seen;
+}
+
+QJsonArray DemoStore::seenBy(const QString &uid, const QJsonArray &records, const QString &key) const
+{
+    // The wyrles and threads that decide are few either way: the caller's
+    // own, which it sees, or for the demo's user those of the workspaces of
+    // their own, which it does not.
+    const bool own = hasOwnWorkspace(uid);
+    QSet<QString> marked;
+    for (const QJsonValue &wyrle : m_wyrles) {
+        if (own ? !wyrle[QStringLiteral("member_ids")].toArray().contains(uid) : !isOfAnOwnWorkspace(wyrle))
+            continue;
+        const QString wyrleId = wyrle[kId].toString();
+        marked.insert(wyrleId);
+        for (const QJsonValue &thread : threads(wyrleId))
+            marked.insert(thread[kId].toString());
+    }
+    QJsonArray kept;
+    for (const QJsonValue &record : records) {
+        if (marked.contains(record[key].toString()) == own)
+            kept.append(record);
+    }
+    return kept;
 }
 
 void DemoStore::makePersonalWyrleOnce(const QString &uid)
@@ -204,51 +280,53 @@ void DemoStore::ThreadList::replace(qsizetype index, const QJsonObject &thread)
     activeAt[index] = threadActiveAt(thread);
 }
 
-QByteArray DemoStore::threadsByWyrleText() const
+QByteArray DemoStore::threadsByWyrleText(const QString &uid) const
 {
-    if (m_threadsByWyrleText)
-        return *m_threadsByWyrleText;
+    const QString workspace = workspaceOf(uid);
+    if (const auto joined = m_threadsByWyrleTexts.constFind(workspace); joined != m_threadsByWyrleTexts.cend())
+        return *joined;
     QList<std::pair<QString, QByteArray>> members;
-    for (auto it = m_threadsByWyrle.cbegin(); it != m_threadsByWyrle.cend(); ++it)
-        members.append({it.key(), jsontext::array(it->texts)});
-    m_threadsByWyrleText = jsontext::object(std::move(members));
-    return *m_threadsByWyrleText;
+    for (const QJsonValue &wyrle : wyrlesOf(workspace)) {
+        const QString wyrleId = wyrle[kId].toString();
+        members.append({wyrleId, jsontext::array(m_threadsByWyrle.value(wyrleId).texts)});
+    }
+    return *m_threadsByWyrleTexts.insert(workspace, jsontext::object(std::move(members)));
 }
 
-QByteArray DemoStore::recentThreadsText() const
+QByteArray DemoStore::recentThreadsText(const QString &uid) const
 {
-    if (m_recentThreadsText)
-        return *m_recentThreadsText;
+    const QString workspace = workspaceOf(uid);
+    if (const auto joined = m_recentThreadsTexts.constFind(workspace); joined != m_recentThreadsTexts.cend())
+        return *joined;
     struct Dated
     {
         QDateTime activeAt;
         const QByteArray *text;
     };
     QList<Dated> all;
-    for (const ThreadList &threads : m_threadsByWyrle) {
-        for (qsizetype i = 0; i < threads.records.size(); ++i) {
-            if (!threads.records[i][QStringLiteral("is_archived")].toBool())
-                all.append({threads.activeAt[i], &threads.texts[i]});
+    for (const ThreadList *threads : threadListsOf(workspace)) {
+        for (qsizetype i = 0; i < threads->records.size(); ++i) {
+            if (!threads->records[i][QStringLiteral("is_archived")].toBool())
+                all.append({threads->activeAt[i], &threads->texts[i]});
         }
     }
     std::stable_sort(all.begin(), all.end(), [](const Dated &a, const Dated &b) { return a.activeAt > b.activeAt; });
     QList<QByteArray> recent;
     for (qsizetype i = 0; i < std::min(all.size(), kMostRecentThreads); ++i)
         recent.append(*all[i].text);
-    m_recentThreadsText = jsontext::array(recent);
-    return *m_recentThreadsText;
+    return *m_recentThreadsTexts.insert(workspace, jsontext::array(recent));
 }
 
 void DemoStore::prepareThreadTexts() const
 {
-    threadsByWyrleText();
-    recentThreadsText();
+    threadsByWyrleText({});
+    recentThreadsText({});
 }
 
 void DemoStore::threadsChanged()
 {
-    m_threadsByWyrleText.reset();
-    m_recentThreadsText.reset();
+    m_threadsByWyrleTexts.clear();
+    m_recentThreadsTexts.clear();
 }
 
 bool DemoStore::hasThread(const QString &threadId) const
@@ -282,10 +360,17 @@ std::optional<QJsonObject> DemoStore::setThreadField(const QString &threadId, co
     return changed;
 }
 
-QJsonObject DemoStore::newestMessagesByThread(qsizetype each) const
+QJsonObject DemoStore::newestMessagesByThread(const QString &uid, qsizetype each) const
 {
+    QSet<QString> seen;
+    for (const ThreadList *threads : threadListsOf(workspaceOf(uid))) {
+        for (const QJsonValue &thread : threads->records)
+            seen.insert(thread[kId].toString());
+    }
     QJsonObject object;
     for (auto it = m_messagesByThread.cbegin(); it != m_messagesByThread.cend(); ++it) {
+        if (!seen.contains(it.key()))
+            continue;
         const QJsonArray &messages = it.value();
         if (messages.size() <= each) {
             object.insert(it.key(), messages);
@@ -340,6 +425,8 @@ void DemoStore::replaceWyrle(const QJsonObject &wyrle)
         if (m_wyrles[i][kId] == wyrle[kId])
             m_wyrles[i] = wyrle;
     }
+    // Its members say whose workspace lists its threads.
+    threadsChanged();
 }
 
 void DemoStore::removeWyrle(const QString &wyrleId)
@@ -367,13 +454,14 @@ void DemoStore::turnConnection(const QString &wyrleId, const QString &accountId,
     m_connectionsTurned.insert(wyrleId + QLatin1Char('/') + accountId, on);
 }
 
-QJsonArray DemoStore::providerAccountsWithUse() const
+QJsonArray DemoStore::providerAccountsWithUse(const QString &uid) const
 {
+    const QJsonArray wyrles = wyrlesOf(uid);
     QJsonArray accounts;
     for (const QJsonValue &value : m_providerAccounts) {
         QJsonObject account = value.toObject();
         QJsonArray usedIn;
-        for (const QJsonValue &wyrle : m_wyrles) {
+        for (const QJsonValue &wyrle : wyrles) {
             const QString wyrleId = wyrle[kId].toString();
             if (connectionTurnedOn(wyrleId, account[kId].toString()))
                 usedIn.append(wyrleId);

@@ -25,7 +25,8 @@ public:
     // From fixtures/demo: identity.json, user.json, wyrles.json, threads.json,
     // messages.json, thread_events.json, active_turns.json,
     // turn_activity.json, waiting_turns.json, place.json, roles.json,
-    // members.json, provider_accounts.json, usage_entries.json, activity.json.
+    // members.json, provider_accounts.json, usage_entries.json, activity.json;
+    // and the second account's own workspace from robin_workspace.json.
     static DemoStore seeded();
 
     IdentityStore &identity() { return m_identity; }
@@ -37,12 +38,16 @@ public:
     // own for a seeded account but the demo's and for a signed-up one, else
     // the demo's.
     QJsonObject userOf(const QString &uid) const;
-    // An account made by a sign-up is a workspace of its own, empty at first:
-    // none of the demo's wyrles, threads or agents are its.
+    // An account made by a sign-up is a workspace of its own, empty at first,
+    // and so is a seeded account with a workspace of its own: none of the
+    // demo's wyrles, threads or agents are its.
     bool hasOwnWorkspace(const QString &uid) const;
-    // The wyrles the user of that uid sees: a signed-up account the ones it
-    // is a member of, any other account the demo's.
+    // The wyrles the user of that uid sees: an account with a workspace of
+    // its own the ones it is a member of, any other account the demo's.
     QJsonArray wyrlesOf(const QString &uid) const;
+    // Of records that name their wyrle (key "wyrle_id") or their thread
+    // ("thread_id"), those of the wyrles the user of that uid sees.
+    QJsonArray seenBy(const QString &uid, const QJsonArray &records, const QString &key) const;
     // A signed-up account starts with a Personal wyrle of its own, made when
     // it first asks for its workspace, as the backend makes one.
     void makePersonalWyrleOnce(const QString &uid);
@@ -52,13 +57,14 @@ public:
     QJsonArray threads(const QString &wyrleId) const { return m_threadsByWyrle.value(wyrleId).records; }
     // Their compact JSON texts, in the same order.
     QList<QByteArray> threadTexts(const QString &wyrleId) const { return m_threadsByWyrle.value(wyrleId).texts; }
-    // The threads of every wyrle keyed by wyrle id, as compact JSON text.
-    QByteArray threadsByWyrleText() const;
-    // The user's ten most recently active threads across wyrles, newest
-    // first and none archived, as compact JSON text.
-    QByteArray recentThreadsText() const;
-    // Makes both texts now, so that the first reply that sends them is as
-    // quick as the next.
+    // The threads of every wyrle the user of that uid sees, keyed by wyrle
+    // id, as compact JSON text.
+    QByteArray threadsByWyrleText(const QString &uid) const;
+    // Of those, the ten most recently active, newest first and none
+    // archived, as compact JSON text.
+    QByteArray recentThreadsText(const QString &uid) const;
+    // Makes both texts of the demo's workspace now, so that the first reply
+    // that sends them is as quick as the next.
     void prepareThreadTexts() const;
 
     // A new wyrle, with no threads yet.
@@ -69,10 +75,12 @@ public:
     // Drops the wyrle and its threads.
     void removeWyrle(const QString &wyrleId);
 
-    // Agents of every wyrle, the personal assistant's among them.
+    // Agents of every wyrle, the personal assistants among them.
     QJsonArray &roles() { return m_roles; }
     const QJsonArray &roles() const { return m_roles; }
-    const QString &personalOmbryId() const { return m_personalOmbryId; }
+    // The personal assistant of the user of that uid: a seeded workspace's
+    // own, else the demo's.
+    QString personalOmbryId(const QString &uid = {}) const;
     // Members and invitations, each naming its wyrle in "wyrle_id".
     const QJsonArray &members() const { return m_members; }
     QJsonArray &invites() { return m_invites; }
@@ -83,9 +91,10 @@ public:
     // else where one of the wyrle's agents runs on it.
     bool connectionTurnedOn(const QString &wyrleId, const QString &accountId) const;
     void turnConnection(const QString &wyrleId, const QString &accountId, bool on);
-    // The provider accounts as the backend lists them, each with the ids of
-    // the wyrles it is on in ("used_in"), in the wyrles' order.
-    QJsonArray providerAccountsWithUse() const;
+    // The provider accounts as the backend lists them to the user of that
+    // uid, each with the ids of the user's wyrles it is on in ("used_in"), in
+    // the wyrles' order.
+    QJsonArray providerAccountsWithUse(const QString &uid) const;
     // Newest last.
     const QJsonArray &usageEntries() const { return m_usageEntries; }
     // The automations, active or not, in the order they were made.
@@ -113,9 +122,9 @@ public:
     // names the turn it starts only in the event). The thread's message
     // count, "last_message_at" and "updated_at" follow it.
     void appendMessage(const QJsonObject &message, const std::optional<QString> &turnId = std::nullopt);
-    // Keyed by thread id, only threads with messages: each thread's newest
-    // `each`, oldest first.
-    QJsonObject newestMessagesByThread(qsizetype each) const;
+    // Keyed by thread id, only threads with messages in the wyrles the user
+    // of that uid sees: each thread's newest `each`, oldest first.
+    QJsonObject newestMessagesByThread(const QString &uid, qsizetype each) const;
     // Of one thread, by server sequence.
     QJsonArray threadEvents(const QString &threadId) const { return m_eventsByThread.value(threadId); }
     // Appends an event to the thread its "thread_id" names; one without a
@@ -134,8 +143,8 @@ public:
     void updateUser(const QString &uid, const QJsonObject &changes);
 
     // The place of the user of that uid in the form "/me/place" replies
-    // with: every account starts from the seeded one.
-    QJsonObject place(const QString &uid) const { return m_places.value(uid, m_seededPlace); }
+    // with: an account starts from its seeded workspace's, else the demo's.
+    QJsonObject place(const QString &uid) const;
     void setPlace(const QString &uid, const QJsonObject &place) { m_places.insert(uid, place); }
 
     // The fingerprint of the account key the user of that uid registered, if any.
@@ -176,6 +185,18 @@ private:
     // the name it signed up with and an onboarding still to go through.
     std::optional<QJsonObject> signedUpProfile(const QString &uid) const;
 
+    // Adds a seeded account's own workspace: its wyrles, threads, messages,
+    // agents, members and place.
+    void seedOwnWorkspace(const QJsonObject &seed);
+
+    // Whether a member of the wyrle has a workspace of its own.
+    bool isOfAnOwnWorkspace(const QJsonValue &wyrle) const;
+    // Whose workspace the user of that uid sees: its own uid, or empty for
+    // the demo's.
+    QString workspaceOf(const QString &uid) const;
+    // The thread lists of that workspace, in the store's order.
+    QList<const ThreadList *> threadListsOf(const QString &workspace) const;
+
     // Joined again only after the threads change: a large workspace's take
     // longer to join than the rest of the bootstrap to write.
     void threadsChanged();
@@ -185,9 +206,13 @@ private:
     QHash<QString, QJsonObject> m_otherUsers; // by uid
     QJsonArray m_wyrles;
     QHash<QString, ThreadList> m_threadsByWyrle;
-    mutable std::optional<QByteArray> m_threadsByWyrleText;
-    mutable std::optional<QByteArray> m_recentThreadsText;
+    // By workspaceOf, once joined.
+    mutable QHash<QString, QByteArray> m_threadsByWyrleTexts;
+    mutable QHash<QString, QByteArray> m_recentThreadsTexts;
     QJsonObject m_seededPlace;
+    // By uid: the seeded accounts with a workspace of their own.
+    QHash<QString, QJsonObject> m_ownSeededPlaces;
+    QHash<QString, QString> m_ownPersonalOmbryIds;
     QHash<QString, QJsonObject> m_places; // by uid, once changed
     QHash<QString, QJsonArray> m_messagesByThread;
     QHash<QString, QJsonArray> m_eventsByThread;

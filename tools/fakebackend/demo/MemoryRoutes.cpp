@@ -35,15 +35,28 @@ Reply memoryNotFound()
     return detail(QStringLiteral("Memory not found"), 404);
 }
 
-// One page of a wyrle's entries, or of the person's own (no wyrle).
-Reply searchMemory(const DemoMemory &memory, const Request &request, const QString &wyrleId)
+// Whose personal entry it is: the user it names, else the demo user.
+QString ownerOf(const QJsonValue &entry, const DemoStore &store)
 {
+    const QString owner = entry[QStringLiteral("user_id")].toString();
+    return owner.isEmpty() ? store.userId() : owner;
+}
+
+// One page of a wyrle's entries, or of the caller's own (no wyrle): an
+// account with a workspace of its own has only its own, any other the demo
+// user's.
+Reply searchMemory(const DemoMemory &memory, const DemoStore &store, const Request &request, const QString &wyrleId)
+{
+    const QString uid = signedInUid(store, request);
+    const QString caller =
+        store.hasOwnWorkspace(uid) ? store.userOf(uid)[QStringLiteral("id")].toString() : store.userId();
     const QUrlQuery query(QString::fromUtf8(request.query()));
     const qsizetype limit = query.queryItemValue(QStringLiteral("limit")).toLongLong();
     const qsizetype offset = query.queryItemValue(QStringLiteral("offset")).toLongLong();
     QJsonArray matching;
     for (const QJsonValue &entry : memory.memories) {
-        const bool personal = entry[QStringLiteral("scope")].toString() == QLatin1String("user");
+        const bool personal =
+            entry[QStringLiteral("scope")].toString() == QLatin1String("user") && ownerOf(entry, store) == caller;
         if (wyrleId.isEmpty() ? personal : entry[kMemoryWyrleId].toString() == wyrleId)
             matching.append(entry);
     }
@@ -53,12 +66,15 @@ Reply searchMemory(const DemoMemory &memory, const Request &request, const QStri
     return Reply::json(QJsonObject{{QStringLiteral("chunks"), page}, {QStringLiteral("total_count"), matching.size()}});
 }
 
-Reply createMemory(DemoMemory &memory, const DemoStore &store, const QJsonObject &body)
+Reply createMemory(DemoMemory &memory, const DemoStore &store, const Request &request)
 {
+    const QJsonObject body = request.json().object();
     if (body[QStringLiteral("content")].toString().trimmed().isEmpty())
         return detail(QStringLiteral("Memory content is required"), 422);
     const QString now = nowStamp();
-    QJsonObject entry{{QStringLiteral("id"), newDemoId()}, {QStringLiteral("user_id"), store.userId()},
+    const QString uid = signedInUid(store, request);
+    QJsonObject entry{{QStringLiteral("id"), newDemoId()},
+        {QStringLiteral("user_id"), store.userOf(uid)[QStringLiteral("id")]},
         {QStringLiteral("pinned"), body[QStringLiteral("is_pinned")].toBool()}, {QStringLiteral("approved"), true},
         {QStringLiteral("created_at"), now}, {QStringLiteral("updated_at"), now}};
     copyMembers(entry, body,
@@ -189,16 +205,19 @@ void serveMemoryRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &s
     const QJsonObject seed = fixture(QStringLiteral("demo/memory.json")).object();
     auto memory = std::make_shared<DemoMemory>(
         DemoMemory{seed[QStringLiteral("memories")].toArray(), seed[QStringLiteral("saved_documents")].toArray()});
+    for (const QJsonValue &entry :
+        fixture(QStringLiteral("demo/robin_workspace.json"))[QStringLiteral("memories")].toArray())
+        memory->memories.append(entry);
 
-    backend.on("GET", "/api/v1/memory/search").always(signedIn(store, [memory](const Request &request) {
-        return searchMemory(*memory, request, {});
+    backend.on("GET", "/api/v1/memory/search").always(signedIn(store, [memory, store](const Request &request) {
+        return searchMemory(*memory, *store, request, {});
     }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/memory/search")
-        .always(forDemoWyrle(store, [memory](const Request &request, const QString &wyrleId) {
-            return searchMemory(*memory, request, wyrleId);
+        .always(forDemoWyrle(store, [memory, store](const Request &request, const QString &wyrleId) {
+            return searchMemory(*memory, *store, request, wyrleId);
         }));
     backend.on("POST", "/api/v1/memory").always(signedIn(store, [memory, store](const Request &request) {
-        return createMemory(*memory, *store, request.json().object());
+        return createMemory(*memory, *store, request);
     }));
     backend.on("PATCH", "/api/v1/memory/{memory_id}").always(signedIn(store, [memory](const Request &request) {
         return updateMemory(*memory, request.pathParams.value(kMemoryId), request.json().object());

@@ -34,8 +34,8 @@ Reply demoHealthCheck(const DemoStore &store, const QString &accountId)
 
 void serveProviderAccountRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/provider-accounts").always(signedIn(store, [store](const Request &) {
-        return Reply::json(store->providerAccountsWithUse());
+    backend.on("GET", "/api/v1/provider-accounts").always(signedIn(store, [store](const Request &request) {
+        return Reply::json(store->providerAccountsWithUse(signedInUid(*store, request)));
     }));
     backend.on("POST", "/api/v1/provider-accounts/{id}/healthcheck")
         .always(signedIn(store, [store](const Request &request) {

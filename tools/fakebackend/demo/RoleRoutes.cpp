@@ -81,7 +81,7 @@ Reply createRole(DemoStore &store, const Request &request)
     return Reply::json(role, 201);
 }
 
-// The personal assistant moves to another connection: all three go together.
+// The caller's personal assistant moves to another connection: all three go together.
 Reply updatePersonalOmbry(DemoStore &store, const Request &request)
 {
     const QJsonObject body = request.json().object();
@@ -90,7 +90,7 @@ Reply updatePersonalOmbry(DemoStore &store, const Request &request)
         if (body[key].toString().isEmpty())
             return detail(QStringLiteral("Invalid assistant change"), 422);
     }
-    return updateRole(store, store.personalOmbryId(), body,
+    return updateRole(store, store.personalOmbryId(signedInUid(store, request)), body,
         {QLatin1StringView("model"), QLatin1StringView("provider"), QLatin1StringView("provider_account_id")});
 }
 
@@ -105,8 +105,8 @@ void serveRoleRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &sto
         return createRole(*store, request);
     }));
     // The exact path is matched before the pattern below.
-    backend.on("GET", "/api/v1/roles/personal-ombry").always(signedIn(store, [store](const Request &) {
-        return readRole(*store, store->personalOmbryId());
+    backend.on("GET", "/api/v1/roles/personal-ombry").always(signedIn(store, [store](const Request &request) {
+        return readRole(*store, store->personalOmbryId(signedInUid(*store, request)));
     }));
     backend.on("PUT", "/api/v1/roles/personal-ombry").always(signedIn(store, [store](const Request &request) {
         return updatePersonalOmbry(*store, request);

@@ -135,9 +135,9 @@ Reply scheduledTaskDetail(const DemoStore &store, const Request &request)
 
 void serveScheduledTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &store)
 {
-    backend.on("GET", "/api/v1/scheduled-tasks").always(signedIn(store, [store](const Request &request) {
-        return scheduledTaskList(*store, request);
-    }));
+    backend.on("GET", "/api/v1/scheduled-tasks")
+        .always(signedInToTheDemo(store, Reply::json(QJsonArray()),
+            [store](const Request &request) { return scheduledTaskList(*store, request); }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/automation-runs")
         .always(signedIn(store, [store](const Request &request) { return automationRunsSince(*store, request); }));
     backend.on("PATCH", "/api/v1/scheduled-tasks/{id}").always(signedIn(store, [store](const Request &request) {

@@ -371,9 +371,9 @@ void serveSharedProposalRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
     book->proposals = fixture(QStringLiteral("demo/shared_proposals.json")).array();
 
     // The exact path is matched before the pattern below.
-    backend.on("GET", "/api/v1/proposals/pending").always(signedIn(store, [book](const Request &) {
-        return Reply::json(demoPendingList(*book));
-    }));
+    backend.on("GET", "/api/v1/proposals/pending")
+        .always(signedInToTheDemo(store, Reply::json(QJsonArray()),
+            [book](const Request &) { return Reply::json(demoPendingList(*book)); }));
     backend.on("GET", "/api/v1/proposals/{proposal_id}").always(signedIn(store, [book](const Request &request) {
         const qsizetype index = demoProposalIndex(*book, request.pathParams.value(kProposalId));
         return index < 0 ? detail(QStringLiteral("Proposal not found"), 404)

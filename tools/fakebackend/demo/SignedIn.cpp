@@ -36,4 +36,11 @@ Handler signedIn(const std::shared_ptr<const DemoStore> &store, Handler handler)
     };
 }
 
+Handler signedInToTheDemo(const std::shared_ptr<const DemoStore> &store, Reply none, Handler handler)
+{
+    return signedIn(store, [store, none = std::move(none), handler = std::move(handler)](const Request &request) {
+        return store->hasOwnWorkspace(signedInUid(*store, request)) ? none : handler(request);
+    });
+}
+
 } // namespace quorell::fake::demo

@@ -24,4 +24,9 @@ QString signedInUid(const DemoStore &store, const Request &request);
 // as the real backend answers.
 Handler signedIn(const std::shared_ptr<const DemoStore> &store, Handler handler);
 
+// The same for a list that is the demo user's alone (its activity, its
+// proposals, its mentions): an account with a workspace of its own has
+// nothing in it and gets `none`.
+Handler signedInToTheDemo(const std::shared_ptr<const DemoStore> &store, Reply none, Handler handler);
+
 } // namespace quorell::fake::demo

@@ -95,10 +95,10 @@ Reply changeHold(DemoSlack &slack, const Request &request, bool holding)
     return Reply::json(state);
 }
 
-Reply answeringWyrles(const DemoSlack &slack, const DemoStore &store)
+Reply answeringWyrles(const DemoSlack &slack, const DemoStore &store, const Request &request)
 {
     QJsonArray answering;
-    for (const QJsonValue &wyrle : store.wyrles()) {
+    for (const QJsonValue &wyrle : store.wyrlesOf(signedInUid(store, request))) {
         const QString wyrleId = wyrle[QStringLiteral("id")].toString();
         const QJsonObject state = answersOf(slack, wyrleId);
         if (!state.value(QStringLiteral("on")).toBool())
@@ -206,13 +206,13 @@ void serveSlackRoutes(FakeBackend &backend, const std::shared_ptr<DemoStore> &st
     }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/answer-agents")
         .always(ofWyrle([](DemoSlack &s, const Request &) { return Reply::json(s.agents); }));
-    backend.on("GET", "/api/v1/slack/answers").always(signedIn(store, [store, slack](const Request &) {
-        return answeringWyrles(*slack, *store);
+    backend.on("GET", "/api/v1/slack/answers").always(signedIn(store, [store, slack](const Request &request) {
+        return answeringWyrles(*slack, *store, request);
     }));
 
-    backend.on("GET", "/api/v1/slack/mentions").always(signedIn(store, [slack](const Request &) {
-        return mentionsOf(*slack, std::nullopt);
-    }));
+    backend.on("GET", "/api/v1/slack/mentions")
+        .always(signedInToTheDemo(store, mentionsOf(DemoSlack(), std::nullopt),
+            [slack](const Request &) { return mentionsOf(*slack, std::nullopt); }));
     backend.on("GET", "/api/v1/wyrles/{wyrle_id}/slack/mentions")
         .always(ofWyrle([](DemoSlack &s, const Request &request) { return mentionsOf(s, wyrleOf(request)); }));
     backend.on("POST", "/api/v1/wyrles/{wyrle_id}/slack/mentions")

@@ -332,8 +332,9 @@ AddDemoTask serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStor
         fixture(QStringLiteral("demo/task_mentions.json"))[QStringLiteral("mentions")].toArray())
         book->mentions.append(comment);
 
-    backend.on("GET", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &) {
-        return Reply::json(demoTasksAsListed(book->tasks, *store));
+    backend.on("GET", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &request) {
+        return Reply::json(demoTasksAsListed(
+            store->seenBy(signedInUid(*store, request), book->tasks, QStringLiteral("wyrle_id")), *store));
     }));
     backend.on("POST", "/api/v1/tasks").always(signedIn(store, [store, book](const Request &request) {
         return demoCreateTask(*book, *store, request);
@@ -345,9 +346,9 @@ AddDemoTask serveTaskRoutes(FakeBackend &backend, const std::shared_ptr<DemoStor
     backend.on("POST", "/api/v1/tasks/pins/review").always(signedIn(store, [book](const Request &request) {
         return demoReviewPins(*book, request);
     }));
-    backend.on("GET", "/api/v1/tasks/mentions").always(signedIn(store, [book](const Request &) {
-        return Reply::json(demoMentionList(book->mentions));
-    }));
+    backend.on("GET", "/api/v1/tasks/mentions")
+        .always(signedInToTheDemo(store, Reply::json(demoMentionList(QJsonArray())),
+            [book](const Request &) { return Reply::json(demoMentionList(book->mentions)); }));
     backend.on("PATCH", "/api/v1/tasks/{task_id}").always(signedIn(store, [store, book](const Request &request) {
         return demoChangeTask(*book, *store, request);
     }));

@@ -34,7 +34,8 @@ Reply listActiveTurns(const DemoStore &store, const DemoAgent &agent, const Requ
                 turns.append(turn);
         }
     }
-    return Reply::json(QJsonObject{{QStringLiteral("turns"), turns}});
+    return Reply::json(QJsonObject{
+        {QStringLiteral("turns"), store.seenBy(signedInUid(store, request), turns, QStringLiteral("thread_id"))}});
 }
 
 // The turn activity of the thread "thread_id" names, after "after_id".
@@ -301,11 +302,12 @@ StartAgentTurn serveTurnRoutes(FakeBackend &backend, const std::shared_ptr<DemoS
         return withAgentTurn(*agent, request,
             [&](const QString &turnId) { return cancelTurn(*agent, turnId, request); });
     }));
-    backend.on("GET", "/api/v1/turns/waiting").always(signedIn(store, [store, agent](const Request &) {
+    backend.on("GET", "/api/v1/turns/waiting").always(signedIn(store, [store, agent](const Request &request) {
         QJsonArray turns = store->waitingTurns();
         for (const QJsonValue &turn : agent->waitingTurns(agent->now()))
             turns.append(turn);
-        return Reply::json(QJsonObject{{QStringLiteral("turns"), turns}});
+        return Reply::json(QJsonObject{{QStringLiteral("turns"),
+            store->seenBy(signedInUid(*store, request), turns, QStringLiteral("thread_id"))}});
     }));
     backend.on("GET", "/api/v1/turns/active").always(signedIn(store, [store, agent](const Request &request) {
         return listActiveTurns(*store, *agent, request);
