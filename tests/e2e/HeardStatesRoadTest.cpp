@@ -665,7 +665,21 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
     ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
         QStringLiteral("to see the Launch checklist asset")));
-    // The grid's sections; the list's are rows of its table.
+    // The list's sections: each heading, then its rows as a table of that name.
+    const QString table = QStringLiteral("table");
+    const ReadsOne needsReview = ofRole(heading, QStringLiteral("Needs review"));
+    const ReadsOne needsReviewRows = ofRole(table, QStringLiteral("Needs review"));
+    const ReadsOne everythingElse = ofRole(heading, QStringLiteral("Everything else"));
+    const ReadsOne everythingElseRows = ofRole(table, QStringLiteral("Everything else"));
+    EXPECT_TRUE(readerReadsInOrder(
+        person, screenReader, {heading, table},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return before(needsReview, needsReviewRows)(read) && before(needsReviewRows, everythingElse)(read)
+                && before(everythingElse, everythingElseRows)(read);
+        },
+        QStringLiteral("each of the list's headings before its rows")));
+    lookWithTheReader(app, QStringLiteral("asset-list-headings"));
+    // The grid's sections.
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
     EXPECT_TRUE(readerReadsInOrder(
         person, screenReader, {heading},
