@@ -5,6 +5,7 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tests/e2e/TasksSteps.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/Reply.h"
@@ -852,6 +853,90 @@ TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
     EXPECT_EQ(text->anchorAt(text->viewport()->mapFromGlobal(link->extents.center())), venues)
         << "the reader places the link at " << link->extents.x() << ',' << link->extents.y() << ' '
         << link->extents.width() << 'x' << link->extents.height();
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// What the screen reader heard take the focus, each with the window it told.
+QString heardFocuses(ScreenReader &reader)
+{
+    QStringList heard;
+    for (const ScreenReader::HeardFocus &focus : reader.focuses())
+        heard.append(focus.role + QStringLiteral(" \"") + focus.name + QStringLiteral("\" in ") + focus.windowRole
+            + QStringLiteral(" \"") + focus.window + u'"');
+    return heard.isEmpty() ? QStringLiteral("nothing") : heard.join(QStringLiteral("; "));
+}
+
+// A person with a screen reader who opens the wyrle switcher, in either
+// layout, hears the focus on its rows inside a window named for it.
+TEST_P(HeardStatesRoad, TheWyrleSwitcherIsHeardAsAWindowOfItsName)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-wyrle-switcher"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const qsizetype before = screenReader.focuses().size();
+    ASSERT_TRUE(openTheWyrleSwitcher(person));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+            return heard.size() > before && heard.last().window == QLatin1String("Wyrles");
+        },
+        QStringLiteral("the reader to hear the focus inside the Wyrles window")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+    // Nor does a reader walking the app's windows meet one unnamed.
+    for (const QString &role : {QStringLiteral("frame"), QStringLiteral("dialog"), QStringLiteral("window")}) {
+        const QList<ScreenReader::ReadObject> windows = screenReader.readRole(role);
+        EXPECT_TRUE(std::none_of(windows.cbegin(), windows.cend(),
+            [](const ScreenReader::ReadObject &window) { return window.name.trimmed().isEmpty(); }))
+            << "read " << described(windows).toStdString();
+    }
+    lookWithTheReader(app, QStringLiteral("wyrle-switcher"));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader Tabs through a task's sheet in the order it
+// reads, top to bottom: its properties, then its actions, the footer's Done
+// last.
+TEST_P(HeardStatesRoad, TabGoesThroughATasksSheetInTheOrderItReads)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-task-sheet"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openStudioTasks(person));
+    ASSERT_TRUE(openTaskSheet(person, QStringLiteral("Write the launch notes")));
+    ASSERT_TRUE(screenReader.start());
+
+    // Round the sheet once: until the reader hears a stop a second time.
+    QStringList heard;
+    for (int presses = 0; presses < 40 && heard.count(QStringLiteral("Done")) < 2; ++presses) {
+        const qsizetype before = screenReader.focuses().size();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return screenReader.focuses().size() > before; },
+            QStringLiteral("the reader to hear where Tab went")))
+            << "heard " << heard.join(QStringLiteral(" → ")).toStdString();
+        heard.append(screenReader.focuses().last().name);
+    }
+    // The last time round, whole: from the stop after the first Done to the second.
+    const auto lastHeard = [&](const QString &start) {
+        for (qsizetype at = heard.size() - 1; at >= 0; --at) {
+            if (heard.at(at).startsWith(start))
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype pin = lastHeard(QStringLiteral("Pin"));
+    const qsizetype doIt = lastHeard(QStringLiteral("Do it for me\u2026"));
+    const qsizetype done = lastHeard(QStringLiteral("Done"));
+    EXPECT_TRUE(pin > heard.indexOf(QStringLiteral("Done")) && doIt > pin && done > doIt)
+        << "heard " << heard.join(QStringLiteral(" \u2192 ")).toStdString();
+    lookWithTheReader(app, QStringLiteral("task-sheet"));
+    person.press(Qt::Key_Escape);
     ASSERT_TRUE(screenReader.stop());
 }
 

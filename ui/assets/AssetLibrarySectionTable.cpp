@@ -195,7 +195,8 @@ void AssetLibrarySectionTable::currentChanged(const QModelIndex &current, const 
 {
     QTableView::currentChanged(current, previous);
     if (current.isValid())
-        Q_EMIT currentRowMoved(QRect(viewport()->mapTo(this, visualRect(current).topLeft()), visualRect(current).size()));
+        Q_EMIT currentRowMoved(
+            QRect(viewport()->mapTo(this, visualRect(current).topLeft()), visualRect(current).size()));
 }
 
 void AssetLibrarySectionTable::moveEvent(QMoveEvent *event)
@@ -230,7 +231,8 @@ void AssetLibrarySectionTable::keyPressEvent(QKeyEvent *event)
     const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
     if (plain && current.isValid()) {
         const int last = m_model->rowCount() - 1;
-        if ((event->key() == Qt::Key_Down && current.row() == last) || (event->key() == Qt::Key_Up && current.row() == 0)) {
+        if ((event->key() == Qt::Key_Down && current.row() == last)
+            || (event->key() == Qt::Key_Up && current.row() == 0)) {
             Q_EMIT steppedOut(event->key() == Qt::Key_Down ? 1 : -1, current.column());
             event->accept();
             return;
