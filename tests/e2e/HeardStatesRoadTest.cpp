@@ -898,6 +898,54 @@ TEST_P(HeardStatesRoad, TheWyrleSwitcherIsHeardAsAWindowOfItsName)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// A person with a screen reader whose message never went out is told so
+// when its card shows, wherever the focus is, in the card's words and
+// without its id.
+TEST_P(HeardStatesRoad, APersonIsToldThatTheirMessageNeverWentOut)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-unsent-message"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const QJsonObject unavailable{{QStringLiteral("detail"), QStringLiteral("service unavailable")}};
+    app.backend()
+        .on("POST", "/api/v1/chat/turns")
+        .once(fake::Reply::json(unavailable, 503))
+        .once(fake::Reply::json(unavailable, 503));
+    app.checks().expectFailedRequest("POST", "/api/v1/chat/turns", 503,
+        QStringLiteral("the backend refuses to start the turn, twice"));
+    app.checks().expectShown(QStringLiteral("Couldn't start this agent run. Check your connection and try again."),
+        QStringLiteral("the card of the message whose turn never started"));
+    app.checks().expectShown(QStringLiteral("Stream interrupted"),
+        QStringLiteral("the title of the card of the message whose turn never started"));
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Draft the agenda for Thursday")));
+    const auto toldSoFar = [&] {
+        QStringList told;
+        for (const ScreenReader::HeardAnnouncement &announcement : screenReader.announcements())
+            told.append(announcement.role + u' ' + announcement.name);
+        return told;
+    };
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QStringList told = toldSoFar();
+            return std::any_of(told.cbegin(), told.cend(), [](const QString &told) {
+                return told.startsWith(QStringLiteral("notification System status. Stream interrupted."));
+            });
+        },
+        QStringLiteral("the reader to be told the message never went out"), kReplyDeadline))
+        << "told " << toldSoFar().join(QStringLiteral("; ")).toStdString();
+    for (const QString &told : toldSoFar())
+        EXPECT_FALSE(told.contains(QStringLiteral("local-stream-error"))) << told.toStdString();
+    app.checks().waiveNextLook(ScreenCheck::accessibleTree,
+        QStringLiteral("the status row is one element: a screen reader reaches its Retry and Dismiss as its actions"));
+    lookWithTheReader(app, QStringLiteral("unsent-told"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
 // A person with a screen reader Tabs through a task's sheet in the order it
 // reads, top to bottom: its properties, then its actions, the footer's Done
 // last.
