@@ -911,17 +911,7 @@ TEST_P(HeardStatesRoad, APersonIsToldThatTheirMessageNeverWentOut)
     ASSERT_TRUE(openWeeklyPlanning(person));
     ASSERT_TRUE(screenReader.start());
 
-    const QJsonObject unavailable{{QStringLiteral("detail"), QStringLiteral("service unavailable")}};
-    app.backend()
-        .on("POST", "/api/v1/chat/turns")
-        .once(fake::Reply::json(unavailable, 503))
-        .once(fake::Reply::json(unavailable, 503));
-    app.checks().expectFailedRequest("POST", "/api/v1/chat/turns", 503,
-        QStringLiteral("the backend refuses to start the turn, twice"));
-    app.checks().expectShown(QStringLiteral("Couldn't start this agent run. Check your connection and try again."),
-        QStringLiteral("the card of the message whose turn never started"));
-    app.checks().expectShown(QStringLiteral("Stream interrupted"),
-        QStringLiteral("the title of the card of the message whose turn never started"));
+    refuseTheNextTurnTwice(app);
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Draft the agenda for Thursday")));
     const auto toldSoFar = [&] {
         QStringList told;
