@@ -49,7 +49,7 @@ private:
 Announcement::Announcement(QString text, AnnouncementPriority priority, QObject *parent)
     : QObject(parent)
     , m_text(std::move(text))
-    , m_role(priority == AnnouncementPriority::high ? QAccessible::AlertMessage : QAccessible::Notification)
+    , m_role(QAccessible::Notification)
 {
     m_interface = QAccessible::registerAccessibleInterface(new AnnouncementInterface(*this));
 }

@@ -9,9 +9,10 @@
 namespace quorell {
 
 // One text told to screen readers: an accessible object of no size, never
-// drawn, whose name is the text and whose role is a notification (an alert
-// at high priority), the two a reader presents as they become showing,
-// wherever the focus is.
+// drawn, whose name is the text and whose role is a notification, which a
+// reader presents as it becomes showing, wherever the focus is. Whatever
+// its priority: through Qt 6.4's bridge a reader hears no object of the
+// alert role become showing.
 class Announcement final : public QObject
 {
     Q_OBJECT

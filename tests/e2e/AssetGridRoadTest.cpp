@@ -223,8 +223,9 @@ testing::AssertionResult gridRoadArrowMatchesRows(const Person &person)
             << "no order in " << boardUpdated.text.toStdString() << " and " << notesUpdated.text.toStdString();
     const bool boardAbove = person.seenRect(boardUpdated).top() < person.seenRect(notesUpdated).top();
     const bool newestFirst = boardAbove == (*boardAge < *notesAge);
+    // The one header over the table's sections.
     QHeaderView *header = nullptr;
-    for (QHeaderView *shown : boardUpdated.view->findChildren<QHeaderView *>())
+    for (QHeaderView *shown : person.window().findChildren<QHeaderView *>())
         if (shown->orientation() == Qt::Horizontal && person.sees(*shown))
             header = shown;
     if (!header)

@@ -5,6 +5,7 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tests/e2e/TasksSteps.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/Reply.h"
@@ -665,7 +666,21 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
     ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Launch checklist")); },
         QStringLiteral("to see the Launch checklist asset")));
-    // The grid's sections; the list's are rows of its table.
+    // The list's sections: each heading, then its rows as a table of that name.
+    const QString table = QStringLiteral("table");
+    const ReadsOne needsReview = ofRole(heading, QStringLiteral("Needs review"));
+    const ReadsOne needsReviewRows = ofRole(table, QStringLiteral("Needs review"));
+    const ReadsOne everythingElse = ofRole(heading, QStringLiteral("Everything else"));
+    const ReadsOne everythingElseRows = ofRole(table, QStringLiteral("Everything else"));
+    EXPECT_TRUE(readerReadsInOrder(
+        person, screenReader, {heading, table},
+        [&](const QList<ScreenReader::ReadObject> &read) {
+            return before(needsReview, needsReviewRows)(read) && before(needsReviewRows, everythingElse)(read)
+                && before(everythingElse, everythingElseRows)(read);
+        },
+        QStringLiteral("each of the list's headings before its rows")));
+    lookWithTheReader(app, QStringLiteral("asset-list-headings"));
+    // The grid's sections.
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
     EXPECT_TRUE(readerReadsInOrder(
         person, screenReader, {heading},
@@ -838,6 +853,128 @@ TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
     EXPECT_EQ(text->anchorAt(text->viewport()->mapFromGlobal(link->extents.center())), venues)
         << "the reader places the link at " << link->extents.x() << ',' << link->extents.y() << ' '
         << link->extents.width() << 'x' << link->extents.height();
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// What the screen reader heard take the focus, each with the window it told.
+QString heardFocuses(ScreenReader &reader)
+{
+    QStringList heard;
+    for (const ScreenReader::HeardFocus &focus : reader.focuses())
+        heard.append(focus.role + QStringLiteral(" \"") + focus.name + QStringLiteral("\" in ") + focus.windowRole
+            + QStringLiteral(" \"") + focus.window + u'"');
+    return heard.isEmpty() ? QStringLiteral("nothing") : heard.join(QStringLiteral("; "));
+}
+
+// A person with a screen reader who opens the wyrle switcher, in either
+// layout, hears the focus on its rows inside a window named for it.
+TEST_P(HeardStatesRoad, TheWyrleSwitcherIsHeardAsAWindowOfItsName)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-wyrle-switcher"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const qsizetype before = screenReader.focuses().size();
+    ASSERT_TRUE(openTheWyrleSwitcher(person));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+            return heard.size() > before && heard.last().window == QLatin1String("Wyrles");
+        },
+        QStringLiteral("the reader to hear the focus inside the Wyrles window")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+    // Nor does a reader walking the app's windows meet one unnamed.
+    for (const QString &role : {QStringLiteral("frame"), QStringLiteral("dialog"), QStringLiteral("window")}) {
+        const QList<ScreenReader::ReadObject> windows = screenReader.readRole(role);
+        EXPECT_TRUE(std::none_of(windows.cbegin(), windows.cend(),
+            [](const ScreenReader::ReadObject &window) { return window.name.trimmed().isEmpty(); }))
+            << "read " << described(windows).toStdString();
+    }
+    lookWithTheReader(app, QStringLiteral("wyrle-switcher"));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader whose message never went out is told so
+// when its card shows, wherever the focus is, in the card's words and
+// without its id.
+TEST_P(HeardStatesRoad, APersonIsToldThatTheirMessageNeverWentOut)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-unsent-message"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(screenReader.start());
+
+    refuseTheNextTurnTwice(app);
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Draft the agenda for Thursday")));
+    const auto toldSoFar = [&] {
+        QStringList told;
+        for (const ScreenReader::HeardAnnouncement &announcement : screenReader.announcements())
+            told.append(announcement.role + u' ' + announcement.name);
+        return told;
+    };
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QStringList told = toldSoFar();
+            return std::any_of(told.cbegin(), told.cend(), [](const QString &told) {
+                return told.startsWith(QStringLiteral("notification System status. Stream interrupted."));
+            });
+        },
+        QStringLiteral("the reader to be told the message never went out"), kReplyDeadline))
+        << "told " << toldSoFar().join(QStringLiteral("; ")).toStdString();
+    for (const QString &told : toldSoFar())
+        EXPECT_FALSE(told.contains(QStringLiteral("local-stream-error"))) << told.toStdString();
+    app.checks().waiveNextLook(ScreenCheck::accessibleTree,
+        QStringLiteral("the status row is one element: a screen reader reaches its Retry and Dismiss as its actions"));
+    lookWithTheReader(app, QStringLiteral("unsent-told"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader Tabs through a task's sheet in the order it
+// reads, top to bottom: its properties, then its actions, the footer's Done
+// last.
+TEST_P(HeardStatesRoad, TabGoesThroughATasksSheetInTheOrderItReads)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-task-sheet"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openStudioTasks(person));
+    ASSERT_TRUE(openTaskSheet(person, QStringLiteral("Write the launch notes")));
+    ASSERT_TRUE(screenReader.start());
+
+    // Round the sheet once: until the reader hears a stop a second time.
+    QStringList heard;
+    for (int presses = 0; presses < 40 && heard.count(QStringLiteral("Done")) < 2; ++presses) {
+        const qsizetype before = screenReader.focuses().size();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return screenReader.focuses().size() > before; },
+            QStringLiteral("the reader to hear where Tab went")))
+            << "heard " << heard.join(QStringLiteral(" → ")).toStdString();
+        heard.append(screenReader.focuses().last().name);
+    }
+    // The last time round, whole: from the stop after the first Done to the second.
+    const auto lastHeard = [&](const QString &start) {
+        for (qsizetype at = heard.size() - 1; at >= 0; --at) {
+            if (heard.at(at).startsWith(start))
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    const qsizetype pin = lastHeard(QStringLiteral("Pin"));
+    const qsizetype doIt = lastHeard(QStringLiteral("Do it for me\u2026"));
+    const qsizetype done = lastHeard(QStringLiteral("Done"));
+    EXPECT_TRUE(pin > heard.indexOf(QStringLiteral("Done")) && doIt > pin && done > doIt)
+        << "heard " << heard.join(QStringLiteral(" \u2192 ")).toStdString();
+    lookWithTheReader(app, QStringLiteral("task-sheet"));
+    person.press(Qt::Key_Escape);
     ASSERT_TRUE(screenReader.stop());
 }
 

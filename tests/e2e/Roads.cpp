@@ -5,11 +5,14 @@
 #include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/ShownWidgets.h"
 #include "ui/design/ThemeManager.h"
+#include "tools/fakebackend/FakeBackend.h"
+#include "tools/fakebackend/Reply.h"
 #include "tools/fakebackend/Request.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QJsonDocument>
+#include <QtCore/QJsonObject>
 #include <QtWidgets/QCheckBox>
 
 #include <atomic>
@@ -234,6 +237,21 @@ testing::AssertionResult signOut(Person &person)
         return clicked;
     person.press(Qt::Key_Escape);
     return person.waitUntil([] { return shownSettingsWindow() == nullptr; }, QStringLiteral("Settings closed"));
+}
+
+void refuseTheNextTurnTwice(AppUnderTest &app)
+{
+    const QJsonObject unavailable{{QStringLiteral("detail"), QStringLiteral("service unavailable")}};
+    app.backend()
+        .on("POST", "/api/v1/chat/turns")
+        .once(fake::Reply::json(unavailable, 503))
+        .once(fake::Reply::json(unavailable, 503));
+    app.checks().expectFailedRequest("POST", "/api/v1/chat/turns", 503,
+        QStringLiteral("the backend refuses to start the turn, twice"));
+    app.checks().expectShown(QStringLiteral("Couldn't start this agent run. Check your connection and try again."),
+        QStringLiteral("the card of the message whose turn never started"));
+    app.checks().expectShown(QStringLiteral("Stream interrupted"),
+        QStringLiteral("the title of the card of the message whose turn never started"));
 }
 
 } // namespace quorell::e2e

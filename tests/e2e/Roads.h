@@ -104,4 +104,9 @@ Sent sendMessage(Person &person, const QString &text);
 // agent answers; the reply comes once the person looks at the reading list.
 testing::AssertionResult askThenLookElsewhere(AppUnderTest &app, const QString &text);
 
+// The backend refuses to start the next turn, and its one immediate second
+// try: the message never goes out, and its card says so, which the roads
+// expect to see.
+void refuseTheNextTurnTwice(AppUnderTest &app);
+
 } // namespace quorell::e2e

@@ -274,7 +274,11 @@ void ScreenReader::readHeard()
                 .count = line.value(QStringLiteral("count")).toInt(),
                 .repeated = line.value(QStringLiteral("repeated")).toBool()});
         else if (event == QLatin1String("focus"))
-            m_focuses.append({.object = object, .name = name, .role = line.value(QStringLiteral("role")).toString()});
+            m_focuses.append({.object = object,
+                .name = name,
+                .role = line.value(QStringLiteral("role")).toString(),
+                .window = line.value(QStringLiteral("window")).toString(),
+                .windowRole = line.value(QStringLiteral("windowRole")).toString()});
         else if (event == QLatin1String("announcement"))
             m_announcements.append({.role = line.value(QStringLiteral("role")).toString(), .name = name});
         else if (event == QLatin1String("read"))

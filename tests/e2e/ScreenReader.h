@@ -32,11 +32,15 @@ public:
         int count = 0;
         bool repeated = false;
     };
+    // An object that took the focus, and the window around it that a reader
+    // tells with it (its name and role: "frame", "dialog" or "window").
     struct HeardFocus
     {
         QString object;
         QString name;
         QString role;
+        QString window;
+        QString windowRole;
     };
     // A notification or an alert that became showing: what a reader tells
     // wherever the focus is. The role is "notification" or "alert".

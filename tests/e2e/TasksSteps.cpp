@@ -4,7 +4,11 @@
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 
+#include "tests/e2e/ShownWidgets.h"
+
+#include <QtCore/QPointer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QDialog>
 
 namespace quorell::e2e {
 
@@ -37,6 +41,28 @@ testing::AssertionResult openStudioTasks(Person &person)
     if (!person.waitToSee(QStringLiteral("Mentions in GitHub")))
         return testing::AssertionFailure() << "the tasks page never settled";
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult openTaskSheet(Person &person, const QString &title)
+{
+    QPointer<QWidget> row;
+    for (QWidget *label : person.window().findChildren<QWidget *>(QStringLiteral("task-title"))) {
+        if (label->property("text").toString() == title && label->isVisible())
+            row = Person::around(label, QStringLiteral("TaskRow"));
+    }
+    QWidget *list = shownNamed<QWidget>(QStringLiteral("tasks-list"));
+    if (!row || !list)
+        return testing::AssertionFailure() << "no row of " << title.toStdString() << " in a list";
+    const auto seen = [&] { return row && person.sees(*row); };
+    // Down the list, then up.
+    for (const int direction : {-1, 1}) {
+        if (!seen())
+            person.scrollUntil(list, direction, seen, QStringLiteral("the row of ") + title);
+    }
+    if (auto clicked = person.click(row); !clicked)
+        return clicked;
+    return person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
+        QStringLiteral("the sheet of ") + title);
 }
 
 } // namespace quorell::e2e

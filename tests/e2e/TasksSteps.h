@@ -18,4 +18,8 @@ QAbstractButton *tasksLayoutButton(const Person &person, const QString &objectNa
 // waits for the page to settle.
 testing::AssertionResult openStudioTasks(Person &person);
 
+// Opens the sheet of the task titled so from its row in the list, scrolled
+// to where the person sees it.
+testing::AssertionResult openTaskSheet(Person &person, const QString &title);
+
 } // namespace quorell::e2e

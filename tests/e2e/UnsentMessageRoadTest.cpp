@@ -33,17 +33,7 @@ TEST_P(UnsentMessageRoad, AMessageThatNeverWentOutIsSentAgainFromItsCard)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openWeeklyPlanning(person));
 
-    const QJsonObject unavailable{{QStringLiteral("detail"), QStringLiteral("service unavailable")}};
-    app.backend()
-        .on("POST", "/api/v1/chat/turns")
-        .once(fake::Reply::json(unavailable, 503))
-        .once(fake::Reply::json(unavailable, 503));
-    app.checks().expectFailedRequest("POST", "/api/v1/chat/turns", 503,
-        QStringLiteral("the backend refuses to start the turn, twice"));
-    app.checks().expectShown(QStringLiteral("Couldn't start this agent run. Check your connection and try again."),
-        QStringLiteral("the card of the message whose turn never started"));
-    app.checks().expectShown(QStringLiteral("Stream interrupted"),
-        QStringLiteral("the title of the card of the message whose turn never started"));
+    refuseTheNextTurnTwice(app);
     ASSERT_TRUE(sendMessage(person, unsentText));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Couldn't start this agent run. Check your connection and try again."),
         kReplyDeadline));

@@ -1,88 +1,31 @@
 #include "ui/assets/AssetLibraryTable.h"
 
-#include "models/assets/AssetAvailability.h"
-#include "ui/design/StonePalette.h"
-#include "ui/design/StoneTable.h"
+#include "ui/assets/AssetLibrarySectionTable.h"
+#include "ui/design/AccessibleHeading.h"
+#include "ui/design/AccessibleName.h"
+#include "ui/design/StoneRoles.h"
 #include "ui/design/Typography.h"
+#include "ui/timeline/TimelineRowLabel.h"
 #include "viewmodels/assets/AssetLibraryTableModel.h"
 #include "viewmodels/assets/AssetLibraryViewModel.h"
-#include "viewmodels/assets/AssetThumbnailLook.h"
 
-#include <QtGui/QKeyEvent>
-#include <QtGui/QPainter>
+#include <QtCore/QEvent>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QStyle>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyleOptionHeader>
-#include <QtWidgets/QStyledItemDelegate>
+#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace quorell {
 
 namespace {
 
-constexpr int assetTableThumbnailWidth = 28;
-constexpr int assetTableThumbnailHeight = 21;
-constexpr int assetTableThumbnailSpacing = 12;
-constexpr int assetTableCellInset = 8;
-
-// Where a row's thumbnail lies in its Asset cell.
-QRect assetTableTile(const QRect &cell)
-{
-    return QRect(cell.left() + assetTableCellInset, cell.center().y() - assetTableThumbnailHeight / 2,
-        assetTableThumbnailWidth, assetTableThumbnailHeight);
-}
-
-// Text in the tertiary colour but for titles and a readable proposal's
-// status; the Asset column's title follows the thumbnail laid over its cell.
-class AssetTableDelegate final : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
-    {
-        const QWidget &widget = *option.widget;
-        if (index.data(AssetLibraryTableModel::isHeadingRole).toBool()) {
-            paintHeading(painter, option, index, widget);
-            return;
-        }
-        QStyleOptionViewItem shown = option;
-        const bool primary = index.column() == AssetLibraryTableModel::assetColumn
-            || index.data(AssetLibraryTableModel::isEmphasisedRole).toBool();
-        const QColor ink = stoneColor(primary ? StoneColor::text : StoneColor::textTertiary, widget);
-        shown.palette.setColor(QPalette::Text, ink);
-        shown.palette.setColor(QPalette::HighlightedText, ink);
-        shown.palette.setColor(QPalette::Highlight, stoneColor(StoneColor::selection, widget));
-        if (index.column() != AssetLibraryTableModel::assetColumn) {
-            QStyledItemDelegate::paint(painter, shown, index);
-            return;
-        }
-        // The row's background across the whole cell, then the title beside the tile.
-        QStyleOptionViewItem background = shown;
-        initStyleOption(&background, index);
-        background.text.clear();
-        widget.style()->drawControl(QStyle::CE_ItemViewItem, &background, painter, &widget);
-        QStyleOptionViewItem text = shown;
-        text.rect.setLeft(assetTableTile(option.rect).right() + 1 + assetTableThumbnailSpacing);
-        QStyledItemDelegate::paint(painter, text, index);
-    }
-
-private:
-    // A section's title as the grid draws it, on the table's own ground.
-    static void paintHeading(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index,
-        const QWidget &widget)
-    {
-        painter->save();
-        painter->setFont(appFont(&widget, TextStyle::footnote, FontWeight::semibold));
-        painter->setPen(stoneColor(StoneColor::textTertiary, widget));
-        const QRect text = option.rect.adjusted(assetTableCellInset, 0, -assetTableCellInset, -4);
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
-            painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
-        painter->restore();
-    }
-};
+// Where a section's title sits in its row: the rows' inset on either side,
+// its foot a little above the row's.
+constexpr int assetTableHeadingInset = 8;
+constexpr int assetTableHeadingFoot = 4;
 
 // The sort arrow points up for an ascending column (A to Z, oldest first)
 // and down for a descending one (newest first), as people read a sorted
@@ -109,90 +52,112 @@ protected:
 
 AssetLibraryTable::AssetLibraryTable(AssetLibraryViewModel &library, const Clock &clock,
     AssetCardViews::MakeThumbnail makeThumbnail, QWidget *parent)
-    : QTableView(parent)
+    : QScrollArea(parent)
     , m_library(library)
-    , m_makeThumbnail(std::move(makeThumbnail))
-    , m_model(new AssetLibraryTableModel(library, clock, this))
+    , m_columns(new AssetLibraryTableModel(library, clock, this))
+    , m_header(new AssetTableHeader(this))
+    , m_list(new QWidget)
 {
     setObjectName(QStringLiteral("asset-table"));
     setAccessibleName(QStringLiteral("Assets"));
-    setHorizontalHeader(new AssetTableHeader(this));
-    setModel(m_model);
-    setItemDelegate(new AssetTableDelegate(this));
-    shapeAsStoneTable(*this);
+    // Its sections' tables are the stop.
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setStoneRole(*this, QPalette::Base, StoneColor::background);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    m_list->setBackgroundRole(QPalette::Base);
 
-    QHeaderView *header = horizontalHeader();
-    header->setSectionsClickable(true);
-    header->setSortIndicatorShown(true);
-    header->setMinimumSectionSize(60);
+    m_header->setModel(m_columns);
+    m_header->setHighlightSections(false);
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_header->setSectionsClickable(true);
+    m_header->setSortIndicatorShown(true);
+    m_header->setMinimumSectionSize(60);
     fitColumns();
-    header->setSectionResizeMode(AssetLibraryTableModel::assetColumn, QHeaderView::Stretch);
-    // Each column keeps its own minimum when a person drags its edge.
-    connect(header, &QHeaderView::sectionResized, this, [header](int column, int, int width) {
+    m_header->setSectionResizeMode(AssetLibraryTableModel::assetColumn, QHeaderView::Stretch);
+    m_header->setAccessibleName(QStringLiteral("Columns"));
+    // Over the top of the list as it scrolls, where a screen reader finds
+    // it before the sections.
+    m_header->setParent(viewport());
+
+    auto *layout = new QVBoxLayout(m_list);
+    layout->setContentsMargins(0, m_header->sizeHint().height(), 0, 0);
+    layout->setSpacing(0);
+    for (int index = 0; index < 2; ++index) {
+        QLabel *heading = timelineRowLabel(appFont(this, TextStyle::footnote, FontWeight::semibold),
+            StoneColor::textTertiary, m_list);
+        heading->setWordWrap(false);
+        heading->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        heading->setContentsMargins(assetTableHeadingInset, 0, assetTableHeadingInset, assetTableHeadingFoot);
+        heading->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        markAsAccessibleHeading(*heading);
+        heading->hide();
+        auto *table = new AssetLibrarySectionTable(library, clock, makeThumbnail, m_list);
+        heading->setFixedHeight(table->verticalHeader()->defaultSectionSize());
+        table->hide();
+        layout->addWidget(heading);
+        layout->addWidget(table);
+        connect(table, &AssetLibrarySectionTable::rowOpened, this, &AssetLibraryTable::rowOpened);
+        connect(table, &AssetLibrarySectionTable::rowMenuRequested, this, &AssetLibraryTable::rowMenuRequested);
+        connect(table, &AssetLibrarySectionTable::steppedOut, this,
+            [this, index](int direction, int column) { stepOut(index, direction, column); });
+        connect(table, &AssetLibrarySectionTable::currentRowMoved, this,
+            [this, table](QRect cell) { showRow(*table, cell); });
+        m_sections.append({heading, table});
+    }
+    layout->addStretch(1);
+    setWidget(m_list);
+    m_header->raise();
+    setFocusProxy(m_sections.first().table);
+
+    // Each column keeps its own minimum when a person drags its edge, and
+    // every section's rows follow the header's columns.
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         const auto &specs = AssetLibraryTableModel::columns();
         if (column >= 0 && column < int(specs.size()) && width < specs[column].minimumWidth
-            && header->sectionResizeMode(column) == QHeaderView::Interactive)
-            header->resizeSection(column, specs[column].minimumWidth);
+            && m_header->sectionResizeMode(column) == QHeaderView::Interactive) {
+            m_header->resizeSection(column, specs[column].minimumWidth);
+            return;
+        }
+        for (const Section &section : std::as_const(m_sections))
+            section.table->setColumnWidth(column, width);
+        m_list->setMinimumWidth(m_header->length());
     });
+    for (int column = 0; column < m_header->count(); ++column) {
+        for (const Section &section : std::as_const(m_sections))
+            section.table->setColumnWidth(column, m_header->sectionSize(column));
+    }
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_header, &QHeaderView::setOffset);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &AssetLibraryTable::placeThumbnails);
     showSortOrder();
+    connect(m_header, &QHeaderView::sortIndicatorChanged, this, &AssetLibraryTable::writeSortOrder);
+}
 
-    connect(header, &QHeaderView::sortIndicatorChanged, this, &AssetLibraryTable::writeSortOrder);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &AssetLibraryTable::writeSelection);
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (const Asset *asset = m_model->assetAt(index.row()); asset && index.isValid())
-            Q_EMIT rowOpened(asset->id);
-    });
-    connect(this, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
-        const QModelIndex index = indexAt(at);
-        if (const Asset *asset = m_model->assetAt(index.row()); asset && index.isValid())
-            Q_EMIT rowMenuRequested(asset->id, viewport()->mapToGlobal(at));
-    });
+QList<AssetLibrarySectionTable *> AssetLibraryTable::sectionTables() const
+{
+    QList<AssetLibrarySectionTable *> shown;
+    for (const Section &section : m_sections) {
+        if (!section.table->isHidden())
+            shown.append(section.table);
+    }
+    return shown;
 }
 
 void AssetLibraryTable::setSections(const QList<AssetLibrarySection> &sections)
 {
-    m_model->setSections(sections);
-    clearSpans();
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (!m_model->assetAt(row))
-            setSpan(row, 0, 1, m_model->columnCount());
+    for (int index = 0; index < m_sections.size(); ++index) {
+        const Section &slot = m_sections.at(index);
+        const AssetLibrarySection *section = index < sections.size() ? &sections.at(index) : nullptr;
+        if (section && section->title)
+            slot.heading->setText(*section->title);
+        slot.heading->setVisible(section && section->title);
+        slot.table->setAssets(section ? section->assets : QList<Asset>());
+        setAccessibleNameWhenChanged(*slot.table,
+            section && section->title ? *section->title : QStringLiteral("Assets"));
+        slot.table->setVisible(section != nullptr);
     }
-    showSelection();
-    placeThumbnails();
-}
-
-void AssetLibraryTable::placeThumbnails()
-{
-    QHash<QString, QWidget *> placed;
-    const int first = rowAt(0);
-    if (first >= 0) {
-        const int bottom = rowAt(viewport()->height() - 1);
-        const int last = bottom >= 0 ? bottom : m_model->rowCount() - 1;
-        for (int row = first; row <= last; ++row) {
-            const Asset *shown = m_model->assetAt(row);
-            if (!shown)
-                continue;
-            const Asset &asset = *shown;
-            const bool locked = !m_library.availability(asset).isReadable();
-            const QString key = AssetThumbnailLook::loadKey(asset, locked) + u'|' + asset.type.rawValue;
-            QWidget *thumbnail = m_thumbnails.take(key);
-            if (!thumbnail) {
-                thumbnail = m_makeThumbnail(asset.type, locked, assetTableThumbnailWidth, assetTableThumbnailHeight,
-                    asset, viewport());
-                // Clicks, double clicks and menus go to the row beneath.
-                thumbnail->setAttribute(Qt::WA_TransparentForMouseEvents);
-            }
-            thumbnail->setGeometry(
-                assetTableTile(visualRect(m_model->index(row, AssetLibraryTableModel::assetColumn))));
-            thumbnail->show();
-            placed.insert(key, thumbnail);
-        }
-    }
-    for (QWidget *gone : std::as_const(m_thumbnails)) {
-        gone->hide();
-        gone->deleteLater();
-    }
-    m_thumbnails = std::move(placed);
 }
 
 void AssetLibraryTable::showSortOrder()
@@ -201,20 +166,14 @@ void AssetLibraryTable::showSortOrder()
     const Qt::SortOrder order =
         m_library.sortDirection() == SortDirection::ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
     m_showing = true;
-    horizontalHeader()->setSortIndicator(column, order);
+    m_header->setSortIndicator(column, order);
     m_showing = false;
 }
 
 void AssetLibraryTable::showSelection()
 {
-    const std::optional<QString> &selected = m_library.selectedAssetId();
-    const std::optional<int> row = selected ? m_model->rowOf(*selected) : std::nullopt;
-    m_showing = true;
-    if (row)
-        selectRow(*row);
-    else
-        clearSelection();
-    m_showing = false;
+    for (const Section &section : std::as_const(m_sections))
+        section.table->showSelection();
 }
 
 void AssetLibraryTable::writeSortOrder(int section, Qt::SortOrder order)
@@ -226,16 +185,41 @@ void AssetLibraryTable::writeSortOrder(int section, Qt::SortOrder order)
     m_library.setSortOrder(AssetLibraryTableModel::sortOrderAfterHeaderClick(m_library.sortOrder(), chosen));
 }
 
-void AssetLibraryTable::writeSelection()
+void AssetLibraryTable::stepOut(int from, int direction, int column)
 {
-    if (m_showing)
+    for (int index = from + direction; index >= 0 && index < m_sections.size(); index += direction) {
+        AssetLibrarySectionTable &table = *m_sections.at(index).table;
+        const int rows = table.tableModel().rowCount();
+        if (table.isHidden() || rows == 0)
+            continue;
+        table.enterAt(direction > 0 ? 0 : rows - 1, column);
         return;
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    // A search that hides the selected row leaves the selection alone: only a
-    // click on another row changes it.
-    if (rows.isEmpty())
-        return;
-    m_library.setSelectedAssetId(rows.first().data(AssetLibraryTableModel::assetIdRole).toString());
+    }
+}
+
+void AssetLibraryTable::showRow(const AssetLibrarySectionTable &table, QRect cell)
+{
+    // The list is laid out before the keyboard moves in it.
+    m_list->layout()->activate();
+    const QRect row(table.mapTo(m_list, cell.topLeft()), cell.size());
+    QScrollBar &bar = *verticalScrollBar();
+    const int seen = viewport()->height();
+    const int covered = m_header->height();
+    if (row.top() < bar.value() + covered)
+        bar.setValue(row.top() - covered);
+    else if (row.bottom() >= bar.value() + seen)
+        bar.setValue(row.bottom() - seen + 1);
+}
+
+void AssetLibraryTable::placeThumbnails()
+{
+    for (const Section &section : std::as_const(m_sections))
+        section.table->placeThumbnails();
+}
+
+void AssetLibraryTable::placeHeader()
+{
+    m_header->setGeometry(0, 0, viewport()->width(), m_header->sizeHint().height());
 }
 
 void AssetLibraryTable::fitColumns()
@@ -262,69 +246,26 @@ void AssetLibraryTable::fitColumns()
         if (column == AssetLibraryTableModel::assetColumn)
             continue;
         const AssetLibraryTableModel::ColumnSpec &spec = specs[column];
-        horizontalHeader()->resizeSection(column,
-            spec.minimumWidth + int((spec.idealWidth - spec.minimumWidth) * share));
+        m_header->resizeSection(column, spec.minimumWidth + int((spec.idealWidth - spec.minimumWidth) * share));
     }
 }
 
 void AssetLibraryTable::resizeEvent(QResizeEvent *event)
 {
-    QTableView::resizeEvent(event);
+    QScrollArea::resizeEvent(event);
+    placeHeader();
     fitColumns();
 }
 
-void AssetLibraryTable::scrollContentsBy(int dx, int dy)
+bool AssetLibraryTable::viewportEvent(QEvent *event)
 {
-    QTableView::scrollContentsBy(dx, dy);
-    placeThumbnails();
-}
-
-void AssetLibraryTable::updateGeometries()
-{
-    QTableView::updateGeometries();
-    placeThumbnails();
-}
-
-QModelIndex AssetLibraryTable::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
-{
-    const QModelIndex moved = QTableView::moveCursor(action, modifiers);
-    if (!moved.isValid() || m_model->assetAt(moved.row()))
-        return moved;
-    // The first step into the table lands on its first row even when that is
-    // a heading, which cannot be chosen: the first asset below it is.
-    for (int row = moved.row() + 1; row < m_model->rowCount(); ++row) {
-        if (m_model->assetAt(row))
-            return m_model->index(row, moved.column());
+    // A scroll bar shown or gone resizes the viewport alone.
+    if (event->type() == QEvent::Resize) {
+        placeHeader();
+        fitColumns();
+        placeThumbnails();
     }
-    return currentIndex();
-}
-
-void AssetLibraryTable::focusInEvent(QFocusEvent *event)
-{
-    // Before Qt's own, which would start the keyboard on the first row.
-    if (m_keptCurrent.isValid() && !currentIndex().isValid())
-        selectionModel()->setCurrentIndex(m_keptCurrent, QItemSelectionModel::NoUpdate);
-    m_keptCurrent = QPersistentModelIndex();
-    QTableView::focusInEvent(event);
-}
-
-void AssetLibraryTable::focusOutEvent(QFocusEvent *event)
-{
-    QTableView::focusOutEvent(event);
-    m_keptCurrent = currentIndex();
-    selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-}
-
-void AssetLibraryTable::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        const QModelIndexList rows = selectionModel()->selectedRows();
-        if (!rows.isEmpty())
-            Q_EMIT rowOpened(rows.first().data(AssetLibraryTableModel::assetIdRole).toString());
-        event->accept();
-        return;
-    }
-    QTableView::keyPressEvent(event);
+    return QScrollArea::viewportEvent(event);
 }
 
 } // namespace quorell

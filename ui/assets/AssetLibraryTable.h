@@ -3,25 +3,28 @@
 #include "ui/cards/AssetCardViews.h"
 #include "viewmodels/assets/AssetLibraryListing.h"
 
-#include <QtCore/QHash>
-#include <QtCore/QPersistentModelIndex>
-#include <QtWidgets/QTableView>
+#include <QtWidgets/QScrollArea>
 
 #include <optional>
 
+class QHeaderView;
+class QLabel;
+
 namespace quorell {
 
+class AssetLibrarySectionTable;
 class AssetLibraryTableModel;
 class AssetLibraryViewModel;
 class Clock;
 
-// The library's table over its own model. A click on a row writes the
-// library's selection; a click on a header writes its sort order, which
-// sorts both groups again (the rows come in sorted, the view never sorts).
-// Each titled group is led by its heading across the row, as the grid's
-// sections are. Each row's title follows its asset's thumbnail, a widget
-// made by makeThumbnail only for the rows in view and laid over its cell.
-class AssetLibraryTable final : public QTableView
+// The library's table: one header over the sections, each titled one led by
+// its heading and then its rows as a table of its own, so that a screen
+// reader meets each heading before the rows it heads. The sections scroll
+// as one list under the header, and the arrows run on from one section's
+// last row into the next's first; Tab stops at each section. A click on a row writes the library's selection; a
+// click on a header writes its sort order, which sorts both groups again
+// (the rows come in sorted, the view never sorts).
+class AssetLibraryTable final : public QScrollArea
 {
     Q_OBJECT
 
@@ -33,7 +36,9 @@ public:
     // The library's sort and selection, shown without writing them back.
     void showSortOrder();
     void showSelection();
-    const AssetLibraryTableModel &tableModel() const { return *m_model; }
+    QHeaderView *horizontalHeader() const { return m_header; }
+    // The sections' tables shown, top to bottom.
+    QList<AssetLibrarySectionTable *> sectionTables() const;
 
 Q_SIGNALS:
     // A double click on a row, or Return on the selected one.
@@ -42,34 +47,33 @@ Q_SIGNALS:
     void rowMenuRequested(const QString &assetId, QPoint globalPosition);
 
 protected:
-    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void updateGeometries() override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
+    struct Section
+    {
+        QLabel *heading;
+        AssetLibrarySectionTable *table;
+    };
+
+    void placeHeader();
     void fitColumns();
-    // Thumbnails over the rows in view; those of rows gone from view go.
-    void placeThumbnails();
     void writeSortOrder(int section, Qt::SortOrder order);
-    void writeSelection();
+    void stepOut(int from, int direction, int column);
+    void showRow(const AssetLibrarySectionTable &table, QRect cell);
+    void placeThumbnails();
 
     AssetLibraryViewModel &m_library;
-    AssetCardViews::MakeThumbnail m_makeThumbnail;
-    AssetLibraryTableModel *m_model;
-    // The thumbnails placed, by what they were made for (their load key and type).
-    QHash<QString, QWidget *> m_thumbnails;
-    // Set while the view shows the library's own values, so they are not written back.
+    // The header's columns; it holds no rows.
+    AssetLibraryTableModel *m_columns;
+    QHeaderView *m_header;
+    QWidget *m_list;
+    QList<Section> m_sections;
+    // Set while the view shows the library's own sort, so it is not written back.
     bool m_showing = false;
     // The viewport width the columns were last fitted to.
     std::optional<int> m_fittedWidth;
-    // The keyboard's cell while the focus is elsewhere: Qt tells a screen
-    // reader the current cell is focused whether the table has the focus
-    // or not, so the table holds none meanwhile.
-    QPersistentModelIndex m_keptCurrent;
 };
 
 } // namespace quorell

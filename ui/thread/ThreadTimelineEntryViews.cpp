@@ -239,7 +239,7 @@ public:
     {
         auto *view = qobject_cast<SystemStatusRow *>(m_row.view());
         if (!view) {
-            view = new SystemStatusRow(&m_row);
+            view = new SystemStatusRow(m_wiring.announcer, &m_row);
             m_row.setView(view, false);
         }
         std::optional<std::function<void()>> onDismiss;

@@ -1,5 +1,7 @@
 #include "ui/timeline/SystemStatusRow.h"
 
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+
 #include "ui/design/Panel.h"
 #include "ui/design/PlainSymbolButton.h"
 #include "ui/design/RetryButton.h"
@@ -87,8 +89,9 @@ QAccessibleInterface *systemStatusRowAccessible(const QString &className, QObjec
 
 } // namespace
 
-SystemStatusRow::SystemStatusRow(QWidget *parent)
+SystemStatusRow::SystemStatusRow(AccessibilityAnnouncer &announcer, QWidget *parent)
     : QWidget(parent)
+    , m_announcer(announcer)
     , m_icon(new SystemStatusIcon)
     , m_title(timelineRowLabel(appBodyMedium(this), StoneColor::text))
     , m_badge(new SystemStatusBadge)
@@ -162,6 +165,12 @@ void SystemStatusRow::setInputs(const SystemStatusCardViewModel &status, std::op
     m_dismiss->setVisible(isDismissable());
     setAccessibleName(status.accessibilityLabel);
     setAccessibleDescription(accessibilityHint());
+    // Qt 6.4 tells a screen reader nothing of a row that comes: an error or
+    // a warning is told as it comes, once.
+    if (status.accessibilityPriority == SystemStatusAccessibilityPriority::assertive && status.id != m_toldId) {
+        m_toldId = status.id;
+        m_announcer.announce(status.accessibilityLabel, AnnouncementPriority::high);
+    }
 }
 
 bool SystemStatusRow::isDismissable() const

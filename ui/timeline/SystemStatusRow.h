@@ -11,6 +11,7 @@ class QLabel;
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class PlainSymbolButton;
 class RetryButton;
 class SystemStatusBadge;
@@ -29,7 +30,9 @@ class SystemStatusRow final : public QWidget
     Q_OBJECT
 
 public:
-    explicit SystemStatusRow(QWidget *parent = nullptr);
+    // A card that asks for attention is told through the announcer as an
+    // alert when it first shows, wherever the focus is.
+    explicit SystemStatusRow(AccessibilityAnnouncer &announcer, QWidget *parent = nullptr);
 
     void setInputs(const SystemStatusCardViewModel &status, std::optional<std::function<void()>> onDismiss,
         std::optional<std::function<void()>> onRetry = std::nullopt);
@@ -45,7 +48,10 @@ public:
     QString accessibilityHint() const;
 
 private:
+    AccessibilityAnnouncer &m_announcer;
     SystemStatusCardViewModel m_status;
+    // The card last told, so that one drawn again is not told again.
+    QString m_toldId;
     std::optional<std::function<void()>> m_onDismiss;
     std::optional<std::function<void()>> m_onRetry;
     SystemStatusIcon *m_icon;

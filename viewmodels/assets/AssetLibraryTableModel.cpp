@@ -49,31 +49,24 @@ AssetLibraryTableModel::AssetLibraryTableModel(const AssetLibraryViewModel &libr
 {
 }
 
-void AssetLibraryTableModel::setSections(const QList<AssetLibrarySection> &sections)
+void AssetLibraryTableModel::setAssets(const QList<Asset> &assets)
 {
-    QList<Row> rows;
-    for (const AssetLibrarySection &section : sections) {
-        if (section.title)
-            rows.append(*section.title);
-        for (const Asset &asset : section.assets)
-            rows.append(asset);
-    }
-    if (rows == m_rows)
+    if (assets == m_assets)
         return;
     beginResetModel();
-    m_rows = std::move(rows);
+    m_assets = assets;
     endResetModel();
 }
 
 const Asset *AssetLibraryTableModel::assetAt(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? std::get_if<Asset>(&m_rows.at(row)) : nullptr;
+    return row >= 0 && row < m_assets.size() ? &m_assets.at(row) : nullptr;
 }
 
 std::optional<int> AssetLibraryTableModel::rowOf(const QString &assetId) const
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (const Asset *asset = assetAt(row); asset && asset->id == assetId)
+    for (int row = 0; row < m_assets.size(); ++row) {
+        if (m_assets.at(row).id == assetId)
             return row;
     }
     return std::nullopt;
@@ -81,7 +74,7 @@ std::optional<int> AssetLibraryTableModel::rowOf(const QString &assetId) const
 
 int AssetLibraryTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_assets.size());
 }
 
 int AssetLibraryTableModel::columnCount(const QModelIndex &parent) const
@@ -108,20 +101,10 @@ QString AssetLibraryTableModel::text(const Asset &asset, int column) const
 
 QVariant AssetLibraryTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const Asset *shown = assetAt(index.row());
+    if (!index.isValid() || !shown)
         return {};
-    if (const QString *heading = std::get_if<QString>(&m_rows.at(index.row()))) {
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return index.column() == assetColumn ? *heading : QString();
-        case isHeadingRole:
-            return true;
-        default:
-            return {};
-        }
-    }
-    const Asset &asset = std::get<Asset>(m_rows.at(index.row()));
+    const Asset &asset = *shown;
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -135,19 +118,9 @@ QVariant AssetLibraryTableModel::data(const QModelIndex &index, int role) const
             && m_library.availability(asset).isReadable();
     case assetTypeRole:
         return asset.type.rawValue;
-    case isHeadingRole:
-        return false;
     default:
         return {};
     }
-}
-
-Qt::ItemFlags AssetLibraryTableModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    // Not enabled, so that the arrows pass over a heading as over a gap.
-    return assetAt(index.row()) ? QAbstractTableModel::flags(index) : Qt::NoItemFlags;
 }
 
 QVariant AssetLibraryTableModel::headerData(int section, Qt::Orientation orientation, int role) const

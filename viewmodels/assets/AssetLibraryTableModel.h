@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/assets/Asset.h"
-#include "viewmodels/assets/AssetLibraryListing.h"
 #include "viewmodels/assets/AssetSortField.h"
 
 #include <QtCore/QAbstractTableModel>
@@ -9,17 +8,14 @@
 
 #include <array>
 #include <optional>
-#include <variant>
 
 namespace quorell {
 
 class AssetLibraryViewModel;
 class Clock;
 
-// The library's table: the sections in the order they are given (the
-// proposed ones first), each titled one led by a heading row, then one row
-// per asset; five columns that each sort by one field. A heading can be
-// neither chosen nor reached by the arrows. The view writes the header's
+// One section of the library's table: a row per asset, in the order given;
+// five columns that each sort by one field. The view writes the header's
 // sort into the library; this model never sorts.
 class AssetLibraryTableModel final : public QAbstractTableModel
 {
@@ -35,8 +31,6 @@ public:
         isEmphasisedRole,
         // The type's raw value, which the thumbnail draws.
         assetTypeRole,
-        // A section's heading, across the whole row.
-        isHeadingRole,
     };
 
     struct ColumnSpec
@@ -58,19 +52,15 @@ public:
 
     AssetLibraryTableModel(const AssetLibraryViewModel &library, const Clock &clock, QObject *parent = nullptr);
 
-    // A section's title, or one asset.
-    using Row = std::variant<QString, Asset>;
-
-    void setSections(const QList<AssetLibrarySection> &sections);
-    const QList<Row> &rows() const { return m_rows; }
-    // The asset of a row; none for a heading.
+    void setAssets(const QList<Asset> &assets);
+    const QList<Asset> &assets() const { return m_assets; }
+    // The asset of a row; none past the last.
     const Asset *assetAt(int row) const;
     std::optional<int> rowOf(const QString &assetId) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
@@ -78,7 +68,7 @@ private:
 
     const AssetLibraryViewModel &m_library;
     const Clock &m_clock;
-    QList<Row> m_rows;
+    QList<Asset> m_assets;
 };
 
 } // namespace quorell

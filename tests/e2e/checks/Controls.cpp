@@ -3,6 +3,7 @@
 #include <QtGui/QAccessible>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QAbstractScrollArea>
 #include <QtWidgets/QAbstractSlider>
 #include <QtWidgets/QAbstractSpinBox>
@@ -53,6 +54,10 @@ bool isIconOnlyButton(const QWidget &widget)
 
 bool isPartOfAControl(const QWidget &widget)
 {
+    // A table's header is part of the table, even one that heads the
+    // several tables of a list's sections.
+    if (qobject_cast<const QHeaderView *>(&widget))
+        return true;
     for (const QWidget *up = widget.parentWidget(); up; up = up->parentWidget()) {
         if (qobject_cast<const QAbstractItemView *>(up) || qobject_cast<const QLineEdit *>(up)
             || qobject_cast<const QComboBox *>(up) || qobject_cast<const QAbstractSpinBox *>(up))

@@ -2,6 +2,8 @@
 
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtDBus/QDBusArgument>
+#include <QtDBus/QDBusObjectPath>
 #include <QtDBus/QDBusPendingCallWatcher>
 #include <QtDBus/QDBusPendingReply>
 #include <QtDBus/QDBusVariant>
@@ -107,9 +109,12 @@ void ScreenReaderListener::heard(const QDBusMessage &message)
         && args[1].toInt() == 1) {
         const QDBusMessage role = m_bus.call(QDBusMessage::createMethodCall(message.service(), message.path(),
             accessibleInterface, QStringLiteral("GetRoleName")));
+        const QJsonObject window = windowAround(message.service(), message.path());
         say({{QStringLiteral("event"), QStringLiteral("focus")}, {QStringLiteral("object"), object},
             {QStringLiteral("name"), accessibleProperty(message, QStringLiteral("Name"))},
-            {QStringLiteral("role"), role.arguments().value(0).toString()}});
+            {QStringLiteral("role"), role.arguments().value(0).toString()},
+            {QStringLiteral("window"), window.value(QStringLiteral("name"))},
+            {QStringLiteral("windowRole"), window.value(QStringLiteral("role"))}});
     }
 }
 
@@ -150,6 +155,41 @@ QString ScreenReaderListener::accessibleProperty(const QDBusMessage &of, const Q
         m_bus.call(QDBusMessage::createMethodCall(of.service(), of.path(), propertiesInterface, QStringLiteral("Get"))
             << accessibleInterface << name);
     return reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+}
+
+QJsonObject ScreenReaderListener::windowAround(const QString &service, const QString &path)
+{
+    const QStringList windows{QStringLiteral("frame"), QStringLiteral("dialog"), QStringLiteral("window")};
+    QString at = path;
+    // Far enough for any tree the app builds; a loop of parents ends too.
+    for (int depth = 0; depth < 64; ++depth) {
+        const QDBusMessage parent =
+            m_bus.call(QDBusMessage::createMethodCall(service, at, propertiesInterface, QStringLiteral("Get"))
+                << accessibleInterface << QStringLiteral("Parent"));
+        const QDBusArgument reference =
+            parent.arguments().value(0).value<QDBusVariant>().variant().value<QDBusArgument>();
+        QString parentService;
+        QDBusObjectPath parentPath;
+        reference.beginStructure();
+        reference >> parentService >> parentPath;
+        reference.endStructure();
+        // Up to the application: the desktop's is another service.
+        if (parentService != service || parentPath.path().isEmpty()
+            || parentPath.path() == QLatin1String("/org/a11y/atspi/null"))
+            return {};
+        at = parentPath.path();
+        const QDBusMessage role =
+            m_bus.call(QDBusMessage::createMethodCall(service, at, accessibleInterface, QStringLiteral("GetRoleName")));
+        const QString roleName = role.arguments().value(0).toString();
+        if (windows.contains(roleName)) {
+            const QDBusMessage name =
+                m_bus.call(QDBusMessage::createMethodCall(service, at, propertiesInterface, QStringLiteral("Get"))
+                    << accessibleInterface << QStringLiteral("Name"));
+            return {{QStringLiteral("name"), name.arguments().value(0).value<QDBusVariant>().variant().toString()},
+                {QStringLiteral("role"), roleName}};
+        }
+    }
+    return {};
 }
 
 } // namespace quorell::e2e

@@ -21,8 +21,10 @@ namespace quorell::e2e {
 //                                  an accessible-name change: the name read,
 //                                  how often this object was told this name,
 //                                  and whether it already had that name
-//   {"event":"focus","object":…,"name":…,"role":…}
-//                                  an object took the focus
+//   {"event":"focus","object":…,"name":…,"role":…,"window":…,"windowRole":…}
+//                                  an object took the focus, inside the
+//                                  window (frame, dialog or window) of that
+//                                  name that a reader tells with it
 //   {"event":"announcement","object":…,"role":…,"name":…}
 //                                  a notification or an alert became showing,
 //                                  with its role name and the name then read
@@ -46,6 +48,9 @@ private Q_SLOTS:
 private:
     void hearShown(const QDBusMessage &message);
     QString accessibleProperty(const QDBusMessage &of, const QString &name);
+    // The window around the object, found through its parents as a screen
+    // reader does: its name and role, empty when there is none.
+    QJsonObject windowAround(const QString &service, const QString &path);
 
     QDBusConnection m_bus;
     QTimer m_desktopPoll;

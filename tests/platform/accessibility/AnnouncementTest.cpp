@@ -28,19 +28,15 @@ Read read(Announcement &announcement)
     return {read->role(), read->text(QAccessible::Name), !read->state().invisible, read->childCount()};
 }
 
-TEST(Announcement, ReadsAsANotificationOrAnAlertNamedByItsText)
+// A notification at every priority: a reader hears no alert become showing
+// through Qt 6.4's bridge.
+TEST(Announcement, ReadsAsANotificationNamedByItsTextAtEveryPriority)
 {
-    const struct
-    {
-        AnnouncementPriority priority;
-        QAccessible::Role role;
-    } cases[] = {{AnnouncementPriority::low, QAccessible::Notification},
-        {AnnouncementPriority::standard, QAccessible::Notification},
-        {AnnouncementPriority::high, QAccessible::AlertMessage}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.priority));
-        Announcement announcement(QStringLiteral("Approved"), c.priority, nullptr);
-        EXPECT_EQ(read(announcement), (Read{c.role, QStringLiteral("Approved"), false, 0}));
+    for (const AnnouncementPriority priority :
+        {AnnouncementPriority::low, AnnouncementPriority::standard, AnnouncementPriority::high}) {
+        SCOPED_TRACE(int(priority));
+        Announcement announcement(QStringLiteral("Approved"), priority, nullptr);
+        EXPECT_EQ(read(announcement), (Read{QAccessible::Notification, QStringLiteral("Approved"), false, 0}));
     }
 }
 

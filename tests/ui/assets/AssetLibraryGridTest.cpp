@@ -10,6 +10,7 @@
 #include "tests/viewmodels/assets/AssetLibraryFixture.h"
 #include "ui/assets/AssetGridCard.h"
 #include "ui/assets/AssetLibraryGrid.h"
+#include "ui/assets/AssetLibrarySectionTable.h"
 #include "ui/assets/AssetLibraryTable.h"
 #include "viewmodels/assets/AssetLibraryListing.h"
 #include "viewmodels/assets/AssetLibraryTableModel.h"
@@ -196,7 +197,8 @@ protected:
             if (field == AssetLibraryViewModel::Field::sortOrder) {
                 table->showSortOrder();
                 table->setSections(AssetLibraryListing::of(*model).sections());
-            }
+            } else if (field == AssetLibraryViewModel::Field::selectedAssetId)
+                table->showSelection();
         });
     }
     void show(const QList<Asset> &assets)
@@ -206,11 +208,22 @@ protected:
         table->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(table.get()));
     }
-    QPoint rowCentre(int row, int column = 0) const
+    // The section's table that shows the asset.
+    AssetLibrarySectionTable *sectionOf(const QString &id) const
     {
-        const QRect cell = table->visualRect(table->model()->index(row, column));
-        return table->viewport()->mapTo(table.get(), cell.center());
+        for (AssetLibrarySectionTable *section : table->sectionTables()) {
+            if (section->tableModel().rowOf(id))
+                return section;
+        }
+        return nullptr;
     }
+    QRect rowRect(const QString &id, int column = 0) const
+    {
+        const AssetLibrarySectionTable *section = sectionOf(id);
+        const QRect cell = section->visualRect(section->tableModel().index(*section->tableModel().rowOf(id), column));
+        return QRect(section->viewport()->mapTo(table.get(), cell.topLeft()), cell.size());
+    }
+    QPoint rowCentre(const QString &id, int column = 0) const { return rowRect(id, column).center(); }
     QPoint headerCentre(int section) const
     {
         QHeaderView *header = table->horizontalHeader();
@@ -220,11 +233,24 @@ protected:
     QStringList shownIds() const
     {
         QStringList ids;
-        for (int row = 0; row < table->tableModel().rowCount(); ++row) {
-            if (const Asset *asset = table->tableModel().assetAt(row))
-                ids.append(asset->id);
+        for (const AssetLibrarySectionTable *section : table->sectionTables()) {
+            for (const Asset &asset : section->tableModel().assets())
+                ids.append(asset.id);
         }
         return ids;
+    }
+    // The headings shown, in the order a screen reader meets them among the
+    // sections' tables (by their names).
+    QStringList readOrder() const
+    {
+        QStringList read;
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(table->widget());
+        for (int child = 0; child < list->childCount(); ++child) {
+            QAccessibleInterface *shown = list->child(child);
+            if (!shown->state().invisible)
+                read.append(QString::number(shown->role()) + u' ' + shown->text(QAccessible::Name));
+        }
+        return read;
     }
 
     AppTheme theme;
@@ -250,9 +276,11 @@ TEST_F(AssetLibraryTableTest, AHeaderClickWritesItsComparatorAndProposedRowsStay
     EXPECT_EQ(model->sortOrder().first(), (AssetSortDescriptor{AssetSortField::title, SortDirection::descending}));
     EXPECT_EQ(shownIds(), (QStringList{u"a0"_qs, u"a1"_qs, u"a4"_qs, u"a2"_qs, u"a3"_qs}));
 
-    // A column dragged narrower stops at its own minimum.
+    // A column dragged narrower stops at its own minimum, in every section.
     table->horizontalHeader()->resizeSection(AssetLibraryTableModel::typeColumn, 20);
     EXPECT_EQ(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 90);
+    for (const AssetLibrarySectionTable *section : table->sectionTables())
+        EXPECT_EQ(section->columnWidth(AssetLibraryTableModel::typeColumn), 90);
 
     // In a narrow table the other columns give way before the Asset column does.
     table->resize(470, 400);
@@ -263,6 +291,15 @@ TEST_F(AssetLibraryTableTest, AHeaderClickWritesItsComparatorAndProposedRowsStay
     EXPECT_GE(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::assetColumn), 180);
     table->resize(1000, 400);
     EXPECT_EQ(table->horizontalHeader()->sectionSize(AssetLibraryTableModel::typeColumn), 120);
+    pumpEvents();
+    // The rows' cells lie under their header's.
+    for (int column = 0; column < int(AssetLibraryTableModel::columns().size()); ++column) {
+        const QRect header(table->horizontalHeader()->mapTo(table.get(),
+                               QPoint(table->horizontalHeader()->sectionViewportPosition(column), 0)),
+            QSize(table->horizontalHeader()->sectionSize(column), 1));
+        EXPECT_EQ(rowRect(u"a3"_qs, column).left(), header.left()) << column;
+        EXPECT_EQ(rowRect(u"a3"_qs, column).width(), header.width()) << column;
+    }
 
     // A first click on Updated sorts newest first.
     QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, headerCentre(AssetLibraryTableModel::updatedColumn));
@@ -271,9 +308,10 @@ TEST_F(AssetLibraryTableTest, AHeaderClickWritesItsComparatorAndProposedRowsStay
 }
 
 // Sorted by Asset, the proposed one first reads as a group of its own under
-// its heading, and the rest under theirs, each A to Z; the headings span
-// the row and are passed over by clicks and arrows.
-TEST_F(AssetLibraryTableTest, HeadingsNameTheProposedGroupAndTheRestSoEachReadsSorted)
+// its heading, and the rest under theirs, each A to Z: a screen reader
+// meets each heading, then its section's table. A click on a heading
+// chooses nothing; the arrows run on from one section into the next.
+TEST_F(AssetLibraryTableTest, HeadingsLeadTheirSectionsTablesAndTheArrowsRunThroughBoth)
 {
     QList<Asset> assets = gridTestAssets(4, 1);
     assets[0].title = u"Zeta"_qs;
@@ -283,31 +321,42 @@ TEST_F(AssetLibraryTableTest, HeadingsNameTheProposedGroupAndTheRestSoEachReadsS
     show(assets);
     model->chooseSortField(AssetSortField::title);
     model->chooseSortDirection(SortDirection::ascending);
-    QStringList shown;
-    for (int row = 0; row < table->model()->rowCount(); ++row)
-        shown.append(table->model()->index(row, AssetLibraryTableModel::assetColumn).data().toString());
-    EXPECT_EQ(shown,
-        (QStringList{u"Needs review \u00b7 1"_qs, u"Zeta"_qs, u"Everything else"_qs, u"Alpha"_qs, u"Beta"_qs,
-            u"Mid"_qs}));
-    EXPECT_EQ(table->columnSpan(0, 0), table->model()->columnCount()) << "a heading spans its row";
-    EXPECT_EQ(table->columnSpan(2, 0), table->model()->columnCount());
-    EXPECT_EQ(table->columnSpan(1, 0), 1);
+    EXPECT_EQ(shownIds(), (QStringList{u"a0"_qs, u"a2"_qs, u"a3"_qs, u"a1"_qs}));
+    const QString heading = QString::number(QAccessible::Heading) + u' ';
+    const QString rows = QString::number(QAccessible::Table) + u' ';
+    EXPECT_EQ(readOrder(),
+        (QStringList{heading + u"Needs review \u00b7 1"_qs, rows + u"Needs review \u00b7 1"_qs,
+            heading + u"Everything else"_qs, rows + u"Everything else"_qs}));
     grabAndSave(*table, u"asset-table-headings"_qs);
 
-    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(1));
+    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(u"a0"_qs));
     EXPECT_EQ(model->selectedAssetId(), u"a0"_qs);
-    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(2));
+    const QLabel *everythingElse = nullptr;
+    for (const QLabel *label : table->findChildren<QLabel *>())
+        if (label->text() == u"Everything else")
+            everythingElse = label;
+    ASSERT_TRUE(everythingElse);
+    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {},
+        everythingElse->mapTo(table.get(), everythingElse->rect().center()));
     EXPECT_EQ(model->selectedAssetId(), u"a0"_qs) << "a click on a heading chooses nothing";
     QTest::keyClick(table->windowHandle(), Qt::Key_Down);
-    EXPECT_EQ(model->selectedAssetId(), u"a2"_qs) << "the arrow passes over the heading";
-    QSignalSpy menus(table.get(), &AssetLibraryTable::rowMenuRequested);
-    Q_EMIT table->customContextMenuRequested(table->viewport()->mapFrom(table.get(), rowCentre(0)));
-    EXPECT_TRUE(menus.isEmpty()) << "a heading has no menu";
+    EXPECT_EQ(model->selectedAssetId(), u"a2"_qs) << "the arrow runs on into the next section";
+    EXPECT_TRUE(sectionOf(u"a2"_qs)->hasFocus());
+    EXPECT_TRUE(sectionOf(u"a0"_qs)->selectionModel()->selectedRows().isEmpty()) << "one row chosen in all";
+    QTest::keyClick(table->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(model->selectedAssetId(), u"a3"_qs);
+    QTest::keyClick(table->windowHandle(), Qt::Key_Up);
+    QTest::keyClick(table->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(model->selectedAssetId(), u"a0"_qs) << "and back";
+    EXPECT_TRUE(sectionOf(u"a0"_qs)->hasFocus());
+    QTest::keyClick(table->windowHandle(), Qt::Key_Up);
+    EXPECT_EQ(model->selectedAssetId(), u"a0"_qs) << "the first row leads nowhere";
 
     // Without a proposed asset nothing heads the list.
     model->setSearchText(u"Alpha"_qs);
     table->setSections(AssetLibraryListing::of(*model).sections());
-    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(shownIds(), QStringList{u"a2"_qs});
+    EXPECT_EQ(readOrder(), QStringList{rows + u"Assets"_qs});
     model->cancelSearchReading();
 }
 
@@ -315,19 +364,21 @@ TEST_F(AssetLibraryTableTest, HeadingsNameTheProposedGroupAndTheRestSoEachReadsS
 // the start of its Asset cell, made for that asset; rows out of view have none.
 TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
 {
-    show(gridTestAssets(60, 0));
+    show(gridTestAssets(60, 3));
     const auto placed = [this] {
         QHash<QString, QRect> tiles;
         for (const QWidget *tile : table->viewport()->findChildren<QWidget *>(u"AssetThumbnail"_qs))
             if (tile->isVisibleTo(table.get()))
-                tiles.insert(tile->property("assetId").toString(), tile->geometry());
+                tiles.insert(tile->property("assetId").toString(),
+                    QRect(tile->parentWidget()->mapTo(table.get(), tile->pos()), tile->size()));
         return tiles;
     };
     const auto rowsInView = [this] {
         QStringList ids;
-        for (int row = 0; row < table->model()->rowCount(); ++row)
-            if (table->visualRect(table->model()->index(row, 0)).intersects(table->viewport()->rect()))
-                ids.append(table->tableModel().assetAt(row)->id);
+        const QRect seen(table->viewport()->mapTo(table.get(), QPoint()), table->viewport()->size());
+        for (const QString &id : shownIds())
+            if (rowRect(id).intersects(seen))
+                ids.append(id);
         return ids;
     };
     for (const int scrolledTo : {0, table->verticalScrollBar()->maximum()}) {
@@ -340,8 +391,7 @@ TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
         EXPECT_EQ(QSet<QString>(tiles.keyBegin(), tiles.keyEnd()), QSet<QString>(inView.begin(), inView.end()))
             << "scrolled to " << scrolledTo;
         for (const QString &id : inView) {
-            const int row = *table->tableModel().rowOf(id);
-            const QRect cell = table->visualRect(table->model()->index(row, 0));
+            const QRect cell = rowRect(id);
             EXPECT_EQ(tiles.value(id).size(), QSize(28, 21)) << id.toStdString();
             EXPECT_TRUE(cell.contains(tiles.value(id))) << id.toStdString() << " lies in its row's Asset cell";
             EXPECT_EQ(tiles.value(id).left(), cell.left() + 8) << id.toStdString();
@@ -350,7 +400,10 @@ TEST_F(AssetLibraryTableTest, EachRowInViewLeadsWithItsOwnThumbnail)
     grabAndSave(*table, u"asset-table-thumbnails"_qs);
 }
 
-TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARowAndLeavesNoCellFocused)
+// Tab stops at each section's table and chooses no row; the keyboard comes
+// back to the row it left, and a screen reader hears a cell focused only
+// while the focus is in its table.
+TEST_F(AssetLibraryTableTest, TabStopsAtEachSectionWithoutChoosingARowAndLeavesNoCellFocused)
 {
     ASSERT_TRUE(loadWith(gridTestAssets(3, 1)));
     table->setSections(AssetLibraryListing::of(*model).sections());
@@ -369,37 +422,40 @@ TEST_F(AssetLibraryTableTest, TabPassesOverTheTableWithoutChoosingARowAndLeavesN
     before->setFocus(Qt::TabFocusReason);
 
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
-    EXPECT_TRUE(table->hasFocus());
+    EXPECT_TRUE(sectionOf(u"a0"_qs)->hasFocus());
+    QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+    EXPECT_TRUE(sectionOf(u"a1"_qs)->hasFocus());
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
     EXPECT_TRUE(after->hasFocus());
     EXPECT_EQ(model->selectedAssetId(), std::nullopt);
-    // The arrows still choose the rows, though a heading leads the table.
+    // The keyboard starts on the first row; the arrows choose the rows, on
+    // into the second section.
     table->setFocus(Qt::TabFocusReason);
     QTest::keyClick(window.windowHandle(), Qt::Key_Down);
-    EXPECT_TRUE(model->selectedAssetId().has_value());
+    EXPECT_EQ(model->selectedAssetId(), u"a1"_qs);
+    QTest::keyClick(window.windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(model->selectedAssetId(), u"a2"_qs);
 
-    // A screen reader hears a cell focused only while the table has the
-    // focus; the keyboard comes back to the row it left.
     const auto focusedCells = [this] {
-        QAccessibleTableInterface *cells = QAccessible::queryAccessibleInterface(table.get())->tableInterface();
-        QList<int> rows;
-        for (int row = 0; row < table->model()->rowCount(); ++row) {
-            for (int column = 0; column < table->model()->columnCount(); ++column) {
-                if (QAccessibleInterface *cell = cells->cellAt(row, column); cell && cell->state().focused)
-                    rows.append(row);
+        QStringList cells;
+        for (AssetLibrarySectionTable *section : table->sectionTables()) {
+            QAccessibleTableInterface *shown = QAccessible::queryAccessibleInterface(section)->tableInterface();
+            for (int row = 0; row < section->model()->rowCount(); ++row) {
+                for (int column = 0; column < section->model()->columnCount(); ++column) {
+                    if (QAccessibleInterface *cell = shown->cellAt(row, column); cell && cell->state().focused)
+                        cells.append(section->tableModel().assetAt(row)->id);
+                }
             }
         }
-        return rows;
+        return cells;
     };
-    const int row = table->currentIndex().row();
-    EXPECT_EQ(focusedCells(), QList<int>{row});
+    EXPECT_EQ(focusedCells(), QStringList{u"a2"_qs});
     QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
     ASSERT_TRUE(after->hasFocus());
     EXPECT_TRUE(focusedCells().isEmpty()) << "the focus is on After";
     QTest::keyClick(window.windowHandle(), Qt::Key_Backtab);
-    ASSERT_TRUE(table->hasFocus());
-    EXPECT_EQ(table->currentIndex().row(), row);
-    EXPECT_EQ(focusedCells(), QList<int>{row});
+    ASSERT_TRUE(sectionOf(u"a2"_qs)->hasFocus()) << "back into the section it left";
+    EXPECT_EQ(focusedCells(), QStringList{u"a2"_qs});
 }
 
 TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothing)
@@ -407,19 +463,22 @@ TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothi
     show(gridTestAssets(3, 1));
     QSignalSpy opened(table.get(), &AssetLibraryTable::rowOpened);
     QSignalSpy menus(table.get(), &AssetLibraryTable::rowMenuRequested);
-    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(*table->tableModel().rowOf(u"a1"_qs)));
+    QTest::mouseClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(u"a1"_qs));
     EXPECT_EQ(model->selectedAssetId(), u"a1"_qs);
     QTest::keyClick(table->windowHandle(), Qt::Key_Return);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().first().toString(), u"a1"_qs);
+    QTest::mouseDClick(table->windowHandle(), Qt::LeftButton, {}, rowCentre(u"a0"_qs));
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.last().first().toString(), u"a0"_qs);
 
     const QPoint below = table->viewport()->mapTo(table.get(), QPoint(40, table->viewport()->height() - 10));
     QTest::mouseDClick(table->windowHandle(), Qt::LeftButton, {}, below);
-    EXPECT_EQ(opened.size(), 1) << "a double click on empty space opens nothing";
-    Q_EMIT table->customContextMenuRequested(table->viewport()->mapFrom(table.get(), below));
+    EXPECT_EQ(opened.size(), 2) << "a double click on empty space opens nothing";
+    QTest::mouseClick(table->windowHandle(), Qt::RightButton, {}, below);
     EXPECT_TRUE(menus.isEmpty()) << "a right click on empty space shows no menu";
-    Q_EMIT table->customContextMenuRequested(
-        table->viewport()->mapFrom(table.get(), rowCentre(*table->tableModel().rowOf(u"a2"_qs))));
+    AssetLibrarySectionTable *others = sectionOf(u"a2"_qs);
+    Q_EMIT others->customContextMenuRequested(others->viewport()->mapFrom(table.get(), rowCentre(u"a2"_qs)));
     ASSERT_EQ(menus.size(), 1);
     EXPECT_EQ(menus.first().first().toString(), u"a2"_qs);
 
@@ -427,6 +486,6 @@ TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothi
     model->setSearchText(u"Asset 2"_qs);
     table->setSections(AssetLibraryListing::of(*model).sections());
     EXPECT_EQ(shownIds(), QStringList{u"a2"_qs});
-    EXPECT_EQ(model->selectedAssetId(), u"a1"_qs);
+    EXPECT_EQ(model->selectedAssetId(), u"a0"_qs);
     model->cancelSearchReading();
 }

@@ -1,5 +1,6 @@
 #include "ui/timeline/SystemStatusRow.h"
 
+#include "tests/support/RecordingAnnouncer.h"
 #include "tests/ui/design/DesignTestSupport.h"
 #include "ui/timeline/SystemStatusRowParts.h"
 #include "ui/timeline/SystemStatusRowStyle.h"
@@ -89,7 +90,7 @@ protected:
         int width = 520)
     {
         host.setAutoFillBackground(true);
-        auto *row = new SystemStatusRow(&host);
+        auto *row = new SystemStatusRow(announcer, &host);
         row->setInputs(status, std::move(onDismiss));
         row->setGeometry(0, 0, width,
             row->heightForWidth(width) > 0 ? row->heightForWidth(width) : row->sizeHint().height());
@@ -112,6 +113,7 @@ protected:
     }
 
     test::AppTheme appTheme;
+    test::RecordingAnnouncer announcer;
     QWidget host;
     int dismissed = 0;
     std::function<void()> countDismiss = [this] { ++dismissed; };
@@ -162,7 +164,7 @@ TEST_F(SystemStatusRowTest, RetryIsOfferedOnlyWithAHandler)
 
     int retried = 0;
     host.resize(520, 200);
-    auto *row = new SystemStatusRow(&host);
+    auto *row = new SystemStatusRow(announcer, &host);
     row->setInputs(localStatus(), countDismiss, [&retried] { ++retried; });
     row->setGeometry(0, 0, 520, row->sizeHint().height());
     host.show();
@@ -202,6 +204,26 @@ TEST_F(SystemStatusRowTest, ShowsItsLinesAndWrapsALongTitle)
     EXPECT_GT(title->height(), 2 * title->fontMetrics().height() - 2) << "wrapped";
     EXPECT_GT(tall.height(), shortHeight);
     test::grabAndSave(host, QStringLiteral("SystemStatusRow-info-long"));
+}
+
+// A card asking for attention is told as an alert once when it comes, not
+// at each redraw; a polite one only shows.
+TEST_F(SystemStatusRowTest, ACardThatAsksForAttentionIsToldOnceAsItComes)
+{
+    SystemStatusCardViewModel polite = localStatus(SystemStatusSemanticStatus::info);
+    polite.accessibilityPriority = SystemStatusAccessibilityPriority::polite;
+    SystemStatusRow &row = place(polite, std::nullopt);
+    EXPECT_TRUE(announcer.announcements().isEmpty());
+    SystemStatusCardViewModel stalled = localStatus();
+    stalled.id = QStringLiteral("system-status:local-stream");
+    row.setInputs(stalled, std::nullopt);
+    row.setInputs(stalled, std::nullopt);
+    EXPECT_EQ(announcer.announcements(),
+        (QList<test::RecordingAnnouncer::Announcement>{
+            {QStringLiteral("Local status: no stream progress"), AnnouncementPriority::high}}));
+    stalled.id = QStringLiteral("system-status:another");
+    row.setInputs(stalled, std::nullopt);
+    EXPECT_EQ(announcer.announcements().size(), 2) << "another card is told too";
 }
 
 } // namespace

@@ -30,17 +30,6 @@ QStringList listingIds(const QList<Asset> &assets)
     return ids;
 }
 
-// The table's rows top to bottom: a heading's text, an asset's id.
-QStringList listingTableRows(const AssetLibraryTableModel &table)
-{
-    QStringList rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const Asset *asset = table.assetAt(row);
-        rows.append(asset ? asset->id : table.index(row, 0).data().toString());
-    }
-    return rows;
-}
-
 } // namespace
 
 class AssetLibraryListingTest : public AssetLibraryTest
@@ -80,24 +69,19 @@ TEST_F(AssetLibraryListingTest, ProposedAssetsComeFirstInEitherLayoutWhateverThe
     EXPECT_EQ(sections.at(0).title, u"Needs review \u00b7 3"_qs);
     EXPECT_EQ(listingIds(sections.at(0).assets), (QStringList{u"p-new"_qs, u"p-old"_qs, u"p-undated"_qs}));
     EXPECT_EQ(sections.at(1).title, u"Everything else"_qs);
-    FakeClock clock;
-    AssetLibraryTableModel table(*model, clock);
-    table.setSections(listing().sections());
-    EXPECT_EQ(listingTableRows(table),
-        (QStringList{u"Needs review \u00b7 3"_qs, u"p-new"_qs, u"p-old"_qs, u"p-undated"_qs, u"Everything else"_qs,
-            u"a-new"_qs, u"d-old"_qs}));
+    EXPECT_EQ(listingIds(sections.at(1).assets), (QStringList{u"a-new"_qs, u"d-old"_qs}));
 
     model->chooseSortDirection(SortDirection::ascending);
-    table.setSections(listing().sections());
-    EXPECT_EQ(listingTableRows(table),
-        (QStringList{u"Needs review \u00b7 3"_qs, u"p-undated"_qs, u"p-old"_qs, u"p-new"_qs, u"Everything else"_qs,
-            u"d-old"_qs, u"a-new"_qs}));
-    // A heading is passed over: it can be neither chosen nor reached.
-    EXPECT_EQ(table.flags(table.index(0, 0)), Qt::NoItemFlags);
-    EXPECT_TRUE(table.index(0, 0).data(AssetLibraryTableModel::isHeadingRole).toBool());
-    EXPECT_EQ(table.index(0, AssetLibraryTableModel::statusColumn).data().toString(), QString());
-    EXPECT_TRUE(table.flags(table.index(1, 0)) & Qt::ItemIsSelectable);
-    EXPECT_EQ(table.rowOf(u"p-undated"_qs), 1);
+    const QList<AssetLibrarySection> ascending = listing().sections();
+    ASSERT_EQ(ascending.size(), 2);
+    EXPECT_EQ(listingIds(ascending.at(0).assets), (QStringList{u"p-undated"_qs, u"p-old"_qs, u"p-new"_qs}));
+    EXPECT_EQ(listingIds(ascending.at(1).assets), (QStringList{u"d-old"_qs, u"a-new"_qs}));
+    FakeClock clock;
+    AssetLibraryTableModel table(*model, clock);
+    table.setAssets(ascending.at(0).assets);
+    EXPECT_TRUE(table.flags(table.index(0, 0)) & Qt::ItemIsSelectable);
+    EXPECT_EQ(table.rowOf(u"p-old"_qs), 1);
+    EXPECT_EQ(table.rowOf(u"d-old"_qs), std::nullopt) << "another section's";
 }
 
 TEST_F(AssetLibraryListingTest, ALockedProposalSortsAndGroupsByItsRealStatus)
@@ -113,9 +97,9 @@ TEST_F(AssetLibraryListingTest, ALockedProposalSortsAndGroupsByItsRealStatus)
 
     FakeClock clock;
     AssetLibraryTableModel table(*model, clock);
-    table.setSections(listing().sections());
+    table.setAssets(listing().sections().first().assets);
     const int row = table.rowOf(u"locked"_qs).value_or(-1);
-    EXPECT_EQ(row, 1) << "first under its heading";
+    EXPECT_EQ(row, 0) << "first in its section";
     const QModelIndex status = table.index(row, AssetLibraryTableModel::statusColumn);
     EXPECT_EQ(status.data().toString(), u"Locked"_qs);
     EXPECT_FALSE(status.data(AssetLibraryTableModel::isEmphasisedRole).toBool())
@@ -131,15 +115,15 @@ TEST_F(AssetLibraryListingTest, TheTableCellsShowTheirFieldsAndADashForNoDate)
     ASSERT_TRUE(loadWith({asset}));
     FakeClock clock;
     AssetLibraryTableModel table(*model, clock);
-    table.setSections(listing().sections());
-    ASSERT_EQ(table.rowCount(), 2) << "the asset under its heading";
+    table.setAssets(listing().sections().first().assets);
+    ASSERT_EQ(table.rowCount(), 1);
     QStringList cells;
     for (int column = 0; column < table.columnCount(); ++column)
-        cells.append(table.index(1, column).data().toString());
+        cells.append(table.index(0, column).data().toString());
     EXPECT_EQ(cells, (QStringList{u"p"_qs, u"Design Mockup"_qs, u"Ada"_qs, u"Proposed"_qs, u"\u2014"_qs}));
     EXPECT_TRUE(
-        table.index(1, AssetLibraryTableModel::statusColumn).data(AssetLibraryTableModel::isEmphasisedRole).toBool());
-    EXPECT_EQ(table.index(1, 0).data(AssetLibraryTableModel::assetIdRole).toString(), u"p"_qs);
+        table.index(0, AssetLibraryTableModel::statusColumn).data(AssetLibraryTableModel::isEmphasisedRole).toBool());
+    EXPECT_EQ(table.index(0, 0).data(AssetLibraryTableModel::assetIdRole).toString(), u"p"_qs);
 }
 
 TEST_F(AssetLibraryListingTest, OnlyAReadableProposalsStatusIsEmphasised)
@@ -164,7 +148,7 @@ TEST_F(AssetLibraryListingTest, OnlyAReadableProposalsStatusIsEmphasised)
     ASSERT_TRUE(loadWith(assets));
     FakeClock clock;
     AssetLibraryTableModel table(*model, clock);
-    table.setSections({{std::nullopt, assets}});
+    table.setAssets(assets);
     for (int row = 0; row < table.rowCount(); ++row) {
         const QModelIndex status = table.index(row, AssetLibraryTableModel::statusColumn);
         EXPECT_EQ(status.data().toString(), QString::fromLatin1(cases[row].label));
