@@ -128,22 +128,16 @@ testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, const QStrin
     return shown;
 }
 
-// Opens the detail of the row titled title. Under load the list may be drawn
-// again under the click, which then opens nothing: the person clicks the row
-// once more.
+// Opens the detail of the row titled title.
 testing::AssertionResult tasksRoadOpenDetail(Person &person, const QString &title)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QPointer<QWidget> row = tasksRoadRow(person, title);
-        if (!row)
-            return testing::AssertionFailure() << "no row of " << title.toStdString();
-        if (auto clicked = person.click(row); !clicked)
-            return clicked;
-        if (person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
-                QStringLiteral("the detail"), 3s))
-            return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << "the detail of " << title.toStdString() << " never opened";
+    QPointer<QWidget> row = tasksRoadRow(person, title);
+    if (!row)
+        return testing::AssertionFailure() << "no row of " << title.toStdString();
+    if (auto clicked = person.click(row); !clicked)
+        return clicked;
+    return person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
+        QStringLiteral("the detail of ") + title);
 }
 
 // The button of a row that reads text.
