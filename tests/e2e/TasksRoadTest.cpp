@@ -107,25 +107,19 @@ QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
 }
 
 // Chooses item from the menu a right click on the row titled title opens.
-// The list may still redraw from the last answer, taking an open menu with
-// its row: a person who sees no menu finds the row again and right-clicks
-// once more.
 testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, const QString &title, const QString &item)
 {
-    testing::AssertionResult shown = testing::AssertionFailure()
-        << "the row of " << title.toStdString() << " never found";
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const QPointer<QWidget> row = tasksRoadRow(person, title);
-        if (!row)
-            continue;
-        if (auto clicked = person.rightClick(row); !clicked)
-            return clicked;
-        shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
-            QStringLiteral("the row's menu"), 3s);
-        if (shown)
-            return person.click(item);
-    }
-    return shown;
+    const QPointer<QWidget> row = tasksRoadRow(person, title);
+    if (!row)
+        return testing::AssertionFailure() << "the row of " << title.toStdString() << " never found";
+    if (auto clicked = person.rightClick(row); !clicked)
+        return clicked;
+    if (auto shown =
+            person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+                QStringLiteral("the row's menu"));
+        !shown)
+        return shown;
+    return person.click(item);
 }
 
 // Opens the detail of the row titled title.
