@@ -193,16 +193,9 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     QPointer<QLineEdit> newTask;
     ASSERT_TRUE(person.waitUntil([&] { return (newTask = shownNamed<QLineEdit>(QStringLiteral("task-new"))); },
         QStringLiteral("the new-task line")));
-    // The sections above the line fill in as their checks come back and move
-    // it: the person looks for the caret before typing, and clicks again.
-    bool typing = false;
-    for (int attempt = 0; attempt < 3 && !typing; ++attempt) {
-        ASSERT_TRUE(newTask);
-        ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
-        ASSERT_TRUE(person.click(newTask));
-        typing = person.waitUntil([&] { return newTask && newTask->hasFocus(); }, QStringLiteral("the caret"), 2s);
-    }
-    ASSERT_TRUE(typing);
+    ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
+    ASSERT_TRUE(person.click(newTask));
+    ASSERT_TRUE(person.waitUntil([&] { return newTask && newTask->hasFocus(); }, QStringLiteral("the caret")));
     person.type(QStringLiteral("Order the launch stickers"));
     ASSERT_TRUE(
         person.waitUntil([&] { return newTask && newTask->text() == QStringLiteral("Order the launch stickers"); },
