@@ -43,31 +43,24 @@ QDialog *connectionDetailsSheet(const QString &page)
 testing::AssertionResult connectionDetailsOpen(Person &person, const QString &app)
 {
     const QString name = app + QStringLiteral(" details");
-    // The page reads its connections again as it settles, and a row redrawn
-    // under the click opens nothing: the person clicks once more.
-    for (int attempt = 1;; ++attempt) {
-        QWidget *details = nullptr;
-        const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"));
-        if (!firstRow)
-            return testing::AssertionFailure() << "the Connections page is not seen";
-        if (auto seen = person.scrollUntil(
-                firstRow, -1,
-                [&] {
-                    const QList<QWidget *> named = person.seenNamed(name);
-                    details = named.isEmpty() ? nullptr : named.first();
-                    return details && person.seesFully(*details);
-                },
-                name);
-            !seen)
-            return seen;
-        if (auto clicked = person.click(details); !clicked)
-            return clicked;
-        auto opened =
-            person.waitUntil([] { return connectionDetailsSheet(QStringLiteral("WyrleAppDetailView")) != nullptr; },
-                app + QStringLiteral("'s detail page"), attempt < 3 ? 3s : 8s);
-        if (opened || attempt == 3)
-            return opened;
-    }
+    QWidget *details = nullptr;
+    const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"));
+    if (!firstRow)
+        return testing::AssertionFailure() << "the Connections page is not seen";
+    if (auto seen = person.scrollUntil(
+            firstRow, -1,
+            [&] {
+                const QList<QWidget *> named = person.seenNamed(name);
+                details = named.isEmpty() ? nullptr : named.first();
+                return details && person.seesFully(*details);
+            },
+            name);
+        !seen)
+        return seen;
+    if (auto clicked = person.click(details); !clicked)
+        return clicked;
+    return person.waitUntil([] { return connectionDetailsSheet(QStringLiteral("WyrleAppDetailView")) != nullptr; },
+        app + QStringLiteral("'s detail page"));
 }
 
 // Scrolls the page under over until the shown widget of that name is seen whole, and clicks it.
