@@ -39,6 +39,17 @@ QDialog *connectionDetailsSheet(const QString &page)
     return nullptr;
 }
 
+// The Connections page has filled in its sections: what lies below them
+// stays where the person scrolls to it.
+testing::AssertionResult connectionDetailsPageLoaded(Person &person, QWidget &onThePage)
+{
+    QWidget *page = Person::around(&onThePage, QStringLiteral("WyrleConnectedAppsView"));
+    if (!page)
+        return testing::AssertionFailure()
+            << "no Connections page around " << Person::describe(&onThePage).toStdString();
+    return person.waitUntilLoaded(*page);
+}
+
 // The row's "Details…" button on the Connections page, scrolled into view.
 testing::AssertionResult connectionDetailsOpen(Person &person, const QString &app)
 {
@@ -47,6 +58,8 @@ testing::AssertionResult connectionDetailsOpen(Person &person, const QString &ap
     const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"));
     if (!firstRow)
         return testing::AssertionFailure() << "the Connections page is not seen";
+    if (auto loaded = connectionDetailsPageLoaded(person, *firstRow); !loaded)
+        return loaded;
     if (auto seen = person.scrollUntil(
             firstRow, -1,
             [&] {
@@ -330,6 +343,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
     const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Work OpenAI"));
     ASSERT_TRUE(heading);
+    ASSERT_TRUE(connectionDetailsPageLoaded(person, *heading));
 
     QWidget *manage = nullptr;
     ASSERT_TRUE(person.scrollUntil(

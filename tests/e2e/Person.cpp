@@ -7,6 +7,7 @@
 #include "tests/e2e/checks/LookChecks.h"
 #include "tests/e2e/checks/Screen.h"
 #include "tests/support/Deadlines.h"
+#include "ui/design/SmallSpinner.h"
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QDeadlineTimer>
@@ -526,6 +527,20 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
         runMainLoopFor(10ms);
     }
     return testing::AssertionSuccess();
+}
+
+testing::AssertionResult Person::waitUntilLoaded(const QWidget &area)
+{
+    const QPointer<const QWidget> guard(&area);
+    return waitUntil(
+        [&] {
+            if (!guard)
+                return true;
+            const QList<SmallSpinner *> spinners = guard->findChildren<SmallSpinner *>();
+            return std::none_of(spinners.cbegin(), spinners.cend(),
+                [](const SmallSpinner *spinner) { return spinner->isVisible(); });
+        },
+        QStringLiteral("what ") + describe(&area) + QStringLiteral(" loads"));
 }
 
 QPointer<QWidget> Person::waitToSeeAmong(const std::function<QList<QWidget *>()> &seen, const QString &what,

@@ -151,6 +151,10 @@ public:
     // A miss saves a picture of what was seen instead.
     testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
         std::chrono::milliseconds deadline = kSeeDeadline);
+    // Waits until nothing in the area is still loading (no spinner turns in
+    // it, seen or scrolled away), as a person lets a page fill in before
+    // they look down it for what lies below what loads.
+    testing::AssertionResult waitUntilLoaded(const QWidget &area);
 
     // Presses and releases the left button at the centre of what is seen of
     // the widget, once the widget is seen and is what lies at that point.
