@@ -236,14 +236,6 @@ private:
     testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
     // Presses the control aim finds and chooses item from the menu it opens.
     testing::AssertionResult chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item);
-    // One opening of the menu: what became of the item, and whether the menu
-    // answered at all.
-    struct MenuChoice
-    {
-        enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
-        testing::AssertionResult result = testing::AssertionSuccess();
-    };
-    MenuChoice chooseOnceFromMenuAt(const Aim &aim, const QString &button, const QString &item);
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
