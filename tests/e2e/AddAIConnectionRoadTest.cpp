@@ -164,11 +164,7 @@ TEST_P(AddAIConnectionRoad, TheModelServerFoundOnThisComputerIsConnectedAtItsAdd
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openAddAIConnectionSheet(person));
 
-    // Found without asking, or by Detect when the silent look is still out.
-    if (!person.waitToSee(QStringLiteral("LM Studio"), 4s)) {
-        ASSERT_TRUE(clickInAIConnectionSheet(person, QStringLiteral("DetectLocalServersButton")));
-        ASSERT_TRUE(person.waitToSee(QStringLiteral("LM Studio")));
-    }
+    // Found without asking.
     QWidget *card =
         Person::around(person.waitToSee(QStringLiteral("LM Studio")), QStringLiteral("DetectedProviderCard"));
     ASSERT_TRUE(card);

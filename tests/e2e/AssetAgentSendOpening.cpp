@@ -2,24 +2,11 @@
 
 #include "tests/e2e/Person.h"
 
-#include <QtTest/QTest>
-#include <QtWidgets/QApplication>
-
 namespace quorell::e2e {
 
 testing::AssertionResult chooseAssetSendTo(Person &person, const QString &item)
 {
-    const QString sendTo = QStringLiteral("Send To");
-    testing::AssertionResult chosen = testing::AssertionFailure();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        chosen = person.choose(sendTo, item);
-        if (chosen)
-            return chosen;
-        if (QApplication::activePopupWidget())
-            person.press(Qt::Key_Escape);
-        QTest::qWait(500);
-    }
-    return chosen;
+    return person.choose(QStringLiteral("Send To"), item);
 }
 
 testing::AssertionResult openAssetAgentSend(Person &person)

@@ -69,15 +69,9 @@ TEST_P(AssetProposalRoad, APersonApprovesAProposalAndProposesAnAssetInAThread)
         QStringLiteral("the approve button in full")));
     person.look(QStringLiteral("card"));
 
-    // A slow start may still be settling the card when it is first pressed: a
-    // person presses again when nothing happens.
-    const auto approvalSent = [&] { return app.backend().requests("POST", proposalRoadApprovePath).size() == 1; };
-    for (int attempt = 0; attempt < 3 && !approvalSent(); ++attempt) {
-        ASSERT_TRUE(approve);
-        ASSERT_TRUE(person.click(approve));
-        person.waitUntil(approvalSent, QStringLiteral("the approval on the backend"), 3s);
-    }
-    ASSERT_TRUE(approvalSent()) << "the approval on the backend";
+    ASSERT_TRUE(person.click(approve));
+    ASSERT_TRUE(person.waitUntil([&] { return app.backend().requests("POST", proposalRoadApprovePath).size() == 1; },
+        QStringLiteral("the approval on the backend")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Approved by everyone \u00b7 Version 1")));
     EXPECT_FALSE(person.seesText(QStringLiteral("Approve Version 1")));
     person.look(QStringLiteral("approved"));

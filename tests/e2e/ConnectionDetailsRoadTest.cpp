@@ -39,35 +39,41 @@ QDialog *connectionDetailsSheet(const QString &page)
     return nullptr;
 }
 
+// The Connections page has filled in its sections: what lies below them
+// stays where the person scrolls to it.
+testing::AssertionResult connectionDetailsPageLoaded(Person &person, QWidget &onThePage)
+{
+    QWidget *page = Person::around(&onThePage, QStringLiteral("WyrleConnectedAppsView"));
+    if (!page)
+        return testing::AssertionFailure()
+            << "no Connections page around " << Person::describe(&onThePage).toStdString();
+    return person.waitUntilLoaded(*page);
+}
+
 // The row's "Details…" button on the Connections page, scrolled into view.
 testing::AssertionResult connectionDetailsOpen(Person &person, const QString &app)
 {
     const QString name = app + QStringLiteral(" details");
-    // The page reads its connections again as it settles, and a row redrawn
-    // under the click opens nothing: the person clicks once more.
-    for (int attempt = 1;; ++attempt) {
-        QWidget *details = nullptr;
-        const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"));
-        if (!firstRow)
-            return testing::AssertionFailure() << "the Connections page is not seen";
-        if (auto seen = person.scrollUntil(
-                firstRow, -1,
-                [&] {
-                    const QList<QWidget *> named = person.seenNamed(name);
-                    details = named.isEmpty() ? nullptr : named.first();
-                    return details && person.seesFully(*details);
-                },
-                name);
-            !seen)
-            return seen;
-        if (auto clicked = person.click(details); !clicked)
-            return clicked;
-        auto opened =
-            person.waitUntil([] { return connectionDetailsSheet(QStringLiteral("WyrleAppDetailView")) != nullptr; },
-                app + QStringLiteral("'s detail page"), attempt < 3 ? 3s : 8s);
-        if (opened || attempt == 3)
-            return opened;
-    }
+    QWidget *details = nullptr;
+    const QPointer<QWidget> firstRow = person.waitToSee(QStringLiteral("Work OpenAI"));
+    if (!firstRow)
+        return testing::AssertionFailure() << "the Connections page is not seen";
+    if (auto loaded = connectionDetailsPageLoaded(person, *firstRow); !loaded)
+        return loaded;
+    if (auto seen = person.scrollUntil(
+            firstRow, -1,
+            [&] {
+                const QList<QWidget *> named = person.seenNamed(name);
+                details = named.isEmpty() ? nullptr : named.first();
+                return details && person.seesFully(*details);
+            },
+            name);
+        !seen)
+        return seen;
+    if (auto clicked = person.click(details); !clicked)
+        return clicked;
+    return person.waitUntil([] { return connectionDetailsSheet(QStringLiteral("WyrleAppDetailView")) != nullptr; },
+        app + QStringLiteral("'s detail page"));
 }
 
 // Scrolls the page under over until the shown widget of that name is seen whole, and clicks it.
@@ -337,6 +343,7 @@ TEST_P(ConnectionDetailsRoad, AnMCPServerIsTurnedOnGivenChangesAndAnAddedOneTest
     ASSERT_TRUE(person.clickNamed(QStringLiteral("Connections")));
     const QPointer<QWidget> heading = person.waitToSee(QStringLiteral("Work OpenAI"));
     ASSERT_TRUE(heading);
+    ASSERT_TRUE(connectionDetailsPageLoaded(person, *heading));
 
     QWidget *manage = nullptr;
     ASSERT_TRUE(person.scrollUntil(

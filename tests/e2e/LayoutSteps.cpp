@@ -2,7 +2,6 @@
 
 #include "tests/e2e/Person.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QRect>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -76,23 +75,20 @@ testing::AssertionResult waitToSeeOverviewRow(Person &person, const QString &tex
 
 // Waits for the overview's row of a thread that reads one of titles to hold
 // still: the overview orders and titles its rows again as a wyrle's threads
-// and proposals come in, and a person aims at a row that stays put.
+// and proposals come in, and a person aims at a row that stands where they
+// saw it a moment before (the pointer then follows it until the press).
 testing::AssertionResult waitForStillOverviewRow(Person &person, const QStringList &titles,
     std::chrono::milliseconds deadline, SeenItem &row)
 {
     QRect placed;
-    QElapsedTimer still;
     return person.waitUntil(
         [&] {
             const SeenItem found = lookForOverviewRow(person, titles, true);
             const QRect at = found ? person.seenRect(found) : QRect();
-            if (!found || found.index != row.index || at != placed) {
-                row = found;
-                placed = at;
-                still.start();
-                return false;
-            }
-            return still.elapsed() >= 300;
+            const bool still = found && found.index == row.index && at == placed;
+            row = found;
+            placed = at;
+            return still;
         },
         QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"', deadline);
 }
@@ -101,16 +97,10 @@ testing::AssertionResult waitForStillOverviewRow(Person &person, const QStringLi
 testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &titles,
     std::chrono::milliseconds deadline)
 {
-    // A row that changes under the pointer all the same (a proposal's title
-    // came late) is aimed at again, by any of its titles.
-    testing::AssertionResult clicked = testing::AssertionFailure() << "the overview's row was never clicked";
-    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-        SeenItem row;
-        if (auto seen = waitForStillOverviewRow(person, titles, deadline, row); !seen)
-            return seen;
-        clicked = person.click(row);
-    }
-    return clicked;
+    SeenItem row;
+    if (auto seen = waitForStillOverviewRow(person, titles, deadline, row); !seen)
+        return seen;
+    return person.click(row);
 }
 
 // Waits until the window shows the workspace in one of its layouts (it may
@@ -282,22 +272,13 @@ testing::AssertionResult chooseThreadAction(Person &person, const QString &title
 
 testing::AssertionResult openOverviewRowMenu(Person &person, const QString &title)
 {
-    // A banner coming in above the rows (the offer of notifications after a
-    // send) may move the row as the menu would open: the person right-clicks
-    // the row again.
-    testing::AssertionResult shown = testing::AssertionFailure() << "the row of \"" << title.toStdString() << "\"";
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SeenItem row;
-        if (auto seen = waitForStillOverviewRow(person, {title}, std::chrono::seconds(8), row); !seen)
-            return seen;
-        if (shown = person.rightClick(row); !shown)
-            continue;
-        shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
-            QStringLiteral("the row's menu"), 3s);
-        if (shown)
-            return shown;
-    }
-    return shown;
+    SeenItem row;
+    if (auto seen = waitForStillOverviewRow(person, {title}, std::chrono::seconds(8), row); !seen)
+        return seen;
+    if (auto clicked = person.rightClick(row); !clicked)
+        return clicked;
+    return person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+        QStringLiteral("the row's menu"));
 }
 
 QString listedDayOf(Person &person, const QString &title)

@@ -86,16 +86,12 @@ TEST_P(MemoryRoad, APersonRemovesASavedDocumentFromMemory)
              QStringLiteral("Facts and figures"), QStringLiteral("Rollback plan written")})
         ASSERT_TRUE(scrollMemoryTo(person, landmark));
 
-    // The page may still settle after its first load (a slow build shows it
-    // jumping back to its top): find the entry again until its menu shows.
     const QString removal = QStringLiteral("Remove Document from Memory…");
-    for (int attempt = 0; attempt < 3 && !person.seesText(removal); ++attempt) {
-        ASSERT_TRUE(scrollMemoryTo(person, QStringLiteral("Rollback plan written")));
-        QPointer<QWidget> entry = person.waitToSeeContaining(QStringLiteral("Rollback plan written"));
-        ASSERT_TRUE(entry);
-        ASSERT_TRUE(person.click(entry));
-        person.waitUntil([&] { return person.seesText(removal); }, QStringLiteral("the entry's removal"));
-    }
+    ASSERT_TRUE(scrollMemoryTo(person, QStringLiteral("Rollback plan written")));
+    QPointer<QWidget> entry = person.waitToSeeContaining(QStringLiteral("Rollback plan written"));
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(person.click(entry));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(removal); }, QStringLiteral("the entry's removal")));
     ASSERT_TRUE(person.click(removal));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Remove Launch plan from memory?")));
     EXPECT_TRUE(person.seesText(

@@ -7,6 +7,7 @@
 #include "tests/e2e/checks/LookChecks.h"
 #include "tests/e2e/checks/Screen.h"
 #include "tests/support/Deadlines.h"
+#include "ui/design/SmallSpinner.h"
 
 #include <QtCore/QAbstractAnimation>
 #include <QtCore/QDeadlineTimer>
@@ -528,6 +529,20 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult Person::waitUntilLoaded(const QWidget &area)
+{
+    const QPointer<const QWidget> guard(&area);
+    return waitUntil(
+        [&] {
+            if (!guard)
+                return true;
+            const QList<SmallSpinner *> spinners = guard->findChildren<SmallSpinner *>();
+            return std::none_of(spinners.cbegin(), spinners.cend(),
+                [](const SmallSpinner *spinner) { return spinner->isVisible(); });
+        },
+        QStringLiteral("what ") + describe(&area) + QStringLiteral(" loads"));
+}
+
 QPointer<QWidget> Person::waitToSeeAmong(const std::function<QList<QWidget *>()> &seen, const QString &what,
     std::chrono::milliseconds deadline)
 {
@@ -739,48 +754,25 @@ testing::AssertionResult Person::choose(QWidget *button, const QString &item)
 
 testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item)
 {
-    // A menu filled from what is still loading may lack the item at first: a
-    // person who watched the open menu for it (chooseOnceFromMenuAt) closes
-    // it and opens it again, which fills it anew.
-    constexpr int looks = 3;
-    for (int look = 1;; ++look) {
-        const MenuChoice choice = chooseOnceFromMenuAt(aim, button, item);
-        if (!choice.result)
-            return choice.result;
-        switch (choice.choice) {
-        case MenuChoice::Choice::chosen:
-            return testing::AssertionSuccess();
-        case MenuChoice::Choice::disabled:
-            return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
-        default:
-            if (look == looks)
-                return testing::AssertionFailure()
-                    << "no \"" << item.toStdString() << "\" in the menu of \"" << button.toStdString() << "\"";
-        }
-    }
-}
-
-Person::MenuChoice Person::chooseOnceFromMenuAt(const Aim &aim, const QString &button, const QString &item)
-{
     // The menu may run its own loop inside the press: the choice is made from
     // a timer, which runs in that loop as in ours.
-    MenuChoice made;
+    enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
     QTimer watch;
-    QDeadlineTimer deadline(3s);
+    const QDeadlineTimer deadline(test::machineDeadline(kSeeDeadline));
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         if (QAction *action = openMenuItem(item)) {
             watch.stop();
             if (!action->isEnabled()) {
-                made.choice = MenuChoice::Choice::disabled;
+                choice = Choice::disabled;
                 QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
                 return;
             }
-            made.choice = MenuChoice::Choice::chosen;
+            choice = Choice::chosen;
             m_pointerWindow.clear();
             clickMenuItem(*action);
         } else if (deadline.hasExpired()) {
             watch.stop();
-            made.choice = MenuChoice::Choice::missing;
+            choice = Choice::missing;
             if (QWidget *popup = QApplication::activePopupWidget())
                 popup->close();
         }
@@ -788,14 +780,24 @@ Person::MenuChoice Person::chooseOnceFromMenuAt(const Aim &aim, const QString &b
     watch.start(20);
     QWindow *handle = nullptr;
     QPoint at;
-    if (made.result = pointAt(aim, handle, at); !made.result)
-        return made;
+    if (auto pointed = pointAt(aim, handle, at); !pointed)
+        return pointed;
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
-    made.result = waitUntil([&] { return made.choice != MenuChoice::Choice::waiting; },
-        QStringLiteral("the menu of ") + button, 4s);
-    if (made.result)
+    // Longer than the watch, which ends with the item or without it.
+    if (auto answered = waitUntil([&] { return choice != Choice::waiting; }, QStringLiteral("the menu of ") + button,
+            2 * kSeeDeadline);
+        !answered)
+        return answered;
+    switch (choice) {
+    case Choice::chosen:
         settle();
-    return made;
+        return testing::AssertionSuccess();
+    case Choice::disabled:
+        return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
+    default:
+        return testing::AssertionFailure()
+            << "no \"" << item.toStdString() << "\" in the menu of \"" << button.toStdString() << "\"";
+    }
 }
 
 testing::AssertionResult Person::doubleClick(QWidget *target)

@@ -151,6 +151,10 @@ public:
     // A miss saves a picture of what was seen instead.
     testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
         std::chrono::milliseconds deadline = kSeeDeadline);
+    // Waits until nothing in the area is still loading (no spinner turns in
+    // it, seen or scrolled away), as a person lets a page fill in before
+    // they look down it for what lies below what loads.
+    testing::AssertionResult waitUntilLoaded(const QWidget &area);
 
     // Presses and releases the left button at the centre of what is seen of
     // the widget, once the widget is seen and is what lies at that point.
@@ -232,14 +236,6 @@ private:
     testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
     // Presses the control aim finds and chooses item from the menu it opens.
     testing::AssertionResult chooseFromMenuAt(const Aim &aim, const QString &button, const QString &item);
-    // One opening of the menu: what became of the item, and whether the menu
-    // answered at all.
-    struct MenuChoice
-    {
-        enum class Choice { waiting, chosen, disabled, missing } choice = Choice::waiting;
-        testing::AssertionResult result = testing::AssertionSuccess();
-    };
-    MenuChoice chooseOnceFromMenuAt(const Aim &aim, const QString &button, const QString &item);
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;

@@ -25,8 +25,6 @@
 namespace quorell::e2e {
 namespace {
 
-using namespace std::chrono_literals;
-
 class ProviderSignInRoad : public testing::TestWithParam<QSize>
 {};
 
@@ -331,9 +329,8 @@ TEST_P(ProviderSignInRoad, TeamAzureRenewsItsMicrosoftSignInFromTheEditSheet)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(openSettingsTab(person, QStringLiteral("AI")));
 
-    QPointer<QWidget> name;
-    ASSERT_TRUE(person.waitUntil([&] { return (name = person.waitToSee(QStringLiteral("Team Azure"), 1s)); },
-        QStringLiteral("Team Azure listed")));
+    const QPointer<QWidget> name = person.waitToSee(QStringLiteral("Team Azure"));
+    ASSERT_TRUE(name) << "Team Azure listed";
     QWidget *edit = Person::around(name, QStringLiteral("ProviderAccountEdit"));
     ASSERT_TRUE(edit);
     ASSERT_TRUE(person.click(edit));

@@ -107,43 +107,31 @@ QPointer<QWidget> tasksRoadRow(Person &person, const QString &title)
 }
 
 // Chooses item from the menu a right click on the row titled title opens.
-// The list may still redraw from the last answer, taking an open menu with
-// its row: a person who sees no menu finds the row again and right-clicks
-// once more.
 testing::AssertionResult tasksRoadChooseFromRowMenu(Person &person, const QString &title, const QString &item)
 {
-    testing::AssertionResult shown = testing::AssertionFailure()
-        << "the row of " << title.toStdString() << " never found";
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const QPointer<QWidget> row = tasksRoadRow(person, title);
-        if (!row)
-            continue;
-        if (auto clicked = person.rightClick(row); !clicked)
-            return clicked;
-        shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
-            QStringLiteral("the row's menu"), 3s);
-        if (shown)
-            return person.click(item);
-    }
-    return shown;
+    const QPointer<QWidget> row = tasksRoadRow(person, title);
+    if (!row)
+        return testing::AssertionFailure() << "the row of " << title.toStdString() << " never found";
+    if (auto clicked = person.rightClick(row); !clicked)
+        return clicked;
+    if (auto shown =
+            person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+                QStringLiteral("the row's menu"));
+        !shown)
+        return shown;
+    return person.click(item);
 }
 
-// Opens the detail of the row titled title. Under load the list may be drawn
-// again under the click, which then opens nothing: the person clicks the row
-// once more.
+// Opens the detail of the row titled title.
 testing::AssertionResult tasksRoadOpenDetail(Person &person, const QString &title)
 {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        QPointer<QWidget> row = tasksRoadRow(person, title);
-        if (!row)
-            return testing::AssertionFailure() << "no row of " << title.toStdString();
-        if (auto clicked = person.click(row); !clicked)
-            return clicked;
-        if (person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
-                QStringLiteral("the detail"), 3s))
-            return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << "the detail of " << title.toStdString() << " never opened";
+    QPointer<QWidget> row = tasksRoadRow(person, title);
+    if (!row)
+        return testing::AssertionFailure() << "no row of " << title.toStdString();
+    if (auto clicked = person.click(row); !clicked)
+        return clicked;
+    return person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) != nullptr; },
+        QStringLiteral("the detail of ") + title);
 }
 
 // The button of a row that reads text.
@@ -205,16 +193,9 @@ TEST_P(TasksRoad, APersonAddsTicksPinsReviewsAndFiltersTasks)
     QPointer<QLineEdit> newTask;
     ASSERT_TRUE(person.waitUntil([&] { return (newTask = shownNamed<QLineEdit>(QStringLiteral("task-new"))); },
         QStringLiteral("the new-task line")));
-    // The sections above the line fill in as their checks come back and move
-    // it: the person looks for the caret before typing, and clicks again.
-    bool typing = false;
-    for (int attempt = 0; attempt < 3 && !typing; ++attempt) {
-        ASSERT_TRUE(newTask);
-        ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
-        ASSERT_TRUE(person.click(newTask));
-        typing = person.waitUntil([&] { return newTask && newTask->hasFocus(); }, QStringLiteral("the caret"), 2s);
-    }
-    ASSERT_TRUE(typing);
+    ASSERT_TRUE(tasksRoadScrollTo(person, newTask));
+    ASSERT_TRUE(person.click(newTask));
+    ASSERT_TRUE(person.waitUntil([&] { return newTask && newTask->hasFocus(); }, QStringLiteral("the caret")));
     person.type(QStringLiteral("Order the launch stickers"));
     ASSERT_TRUE(
         person.waitUntil([&] { return newTask && newTask->text() == QStringLiteral("Order the launch stickers"); },

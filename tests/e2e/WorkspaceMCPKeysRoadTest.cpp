@@ -148,19 +148,13 @@ TEST_P(WorkspaceMCPKeysRoad, AKeyIsCreatedCopiedNarrowedAndRevoked)
     ASSERT_TRUE(person.click(QStringLiteral("Back")));
 
     // The waiting call, approved.
-    // The list is read again as it comes back, and a row replaced under the
-    // click opens nothing: the person clicks the call once more.
-    bool reviewOpened = false;
-    for (int attempt = 0; attempt < 3 && !reviewOpened; ++attempt) {
-        QAbstractButton *call = nullptr;
-        ASSERT_TRUE(
-            person.waitUntil([&] { return (call = keysRoadRowNamed(person, QStringLiteral("github.create_issue"))); },
-                QStringLiteral("the waiting call's row")));
-        ASSERT_TRUE(person.click(call));
-        reviewOpened = person.waitUntil([&] { return person.seesText(QStringLiteral("Arguments")); },
-            QStringLiteral("the call's review"), 3s);
-    }
-    ASSERT_TRUE(reviewOpened);
+    QAbstractButton *call = nullptr;
+    ASSERT_TRUE(
+        person.waitUntil([&] { return (call = keysRoadRowNamed(person, QStringLiteral("github.create_issue"))); },
+            QStringLiteral("the waiting call's row")));
+    ASSERT_TRUE(person.click(call));
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Arguments")); },
+        QStringLiteral("the call's review")));
     EXPECT_TRUE(person.seesText(QStringLiteral("Tool Call")));
     person.look(QStringLiteral("tool-call"));
     ASSERT_TRUE(person.click(QStringLiteral("Approve")));
