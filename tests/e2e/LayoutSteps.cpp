@@ -2,6 +2,7 @@
 
 #include "tests/e2e/Person.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QRect>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
@@ -75,20 +76,23 @@ testing::AssertionResult waitToSeeOverviewRow(Person &person, const QString &tex
 
 // Waits for the overview's row of a thread that reads one of titles to hold
 // still: the overview orders and titles its rows again as a wyrle's threads
-// and proposals come in, and a person aims at a row that stands where they
-// saw it a moment before (the pointer then follows it until the press).
+// and proposals come in, and a person aims at a row that stays put.
 testing::AssertionResult waitForStillOverviewRow(Person &person, const QStringList &titles,
     std::chrono::milliseconds deadline, SeenItem &row)
 {
     QRect placed;
+    QElapsedTimer still;
     return person.waitUntil(
         [&] {
             const SeenItem found = lookForOverviewRow(person, titles, true);
             const QRect at = found ? person.seenRect(found) : QRect();
-            const bool still = found && found.index == row.index && at == placed;
-            row = found;
-            placed = at;
-            return still;
+            if (!found || found.index != row.index || at != placed) {
+                row = found;
+                placed = at;
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 300;
         },
         QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"', deadline);
 }
