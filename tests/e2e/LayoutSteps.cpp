@@ -276,13 +276,22 @@ testing::AssertionResult chooseThreadAction(Person &person, const QString &title
 
 testing::AssertionResult openOverviewRowMenu(Person &person, const QString &title)
 {
-    SeenItem row;
-    if (auto seen = waitForStillOverviewRow(person, {title}, std::chrono::seconds(8), row); !seen)
-        return seen;
-    if (auto clicked = person.rightClick(row); !clicked)
-        return clicked;
-    return person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
-        QStringLiteral("the row's menu"));
+    // A banner coming in above the rows (the offer of notifications after a
+    // send) may move the row as the menu would open: the person right-clicks
+    // the row again.
+    testing::AssertionResult shown = testing::AssertionFailure() << "the row of \"" << title.toStdString() << "\"";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SeenItem row;
+        if (auto seen = waitForStillOverviewRow(person, {title}, std::chrono::seconds(8), row); !seen)
+            return seen;
+        if (shown = person.rightClick(row); !shown)
+            continue;
+        shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+            QStringLiteral("the row's menu"), 3s);
+        if (shown)
+            return shown;
+    }
+    return shown;
 }
 
 QString listedDayOf(Person &person, const QString &title)
