@@ -101,10 +101,16 @@ testing::AssertionResult waitForStillOverviewRow(Person &person, const QStringLi
 testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &titles,
     std::chrono::milliseconds deadline)
 {
-    SeenItem row;
-    if (auto seen = waitForStillOverviewRow(person, titles, deadline, row); !seen)
-        return seen;
-    return person.click(row);
+    // A row that changes under the pointer all the same (a proposal's title
+    // came late) is aimed at again, by any of its titles.
+    testing::AssertionResult clicked = testing::AssertionFailure() << "the overview's row was never clicked";
+    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
+        SeenItem row;
+        if (auto seen = waitForStillOverviewRow(person, titles, deadline, row); !seen)
+            return seen;
+        clicked = person.click(row);
+    }
+    return clicked;
 }
 
 // Waits until the window shows the workspace in one of its layouts (it may
