@@ -32,7 +32,7 @@ public:
     {
         return which == QAccessible::Name ? m_announcement.text() : QString();
     }
-    QAccessible::Role role() const override { return m_announcement.role(); }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
@@ -46,10 +46,9 @@ private:
 
 } // namespace
 
-Announcement::Announcement(QString text, AnnouncementPriority priority, QObject *parent)
+Announcement::Announcement(QString text, QObject *parent)
     : QObject(parent)
     , m_text(std::move(text))
-    , m_role(QAccessible::Notification)
 {
     m_interface = QAccessible::registerAccessibleInterface(new AnnouncementInterface(*this));
 }

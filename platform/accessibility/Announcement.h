@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/accessibility/AccessibilityAnnouncer.h"
-
 #include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtGui/QAccessible>
@@ -10,19 +8,18 @@ namespace quorell {
 
 // One text told to screen readers: an accessible object of no size, never
 // drawn, whose name is the text and whose role is a notification, which a
-// reader presents as it becomes showing, wherever the focus is. Whatever
-// its priority: through Qt 6.4's bridge a reader hears no object of the
-// alert role become showing.
+// reader presents as it becomes showing, wherever the focus is. At every
+// priority: through Qt 6.4's bridge a reader hears no object of the alert
+// role become showing.
 class Announcement final : public QObject
 {
     Q_OBJECT
 
 public:
-    Announcement(QString text, AnnouncementPriority priority, QObject *parent);
+    Announcement(QString text, QObject *parent);
     ~Announcement() override;
 
     const QString &text() const { return m_text; }
-    QAccessible::Role role() const { return m_role; }
     bool isShown() const { return m_shown; }
 
     void show();
@@ -32,7 +29,6 @@ private:
     void setShown(bool shown, QAccessible::Event event);
 
     const QString m_text;
-    const QAccessible::Role m_role;
     bool m_shown = false;
     // Its accessible interface, in Qt's cache.
     QAccessible::Id m_interface = 0;

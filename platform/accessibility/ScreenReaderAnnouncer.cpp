@@ -22,7 +22,7 @@ void ScreenReaderAnnouncer::announce(const QString &text, AnnouncementPriority p
     qCDebug(lcAccessibility).noquote() << "announce" << int(priority) << text;
     if (text.trimmed().isEmpty())
         return;
-    auto *announcement = new Announcement(text, priority, &m_shown);
+    auto *announcement = new Announcement(text, &m_shown);
     announcement->show();
     QTimer::singleShot(announcementShownFor, announcement, [announcement] {
         announcement->hide();

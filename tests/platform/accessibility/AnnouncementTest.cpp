@@ -28,22 +28,17 @@ Read read(Announcement &announcement)
     return {read->role(), read->text(QAccessible::Name), !read->state().invisible, read->childCount()};
 }
 
-// A notification at every priority: a reader hears no alert become showing
-// through Qt 6.4's bridge.
-TEST(Announcement, ReadsAsANotificationNamedByItsTextAtEveryPriority)
+// A notification: a reader hears no alert become showing through Qt 6.4's
+// bridge.
+TEST(Announcement, ReadsAsANotificationNamedByItsText)
 {
-    for (const AnnouncementPriority priority :
-        {AnnouncementPriority::low, AnnouncementPriority::standard, AnnouncementPriority::high}) {
-        SCOPED_TRACE(int(priority));
-        Announcement announcement(QStringLiteral("Approved"), priority, nullptr);
-        EXPECT_EQ(read(announcement), (Read{QAccessible::Notification, QStringLiteral("Approved"), false, 0}));
-    }
+    Announcement announcement(QStringLiteral("Approved"), nullptr);
+    EXPECT_EQ(read(announcement), (Read{QAccessible::Notification, QStringLiteral("Approved"), false, 0}));
 }
 
 TEST(Announcement, IsShownUntilHiddenAndItsInterfaceGoesWithIt)
 {
-    auto announcement =
-        std::make_unique<Announcement>(QStringLiteral("Saved"), AnnouncementPriority::standard, nullptr);
+    auto announcement = std::make_unique<Announcement>(QStringLiteral("Saved"), nullptr);
     announcement->show();
     EXPECT_TRUE(read(*announcement).shown);
     announcement->hide();
@@ -59,7 +54,7 @@ TEST(Announcement, IsShownUntilHiddenAndItsInterfaceGoesWithIt)
 
 TEST(Announcement, BelongsToTheApplication)
 {
-    Announcement announcement(QStringLiteral("Saved"), AnnouncementPriority::standard, nullptr);
+    Announcement announcement(QStringLiteral("Saved"), nullptr);
     QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(&announcement)->parent();
     ASSERT_NE(parent, nullptr);
     EXPECT_EQ(parent->role(), QAccessible::Application);
