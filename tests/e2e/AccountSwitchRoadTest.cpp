@@ -103,6 +103,14 @@ QStringList shownOf(const Person &person, const QStringList &texts)
     return shown;
 }
 
+// Waits until each of texts shows somewhere: a page fills its sections one
+// request at a time.
+testing::AssertionResult waitToSeeEach(Person &person, const QStringList &texts)
+{
+    return person.waitUntil([&] { return shownOf(person, texts) == texts; },
+        QStringLiteral("each of \"") + texts.join(QStringLiteral("\", \"")) + u'"');
+}
+
 // None of the first account's lists shows where the person looks.
 testing::AssertionResult noneOfTheFirstsShown(const Person &person)
 {
@@ -197,7 +205,7 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     EXPECT_TRUE(
         seesOnlyTheSecondsOwn(person, QStringLiteral("Allotment club"), QStringLiteral("second-account-switcher")))
         << "in the wyrle switcher";
-    EXPECT_EQ(shownOf(person, secondWyrles), secondWyrles);
+    EXPECT_TRUE(waitToSeeEach(person, secondWyrles));
     ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("Allotment club"))));
     ASSERT_TRUE(waitToSeeTheOpenWyrle(person, QStringLiteral("Allotment club")));
     ASSERT_TRUE(waitToSeeThreadListed(person, QStringLiteral("Watering rota")));
@@ -212,7 +220,7 @@ TEST_P(AccountSwitchRoad, NothingOfTheAccountSignedOutShowsOrIsSentForIt)
     ASSERT_TRUE(openMemory(person));
     EXPECT_TRUE(seesOnlyTheSecondsOwn(person, secondMemories.first(), QStringLiteral("second-account-memory")))
         << "on the memory page";
-    EXPECT_EQ(shownOf(person, secondMemories), secondMemories);
+    EXPECT_TRUE(waitToSeeEach(person, secondMemories));
     ASSERT_TRUE(openPlace(person, QStringLiteral("Agents")));
     EXPECT_TRUE(seesOnlyTheSecondsOwn(person, QStringLiteral("Sprout"), QStringLiteral("second-account-agents")))
         << "on the agents page";
