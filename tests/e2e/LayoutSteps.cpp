@@ -288,7 +288,7 @@ testing::AssertionResult openOverviewRowMenu(Person &person, const QString &titl
     testing::AssertionResult shown = testing::AssertionFailure() << "the row of \"" << title.toStdString() << "\"";
     for (int attempt = 0; attempt < 3; ++attempt) {
         SeenItem row;
-        if (auto seen = waitForStillOverviewRow(person, {title}, std::chrono::seconds(8), row); !seen)
+        if (auto seen = waitForStillOverviewRow(person, {title}, kSeeDeadline, row); !seen)
             return seen;
         if (shown = person.rightClick(row); !shown)
             continue;

@@ -4,7 +4,6 @@
 #include "tests/support/Deadlines.h"
 #include "tests/support/EndProcess.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -51,8 +50,8 @@ bool keysArriveAtOnceWithin(std::chrono::milliseconds deadline)
         QTest::keyClick(&probe, Qt::Key_Shift);
         if (watch.pressed)
             return true;
-        while (!watch.pressed && !timer.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        if (!test::pumpUntil([&] { return watch.pressed; }, deadline))
+            return false;
     }
     return false;
 }
