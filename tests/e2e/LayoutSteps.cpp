@@ -2,8 +2,6 @@
 
 #include "tests/e2e/Person.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QRect>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollArea>
@@ -12,8 +10,6 @@
 namespace quorell::e2e {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // The narrow overview's header: its switcher shows only at the overview.
 bool seesTheOverviewHeader(const Person &person)
@@ -74,43 +70,20 @@ testing::AssertionResult waitToSeeOverviewRow(Person &person, const QString &tex
         QStringLiteral("the overview's row of \"") + text + u'"', deadline);
 }
 
-// Waits for the overview's row of a thread that reads one of titles to hold
-// still: the overview orders and titles its rows again as a wyrle's threads
-// and proposals come in, and a person aims at a row that stays put.
-testing::AssertionResult waitForStillOverviewRow(Person &person, const QStringList &titles,
-    std::chrono::milliseconds deadline, SeenItem &row)
+// Presses the overview's row of a thread that reads one of titles. The
+// overview makes its rows again as a wyrle's threads and proposals come in
+// (a proposal's title may come late), and the sections loaded after them
+// push the rows down: the person looks for the row by what it reads each
+// time they aim.
+testing::AssertionResult pressOverviewRowOf(Person &person, const QStringList &titles,
+    std::chrono::milliseconds deadline, Qt::MouseButton button)
 {
-    QRect placed;
-    QElapsedTimer still;
-    return person.waitUntil(
-        [&] {
-            const SeenItem found = lookForOverviewRow(person, titles, true);
-            const QRect at = found ? person.seenRect(found) : QRect();
-            if (!found || found.index != row.index || at != placed) {
-                row = found;
-                placed = at;
-                still.start();
-                return false;
-            }
-            return still.elapsed() >= 300;
-        },
-        QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"', deadline);
-}
-
-// Clicks the overview's row of a thread that reads one of titles.
-testing::AssertionResult clickOverviewRowOf(Person &person, const QStringList &titles,
-    std::chrono::milliseconds deadline)
-{
-    // A row that changes under the pointer all the same (a proposal's title
-    // came late) is aimed at again, by any of its titles.
-    testing::AssertionResult clicked = testing::AssertionFailure() << "the overview's row was never clicked";
-    for (int attempt = 0; attempt < 3 && !clicked; ++attempt) {
-        SeenItem row;
-        if (auto seen = waitForStillOverviewRow(person, titles, deadline, row); !seen)
-            return seen;
-        clicked = person.click(row);
-    }
-    return clicked;
+    const QString what = QStringLiteral("the overview's row of \"") + titles.join(QStringLiteral("\" or \"")) + u'"';
+    if (auto seen = person.waitUntil([&] { return bool(lookForOverviewRow(person, titles, true)); }, what, deadline);
+        !seen)
+        return seen;
+    return person.clickRow([&] { return lookForOverviewRow(person, titles, true); },
+        titles.join(QStringLiteral("\" or \"")), button);
 }
 
 // Waits until the window shows the workspace in one of its layouts (it may
@@ -261,12 +234,12 @@ testing::AssertionResult openThreadListedAs(Person &person, const QStringList &t
     }
     if (auto back = openTheOverview(person); !back)
         return back;
-    return clickOverviewRowOf(person, titles, deadline);
+    return pressOverviewRowOf(person, titles, deadline, Qt::LeftButton);
 }
 
 testing::AssertionResult clickOverviewRow(Person &person, const QString &title, std::chrono::milliseconds deadline)
 {
-    return clickOverviewRowOf(person, {title}, deadline);
+    return pressOverviewRowOf(person, {title}, deadline, Qt::LeftButton);
 }
 
 testing::AssertionResult chooseThreadAction(Person &person, const QString &title, const QString &action)
@@ -282,22 +255,10 @@ testing::AssertionResult chooseThreadAction(Person &person, const QString &title
 
 testing::AssertionResult openOverviewRowMenu(Person &person, const QString &title)
 {
-    // A banner coming in above the rows (the offer of notifications after a
-    // send) may move the row as the menu would open: the person right-clicks
-    // the row again.
-    testing::AssertionResult shown = testing::AssertionFailure() << "the row of \"" << title.toStdString() << "\"";
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SeenItem row;
-        if (auto seen = waitForStillOverviewRow(person, {title}, kSeeDeadline, row); !seen)
-            return seen;
-        if (shown = person.rightClick(row); !shown)
-            continue;
-        shown = person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
-            QStringLiteral("the row's menu"), 3s);
-        if (shown)
-            return shown;
-    }
-    return shown;
+    if (auto pressed = pressOverviewRowOf(person, {title}, kSeeDeadline, Qt::RightButton); !pressed)
+        return pressed;
+    return person.waitUntil([] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()) != nullptr; },
+        QStringLiteral("the row's menu"));
 }
 
 QString listedDayOf(Person &person, const QString &title)

@@ -857,9 +857,14 @@ testing::AssertionResult Person::clickRow(const std::function<SeenItem()> &find,
     QPoint at;
     QWindow *handle = nullptr;
     const auto aim = [&](QWindow *&window, QPoint &point) {
-        const SeenItem item = find();
-        if (!item)
-            return testing::AssertionFailure() << "the row \"" << text.toStdString() << "\" went away";
+        // A row carried out of sight as the hand moves (a section filling in
+        // above it) is looked for again, as a person's eyes follow it.
+        SeenItem item = find();
+        if (!item) {
+            if (auto found = waitUntil([&] { return bool(item = find()); }, QStringLiteral("the row \"") + text + u'"');
+                !found)
+                return found;
+        }
         window = item.view->window()->windowHandle();
         return reachable(item, point);
     };

@@ -175,6 +175,10 @@ public:
     testing::AssertionResult rightClick(QWidget *target);
     // The same with the right button at the centre of what is seen of a row.
     testing::AssertionResult rightClick(const SeenItem &item);
+    // Clicks the row find gives, found again each time the person looks: a
+    // list made again meanwhile holds it at another index.
+    testing::AssertionResult clickRow(const std::function<SeenItem()> &find, const QString &text,
+        Qt::MouseButton button = Qt::LeftButton);
 
     // Turns the mouse wheel over the middle of what is seen of the widget,
     // by whole notches (positive: towards the top).
@@ -229,9 +233,6 @@ private:
     // Makes the window the active one before a press in it, as a window
     // manager does.
     static void bringToTheFront(QWindow *window);
-    // Clicks the row find gives, found again each time the person looks.
-    testing::AssertionResult clickRow(const std::function<SeenItem()> &find, const QString &text,
-        Qt::MouseButton button = Qt::LeftButton);
     // One turn of the wheel by delta (in eighths of a degree) over the widget.
     testing::AssertionResult turnWheel(QWidget *over, QPoint delta);
     // Presses the control aim finds and chooses item from the menu it opens.
