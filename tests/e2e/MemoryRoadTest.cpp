@@ -91,7 +91,8 @@ TEST_P(MemoryRoad, APersonRemovesASavedDocumentFromMemory)
     QPointer<QWidget> entry = person.waitToSeeContaining(QStringLiteral("Rollback plan written"));
     ASSERT_TRUE(entry);
     ASSERT_TRUE(person.click(entry));
-    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(removal); }, QStringLiteral("the entry's removal")));
+    // An entry pressed at the foot of the page shows its buttons below it.
+    ASSERT_TRUE(scrollMemoryTo(person, removal));
     ASSERT_TRUE(person.click(removal));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Remove Launch plan from memory?")));
     EXPECT_TRUE(person.seesText(
