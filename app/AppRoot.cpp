@@ -259,9 +259,9 @@ AssetSearchIndex &AppRoot::assetSearchIndex()
 {
     return m_objects->screens.assetSearchIndex;
 }
-ActivityBadgeStore &AppRoot::activityBadges()
+OptionalRef<ActivityBadgeStore> AppRoot::activityBadges()
 {
-    return m_objects->session.activityBadges;
+    return m_objects->session.accountActivityBadges;
 }
 AppRootReactions *AppRoot::rootReactions()
 {

@@ -169,8 +169,9 @@ public:
     // The asset tiles' thumbnails and the asset library's on-device search.
     AssetThumbnailStore &assetThumbnails();
     AssetSearchIndex &assetSearchIndex();
-    // The Activity badge over the signed-in person's summary.
-    ActivityBadgeStore &activityBadges();
+    // The Activity badge over the signed-in person's summary; none while
+    // signed out.
+    OptionalRef<ActivityBadgeStore> activityBadges();
     MainWindow &mainWindow();
     // None under a test host.
     SettingsWindow *settingsWindow();

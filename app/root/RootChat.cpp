@@ -66,9 +66,9 @@ RootChat::RootChat(RootObjects &objects)
     , automationAssets{AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications,
           session.signedIn)}
     , defaultWyrleReseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
-    , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push, session.activityBadges,
-          {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent,
-          session.applicationBadge}
+    , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push,
+          session.accountActivityBadges, {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal},
+          session.localAgent, session.applicationBadge}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)
     , stagedInviteTokens(
@@ -162,7 +162,7 @@ RootChat::RootChat(RootObjects &objects)
               [this](QString threadId, QString accountId) {
                   session.push.clearDeliveredNotifications(threadId, accountId);
               },
-          .refreshActivityBadge = [this] { return refreshActivityBadge(session.activityBadges, false); },
+          .refreshActivityBadge = [this] { return refreshActivityBadge(session.accountActivityBadges, false); },
       }}
     , qaDiagnostics{{
           .appState = appState,

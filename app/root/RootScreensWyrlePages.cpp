@@ -29,7 +29,7 @@ namespace quorell {
 OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api,
-        .badges = session.activityBadges,
+        .badges = *session.accountActivityBadges,
         .proposals = *session.accountSharedProposals,
         .localAgent = session.localAgent,
         .push = session.push,

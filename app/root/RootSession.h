@@ -102,10 +102,9 @@ struct ChangeFeedSources
 };
 
 // Who is signed in and what follows them: the current account and the
-// slots its objects are exposed in, the root's API client and encryption,
-// push and the application delegate, this computer as a
-// local agent, provider readiness, the wyrle services, the waiting work and
-// the feature stores, the session service and the change feed.
+// slots its session's objects are exposed in, the root's API client and
+// encryption, push and the application delegate, this computer as a local
+// agent, the session service and the change feed.
 struct RootSession final
 {
     explicit RootSession(RootObjects &objects);
@@ -234,6 +233,9 @@ struct RootSession final
     // The signed-in person's activity summary, which the Activity badge and
     // page read, and through which a thread is marked read.
     OptionalRef<ActivityService> accountActivity;
+    // The Activity badge over that summary, which keeps the feature stores in
+    // step with the summary's fingerprints.
+    OptionalRef<ActivityBadgeStore> accountActivityBadges;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -293,9 +295,6 @@ struct RootSession final
     WyrleInviteAcceptFlow inviteAcceptFlow;
     // The automations whose change is in flight, from any screen.
     AutomationChanges automationChanges;
-    // The Activity badge over the signed-in person's summary, which keeps the
-    // feature stores in step with the summary's fingerprints.
-    ActivityBadgeStore activityBadges;
     RootSessionCollaborators sessionCollaborators;
     AuthService auth;
     // The change feed keeps the cached workspace fresh; the signed-in

@@ -4,7 +4,6 @@
 #include "base/async/GuardedAwait.h"
 #include "base/ref/OptionalRef.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
 #include "services/attention/InAppNotificationStore.h"
 #include "services/notifications/PushNotificationService.h"
@@ -20,13 +19,12 @@ QUORELL_LOGGING_CATEGORY(lcSession, "session")
 } // namespace
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-    const OptionalRef<PlaceStore> &place, ActivityBadgeStore &activityBadges,
-    InAppNotificationStore &inAppNotifications, PushNotificationService &push, LocalAgentService &localAgent,
-    std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint)
+    const OptionalRef<PlaceStore> &place, InAppNotificationStore &inAppNotifications, PushNotificationService &push,
+    LocalAgentService &localAgent, std::function<void()> forgetSignedOutWorkspace,
+    ClaudeHelperClient::EndpointProvider helperEndpoint)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_place(place)
-    , m_activityBadges(activityBadges)
     , m_inAppNotifications(inAppNotifications)
     , m_push(push)
     , m_localAgent(localAgent)
@@ -122,10 +120,6 @@ QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken to
         co_await m_place->flush(std::move(token));
 }
 
-void RootSessionCollaborators::activityBadgeReset()
-{
-    m_activityBadges.reset();
-}
 void RootSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
 {
     m_localAgent.advanceSyncDebounceGeneration();

@@ -10,6 +10,7 @@
 #include "platform/identity/IdentityClient.h"
 #include "services/account/BackendUser.h"
 #include "services/account/CurrentAccount.h"
+#include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"
 #include "services/encryption/KeyVerificationStatus.h"
@@ -221,11 +222,15 @@ TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
 TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 {
     EXPECT_FALSE(root->usage());
+    EXPECT_FALSE(root->activityBadges());
     test::signInDemoUser(*root);
     EXPECT_TRUE(root->usage());
+    ASSERT_TRUE(root->activityBadges());
+    EXPECT_TRUE(root->activityBadges()->wantsPolling()) << "the account's badge polls from the start";
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
+    EXPECT_FALSE(root->activityBadges()) << "the account's badge went with its session";
 }
 
 // Another account signed in over this one starts a session of nobody, never
