@@ -33,7 +33,7 @@ OverviewPaneServices RootScreens::overviewPaneServices()
         .proposals = *session.accountSharedProposals,
         .localAgent = session.localAgent,
         .push = session.push,
-        .automationChanges = session.automationChanges,
+        .automationChanges = *session.accountAutomationChanges,
         .localProviderDetection = root.agents.localProviderDetection,
         .backendReachability = platform.backendReachability,
         .account = session.currentAccount.handle()};
@@ -105,7 +105,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 {
     return scheduledTasksPageMaker({.api = session.api,
         .account = session.currentAccount.handle(),
-        .changes = session.automationChanges,
+        .changes = *session.accountAutomationChanges,
         .analytics = platform.analytics,
         .announcer = platform.announcer,
         .clock = platform.clock});

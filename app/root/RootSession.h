@@ -225,6 +225,9 @@ struct RootSession final
     OptionalRef<WorkspaceMCPManager> accountWorkspaceMCP;
     // The signed-in account's task lists and their changes, for every tasks page.
     OptionalRef<TaskService> accountTasks;
+    // The signed-in account's automations whose change is in flight, from
+    // any screen.
+    OptionalRef<AutomationChanges> accountAutomationChanges;
     // The turns that wait for the signed-in person; each applied bootstrap
     // refreshes it.
     OptionalRef<WaitingWork> accountWaitingWork;
@@ -293,8 +296,6 @@ struct RootSession final
     OmbryAccountSwitch ombrySwitch;
     // The wyrle an accepted invitation joined.
     WyrleInviteAcceptFlow inviteAcceptFlow;
-    // The automations whose change is in flight, from any screen.
-    AutomationChanges automationChanges;
     RootSessionCollaborators sessionCollaborators;
     AuthService auth;
     // The change feed keeps the cached workspace fresh; the signed-in
