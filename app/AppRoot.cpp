@@ -187,9 +187,9 @@ QuitCoordinator &AppRoot::quitCoordinator()
 {
     return m_objects->session.quitCoordinator;
 }
-InAppNotificationStore &AppRoot::inAppNotifications()
+OptionalRef<InAppNotificationStore> AppRoot::inAppNotifications()
 {
-    return m_objects->chats.inAppNotifications;
+    return m_objects->session.accountInAppNotifications;
 }
 TaskOpenRequests &AppRoot::taskOpenRequests()
 {

@@ -182,7 +182,8 @@ public:
     // The notification permission and the offer to turn notifications on.
     PushNotificationService &pushNotifications();
     QuitCoordinator &quitCoordinator();
-    InAppNotificationStore &inAppNotifications();
+    // The signed-in account's banners; none while signed out.
+    OptionalRef<InAppNotificationStore> inAppNotifications();
     TaskOpenRequests &taskOpenRequests();
     // The main window's root reactions; none under a test host.
     AppRootReactions *rootReactions();

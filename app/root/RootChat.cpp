@@ -147,23 +147,6 @@ RootChat::RootChat(RootObjects &objects)
               .temporaryFolder = platform.folders.temporary,
           },
       }}
-    , inAppNotifications{{
-          .clock = platform.clock,
-          .appState = appState,
-          .analytics = platform.analytics,
-          .account = session.currentAccount,
-          .fetchThread =
-              [this](QString threadId, QString accountId) {
-                  return session.fetchAccountThread(std::move(threadId), std::move(accountId));
-              },
-          .performRequestAction = InAppNotificationStore::apiRequestAnswerer(session.api),
-          .deviceId = [this] { return session.push.pushDeviceId(); },
-          .clearDeliveredNotifications =
-              [this](QString threadId, QString accountId) {
-                  session.push.clearDeliveredNotifications(threadId, accountId);
-              },
-          .refreshActivityBadge = [this] { return refreshActivityBadge(session.accountActivityBadges, false); },
-      }}
     , qaDiagnostics{{
           .appState = appState,
           .info = *platform.info,

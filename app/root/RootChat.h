@@ -8,7 +8,6 @@
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
 #include "services/appstate/TaskOpenRequests.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
-#include "services/attention/InAppNotificationStore.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
 
@@ -56,9 +55,6 @@ struct RootChat final
     // links, drafts, the account key's state. The workspace store, the
     // session and the streaming collaborators above reach it only later.
     AppState appState;
-    // Requests that wait for the user while the app is in front, as banners
-    // bound to the account they were shown for.
-    InAppNotificationStore inAppNotifications;
     // What a tester copies from the Debug menu.
     QADiagnosticsCopy qaDiagnostics;
 };

@@ -220,8 +220,7 @@ RootSession::RootSession(RootObjects &objects)
               },
           .notifications = platform.notifications,
       }}
-    , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, root.chats.inAppNotifications, push,
-          localAgent,
+    , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, push, localAgent,
           [this] {
               workspaceSnapshots->removeAll();
               WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -360,7 +359,11 @@ NotificationFollowUps RootSession::notificationFollowUps()
         .postAssetLibraryShouldRefresh =
             [this](const QString &wyrleId) { postAssetLibraryShouldRefresh(platform.notifications, wyrleId); },
         .showInAppNotification =
-            [this](const InAppNotificationPayload &payload) { root.chats.inAppNotifications.show(payload); },
+            [this](const InAppNotificationPayload &payload) {
+                // Signed out no banner shows: it would answer for nobody.
+                if (accountInAppNotifications)
+                    accountInAppNotifications->show(payload);
+            },
         .signedInAccount = [this] { return currentAccount.handle(); },
         .recordApprovalRefusal =
             [this](const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
@@ -712,6 +715,26 @@ void RootSession::makeAccountObjects(AccountSession &session)
     activityBadges.setEligible(changeFeed.state().isEligible);
     activityBadges.startPolling();
     session.expose(accountActivityBadges, activityBadges);
+    // The banners shown while the app is in front, which answer as this
+    // account; the thread a banner opens is read through the slot, as the
+    // answer may outlive the session.
+    InAppNotificationStore &inAppNotifications =
+        session.make<InAppNotificationStore>(InAppNotificationStore::Dependencies{
+            .clock = platform.clock,
+            .appState = root.chats.appState,
+            .analytics = platform.analytics,
+            .session = session,
+            .fetchThread =
+                [this](QString threadId, QString accountId) {
+                    return fetchAccountThread(std::move(threadId), std::move(accountId));
+                },
+            .performRequestAction = InAppNotificationStore::apiRequestAnswerer(accountApi),
+            .deviceId = [this] { return push.pushDeviceId(); },
+            .clearDeliveredNotifications =
+                [this](QString threadId, QString accountId) { push.clearDeliveredNotifications(threadId, accountId); },
+            .refreshActivityBadge = [&activityBadges] { return refreshActivityBadge(activityBadges, false); },
+        });
+    session.expose(accountInAppNotifications, inAppNotifications);
     // What waits for the person's answer, loaded once; the approvals host
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });

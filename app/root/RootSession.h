@@ -30,6 +30,7 @@
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/ActivityService.h"
+#include "services/attention/InAppNotificationStore.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/mcpservers/MCPServerManager.h"
 #include "services/mcpservers/WorkspaceMCPManager.h"
@@ -239,6 +240,9 @@ struct RootSession final
     // The Activity badge over that summary, which keeps the feature stores in
     // step with the summary's fingerprints.
     OptionalRef<ActivityBadgeStore> accountActivityBadges;
+    // The banners of requests that wait for the signed-in person, shown
+    // while the app is in front.
+    OptionalRef<InAppNotificationStore> accountInAppNotifications;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;

@@ -5,7 +5,6 @@
 #include "base/ref/OptionalRef.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/appstate/AppState.h"
-#include "services/attention/InAppNotificationStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -19,13 +18,11 @@ QUORELL_LOGGING_CATEGORY(lcSession, "session")
 } // namespace
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-    const OptionalRef<PlaceStore> &place, InAppNotificationStore &inAppNotifications, PushNotificationService &push,
-    LocalAgentService &localAgent, std::function<void()> forgetSignedOutWorkspace,
-    ClaudeHelperClient::EndpointProvider helperEndpoint)
+    const OptionalRef<PlaceStore> &place, PushNotificationService &push, LocalAgentService &localAgent,
+    std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_place(place)
-    , m_inAppNotifications(inAppNotifications)
     , m_push(push)
     , m_localAgent(localAgent)
     , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
@@ -41,8 +38,6 @@ void RootSessionCollaborators::appStateSetAsideWorkOf(const QString &userId)
 void RootSessionCollaborators::appStateResetForSignOut()
 {
     m_appState.resetForSignOut();
-    // A banner answers as the account it was shown for, which is gone.
-    m_inAppNotifications.reset();
 }
 
 quint64 RootSessionCollaborators::signInEpoch() const

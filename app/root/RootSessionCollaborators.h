@@ -8,7 +8,6 @@
 namespace quorell {
 
 class AppState;
-class InAppNotificationStore;
 class LocalAgentService;
 class PlaceStore;
 class PushNotificationService;
@@ -20,8 +19,7 @@ class OptionalRef;
 // The root's side of a session change: each step goes to the object that
 // owns it. The workspace steps go to the workspace store, the place flush to
 // the signed-in account's place store, the onboarding flag, the sign-in
-// epoch and the sign-out reset to the app state (the reset also clears the
-// in-app banners); the push service closes its offer on an account change, knows when a
+// epoch and the sign-out reset to the app state; the push service closes its offer on an account change, knows when a
 // sign-out takes the device off and sends its presence report; the local
 // agent's steps go to the local agent service, and the end of an account
 // session to the Claude helper app, when one runs.
@@ -32,9 +30,8 @@ public:
     // forgetSignedOutWorkspace deletes the workspace's snapshot files and
     // stored wyrle avatars. helperEndpoint finds the Claude helper app.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-        const OptionalRef<PlaceStore> &place, InAppNotificationStore &inAppNotifications, PushNotificationService &push,
-        LocalAgentService &localAgent, std::function<void()> forgetSignedOutWorkspace,
-        ClaudeHelperClient::EndpointProvider helperEndpoint);
+        const OptionalRef<PlaceStore> &place, PushNotificationService &push, LocalAgentService &localAgent,
+        std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint);
 
     void appStateResetForSignOut() override;
     void appStateSetAsideWorkOf(const QString &userId) override;
@@ -64,7 +61,6 @@ private:
     const OptionalRef<WorkspaceStore> &m_workspace;
     AppState &m_appState;
     const OptionalRef<PlaceStore> &m_place;
-    InAppNotificationStore &m_inAppNotifications;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
     std::function<void()> m_forgetSignedOutWorkspace;
