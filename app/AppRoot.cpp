@@ -191,10 +191,6 @@ OptionalRef<InAppNotificationStore> AppRoot::inAppNotifications()
 {
     return m_objects->session.accountInAppNotifications;
 }
-TaskOpenRequests &AppRoot::taskOpenRequests()
-{
-    return m_objects->chats.taskOpenRequests;
-}
 AppState &AppRoot::appState()
 {
     return m_objects->chats.appState;

@@ -54,7 +54,6 @@ class SlackAnswersStore;
 class SlackDraftStore;
 class Signposter;
 class SystemBrowserAuthenticationSession;
-class TaskOpenRequests;
 class ThemeManager;
 class ThreadService;
 class TypographyManager;
@@ -184,7 +183,6 @@ public:
     QuitCoordinator &quitCoordinator();
     // The signed-in account's banners; none while signed out.
     OptionalRef<InAppNotificationStore> inAppNotifications();
-    TaskOpenRequests &taskOpenRequests();
     // The main window's root reactions; none under a test host.
     AppRootReactions *rootReactions();
 

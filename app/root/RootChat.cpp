@@ -134,7 +134,6 @@ RootChat::RootChat(RootObjects &objects)
                   },
           },
           .signOut = {
-              .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
               // The visits and the place themselves go with the account's session.
               .resetLastVisits =
                   [this] {

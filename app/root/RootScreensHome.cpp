@@ -67,7 +67,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .analytics = platform.analytics,
         .notifications = platform.notifications,
         .announcer = platform.announcer,
-        .taskOpenRequests = chats.taskOpenRequests,
+        .taskOpenRequests = *session.accountTaskOpenRequests,
         .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
             .chat = chats.chat,
             .clipboard = platform.clipboard,

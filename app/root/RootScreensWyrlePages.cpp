@@ -125,7 +125,7 @@ TasksPageMaker RootScreens::tasksPageMaker()
         .api = session.api,
         .accountId = contentAccountId(),
         .bus = platform.notifications,
-        .openRequests = chats.taskOpenRequests,
+        .openRequests = *session.accountTaskOpenRequests,
         .sort = taskSort,
         .analytics = platform.analytics,
         .announcer = platform.announcer,

@@ -597,6 +597,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
     session.expose(accountSavedDocuments, savedDocuments);
     session.expose(accountTasks, session.make<TaskService>(accountApi));
+    session.expose(accountTaskOpenRequests, session.make<TaskOpenRequests>());
     session.expose(accountAutomationChanges, session.make<AutomationChanges>());
     session.expose(accountConnectedApps, session.make<ConnectedAppAccounts>(accountApi));
     session.expose(accountResourcePickers, session.make<WyrleResourcePickers>(accountApi));

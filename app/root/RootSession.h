@@ -60,6 +60,7 @@
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
+#include "services/appstate/TaskOpenRequests.h"
 #include "services/tasks/TaskService.h"
 #include "services/threadchanges/ThreadChanges.h"
 #include "services/threads/ThreadService.h"
@@ -224,8 +225,10 @@ struct RootSession final
     OptionalRef<MCPServerManager> accountMCPServers;
     OptionalRef<WyrleMCPServerUse> accountWyrleMCPServers;
     OptionalRef<WorkspaceMCPManager> accountWorkspaceMCP;
-    // The signed-in account's task lists and their changes, for every tasks page.
+    // The signed-in account's task lists and their changes, for every tasks
+    // page, and the task each wyrle's page should open next.
     OptionalRef<TaskService> accountTasks;
+    OptionalRef<TaskOpenRequests> accountTaskOpenRequests;
     // The signed-in account's automations whose change is in flight, from
     // any screen.
     OptionalRef<AutomationChanges> accountAutomationChanges;
