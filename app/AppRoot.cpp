@@ -187,13 +187,9 @@ QuitCoordinator &AppRoot::quitCoordinator()
 {
     return m_objects->session.quitCoordinator;
 }
-InAppNotificationStore &AppRoot::inAppNotifications()
+OptionalRef<InAppNotificationStore> AppRoot::inAppNotifications()
 {
-    return m_objects->chats.inAppNotifications;
-}
-TaskOpenRequests &AppRoot::taskOpenRequests()
-{
-    return m_objects->chats.taskOpenRequests;
+    return m_objects->session.accountInAppNotifications;
 }
 AppState &AppRoot::appState()
 {
@@ -259,9 +255,9 @@ AssetSearchIndex &AppRoot::assetSearchIndex()
 {
     return m_objects->screens.assetSearchIndex;
 }
-ActivityBadgeStore &AppRoot::activityBadges()
+OptionalRef<ActivityBadgeStore> AppRoot::activityBadges()
 {
-    return m_objects->session.activityBadges;
+    return m_objects->session.accountActivityBadges;
 }
 AppRootReactions *AppRoot::rootReactions()
 {

@@ -54,7 +54,6 @@ class SlackAnswersStore;
 class SlackDraftStore;
 class Signposter;
 class SystemBrowserAuthenticationSession;
-class TaskOpenRequests;
 class ThemeManager;
 class ThreadService;
 class TypographyManager;
@@ -169,8 +168,9 @@ public:
     // The asset tiles' thumbnails and the asset library's on-device search.
     AssetThumbnailStore &assetThumbnails();
     AssetSearchIndex &assetSearchIndex();
-    // The Activity badge over the signed-in person's summary.
-    ActivityBadgeStore &activityBadges();
+    // The Activity badge over the signed-in person's summary; none while
+    // signed out.
+    OptionalRef<ActivityBadgeStore> activityBadges();
     MainWindow &mainWindow();
     // None under a test host.
     SettingsWindow *settingsWindow();
@@ -181,8 +181,8 @@ public:
     // The notification permission and the offer to turn notifications on.
     PushNotificationService &pushNotifications();
     QuitCoordinator &quitCoordinator();
-    InAppNotificationStore &inAppNotifications();
-    TaskOpenRequests &taskOpenRequests();
+    // The signed-in account's banners; none while signed out.
+    OptionalRef<InAppNotificationStore> inAppNotifications();
     // The main window's root reactions; none under a test host.
     AppRootReactions *rootReactions();
 

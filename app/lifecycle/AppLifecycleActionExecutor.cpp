@@ -30,9 +30,6 @@ void AppLifecycleActionExecutor::execute(const QList<AppLifecyclePlanner::Action
         case Kind::refreshActivityBadge:
             callIfSet(refreshActivityBadge);
             break;
-        case Kind::resetActivityBadge:
-            callIfSet(resetActivityBadge);
-            break;
         case Kind::stopActivityBadgePolling:
             callIfSet(stopActivityBadgePolling);
             break;

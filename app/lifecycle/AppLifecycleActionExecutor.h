@@ -18,7 +18,6 @@ struct AppLifecycleActionExecutor
     std::function<void()> requestRemotePushRegistration = {};
     std::function<void()> startActivityBadgePolling = {};
     std::function<void()> refreshActivityBadge = {};
-    std::function<void()> resetActivityBadge = {};
     std::function<void()> stopActivityBadgePolling = {};
     std::function<void()> syncLocalAgentWithAuth = {};
     std::function<void()> reconcileStreamingSessions = {};

@@ -36,7 +36,6 @@ public:
     virtual void activityBadgeStartPolling() = 0;
     // One unforced refresh pass.
     virtual QCoro::Task<void> activityBadgePerformRefresh() = 0;
-    virtual void activityBadgeReset() = 0;
     // No longer wants polling, and cancels and forgets the polling task.
     virtual void activityBadgeStopPolling() = 0;
 

@@ -33,7 +33,6 @@ AppLifecycleActionExecutor AppLifecycleLiveActions::executor()
         .requestRemotePushRegistration = [&c] { c.pushRequestPermissionAndRegister(false); },
         .startActivityBadgePolling = [&c] { c.activityBadgeStartPolling(); },
         .refreshActivityBadge = [this] { refreshActivityBadge(); },
-        .resetActivityBadge = [&c] { c.activityBadgeReset(); },
         .stopActivityBadgePolling = [&c] { c.activityBadgeStopPolling(); },
         .syncLocalAgentWithAuth = [&c] { c.localAgentScheduleSync(); },
         .reconcileStreamingSessions = [this] { reconcileStreamingSessions(); },

@@ -18,11 +18,10 @@ QList<Action> plannedFor(const AppLifecyclePlanner::Launch &event)
 QList<Action> plannedFor(const AppLifecyclePlanner::SessionChanged &event)
 {
     QList<Action> planned{{Kind::cancelAssetReconciliation}};
+    // A sign-out ends the account's badge with its session.
     if (event.firebaseSessionID)
         planned << Action{Kind::requestRemotePushRegistration} << Action{Kind::startActivityBadgePolling}
                 << Action{Kind::refreshActivityBadge};
-    else
-        planned << Action{Kind::resetActivityBadge};
     planned << Action{Kind::syncLocalAgentWithAuth};
     return planned;
 }

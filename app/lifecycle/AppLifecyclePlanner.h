@@ -25,7 +25,6 @@ public:
             requestRemotePushRegistration,
             startActivityBadgePolling,
             refreshActivityBadge,
-            resetActivityBadge,
             stopActivityBadgePolling, // served by the executor, planned for no event
             syncLocalAgentWithAuth,
             reconcileStreamingSessions,

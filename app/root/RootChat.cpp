@@ -66,9 +66,9 @@ RootChat::RootChat(RootObjects &objects)
     , automationAssets{AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications,
           session.signedIn)}
     , defaultWyrleReseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
-    , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push, session.activityBadges,
-          {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal}, session.localAgent,
-          session.applicationBadge}
+    , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push,
+          session.accountActivityBadges, {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal},
+          session.localAgent, session.applicationBadge}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)
     , stagedInviteTokens(
@@ -134,7 +134,6 @@ RootChat::RootChat(RootObjects &objects)
                   },
           },
           .signOut = {
-              .clearTaskOpenRequests = [this] { taskOpenRequests.clearAll(); },
               // The visits and the place themselves go with the account's session.
               .resetLastVisits =
                   [this] {
@@ -146,23 +145,6 @@ RootChat::RootChat(RootObjects &objects)
               .resetAssetSearchIndex = [this] { root.screens.assetSearchIndex.reset(); },
               .temporaryFolder = platform.folders.temporary,
           },
-      }}
-    , inAppNotifications{{
-          .clock = platform.clock,
-          .appState = appState,
-          .analytics = platform.analytics,
-          .account = session.currentAccount,
-          .fetchThread =
-              [this](QString threadId, QString accountId) {
-                  return session.fetchAccountThread(std::move(threadId), std::move(accountId));
-              },
-          .performRequestAction = InAppNotificationStore::apiRequestAnswerer(session.api),
-          .deviceId = [this] { return session.push.pushDeviceId(); },
-          .clearDeliveredNotifications =
-              [this](QString threadId, QString accountId) {
-                  session.push.clearDeliveredNotifications(threadId, accountId);
-              },
-          .refreshActivityBadge = [this] { return refreshActivityBadge(session.activityBadges, false); },
       }}
     , qaDiagnostics{{
           .appState = appState,

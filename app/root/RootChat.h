@@ -6,9 +6,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
-#include "services/appstate/TaskOpenRequests.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
-#include "services/attention/InAppNotificationStore.h"
 #include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
 
@@ -50,15 +48,10 @@ struct RootChat final
     const DeepLinkEnvironment &deepLinkEnvironment;
     // An invitation link's token, kept until it is accepted or dismissed.
     std::shared_ptr<KeychainStagedWyrleInviteTokenStore> stagedInviteTokens;
-    // The task each wyrle's task page should open.
-    TaskOpenRequests taskOpenRequests;
     // What every screen reads: selections, the thread on screen, pending
     // links, drafts, the account key's state. The workspace store, the
     // session and the streaming collaborators above reach it only later.
     AppState appState;
-    // Requests that wait for the user while the app is in front, as banners
-    // bound to the account they were shown for.
-    InAppNotificationStore inAppNotifications;
     // What a tester copies from the Debug menu.
     QADiagnosticsCopy qaDiagnostics;
 };

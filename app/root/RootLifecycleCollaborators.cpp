@@ -3,6 +3,7 @@
 #include "localagent/service/LocalAgentService.h"
 #include "platform/logging/LoggingCategory.h"
 #include "platform/notifications/ApplicationBadge.h"
+#include "services/account/SignedInObject.h"
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/notifications/PushNotificationService.h"
@@ -23,8 +24,9 @@ void lifecycleStepWithoutOwner(const char *step)
 } // namespace
 
 RootLifecycleCollaborators::RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming,
-    const OptionalRef<WorkspaceStore> &workspace, PushNotificationService &push, ActivityBadgeStore &activityBadges,
-    AssetReconciliation assets, LocalAgentService &localAgent, ApplicationBadge &applicationBadge)
+    const OptionalRef<WorkspaceStore> &workspace, PushNotificationService &push,
+    const OptionalRef<ActivityBadgeStore> &activityBadges, AssetReconciliation assets, LocalAgentService &localAgent,
+    ApplicationBadge &applicationBadge)
     : m_streaming(streaming)
     , m_workspace(workspace)
     , m_push(push)
@@ -64,21 +66,19 @@ void RootLifecycleCollaborators::pushNoteAppLeftForeground()
 }
 void RootLifecycleCollaborators::activityBadgeStartPolling()
 {
-    m_activityBadges.startPolling();
+    if (const OptionalRef<ActivityBadgeStore> badges = m_activityBadges)
+        badges->startPolling();
 }
 
 QCoro::Task<void> RootLifecycleCollaborators::activityBadgePerformRefresh()
 {
-    co_await m_activityBadges.performRefresh(false);
+    co_await awaitIfSignedIn(m_activityBadges, &ActivityBadgeStore::performRefresh, false, CancellationToken());
 }
 
-void RootLifecycleCollaborators::activityBadgeReset()
-{
-    m_activityBadges.reset();
-}
 void RootLifecycleCollaborators::activityBadgeStopPolling()
 {
-    m_activityBadges.stopPolling();
+    if (const OptionalRef<ActivityBadgeStore> badges = m_activityBadges)
+        badges->stopPolling();
 }
 
 void RootLifecycleCollaborators::localAgentScheduleSync()

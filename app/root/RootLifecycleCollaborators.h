@@ -16,7 +16,9 @@ template <typename T>
 class OptionalRef;
 
 // The root's side of the lifecycle actions: the streaming step goes to the
-// signed-in account's streaming manager (nothing while signed out), the activity badge's steps to the badge store, the
+// signed-in account's streaming manager (nothing while signed out), the
+// activity badge's steps to the account's badge store (nothing while signed
+// out), the
 // push service's permission, away and presence steps to the push service,
 // the bootstrap refresh to the workspace store, the asset steps to the two
 // reconciliation coordinators, the local agent's sync to the local agent
@@ -31,11 +33,12 @@ public:
         AssetReconciliationCoordinator &defaultWyrleReseal;
     };
 
-    // streaming and workspace: the signed-in account's manager and store,
-    // none while signed out; read at each use.
+    // streaming, workspace and activityBadges: the signed-in account's
+    // manager and stores, none while signed out; read at each use.
     RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming,
-        const OptionalRef<WorkspaceStore> &workspace, PushNotificationService &push, ActivityBadgeStore &activityBadges,
-        AssetReconciliation assets, LocalAgentService &localAgent, ApplicationBadge &applicationBadge);
+        const OptionalRef<WorkspaceStore> &workspace, PushNotificationService &push,
+        const OptionalRef<ActivityBadgeStore> &activityBadges, AssetReconciliation assets,
+        LocalAgentService &localAgent, ApplicationBadge &applicationBadge);
 
     QCoro::Task<void> refreshAllProviderAccounts(CancellationToken token) override;
     void pushRequestPermissionAndRegister(bool prompt) override;
@@ -45,7 +48,6 @@ public:
     void pushNoteAppLeftForeground() override;
     void activityBadgeStartPolling() override;
     QCoro::Task<void> activityBadgePerformRefresh() override;
-    void activityBadgeReset() override;
     void activityBadgeStopPolling() override;
     void localAgentScheduleSync() override;
     void streamingReconcileAllSessions() override;
@@ -60,7 +62,7 @@ private:
     const OptionalRef<ChatStreamingManager> &m_streaming;
     const OptionalRef<WorkspaceStore> &m_workspace;
     PushNotificationService &m_push;
-    ActivityBadgeStore &m_activityBadges;
+    const OptionalRef<ActivityBadgeStore> &m_activityBadges;
     AssetReconciliation m_assets;
     LocalAgentService &m_localAgent;
     ApplicationBadge &m_applicationBadge;

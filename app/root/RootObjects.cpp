@@ -24,10 +24,10 @@ void removeVoiceNotesLeftIn(const QString &temporaryFolder)
 
 } // namespace
 
-// A badge refresh for whoever waits only for its end, not for its outcome.
-QCoro::Task<void> refreshActivityBadge(ActivityBadgeStore &badges, bool force)
+QCoro::Task<void> refreshActivityBadge(OptionalRef<ActivityBadgeStore> badges, bool force)
 {
-    co_await badges.refresh(force);
+    if (badges)
+        co_await badges->refresh(force);
 }
 
 RootObjects::RootObjects(AppRoot::Platform given)

@@ -27,7 +27,8 @@ struct RootObjects final
     RootScreens screens;
 };
 
-// A badge refresh for whoever waits only for its end, not for its outcome.
-QCoro::Task<void> refreshActivityBadge(ActivityBadgeStore &badges, bool force);
+// A badge refresh of the signed-in account for whoever waits only for its
+// end, not for its outcome; signed out there is nothing to refresh.
+QCoro::Task<void> refreshActivityBadge(OptionalRef<ActivityBadgeStore> badges, bool force);
 
 } // namespace quorell

@@ -62,8 +62,8 @@ ActivityPaneServices RootScreens::activityPaneServices()
         .clock = platform.clock,
         .accountId = contentAccountId(),
         .backendUser = *session.accountBackendUser,
-        .markShownActivitySeen =
-            [this](const ActivityResponse &shown) { session.activityBadges.markShownActivitySeen(shown); },
+        .markShownActivitySeen = [&badges = *session.accountActivityBadges](
+                                     const ActivityResponse &shown) { badges.markShownActivitySeen(shown); },
         .fetchThread =
             [this](QString threadId, std::optional<QString> userId) {
                 return session.fetchAccountThread(std::move(threadId), std::move(userId));
@@ -93,7 +93,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
             },
         .providerReadiness = *session.accountReadiness,
     };
-    return {.page = std::move(page), .badges = session.activityBadges};
+    return {.page = std::move(page), .badges = *session.accountActivityBadges};
 }
 
 } // namespace quorell

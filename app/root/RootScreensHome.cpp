@@ -67,7 +67,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .analytics = platform.analytics,
         .notifications = platform.notifications,
         .announcer = platform.announcer,
-        .taskOpenRequests = chats.taskOpenRequests,
+        .taskOpenRequests = *session.accountTaskOpenRequests,
         .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
             .chat = chats.chat,
             .clipboard = platform.clipboard,
@@ -105,7 +105,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
             [this](QString accountId, CancellationToken token) {
                 return session.ombrySwitch.switchAccount(std::move(accountId), std::move(token));
             },
-        .markActivityOpened = [this] { session.activityBadges.markLatestActivitySeen(); },
+        .markActivityOpened = [&badges = *session.accountActivityBadges] { badges.markLatestActivitySeen(); },
         .invalidateMemoryPages =
             [this](const std::optional<QString> &wyrleId) {
                 if (const OptionalRef<MemoryPagesModel> pages = session.accountMemoryPages)
@@ -162,7 +162,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
             .api = session.api,
             .accountThreads = [this] { return session.accountThreads; },
             .accountThreadChanges = [this] { return session.accountThreadChanges; },
-            .activityBadges = session.activityBadges,
+            .activityBadges = *session.accountActivityBadges,
             .sharedProposals = *session.accountSharedProposals},
         .activity = activityPaneServices(),
         .makePeoplePage = peoplePageMaker(),
@@ -204,7 +204,7 @@ DesktopLayoutCollaborators RootScreens::desktopLayoutCollaborators()
 
 MobileLayoutCollaborators RootScreens::mobileLayoutCollaborators()
 {
-    return {.activityBadges = session.activityBadges,
+    return {.activityBadges = *session.accountActivityBadges,
         .streaming = *session.accountStreaming,
         .sendQueue = *session.accountSendQueue,
         .backendUser = *session.accountBackendUser,

@@ -107,7 +107,8 @@ void RootScreens::makeMenusAndWindows()
         debug->addAction(makeCopyQADiagnosticsAction(chats.qaDiagnostics, mainWindow, debug));
     }
 
-    new InAppNotificationOverlay(chats.inAppNotifications, InAppNotificationOverlay::standardTransition, &mainWindow);
+    new InAppNotificationOverlay(session.accountInAppNotifications, session.currentAccount,
+        InAppNotificationOverlay::standardTransition, &mainWindow);
     trayIcon.emplace(session.localAgentState, session.applicationBadge,
         LocalAgentMenuBarMenu::Actions{
             .openWindow = [this] { raiseMainWindow(); },

@@ -29,11 +29,11 @@ namespace quorell {
 OverviewPaneServices RootScreens::overviewPaneServices()
 {
     return {.api = session.api,
-        .badges = session.activityBadges,
+        .badges = *session.accountActivityBadges,
         .proposals = *session.accountSharedProposals,
         .localAgent = session.localAgent,
         .push = session.push,
-        .automationChanges = session.automationChanges,
+        .automationChanges = *session.accountAutomationChanges,
         .localProviderDetection = root.agents.localProviderDetection,
         .backendReachability = platform.backendReachability,
         .account = session.currentAccount.handle()};
@@ -105,7 +105,7 @@ std::function<QWidget *(const QString &wyrleId, QWidget *parent)> RootScreens::a
 {
     return scheduledTasksPageMaker({.api = session.api,
         .account = session.currentAccount.handle(),
-        .changes = session.automationChanges,
+        .changes = *session.accountAutomationChanges,
         .analytics = platform.analytics,
         .announcer = platform.announcer,
         .clock = platform.clock});
@@ -125,7 +125,7 @@ TasksPageMaker RootScreens::tasksPageMaker()
         .api = session.api,
         .accountId = contentAccountId(),
         .bus = platform.notifications,
-        .openRequests = chats.taskOpenRequests,
+        .openRequests = *session.accountTaskOpenRequests,
         .sort = taskSort,
         .analytics = platform.analytics,
         .announcer = platform.announcer,

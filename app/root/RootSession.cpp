@@ -76,14 +76,12 @@ QCoro::Task<void> refreshStore(Store &store)
     co_await store.refresh();
 }
 
-// Signed out there is nothing to load; the badge reads the fingerprint
-// again after the next sign-in.
-template <typename Store>
-QCoro::Task<bool> refreshSignedIn(OptionalRef<Store> store)
+// A forced badge pass for the change feed; signed out there is none to run.
+QCoro::Task<RefreshOutcome> refreshSignedInBadges(OptionalRef<ActivityBadgeStore> badges, CancellationToken token)
 {
-    if (!store)
-        co_return false;
-    co_return co_await store->refresh();
+    if (!badges)
+        co_return RefreshOutcome::deferred;
+    co_return co_await badges->refresh(true, std::move(token));
 }
 
 // Read and decoded off the main thread while the launch goes on and the
@@ -93,13 +91,6 @@ std::shared_ptr<WorkspaceSnapshotWriter> prefetchedWorkspaceSnapshots(const QStr
     auto snapshots = std::make_shared<WorkspaceSnapshotWriter>(WorkspaceStore::snapshotFilesIn(appDataFolder));
     snapshots->prefetch();
     return snapshots;
-}
-
-QCoro::Task<bool> refreshSignedInProposals(OptionalRef<SharedProposalStore> store)
-{
-    if (!store)
-        co_return false;
-    co_return co_await store->refreshPending();
 }
 
 // The workspace read anew; a failure is the store's to show.
@@ -160,7 +151,7 @@ RootSession::RootSession(RootObjects &objects)
           .pushKey = {.appDataFolder = platform.folders.appData, .devSlot = deepLinkEnvironment.devSlot},
           .isSignedIn = [this] { return auth.isAuthenticated(); },
           .applicationIsActive = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; },
-          .changeFeedIsEligible = [this] { return activityBadges.isEligible(); },
+          .changeFeedIsEligible = [this] { return changeFeed.state().isEligible; },
           .presenceThreadId = [this] { return root.chats.appState.presenceThreadId(); },
           .notifications = platform.notifications,
           .activity = platform.activity,
@@ -229,29 +220,7 @@ RootSession::RootSession(RootObjects &objects)
               },
           .notifications = platform.notifications,
       }}
-    , activityBadges{{
-          .loadActivity =
-              [this](bool force, CancellationToken token) {
-                  return callSignedIn(accountActivity, &ActivityService::fetchActivity, force, std::move(token));
-              },
-          .place = accountPlace,
-          .account = currentAccount,
-          .isAuthenticated = [this] { return auth.isAuthenticated(); },
-          .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
-          // The change feed and the stores below are reached only later, once made.
-          .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
-          .clock = platform.clock,
-          .defaults = *platform.userDefaults,
-          .featureStores =
-              {
-                  .memoryProposals = {.refresh = [this] { return refreshSignedIn(accountMemoryProposals); }},
-                  .slackDrafts = {.refresh = [this] { return refreshSignedIn(accountSlackDrafts); }},
-                  .sharedProposals = {.refresh = [this] { return refreshSignedInProposals(accountSharedProposals); }},
-                  .keyQuestions = {.refresh = [this] { return refreshSignedIn(accountKeyQuestions); }},
-              },
-      }}
-    , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, activityBadges,
-          root.chats.inAppNotifications, push, localAgent,
+    , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, push, localAgent,
           [this] {
               workspaceSnapshots->removeAll();
               WyrleAvatarFiles::removeAll(platform.folders.appData);
@@ -306,15 +275,26 @@ RootSession::RootSession(RootObjects &objects)
                                  accountActivity->invalidate();
                          },
                      .refreshBadges =
-                         [this](CancellationToken token) { return activityBadges.refresh(true, std::move(token)); },
-                     .raiseBadgeFeedRevision = [this] { activityBadges.raiseChangeFeedRevision(); },
-                     .badgesEligible = [this] { return activityBadges.isEligible(); },
-                     .setBadgesEligible = [this](bool eligible) { activityBadges.setEligible(eligible); },
+                         [this](CancellationToken token) {
+                             return refreshSignedInBadges(accountActivityBadges, std::move(token));
+                         },
+                     .raiseBadgeFeedRevision =
+                         [this] {
+                             if (accountActivityBadges)
+                                 accountActivityBadges->raiseChangeFeedRevision();
+                         },
+                     .badgesEligible = [this] { return changeFeed.state().isEligible; },
+                     .setBadgesEligible =
+                         [this](bool eligible) {
+                             if (accountActivityBadges)
+                                 accountActivityBadges->setEligible(eligible);
+                         },
                      .reapplyBadgeFeedAfterPlaceRefresh =
                          [this] {
-                             if (auth.isAuthenticated() && accountPlace && accountPlace->hasRead()
-                                 && activityBadges.latestFeed())
-                                 activityBadges.updateUnreadState(*activityBadges.latestFeed());
+                             const OptionalRef<ActivityBadgeStore> badges = accountActivityBadges;
+                             if (auth.isAuthenticated() && accountPlace && accountPlace->hasRead() && badges
+                                 && badges->latestFeed())
+                                 badges->updateUnreadState(*badges->latestFeed());
                          },
                  }),
           {
@@ -375,11 +355,15 @@ NotificationFollowUps RootSession::notificationFollowUps()
             if (const OptionalRef<ChatStreamingManager> streaming = accountStreaming)
                 co_await streaming->reconcileThread(std::move(threadId));
         },
-        .refreshActivityBadge = [this](bool force) { return refreshActivityBadge(activityBadges, force); },
+        .refreshActivityBadge = [this](bool force) { return refreshActivityBadge(accountActivityBadges, force); },
         .postAssetLibraryShouldRefresh =
             [this](const QString &wyrleId) { postAssetLibraryShouldRefresh(platform.notifications, wyrleId); },
         .showInAppNotification =
-            [this](const InAppNotificationPayload &payload) { root.chats.inAppNotifications.show(payload); },
+            [this](const InAppNotificationPayload &payload) {
+                // Signed out no banner shows: it would answer for nobody.
+                if (accountInAppNotifications)
+                    accountInAppNotifications->show(payload);
+            },
         .signedInAccount = [this] { return currentAccount.handle(); },
         .recordApprovalRefusal =
             [this](const QString &threadId, const QString &turnId, const std::optional<qint64> &evidenceVersion,
@@ -579,7 +563,12 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .clock = platform.clock,
         .loader = ActivityService::apiLoader(accountApi),
         .markRead = ActivityService::apiReadMarker(accountApi),
-        .threadMarkedRead = [this](const QString &threadId) { activityBadges.forgetThreadReplies(threadId); },
+        // The badge made later in the session, through its slot.
+        .threadMarkedRead =
+            [this](const QString &threadId) {
+                if (accountActivityBadges)
+                    accountActivityBadges->forgetThreadReplies(threadId);
+            },
     });
     session.expose(accountActivity, activity);
     ThreadService &threads = session.make<ThreadService>(ThreadService::Dependencies{
@@ -608,6 +597,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
     SavedDocuments &savedDocuments = session.make<SavedDocuments>(accountApi);
     session.expose(accountSavedDocuments, savedDocuments);
     session.expose(accountTasks, session.make<TaskService>(accountApi));
+    session.expose(accountTaskOpenRequests, session.make<TaskOpenRequests>());
+    session.expose(accountAutomationChanges, session.make<AutomationChanges>());
     session.expose(accountConnectedApps, session.make<ConnectedAppAccounts>(accountApi));
     session.expose(accountResourcePickers, session.make<WyrleResourcePickers>(accountApi));
     session.expose(accountMCPServers, session.make<MCPServerManager>(accountApi));
@@ -702,6 +693,49 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .analytics = platform.analytics,
     });
     session.expose(accountSharedProposals, sharedProposals);
+    // Polls from the start: the lifecycle asked for it as the account was
+    // adopted, just before its session was made. It follows the change
+    // feed's eligibility from now on.
+    ActivityBadgeStore &activityBadges = session.make<ActivityBadgeStore>(ActivityBadgeStore::Dependencies{
+        .loadActivity = [&activity](bool force,
+                            CancellationToken token) { return activity.fetchActivity(force, std::move(token)); },
+        .place = accountPlace,
+        .session = session,
+        .reportPresence = [this](CancellationToken) { return push.reportPresence(true, std::nullopt); },
+        .isFeedHealthy = [this] { return changeFeed.isHealthy(); },
+        .clock = platform.clock,
+        .defaults = *platform.userDefaults,
+        .featureStores =
+            {
+                .memoryProposals = {.refresh = [&memoryProposals] { return memoryProposals.refresh(); }},
+                .slackDrafts = {.refresh = [&slackDrafts] { return slackDrafts.refresh(); }},
+                .sharedProposals = {.refresh = [&sharedProposals] { return sharedProposals.refreshPending(); }},
+                .keyQuestions = {.refresh = [&keyQuestions] { return keyQuestions.refresh(); }},
+            },
+    });
+    activityBadges.setEligible(changeFeed.state().isEligible);
+    activityBadges.startPolling();
+    session.expose(accountActivityBadges, activityBadges);
+    // The banners shown while the app is in front, which answer as this
+    // account; the thread a banner opens is read through the slot, as the
+    // answer may outlive the session.
+    InAppNotificationStore &inAppNotifications =
+        session.make<InAppNotificationStore>(InAppNotificationStore::Dependencies{
+            .clock = platform.clock,
+            .appState = root.chats.appState,
+            .analytics = platform.analytics,
+            .session = session,
+            .fetchThread =
+                [this](QString threadId, QString accountId) {
+                    return fetchAccountThread(std::move(threadId), std::move(accountId));
+                },
+            .performRequestAction = InAppNotificationStore::apiRequestAnswerer(accountApi),
+            .deviceId = [this] { return push.pushDeviceId(); },
+            .clearDeliveredNotifications =
+                [this](QString threadId, QString accountId) { push.clearDeliveredNotifications(threadId, accountId); },
+            .refreshActivityBadge = [&activityBadges] { return refreshActivityBadge(activityBadges, false); },
+        });
+    session.expose(accountInAppNotifications, inAppNotifications);
     // What waits for the person's answer, loaded once; the approvals host
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });

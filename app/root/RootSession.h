@@ -30,6 +30,7 @@
 #include "services/activity/ActivityBadgeStore.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/ActivityService.h"
+#include "services/attention/InAppNotificationStore.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/mcpservers/MCPServerManager.h"
 #include "services/mcpservers/WorkspaceMCPManager.h"
@@ -59,6 +60,7 @@
 #include "services/slack/SlackDraftStore.h"
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/SendQueue.h"
+#include "services/appstate/TaskOpenRequests.h"
 #include "services/tasks/TaskService.h"
 #include "services/threadchanges/ThreadChanges.h"
 #include "services/threads/ThreadService.h"
@@ -102,10 +104,9 @@ struct ChangeFeedSources
 };
 
 // Who is signed in and what follows them: the current account and the
-// slots its objects are exposed in, the root's API client and encryption,
-// push and the application delegate, this computer as a
-// local agent, provider readiness, the wyrle services, the waiting work and
-// the feature stores, the session service and the change feed.
+// slots its session's objects are exposed in, the root's API client and
+// encryption, push and the application delegate, this computer as a local
+// agent, the session service and the change feed.
 struct RootSession final
 {
     explicit RootSession(RootObjects &objects);
@@ -224,8 +225,13 @@ struct RootSession final
     OptionalRef<MCPServerManager> accountMCPServers;
     OptionalRef<WyrleMCPServerUse> accountWyrleMCPServers;
     OptionalRef<WorkspaceMCPManager> accountWorkspaceMCP;
-    // The signed-in account's task lists and their changes, for every tasks page.
+    // The signed-in account's task lists and their changes, for every tasks
+    // page, and the task each wyrle's page should open next.
     OptionalRef<TaskService> accountTasks;
+    OptionalRef<TaskOpenRequests> accountTaskOpenRequests;
+    // The signed-in account's automations whose change is in flight, from
+    // any screen.
+    OptionalRef<AutomationChanges> accountAutomationChanges;
     // The turns that wait for the signed-in person; each applied bootstrap
     // refreshes it.
     OptionalRef<WaitingWork> accountWaitingWork;
@@ -234,6 +240,12 @@ struct RootSession final
     // The signed-in person's activity summary, which the Activity badge and
     // page read, and through which a thread is marked read.
     OptionalRef<ActivityService> accountActivity;
+    // The Activity badge over that summary, which keeps the feature stores in
+    // step with the summary's fingerprints.
+    OptionalRef<ActivityBadgeStore> accountActivityBadges;
+    // The banners of requests that wait for the signed-in person, shown
+    // while the app is in front.
+    OptionalRef<InAppNotificationStore> accountInAppNotifications;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -291,11 +303,6 @@ struct RootSession final
     OmbryAccountSwitch ombrySwitch;
     // The wyrle an accepted invitation joined.
     WyrleInviteAcceptFlow inviteAcceptFlow;
-    // The automations whose change is in flight, from any screen.
-    AutomationChanges automationChanges;
-    // The Activity badge over the signed-in person's summary, which keeps the
-    // feature stores in step with the summary's fingerprints.
-    ActivityBadgeStore activityBadges;
     RootSessionCollaborators sessionCollaborators;
     AuthService auth;
     // The change feed keeps the cached workspace fresh; the signed-in

@@ -4,9 +4,7 @@
 #include "base/async/GuardedAwait.h"
 #include "base/ref/OptionalRef.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
-#include "services/attention/InAppNotificationStore.h"
 #include "services/notifications/PushNotificationService.h"
 #include "services/place/PlaceStore.h"
 #include "services/workspace/WorkspaceStore.h"
@@ -20,14 +18,11 @@ QUORELL_LOGGING_CATEGORY(lcSession, "session")
 } // namespace
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-    const OptionalRef<PlaceStore> &place, ActivityBadgeStore &activityBadges,
-    InAppNotificationStore &inAppNotifications, PushNotificationService &push, LocalAgentService &localAgent,
+    const OptionalRef<PlaceStore> &place, PushNotificationService &push, LocalAgentService &localAgent,
     std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_place(place)
-    , m_activityBadges(activityBadges)
-    , m_inAppNotifications(inAppNotifications)
     , m_push(push)
     , m_localAgent(localAgent)
     , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
@@ -43,8 +38,6 @@ void RootSessionCollaborators::appStateSetAsideWorkOf(const QString &userId)
 void RootSessionCollaborators::appStateResetForSignOut()
 {
     m_appState.resetForSignOut();
-    // A banner answers as the account it was shown for, which is gone.
-    m_inAppNotifications.reset();
 }
 
 quint64 RootSessionCollaborators::signInEpoch() const
@@ -122,10 +115,6 @@ QCoro::Task<void> RootSessionCollaborators::placeStoreFlush(CancellationToken to
         co_await m_place->flush(std::move(token));
 }
 
-void RootSessionCollaborators::activityBadgeReset()
-{
-    m_activityBadges.reset();
-}
 void RootSessionCollaborators::localAgentAdvanceSyncDebounceGeneration()
 {
     m_localAgent.advanceSyncDebounceGeneration();

@@ -7,9 +7,7 @@
 
 namespace quorell {
 
-class ActivityBadgeStore;
 class AppState;
-class InAppNotificationStore;
 class LocalAgentService;
 class PlaceStore;
 class PushNotificationService;
@@ -19,14 +17,9 @@ template <typename T>
 class OptionalRef;
 
 // The root's side of a session change: each step goes to the object that
-// owns it. The workspace steps go to the workspace store, the waiting-work
-// reset to the waiting work, the provider readiness steps to the readiness
-// store, the place flush to
-// the signed-in account's place store, the onboarding flag, the sign-in epoch and the sign-out
-// reset to the app state (the reset also clears the in-app banners), the
-// activity badge's reset to the badge store (which resets the feature
-// stores it keeps in step), the send cache's clearing to that cache; the
-// push service closes its offer on an account change, knows when a
+// owns it. The workspace steps go to the workspace store, the place flush to
+// the signed-in account's place store, the onboarding flag, the sign-in
+// epoch and the sign-out reset to the app state; the push service closes its offer on an account change, knows when a
 // sign-out takes the device off and sends its presence report; the local
 // agent's steps go to the local agent service, and the end of an account
 // session to the Claude helper app, when one runs.
@@ -37,8 +30,7 @@ public:
     // forgetSignedOutWorkspace deletes the workspace's snapshot files and
     // stored wyrle avatars. helperEndpoint finds the Claude helper app.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
-        const OptionalRef<PlaceStore> &place, ActivityBadgeStore &activityBadges,
-        InAppNotificationStore &inAppNotifications, PushNotificationService &push, LocalAgentService &localAgent,
+        const OptionalRef<PlaceStore> &place, PushNotificationService &push, LocalAgentService &localAgent,
         std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint);
 
     void appStateResetForSignOut() override;
@@ -58,7 +50,6 @@ public:
     void loadDiskSnapshotIfNeeded() override;
     QCoro::Task<bool> refreshBootstrap() override;
     QCoro::Task<void> placeStoreFlush(CancellationToken token) override;
-    void activityBadgeReset() override;
 
     void localAgentAdvanceSyncDebounceGeneration() override;
     QCoro::Task<void> localAgentForgetAccount() override;
@@ -70,8 +61,6 @@ private:
     const OptionalRef<WorkspaceStore> &m_workspace;
     AppState &m_appState;
     const OptionalRef<PlaceStore> &m_place;
-    ActivityBadgeStore &m_activityBadges;
-    InAppNotificationStore &m_inAppNotifications;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
     std::function<void()> m_forgetSignedOutWorkspace;

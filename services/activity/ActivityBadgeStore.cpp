@@ -4,7 +4,7 @@
 #include "base/async/Cancelled.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/defaults/UserDefaults.h"
-#include "services/account/CurrentAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/account/SignedInObject.h"
 #include "services/place/PlaceStore.h"
 
@@ -212,23 +212,15 @@ QCoro::Task<RefreshOutcome> ActivityBadgeStore::refresh(bool force, Cancellation
         co_return co_await performRefresh(false, std::move(token));
     m_forcedRefreshPending = true;
     if (m_forcedRefresh)
-        co_return co_await m_forcedRefresh->outcome.wait(std::move(token));
-    ForcedRefresh forced;
-    forced.id = ++m_forcedRefreshIds;
-    m_forcedRefresh = forced;
-    const quint64 id = forced.id;
+        co_return co_await m_forcedRefresh->wait(std::move(token));
     // Kept here: the task may end, and leave m_forcedRefresh, before it is awaited.
-    const SharedCompletion<RefreshOutcome> outcome = forced.outcome;
-    auto run = [this, id, outcome](CancellationToken taskToken) {
-        return forcedRefreshTask(id, outcome, std::move(taskToken));
-    };
-    TaskHandle task = m_tasks.startNow(std::move(run));
-    if (isForcedRefresh(id))
-        m_forcedRefresh->task = task;
+    const SharedCompletion<RefreshOutcome> outcome;
+    m_forcedRefresh = outcome;
+    m_tasks.startNow([this, outcome](CancellationToken taskToken) { return forcedRefreshTask(outcome, taskToken); });
     co_return co_await outcome.wait(std::move(token));
 }
 
-QCoro::Task<void> ActivityBadgeStore::forcedRefreshTask(quint64 id, SharedCompletion<RefreshOutcome> outcome,
+QCoro::Task<void> ActivityBadgeStore::forcedRefreshTask(SharedCompletion<RefreshOutcome> outcome,
     CancellationToken token)
 {
     const QPointer<ActivityBadgeStore> self(this);
@@ -237,17 +229,16 @@ QCoro::Task<void> ActivityBadgeStore::forcedRefreshTask(quint64 id, SharedComple
             co_await m_deps.clock.sleep(forcedRefreshDelay, token);
         } catch (const Cancelled &) {
             // A cancelled wait still runs what was asked for, unless the
-            // store is gone or reset.
+            // store is going.
         }
         RefreshOutcome result = RefreshOutcome::deferred;
-        // A reset cancelled this task: the pending flag and the handle belong
-        // to a newer task by now, so it checks that it is still the one.
-        const auto isOwn = [&] { return self && !token.isCancelled() && isForcedRefresh(id); };
-        while (isOwn() && m_forcedRefreshPending) {
+        // Only the store's end cancels the task: its waiters then get deferred.
+        const auto isLive = [&] { return self && !token.isCancelled(); };
+        while (isLive() && m_forcedRefreshPending) {
             m_forcedRefreshPending = false;
             result = co_await performRefresh(true, token);
         }
-        if (isOwn())
+        if (isLive())
             m_forcedRefresh.reset();
         outcome.finish(result);
     } catch (...) {
@@ -255,34 +246,17 @@ QCoro::Task<void> ActivityBadgeStore::forcedRefreshTask(quint64 id, SharedComple
     }
 }
 
-bool ActivityBadgeStore::isForcedRefresh(quint64 id) const
-{
-    return m_forcedRefresh && m_forcedRefresh->id == id;
-}
-
 // One pass --------------------------------------------------------------------
 
 bool ActivityBadgeStore::isStillCurrent(const AccountHandle &account, const CancellationToken &token) const
 {
-    return !token.isCancelled() && m_deps.isAuthenticated() && account.isCurrent();
-}
-
-void ActivityBadgeStore::clearVisibleState()
-{
-    setHasUnreadActivity(false);
-    setUnreadReplies({});
-    setLatestSignature(std::nullopt);
-    setLatestFeed(std::nullopt);
+    return !token.isCancelled() && account.isCurrent();
 }
 
 QCoro::Task<RefreshOutcome> ActivityBadgeStore::performRefresh(bool force, CancellationToken token)
 {
-    const AccountHandle account = m_deps.account.handle();
-    if (!m_deps.isAuthenticated() || !account.isCurrent()) {
-        clearVisibleState();
-        co_return RefreshOutcome::deferred;
-    }
-    if (!m_isEligible || token.isCancelled())
+    const AccountHandle account = m_deps.session.handle();
+    if (!isStillCurrent(account, token) || !m_isEligible)
         co_return RefreshOutcome::deferred;
 
     // The seen signature is read beside the summary; the pass waits for both.
@@ -372,10 +346,7 @@ void ActivityBadgeStore::carryOverLegacySignature(const ActivityResponse &feed)
     const OptionalRef<PlaceStore> place = m_deps.place;
     if (!place || !place->hasRead())
         return;
-    const std::optional<QString> account = m_deps.account.accountId();
-    if (!account)
-        return;
-    const QString key = legacySignatureKey(*account);
+    const QString key = legacySignatureKey(m_deps.session.userId());
     const std::optional<QString> legacy = m_deps.defaults.string(key);
     if (!legacy)
         return;
@@ -418,27 +389,6 @@ void ActivityBadgeStore::forgetThreadReplies(const QString &threadId)
     QList<ActivityAgentReply> remaining = m_unreadReplies;
     remaining.removeIf([&threadId](const ActivityAgentReply &reply) { return reply.threadId == threadId; });
     setUnreadReplies(std::move(remaining));
-}
-
-void ActivityBadgeStore::reset()
-{
-    setHasUnreadActivity(false);
-    setUnreadReplies({});
-    setLatestSignature(std::nullopt);
-    setLatestFeed(std::nullopt);
-    m_shownFeedFetch.reset();
-    m_lastFeedAppliedAt.reset();
-    m_memoryProposalsFingerprint.reset();
-    m_slackDraftsFingerprint.reset();
-    m_sharedProposalsFingerprint.reset();
-    m_keyQuestionsFingerprint.reset();
-
-    stopPolling();
-    m_forcedRefreshPending = false;
-    if (std::optional<ForcedRefresh> forced = std::exchange(m_forcedRefresh, std::nullopt)) {
-        forced->task.cancel();
-        forced->outcome.finish(RefreshOutcome::deferred);
-    }
 }
 
 } // namespace quorell

@@ -23,7 +23,7 @@
 
 namespace quorell {
 
-class CurrentAccount;
+class AccountSession;
 class PlaceStore;
 class UserDefaults;
 
@@ -32,11 +32,10 @@ class UserDefaults;
 // compares the summary's items with the signature the user last saw (kept in
 // the place store, so it follows the user to their other devices), keeps the
 // threads with an unread agent reply, and reloads a feature store when the
-// summary's fingerprint of its pending items changes. Every pass is bound to
-// the account session it started in; its result never lands on a later one,
-// even of the same account. Not per account, since the shell's badge, the
-// lifecycle and the change feed outlive every account: the root makes one,
-// and the sign-out reset forgets the account. Main thread only.
+// summary's fingerprint of its pending items changes. Each account session
+// makes its own, which polls from the start while the change feed is
+// eligible; what outlives the account (the lifecycle, the change feed)
+// reaches it through the root's slot. Main thread only.
 class ActivityBadgeStore final : public QObject
 {
     Q_OBJECT
@@ -64,9 +63,8 @@ public:
         // Where the seen signature lives: the signed-in account's place
         // store, read at each use; none while signed out.
         const OptionalRef<PlaceStore> &place;
-        // The signed-in account's session, whose handle binds each pass.
-        const CurrentAccount &account;
-        std::function<bool()> isAuthenticated;
+        // The account's session, whose handle binds each pass.
+        const AccountSession &session;
         // A foreground presence report for this device.
         std::function<QCoro::Task<void>(CancellationToken token)> reportPresence;
         // The change feed can be trusted to report activity changes.
@@ -156,8 +154,6 @@ public:
     // A thread was marked read: its unread replies go, and no applied
     // summary counts as shown any more.
     void forgetThreadReplies(const QString &threadId);
-    // Forgets everything of the signed-in account and stops polling.
-    void reset();
 
 Q_SIGNALS:
     void changed(ActivityBadgeStore::Field field);
@@ -169,10 +165,8 @@ private:
     QCoro::Task<void> pollingLoop(CancellationToken token);
     // Starts a presence report beside a pass; loopToken is the loop's.
     TaskHandle startPresenceStep(const CancellationToken &loopToken);
-    QCoro::Task<void> forcedRefreshTask(quint64 id, SharedCompletion<RefreshOutcome> outcome, CancellationToken token);
-    bool isForcedRefresh(quint64 id) const;
+    QCoro::Task<void> forcedRefreshTask(SharedCompletion<RefreshOutcome> outcome, CancellationToken token);
     bool isStillCurrent(const AccountHandle &account, const CancellationToken &token) const;
-    void clearVisibleState();
     void applyFeed(const ActivityResponse &feed);
     void reloadChangedStores(const ActivityResponse &feed);
     void carryOverLegacySignature(const ActivityResponse &feed);
@@ -195,15 +189,8 @@ private:
     bool m_wantsPolling = false;
     bool m_isEligible = false;
     std::optional<TaskHandle> m_refreshTask;
-    // The one forced task and the outcome its waiters share.
-    struct ForcedRefresh
-    {
-        quint64 id = 0;
-        TaskHandle task;
-        SharedCompletion<RefreshOutcome> outcome;
-    };
-    std::optional<ForcedRefresh> m_forcedRefresh;
-    quint64 m_forcedRefreshIds = 0;
+    // The outcome the waiters of the one forced task share.
+    std::optional<SharedCompletion<RefreshOutcome>> m_forcedRefresh;
     bool m_forcedRefreshPending = false;
     qint64 m_fetchesBegun = 0;
     std::optional<qint64> m_shownFeedFetch;

@@ -166,8 +166,6 @@ public:
         // Each callable does nothing until the root wires it.
         struct SignOut
         {
-            // Empties the pending task-open requests.
-            std::function<void()> clearTaskOpenRequests = [] {};
             std::function<void()> resetLastVisits = [] {};
             // Inline generated images, attachment thumbnails and link previews.
             std::function<void()> clearContentCaches = [] {};

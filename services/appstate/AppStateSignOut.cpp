@@ -23,7 +23,6 @@ void AppState::resetForSignOut()
     // The epoch first: every result on its way for the old account is stale from here.
     ++m_signInEpoch;
     dropComposerDrafts();
-    signOut.clearTaskOpenRequests();
     signOut.resetLastVisits();
     setThreads({});
     setWyrles({});

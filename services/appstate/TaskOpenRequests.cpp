@@ -17,12 +17,4 @@ void TaskOpenRequests::clearRequest(const QString &wyrleId, const QString &taskI
     m_notifier.notify(Field::pending);
 }
 
-void TaskOpenRequests::clearAll()
-{
-    if (m_pending.isEmpty())
-        return;
-    m_pending.clear();
-    m_notifier.notify(Field::pending);
-}
-
 } // namespace quorell

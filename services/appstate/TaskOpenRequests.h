@@ -8,9 +8,10 @@
 
 namespace quorell {
 
-// The task each wyrle's task page should open next, by wyrle id. The home
-// view and the chat list set an entry; the task page opens the task and then
-// clears it. The root makes one. Main thread only.
+// The task each wyrle's task page of the signed-in account should open next,
+// by wyrle id. The home view and the chat list set an entry; the task page
+// opens the task and then clears it. Each account session makes its own, so
+// no request outlives its account. Main thread only.
 class TaskOpenRequests final : public QObject
 {
     Q_OBJECT
@@ -24,8 +25,6 @@ public:
     // Removes the wyrle's entry only while it still names taskId, so a newer
     // request that came in while the older task was opening stays.
     void clearRequest(const QString &wyrleId, const QString &taskId);
-    // Sign-out: no request outlives its account.
-    void clearAll();
 
     enum class Field { pending };
 

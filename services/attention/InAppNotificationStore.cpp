@@ -8,7 +8,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/Thread.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/account/CurrentAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/analytics/AttemptVocabulary.h"
@@ -19,6 +19,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QPointer>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -79,12 +80,12 @@ void InAppNotificationStore::show(const InAppNotificationPayload &payload)
 {
     if (payload.threadId) {
         const QString threadId = *payload.threadId;
-        removeWhere([&threadId](const InAppNotificationPayload &shown) { return shown.threadId == threadId; });
+        m_notifications.removeIf(
+            [&threadId](const InAppNotificationPayload &shown) { return shown.threadId == threadId; });
     }
     m_notifications.append(payload);
-    m_accounts.insert(payload.id, m_deps.account.handle());
     while (m_notifications.size() > maximumCount)
-        m_accounts.remove(m_notifications.takeFirst().id);
+        m_notifications.removeFirst();
     m_notifier.notify(Field::notifications);
 
     // Never cancelled but by the store's end: a banner already gone is not
@@ -97,37 +98,23 @@ void InAppNotificationStore::show(const InAppNotificationPayload &payload)
 
 void InAppNotificationStore::dismiss(const QUuid &id)
 {
-    if (!m_accounts.contains(id))
+    if (!isShown(id))
         return;
-    removeWhere([&id](const InAppNotificationPayload &shown) { return shown.id == id; });
+    m_notifications.removeIf([&id](const InAppNotificationPayload &shown) { return shown.id == id; });
     m_notifier.notify(Field::notifications);
 }
 
-void InAppNotificationStore::reset()
+bool InAppNotificationStore::isShown(const QUuid &id) const
 {
-    if (m_notifications.isEmpty())
-        return;
-    m_notifications.clear();
-    m_accounts.clear();
-    m_notifier.notify(Field::notifications);
-}
-
-void InAppNotificationStore::removeWhere(const std::function<bool(const InAppNotificationPayload &)> &matches)
-{
-    m_notifications.removeIf([this, &matches](const InAppNotificationPayload &shown) {
-        if (!matches(shown))
-            return false;
-        m_accounts.remove(shown.id);
-        return true;
-    });
+    return std::any_of(m_notifications.cbegin(), m_notifications.cend(),
+        [&id](const InAppNotificationPayload &shown) { return shown.id == id; });
 }
 
 std::optional<QString> InAppNotificationStore::answeringAccount(const QUuid &id) const
 {
-    const auto bound = m_accounts.constFind(id);
-    if (bound == m_accounts.cend() || !bound->isCurrent())
+    if (!isShown(id) || !m_deps.session.handle().isCurrent())
         return std::nullopt;
-    return bound->accountId();
+    return m_deps.session.userId();
 }
 
 void InAppNotificationStore::handleTap(const InAppNotificationPayload &payload)

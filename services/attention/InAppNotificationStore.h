@@ -5,9 +5,7 @@
 #include "base/notify/FieldNotifier.h"
 #include "models/notifications/InAppNotificationPayload.h"
 #include "models/notifications/NotificationRequestAction.h"
-#include "services/account/AccountHandle.h"
 
-#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QString>
@@ -20,18 +18,19 @@
 
 namespace quorell {
 
+class AccountSession;
 class AnalyticsService;
 class APIClient;
 class AppState;
 class Clock;
-class CurrentAccount;
 struct Thread;
 
-// The in-app banners: requests that wait for the user while the app is in
-// front, and what their buttons do. Each banner is bound to the account
-// session it was shown in, and answers only while that session lasts. The
-// root makes one for the whole run, since the window's banner overlay
-// outlives every account. Main thread only.
+// The in-app banners of one account session: requests that wait for the
+// user while the app is in front, and what their buttons do. A banner
+// answers as the session's account, and only while the session lasts; a
+// sign-out ends the banners with their session. The window's banner
+// overlay, which outlives every account, follows each session's store.
+// Main thread only.
 class InAppNotificationStore final : public QObject
 {
     Q_OBJECT
@@ -49,8 +48,8 @@ public:
         Clock &clock;
         AppState &appState;
         AnalyticsService &analytics;
-        // The signed-in account's session, which binds each banner.
-        const CurrentAccount &account;
+        // The account's session, which binds every banner.
+        const AccountSession &session;
         // The thread as the backend has it, loaded for that account.
         ThreadLoader fetchThread;
         RequestAnswerer performRequestAction;
@@ -73,14 +72,12 @@ public:
     // Oldest first; at most maximumCount after each show.
     const QList<InAppNotificationPayload> &notifications() const { return m_notifications; }
 
-    // Adds a banner at the end, bound to the signed-in account's session. It replaces
-    // the banner of the same thread and pushes out the oldest beyond the
-    // limit; it leaves by itself after `lifetime`.
+    // Adds a banner at the end. It replaces the banner of the same thread
+    // and pushes out the oldest beyond the limit; it leaves by itself after
+    // `lifetime`.
     void show(const InAppNotificationPayload &payload);
     // Removes the banner with that id; an unknown id changes nothing.
     void dismiss(const QUuid &id);
-    // Removes every banner: their account is signing out.
-    void reset();
 
     // A click on the banner: it goes, and its thread opens.
     void handleTap(const InAppNotificationPayload &payload);
@@ -101,14 +98,13 @@ Q_SIGNALS:
     void changed(InAppNotificationStore::Field field);
 
 private:
-    // The account the banner on screen was shown for, while its session lasts.
+    // The session's account, while the banner is on screen and the session lasts.
     std::optional<QString> answeringAccount(const QUuid &id) const;
-    void removeWhere(const std::function<bool(const InAppNotificationPayload &)> &matches);
+    bool isShown(const QUuid &id) const;
 
     FieldNotifier<InAppNotificationStore, Field> m_notifier{*this, &InAppNotificationStore::changed};
     Dependencies m_deps;
     QList<InAppNotificationPayload> m_notifications;
-    QHash<QUuid, AccountHandle> m_accounts;
     // Last: its children end before the members they use.
     TaskGroup m_tasks;
 };

@@ -72,7 +72,6 @@ void AuthService::resetForAccountSwitch()
     m_liveActivities.stopAll();
     m_liveActivities.setEndLeftovers(true);
     m_collaborators.workspaceStoreResetForAccountChange();
-    m_collaborators.activityBadgeReset();
     m_analytics.resetAttemptsForAccountChange();
     m_tasks.startLater([this](CancellationToken) { return m_collaborators.localAgentCloseGatewayClients(); });
     setCurrentUser(std::nullopt);

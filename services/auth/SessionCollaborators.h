@@ -44,7 +44,6 @@ public:
     // Whether the bootstrap delivered the workspace (and handed the user over).
     virtual QCoro::Task<bool> refreshBootstrap() = 0;
     virtual QCoro::Task<void> placeStoreFlush(CancellationToken token) = 0;
-    virtual void activityBadgeReset() = 0;
 
     // Local agent.
     virtual void localAgentAdvanceSyncDebounceGeneration() = 0;

@@ -6,10 +6,12 @@
 
 namespace quorell {
 
-// The automations (task ids) whose change is in flight anywhere in the app,
-// so that one automation has one change at a time across every screen. A
-// screen begins a change before it sends it and ends it afterwards, whatever
-// the outcome. Main thread only.
+// The signed-in account's automations (task ids) whose change is in flight
+// anywhere in the app, so that one automation has one change at a time
+// across every screen. A screen begins a change before it sends it and ends
+// it afterwards, whatever the outcome. Each account session makes its own:
+// work that outlives its page ends the mark only while the register lasts
+// (through a QPointer). Main thread only.
 class AutomationChanges final : public QObject
 {
     Q_OBJECT

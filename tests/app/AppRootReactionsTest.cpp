@@ -37,7 +37,6 @@ protected:
             .requestRemotePushRegistration = [this] { recordAction(ReactionKind::requestRemotePushRegistration); },
             .startActivityBadgePolling = [this] { recordAction(ReactionKind::startActivityBadgePolling); },
             .refreshActivityBadge = [this] { recordAction(ReactionKind::refreshActivityBadge); },
-            .resetActivityBadge = [this] { recordAction(ReactionKind::resetActivityBadge); },
             .stopActivityBadgePolling = [this] { recordAction(ReactionKind::stopActivityBadgePolling); },
             .syncLocalAgentWithAuth = [this] { recordAction(ReactionKind::syncLocalAgentWithAuth); },
             .reconcileStreamingSessions = [this] { recordAction(ReactionKind::reconcileStreamingSessions); },
@@ -144,9 +143,7 @@ TEST_F(AppRootReactionsTest, EachNewSessionGetsItsOwnDeferredStep)
     executed.clear();
     steps.clear();
     reactions.firebaseSessionChanged();
-    EXPECT_EQ(executed,
-        actionsOf({ReactionKind::cancelAssetReconciliation, ReactionKind::resetActivityBadge,
-            ReactionKind::syncLocalAgentWithAuth}));
+    EXPECT_EQ(executed, actionsOf({ReactionKind::cancelAssetReconciliation, ReactionKind::syncLocalAgentWithAuth}));
     EXPECT_EQ(steps, std::vector<std::string>{"session:-"});
     EXPECT_FALSE(reactions.hasRunDeferredLaunchEnrichment());
 

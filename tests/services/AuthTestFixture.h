@@ -88,7 +88,6 @@ public:
     {
         co_await pass(QStringLiteral("placeStoreFlush"), QStringLiteral("placeStoreFlush"), token);
     }
-    void activityBadgeReset() override { steps.append(QStringLiteral("activityBadgeReset")); }
 
     void localAgentAdvanceSyncDebounceGeneration() override
     {

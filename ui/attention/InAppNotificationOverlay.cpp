@@ -21,10 +21,10 @@ const char *const kMoveAnimation = "bannerMove";
 
 } // namespace
 
-InAppNotificationOverlay::InAppNotificationOverlay(InAppNotificationStore &store, std::chrono::milliseconds transition,
-    QWidget *parent)
+InAppNotificationOverlay::InAppNotificationOverlay(const OptionalRef<InAppNotificationStore> &store,
+    const CurrentAccount &account, std::chrono::milliseconds transition, QWidget *parent)
     : QWidget(parent)
-    , m_model(store)
+    , m_model(store, account)
     , m_transition(transition)
 {
     if (parent) {

@@ -10,11 +10,13 @@
 
 namespace quorell {
 
+class CurrentAccount;
 class InAppNotificationBanner;
 class InAppNotificationStore;
 struct InAppNotificationPayload;
 
-// The store's banners at the top of a window, above all else in it: a
+// The signed-in account's banners at the top of a window, above all else in
+// it (none while signed out; each session's store in turn): a
 // column of cards, oldest on top, that slide in from the top edge and back
 // out. It covers its parent and keeps itself above its parent's other
 // children, but takes clicks only on the banners: elsewhere, and while there
@@ -27,8 +29,10 @@ public:
     // How long banners take to enter, leave and move.
     static constexpr std::chrono::milliseconds standardTransition{280};
 
-    // A transition of zero moves banners at once.
-    InAppNotificationOverlay(InAppNotificationStore &store, std::chrono::milliseconds transition, QWidget *parent);
+    // store: the signed-in account's, which account tells the changes of. A
+    // transition of zero moves banners at once.
+    InAppNotificationOverlay(const OptionalRef<InAppNotificationStore> &store, const CurrentAccount &account,
+        std::chrono::milliseconds transition, QWidget *parent);
     ~InAppNotificationOverlay() override;
 
     // The banners' actions: each removes its banner first.

@@ -1,34 +1,53 @@
 #include "viewmodels/attention/InAppNotificationBannersModel.h"
 
+#include "services/account/CurrentAccount.h"
 #include "services/attention/InAppNotificationStore.h"
 
 namespace quorell {
 
-InAppNotificationBannersModel::InAppNotificationBannersModel(InAppNotificationStore &store, QObject *parent)
+InAppNotificationBannersModel::InAppNotificationBannersModel(const OptionalRef<InAppNotificationStore> &store,
+    const CurrentAccount &account, QObject *parent)
     : QObject(parent)
     , m_store(store)
 {
-    connect(&m_store, &InAppNotificationStore::changed, this, &InAppNotificationBannersModel::changed);
+    followStore();
+    connect(&account, &CurrentAccount::changed, this, [this] {
+        followStore();
+        Q_EMIT changed();
+    });
+}
+
+void InAppNotificationBannersModel::followStore()
+{
+    // The last session's store has gone, and its connection with it.
+    disconnect(m_storeChanges);
+    if (m_store)
+        m_storeChanges =
+            connect(m_store.pointer(), &InAppNotificationStore::changed, this, &InAppNotificationBannersModel::changed);
 }
 
 const QList<InAppNotificationPayload> &InAppNotificationBannersModel::notifications() const
 {
-    return m_store.notifications();
+    static const QList<InAppNotificationPayload> none;
+    return m_store ? m_store->notifications() : none;
 }
 
 void InAppNotificationBannersModel::tap(const InAppNotificationPayload &payload)
 {
-    m_store.handleTap(payload);
+    if (m_store)
+        m_store->handleTap(payload);
 }
 
 void InAppNotificationBannersModel::answer(const InAppNotificationPayload &payload, NotificationRequestAction action)
 {
-    m_store.handleAction(payload, action);
+    if (m_store)
+        m_store->handleAction(payload, action);
 }
 
 void InAppNotificationBannersModel::dismiss(const QUuid &id)
 {
-    m_store.dismiss(id);
+    if (m_store)
+        m_store->dismiss(id);
 }
 
 } // namespace quorell

@@ -1,26 +1,33 @@
 #pragma once
 
+#include "base/ref/OptionalRef.h"
 #include "models/notifications/NotificationRequestAction.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMetaObject>
 #include <QtCore/QObject>
 
 class QUuid;
 
 namespace quorell {
 
+class CurrentAccount;
 class InAppNotificationStore;
 struct InAppNotificationPayload;
 
-// What the banners at the top of a window show and do: the store's
-// notifications, oldest first, and a banner's tap, answer and dismissal.
-// Main thread only.
+// What the banners at the top of a window show and do: the signed-in
+// account's notifications, oldest first, and a banner's tap, answer and
+// dismissal. It follows each session's store and shows none while signed
+// out. Main thread only.
 class InAppNotificationBannersModel final : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit InAppNotificationBannersModel(InAppNotificationStore &store, QObject *parent = nullptr);
+    // store: the signed-in account's, read at each use; account tells when
+    // another session, or none, takes over.
+    InAppNotificationBannersModel(const OptionalRef<InAppNotificationStore> &store, const CurrentAccount &account,
+        QObject *parent = nullptr);
 
     const QList<InAppNotificationPayload> &notifications() const;
 
@@ -33,7 +40,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    InAppNotificationStore &m_store;
+    void followStore();
+
+    const OptionalRef<InAppNotificationStore> &m_store;
+    QMetaObject::Connection m_storeChanges;
 };
 
 } // namespace quorell

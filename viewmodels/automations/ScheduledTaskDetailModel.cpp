@@ -364,10 +364,11 @@ QCoro::Task<bool> ScheduledTaskDetailModel::runChange(Change change)
     setActionError(std::nullopt);
     setPhase(change.phase, ActionPhase::working);
     const int editsAtStart = m_objectiveDraftEdits;
-    // The run's register, which outlives the page: the mark must go whatever happens to it.
-    AutomationChanges &changes = m_deps.changes;
+    // The account's register, which outlives the page: the mark must go
+    // whatever happens to the page, unless the register went first.
+    const QPointer<AutomationChanges> changes(&m_deps.changes);
     const QString taskId = m_taskId;
-    if (!changes.begin(taskId)) {
+    if (!changes->begin(taskId)) {
         finishNotReady(attempt);
         setPhase(change.phase, ActionPhase::idle);
         co_return false;
@@ -376,7 +377,8 @@ QCoro::Task<bool> ScheduledTaskDetailModel::runChange(Change change)
     QCoro::Task<Settled<ScheduledTaskDetail>> request =
         settled([&] { return change.operation(m_deps.account.userId(), std::move(token)); });
     Settled<ScheduledTaskDetail> reply = co_await std::move(request);
-    changes.end(taskId);
+    if (changes)
+        changes->end(taskId);
     finishFeatureAttemptOf(analytics, attempt, reply.failure);
     if (!self)
         co_return false;
@@ -413,9 +415,9 @@ QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::o
         co_return;
     }
     setActionError(std::nullopt);
-    AutomationChanges &changes = m_deps.changes;
+    const QPointer<AutomationChanges> changes(&m_deps.changes);
     const QString taskId = m_taskId;
-    if (!changes.begin(taskId)) {
+    if (!changes->begin(taskId)) {
         if (attempt)
             finishNotReady(*attempt);
         co_return;
@@ -441,7 +443,8 @@ QCoro::Task<void> ScheduledTaskDetailModel::runConfirmed(Confirmed which, std::o
         m_deleted = true;
         ++m_loadGeneration;
     }
-    changes.end(taskId);
+    if (changes)
+        changes->end(taskId);
     if (attempt)
         finishFeatureAttemptOf(analytics, *attempt, outcome.failure);
     if (!self)
@@ -497,9 +500,9 @@ QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::applyHoldingChange
 {
     if (isBusy())
         co_return busyHoldingText;
-    AutomationChanges &changes = m_deps.changes;
+    const QPointer<AutomationChanges> changes(&m_deps.changes);
     const QString taskId = m_taskId;
-    if (!changes.begin(taskId))
+    if (!changes->begin(taskId))
         co_return busyHoldingText;
     const QPointer<ScheduledTaskDetailModel> self(this);
     CancellationToken token = m_lifetime.token();
@@ -507,7 +510,8 @@ QCoro::Task<std::optional<QString>> ScheduledTaskDetailModel::applyHoldingChange
         return m_deps.setHold(taskId, kind, std::move(itemId), addBack, m_deps.account.userId(), std::move(token));
     });
     Settled<ScheduledTaskDetail> reply = co_await std::move(request);
-    changes.end(taskId);
+    if (changes)
+        changes->end(taskId);
     const int status = readError(
         reply.failure, [](const Error &e) { return e.httpStatus().value_or(0); }, 0);
     const QString failureText = !addBack ? QStringLiteral("Couldn't remove it. Try again.")

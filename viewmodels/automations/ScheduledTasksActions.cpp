@@ -6,6 +6,8 @@
 #include "services/scheduledtasks/AutomationChanges.h"
 #include "viewmodels/automations/AutomationListRows.h"
 
+#include <QtCore/QPointer>
+
 #include <utility>
 
 namespace quorell {
@@ -79,8 +81,9 @@ QCoro::Task<void> ScheduledTasksModel::performReauthorize(QPointer<ScheduledTask
         co_return;
     self->m_notifier.assign(self->m_actionError, std::nullopt, Field::actionError);
     AnalyticsService &analytics = self->m_deps.analytics;
-    AutomationChanges &changes = self->m_deps.changes;
-    if (!changes.begin(task.id)) {
+    // The account's register: it goes with the session, which may end first.
+    const QPointer<AutomationChanges> changes(&self->m_deps.changes);
+    if (!changes->begin(task.id)) {
         refuseAutomationAttempt(analytics, attempt);
         co_return;
     }
@@ -88,7 +91,8 @@ QCoro::Task<void> ScheduledTasksModel::performReauthorize(QPointer<ScheduledTask
     // The mark must go whatever happens to the page meanwhile.
     QCoro::Task<Settled<void>> request = settled([&] { return self->m_deps.reauthorize(task.id, userId); });
     const Settled<void> outcome = co_await std::move(request);
-    changes.end(task.id);
+    if (changes)
+        changes->end(task.id);
     analytics.finishFeatureAttempt(attempt, outcome.failure);
     if (!self)
         co_return;
@@ -146,8 +150,9 @@ QCoro::Task<void> ScheduledTasksModel::performDelete(QPointer<ScheduledTasksMode
         co_return;
     self->m_notifier.assign(self->m_actionError, std::nullopt, Field::actionError);
     AnalyticsService &analytics = self->m_deps.analytics;
-    AutomationChanges &changes = self->m_deps.changes;
-    if (!changes.begin(task.id)) {
+    // The account's register: it goes with the session, which may end first.
+    const QPointer<AutomationChanges> changes(&self->m_deps.changes);
+    if (!changes->begin(task.id)) {
         if (attempt)
             refuseAutomationAttempt(analytics, *attempt);
         co_return;
@@ -155,7 +160,8 @@ QCoro::Task<void> ScheduledTasksModel::performDelete(QPointer<ScheduledTasksMode
     const QString userId = self->m_deps.userId;
     QCoro::Task<Settled<void>> request = settled([&] { return self->m_deps.deleteTask(task.id, userId); });
     const Settled<void> outcome = co_await std::move(request);
-    changes.end(task.id);
+    if (changes)
+        changes->end(task.id);
     if (attempt)
         analytics.finishFeatureAttempt(*attempt, outcome.failure);
     if (!self)

@@ -109,20 +109,22 @@ QCoro::Task<void> WyrleOverviewModel::performRenewal(AutomationRun run)
     m_renewingTaskIds.insert(taskId);
     m_notifier.notify(Field::renewals);
     // Another screen is changing this automation: nothing to report.
-    AutomationChanges &changes = m_deps.automationChanges;
-    if (!changes.begin(taskId)) {
+    const QPointer<AutomationChanges> changes(&m_deps.automationChanges);
+    if (!changes->begin(taskId)) {
         m_renewingTaskIds.remove(taskId);
         m_notifier.notify(Field::renewals);
         co_return;
     }
 
-    // The request and the app-wide mark outlive the page.
+    // The request and the account's mark outlive the page; the mark ends
+    // unless the register went first, with the account's session.
     const QPointer<WyrleOverviewModel> self(this);
     AccessibilityAnnouncer &announcer = m_deps.announcer;
     // A request that cannot even start is a failure like any other: the mark must go.
     QCoro::Task<Settled<void>> request = settled([&] { return m_deps.renewAutomation(taskId, m_deps.userId); });
     const Settled<void> outcome = co_await std::move(request);
-    changes.end(taskId);
+    if (changes)
+        changes->end(taskId);
     const bool renewed = !outcome.failure;
     announcer.announce(renewed ? QStringLiteral("Renewed ") + run.taskTitle
                                : QStringLiteral("Couldn't renew ") + run.taskTitle + QStringLiteral(". Try again."));

@@ -21,7 +21,6 @@ TEST(AppLifecycleActionExecutor, CallsTheCallableOfEachActionInListOrder)
         .requestRemotePushRegistration = [&] { calls.push_back("requestRemotePushRegistration"); },
         .startActivityBadgePolling = [&] { calls.push_back("startActivityBadgePolling"); },
         .refreshActivityBadge = [&] { calls.push_back("refreshActivityBadge"); },
-        .resetActivityBadge = [&] { calls.push_back("resetActivityBadge"); },
         .stopActivityBadgePolling = [&] { calls.push_back("stopActivityBadgePolling"); },
         .syncLocalAgentWithAuth = [&] { calls.push_back("syncLocalAgentWithAuth"); },
         .reconcileStreamingSessions = [&] { calls.push_back("reconcileStreamingSessions"); },
@@ -42,23 +41,22 @@ TEST(AppLifecycleActionExecutor, CallsTheCallableOfEachActionInListOrder)
         {ExecutedKind::reportPushPresenceBackground}, {ExecutedKind::reportPushPresenceForeground},
         {ExecutedKind::clearApplicationBadge}, {ExecutedKind::reconcileStreamingSessions},
         {ExecutedKind::syncLocalAgentWithAuth}, {ExecutedKind::stopActivityBadgePolling},
-        {ExecutedKind::resetActivityBadge}, {ExecutedKind::refreshActivityBadge},
-        {ExecutedKind::startActivityBadgePolling}, {ExecutedKind::requestRemotePushRegistration},
-        {ExecutedKind::refreshProviderModels}, {ExecutedKind::refreshProviderModels},
-        {ExecutedKind::reconcileAssets, QStringLiteral("uid-b")}});
+        {ExecutedKind::refreshActivityBadge}, {ExecutedKind::startActivityBadgePolling},
+        {ExecutedKind::requestRemotePushRegistration}, {ExecutedKind::refreshProviderModels},
+        {ExecutedKind::refreshProviderModels}, {ExecutedKind::reconcileAssets, QStringLiteral("uid-b")}});
     EXPECT_EQ(calls,
         (std::vector<std::string>{"cancelAssetReconciliation", "reconcileAssets:uid-a", "noteAppLeftForeground",
             "reportPushPresenceBackground", "reportPushPresenceForeground", "clearApplicationBadge",
-            "reconcileStreamingSessions", "syncLocalAgentWithAuth", "stopActivityBadgePolling", "resetActivityBadge",
-            "refreshActivityBadge", "startActivityBadgePolling", "requestRemotePushRegistration",
-            "refreshProviderModels", "refreshProviderModels", "reconcileAssets:uid-b"}));
+            "reconcileStreamingSessions", "syncLocalAgentWithAuth", "stopActivityBadgePolling", "refreshActivityBadge",
+            "startActivityBadgePolling", "requestRemotePushRegistration", "refreshProviderModels",
+            "refreshProviderModels", "reconcileAssets:uid-b"}));
 }
 
 TEST(AppLifecycleActionExecutor, SkipsActionsWithoutACallable)
 {
     std::vector<std::string> calls;
-    const AppLifecycleActionExecutor executor{.resetActivityBadge = [&] { calls.push_back("resetActivityBadge"); }};
-    executor.execute({{ExecutedKind::cancelAssetReconciliation}, {ExecutedKind::resetActivityBadge},
+    const AppLifecycleActionExecutor executor{.refreshActivityBadge = [&] { calls.push_back("refreshActivityBadge"); }};
+    executor.execute({{ExecutedKind::cancelAssetReconciliation}, {ExecutedKind::refreshActivityBadge},
         {ExecutedKind::reconcileAssets, QStringLiteral("uid-a")}});
-    EXPECT_EQ(calls, std::vector<std::string>{"resetActivityBadge"});
+    EXPECT_EQ(calls, std::vector<std::string>{"refreshActivityBadge"});
 }

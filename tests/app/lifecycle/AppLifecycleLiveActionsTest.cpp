@@ -51,7 +51,6 @@ public:
         note("activityBadgePerformRefresh");
         co_return;
     }
-    void activityBadgeReset() override { note("activityBadgeReset"); }
     void activityBadgeStopPolling() override { note("activityBadgeStopPolling"); }
     void localAgentScheduleSync() override { note("localAgentScheduleSync"); }
     void streamingReconcileAllSessions() override { note("streamingReconcileAllSessions"); }
@@ -115,7 +114,6 @@ TEST_F(AppLifecycleLiveActionsTest, EachActionReachesItsCollaborators)
         {{LiveKind::requestRemotePushRegistration}, {"pushRequestPermissionAndRegister(false)"}},
         {{LiveKind::startActivityBadgePolling}, {"activityBadgeStartPolling"}},
         {{LiveKind::refreshActivityBadge}, {"activityBadgePerformRefresh"}},
-        {{LiveKind::resetActivityBadge}, {"activityBadgeReset"}},
         {{LiveKind::stopActivityBadgePolling}, {"activityBadgeStopPolling"}},
         {{LiveKind::reconcileStreamingSessions}, {"streamingReconcileAllSessions", "workspaceRefreshBootstrap"}},
         {{LiveKind::clearApplicationBadge}, {"clearApplicationBadge"}},

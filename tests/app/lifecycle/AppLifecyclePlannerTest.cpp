@@ -16,8 +16,8 @@ void PrintTo(const AppLifecyclePlanner::Action &action, std::ostream *out)
 {
     using Kind = AppLifecyclePlanner::Action::Kind;
     static const char *const names[] = {"refreshProviderModels", "requestRemotePushRegistration",
-        "startActivityBadgePolling", "refreshActivityBadge", "resetActivityBadge", "stopActivityBadgePolling",
-        "syncLocalAgentWithAuth", "reconcileStreamingSessions", "clearApplicationBadge", "reportPushPresenceForeground",
+        "startActivityBadgePolling", "refreshActivityBadge", "stopActivityBadgePolling", "syncLocalAgentWithAuth",
+        "reconcileStreamingSessions", "clearApplicationBadge", "reportPushPresenceForeground",
         "reportPushPresenceBackground", "noteAppLeftForeground", "reconcileAssets", "cancelAssetReconciliation"};
     static_assert(std::size(names) == size_t(Kind::cancelAssetReconciliation) + 1);
     *out << names[size_t(action.kind)];
@@ -75,8 +75,7 @@ std::vector<PlannerCase> plannerCases()
                 {PlannedKind::startActivityBadgePolling}, {PlannedKind::refreshActivityBadge},
                 {PlannedKind::syncLocalAgentWithAuth}}},
         {"session dropped", Planner::SessionChanged{.firebaseSessionID = out},
-            {{PlannedKind::cancelAssetReconciliation}, {PlannedKind::resetActivityBadge},
-                {PlannedKind::syncLocalAgentWithAuth}}},
+            {{PlannedKind::cancelAssetReconciliation}, {PlannedKind::syncLocalAgentWithAuth}}},
         {"key verified while active and signed in", keyChange(true, in, true), {reconcile}},
         {"key verified while not active", keyChange(false, in, true), {}},
         {"key not verified", keyChange(true, in, false), {}},
@@ -126,7 +125,8 @@ TEST(AppLifecyclePlanner, ReconcileAssetsCarriesTheSessionOfItsEvent)
     const Planner::Action reconcileFirst{PlannedKind::reconcileAssets, kPlannedSession};
     EXPECT_NE(reconcileFirst, reconcileOther);
     EXPECT_EQ(reconcileFirst, (Planner::Action{PlannedKind::reconcileAssets, kPlannedSession}));
-    EXPECT_NE((Planner::Action{PlannedKind::refreshActivityBadge}), (Planner::Action{PlannedKind::resetActivityBadge}));
+    EXPECT_NE((Planner::Action{PlannedKind::refreshActivityBadge}),
+        (Planner::Action{PlannedKind::stopActivityBadgePolling}));
 }
 
 TEST(AppLifecyclePlanner, DeferredLaunchRefreshesModelsThenStartsPolling)

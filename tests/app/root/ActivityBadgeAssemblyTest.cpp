@@ -44,7 +44,8 @@ TEST(ActivityBadgeAssembly, TheDemoSummaryLightsTheSidebarUntilActivityIsOpened)
         sidebar = root->mainWindow().findChild<ShellSidebar *>(QStringLiteral("ShellSidebar"));
         return sidebar != nullptr;
     }));
-    ActivityBadgeStore &badges = root->activityBadges();
+    ASSERT_TRUE(root->activityBadges());
+    ActivityBadgeStore &badges = *root->activityBadges();
     ASSERT_TRUE(test::pumpUntil([&] { return badges.hasUnreadActivity(); }));
     EXPECT_EQ(badges.unreadReplies().size(), 3);
     ASSERT_TRUE(test::pumpUntil(
@@ -63,8 +64,7 @@ TEST(ActivityBadgeAssembly, TheDemoSummaryLightsTheSidebarUntilActivityIsOpened)
     EXPECT_EQ(seen->value, badges.latestSignature());
 
     ASSERT_TRUE(test::signOutOfDemoHome(*root));
-    EXPECT_FALSE(badges.hasUnreadActivity());
-    EXPECT_FALSE(badges.latestFeed());
+    EXPECT_FALSE(root->activityBadges()) << "the badge went with the account's session";
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "platform/identity/IdentityClient.h"
 #include "services/account/BackendUser.h"
 #include "services/account/CurrentAccount.h"
+#include "services/activity/ActivityBadgeStore.h"
 #include "services/appstate/AppState.h"
+#include "services/attention/InAppNotificationStore.h"
 #include "services/auth/AuthService.h"
 #include "services/encryption/KeyVerificationStatus.h"
 #include "services/attention/KeyQuestionStore.h"
@@ -221,11 +223,23 @@ TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
 TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 {
     EXPECT_FALSE(root->usage());
+    EXPECT_FALSE(root->activityBadges());
+    EXPECT_FALSE(root->inAppNotifications());
     test::signInDemoUser(*root);
     EXPECT_TRUE(root->usage());
+    ASSERT_TRUE(root->activityBadges());
+    EXPECT_TRUE(root->activityBadges()->wantsPolling()) << "the account's badge polls from the start";
+    ASSERT_TRUE(root->inAppNotifications());
+    root->inAppNotifications()->show(
+        InAppNotificationPayload{.id = QUuid::createUuid(), .title = QStringLiteral("Review")});
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
+    EXPECT_FALSE(root->activityBadges()) << "the account's badge went with its session";
+    EXPECT_FALSE(root->inAppNotifications()) << "the account's banners went with its session";
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->inAppNotifications());
+    EXPECT_TRUE(root->inAppNotifications()->notifications().isEmpty()) << "the next session shows none of them";
 }
 
 // Another account signed in over this one starts a session of nobody, never

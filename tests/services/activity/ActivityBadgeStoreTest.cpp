@@ -2,7 +2,7 @@
 
 #include "base/async/Cancellation.h"
 #include "base/async/Cancelled.h"
-#include "services/account/CurrentAccount.h"
+#include "services/account/AccountSession.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/services/place/PlaceStoreFixture.h"
 
@@ -117,8 +117,7 @@ protected:
                     return loads.next();
                 },
             .place = store,
-            .account = account,
-            .isAuthenticated = [this] { return signedIn.has_value(); },
+            .session = badgeSession,
             .reportPresence = [this](CancellationToken) -> QCoro::Task<void> {
                 ++presenceReports;
                 co_return;
@@ -173,6 +172,8 @@ protected:
     QList<bool> forces;
     int presenceReports = 0;
     bool feedHealthy = false;
+    // The badge's own account session; the place store is the fixture's.
+    const AccountSession badgeSession{placeAccount};
     std::unique_ptr<ActivityBadgeStore> badges;
 };
 
@@ -219,21 +220,6 @@ TEST_F(ActivityBadgeStoreTest, WithoutTheAccountsPlaceTheBadgeKeepsItsState)
     EXPECT_EQ(badges->unreadReplies().size(), 1);
 }
 
-TEST_F(ActivityBadgeStoreTest, SignedOutClearsTheVisibleStateWithoutALoad)
-{
-    pass(badgeFeed({badgeReply(QStringLiteral("t1"))}));
-    ASSERT_TRUE(badges->hasUnreadActivity());
-    signInAs(std::nullopt);
-
-    EXPECT_EQ(runTask(badges->performRefresh(false)), RefreshOutcome::deferred);
-
-    EXPECT_FALSE(badges->hasUnreadActivity());
-    EXPECT_TRUE(badges->unreadReplies().isEmpty());
-    EXPECT_FALSE(badges->latestFeed());
-    EXPECT_FALSE(badges->latestSignature());
-    EXPECT_EQ(loads.count(), 1);
-}
-
 TEST_F(ActivityBadgeStoreTest, NotEligibleOrCancelledDefersWithoutALoad)
 {
     CancellationSource cancelled;
@@ -242,21 +228,6 @@ TEST_F(ActivityBadgeStoreTest, NotEligibleOrCancelledDefersWithoutALoad)
     badges->setEligible(false);
     EXPECT_EQ(runTask(badges->performRefresh(false)), RefreshOutcome::deferred);
     EXPECT_EQ(loads.count(), 0);
-}
-
-TEST_F(ActivityBadgeStoreTest, ASummaryLoadedInASessionSinceEndedIsDropped)
-{
-    // The same account signed in anew is a session of its own too.
-    for (const QString &next : {*signedIn, placeOtherAccount}) {
-        QCoro::Task<RefreshOutcome> running = badges->performRefresh(false);
-        signInAs(next);
-        loads.succeed(loads.count() - 1, badgeFeed({badgeReply(QStringLiteral("t1"))}));
-
-        EXPECT_EQ(runTask(std::move(running)), RefreshOutcome::deferred) << next.toStdString();
-        EXPECT_FALSE(badges->latestFeed()) << next.toStdString();
-        EXPECT_EQ(badges->feedRevision(), 0) << next.toStdString();
-        EXPECT_FALSE(badges->hasUnreadActivity()) << next.toStdString();
-    }
 }
 
 TEST_F(ActivityBadgeStoreTest, FailedLoadsReportByTheirKind)
@@ -339,53 +310,19 @@ TEST_F(ActivityBadgeStoreTest, ForcedRequestsDuringAForcedPassCauseExactlyOneMor
     EXPECT_EQ(loads.count(), 2);
 }
 
-TEST_F(ActivityBadgeStoreTest, AResetWhileAForcedRefreshWaitsDefersIt)
+// The account's session ended while the change feed waited for a forced
+// pass: the wait ends, and nothing is loaded.
+TEST_F(ActivityBadgeStoreTest, AStoreEndedWhileAForcedRefreshWaitsDefersIt)
 {
     QCoro::Task<RefreshOutcome> forced = badges->refresh(true);
-    badges->reset();
+    QCoro::Task<RefreshOutcome> joining = badges->refresh(true);
+    badges.reset();
     clock.advance(100ms);
 
     EXPECT_EQ(runTask(std::move(forced)), RefreshOutcome::deferred);
+    EXPECT_EQ(runTask(std::move(joining)), RefreshOutcome::deferred);
     pumpEvents();
     EXPECT_EQ(loads.count(), 0);
-}
-
-TEST_F(ActivityBadgeStoreTest, AForcedTaskCancelledByAResetLeavesANewerRequestToItsOwnTask)
-{
-    // Reset while the old task waits, then ask anew before it sees its
-    // cancellation: the newer request waits its own 0.1 s and gets one pass.
-    QCoro::Task<RefreshOutcome> old = badges->refresh(true);
-    badges->reset();
-    QCoro::Task<RefreshOutcome> newer = badges->refresh(true);
-    pumpEvents();
-    EXPECT_EQ(runTask(std::move(old)), RefreshOutcome::deferred);
-    EXPECT_EQ(loads.count(), 0);
-    clock.advance(100ms);
-    ASSERT_TRUE(pumpUntil([&] { return loads.count() == 1; }));
-    loads.succeed(0, ActivityResponse());
-    EXPECT_EQ(runTask(std::move(newer)), RefreshOutcome::applied);
-    pumpEvents();
-    EXPECT_EQ(loads.count(), 1);
-
-    // Reset while the old task's pass loads: when that load ends, the newer
-    // task keeps its request and its handle.
-    QCoro::Task<RefreshOutcome> loading = badges->refresh(true);
-    clock.advance(100ms);
-    ASSERT_TRUE(pumpUntil([&] { return loads.count() == 2; }));
-    badges->reset();
-    QCoro::Task<RefreshOutcome> later = badges->refresh(true);
-    loads.succeed(1, ActivityResponse());
-    EXPECT_EQ(runTask(std::move(loading)), RefreshOutcome::deferred);
-    pumpEvents();
-    EXPECT_EQ(loads.count(), 2);
-    QCoro::Task<RefreshOutcome> joining = badges->refresh(true);
-    clock.advance(100ms);
-    ASSERT_TRUE(pumpUntil([&] { return loads.count() == 3; }));
-    loads.succeed(2, ActivityResponse());
-    EXPECT_EQ(runTask(std::move(later)), RefreshOutcome::applied);
-    EXPECT_EQ(runTask(std::move(joining)), RefreshOutcome::applied);
-    pumpEvents();
-    EXPECT_EQ(loads.count(), 3);
 }
 
 TEST_F(ActivityBadgeStoreTest, PollingRunsOnlyWhileWantedAndEligible)
@@ -528,29 +465,6 @@ TEST_F(ActivityBadgeStoreTest, ForgettingAThreadRemovesAllItsRepliesInOneChange)
     EXPECT_EQ(badges->unreadReplies()[0].threadId, QStringLiteral("t2"));
     EXPECT_FALSE(badges->shownFeedFetch());
     EXPECT_EQ(changes, QList<ActivityBadgeStore::Field>{ActivityBadgeStore::Field::unreadReplies});
-}
-
-TEST_F(ActivityBadgeStoreTest, ResetForgetsTheAccountAndStopsPolling)
-{
-    ActivityResponse feed = badgeFeed({badgeReply(QStringLiteral("t1"))});
-    feed.pendingSlackDraftsFingerprint = QStringLiteral("s1");
-    pass(feed);
-    ASSERT_TRUE(pumpUntil([&] { return slack.reloads.count() == 1; }));
-    slack.reloads.succeed(0, true);
-    badges->startPolling();
-    ASSERT_TRUE(pumpUntil([&] { return loads.count() == 2; }));
-
-    badges->reset();
-
-    EXPECT_FALSE(badges->hasUnreadActivity());
-    EXPECT_TRUE(badges->unreadReplies().isEmpty());
-    EXPECT_FALSE(badges->latestFeed());
-    EXPECT_FALSE(badges->latestSignature());
-    EXPECT_FALSE(badges->shownFeedFetch());
-    EXPECT_FALSE(badges->slackDraftsFingerprint());
-    EXPECT_FALSE(badges->wantsPolling());
-    EXPECT_FALSE(badges->isPolling());
-    EXPECT_EQ(badges->feedRevision(), 1);
 }
 
 } // namespace

@@ -92,7 +92,6 @@ protected:
         .keyVerificationSessionReset = [this] { return scriptedKeySessionReset(keySessionResets); },
         .signOut =
             {
-                .clearTaskOpenRequests = [this] { signOutSteps.append(QStringLiteral("taskOpenRequests")); },
                 .resetLastVisits = [this] { signOutSteps.append(QStringLiteral("lastVisits")); },
                 .clearContentCaches = [this] { signOutSteps.append(QStringLiteral("contentCaches")); },
                 .resetAssetThumbnails = [this] { signOutSteps.append(QStringLiteral("assetThumbnails")); },

@@ -25,9 +25,7 @@ TEST(TaskOpenRequests, ClearingKeepsANewerRequestForTheSameWyrle)
 
     requests.clearRequest(QStringLiteral("w1"), QStringLiteral("t3"));
     EXPECT_FALSE(requests.pending().contains(QStringLiteral("w1")));
-    requests.clearAll();
-    EXPECT_TRUE(requests.pending().isEmpty());
-    EXPECT_EQ(changes, 5);
+    EXPECT_EQ(changes, 4);
 }
 
 } // namespace

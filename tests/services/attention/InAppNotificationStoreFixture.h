@@ -5,6 +5,8 @@
 #include "base/notify/NotificationBus.h"
 #include "models/workspace/Thread.h"
 #include "platform/runloop/RunLoopObservers.h"
+#include "base/ref/OptionalRef.h"
+#include "services/account/AccountSession.h"
 #include "services/account/CurrentAccount.h"
 #include "services/appstate/AppState.h"
 #include "services/attention/InAppNotificationStore.h"
@@ -15,7 +17,6 @@
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingSignposter.h"
 
-#include <memory>
 #include <utility>
 
 namespace quorell::test {
@@ -50,43 +51,16 @@ inline QList<std::optional<QString>> bannerThreadIds(const QList<InAppNotificati
     return ids;
 }
 
-// A banner store over an app state, recorded analytics and collaborators
-// whose replies the test releases; "user-a" is signed in, signInAs changes it.
+// The signed-in session's banner store over an app state, recorded
+// analytics and collaborators whose replies the test releases; "user-a" is
+// signed in, signInAs changes it.
 class InAppNotificationStoreFixture : public AnalyticsTest
 {
 protected:
     using Request = NotificationsAPI::NotificationActionRequest;
     using Reply = NotificationsAPI::NotificationActionResponse;
 
-    InAppNotificationStoreFixture()
-    {
-        signInAs(QStringLiteral("user-a"));
-        store = std::make_unique<InAppNotificationStore>(InAppNotificationStore::Dependencies{
-            .clock = clock,
-            .appState = appState,
-            .analytics = service(),
-            .account = account,
-            .fetchThread =
-                [this](QString threadId, QString accountId) {
-                    fetches.append({threadId, accountId});
-                    return threads.next();
-                },
-            .performRequestAction =
-                [this](QString requestId, Request request, QString accountId) {
-                    sent.append({requestId, request, accountId});
-                    return replies.next();
-                },
-            .deviceId = [] { return QStringLiteral("studio-mac"); },
-            .clearDeliveredNotifications =
-                [this](QString threadId, QString accountId) {
-                    cleared.append({threadId, accountId});
-                },
-            .refreshActivityBadge = [this]() -> QCoro::Task<void> {
-                ++badgeRefreshes;
-                co_return;
-            },
-        });
-    }
+    InAppNotificationStoreFixture() { signInAs(QStringLiteral("user-a")); }
 
     // Shows the banner and returns it.
     InAppNotificationPayload shown(std::optional<QString> threadId)
@@ -96,7 +70,8 @@ protected:
         return payload;
     }
 
-    // As a sign-in does: the session before ends, then the user's own begins.
+    // As a sign-in does: the session before ends, and its banners with it,
+    // then the user's own begins with a store of its own.
     void signInAs(const std::optional<QString> &uid)
     {
         account.signOut();
@@ -107,7 +82,7 @@ protected:
     // The number of changed() signals from now on.
     const int &countChanges()
     {
-        QObject::connect(store.get(), &InAppNotificationStore::changed, [this] { ++changeCount; });
+        QObject::connect(store.pointer(), &InAppNotificationStore::changed, [this] { ++changeCount; });
         return changeCount;
     }
 
@@ -144,8 +119,36 @@ protected:
     QList<Pair> cleared;
     int badgeRefreshes = 0;
     int changeCount = 0;
-    CurrentAccount account{[](AccountSession &) {}};
-    std::unique_ptr<InAppNotificationStore> store;
+    // The signed-in session's, as the root exposes it; none while signed out.
+    OptionalRef<InAppNotificationStore> store;
+    CurrentAccount account{[this](AccountSession &session) {
+        session.expose(store,
+            session.make<InAppNotificationStore>(InAppNotificationStore::Dependencies{
+                .clock = clock,
+                .appState = appState,
+                .analytics = service(),
+                .session = session,
+                .fetchThread =
+                    [this](QString threadId, QString accountId) {
+                        fetches.append({threadId, accountId});
+                        return threads.next();
+                    },
+                .performRequestAction =
+                    [this](QString requestId, Request request, QString accountId) {
+                        sent.append({requestId, request, accountId});
+                        return replies.next();
+                    },
+                .deviceId = [] { return QStringLiteral("studio-mac"); },
+                .clearDeliveredNotifications =
+                    [this](QString threadId, QString accountId) {
+                        cleared.append({threadId, accountId});
+                    },
+                .refreshActivityBadge = [this]() -> QCoro::Task<void> {
+                    ++badgeRefreshes;
+                    co_return;
+                },
+            }));
+    }};
 };
 
 } // namespace quorell::test

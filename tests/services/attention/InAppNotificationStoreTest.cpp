@@ -85,17 +85,6 @@ TEST_F(InAppNotificationStoreTest, DismissRemovesOnlyThatBannerAndItsTimerThenFi
     EXPECT_EQ(changes, 2);
 }
 
-TEST_F(InAppNotificationStoreTest, ResetAtSignOutClearsEveryBanner)
-{
-    shown(QStringLiteral("t1"));
-    shown(std::nullopt);
-    const int &changes = countChanges();
-    store->reset();
-    EXPECT_TRUE(store->notifications().isEmpty());
-    store->reset();
-    EXPECT_EQ(changes, 1);
-}
-
 TEST_F(InAppNotificationStoreTest, ATapOpensTheThreadForTheBannersAccount)
 {
     const InAppNotificationPayload payload = shown(QStringLiteral("t1"));
@@ -150,18 +139,14 @@ TEST_F(InAppNotificationStoreTest, ABannerAnswersOnlyInTheSessionItWasShownIn)
         store->handleTap(tapped);
         store->handleAction(approved, NotificationRequestAction::approve);
         pumpEvents();
-        EXPECT_TRUE(store->notifications().isEmpty()) << "the banners still go";
+        EXPECT_TRUE(store->notifications().isEmpty()) << "the banners went with their session";
         EXPECT_TRUE(fetches.isEmpty()) << next.toStdString();
         EXPECT_TRUE(sent.isEmpty()) << next.toStdString();
         EXPECT_TRUE(client.named(QStringLiteral("action_intent")).isEmpty()) << next.toStdString();
     }
 
     signInAs(std::nullopt);
-    const InAppNotificationPayload unbound = shown(QStringLiteral("t3"));
-    signInAs(QStringLiteral("user-a"));
-    store->handleAction(unbound, NotificationRequestAction::deny);
-    pumpEvents();
-    EXPECT_TRUE(sent.isEmpty()) << "shown while nobody was signed in";
+    EXPECT_FALSE(store) << "signed out there are no banners";
 }
 
 TEST_F(InAppNotificationStoreTest, AnAnswerAlreadyHandledClearsAndRefreshesButCountsAsNotReady)

@@ -102,7 +102,6 @@ TEST_F(AuthServiceTest, SwitchingAccountsEndsTheOldHelperSessionResetsAndAdoptsT
         QStringLiteral("appStateResetForSignOut"),
         QStringLiteral("pushResetForAccountChange"),
         QStringLiteral("workspaceStoreResetForAccountChange"),
-        QStringLiteral("activityBadgeReset"),
         QStringLiteral("loadDiskSnapshotIfNeeded"),
         // Then the tasks, in the order they were started.
         QStringLiteral("endHelperAccountSession %1").arg(stampA),

@@ -33,7 +33,7 @@ protected:
 
     InAppNotificationOverlay &makeOverlay(std::chrono::milliseconds transition = std::chrono::milliseconds(0))
     {
-        overlay = std::make_unique<InAppNotificationOverlay>(*store, transition, &window);
+        overlay = std::make_unique<InAppNotificationOverlay>(store, account, transition, &window);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         return *overlay;
@@ -198,6 +198,24 @@ TEST_F(InAppNotificationOverlayTest, BannersSlideInAndLeaveWithoutTakingClicks)
     store->dismiss(payload.id);
     EXPECT_TRUE(overlay->banners().isEmpty());
     EXPECT_TRUE(entering->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+// The banners are the signed-in session's: they go with it, none show
+// while signed out, and the next session's store shows its own.
+TEST_F(InAppNotificationOverlayTest, TheBannersGoWithTheirSessionAndTheNextShowsItsOwn)
+{
+    makeOverlay();
+    shown(QStringLiteral("t1"));
+    ASSERT_EQ(overlay->banners().size(), 1);
+
+    signInAs(std::nullopt);
+    EXPECT_TRUE(overlay->banners().isEmpty());
+    signInAs(QStringLiteral("user-b"));
+    EXPECT_TRUE(overlay->banners().isEmpty());
+    shown(QStringLiteral("t2"));
+    const QList<InAppNotificationBanner *> banners = overlay->banners();
+    ASSERT_EQ(banners.size(), 1);
+    EXPECT_EQ(banners[0]->notification().threadId, QStringLiteral("t2"));
 }
 
 TEST_F(InAppNotificationOverlayTest, AGrabShowsTheCards)

@@ -77,7 +77,7 @@ protected:
                 .deleteTask = [this](QString taskId, QString) { return deletes.take(taskId, {}); },
                 .userId = userId,
                 .analytics = analytics.service(),
-                .changes = changes,
+                .changes = *changes,
             },
             u8("w-1"), std::move(held));
     }
@@ -91,6 +91,19 @@ protected:
         test::pumpEvents();
     }
 
+    // Sends the delete of a listed task "a" and takes the page away while it
+    // is out; the delete's attempt.
+    FeatureAttempt deleteOutAsThePageGoes()
+    {
+        loadWith({listTask("a", true)});
+        model->beginDelete(u8("a"), AnalyticsEntryPoint::inlineContent);
+        const FeatureAttempt attempt = *model->deleteAttempt();
+        model->confirmDelete();
+        EXPECT_TRUE(test::pumpUntil([&] { return deletes.calls.size() == 1; }));
+        model.reset();
+        return attempt;
+    }
+
     void answerLastLoad(std::exception_ptr failure)
     {
         loads.calls.last().reply.fail(failure);
@@ -98,7 +111,8 @@ protected:
     }
 
     test::RecordedSurfaceViews analytics;
-    AutomationChanges changes;
+    // The account session's register, which may end before a change does.
+    std::optional<AutomationChanges> changes{std::in_place};
     QString userId = u8("uid-1");
     test::DeferredCalls<QList<ScheduledTask>> loads;
     test::DeferredCalls<void> switches;
@@ -209,7 +223,7 @@ TEST_F(ScheduledTasksModelTest, AnswersAfterThePageWentWithItsAccountChangeNothi
     reauthorizations.calls[0].reply.fail(listFailure(500));
     test::pumpEvents();
     EXPECT_EQ(loads.calls.size(), 2) << "nothing reloads for the gone page";
-    EXPECT_FALSE(changes.isRunning(u8("b"))) << "the app-wide mark still ends";
+    EXPECT_FALSE(changes->isRunning(u8("b"))) << "the app-wide mark still ends";
 
     userId = u8("uid-2");
     make();
@@ -334,13 +348,13 @@ TEST_F(ScheduledTasksModelTest, AFailedReauthorizeTellsTheTitleAndEndsTheHold)
     EXPECT_EQ(loads.calls.size(), 1) << "no reload after a failure";
 
     // Another screen's change of it: refused without text.
-    changes.begin(u8("p"));
+    changes->begin(u8("p"));
     model->reauthorize(u8("p"));
     test::pumpEvents();
     EXPECT_EQ(reauthorizations.calls.size(), 1);
     EXPECT_FALSE(model->actionError()) << "the new attempt clears the old sentence";
     EXPECT_EQ(analytics.attemptLines().last(), u8("result failure not_ready"));
-    changes.end(u8("p"));
+    changes->end(u8("p"));
 }
 
 TEST_F(ScheduledTasksModelTest, ADeleteRemovesTheRowAndNoLoadInFlightBringsItBack)
@@ -400,15 +414,23 @@ TEST_F(ScheduledTasksModelTest, TheDeleteQuestionsAttemptEndsOnceHoweverItEnds)
 
 TEST_F(ScheduledTasksModelTest, ADeleteGoesOnAfterThePageWent)
 {
-    loadWith({listTask("a", true)});
-    model->beginDelete(u8("a"), AnalyticsEntryPoint::inlineContent);
-    const FeatureAttempt attempt = *model->deleteAttempt();
-    model->confirmDelete();
-    ASSERT_TRUE(test::pumpUntil([&] { return deletes.calls.size() == 1; }));
-    model.reset();
+    const FeatureAttempt attempt = deleteOutAsThePageGoes();
+    ASSERT_EQ(deletes.calls.size(), 1);
     deletes.calls[0].reply.finish();
     test::pumpEvents();
-    EXPECT_FALSE(changes.isRunning(u8("a")));
+    EXPECT_FALSE(changes->isRunning(u8("a")));
+    EXPECT_EQ(analytics.attemptResults(attempt), QStringList{u8("success")});
+}
+
+// A sign-out ends the account's session, and its register with the page,
+// while a delete is out: the reply that comes after has no mark to end.
+TEST_F(ScheduledTasksModelTest, ADeleteAnsweredAfterTheSessionEndedLeavesNoMark)
+{
+    const FeatureAttempt attempt = deleteOutAsThePageGoes();
+    ASSERT_EQ(deletes.calls.size(), 1);
+    changes.reset();
+    deletes.calls[0].reply.finish();
+    test::pumpEvents();
     EXPECT_EQ(analytics.attemptResults(attempt), QStringList{u8("success")});
 }
 

@@ -31,7 +31,7 @@ protected:
             Thread renamed = chatsThread(QStringLiteral("t1"), chatsW1, 2, args.section(QLatin1Char(' '), 2));
             return std::optional(renamed);
         };
-        badges = quietActivityBadgeStore(store, account, clock, defaults);
+        badges = quietActivityBadgeStore(store, *account.session(), clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages =
                 [this](QString threadId, QString, CancellationToken token) {

@@ -65,7 +65,7 @@ protected:
             .clock = clock,
             .session = *account.session(),
             .notifications = notifications});
-        badges = quietActivityBadgeStore(store, account, clock, defaults);
+        badges = quietActivityBadgeStore(store, *account.session(), clock, defaults);
         exporter = std::make_unique<ThreadMarkdownExportCoordinator>(ThreadMarkdownExportCoordinator::Dependencies{
             .loadMessages = [](QString, QString, CancellationToken) -> QCoro::Task<QList<ChatMessage>> {
                 co_return QList<ChatMessage>();

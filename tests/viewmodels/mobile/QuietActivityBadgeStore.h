@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/account/CurrentAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/activity/ActivityBadgeStore.h"
 
 #include <memory>
@@ -8,15 +8,14 @@
 namespace quorell::test {
 
 // A badge store with nothing to report: an empty activity summary, a healthy
-// feed and presence reports that end at once, for the account given.
+// feed and presence reports that end at once, for the session given.
 inline std::unique_ptr<ActivityBadgeStore> quietActivityBadgeStore(const OptionalRef<PlaceStore> &place,
-    const CurrentAccount &account, Clock &clock, UserDefaults &defaults)
+    const AccountSession &session, Clock &clock, UserDefaults &defaults)
 {
     return std::make_unique<ActivityBadgeStore>(ActivityBadgeStore::Dependencies{
         .loadActivity = [](bool, CancellationToken) -> QCoro::Task<ActivityResponse> { co_return ActivityResponse{}; },
         .place = place,
-        .account = account,
-        .isAuthenticated = [] { return true; },
+        .session = session,
         .reportPresence = [](CancellationToken) -> QCoro::Task<void> { co_return; },
         .isFeedHealthy = [] { return true; },
         .clock = clock,
