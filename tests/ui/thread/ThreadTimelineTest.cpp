@@ -518,6 +518,48 @@ TEST_F(ThreadTimelineTest, TheFocusStaysInTheTimelineWhenItsRowIsRemadeOrGoes)
     EXPECT_EQ(QApplication::focusWidget(), &shownView);
 }
 
+// Counts the widgets put straight under a parent while it watches: in the
+// timeline's column, the rows made.
+class ChildrenAdded final : public QObject
+{
+public:
+    explicit ChildrenAdded(QObject &parent)
+        : QObject(&parent)
+    {
+        parent.installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildAdded)
+            ++count;
+        return false;
+    }
+};
+
+// A jump far from the reader makes, in its own pass, the rows of what it
+// shows, and those of the margin around it in the next: paging back to a
+// page's first message makes no more than a screen of rows at once.
+TEST_F(ThreadTimelineTest, AJumpFarAwayMakesTheRowsInViewFirstAndTheMarginAfter)
+{
+    newestPage = timelinePage(QStringLiteral("n"), 300, pageDay());
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    const QString target = QStringLiteral("message:n100");
+    ASSERT_EQ(shownView.row(target), nullptr);
+    auto *made = new ChildrenAdded(*shownView.row(QStringLiteral("message:n299"))->parentWidget());
+
+    Q_EMIT jump->scrollRequested({target, ScrollAnchor::top});
+    ASSERT_NE(shownView.row(target), nullptr);
+    EXPECT_NEAR(rowTop(target), 0, 1);
+    const int madeAtOnce = made->count;
+
+    pumpEvents();
+    EXPECT_NEAR(rowTop(target), 0, 1) << "the reader stays where the jump put them";
+    EXPECT_GT(made->count, madeAtOnce) << "the margin comes after";
+}
+
 TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)
 {
     ThreadTimeline &shownView = shown(openedWithMessages());
