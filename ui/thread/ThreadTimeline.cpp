@@ -409,7 +409,15 @@ TimelineWindow::Span ThreadTimeline::spanToShow(const std::optional<ReadingAncho
             landing = top + height - visible;
         else if (m_rows->jump->anchor == ScrollAnchor::center)
             landing = top + (height - visible) / 2;
-        return window.span(landing, landing + visible);
+        const TimelineWindow::Span lands = window.span(landing, landing + visible);
+        // Rows made already a little way off stay until then, and those
+        // between join them, rather than going now to be made again next.
+        const TimelineWindow::Span &made = m_rows->span;
+        const qsizetype reach = lands.last - lands.first;
+        if (made.last <= window.count() && made.first < made.last && made.first <= lands.last + reach
+            && lands.first <= made.last + reach)
+            return {.first = std::min(lands.first, made.first), .last = std::max(lands.last, made.last)};
+        return lands;
     }
     if (anchor) {
         if (const qsizetype index = window.indexOf(anchor->id); index >= 0) {

@@ -518,13 +518,14 @@ TEST_F(ThreadTimelineTest, TheFocusStaysInTheTimelineWhenItsRowIsRemadeOrGoes)
     EXPECT_EQ(QApplication::focusWidget(), &shownView);
 }
 
-// Counts the widgets put straight under a parent while it watches: in the
-// timeline's column, the rows made.
-class ChildrenAdded final : public QObject
+// Counts the widgets put straight under a parent, or taken from it, while it
+// watches: in the timeline's column, the rows made or dropped.
+class ChildEvents final : public QObject
 {
 public:
-    explicit ChildrenAdded(QObject &parent)
+    ChildEvents(QObject &parent, QEvent::Type type)
         : QObject(&parent)
+        , m_type(type)
     {
         parent.installEventFilter(this);
     }
@@ -533,10 +534,13 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::ChildAdded)
+        if (event->type() == m_type)
             ++count;
         return false;
     }
+
+private:
+    QEvent::Type m_type;
 };
 
 // A jump far from the reader makes, in its own pass, the rows of what it
@@ -548,7 +552,7 @@ TEST_F(ThreadTimelineTest, AJumpFarAwayMakesTheRowsInViewFirstAndTheMarginAfter)
     ThreadTimeline &shownView = shown(openedWithMessages());
     const QString target = QStringLiteral("message:n100");
     ASSERT_EQ(shownView.row(target), nullptr);
-    auto *made = new ChildrenAdded(*shownView.row(QStringLiteral("message:n299"))->parentWidget());
+    auto *made = new ChildEvents(*shownView.row(QStringLiteral("message:n299"))->parentWidget(), QEvent::ChildAdded);
 
     Q_EMIT jump->scrollRequested({target, ScrollAnchor::top});
     ASSERT_NE(shownView.row(target), nullptr);
@@ -558,6 +562,32 @@ TEST_F(ThreadTimelineTest, AJumpFarAwayMakesTheRowsInViewFirstAndTheMarginAfter)
     pumpEvents();
     EXPECT_NEAR(rowTop(target), 0, 1) << "the reader stays where the jump put them";
     EXPECT_GT(made->count, madeAtOnce) << "the margin comes after";
+}
+
+// A jump just above the rows made (to the first message of a page put in
+// front) keeps them until the next pass, which drops those left far behind,
+// rather than dropping rows it would make again at once.
+TEST_F(ThreadTimelineTest, AJumpJustAboveTheRowsMadeKeepsThemUntilTheNextPass)
+{
+    newestPage = timelinePage(QStringLiteral("n"), 300, pageDay());
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    int first = 300;
+    while (first > 1 && shownView.row(QStringLiteral("message:n%1").arg(first - 1)))
+        --first;
+    const QString target = QStringLiteral("message:n%1").arg(first - 8);
+    ASSERT_EQ(shownView.row(target), nullptr);
+    auto *dropped =
+        new ChildEvents(*shownView.row(QStringLiteral("message:n299"))->parentWidget(), QEvent::ChildRemoved);
+
+    Q_EMIT jump->scrollRequested({target, ScrollAnchor::top});
+    ASSERT_NE(shownView.row(target), nullptr);
+    EXPECT_NEAR(rowTop(target), 0, 1);
+    EXPECT_EQ(dropped->count, 0);
+    EXPECT_NE(shownView.row(QStringLiteral("message:n%1").arg(first)), nullptr);
+
+    pumpEvents();
+    EXPECT_NEAR(rowTop(target), 0, 1);
+    EXPECT_GT(dropped->count, 0) << "the rows left far behind go in the next pass";
 }
 
 TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)
