@@ -104,7 +104,9 @@ Backend startBackend(QProcess &process, const WholeAppScenario &scenario, const 
             const QString line = QString::fromUtf8(process.readLine()).trimmed();
             if (line.startsWith(QLatin1String("listening on ")))
                 backend.url = line.section(u' ', 2);
-            else if (line.startsWith(QLatin1String("demo sign-in: ")))
+            // The first seeded user is the demo's, whose first wyrle holds
+            // the generated threads.
+            else if (line.startsWith(QLatin1String("demo sign-in: ")) && backend.email.isEmpty())
                 std::tie(backend.email, backend.password) =
                     std::pair(line.section(u' ', 2, 2), line.section(u' ', 3, 3));
         }

@@ -60,7 +60,7 @@
 // one before showed, until none are left:
 //
 //     paging-opened <ns> <window widgets> <resident KiB> <heap in use KiB>
-//             <heap free KiB>      the thread open, the app quiet
+//             <heap free KiB>      the thread open, the app quiet for 2 s
 //     paging <ns> <longest stall ns> <page ns>...
 //                                  the longest the event loop was kept from
 //                                  a 5 ms timer while paging, and for each
@@ -68,6 +68,7 @@
 //                                  the beat after the sentinel moved above it
 //     paged <ns> <window widgets> <resident KiB> <heap in use KiB>
 //             <heap free KiB>      at the thread's start, the app quiet
+//                                  for 2 s
 #include <QtCore/QByteArray>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
@@ -596,7 +597,7 @@ private:
             failRoad("no thread row");
             return;
         }
-        whenQuiet(5, 250, [this](bool) {
+        whenQuiet(kRestedSamples, 250, [this](bool) {
             reportShown("paging-opened");
             m_lastBeat = monotonicNow();
             m_beat = new QTimer(this);
@@ -650,13 +651,16 @@ private:
         for (const qint64 taken : std::as_const(m_pageTimes))
             line += ' ' + QByteArray::number(taken);
         report(line);
-        whenQuiet(5, 250, [this](bool) {
+        whenQuiet(kRestedSamples, 250, [this](bool) {
             reportShown("paged");
             finish();
         });
     }
 
     static constexpr int kBeatMs = 5;
+    // Two seconds quiet: past the second after its last work at which the
+    // app gives its freed heap back, which a shorter rest races.
+    static constexpr int kRestedSamples = 9;
 
     QFile m_report;
     QSize m_windowSize;

@@ -132,8 +132,13 @@ struct ThreadTimeline::Rows
     TimelineWindow::Span span;
     QWidget *before{nullptr};
     QWidget *after{nullptr};
-    // The entry a jump waits to have a row for.
-    std::optional<qsizetype> jumpIndex;
+    // The entry a jump waits to have a row for, and where it puts it.
+    struct Jump
+    {
+        qsizetype index{0};
+        ScrollAnchor anchor{ScrollAnchor::top};
+    };
+    std::optional<Jump> jump;
 };
 
 ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeline, EnhancedChatScrolling &scrolling,
@@ -250,8 +255,10 @@ void ThreadTimeline::anchorAtTheEnd()
             m_showsEnd = value >= bar->maximum();
         // Rows for what comes into view are made before the frame that shows
         // it; a move the layout makes waits for the layout to be done.
-        if (!m_rendering && !rowsCoverViewport()) {
-            if (m_fitting)
+        if (!m_rendering && !rowsCoverViewport(rowMargin() / 2)) {
+            // A jump's margin comes in the next pass, once what it shows has
+            // its rows: a jump across a page makes half the rows at once.
+            if (m_fitting || (m_jumping && rowsCoverViewport(0)))
                 scheduleRender();
             else
                 render();
@@ -278,7 +285,7 @@ void ThreadTimeline::render()
     m_renderScheduled = false;
     const QScopedValueRollback rendering(m_rendering, true);
     // Read before the entries change: where the reader is, by an entry.
-    const std::optional<ReadingAnchor> anchor = m_rows->jumpIndex ? std::nullopt : readingAnchor();
+    const std::optional<ReadingAnchor> anchor = m_rows->jump ? std::nullopt : readingAnchor();
     const QList<ChatTimelineEntry> entries = m_chat.timelineEntries(m_dependencies.localStreamStatuses());
     const TimelineRowWiring wiring{
         .chat = m_chat,
@@ -307,7 +314,7 @@ void ThreadTimeline::render()
     window.setWidth(columnWidth(this, viewport()->width()));
     window.setIds(ids);
     const TimelineWindow::Span span = spanToShow(anchor);
-    m_rows->jumpIndex.reset();
+    m_rows->jump.reset();
 
     QHash<QString, ThreadTimelineRow *> previous = std::exchange(m_rows->entries.byId, {});
     m_rows->entries.order.clear();
@@ -392,9 +399,25 @@ TimelineWindow::Span ThreadTimeline::spanToShow(const std::optional<ReadingAncho
     const TimelineWindow &window = m_rows->window;
     const int margin = rowMargin();
     const int visible = viewport()->height();
-    if (m_rows->jumpIndex) {
-        const int top = window.topAt(*m_rows->jumpIndex);
-        return window.span(top - visible - margin, top + window.heightAt(*m_rows->jumpIndex) + visible + margin);
+    if (m_rows->jump) {
+        // Where the jump lands; the margin around it comes in the next pass.
+        const qsizetype index = m_rows->jump->index;
+        const int top = window.topAt(index);
+        const int height = window.heightAt(index);
+        int landing = top;
+        if (m_rows->jump->anchor == ScrollAnchor::bottom)
+            landing = top + height - visible;
+        else if (m_rows->jump->anchor == ScrollAnchor::center)
+            landing = top + (height - visible) / 2;
+        const TimelineWindow::Span lands = window.span(landing, landing + visible);
+        // Rows made already a little way off stay until then, and those
+        // between join them, rather than going now to be made again next.
+        const TimelineWindow::Span &made = m_rows->span;
+        const qsizetype reach = lands.last - lands.first;
+        if (made.last <= window.count() && made.first < made.last && made.first <= lands.last + reach
+            && lands.first <= made.last + reach)
+            return {.first = std::min(lands.first, made.first), .last = std::max(lands.last, made.last)};
+        return lands;
     }
     if (anchor) {
         if (const qsizetype index = window.indexOf(anchor->id); index >= 0) {
@@ -417,7 +440,7 @@ void ThreadTimeline::keepInPlace(const ReadingAnchor &anchor)
     bar->setValue(bar->value() + offset - anchor.offset);
 }
 
-bool ThreadTimeline::rowsCoverViewport() const
+bool ThreadTimeline::rowsCoverViewport(int slack) const
 {
     const TimelineWindow::Span &span = m_rows->span;
     if (span.first == 0 && span.last == m_rows->window.count())
@@ -425,7 +448,6 @@ bool ThreadTimeline::rowsCoverViewport() const
     if (m_rows->entries.order.isEmpty())
         return false;
     const int value = verticalScrollBar()->value();
-    const int slack = rowMargin() / 2;
     const ThreadTimelineRow *first = m_rows->entries.byId.value(m_rows->entries.order.constFirst());
     const ThreadTimelineRow *last = m_rows->entries.byId.value(m_rows->entries.order.constLast());
     const bool above = span.first == 0 || first->mapTo(m_content, QPoint(0, 0)).y() <= value - slack;
@@ -436,6 +458,9 @@ bool ThreadTimeline::rowsCoverViewport() const
 
 void ThreadTimeline::measureRows()
 {
+    // The rows are laid out at the width the viewport has now, which a scroll
+    // bar coming or going changes between renderings.
+    m_rows->window.setWidth(columnWidth(this, viewport()->width()));
     for (const ThreadTimelineRow *row : std::as_const(m_rows->entries.byId))
         if (row->isVisibleTo(m_content))
             m_rows->window.setMeasured(row->id(), row->height());
@@ -566,11 +591,14 @@ void ThreadTimeline::scrollTo(const ScrollTarget &target)
 {
     // The jump measures the layout that the change behind it asked for.
     renderIfScheduled();
+    const QScopedValueRollback jumping(m_jumping, true);
     if (!scrollTarget(target.id)) {
-        // An entry far from the reader gets its row, and its neighbours theirs.
+        // An entry far from the reader gets its row and those in view with
+        // it; their neighbours follow.
         if (const qsizetype index = m_rows->window.indexOf(target.id); index >= 0) {
-            m_rows->jumpIndex = index;
+            m_rows->jump = Rows::Jump{.index = index, .anchor = target.anchor};
             render();
+            scheduleRender();
         }
     }
     settleLayout();

@@ -119,7 +119,8 @@ private:
     TimelineWindow::Span spanToShow(const std::optional<ReadingAnchor> &anchor) const;
     // Puts the anchor's entry back at its offset once its neighbours are measured.
     void keepInPlace(const ReadingAnchor &anchor);
-    bool rowsCoverViewport() const;
+    // The rows reach slack beyond the viewport on either side, or the ends.
+    bool rowsCoverViewport(int slack) const;
     void measureRows();
 
     ChatViewModel &m_chat;
@@ -144,6 +145,7 @@ private:
     bool m_renderScheduled{false};
     bool m_rendering{false};
     bool m_fitting{false};
+    bool m_jumping{false};
     // The end of the content is in view.
     bool m_showsEnd{true};
     bool m_rangeMovesReader{false};

@@ -21,20 +21,55 @@ void TimelineWindow::setIds(const QStringList &ids)
 {
     if (ids == m_ids)
         return;
+    m_dirty = true;
+    // A page of older entries put in front, or entries appended, number only
+    // themselves: a long timeline's ids are not all hashed again at each.
+    const qsizetype kept = m_ids.size();
+    const qsizetype added = ids.size() - kept;
+    if (kept > 0 && added > 0) {
+        if (std::equal(m_ids.cbegin(), m_ids.cend(), ids.cbegin() + added)) {
+            m_ids = ids;
+            m_firstNumber -= added;
+            if (numberIds(0, added))
+                return;
+        } else if (std::equal(m_ids.cbegin(), m_ids.cend(), ids.cbegin())) {
+            m_ids = ids;
+            if (numberIds(kept, ids.size()))
+                return;
+        }
+    }
     m_ids = ids;
-    m_index.clear();
-    m_index.reserve(m_ids.size());
-    for (qsizetype i = 0; i < m_ids.size(); ++i)
-        m_index.insert(m_ids.at(i), i);
+    numberAllIds();
     // Heights of entries that went are of no more use.
     for (auto it = m_measured.begin(); it != m_measured.end();)
-        it = m_index.contains(it.key()) ? std::next(it) : m_measured.erase(it);
-    m_dirty = true;
+        it = m_number.contains(it.key()) ? std::next(it) : m_measured.erase(it);
+}
+
+bool TimelineWindow::numberIds(qsizetype from, qsizetype to)
+{
+    for (qsizetype i = from; i < to; ++i) {
+        const QString &id = m_ids.at(i);
+        if (m_number.contains(id))
+            return false;
+        m_number.insert(id, m_firstNumber + i);
+    }
+    return true;
+}
+
+void TimelineWindow::numberAllIds()
+{
+    m_number.clear();
+    m_number.reserve(m_ids.size());
+    m_firstNumber = 0;
+    // An id twice is found at its last place.
+    for (qsizetype i = 0; i < m_ids.size(); ++i)
+        m_number.insert(m_ids.at(i), i);
 }
 
 qsizetype TimelineWindow::indexOf(const QString &id) const
 {
-    return m_index.value(id, -1);
+    const auto found = m_number.constFind(id);
+    return found == m_number.cend() ? -1 : *found - m_firstNumber;
 }
 
 void TimelineWindow::setWidth(int width)
@@ -45,7 +80,7 @@ void TimelineWindow::setWidth(int width)
 
 void TimelineWindow::setMeasured(const QString &id, int height)
 {
-    if (!m_index.contains(id))
+    if (!m_number.contains(id))
         return;
     const Measure measure{.height = height, .width = m_width};
     auto it = m_measured.find(id);

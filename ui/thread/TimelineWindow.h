@@ -54,11 +54,18 @@ private:
     };
 
     void update() const;
+    // Numbers the ids [from, to) of m_ids in place, unless one is numbered
+    // already; false then, with some numbered.
+    bool numberIds(qsizetype from, qsizetype to);
+    void numberAllIds();
 
     int m_spacing;
     int m_width{0};
     QStringList m_ids;
-    QHash<QString, qsizetype> m_index;
+    // Each id's number, which entries put in front or appended leave as it
+    // is: an entry's index is its number less the first entry's.
+    QHash<QString, qsizetype> m_number;
+    qsizetype m_firstNumber{0};
     QHash<QString, Measure> m_measured;
     // tops[i] is entry i's top; tops[count] the end past the last spacing.
     mutable QList<int> m_tops;

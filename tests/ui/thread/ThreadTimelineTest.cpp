@@ -518,6 +518,78 @@ TEST_F(ThreadTimelineTest, TheFocusStaysInTheTimelineWhenItsRowIsRemadeOrGoes)
     EXPECT_EQ(QApplication::focusWidget(), &shownView);
 }
 
+// Counts the widgets put straight under a parent, or taken from it, while it
+// watches: in the timeline's column, the rows made or dropped.
+class ChildEvents final : public QObject
+{
+public:
+    ChildEvents(QObject &parent, QEvent::Type type)
+        : QObject(&parent)
+        , m_type(type)
+    {
+        parent.installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+};
+
+// A jump far from the reader makes, in its own pass, the rows of what it
+// shows, and those of the margin around it in the next: paging back to a
+// page's first message makes no more than a screen of rows at once.
+TEST_F(ThreadTimelineTest, AJumpFarAwayMakesTheRowsInViewFirstAndTheMarginAfter)
+{
+    newestPage = timelinePage(QStringLiteral("n"), 300, pageDay());
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    const QString target = QStringLiteral("message:n100");
+    ASSERT_EQ(shownView.row(target), nullptr);
+    auto *made = new ChildEvents(*shownView.row(QStringLiteral("message:n299"))->parentWidget(), QEvent::ChildAdded);
+
+    Q_EMIT jump->scrollRequested({target, ScrollAnchor::top});
+    ASSERT_NE(shownView.row(target), nullptr);
+    EXPECT_NEAR(rowTop(target), 0, 1);
+    const int madeAtOnce = made->count;
+
+    pumpEvents();
+    EXPECT_NEAR(rowTop(target), 0, 1) << "the reader stays where the jump put them";
+    EXPECT_GT(made->count, madeAtOnce) << "the margin comes after";
+}
+
+// A jump just above the rows made (to the first message of a page put in
+// front) keeps them until the next pass, which drops those left far behind,
+// rather than dropping rows it would make again at once.
+TEST_F(ThreadTimelineTest, AJumpJustAboveTheRowsMadeKeepsThemUntilTheNextPass)
+{
+    newestPage = timelinePage(QStringLiteral("n"), 300, pageDay());
+    ThreadTimeline &shownView = shown(openedWithMessages());
+    int first = 300;
+    while (first > 1 && shownView.row(QStringLiteral("message:n%1").arg(first - 1)))
+        --first;
+    const QString target = QStringLiteral("message:n%1").arg(first - 8);
+    ASSERT_EQ(shownView.row(target), nullptr);
+    auto *dropped =
+        new ChildEvents(*shownView.row(QStringLiteral("message:n299"))->parentWidget(), QEvent::ChildRemoved);
+
+    Q_EMIT jump->scrollRequested({target, ScrollAnchor::top});
+    ASSERT_NE(shownView.row(target), nullptr);
+    EXPECT_NEAR(rowTop(target), 0, 1);
+    EXPECT_EQ(dropped->count, 0);
+    EXPECT_NE(shownView.row(QStringLiteral("message:n%1").arg(first)), nullptr);
+
+    pumpEvents();
+    EXPECT_NEAR(rowTop(target), 0, 1);
+    EXPECT_GT(dropped->count, 0) << "the rows left far behind go in the next pass";
+}
+
 TEST_F(ThreadTimelineTest, AJumpPutsItsRowWhereItsAnchorSays)
 {
     ThreadTimeline &shownView = shown(openedWithMessages());

@@ -73,5 +73,44 @@ TEST(TimelineWindow, EntriesThatGoTakeTheirHeightsAndNewOnesAreFound)
     EXPECT_EQ(window.height(), 140) << "a height for an entry not shown is ignored";
 }
 
+// Entries put in front (a page of older messages) or appended are numbered
+// alone; whatever the change, every entry is found at its place and keeps
+// its height.
+TEST(TimelineWindow, EntriesPutInFrontOrAppendedAreFoundWhereTheyStand)
+{
+    const QStringList start{QStringLiteral("c"), QStringLiteral("d")};
+    const struct
+    {
+        const char *name;
+        QList<QStringList> changes;
+    } cases[] = {
+        {"pages in front",
+            {QStringList{QStringLiteral("b")} + start, QStringList{QStringLiteral("a"), QStringLiteral("b")} + start}},
+        {"appended",
+            {start + QStringList{QStringLiteral("e")}, start + QStringList{QStringLiteral("e"), QStringLiteral("f")}}},
+        {"in front, then appended, then in front",
+            {QStringList{QStringLiteral("b")} + start,
+                QStringList{QStringLiteral("b")} + start + QStringList{QStringLiteral("e")},
+                QStringList{QStringLiteral("a"), QStringLiteral("b")} + start + QStringList{QStringLiteral("e")}}},
+        {"an id in front that is shown already", {QStringList{QStringLiteral("d")} + start}},
+        {"one replaced, then in front",
+            {{QStringLiteral("c"), QStringLiteral("x")},
+                {QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("x")}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TimelineWindow window(0);
+        window.setIds(start);
+        window.setMeasured(QStringLiteral("c"), 30);
+        for (const QStringList &ids : c.changes) {
+            window.setIds(ids);
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                EXPECT_EQ(window.indexOf(ids.at(i)), ids.lastIndexOf(ids.at(i))) << ids.at(i).toStdString();
+            EXPECT_EQ(window.indexOf(QStringLiteral("z")), -1);
+            EXPECT_EQ(window.heightAt(ids.indexOf(QStringLiteral("c"))), 30);
+        }
+    }
+}
+
 } // namespace
 } // namespace quorell::test
