@@ -1,3 +1,4 @@
+#include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/MemorySteps.h"
@@ -9,10 +10,12 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/Reply.h"
+#include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
 #include <QtWidgets/QTextEdit>
 
@@ -155,6 +158,15 @@ void lookWithTheReader(AppUnderTest &app, const QString &name)
     app.person().look(name);
 }
 
+// What the screen reader was told so far, each as its role and name.
+QStringList toldSoFar(ScreenReader &reader)
+{
+    QStringList told;
+    for (const ScreenReader::HeardAnnouncement &announcement : reader.announcements())
+        told.append(announcement.role + u' ' + announcement.name);
+    return told;
+}
+
 // How often the screen reader was told the text as a notification.
 int toldAsNotification(ScreenReader &reader, const QString &text)
 {
@@ -171,12 +183,10 @@ testing::AssertionResult readerIsTold(Person &person, ScreenReader &reader, cons
     const testing::AssertionResult told = person.waitUntil([&] { return toldAsNotification(reader, text) >= times; },
         QStringLiteral("the screen reader to be told \"%1\" %2 times").arg(text).arg(times));
     if (!told) {
-        QStringList heard;
-        for (const ScreenReader::HeardAnnouncement &announcement : reader.announcements())
-            heard.append(announcement.role + QStringLiteral(" \"") + announcement.name + u'"');
+        const QStringList heard = toldSoFar(reader);
         return testing::AssertionFailure()
             << told.message() << "\nit was told "
-            << (heard.isEmpty() ? QStringLiteral("nothing") : heard.join(u';')).toStdString();
+            << (heard.isEmpty() ? QStringLiteral("nothing") : heard.join(QStringLiteral("; "))).toStdString();
     }
     return told;
 }
@@ -913,26 +923,115 @@ TEST_P(HeardStatesRoad, APersonIsToldThatTheirMessageNeverWentOut)
 
     refuseTheNextTurnTwice(app);
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Draft the agenda for Thursday")));
-    const auto toldSoFar = [&] {
-        QStringList told;
-        for (const ScreenReader::HeardAnnouncement &announcement : screenReader.announcements())
-            told.append(announcement.role + u' ' + announcement.name);
-        return told;
-    };
     EXPECT_TRUE(person.waitUntil(
         [&] {
-            const QStringList told = toldSoFar();
+            const QStringList told = toldSoFar(screenReader);
             return std::any_of(told.cbegin(), told.cend(), [](const QString &told) {
                 return told.startsWith(QStringLiteral("notification System status. Stream interrupted."));
             });
         },
         QStringLiteral("the reader to be told the message never went out"), kReplyDeadline))
-        << "told " << toldSoFar().join(QStringLiteral("; ")).toStdString();
-    for (const QString &told : toldSoFar())
+        << "told " << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
+    for (const QString &told : toldSoFar(screenReader))
         EXPECT_FALSE(told.contains(QStringLiteral("local-stream-error"))) << told.toStdString();
     app.checks().waiveNextLook(ScreenCheck::accessibleTree,
         QStringLiteral("the status row is one element: a screen reader reaches its Retry and Dismiss as its actions"));
     lookWithTheReader(app, QStringLiteral("unsent-told"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader hears the answer once it is written, by its
+// author and its words, and hears "Approved" once they approve, wherever the
+// focus is; the focus goes on to the approval waiting next. Nothing told
+// carries an id.
+TEST_P(HeardStatesRoad, APersonHearsTheAnswerWrittenAndTheirApproval)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-outcomes"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(screenReader.start());
+
+    // The answer streams: what the app shows of its first pieces is seen
+    // before the rest is let out.
+    const QStringList pieces = fake::demo::DemoAgent::replyPieces();
+    ASSERT_FALSE(pieces.isEmpty());
+    const QString firstPiece = pieces.first().trimmed();
+    const int shownBefore = person.countShowing(firstPiece);
+    app.agentPieces().hold();
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("What matters most this week?")));
+    QString letOut;
+    for (const QString &piece : pieces) {
+        app.agentPieces().letOutOne();
+        letOut += piece;
+        if (shownWhileRunning(letOut))
+            break;
+    }
+    ASSERT_TRUE(person.waitUntil([&] { return person.countShowing(firstPiece) > shownBefore; },
+        QStringLiteral("the answer's first piece"), kReplyDeadline));
+    app.agentPieces().open();
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
+        QStringLiteral("the answer written"), kReplyDeadline));
+    const auto isTheAnswer = [](const QString &told) {
+        return told.startsWith(QStringLiteral("notification Assistant message"))
+            && told.contains(demoReplyOpening().simplified());
+    };
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QStringList told = toldSoFar(screenReader);
+            return std::any_of(told.cbegin(), told.cend(), isTheAnswer);
+        },
+        QStringLiteral("the reader to be told the answer written")))
+        << "told " << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
+
+    // Approved from the keyboard: Tab to Approve, then Space.
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve a search of my notes")));
+    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"));
+    ASSERT_TRUE(asked);
+    const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
+    ASSERT_TRUE(card);
+    const QList<QWidget *> approve = person.seenWithTextInside(*card, QStringLiteral("Approve"));
+    ASSERT_EQ(approve.size(), 1);
+    for (int presses = 0; presses < 80 && person.focus() != approve.first(); ++presses) {
+        const QPointer<QWidget> before = person.focus();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return person.focus() != before; },
+            QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
+    }
+    ASSERT_EQ(person.focus(), approve.first()) << "Tab never reached Approve";
+    const qsizetype heardBefore = screenReader.focuses().size();
+    person.press(Qt::Key_Space);
+    EXPECT_TRUE(readerIsTold(person, screenReader, QStringLiteral("Approved"), 1));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+            QWidget *next = Person::around(person.focus(), QStringLiteral("ApprovalBlock"));
+            return heard.size() > heardBefore && next && next != card
+                && heard.last().name == accessibleName(*person.focus());
+        },
+        QStringLiteral("the reader to hear the focus on the next approval")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved")));
+    // The approved search ends in an answer of its own, told as it is written.
+    const auto answersTold = [&] {
+        const QStringList told = toldSoFar(screenReader);
+        return std::count_if(told.cbegin(), told.cend(), isTheAnswer);
+    };
+    EXPECT_TRUE(person.waitUntil([&] { return answersTold() >= 2; },
+        QStringLiteral("the reader to be told the approved search's answer"), kReplyDeadline));
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
+        QStringLiteral("the approved search's answer saved"), kReplyDeadline));
+    lookWithTheReader(app, QStringLiteral("approved"));
+    // Once each: neither an answer nor the approval is told twice.
+    EXPECT_EQ(toldAsNotification(screenReader, QStringLiteral("Approved")), 1);
+    const QStringList told = toldSoFar(screenReader);
+    EXPECT_EQ(answersTold(), 2) << told.join(QStringLiteral("; ")).toStdString();
+    static const QRegularExpression id(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &text : told)
+        EXPECT_FALSE(id.match(text).hasMatch()) << "told an id: " << text.toStdString();
     ASSERT_TRUE(screenReader.stop());
 }
 
