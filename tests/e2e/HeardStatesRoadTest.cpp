@@ -16,7 +16,10 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
@@ -1074,6 +1077,137 @@ TEST_P(HeardStatesRoad, TabGoesThroughATasksSheetInTheOrderItReads)
         << "heard " << heard.join(QStringLiteral(" \u2192 ")).toStdString();
     lookWithTheReader(app, QStringLiteral("task-sheet"));
     person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// Waits until the screen reader reads, of the choices of that role, the one
+// chosen checked and the others not.
+testing::AssertionResult readerHearsChosen(Person &person, ScreenReader &reader, const QStringList &choices,
+    const QString &role, const QString &chosen)
+{
+    QList<ScreenReader::ReadObject> read;
+    const testing::AssertionResult heard = person.waitUntil(
+        [&] {
+            read.clear();
+            for (const QString &choice : choices) {
+                for (const ScreenReader::ReadObject &object : reader.readNamed(choice)) {
+                    if (object.role == role)
+                        read.append(object);
+                }
+            }
+            return read.size() == choices.size()
+                && std::all_of(read.cbegin(), read.cend(), [&](const ScreenReader::ReadObject &object) {
+                       return object.has(QStringLiteral("checked")) == (object.name == chosen);
+                   });
+        },
+        QStringLiteral("the screen reader to hear %1 alone chosen").arg(chosen));
+    if (!heard)
+        return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
+    return heard;
+}
+
+// A person with a screen reader who chooses among a segmented choice with its
+// Toggle action gets what they chose, shown and read checked alone: the
+// tasks' board, whose cards tell their column, the assets' grid, and a
+// shared wyrle.
+TEST_P(HeardStatesRoad, AScreenReadersToggleChoosesWhatShows)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-toggle"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openStudioTasks(person));
+    ASSERT_TRUE(screenReader.start());
+    const QString radio = QStringLiteral("radio button");
+
+    ASSERT_TRUE(screenReader.act(QStringLiteral("Board"), radio, QStringLiteral("Toggle")));
+    EXPECT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("In progress")); },
+        QStringLiteral("the board's columns")));
+    EXPECT_TRUE(readerHearsChosen(person, screenReader, {QStringLiteral("List"), QStringLiteral("Board")}, radio,
+        QStringLiteral("Board")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Write the launch notes"), QStringLiteral("list item"),
+        describedAs(QStringLiteral("To do")), QStringLiteral("the card's column")));
+    lookWithTheReader(app, QStringLiteral("toggled-board"));
+
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Grid")));
+    ASSERT_TRUE(screenReader.act(QStringLiteral("Grid"), radio, QStringLiteral("Toggle")));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetGridCard")).isEmpty(); },
+        QStringLiteral("the assets' grid")));
+    EXPECT_TRUE(readerHearsChosen(person, screenReader, {QStringLiteral("List"), QStringLiteral("Grid")}, radio,
+        QStringLiteral("Grid")));
+    lookWithTheReader(app, QStringLiteral("toggled-grid"));
+
+    ASSERT_TRUE(openTheWyrleSwitcher(person));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("New Wyrle\u2026"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Yours alone.")));
+    ASSERT_TRUE(screenReader.act(QStringLiteral("Shared"), radio, QStringLiteral("Toggle")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("For you and the people you invite.")));
+    EXPECT_TRUE(readerHearsChosen(person, screenReader, {QStringLiteral("Personal"), QStringLiteral("Shared")}, radio,
+        QStringLiteral("Shared")));
+    lookWithTheReader(app, QStringLiteral("toggled-shared"));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader opens a menu button's menu with its Press
+// action and with its ShowMenu action, and the reader goes on at once: the
+// call comes back before the menu is closed.
+TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-menu-buttons"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    const QString menuButton = QStringLiteral("button menu");
+    const auto opensEachWay = [&](const QStringList &buttons) {
+        for (const QString &button : buttons) {
+            for (const QString &action : {QStringLiteral("Press"), QStringLiteral("ShowMenu")}) {
+                // The menu runs a loop of its own, in which the road goes on
+                // from a timer: the reader had its answer before the menu
+                // showed, or it gets it meanwhile, or the call waits on the
+                // menu.
+                bool opened = false;
+                bool returned = false;
+                bool answered = false;
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    if (!menu || !menu->isVisible())
+                        return;
+                    watch.stop();
+                    opened = true;
+                    answered = returned || screenReader.answeredMeanwhile();
+                    menu->close();
+                });
+                watch.start(20);
+                const std::string what = button.toStdString() + ' ' + action.toStdString();
+                EXPECT_TRUE(screenReader.act(button, menuButton, action)) << what;
+                returned = true;
+                EXPECT_TRUE(person.waitUntil([&] { return opened; }, QStringLiteral("the menu of ") + button)) << what;
+                EXPECT_TRUE(answered) << what << ": the reader waited on the menu";
+                watch.stop();
+                ASSERT_TRUE(person.waitUntil([] { return QApplication::activePopupWidget() == nullptr; },
+                    QStringLiteral("the menu closed")));
+            }
+        }
+    };
+
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    opensEachWay({QStringLiteral("Attach"), QStringLiteral("Thread Actions")});
+    ASSERT_TRUE(openStudioTasks(person));
+    opensEachWay({QStringLiteral("Sort tasks")});
+    ASSERT_TRUE(openTaskSheet(person, QStringLiteral("Write the launch notes")));
+    opensEachWay({QStringLiteral("Pin: Not pinned"), QStringLiteral("Reminder: Add reminder"),
+        QStringLiteral("Do it for me\u2026")});
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort")));
+    opensEachWay({QStringLiteral("Sort"), QStringLiteral("Filter")});
+    lookWithTheReader(app, QStringLiteral("menu-buttons"));
     ASSERT_TRUE(screenReader.stop());
 }
 
