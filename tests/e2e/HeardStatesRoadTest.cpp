@@ -290,6 +290,9 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
     };
     EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Details"), QStringLiteral("push button"),
         expanded(false), QStringLiteral("the approval's Details closed")));
+    // The thread's agent hand-offs, off.
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Agent hand-offs"), QStringLiteral("button menu"),
+        describedAs(QStringLiteral("Off")), QStringLiteral("the hand-offs off")));
     const QList<QWidget *> details = person.seenWithTextInside(*card, QStringLiteral("Details"));
     ASSERT_EQ(details.size(), 1);
     ASSERT_TRUE(person.click(details.first()));
@@ -444,8 +447,12 @@ TEST_P(HeardStatesRoad, ASettingsPageReadsNothingShownInsideAHiddenPart)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(screenReader.start());
 
-    for (const QString &tab : {QStringLiteral("Appearance"), QStringLiteral("Notifications")}) {
+    for (const QString &tab : {QStringLiteral("AI"), QStringLiteral("Appearance"), QStringLiteral("Notifications")}) {
         ASSERT_TRUE(openSettingsTab(person, tab));
+        // Nor an object of no role a reader can tell (the AI connections'
+        // column titles stood under one).
+        const QList<ScreenReader::ReadObject> roleless = screenReader.readRole(QStringLiteral("invalid"));
+        EXPECT_TRUE(roleless.isEmpty()) << tab.toStdString() << " read " << described(roleless).toStdString();
         QList<ScreenReader::ReadObject> read;
         EXPECT_TRUE(person.waitUntil(
             [&] {
@@ -693,6 +700,14 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
         },
         QStringLiteral("each of the list's headings before its rows")));
     lookWithTheReader(app, QStringLiteral("asset-list-headings"));
+    // An asset's sheet: its files under a heading.
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Launch checklist"))));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading}, one(ofRole(heading, QStringLiteral("Files"))),
+        QStringLiteral("the asset's Files heading")));
+    lookWithTheReader(app, QStringLiteral("asset-sheet-headings"));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(
+        person.waitUntil([&] { return person.seesText(QStringLiteral("Grid")); }, QStringLiteral("the library again")));
     // The grid's sections.
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
     EXPECT_TRUE(readerReadsInOrder(
@@ -1080,30 +1095,11 @@ TEST_P(HeardStatesRoad, TabGoesThroughATasksSheetInTheOrderItReads)
     ASSERT_TRUE(screenReader.stop());
 }
 
-// Waits until the screen reader reads, of the choices of that role, the one
-// chosen checked and the others not.
-testing::AssertionResult readerHearsChosen(Person &person, ScreenReader &reader, const QStringList &choices,
-    const QString &role, const QString &chosen)
+// Every object read is checked, or none is.
+Reads checked(bool chosen)
 {
-    QList<ScreenReader::ReadObject> read;
-    const testing::AssertionResult heard = person.waitUntil(
-        [&] {
-            read.clear();
-            for (const QString &choice : choices) {
-                for (const ScreenReader::ReadObject &object : reader.readNamed(choice)) {
-                    if (object.role == role)
-                        read.append(object);
-                }
-            }
-            return read.size() == choices.size()
-                && std::all_of(read.cbegin(), read.cend(), [&](const ScreenReader::ReadObject &object) {
-                       return object.has(QStringLiteral("checked")) == (object.name == chosen);
-                   });
-        },
-        QStringLiteral("the screen reader to hear %1 alone chosen").arg(chosen));
-    if (!heard)
-        return testing::AssertionFailure() << heard.message() << "\nit read " << described(read).toStdString();
-    return heard;
+    return each(
+        [chosen](const ScreenReader::ReadObject &object) { return object.has(QStringLiteral("checked")) == chosen; });
 }
 
 // A person with a screen reader who chooses among a segmented choice with its
@@ -1124,8 +1120,10 @@ TEST_P(HeardStatesRoad, AScreenReadersToggleChoosesWhatShows)
     ASSERT_TRUE(screenReader.act(QStringLiteral("Board"), radio, QStringLiteral("Toggle")));
     EXPECT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("In progress")); },
         QStringLiteral("the board's columns")));
-    EXPECT_TRUE(readerHearsChosen(person, screenReader, {QStringLiteral("List"), QStringLiteral("Board")}, radio,
-        QStringLiteral("Board")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Board"), radio, checked(true),
+        QStringLiteral("Board chosen")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("List"), radio, checked(false),
+        QStringLiteral("List no longer chosen")));
     EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Write the launch notes"), QStringLiteral("list item"),
         describedAs(QStringLiteral("To do")), QStringLiteral("the card's column")));
     lookWithTheReader(app, QStringLiteral("toggled-board"));
@@ -1135,8 +1133,10 @@ TEST_P(HeardStatesRoad, AScreenReadersToggleChoosesWhatShows)
     ASSERT_TRUE(screenReader.act(QStringLiteral("Grid"), radio, QStringLiteral("Toggle")));
     EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetGridCard")).isEmpty(); },
         QStringLiteral("the assets' grid")));
-    EXPECT_TRUE(readerHearsChosen(person, screenReader, {QStringLiteral("List"), QStringLiteral("Grid")}, radio,
-        QStringLiteral("Grid")));
+    EXPECT_TRUE(
+        readerHears(person, screenReader, QStringLiteral("Grid"), radio, checked(true), QStringLiteral("Grid chosen")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("List"), radio, checked(false),
+        QStringLiteral("List no longer chosen")));
     lookWithTheReader(app, QStringLiteral("toggled-grid"));
 
     ASSERT_TRUE(openTheWyrleSwitcher(person));
@@ -1144,8 +1144,10 @@ TEST_P(HeardStatesRoad, AScreenReadersToggleChoosesWhatShows)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Yours alone.")));
     ASSERT_TRUE(screenReader.act(QStringLiteral("Shared"), radio, QStringLiteral("Toggle")));
     EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("For you and the people you invite.")));
-    EXPECT_TRUE(readerHearsChosen(person, screenReader, {QStringLiteral("Personal"), QStringLiteral("Shared")}, radio,
-        QStringLiteral("Shared")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Shared"), radio, checked(true),
+        QStringLiteral("Shared chosen")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Personal"), radio, checked(false),
+        QStringLiteral("Personal no longer chosen")));
     lookWithTheReader(app, QStringLiteral("toggled-shared"));
     person.press(Qt::Key_Escape);
     ASSERT_TRUE(screenReader.stop());
@@ -1207,6 +1209,10 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort")));
     opensEachWay({QStringLiteral("Sort"), QStringLiteral("Filter")});
+    // An asset's own.
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Spring campaign hero"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));
+    opensEachWay({QStringLiteral("Send To"), QStringLiteral("More")});
     lookWithTheReader(app, QStringLiteral("menu-buttons"));
     ASSERT_TRUE(screenReader.stop());
 }
