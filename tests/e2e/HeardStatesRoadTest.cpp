@@ -224,6 +224,67 @@ TEST_P(HeardStatesRoad, APersonHearsWhyTheirSignInFailed)
     ASSERT_TRUE(screenReader.stop());
 }
 
+QString heardFocuses(ScreenReader &reader);
+
+// The last focus the screen reader heard is on an object of that name.
+bool lastHeardFocusIs(ScreenReader &reader, const QString &name)
+{
+    const QList<ScreenReader::HeardFocus> &heard = reader.focuses();
+    return !heard.isEmpty() && heard.last().name == name;
+}
+
+// A person with a screen reader hears where the keyboard is as they sign
+// in: on the page named for it as the email form opens, back in the
+// password field after a refused try, and in the workspace once in.
+TEST_P(HeardStatesRoad, APersonHearsTheFocusAsTheySignIn)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-sign-in-focus"));
+    app.checks().expectFailedRequest("POST", "/v1/accounts:signInWithPassword", 400,
+        QStringLiteral("the identity service refuses a wrong password"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(person.click(QStringLiteral("Continue with Email")));
+    EXPECT_TRUE(person.waitUntil([&] { return lastHeardFocusIs(screenReader, QStringLiteral("Sign In")); },
+        QStringLiteral("the reader to hear the focus on the Sign In page")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+
+    ASSERT_TRUE(person.click(QStringLiteral("Email")));
+    person.type(QStringLiteral("demo@example.com"));
+    ASSERT_TRUE(person.click(QStringLiteral("Password")));
+    person.type(QStringLiteral("not-the-password"));
+    person.press(Qt::Key_Return);
+    ASSERT_TRUE(readerIsTold(person, screenReader, QStringLiteral("Invalid email or password."), 1));
+    const auto inPassword = [&] {
+        return person.focus() && accessibleName(*person.focus()) == QLatin1String("Password")
+            && lastHeardFocusIs(screenReader, QStringLiteral("Password"));
+    };
+    EXPECT_TRUE(person.waitUntil(inPassword, QStringLiteral("the focus back in the password field")))
+        << "on " << Person::describe(person.focus()).toStdString() << "; heard "
+        << heardFocuses(screenReader).toStdString();
+
+    person.press(Qt::Key_A, Qt::ControlModifier);
+    person.type(QStringLiteral("quorell-demo"));
+    const qsizetype heardBefore = screenReader.focuses().size();
+    person.press(Qt::Key_Return);
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Weekly planning")); },
+        QStringLiteral("the workspace")));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            return screenReader.focuses().size() > heardBefore && person.focus()
+                && !accessibleName(*person.focus()).isEmpty()
+                && lastHeardFocusIs(screenReader, accessibleName(*person.focus()));
+        },
+        QStringLiteral("the reader to hear the focus in the workspace")))
+        << "on " << Person::describe(person.focus()).toStdString() << "; heard "
+        << heardFocuses(screenReader).toStdString();
+    lookWithTheReader(app, QStringLiteral("signed-in-focus"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
 // A person making an account with a screen reader hears which of the
 // password's rules what they typed meets, as the rules show it.
 TEST_P(HeardStatesRoad, APersonHearsWhichRulesTheirNewPasswordMeets)
