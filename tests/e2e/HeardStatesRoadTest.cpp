@@ -1278,6 +1278,54 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     ASSERT_TRUE(screenReader.stop());
 }
 
+// A person with a screen reader who opens a menu from the keyboard hears the
+// item it starts on at once, not only after a first Down.
+TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-keyboard-menu"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const auto onThreadActions = [&] {
+        return person.focus() && accessibleName(*person.focus()) == QLatin1String("Thread Actions");
+    };
+    // Each key comes back from the registry before the next is pressed.
+    for (int presses = 0; presses < 60 && !onThreadActions(); ++presses) {
+        const QPointer<QWidget> before = person.focus();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return person.focus() != before; },
+            QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
+    }
+    ASSERT_TRUE(onThreadActions()) << "Tab never reached Thread Actions";
+    const qsizetype heardBefore = screenReader.focuses().size();
+    QString heardItem;
+    // The menu runs its own loop inside the key: watched from a timer, which
+    // runs there too.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+        if (!menu || heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
+            return;
+        heardItem = heard.last().name;
+        watch.stop();
+        menu->close();
+    });
+    watch.start(20);
+    person.press(Qt::Key_Space);
+    EXPECT_TRUE(person.waitUntil([&] { return !heardItem.isEmpty(); },
+        QStringLiteral("the screen reader told of an item of the menu Space opened")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+    watch.stop();
+    if (QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->close();
+    ASSERT_TRUE(screenReader.stop());
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowSizes, HeardStatesRoad, roadWindowSizes(), windowSizeName);
 
 } // namespace
