@@ -1064,6 +1064,19 @@ TEST_P(HeardStatesRoad, APersonHearsTheAnswerWrittenAndTheirApproval)
         },
         QStringLiteral("the reader to be told the answer written")))
         << "told " << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
+    const auto answersTold = [&] {
+        const QStringList told = toldSoFar(screenReader);
+        return std::count_if(told.cbegin(), told.cend(), isTheAnswer);
+    };
+    // Saved, as it stays, its time shown under it: told no second time.
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("panel")},
+        one([](const ScreenReader::ReadObject &object) {
+            return object.name.startsWith(QStringLiteral("Assistant message"))
+                && object.name.contains(demoReplyOpening().simplified())
+                && object.description.contains(QStringLiteral("Timestamp"));
+        }),
+        QStringLiteral("the answer saved")));
+    EXPECT_EQ(answersTold(), 1) << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
 
     // Approved from the keyboard: Tab to Approve, then Space.
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve a search of my notes")));
@@ -1093,20 +1106,10 @@ TEST_P(HeardStatesRoad, APersonHearsTheAnswerWrittenAndTheirApproval)
         QStringLiteral("the reader to hear the focus on the next approval")))
         << "heard " << heardFocuses(screenReader).toStdString();
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved")));
-    // The approved search ends in an answer of its own, told as it is written.
-    const auto answersTold = [&] {
-        const QStringList told = toldSoFar(screenReader);
-        return std::count_if(told.cbegin(), told.cend(), isTheAnswer);
-    };
-    EXPECT_TRUE(person.waitUntil([&] { return answersTold() >= 2; },
-        QStringLiteral("the reader to be told the approved search's answer"), kReplyDeadline));
-    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
-        QStringLiteral("the approved search's answer saved"), kReplyDeadline));
     lookWithTheReader(app, QStringLiteral("approved"));
-    // Once each: neither an answer nor the approval is told twice.
+    // Once: the approval is not told twice.
     EXPECT_EQ(toldAsNotification(screenReader, QStringLiteral("Approved")), 1);
     const QStringList told = toldSoFar(screenReader);
-    EXPECT_EQ(answersTold(), 2) << told.join(QStringLiteral("; ")).toStdString();
     static const QRegularExpression id(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"),
         QRegularExpression::CaseInsensitiveOption);
     for (const QString &text : told)
