@@ -99,12 +99,13 @@ private:
 
 const char *const kOpensMenuOnPressProperty = "opensMenuOnPress";
 
-QAccessibleInterface *menuButtonAccessible(const QString &, QObject *object)
+// Asked as Qt's own class is, so that a subclass's own interface goes first.
+QAccessibleInterface *menuButtonAccessible(const QString &className, QObject *object)
 {
-    auto *button = qobject_cast<QAbstractButton *>(object);
-    if (!button || !object->property(kOpensMenuOnPressProperty).toBool())
+    if ((className != QLatin1String("QToolButton") && className != QLatin1String("QPushButton"))
+        || !object->property(kOpensMenuOnPressProperty).toBool())
         return nullptr;
-    return new MenuButtonAccessibleInterface(button);
+    return new MenuButtonAccessibleInterface(static_cast<QAbstractButton *>(object));
 }
 
 void readAsMenuButton(QAbstractButton &button)
