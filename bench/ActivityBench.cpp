@@ -244,6 +244,7 @@ private:
         .keyQuestions = m_keyQuestions,
         .analytics = m_streaming.analytics,
         .clock = m_streaming.clock,
+        .announcer = m_announcer,
     }};
     QList<TurnsAPI::ActiveTurnSummary> m_running;
     ActivityResponse m_feed;

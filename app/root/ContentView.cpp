@@ -1,7 +1,11 @@
 #include "app/root/ContentView.h"
 
+#include "ui/focus/ReadingOrder.h"
 #include "viewmodels/shell/WindowTitle.h"
 
+#include <QtCore/QMetaObject>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
 
 #include <utility>
@@ -30,6 +34,23 @@ QString contentScreenName(const AppRootRoute &route)
         QString operator()(const AppRootRoute::MainContent &) const { return QStringLiteral("HomeView"); }
     };
     return std::visit(Names{}, route.value);
+}
+
+// Once the main content is laid out, the keyboard starts on its first stop,
+// which a screen reader tells with the window's title, unless something has
+// the focus: the screen that held it before (the sign-in form) is gone.
+void focusFirstStopLater(QWidget &screen)
+{
+    QMetaObject::invokeMethod(
+        &screen,
+        [guarded = QPointer<QWidget>(&screen)] {
+            if (!guarded || QApplication::focusWidget())
+                return;
+            const QList<QWidget *> stops = tabStopsInReadingOrder(*guarded);
+            if (!stops.isEmpty())
+                stops.first()->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace
@@ -86,6 +107,8 @@ void ContentView::showScreen()
         m_showsMainContent = m_route && std::holds_alternative<AppRootRoute::MainContent>(m_route->value);
         m_screen->setObjectName(identity.name);
         m_layout->addWidget(m_screen);
+        if (m_showsMainContent)
+            focusFirstStopLater(*m_screen);
         // The main content's layouts title the window themselves.
         if (!m_showsMainContent)
             window()->setWindowTitle(appWindowTitle());

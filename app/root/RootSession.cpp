@@ -749,6 +749,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .keyQuestions = keyQuestions,
             .analytics = platform.analytics,
             .clock = platform.clock,
+            .announcer = platform.announcer,
         });
     session.expose(accountAlongsideAnswers, alongsideAnswers);
     AlongsideApprovalsSlotModel &alongsideSlot = session.make<AlongsideApprovalsSlotModel>(

@@ -4,6 +4,7 @@
 #include "base/time/Clock.h"
 #include "models/activity/ApprovalRecord.h"
 #include "models/timeline/ApprovalDisplayState.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/activity/AlongsideApprovalCards.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/attention/KeyQuestionStore.h"
@@ -174,6 +175,10 @@ QCoro::Task<std::optional<ApprovalAnswerOutcome>> AlongsideApprovalAnswers::subm
                 .declinedAutomaticallyAfterDays = std::nullopt,
             },
             threadId);
+        // In the words the card shows as it goes, as the stores of the other
+        // approvals tell theirs.
+        m_deps.announcer.announce(
+            action.resolvedLabel.value_or(approved ? QStringLiteral("Approved") : QStringLiteral("Denied")));
     }
     co_return outcome;
 }

@@ -15,6 +15,7 @@
 
 namespace quorell {
 
+class AccessibilityAnnouncer;
 class AnalyticsService;
 class ChatStreamingManager;
 class Clock;
@@ -52,6 +53,8 @@ public:
         KeyQuestionStore &keyQuestions;
         AnalyticsService &analytics;
         Clock &clock;
+        // Tells a screen reader how a turn's approval was answered.
+        AccessibilityAnnouncer &announcer;
     };
 
     explicit AlongsideApprovalAnswers(Dependencies dependencies, QObject *parent = nullptr);

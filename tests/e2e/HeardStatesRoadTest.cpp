@@ -1,3 +1,4 @@
+#include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/MemorySteps.h"
@@ -9,11 +10,16 @@
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
 #include "tools/fakebackend/Reply.h"
+#include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
@@ -155,6 +161,15 @@ void lookWithTheReader(AppUnderTest &app, const QString &name)
     app.person().look(name);
 }
 
+// What the screen reader was told so far, each as its role and name.
+QStringList toldSoFar(ScreenReader &reader)
+{
+    QStringList told;
+    for (const ScreenReader::HeardAnnouncement &announcement : reader.announcements())
+        told.append(announcement.role + u' ' + announcement.name);
+    return told;
+}
+
 // How often the screen reader was told the text as a notification.
 int toldAsNotification(ScreenReader &reader, const QString &text)
 {
@@ -171,12 +186,10 @@ testing::AssertionResult readerIsTold(Person &person, ScreenReader &reader, cons
     const testing::AssertionResult told = person.waitUntil([&] { return toldAsNotification(reader, text) >= times; },
         QStringLiteral("the screen reader to be told \"%1\" %2 times").arg(text).arg(times));
     if (!told) {
-        QStringList heard;
-        for (const ScreenReader::HeardAnnouncement &announcement : reader.announcements())
-            heard.append(announcement.role + QStringLiteral(" \"") + announcement.name + u'"');
+        const QStringList heard = toldSoFar(reader);
         return testing::AssertionFailure()
             << told.message() << "\nit was told "
-            << (heard.isEmpty() ? QStringLiteral("nothing") : heard.join(u';')).toStdString();
+            << (heard.isEmpty() ? QStringLiteral("nothing") : heard.join(QStringLiteral("; "))).toStdString();
     }
     return told;
 }
@@ -208,6 +221,67 @@ TEST_P(HeardStatesRoad, APersonHearsWhyTheirSignInFailed)
     // Once a try: a refusal is not told twice over.
     EXPECT_EQ(toldAsNotification(screenReader, refused), 2);
     lookWithTheReader(app, QStringLiteral("sign-in-refused"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+QString heardFocuses(ScreenReader &reader);
+
+// The last focus the screen reader heard is on an object of that name.
+bool lastHeardFocusIs(ScreenReader &reader, const QString &name)
+{
+    const QList<ScreenReader::HeardFocus> &heard = reader.focuses();
+    return !heard.isEmpty() && heard.last().name == name;
+}
+
+// A person with a screen reader hears where the keyboard is as they sign
+// in: on the page named for it as the email form opens, back in the
+// password field after a refused try, and in the workspace once in.
+TEST_P(HeardStatesRoad, APersonHearsTheFocusAsTheySignIn)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-sign-in-focus"));
+    app.checks().expectFailedRequest("POST", "/v1/accounts:signInWithPassword", 400,
+        QStringLiteral("the identity service refuses a wrong password"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")));
+    ASSERT_TRUE(screenReader.start());
+
+    ASSERT_TRUE(person.click(QStringLiteral("Continue with Email")));
+    EXPECT_TRUE(person.waitUntil([&] { return lastHeardFocusIs(screenReader, QStringLiteral("Sign In")); },
+        QStringLiteral("the reader to hear the focus on the Sign In page")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+
+    ASSERT_TRUE(person.click(QStringLiteral("Email")));
+    person.type(QStringLiteral("demo@example.com"));
+    ASSERT_TRUE(person.click(QStringLiteral("Password")));
+    person.type(QStringLiteral("not-the-password"));
+    person.press(Qt::Key_Return);
+    ASSERT_TRUE(readerIsTold(person, screenReader, QStringLiteral("Invalid email or password."), 1));
+    const auto inPassword = [&] {
+        return person.focus() && accessibleName(*person.focus()) == QLatin1String("Password")
+            && lastHeardFocusIs(screenReader, QStringLiteral("Password"));
+    };
+    EXPECT_TRUE(person.waitUntil(inPassword, QStringLiteral("the focus back in the password field")))
+        << "on " << Person::describe(person.focus()).toStdString() << "; heard "
+        << heardFocuses(screenReader).toStdString();
+
+    person.press(Qt::Key_A, Qt::ControlModifier);
+    person.type(QStringLiteral("quorell-demo"));
+    const qsizetype heardBefore = screenReader.focuses().size();
+    person.press(Qt::Key_Return);
+    ASSERT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("Weekly planning")); },
+        QStringLiteral("the workspace")));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            return screenReader.focuses().size() > heardBefore && person.focus()
+                && !accessibleName(*person.focus()).isEmpty()
+                && lastHeardFocusIs(screenReader, accessibleName(*person.focus()));
+        },
+        QStringLiteral("the reader to hear the focus in the workspace")))
+        << "on " << Person::describe(person.focus()).toStdString() << "; heard "
+        << heardFocuses(screenReader).toStdString();
+    lookWithTheReader(app, QStringLiteral("signed-in-focus"));
     ASSERT_TRUE(screenReader.stop());
 }
 
@@ -277,6 +351,9 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
     };
     EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Details"), QStringLiteral("push button"),
         expanded(false), QStringLiteral("the approval's Details closed")));
+    // The thread's agent hand-offs, off.
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Agent hand-offs"), QStringLiteral("button menu"),
+        describedAs(QStringLiteral("Off")), QStringLiteral("the hand-offs off")));
     const QList<QWidget *> details = person.seenWithTextInside(*card, QStringLiteral("Details"));
     ASSERT_EQ(details.size(), 1);
     ASSERT_TRUE(person.click(details.first()));
@@ -431,8 +508,12 @@ TEST_P(HeardStatesRoad, ASettingsPageReadsNothingShownInsideAHiddenPart)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(screenReader.start());
 
-    for (const QString &tab : {QStringLiteral("Appearance"), QStringLiteral("Notifications")}) {
+    for (const QString &tab : {QStringLiteral("AI"), QStringLiteral("Appearance"), QStringLiteral("Notifications")}) {
         ASSERT_TRUE(openSettingsTab(person, tab));
+        // Nor an object of no role a reader can tell (the AI connections'
+        // column titles stood under one).
+        const QList<ScreenReader::ReadObject> roleless = screenReader.readRole(QStringLiteral("invalid"));
+        EXPECT_TRUE(roleless.isEmpty()) << tab.toStdString() << " read " << described(roleless).toStdString();
         QList<ScreenReader::ReadObject> read;
         EXPECT_TRUE(person.waitUntil(
             [&] {
@@ -680,6 +761,14 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
         },
         QStringLiteral("each of the list's headings before its rows")));
     lookWithTheReader(app, QStringLiteral("asset-list-headings"));
+    // An asset's sheet: its files under a heading.
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Launch checklist"))));
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {heading}, one(ofRole(heading, QStringLiteral("Files"))),
+        QStringLiteral("the asset's Files heading")));
+    lookWithTheReader(app, QStringLiteral("asset-sheet-headings"));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(
+        person.waitUntil([&] { return person.seesText(QStringLiteral("Grid")); }, QStringLiteral("the library again")));
     // The grid's sections.
     ASSERT_TRUE(person.click(QStringLiteral("Grid")));
     EXPECT_TRUE(readerReadsInOrder(
@@ -913,26 +1002,118 @@ TEST_P(HeardStatesRoad, APersonIsToldThatTheirMessageNeverWentOut)
 
     refuseTheNextTurnTwice(app);
     ASSERT_TRUE(sendMessage(person, QStringLiteral("Draft the agenda for Thursday")));
-    const auto toldSoFar = [&] {
-        QStringList told;
-        for (const ScreenReader::HeardAnnouncement &announcement : screenReader.announcements())
-            told.append(announcement.role + u' ' + announcement.name);
-        return told;
-    };
     EXPECT_TRUE(person.waitUntil(
         [&] {
-            const QStringList told = toldSoFar();
+            const QStringList told = toldSoFar(screenReader);
             return std::any_of(told.cbegin(), told.cend(), [](const QString &told) {
                 return told.startsWith(QStringLiteral("notification System status. Stream interrupted."));
             });
         },
         QStringLiteral("the reader to be told the message never went out"), kReplyDeadline))
-        << "told " << toldSoFar().join(QStringLiteral("; ")).toStdString();
-    for (const QString &told : toldSoFar())
+        << "told " << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
+    for (const QString &told : toldSoFar(screenReader))
         EXPECT_FALSE(told.contains(QStringLiteral("local-stream-error"))) << told.toStdString();
     app.checks().waiveNextLook(ScreenCheck::accessibleTree,
         QStringLiteral("the status row is one element: a screen reader reaches its Retry and Dismiss as its actions"));
     lookWithTheReader(app, QStringLiteral("unsent-told"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader hears the answer once it is written, by its
+// author and its words, and hears "Approved" once they approve, wherever the
+// focus is; the focus goes on to the approval waiting next. Nothing told
+// carries an id.
+TEST_P(HeardStatesRoad, APersonHearsTheAnswerWrittenAndTheirApproval)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-outcomes"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(screenReader.start());
+
+    // The answer streams: what the app shows of its first pieces is seen
+    // before the rest is let out.
+    const QStringList pieces = fake::demo::DemoAgent::replyPieces();
+    ASSERT_FALSE(pieces.isEmpty());
+    const QString firstPiece = pieces.first().trimmed();
+    const int shownBefore = person.countShowing(firstPiece);
+    app.agentPieces().hold();
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("What matters most this week?")));
+    QString letOut;
+    for (const QString &piece : pieces) {
+        app.agentPieces().letOutOne();
+        letOut += piece;
+        if (shownWhileRunning(letOut))
+            break;
+    }
+    ASSERT_TRUE(person.waitUntil([&] { return person.countShowing(firstPiece) > shownBefore; },
+        QStringLiteral("the answer's first piece"), kReplyDeadline));
+    app.agentPieces().open();
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seesText(QStringLiteral("Stop")); },
+        QStringLiteral("the answer written"), kReplyDeadline));
+    const auto isTheAnswer = [](const QString &told) {
+        return told.startsWith(QStringLiteral("notification Assistant message"))
+            && told.contains(demoReplyOpening().simplified());
+    };
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QStringList told = toldSoFar(screenReader);
+            return std::any_of(told.cbegin(), told.cend(), isTheAnswer);
+        },
+        QStringLiteral("the reader to be told the answer written")))
+        << "told " << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
+    const auto answersTold = [&] {
+        const QStringList told = toldSoFar(screenReader);
+        return std::count_if(told.cbegin(), told.cend(), isTheAnswer);
+    };
+    // Saved, as it stays, its time shown under it: told no second time.
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {QStringLiteral("panel")},
+        one([](const ScreenReader::ReadObject &object) {
+            return object.name.startsWith(QStringLiteral("Assistant message"))
+                && object.name.contains(demoReplyOpening().simplified())
+                && object.description.contains(QStringLiteral("Timestamp"));
+        }),
+        QStringLiteral("the answer saved")));
+    EXPECT_EQ(answersTold(), 1) << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
+
+    // Approved from the keyboard: Tab to Approve, then Space.
+    ASSERT_TRUE(sendMessage(person, QStringLiteral("Please approve a search of my notes")));
+    const QPointer<QWidget> asked = person.waitToSeeContaining(QStringLiteral("Search your notes?"));
+    ASSERT_TRUE(asked);
+    const QPointer<QWidget> card = Person::around(asked, QStringLiteral("ApprovalBlock"));
+    ASSERT_TRUE(card);
+    const QList<QWidget *> approve = person.seenWithTextInside(*card, QStringLiteral("Approve"));
+    ASSERT_EQ(approve.size(), 1);
+    for (int presses = 0; presses < 80 && person.focus() != approve.first(); ++presses) {
+        const QPointer<QWidget> before = person.focus();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return person.focus() != before; },
+            QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
+    }
+    ASSERT_EQ(person.focus(), approve.first()) << "Tab never reached Approve";
+    const qsizetype heardBefore = screenReader.focuses().size();
+    person.press(Qt::Key_Space);
+    EXPECT_TRUE(readerIsTold(person, screenReader, QStringLiteral("Approved"), 1));
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+            QWidget *next = Person::around(person.focus(), QStringLiteral("ApprovalBlock"));
+            return heard.size() > heardBefore && next && next != card
+                && heard.last().name == accessibleName(*person.focus());
+        },
+        QStringLiteral("the reader to hear the focus on the next approval")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("You approved")));
+    lookWithTheReader(app, QStringLiteral("approved"));
+    // Once: the approval is not told twice.
+    EXPECT_EQ(toldAsNotification(screenReader, QStringLiteral("Approved")), 1);
+    const QStringList told = toldSoFar(screenReader);
+    static const QRegularExpression id(QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString &text : told)
+        EXPECT_FALSE(id.match(text).hasMatch()) << "told an id: " << text.toStdString();
     ASSERT_TRUE(screenReader.stop());
 }
 
@@ -975,6 +1156,176 @@ TEST_P(HeardStatesRoad, TabGoesThroughATasksSheetInTheOrderItReads)
         << "heard " << heard.join(QStringLiteral(" \u2192 ")).toStdString();
     lookWithTheReader(app, QStringLiteral("task-sheet"));
     person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// Every object read is checked, or none is.
+Reads checked(bool chosen)
+{
+    return each(
+        [chosen](const ScreenReader::ReadObject &object) { return object.has(QStringLiteral("checked")) == chosen; });
+}
+
+// A person with a screen reader who chooses among a segmented choice with its
+// Toggle action gets what they chose, shown and read checked alone: the
+// tasks' board, whose cards tell their column, the assets' grid, and a
+// shared wyrle.
+TEST_P(HeardStatesRoad, AScreenReadersToggleChoosesWhatShows)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-toggle"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openStudioTasks(person));
+    ASSERT_TRUE(screenReader.start());
+    const QString radio = QStringLiteral("radio button");
+
+    ASSERT_TRUE(screenReader.act(QStringLiteral("Board"), radio, QStringLiteral("Toggle")));
+    EXPECT_TRUE(person.waitUntil([&] { return person.seesText(QStringLiteral("In progress")); },
+        QStringLiteral("the board's columns")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Board"), radio, checked(true),
+        QStringLiteral("Board chosen")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("List"), radio, checked(false),
+        QStringLiteral("List no longer chosen")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Write the launch notes"), QStringLiteral("list item"),
+        describedAs(QStringLiteral("To do")), QStringLiteral("the card's column")));
+    lookWithTheReader(app, QStringLiteral("toggled-board"));
+
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Grid")));
+    ASSERT_TRUE(screenReader.act(QStringLiteral("Grid"), radio, QStringLiteral("Toggle")));
+    EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(QStringLiteral("AssetGridCard")).isEmpty(); },
+        QStringLiteral("the assets' grid")));
+    EXPECT_TRUE(
+        readerHears(person, screenReader, QStringLiteral("Grid"), radio, checked(true), QStringLiteral("Grid chosen")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("List"), radio, checked(false),
+        QStringLiteral("List no longer chosen")));
+    lookWithTheReader(app, QStringLiteral("toggled-grid"));
+
+    ASSERT_TRUE(openTheWyrleSwitcher(person));
+    ASSERT_TRUE(person.click(person.waitToSee(QStringLiteral("New Wyrle\u2026"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Yours alone.")));
+    ASSERT_TRUE(screenReader.act(QStringLiteral("Shared"), radio, QStringLiteral("Toggle")));
+    EXPECT_TRUE(person.waitToSeeContaining(QStringLiteral("For you and the people you invite.")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Shared"), radio, checked(true),
+        QStringLiteral("Shared chosen")));
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Personal"), radio, checked(false),
+        QStringLiteral("Personal no longer chosen")));
+    lookWithTheReader(app, QStringLiteral("toggled-shared"));
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader opens a menu button's menu with its Press
+// action and with its ShowMenu action, and the reader goes on at once: the
+// call comes back before the menu is closed.
+TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-menu-buttons"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(screenReader.start());
+    const QString menuButton = QStringLiteral("button menu");
+    const auto opensEachWay = [&](const QStringList &buttons) {
+        for (const QString &button : buttons) {
+            for (const QString &action : {QStringLiteral("Press"), QStringLiteral("ShowMenu")}) {
+                // The menu runs a loop of its own, in which the road goes on
+                // from a timer: the reader had its answer before the menu
+                // showed, or it gets it meanwhile, or the call waits on the
+                // menu.
+                bool opened = false;
+                bool returned = false;
+                bool answered = false;
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    if (!menu || !menu->isVisible())
+                        return;
+                    watch.stop();
+                    opened = true;
+                    answered = returned || screenReader.answeredMeanwhile();
+                    menu->close();
+                });
+                watch.start(20);
+                const std::string what = button.toStdString() + ' ' + action.toStdString();
+                EXPECT_TRUE(screenReader.act(button, menuButton, action)) << what;
+                returned = true;
+                EXPECT_TRUE(person.waitUntil([&] { return opened; }, QStringLiteral("the menu of ") + button)) << what;
+                EXPECT_TRUE(answered) << what << ": the reader waited on the menu";
+                watch.stop();
+                ASSERT_TRUE(person.waitUntil([] { return QApplication::activePopupWidget() == nullptr; },
+                    QStringLiteral("the menu closed")));
+            }
+        }
+    };
+
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    opensEachWay({QStringLiteral("Attach"), QStringLiteral("Thread Actions")});
+    ASSERT_TRUE(openStudioTasks(person));
+    opensEachWay({QStringLiteral("Sort tasks")});
+    ASSERT_TRUE(openTaskSheet(person, QStringLiteral("Write the launch notes")));
+    opensEachWay({QStringLiteral("Pin: Not pinned"), QStringLiteral("Reminder: Add reminder"),
+        QStringLiteral("Do it for me\u2026")});
+    person.press(Qt::Key_Escape);
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort")));
+    opensEachWay({QStringLiteral("Sort"), QStringLiteral("Filter")});
+    // An asset's own.
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Spring campaign hero"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));
+    opensEachWay({QStringLiteral("Send To"), QStringLiteral("More")});
+    lookWithTheReader(app, QStringLiteral("menu-buttons"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader who opens a menu from the keyboard hears the
+// item it starts on at once, not only after a first Down.
+TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-keyboard-menu"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openWeeklyPlanning(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const auto onThreadActions = [&] {
+        return person.focus() && accessibleName(*person.focus()) == QLatin1String("Thread Actions");
+    };
+    // Each key comes back from the registry before the next is pressed.
+    for (int presses = 0; presses < 60 && !onThreadActions(); ++presses) {
+        const QPointer<QWidget> before = person.focus();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return person.focus() != before; },
+            QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
+    }
+    ASSERT_TRUE(onThreadActions()) << "Tab never reached Thread Actions";
+    const qsizetype heardBefore = screenReader.focuses().size();
+    QString heardItem;
+    // The menu runs its own loop inside the key: watched from a timer, which
+    // runs there too.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+        if (!menu || heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
+            return;
+        heardItem = heard.last().name;
+        watch.stop();
+        menu->close();
+    });
+    watch.start(20);
+    person.press(Qt::Key_Space);
+    EXPECT_TRUE(person.waitUntil([&] { return !heardItem.isEmpty(); },
+        QStringLiteral("the screen reader told of an item of the menu Space opened")))
+        << "heard " << heardFocuses(screenReader).toStdString();
+    watch.stop();
+    if (QApplication::activePopupWidget())
+        QApplication::activePopupWidget()->close();
     ASSERT_TRUE(screenReader.stop());
 }
 

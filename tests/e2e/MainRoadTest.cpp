@@ -8,8 +8,6 @@
 #include "tests/e2e/ShownText.h"
 #include "tests/e2e/ShownWidgets.h"
 #include "tests/e2e/ShownWindows.h"
-#include "models/turn/TurnRendererState.h"
-#include "models/turn/TurnStatusLine.h"
 #include "tools/fakebackend/demo/DemoAgent.h"
 #include "tools/fakebackend/demo/PieceGate.h"
 
@@ -45,15 +43,6 @@ struct StreamWatch
     // Where the thread's row in the sidebar stood, each place once.
     QList<int> rowTops;
 };
-
-// Whether the app shows this much of a reply while its turn runs; it keeps
-// back one too short to read until more has come.
-bool shownWhileRunning(const QString &answer)
-{
-    TurnRendererState state = TurnRendererState::initialRunning();
-    state.answer = answer;
-    return !publishableSegmentText(state).isEmpty();
-}
 
 // Lets the pieces of the demo reply out of the gate that holds them as a
 // person needs to see each: the next once all that was let out before is

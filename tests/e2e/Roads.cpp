@@ -2,6 +2,8 @@
 
 #include "app/AppRoot.h"
 #include "app/LaunchHandOver.h"
+#include "models/turn/TurnRendererState.h"
+#include "models/turn/TurnStatusLine.h"
 #include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/ShownWidgets.h"
 #include "ui/design/ThemeManager.h"
@@ -172,6 +174,13 @@ QString demoReply()
 QString demoReplyOpening()
 {
     return demoReply().left(36);
+}
+
+bool shownWhileRunning(const QString &answer)
+{
+    TurnRendererState state = TurnRendererState::initialRunning();
+    state.answer = answer;
+    return !publishableSegmentText(state).isEmpty();
 }
 
 Sent sendMessage(Person &person, const QString &text)

@@ -87,6 +87,9 @@ QPointer<QWidget> openWeeklyPlanning(Person &person);
 // The demo agent's reply, and the words it opens with.
 QString demoReply();
 QString demoReplyOpening();
+// Whether the app shows this much of a reply while its turn runs; it keeps
+// back one too short to read until more has come.
+bool shownWhileRunning(const QString &answer);
 
 // A message the person sent: whether its bubble was seen at once, and how
 // many of the agent's replies the conversation held before it.

@@ -100,7 +100,8 @@ QList<ScreenReader::ReadObject> readObjects(const QJsonArray &objects)
             .description = object.value(QStringLiteral("description")).toString(),
             .states = textsOf(object.value(QStringLiteral("states"))),
             .extents = extentsOf(object.value(QStringLiteral("extents"))),
-            .cells = cellsOf(object.value(QStringLiteral("cells")))});
+            .cells = cellsOf(object.value(QStringLiteral("cells"))),
+            .acted = object.value(QStringLiteral("acted")).toBool()});
     }
     return read;
 }
@@ -220,6 +221,24 @@ QList<ScreenReader::ReadObject> ScreenReader::readRoles(const QStringList &roles
 QList<ScreenReader::ReadObject> ScreenReader::readTables()
 {
     return read({{QStringLiteral("role"), QStringLiteral("table")}, {QStringLiteral("cells"), true}});
+}
+
+bool ScreenReader::act(const QString &name, const QString &role, const QString &action)
+{
+    const QList<ReadObject> read =
+        this->read({{QStringLiteral("name"), name}, {QStringLiteral("role"), role}, {QStringLiteral("act"), action}});
+    return !read.isEmpty() && read.first().acted;
+}
+
+bool ScreenReader::answeredMeanwhile()
+{
+    const QDeadlineTimer deadline(5s);
+    readHeard();
+    while (!m_read && !deadline.hasExpired() && m_listener.state() == QProcess::Running) {
+        m_listener.waitForReadyRead(int(deadline.remainingTime()));
+        readHeard();
+    }
+    return m_read.has_value();
 }
 
 QList<ScreenReader::ReadObject> ScreenReader::read(const QJsonObject &question)

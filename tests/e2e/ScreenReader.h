@@ -79,6 +79,8 @@ public:
         QRect extents{};
         // Only read with the cells of a table.
         QList<ReadCell> cells{};
+        // Only for the object acted on: the app answered that it did the action.
+        bool acted = false;
 
         bool has(const QString &state) const { return states.contains(state); }
     };
@@ -122,6 +124,17 @@ public:
     // The shown objects of any of the roles, in the tree's order: what a
     // person moving through a screen's headings and rows meets, and when.
     QList<ReadObject> readRoles(const QStringList &roles);
+    // Does the action ("Toggle", "ShowMenu", "Press") on the first shown
+    // object of that name and role, as a screen reader does, and waits for
+    // the app's answer to the call, the app running meanwhile: an action
+    // that runs a loop of its own answers only once that loop ends. Whether
+    // the app did it; false, with a failure, when no answer comes.
+    bool act(const QString &name, const QString &role, const QString &action);
+    // Called while the app stands still (from a timer inside a menu's own
+    // loop): whether the answer to the action being asked comes meanwhile,
+    // so the app answered the call before it went on. Blocks until it
+    // comes, or for some seconds.
+    bool answeredMeanwhile();
     // The shown tables, each with its extents and its cells by row and
     // column, as a reader moving through a table reads them.
     QList<ReadObject> readTables();

@@ -6,6 +6,7 @@
 #include "ui/assets/AssetLibraryMenus.h"
 #include "ui/design/FlowLayout.h"
 #include "ui/design/MenuButtonAccessible.h"
+#include "ui/design/RadioToolButton.h"
 #include "ui/design/SmallSpinner.h"
 #include "ui/design/Typography.h"
 #include "ui/focus/FocusedValues.h"
@@ -238,6 +239,8 @@ QWidget *AssetLibraryView::makeToolbar()
     for (const auto &[choice, text] : {std::pair{AssetLibraryLayout::list, QStringLiteral("List")},
              std::pair{AssetLibraryLayout::grid, QStringLiteral("Grid")}}) {
         auto *button = new QToolButton(layoutRow);
+        // One of two, read as such before its text makes its interface.
+        readAsRadioButton(*button);
         button->setText(text);
         button->setCheckable(true);
         button->setAutoExclusive(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+class QPushButton;
 class QToolButton;
 
 namespace quorell {
@@ -10,5 +11,7 @@ namespace quorell {
 // runs the menu's event loop inside the screen reader's call, which then
 // waits until the menu closes.
 void opensMenuOnPress(QToolButton &button);
+// A push button's menu opens on press already.
+void opensMenuOnPress(QPushButton &button);
 
 } // namespace quorell

@@ -60,17 +60,10 @@ public:
     }
 
 private:
-    // Read as the bubble shows it: the words, not the markdown around them.
-    static QString spokenLabel(MessageBubbleViewModel message)
-    {
-        message.content = markdownSpokenText(message.content);
-        return message.accessibilityLabel();
-    }
-
     const QString &label() const
     {
         if (!m_label)
-            m_label = m_named ? spokenLabel(*m_named) : QString();
+            m_label = m_named ? messageSpokenLabel(*m_named) : QString();
         return *m_label;
     }
 
@@ -149,6 +142,12 @@ MessageBubbleAccessibilityHolder &holderOf(QWidget &bubble)
 }
 
 } // namespace
+
+QString messageSpokenLabel(MessageBubbleViewModel message)
+{
+    message.content = markdownSpokenText(message.content);
+    return message.accessibilityLabel();
+}
 
 void setMessageReplyAccessibilityAction(QWidget &bubble, std::function<void()> onReply)
 {

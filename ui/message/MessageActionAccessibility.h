@@ -23,6 +23,10 @@ void setMessageReplyAccessibilityAction(QWidget &bubble, std::function<void()> o
 // reader is told the name changed: once until it has read the name again.
 bool setMessageBubbleAccessibleName(QWidget &bubble, const MessageBubbleViewModel &message);
 
+// The message as a screen reader reads its bubble: its accessibility label
+// with the content's words, not the markdown around them.
+QString messageSpokenLabel(MessageBubbleViewModel message);
+
 // The bubble's accessibility hint, read verbatim; absent, the bubble has none.
 void applyMessageBubbleAccessibilityHint(QWidget &bubble, const std::optional<QString> &hint);
 

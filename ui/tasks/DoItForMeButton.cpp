@@ -1,5 +1,6 @@
 #include "ui/tasks/DoItForMeButton.h"
 
+#include "ui/design/MenuButtonAccessible.h"
 #include "ui/design/PrimaryButton.h"
 #include "ui/design/Typography.h"
 #include "ui/tasks/LeadAgentChoices.h"
@@ -20,6 +21,7 @@ DoItForMeButton::DoItForMeButton(const TaskItem &task, TaskLead lead, QWidget *p
     m_button->setObjectName(QStringLiteral("task-do-it:") + task.id);
     m_button->setFont(appSubheadline(this));
     m_button->setMenu(m_menu);
+    opensMenuOnPress(*m_button);
     connect(m_menu, &QMenu::aboutToShow, this, [this] { fillLeadAgentChoices(*m_menu, m_lead, m_lead.onDoIt); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setLead(std::move(lead));

@@ -14,6 +14,8 @@
 #include "ui/cards/AssetProposalDeletedTimelineRow.h"
 #include "ui/cards/HandoffDispatchTimelineRow.h"
 #include "ui/composer/QueuedMessageBubble.h"
+#include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "ui/message/MessageActionAccessibility.h"
 #include "ui/message/MessageBubbleServices.h"
 #include "ui/message/RichMessageBubble.h"
 #include "ui/thread/DateSeparator.h"
@@ -45,6 +47,14 @@ bool rowShows(const ThreadTimelineRow &row, const ViewModel &viewModel)
 {
     const auto *existing = qobject_cast<const View *>(row.view());
     return existing && existing->viewModel() == viewModel;
+}
+
+// The bubble showed an agent's answer streaming, and now shows it written:
+// the same row goes on as the saved message, or the stream stopped arriving.
+bool endsStreamedAnswer(const MessageBubbleViewModel &shown, const MessageBubbleViewModel &next)
+{
+    return shown.isStreaming && !next.isStreaming && !next.isError && !next.isStopLine
+        && next.role == QLatin1String("assistant");
 }
 
 class EntryViewWirer
@@ -100,7 +110,12 @@ public:
             };
         }
         if (auto *existing = qobject_cast<RichMessageBubble *>(m_row.view())) {
+            const bool written = endsStreamedAnswer(existing->inputs().message, message);
             existing->setInputs(std::move(inputs));
+            // Told once, as the whole answer stands: a screen reader hears
+            // nothing of it while it streams.
+            if (written)
+                m_wiring.announcer.announce(messageSpokenLabel(message));
             return;
         }
         m_row.setView(new RichMessageBubble(std::move(inputs),

@@ -183,6 +183,19 @@ QJsonArray cellsOf(QDBusConnection &bus, const Node &table)
     return cells;
 }
 
+// Does the action of that name as a screen reader does, waiting for the
+// app's answer: whether it had the action and did it.
+bool act(QDBusConnection &bus, const Node &node, const QString &action)
+{
+    const int count = answerOf(ask(bus, node, actionInterface, QStringLiteral("GetNActions"))).toInt();
+    for (int index = 0; index < count; ++index) {
+        if (answerOf(ask(bus, node, actionInterface, QStringLiteral("GetName"), {index})).toString() != action)
+            continue;
+        return answerOf(ask(bus, node, actionInterface, QStringLiteral("DoAction"), {index})).toBool();
+    }
+    return false;
+}
+
 // The roles of a question asking for any of several, in the tree's order
 // ({"roles":["heading","list item"]}); none when it asks for no such list.
 QStringList rolesAsked(const QJsonObject &question)
@@ -227,6 +240,7 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
     {
         QList<int> place;
         QJsonObject object;
+        Node node;
     };
     QList<Found> found;
     // A level at a time, each object's questions sent together: the app
@@ -267,7 +281,7 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
                     {QStringLiteral("extents"), extentsOf(extents)}};
                 if (withCells)
                     object.insert(QStringLiteral("cells"), cellsOf(m_bus, level[i]));
-                found.append({.place = level[i].place, .object = object});
+                found.append({.place = level[i].place, .object = object, .node = level[i]});
             }
             children.append(ask(m_bus, level[i], accessibleInterface, QStringLiteral("GetChildren")));
             walked.append(level[i]);
@@ -279,6 +293,8 @@ QJsonObject TreeReader::answer(const QJsonObject &question)
         level = std::move(next);
     }
     std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) { return a.place < b.place; });
+    if (const QString action = question.value(QStringLiteral("act")).toString(); !action.isEmpty() && !found.isEmpty())
+        found.first().object.insert(QStringLiteral("acted"), act(m_bus, found.first().node, action));
     QJsonArray objects;
     for (const Found &each : found)
         objects.append(each.object);

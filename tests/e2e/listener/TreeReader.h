@@ -17,6 +17,12 @@ namespace quorell::e2e {
 //                                         reader that trusts each object's
 //                                         own state reads of a closed part
 //   {"read":{"roles":[…]}}                 objects of any of the roles
+//   {"read":{"name":…,"role":…,"act":…}}  as a screen reader does the named
+//                                         action ("Toggle", "ShowMenu",
+//                                         "Press") on the first of them, its
+//                                         call answered: "acted" true when
+//                                         the action was there and the app
+//                                         answered that it did it
 //   {"read":{"role":"table","cells":true}} tables, each with its cells as the
 //                                         Table interface gives them by row
 //                                         and column, and every object's

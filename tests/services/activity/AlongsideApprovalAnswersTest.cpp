@@ -88,6 +88,7 @@ protected:
             .keyQuestions = *keys,
             .analytics = service(),
             .clock = clock,
+            .announcer = announcer,
         });
     }
 
@@ -206,6 +207,7 @@ TEST_F(AlongsideApprovalAnswersTest, AnAcceptedTurnAnswerIsRecordedOnceAndConfir
     EXPECT_EQ(runTask(answers->answerAlongside(card, true, AnalyticsEntryPoint::inlineContent)),
         ApprovalAnswerOutcome::accepted);
     EXPECT_EQ(lastResult("outcome"), QStringLiteral("success"));
+    EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Approved")});
     const QList<ApprovalRecord> records = manager->records().approvalRecordsForThread(sessionThread);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].turnId, sessionTurnA);
@@ -253,6 +255,7 @@ TEST_F(AlongsideApprovalAnswersTest, ANamedDenialIsRecordedAsDeniedWithoutAFeatu
     const auto attemptsBefore = attemptEvents();
 
     EXPECT_EQ(runTask(answers->answerAlongsideAction(card, *source->deny)), ApprovalAnswerOutcome::accepted);
+    EXPECT_EQ(announcer.texts(), QStringList{QStringLiteral("Denied")});
     const QList<ApprovalRecord> records = manager->records().approvalRecordsForThread(sessionThread);
     ASSERT_EQ(records.size(), 1);
     EXPECT_FALSE(records[0].approved);
@@ -275,6 +278,7 @@ TEST_F(AlongsideApprovalAnswersTest, AFailedTurnAnswerIsLeftToTheManagerAndRecor
     EXPECT_EQ(lastResult("outcome"), QStringLiteral("failure"));
     EXPECT_EQ(lastResult("failure_category"), QStringLiteral("unknown"));
     EXPECT_TRUE(manager->records().approvalRecordsForThread(sessionThread).isEmpty());
+    EXPECT_FALSE(announcer.texts().contains(QStringLiteral("Approved")));
 }
 
 TEST_F(AlongsideApprovalAnswersTest, ApprovingWithoutAPlainApprovalIsRefusedWithoutTheBackend)

@@ -5,6 +5,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -13,13 +14,22 @@
 namespace quorell {
 namespace {
 
+template <typename Button>
+class MenuButtonAccessible : public testing::Test
+{
+};
+
+// A tool button, and a push button, whose menu opens on press.
+using MenuButtons = testing::Types<QToolButton, QPushButton>;
+TYPED_TEST_SUITE(MenuButtonAccessible, MenuButtons);
+
 // A screen reader's Press and ShowMenu on a button whose menu opens on
 // press open the menu, after the call has returned: the reader is never
 // held while the menu is open.
-TEST(MenuButtonAccessible, PressAndShowMenuOpenTheMenuAfterTheCallReturns)
+TYPED_TEST(MenuButtonAccessible, PressAndShowMenuOpenTheMenuAfterTheCallReturns)
 {
     QWidget window;
-    auto *button = new QToolButton(&window);
+    auto *button = new TypeParam(&window);
     button->setText(QStringLiteral("&Sort"));
     auto *menu = new QMenu(button);
     menu->addAction(QStringLiteral("By date"));

@@ -94,6 +94,7 @@ protected:
             .keyQuestions = *stores.keys,
             .analytics = service(),
             .clock = clock,
+            .announcer = announcer,
         });
     }
 
