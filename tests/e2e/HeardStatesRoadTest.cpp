@@ -1266,6 +1266,12 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     opensEachWay({QStringLiteral("Attach"), QStringLiteral("Thread Actions")});
     ASSERT_TRUE(openStudioTasks(person));
     opensEachWay({QStringLiteral("Sort tasks")});
+    // A task's own, on its card on the board.
+    ASSERT_TRUE(person.click(QStringLiteral("Board")));
+    const QString cardActions = QStringLiteral("Actions for Choose the launch date");
+    ASSERT_TRUE(person.waitUntil([&] { return !person.seenNamed(cardActions).isEmpty(); }, cardActions));
+    opensEachWay({cardActions});
+    ASSERT_TRUE(person.click(QStringLiteral("List")));
     ASSERT_TRUE(openTaskSheet(person, QStringLiteral("Write the launch notes")));
     opensEachWay({QStringLiteral("Pin: Not pinned"), QStringLiteral("Reminder: Add reminder"),
         QStringLiteral("Do it for me\u2026")});
@@ -1278,6 +1284,8 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Send To")));
     opensEachWay({QStringLiteral("Send To"), QStringLiteral("More")});
     lookWithTheReader(app, QStringLiteral("menu-buttons"));
+    ASSERT_TRUE(openSettingsTab(person, QStringLiteral("Learning")));
+    opensEachWay({QStringLiteral("Add a Skill\u2026")});
     ASSERT_TRUE(screenReader.stop());
 }
 
