@@ -116,13 +116,14 @@ bool ScreenReader::platformHasBridge()
 
 ScreenReader::~ScreenReader()
 {
-    // The bus last: the app's bridge then loses it whole, never a registry
-    // that its bus would start again.
+    // The bus before the registry: a bus that outlived its registry would
+    // start another for the app bridge's next call, which nothing here
+    // ends.
     m_listener.closeWriteChannel();
     if (!m_listener.waitForFinished(5000))
         test::endProcess(m_listener);
-    test::endProcess(m_registry);
     test::endProcess(m_launcher);
+    test::endProcess(m_registry);
 }
 
 testing::AssertionResult ScreenReader::stop()

@@ -96,6 +96,10 @@ run_one() {
         exit $status
     )
     status=$?
+    # A process the session's buses started and nothing ended (a test that
+    # aborted leaves its screen reader's) would outlive it, holding the
+    # test's output open.
+    grep -lsF "$session/" /proc/[0-9]*/environ | cut -d/ -f3 | xargs -r kill 2>/dev/null
     rm -rf "$session"
     return $status
 }
