@@ -1,6 +1,7 @@
 #include "tests/app/DemoRoot.h"
 
 #include "platform/info/InfoDictionary.h"
+#include "services/account/CurrentAccount.h"
 #include "services/auth/AuthService.h"
 #include "services/workspace/WorkspaceStore.h"
 #include "tests/support/Async.h"
@@ -49,6 +50,8 @@ void signInDemoUser(AppRoot &root)
     const QJsonObject demoUser =
         fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][0].toObject();
     runTask(auth.signIn(demoUser[QStringLiteral("email")].toString(), demoUser[QStringLiteral("password")].toString()));
+    // The account is adopted a moment after the sign-in itself ends.
+    ASSERT_TRUE(pumpUntil([&] { return root.currentAccount().session() != nullptr; }));
 }
 
 std::unique_ptr<AppRoot> demoAgentRoot(fake::FakeBackend &backend, const QTemporaryDir &folder)

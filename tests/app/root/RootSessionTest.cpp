@@ -256,7 +256,7 @@ TEST_F(DemoRootSession, TheNextAccountsSessionHoldsOnlyItsOwnPerson)
             atStart = next->user();
     });
     test::runTask(root->auth().signIn(QStringLiteral("robin.hale@example.com"), QStringLiteral("quorell-robin")));
-    ASSERT_TRUE(atStart);
+    ASSERT_TRUE(test::pumpUntil([&] { return atStart.has_value(); })) << "the next account was never adopted";
     EXPECT_FALSE(*atStart) << "the next session began with " << (*atStart)->email.toStdString();
     ASSERT_TRUE(test::pumpUntil([&] { return root->backendUser() && root->backendUser()->user(); }));
     EXPECT_EQ(root->backendUser()->user()->email, QStringLiteral("robin.hale@example.com"));
