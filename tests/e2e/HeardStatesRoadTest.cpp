@@ -210,6 +210,9 @@ TEST_P(HeardStatesRoad, APersonHearsWhyTheirSignInFailed)
     ASSERT_TRUE(person.click(QStringLiteral("Continue with Email")));
     ASSERT_TRUE(person.click(QStringLiteral("Email")));
     person.type(QStringLiteral("demo@example.com"));
+    // With a screen reader on, each key goes round its registry first: the
+    // person sees the address typed out before they move on.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("demo@example.com")));
     ASSERT_TRUE(person.click(QStringLiteral("Password")));
     person.type(QStringLiteral("not-the-password"));
     const QString refused = QStringLiteral("Invalid email or password.");
@@ -254,6 +257,9 @@ TEST_P(HeardStatesRoad, APersonHearsTheFocusAsTheySignIn)
 
     ASSERT_TRUE(person.click(QStringLiteral("Email")));
     person.type(QStringLiteral("demo@example.com"));
+    // With a screen reader on, each key goes round its registry first: the
+    // person sees the address typed out before they move on.
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("demo@example.com")));
     ASSERT_TRUE(person.click(QStringLiteral("Password")));
     person.type(QStringLiteral("not-the-password"));
     person.press(Qt::Key_Return);
