@@ -1,5 +1,7 @@
 #include "tests/e2e/ScreenReader.h"
 
+#include "tests/e2e/WaitDeadlines.h"
+
 #include "tests/support/Async.h"
 #include "tests/support/Deadlines.h"
 #include "tests/support/EndProcess.h"
@@ -233,7 +235,9 @@ bool ScreenReader::act(const QString &name, const QString &role, const QString &
 
 bool ScreenReader::answeredMeanwhile()
 {
-    const QDeadlineTimer deadline(5s);
+    // The answer comes through the listener or never, while the menu holds
+    // the app; the bound stretches with the machine's load as every wait's.
+    const QDeadlineTimer deadline(test::machineDeadline(kSeeDeadline));
     readHeard();
     while (!m_read && !deadline.hasExpired() && m_listener.state() == QProcess::Running) {
         m_listener.waitForReadyRead(int(deadline.remainingTime()));
