@@ -18,6 +18,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtTest/QTest>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTextEdit>
@@ -195,7 +196,7 @@ testing::AssertionResult readerIsTold(Person &person, ScreenReader &reader, cons
 }
 
 // A person whose sign-in fails hears why while the focus stays in the form,
-// and hears it again when the next try fails alike.
+// hears it again when the next try fails alike, and reads it where it shows.
 TEST_P(HeardStatesRoad, APersonHearsWhyTheirSignInFailed)
 {
     ScreenReader screenReader;
@@ -223,6 +224,12 @@ TEST_P(HeardStatesRoad, APersonHearsWhyTheirSignInFailed)
     }
     // Once a try: a refusal is not told twice over.
     EXPECT_EQ(toldAsNotification(screenReader, refused), 2);
+    // Read where it shows, above the form's buttons.
+    const QString label = QStringLiteral("label");
+    const QString button = QStringLiteral("push button");
+    EXPECT_TRUE(readerReadsInOrder(person, screenReader, {label, button},
+        before(ofRole(label, refused), ofRole(button, QStringLiteral("Sign In"))),
+        QStringLiteral("the refusal above Sign In")));
     lookWithTheReader(app, QStringLiteral("sign-in-refused"));
     ASSERT_TRUE(screenReader.stop());
 }
@@ -792,6 +799,108 @@ TEST_P(HeardStatesRoad, APersonMovesThroughTheSectionsByTheirHeadings)
         before(ofRole(heading, QStringLiteral("Typography")), ofRole(QStringLiteral("label"), QStringLiteral("Voice"))),
         QStringLiteral("Typography above its rows")));
     lookWithTheReader(app, QStringLiteral("settings-headings"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// Presses Tab, or Shift+Tab going back, and waits until the focus the
+// screen reader heard last is where the focus went: the name it heard,
+// empty (with a failure) when it heard otherwise.
+QString tabAndHear(Person &person, ScreenReader &reader, bool back = false)
+{
+    const qsizetype heard = reader.focuses().size();
+    if (back)
+        person.press(Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        person.press(Qt::Key_Tab);
+    const auto heardWhereItWent = [&] {
+        return reader.focuses().size() > heard && person.focus()
+            && lastHeardFocusIs(reader, accessibleName(*person.focus()));
+    };
+    if (const testing::AssertionResult moved =
+            person.waitUntil(heardWhereItWent, QStringLiteral("the reader to hear where Tab went"));
+        !moved) {
+        ADD_FAILURE() << moved.message() << "\non " << Person::describe(person.focus()).toStdString() << "; heard "
+                      << heardFocuses(reader).toStdString();
+        return {};
+    }
+    return reader.focuses().last().name;
+}
+
+// A person with a screen reader Tabs from a memory entry through its Edit
+// and Forget to the next entry, and Shift+Tab takes them back the same way.
+TEST_P(HeardStatesRoad, ShiftTabGoesBackThroughAMemoryEntrysButtons)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-memory-tab"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openMemory(person));
+    ASSERT_TRUE(screenReader.start());
+
+    const QString entry = QStringLiteral("Prefers short answers");
+    QStringList forward;
+    for (int presses = 0; presses < 80 && !(!forward.isEmpty() && forward.last().contains(entry)); ++presses) {
+        const QString heard = tabAndHear(person, screenReader);
+        ASSERT_FALSE(heard.isEmpty());
+        forward = {heard};
+    }
+    ASSERT_TRUE(forward.last().contains(entry)) << "Tab never reached the entry";
+    for (int presses = 0; presses < 3; ++presses)
+        forward.append(tabAndHear(person, screenReader));
+    EXPECT_EQ(forward.mid(1, 2), (QStringList{QStringLiteral("Edit"), QStringLiteral("Forget")}))
+        << "heard " << forward.join(QStringLiteral(" \u2192 ")).toStdString();
+    QStringList back{forward.last()};
+    for (int presses = 0; presses < 3; ++presses)
+        back.prepend(tabAndHear(person, screenReader, true));
+    EXPECT_EQ(back, forward) << "heard back " << back.join(QStringLiteral(" \u2190 ")).toStdString();
+    lookWithTheReader(app, QStringLiteral("memory-tab"));
+    ASSERT_TRUE(screenReader.stop());
+}
+
+// A person with a screen reader who has moved on from the assets table hears
+// none of its cells focused: only where the focus is.
+TEST_P(HeardStatesRoad, TheAssetsTableTellsNoFocusedCellOnceTheFocusLeft)
+{
+    ScreenReader screenReader;
+    AppUnderTest app(GetParam(), QStringLiteral("heard-assets-focus"));
+    ASSERT_TRUE(app.launch());
+    Person &person = app.person();
+    ASSERT_TRUE(signInAsDemoUser(person));
+    ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
+    ASSERT_TRUE(screenReader.start());
+
+    const auto focusedCells = [&] {
+        QList<ScreenReader::ReadObject> focused = screenReader.readInState(QStringLiteral("focused"));
+        focused.removeIf([](const ScreenReader::ReadObject &object) { return object.role != QLatin1String("cell"); });
+        return focused;
+    };
+    // A row chosen: while the table has the keyboard, its row's cell is focused.
+    ASSERT_TRUE(person.click(person.waitToSeeItem(QStringLiteral("Launch checklist"))));
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Files")));
+    const QPointer<QWidget> table = person.focus();
+    ASSERT_TRUE(qobject_cast<QAbstractItemView *>(table)) << Person::describe(table).toStdString();
+    QList<ScreenReader::ReadObject> cells;
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            cells = focusedCells();
+            return cells.size() == 1 && cells.first().name == QLatin1String("Launch checklist");
+        },
+        QStringLiteral("the reader to hear the chosen row's cell focused")))
+        << "it read " << described(cells).toStdString() << " focused";
+    // Tab on past the library's tables: none of their cells is focused any more.
+    for (int presses = 0; presses < 5 && qobject_cast<QAbstractItemView *>(person.focus()); ++presses)
+        ASSERT_FALSE(tabAndHear(person, screenReader).isEmpty());
+    ASSERT_FALSE(qobject_cast<QAbstractItemView *>(person.focus())) << Person::describe(person.focus()).toStdString();
+    EXPECT_TRUE(person.waitUntil(
+        [&] {
+            cells = focusedCells();
+            return cells.isEmpty();
+        },
+        QStringLiteral("the reader to hear no cell focused once Tab left the tables")))
+        << "it read " << described(cells).toStdString() << " focused, with the focus on "
+        << Person::describe(person.focus()).toStdString();
+    lookWithTheReader(app, QStringLiteral("asset-table-left"));
     ASSERT_TRUE(screenReader.stop());
 }
 

@@ -21,6 +21,7 @@
 #include "viewmodels/memory/MemorySectionHeads.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
@@ -446,9 +447,16 @@ void MemoryEntryRow::focusInEvent(QFocusEvent *event)
     if (m_state.focusedRow() != m_entry.id)
         m_state.setFocusedRow(m_entry.id);
     // Tab reaches the controls after the row, once the row shows them; back
-    // from below, they show only now, so Shift+Tab goes to the last of them.
-    if (event->reason() == Qt::BacktabFocusReason && !controlsShown && m_forget->isVisible() && m_forget->isEnabled())
-        m_forget->setFocus(Qt::BacktabFocusReason);
+    // from below, they show only now, so Shift+Tab goes on to the last of
+    // them. Once Qt has told a screen reader of the row's focus, which it does
+    // after this handler: a move made inside it would be told first, and the
+    // reader would go on believing the row focused.
+    if (event->reason() == Qt::BacktabFocusReason && !controlsShown) {
+        QTimer::singleShot(0, m_forget, [this] {
+            if (hasFocus() && m_forget->isVisible() && m_forget->isEnabled())
+                m_forget->setFocus(Qt::BacktabFocusReason);
+        });
+    }
 }
 
 void MemoryEntryRow::focusOutEvent(QFocusEvent *event)

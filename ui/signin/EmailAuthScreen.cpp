@@ -1,6 +1,7 @@
 #include "ui/signin/EmailAuthScreen.h"
 
 #include "ui/design/AccessibleHeading.h"
+#include "ui/design/AccessibleOrder.h"
 #include "ui/design/PlainTextButton.h"
 #include "ui/design/StoneHairline.h"
 #include "ui/design/StonePalette.h"
@@ -253,6 +254,8 @@ void EmailAuthScreen::refreshError()
         m_errorLine = new AuthErrorLine(m_viewModel.errorMessage(), m_services.announcer, this);
         m_errorLine->setObjectName(QStringLiteral("signin-error"));
         m_errorSlot->addWidget(m_errorLine);
+        // Made after the buttons below it: read where it shows, above them.
+        orderChildrenAsLaidOut(*m_content);
     } else {
         m_errorLine->setMessage(m_viewModel.errorMessage());
     }

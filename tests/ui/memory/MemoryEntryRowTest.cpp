@@ -10,6 +10,7 @@
 #include "tests/ui/TabWalk.h"
 #include "tests/viewmodels/memory/MemoryPagesFixture.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QJsonDocument>
 #include <QtGui/QAccessible>
 #include <QtTest/QTest>
@@ -202,6 +203,8 @@ TEST_F(MemoryEntryRowTest, ARowListsItsControlsAndSourceAndTabGoesThroughThemToT
     QList<QWidget *> back;
     for (int press = 0; press < 3; ++press) {
         QTest::keyClick(window->focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        // The row passes it on to its last control once its own focus is told.
+        QCoreApplication::processEvents();
         back.append(window->focusWidget());
     }
     EXPECT_EQ(back, (QList<QWidget *>{forget, edit, &row}));
