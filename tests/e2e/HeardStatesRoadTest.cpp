@@ -1,5 +1,6 @@
 #include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/CaughtPages.h"
 #include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/MemorySteps.h"
 #include "tests/e2e/Person.h"
@@ -244,8 +245,9 @@ bool lastHeardFocusIs(ScreenReader &reader, const QString &name)
 }
 
 // A person with a screen reader hears where the keyboard is as they sign
-// in: on the page named for it as the email form opens, back in the
-// password field after a refused try, and in the workspace once in.
+// in: on the page named for it as the email form opens, back where they
+// tried from after a refused try (Return in the password field, Space on
+// Sign In), and in the workspace once in.
 TEST_P(HeardStatesRoad, APersonHearsTheFocusAsTheySignIn)
 {
     ScreenReader screenReader;
@@ -278,6 +280,28 @@ TEST_P(HeardStatesRoad, APersonHearsTheFocusAsTheySignIn)
     EXPECT_TRUE(person.waitUntil(inPassword, QStringLiteral("the focus back in the password field")))
         << "on " << Person::describe(person.focus()).toStdString() << "; heard "
         << heardFocuses(screenReader).toStdString();
+
+    // Tried again with Space on Sign In: refused, the focus comes back to it.
+    const QPointer<QWidget> signIn = person.seenNamed(QStringLiteral("signin-submit")).value(0);
+    ASSERT_TRUE(signIn);
+    for (int presses = 0; presses < 10 && person.focus() != signIn; ++presses) {
+        const QPointer<QWidget> before = person.focus();
+        person.press(Qt::Key_Tab);
+        ASSERT_TRUE(person.waitUntil([&] { return person.focus() != before; },
+            QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
+    }
+    ASSERT_EQ(person.focus(), signIn) << "Tab never reached Sign In";
+    person.press(Qt::Key_Space);
+    ASSERT_TRUE(readerIsTold(person, screenReader, QStringLiteral("Invalid email or password."), 2));
+    const auto onSignIn = [&] {
+        const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+        return person.focus() == signIn && !heard.isEmpty() && heard.last().name == QLatin1String("Sign In")
+            && heard.last().role == QLatin1String("push button");
+    };
+    EXPECT_TRUE(person.waitUntil(onSignIn, QStringLiteral("the focus back on Sign In")))
+        << "on " << Person::describe(person.focus()).toStdString() << "; heard "
+        << heardFocuses(screenReader).toStdString();
+    ASSERT_TRUE(person.clickNamed(QStringLiteral("signin-password-field")));
 
     person.press(Qt::Key_A, Qt::ControlModifier);
     person.type(QStringLiteral("quorell-demo"));
@@ -323,7 +347,7 @@ TEST_P(HeardStatesRoad, APersonHearsWhichRulesTheirNewPasswordMeets)
 }
 
 // A person with a screen reader hears the states the rows, cards and tabs
-// show: a draft left in a thread, what the automations did while they were
+// show: a draft left in a thread, a reply unread, what the automations did while they were
 // away, whether an approval's details are open, and which Settings tab is
 // the current one.
 TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
@@ -343,6 +367,9 @@ TEST_P(HeardStatesRoad, APersonHearsTheStatesTheySee)
     ASSERT_TRUE(person.waitToSee(QStringLiteral("While you were away")));
     EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Reading list"), QStringLiteral("list item"),
         describedAs(QStringLiteral("Unsent message")), QStringLiteral("the draft left in Reading list")));
+    // A reply not yet read: the thread's rows say so until it is opened.
+    EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Weekly planning"), QStringLiteral("list item"),
+        describedAs(QStringLiteral("Unread")), QStringLiteral("the reply unread in Weekly planning")));
     // What the automations did, as their rows show it under the title.
     EXPECT_TRUE(readerHears(person, screenReader, QStringLiteral("Morning digest"), QStringLiteral("push button"),
         describedAs(QStringLiteral("Ran and wrote to Weekly planning")), QStringLiteral("the digest's run")));
@@ -943,7 +970,8 @@ QStringList heardLinks(ScreenReader &reader)
 }
 
 // A person with a screen reader finds the sign-in's fine print's two links
-// as links, hears each as Tab reaches it, and finds each where it is drawn.
+// as links, hears each as Tab reaches it, follows each by the reader's Press
+// and finds each where it is drawn.
 TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
 {
     ScreenReader screenReader;
@@ -976,17 +1004,23 @@ TEST_P(HeardStatesRoad, APersonFindsAndHearsTheFinePrintsLinks)
     EXPECT_EQ(heardLinks(screenReader), (QStringList{QStringLiteral("Terms"), QStringLiteral("Privacy Policy")}));
     lookWithTheReader(app, QStringLiteral("fine-print-links"));
 
-    // Each link is where the reader places it: a click there opens its page.
+    // Each link is followed by the reader's Press, and is where the reader
+    // places it: a click there opens its page.
     for (const auto &[words, sheetName] : {std::pair{QStringLiteral("Terms"), QStringLiteral("TermsSheet")},
              std::pair{QStringLiteral("Privacy Policy"), QStringLiteral("PrivacySheet")}}) {
         // A copy: clang 14 captures no structured binding.
         const QString sheet = sheetName;
+        const auto opens = [&](const QString &how) {
+            EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(sheet).isEmpty(); },
+                QStringLiteral("the page of the link ") + how + u' ' + sheet));
+            person.press(Qt::Key_Escape);
+            ASSERT_TRUE(
+                person.waitUntil([&] { return person.seenNamed(sheet).isEmpty(); }, QStringLiteral("the page closed")));
+        };
+        EXPECT_TRUE(screenReader.act(words, link, QStringLiteral("Press"))) << words.toStdString();
+        opens(QStringLiteral("the reader pressed"));
         ASSERT_TRUE(clickWhereRead(person, readLink(screenReader, words))) << words.toStdString();
-        EXPECT_TRUE(person.waitUntil([&] { return !person.seenNamed(sheet).isEmpty(); },
-            QStringLiteral("the page of the link clicked where the reader reads ") + words));
-        person.press(Qt::Key_Escape);
-        ASSERT_TRUE(
-            person.waitUntil([&] { return person.seenNamed(sheet).isEmpty(); }, QStringLiteral("the page closed")));
+        opens(QStringLiteral("clicked where the reader reads it"));
     }
     ASSERT_TRUE(screenReader.stop());
 }
@@ -1002,10 +1036,12 @@ QTextEdit *messageTextWithLink(Person &person, const QString &href)
 }
 
 // A person with a screen reader moves through a message's links with Tab
-// and hears each, and the reader places each where the text draws it.
+// and hears each, the reader places each where the text draws it, and its
+// Press follows one.
 TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
 {
     ScreenReader screenReader;
+    CaughtPages pages;
     AppUnderTest app(GetParam(), QStringLiteral("heard-message-links"));
     // The thread shows the messages it has while it asks for them again:
     // held, the answer moves nothing under the person's pointer.
@@ -1057,6 +1093,11 @@ TEST_P(HeardStatesRoad, APersonTabsThroughAMessagesLinksAndFindsThemWhereDrawn)
     EXPECT_EQ(text->anchorAt(text->viewport()->mapFromGlobal(link->extents.center())), venues)
         << "the reader places the link at " << link->extents.x() << ',' << link->extents.y() << ' '
         << link->extents.width() << 'x' << link->extents.height();
+
+    // The reader's Press follows it, to the browser.
+    EXPECT_TRUE(screenReader.act(venues, QStringLiteral("link"), QStringLiteral("Press")));
+    EXPECT_TRUE(person.waitUntil([&] { return pages.opened.contains(QUrl(venues)); },
+        QStringLiteral("the venues' page opened by the reader's Press")));
     ASSERT_TRUE(screenReader.stop());
 }
 
@@ -1126,8 +1167,10 @@ TEST_P(HeardStatesRoad, APersonIsToldThatTheirMessageNeverWentOut)
         },
         QStringLiteral("the reader to be told the message never went out"), kReplyDeadline))
         << "told " << toldSoFar(screenReader).join(QStringLiteral("; ")).toStdString();
-    for (const QString &told : toldSoFar(screenReader))
+    for (const QString &told : toldSoFar(screenReader)) {
         EXPECT_FALSE(told.contains(QStringLiteral("local-stream-error"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral(".."))) << "a doubled period: " << told.toStdString();
+    }
     app.checks().waiveNextLook(ScreenCheck::accessibleTree,
         QStringLiteral("the status row is one element: a screen reader reaches its Retry and Dismiss as its actions"));
     lookWithTheReader(app, QStringLiteral("unsent-told"));
@@ -1405,7 +1448,8 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
 }
 
 // A person with a screen reader who opens a menu from the keyboard hears the
-// item it starts on at once, not only after a first Down.
+// item it starts on at once, not only after a first Down: the thread's
+// actions, and the composer's choice of agent.
 TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
 {
     ScreenReader screenReader;
@@ -1416,39 +1460,39 @@ TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
     ASSERT_TRUE(openWeeklyPlanning(person));
     ASSERT_TRUE(screenReader.start());
 
-    const auto onThreadActions = [&] {
-        return person.focus() && accessibleName(*person.focus()) == QLatin1String("Thread Actions");
-    };
-    // Each key comes back from the registry before the next is pressed.
-    for (int presses = 0; presses < 60 && !onThreadActions(); ++presses) {
-        const QPointer<QWidget> before = person.focus();
-        person.press(Qt::Key_Tab);
-        ASSERT_TRUE(person.waitUntil([&] { return person.focus() != before; },
-            QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
-    }
-    ASSERT_TRUE(onThreadActions()) << "Tab never reached Thread Actions";
-    const qsizetype heardBefore = screenReader.focuses().size();
-    QString heardItem;
-    // The menu runs its own loop inside the key: watched from a timer, which
-    // runs there too.
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
-        if (!menu || heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
-            return;
-        heardItem = heard.last().name;
+    for (const QString &button : {QStringLiteral("Thread Actions"), QStringLiteral("To Ombry")}) {
+        const auto onTheButton = [&] { return person.focus() && accessibleName(*person.focus()) == button; };
+        // Each key comes back from the registry before the next is pressed.
+        for (int presses = 0; presses < 60 && !onTheButton(); ++presses) {
+            const QPointer<QWidget> before = person.focus();
+            person.press(Qt::Key_Tab);
+            ASSERT_TRUE(person.waitUntil([&] { return person.focus() != before; },
+                QStringLiteral("Tab to move the focus on from ") + Person::describe(before)));
+        }
+        ASSERT_TRUE(onTheButton()) << "Tab never reached " << button.toStdString();
+        const qsizetype heardBefore = screenReader.focuses().size();
+        QString heardItem;
+        // The menu runs its own loop inside the key: watched from a timer,
+        // which runs there too.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
+            if (!menu || heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
+                return;
+            heardItem = heard.last().name;
+            watch.stop();
+            menu->close();
+        });
+        watch.start(20);
+        person.press(Qt::Key_Space);
+        EXPECT_TRUE(person.waitUntil([&] { return !heardItem.isEmpty(); },
+            QStringLiteral("the screen reader told of an item of the menu Space opened on ") + button))
+            << "heard " << heardFocuses(screenReader).toStdString();
         watch.stop();
-        menu->close();
-    });
-    watch.start(20);
-    person.press(Qt::Key_Space);
-    EXPECT_TRUE(person.waitUntil([&] { return !heardItem.isEmpty(); },
-        QStringLiteral("the screen reader told of an item of the menu Space opened")))
-        << "heard " << heardFocuses(screenReader).toStdString();
-    watch.stop();
-    if (QApplication::activePopupWidget())
-        QApplication::activePopupWidget()->close();
+        if (QApplication::activePopupWidget())
+            QApplication::activePopupWidget()->close();
+    }
     ASSERT_TRUE(screenReader.stop());
 }
 
