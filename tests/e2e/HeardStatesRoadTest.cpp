@@ -866,13 +866,13 @@ TEST_P(HeardStatesRoad, ShiftTabGoesBackThroughAMemoryEntrysButtons)
     ASSERT_TRUE(screenReader.start());
 
     const QString entry = QStringLiteral("Prefers short answers");
-    QStringList forward;
-    for (int presses = 0; presses < 80 && !(!forward.isEmpty() && forward.last().contains(entry)); ++presses) {
-        const QString heard = tabAndHear(person, screenReader);
+    QString heard;
+    for (int presses = 0; presses < 80 && !heard.contains(entry); ++presses) {
+        heard = tabAndHear(person, screenReader);
         ASSERT_FALSE(heard.isEmpty());
-        forward = {heard};
     }
-    ASSERT_TRUE(forward.last().contains(entry)) << "Tab never reached the entry";
+    ASSERT_TRUE(heard.contains(entry)) << "Tab never reached the entry";
+    QStringList forward{heard};
     for (int presses = 0; presses < 3; ++presses)
         forward.append(tabAndHear(person, screenReader));
     EXPECT_EQ(forward.mid(1, 2), (QStringList{QStringLiteral("Edit"), QStringLiteral("Forget")}))
