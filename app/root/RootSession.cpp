@@ -1,5 +1,6 @@
 #include "app/root/RootSession.h"
 
+#include "api/authprofile/AuthProfileAPI.h"
 #include "api/client/APIError.h"
 #include "api/client/downloads/APIDownloader.h"
 #include "api/provideraccounts/ProviderAccountsDidChange.h"
@@ -12,6 +13,7 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "platform/analytics/LogAnalyticsClient.h"
 #include "platform/audio/QtAudioCapture.h"
+#include "services/account/BackendRecheck.h"
 #include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
@@ -46,6 +48,13 @@
 namespace quorell {
 
 namespace {
+
+// A small read that carries the session's token: a backend that forgot the
+// session refuses it, and the refusal ends in the sign-in.
+QCoro::Task<void> askTheBackend(APIClient &api, QString uid, CancellationToken token)
+{
+    co_await AuthProfileAPI::fetchKeyFingerprint(std::move(uid), api, std::move(token));
+}
 
 // The helper ships beside the program as an installed tree lays it out:
 // bin/quorell and libexec/quorell/quorell-helper.
@@ -525,6 +534,11 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountWorkspace, workspace);
     reloadWhenTheBackendAnswersAgain(session, workspace);
+    session.make<BackendRecheck>(BackendRecheck::Dependencies{.reachability = platform.backendReachability,
+        .clock = platform.clock,
+        .ask = [&accountApi, uid = session.userId()](CancellationToken token) {
+            return askTheBackend(accountApi, uid, std::move(token));
+        }});
     // The person's record arrives after the content was made; until then
     // it is nobody's.
     BackendUser &backendUser = session.make<BackendUser>(auth.currentUser());

@@ -1,7 +1,9 @@
+#include "services/account/BackendRecheck.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
+#include "tests/e2e/WaitDeadlines.h"
 #include "tests/e2e/checks/ScreenCheck.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Request.h"
@@ -13,6 +15,9 @@ namespace {
 
 const QString awayHeading = QStringLiteral("Quorell can't reach its server");
 const QString unsentText = QStringLiteral("Notes for Monday that must not be lost");
+// Once it is back, the backend answers the app's next ask, which may be the
+// longest wait between two asks away.
+constexpr std::chrono::milliseconds backDeadline = BackendRecheck::longestWait + kSeeDeadline;
 
 class BackendRestartRoad : public testing::TestWithParam<QSize>
 {};
@@ -48,7 +53,7 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     person.look(QStringLiteral("backend-off-the-network"));
     ASSERT_TRUE(app.bringBackendBack());
     EXPECT_TRUE(person.waitUntil([&] { return person.countShowing(awayHeading) == 0; },
-        QStringLiteral("the notice gone once the backend answers")));
+        QStringLiteral("the notice gone once the backend answers"), backDeadline));
     EXPECT_TRUE(person.waitUntil(
         [&] { return !person.seesText(tasksFailed) && person.seesText(QStringLiteral("2 open tasks")); },
         QStringLiteral("the tasks loaded by themselves")));
@@ -68,7 +73,7 @@ TEST_P(BackendRestartRoad, TheAppSaysOnceThatTheBackendIsAwayAndAfterItsRestartA
     // service the old refresh token: the app's answer to both is the point.
     app.checks().waiveNextLook(ScreenCheck::failedRequests,
         QStringLiteral("the restarted backend refuses the tokens of the session before it"));
-    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email")))
+    ASSERT_TRUE(person.waitToSee(QStringLiteral("Continue with Email"), backDeadline))
         << "a session the backend refuses did not end in the sign-in";
     EXPECT_EQ(person.countShowing(awayHeading), 0) << "the notice stays though the backend answers";
     EXPECT_EQ(app.backend().requests("POST", "/v1/token").size(), 1) << "the refused session was not renewed once";
