@@ -7,6 +7,7 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tests/e2e/ShownWindows.h"
 #include "tests/e2e/TasksSteps.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
@@ -21,6 +22,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTextEdit>
 
@@ -1409,6 +1411,7 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 });
                 watch.start(20);
                 const std::string what = button.toStdString() + ' ' + action.toStdString();
+                const QPointer<QWidget> front = QApplication::activeWindow();
                 EXPECT_TRUE(screenReader.act(button, menuButton, action)) << what;
                 returned = true;
                 EXPECT_TRUE(person.waitUntil([&] { return opened; }, QStringLiteral("the menu of ") + button)) << what;
@@ -1416,6 +1419,9 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 watch.stop();
                 ASSERT_TRUE(person.waitUntil([] { return QApplication::activePopupWidget() == nullptr; },
                     QStringLiteral("the menu closed")));
+                // The menu's window had the keyboard; the person goes on once
+                // the window under it has it back.
+                ASSERT_TRUE(front && waitUntilBackInFront(*front)) << what << ": the keyboard not back";
             }
         }
     };
@@ -1433,7 +1439,11 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     ASSERT_TRUE(openTaskSheet(person, QStringLiteral("Write the launch notes")));
     opensEachWay({QStringLiteral("Pin: Not pinned"), QStringLiteral("Reminder: Add reminder"),
         QStringLiteral("Do it for me\u2026")});
+    // With a reader on, the key goes round its registry first: the sheet
+    // goes a moment later, and the person goes on once it has.
     person.press(Qt::Key_Escape);
+    ASSERT_TRUE(person.waitUntil([] { return shownNamed<QDialog>(QStringLiteral("TaskDetailSheet")) == nullptr; },
+        QStringLiteral("the task sheet closed")));
     ASSERT_TRUE(openPlace(person, QStringLiteral("Assets")));
     ASSERT_TRUE(person.waitToSee(QStringLiteral("Sort")));
     opensEachWay({QStringLiteral("Sort"), QStringLiteral("Filter")});

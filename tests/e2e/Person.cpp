@@ -510,6 +510,60 @@ int Person::inkHeightOf(const QWidget &widget) const
     return top < 0 ? 0 : int((bottom - top + 1) / picture.devicePixelRatio());
 }
 
+namespace {
+
+// The widgets a click's press and release reached first.
+class ClickWatch final : public QObject
+{
+public:
+    QString pressed = QStringLiteral("(nothing)");
+    QString released = QStringLiteral("(nothing)");
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(receiver);
+        if (widget && event->type() == QEvent::MouseButtonPress && !m_pressSeen) {
+            m_pressSeen = true;
+            pressed = Person::describe(widget);
+        }
+        if (widget && event->type() == QEvent::MouseButtonRelease && !m_releaseSeen) {
+            m_releaseSeen = true;
+            released = Person::describe(widget);
+        }
+        return false;
+    }
+
+private:
+    bool m_pressSeen = false;
+    bool m_releaseSeen = false;
+};
+
+// Where the next key and click would go, so that a failed wait that a grab,
+// a popup left behind or a keyboard not handed back explains says so.
+QString inputRoute(const QString &lastClick)
+{
+    QStringList route;
+    if (!lastClick.isEmpty())
+        route << QStringLiteral("the last click ") + lastClick;
+    if (const QWidget *grabber = QWidget::keyboardGrabber())
+        route << QStringLiteral("keyboard grabbed by ") + Person::describe(grabber);
+    if (const QWidget *grabber = QWidget::mouseGrabber())
+        route << QStringLiteral("mouse grabbed by ") + Person::describe(grabber);
+    if (const QWidget *popup = QApplication::activePopupWidget())
+        route << QStringLiteral("popup ") + Person::describe(popup);
+    if (QApplication::mouseButtons() != Qt::NoButton)
+        route << QStringLiteral("a mouse button held");
+    const QWindow *focused = QGuiApplication::focusWindow();
+    route << QStringLiteral("keyboard window ")
+            + (focused ? focused->title() + QLatin1Char(' ') + focused->objectName() : QStringLiteral("none"));
+    route << QStringLiteral("active window ") + Person::describe(QApplication::activeWindow());
+    route << QStringLiteral("focus ") + Person::describe(QApplication::focusWidget());
+    return route.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 testing::AssertionResult Person::waitUntil(const std::function<bool()> &condition, const QString &what,
     std::chrono::milliseconds deadline)
 {
@@ -522,7 +576,8 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
         if (timer.hasExpired()) {
             look(QStringLiteral("failed-waiting"));
             return testing::AssertionFailure() << "not within " << bound.count() << " ms: " << what.toStdString()
-                                               << "\nseen: " << seenTexts().join(QStringLiteral(" | ")).toStdString();
+                                               << "\nseen: " << seenTexts().join(QStringLiteral(" | ")).toStdString()
+                                               << "\ninput: " << inputRoute(m_lastClick).toStdString();
         }
         runMainLoopFor(10ms);
     }
@@ -679,7 +734,16 @@ testing::AssertionResult Person::click(QWidget *target)
     QWindow *handle = nullptr;
     if (auto result = pointAt(aimAt(target), handle, at); !result)
         return result;
+    // Told before the click, which may take the target away.
+    const QString aimed = describe(target);
+    ClickWatch watch;
+    qApp->installEventFilter(&watch);
     QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, at);
+    qApp->removeEventFilter(&watch);
+    m_lastClick = QStringLiteral("at %1,%2 on %3: pressed %4, released %5")
+                      .arg(at.x())
+                      .arg(at.y())
+                      .arg(aimed, watch.pressed, watch.released);
     settle();
     return testing::AssertionSuccess();
 }

@@ -257,6 +257,8 @@ private:
     int m_shots = 0;
     QPointer<QWindow> m_pointerWindow;
     QPoint m_pointer;
+    // Where the last click's press and release went, told when a wait fails.
+    QString m_lastClick;
 };
 
 } // namespace quorell::e2e

@@ -73,8 +73,13 @@ run_one() {
         fi
         compositor=
         if [[ -n $wayland_display ]]; then
+            # A closing window fades out before the shell hands the keyboard
+            # on, up to a second or more on a busy machine; without the fade
+            # the window under it has the keyboard back as the other goes,
+            # the next key or popup meeting no app without it.
+            printf '[shell]\nclose-animation=none\n' >"$session/weston.ini"
             DISPLAY=$wayland_display weston --backend=x11-backend.so --socket=wayland-e2e --width=2560 \
-                --height=1600 --idle-time=0 --no-config >"$session/weston.log" 2>&1 &
+                --height=1600 --idle-time=0 --config="$session/weston.ini" >"$session/weston.log" 2>&1 &
             compositor=$!
             for _ in $(seq 100); do
                 [[ -S $XDG_RUNTIME_DIR/wayland-e2e ]] && break
