@@ -1389,6 +1389,16 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(screenReader.start());
     const QString menuButton = QStringLiteral("button menu");
+    // The shown window holding the control the reader knows by that name.
+    const auto windowHolding = [](const QString &name) -> QWidget * {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            const QList<QWidget *> inside = top->isVisible() ? top->findChildren<QWidget *>() : QList<QWidget *>();
+            if (std::any_of(inside.cbegin(), inside.cend(),
+                    [&](QWidget *each) { return each->isVisible() && accessibleName(*each) == name; }))
+                return top;
+        }
+        return nullptr;
+    };
     const auto opensEachWay = [&](const QStringList &buttons) {
         for (const QString &button : buttons) {
             for (const QString &action : {QStringLiteral("Press"), QStringLiteral("ShowMenu")}) {
@@ -1411,7 +1421,9 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 });
                 watch.start(20);
                 const std::string what = button.toStdString() + ' ' + action.toStdString();
-                const QPointer<QWidget> front = QApplication::activeWindow();
+                // The window the button is in, a sheet's maybe, has the
+                // keyboard back once the menu is gone.
+                const QPointer<QWidget> front = windowHolding(button);
                 EXPECT_TRUE(screenReader.act(button, menuButton, action)) << what;
                 returned = true;
                 EXPECT_TRUE(person.waitUntil([&] { return opened; }, QStringLiteral("the menu of ") + button)) << what;
@@ -1420,7 +1432,7 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 ASSERT_TRUE(person.waitUntil([] { return QApplication::activePopupWidget() == nullptr; },
                     QStringLiteral("the menu closed")));
                 // The menu's window had the keyboard; the person goes on once
-                // the window under it has it back.
+                // the button's window has it back.
                 ASSERT_TRUE(front && waitUntilBackInFront(*front)) << what << ": the keyboard not back";
             }
         }
