@@ -119,7 +119,9 @@ RootChat::RootChat(RootObjects &objects)
                   },
               .openAcceptedInvite =
                   [this](WyrleInvite invite, AppState &state) {
-                      return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), state);
+                      return callSignedIn(session.accountInviteAcceptFlow, &WyrleInviteAcceptFlow::openAcceptedWyrle,
+                          std::move(invite), std::ref(state), std::function<void(const QString &)>(),
+                          CancellationToken());
                   },
               .startFeatureAttempt =
                   [this](FeatureAction action, AnalyticsEntryPoint entryPoint) {

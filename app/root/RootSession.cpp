@@ -212,14 +212,6 @@ RootSession::RootSession(RootObjects &objects)
           .announcer = platform.announcer,
           .clock = platform.clock,
       }}
-    , inviteAcceptFlow{{
-          .wyrleAfterRefresh =
-              [this](QString wyrleId, CancellationToken token) {
-                  return callSignedIn(accountWorkspace, &WorkspaceStore::resolveWyrle, std::move(wyrleId),
-                      WorkspaceStore::WyrleFetch(), std::move(token));
-              },
-          .notifications = platform.notifications,
-      }}
     , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, push, localAgent,
           [this] {
               workspaceSnapshots->removeAll();
@@ -525,6 +517,14 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountWorkspace, workspace);
     reloadWhenTheBackendAnswersAgain(session, workspace);
+    session.expose(accountInviteAcceptFlow,
+        session.make<WyrleInviteAcceptFlow>(WyrleInviteAcceptFlow::Dependencies{
+            .wyrleAfterRefresh =
+                [&workspace](QString wyrleId, CancellationToken token) {
+                    return workspace.resolveWyrle(std::move(wyrleId), WorkspaceStore::WyrleFetch(), std::move(token));
+                },
+            .notifications = platform.notifications,
+        }));
     // The person's record arrives after the content was made; until then
     // it is nobody's.
     BackendUser &backendUser = session.make<BackendUser>(auth.currentUser());

@@ -246,6 +246,8 @@ struct RootSession final
     // The banners of requests that wait for the signed-in person, shown
     // while the app is in front.
     OptionalRef<InAppNotificationStore> accountInAppNotifications;
+    // Takes the signed-in person to the wyrle an accepted invitation joined.
+    OptionalRef<WyrleInviteAcceptFlow> accountInviteAcceptFlow;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -301,8 +303,6 @@ struct RootSession final
     std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
     // Moves the personal assistant to another AI connection.
     OmbryAccountSwitch ombrySwitch;
-    // The wyrle an accepted invitation joined.
-    WyrleInviteAcceptFlow inviteAcceptFlow;
     RootSessionCollaborators sessionCollaborators;
     AuthService auth;
     // The change feed keeps the cached workspace fresh; the signed-in
