@@ -200,7 +200,6 @@ RootSession::RootSession(RootObjects &objects)
               if (platform.terminate)
                   platform.terminate();
           }}
-    , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
     , ombrySwitch{{
           .api = api,
@@ -533,6 +532,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
             backendUser.set(auth.currentUser());
     });
     session.expose(accountBackendUser, backendUser);
+    session.expose(accountSettingsSaves,
+        session.make<SettingsSaveChains>(SettingsSaveChains::Dependencies{.send = APISettingsAccountSaver(accountApi),
+            .announcer = platform.announcer,
+            .signedIn = signedIn}));
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);

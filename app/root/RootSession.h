@@ -248,6 +248,9 @@ struct RootSession final
     OptionalRef<InAppNotificationStore> accountInAppNotifications;
     // Takes the signed-in person to the wyrle an accepted invitation joined.
     OptionalRef<WyrleInviteAcceptFlow> accountInviteAcceptFlow;
+    // The signed-in person's notification settings saves, from every
+    // settings pane: one request on the wire at a time.
+    OptionalRef<SettingsSaveChains> accountSettingsSaves;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -295,9 +298,6 @@ struct RootSession final
     // The signed-in account's AI connections as the root's objects and the
     // screens reach them.
     SignedInProviderAccounts providerAccounts{accountProviderAccounts};
-    // The notification settings saves of every settings pane: one request
-    // per user on the wire.
-    SettingsSaveChains settingsSaves;
     // The workspace snapshots of this computer, read from launch on, before
     // anyone is known to be signed in; each account's store writes through it.
     std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
