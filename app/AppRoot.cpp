@@ -127,9 +127,9 @@ ChangeFeedClient &AppRoot::changeFeed()
 {
     return m_objects->session.changeFeed;
 }
-ChatService &AppRoot::chat()
+OptionalRef<ChatService> AppRoot::chat()
 {
-    return m_objects->chats.chat;
+    return m_objects->session.accountChat;
 }
 ChatStreamingManager &AppRoot::streaming()
 {

@@ -126,7 +126,8 @@ public:
     SystemBrowserAuthenticationSession &googlePickerWebAuthentication();
     // Activated when the main window is first shown.
     ChangeFeedClient &changeFeed();
-    ChatService &chat();
+    // The signed-in account's road to its conversations; none while signed out.
+    OptionalRef<ChatService> chat();
     // The signed-in account's running turns and send queue; noAuthToken while
     // nobody is signed in.
     ChatStreamingManager &streaming();

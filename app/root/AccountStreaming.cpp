@@ -38,8 +38,10 @@ private:
 
 } // namespace
 
-AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser &backendUser, RootObjects &root)
+AccountStreaming makeAccountStreaming(AccountSession &session, AccountStreamingInputs inputs, RootObjects &root)
 {
+    ChatService &chat = inputs.chat;
+    const BackendUser &backendUser = inputs.backendUser;
     RootPlatform &platform = root.platform;
     RootSession &account = root.session;
     RootChat &chats = root.chats;
@@ -49,17 +51,17 @@ AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser
 
     const StreamingCollaborators collaborators = chats.streamingCollaborators.parts();
     LiveTurnBackend &backend =
-        session.make<LiveTurnBackend>(chats.chat, account.api, platform.clock, collaborators.start, accountId);
+        session.make<LiveTurnBackend>(chat, account.api, platform.clock, collaborators.start, accountId);
     ChatStreamingManager &streaming = session.make<ChatStreamingManager>(ChatStreamingManager::liveDependencies(
         {
-            .chat = chats.chat,
+            .chat = chat,
             .api = account.api,
             .clock = platform.clock,
             .collaborators = collaborators,
             .backend = backend.parts(),
             .runner =
                 {
-                    .chat = chats.chat,
+                    .chat = chat,
                     .api = account.api,
                     .encryption = account.encryption,
                     .sharedSession = platform.transport,

@@ -4,6 +4,7 @@ namespace quorell {
 
 class AccountSession;
 class BackendUser;
+class ChatService;
 class ChatStreamingManager;
 class SendQueue;
 struct RootObjects;
@@ -17,9 +18,16 @@ struct AccountStreaming
     SendQueue &sendQueue;
 };
 
-// Makes them in session, for the person backendUser names. At the session's end the turns are ended first,
+// What the turns take of their session: its conversations and its person.
+struct AccountStreamingInputs
+{
+    ChatService &chat;
+    const BackendUser &backendUser;
+};
+
+// Makes them in session. At the session's end the turns are ended first,
 // while the send queue can still hand their queues back, then the queue
 // goes, then the manager.
-AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser &backendUser, RootObjects &root);
+AccountStreaming makeAccountStreaming(AccountSession &session, AccountStreamingInputs inputs, RootObjects &root);
 
 } // namespace quorell

@@ -55,12 +55,6 @@ RootChat::RootChat(RootObjects &objects)
     : root(objects)
     , platform(objects.platform)
     , session(objects.session)
-    , chat{{
-          .api = session.api,
-          .encryption = session.encryption,
-          .clock = platform.clock,
-          .signedIn = session.signedIn,
-      }}
     , streamingCollaborators{session.accountWorkspace, appState, session.accountWaitingWork, platform.announcer,
           session.push, session.accountReadiness, [this] { return session.accountThreads; }}
     , automationAssets{AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications,

@@ -34,7 +34,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                     .clock = platform.clock,
                     .activity = *session.accountActivity,
                     .workspace = *session.accountWorkspace,
-                    .chat = chats.chat,
+                    .chat = *session.accountChat,
                     .backendUser = *session.accountBackendUser,
                     .readiness = *session.accountReadiness,
                     .changeFeed = session.changeFeed,

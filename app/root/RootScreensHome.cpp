@@ -69,7 +69,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .announcer = platform.announcer,
         .taskOpenRequests = *session.accountTaskOpenRequests,
         .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
-            .chat = chats.chat,
+            .chat = *session.accountChat,
             .clipboard = platform.clipboard,
             .signedIn = session.signedIn,
             .backendUser = *session.accountBackendUser,

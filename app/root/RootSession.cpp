@@ -18,6 +18,7 @@
 #include "services/assets/WyrleSendApps.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
+#include "services/chat/ChatService.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/providers/ProviderAccountsLoader.h"
@@ -456,6 +457,13 @@ void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    ChatService &chat = session.make<ChatService>(ChatService::Dependencies{
+        .api = accountApi,
+        .encryption = encryption,
+        .clock = platform.clock,
+        .signedIn = signedIn,
+    });
+    session.expose(accountChat, chat);
     // Reads the session's streaming sessions through their slot, made later.
     WaitingWork &waitingWork = session.make<WaitingWork>(
         WaitingWork::liveDependencies(accountApi, session.handle(), streamingSessionsRecord(accountStreaming)));
@@ -743,7 +751,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
     session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
-    const AccountStreaming streaming = makeAccountStreaming(session, backendUser, root);
+    const AccountStreaming streaming = makeAccountStreaming(session, {.chat = chat, .backendUser = backendUser}, root);
     AlongsideApprovalAnswers &alongsideAnswers =
         session.make<AlongsideApprovalAnswers>(AlongsideApprovalAnswers::Dependencies{
             .streaming = streaming.manager,
@@ -797,10 +805,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .assetCards = assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
         .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
-            .make = [this, &accountApi, account = session.handle()](const AssetFanoutStatusRequest &request,
+            .make = [this, &accountApi, &chat, account = session.handle()](const AssetFanoutStatusRequest &request,
                         const QList<Role> &roles, QWidget *parent) -> QDialog * {
                 return new AssetFanoutStatusSheet(request, roles,
-                    {.model = AssetFanoutStatusModel::Dependencies::live(accountApi, root.chats.chat, account),
+                    {.model = AssetFanoutStatusModel::Dependencies::live(accountApi, chat, account),
                         .appState = root.chats.appState,
                         .announcer = platform.announcer,
                         .clock = platform.clock},
@@ -810,7 +818,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountBubbles, bubbles);
     ChatViewModelFactory &chatViewModels = session.make<ChatViewModelFactory>(
         ChatViewModelDependencies::LiveServices{
-            .chat = root.chats.chat,
+            .chat = chat,
             .runMessages = session.make<AgentRunMessages>(accountApi),
             .streamingManager = streaming.manager,
             .threads = threads,

@@ -156,6 +156,8 @@ struct RootSession final
     // The signed-in account's workspace: its wyrles, threads and what the
     // bootstrap brought; none while signed out.
     OptionalRef<WorkspaceStore> accountWorkspace;
+    // The signed-in account's road to a thread's conversation.
+    OptionalRef<ChatService> accountChat;
     // The signed-in account's thread service and thread-screen view models;
     // none while signed out.
     OptionalRef<ThreadService> accountThreads;

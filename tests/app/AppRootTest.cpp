@@ -570,7 +570,8 @@ TEST_F(AppRootSignedInTest, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline
     const QString threadId = seededTurns[0][QStringLiteral("thread_id")].toString();
     const QString turnId = seededTurns[0][QStringLiteral("turn_id")].toString();
 
-    ChatService &chat = root->chat();
+    ASSERT_TRUE(root->chat());
+    ChatService &chat = *root->chat();
     const QList<ChatMessage> messages = test::runTask(chat.loadMessages(threadId, 50, std::nullopt));
     const TurnsAPI::ActiveTurnListResponse active = test::runTask(chat.loadActiveTurns(threadId));
     const ThreadsAPI::ThreadEventListResponse events = test::runTask(chat.loadThreadEvents(threadId, 0));

@@ -223,10 +223,12 @@ TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
 TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 {
     EXPECT_FALSE(root->usage());
+    EXPECT_FALSE(root->chat());
     EXPECT_FALSE(root->activityBadges());
     EXPECT_FALSE(root->inAppNotifications());
     test::signInDemoUser(*root);
     EXPECT_TRUE(root->usage());
+    EXPECT_TRUE(root->chat());
     ASSERT_TRUE(root->activityBadges());
     EXPECT_TRUE(root->activityBadges()->wantsPolling()) << "the account's badge polls from the start";
     ASSERT_TRUE(root->inAppNotifications());
@@ -235,6 +237,7 @@ TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
+    EXPECT_FALSE(root->chat()) << "the account's conversations went with its session";
     EXPECT_FALSE(root->activityBadges()) << "the account's badge went with its session";
     EXPECT_FALSE(root->inAppNotifications()) << "the account's banners went with its session";
     test::signInDemoUser(*root);
