@@ -202,16 +202,6 @@ RootSession::RootSession(RootObjects &objects)
                   platform.terminate();
           }}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
-    , ombrySwitch{{
-          .api = api,
-          .roles = accountRoles,
-          .signedIn = signedIn,
-          .providerAccounts = accountProviderAccounts,
-          .readiness = accountReadiness,
-          .notifications = platform.notifications,
-          .announcer = platform.announcer,
-          .clock = platform.clock,
-      }}
     , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, push, localAgent,
           [this] {
               workspaceSnapshots->removeAll();
@@ -652,6 +642,17 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .accountId = session.userId(),
     });
     session.expose(accountReadiness, readiness);
+    session.expose(accountOmbrySwitch,
+        session.make<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
+            .api = accountApi,
+            .roles = roles,
+            .session = session,
+            .providerAccounts = providerAccounts,
+            .readiness = readiness,
+            .notifications = platform.notifications,
+            .announcer = platform.announcer,
+            .clock = platform.clock,
+        }));
     SlackAnswersStore &slackAnswers = session.make<SlackAnswersStore>(SlackAnswersStore::Dependencies{
         .session = session,
         .transport = SlackAnswersStore::apiTransport(accountApi),

@@ -188,6 +188,8 @@ struct RootSession final
     // Whether the signed-in person's agents can answer and sends to them must
     // wait; none while signed out.
     OptionalRef<ProviderReadinessStore> accountReadiness;
+    // Moves the signed-in person's assistant to another AI connection.
+    OptionalRef<OmbryAccountSwitch> accountOmbrySwitch;
     // Whether each wyrle answers Slack for the signed-in person, renewed at
     // most once a day while the app is in front.
     OptionalRef<SlackAnswersStore> accountSlackAnswers;
@@ -303,8 +305,6 @@ struct RootSession final
     // The workspace snapshots of this computer, read from launch on, before
     // anyone is known to be signed in; each account's store writes through it.
     std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
-    // Moves the personal assistant to another AI connection.
-    OmbryAccountSwitch ombrySwitch;
     RootSessionCollaborators sessionCollaborators;
     AuthService auth;
     // The change feed keeps the cached workspace fresh; the signed-in
