@@ -57,11 +57,9 @@ RootChat::RootChat(RootObjects &objects)
     , session(objects.session)
     , streamingCollaborators{session.accountWorkspace, appState, session.accountWaitingWork, platform.announcer,
           session.push, session.accountReadiness, [this] { return session.accountThreads; }}
-    , automationAssets{AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications,
-          session.signedIn)}
-    , defaultWyrleReseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
     , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push,
-          session.accountActivityBadges, {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal},
+          session.accountActivityBadges,
+          {.automation = session.accountAutomationAssets, .defaultWyrleReseal = session.accountDefaultWyrleReseal},
           session.localAgent, session.applicationBadge}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)

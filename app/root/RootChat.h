@@ -6,7 +6,6 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
-#include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
 
 #include <memory>
@@ -36,9 +35,6 @@ struct RootChat final
     RootStreamingCollaborators streamingCollaborators;
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
-    // The two reconciliation actions over the signed-in user's assets.
-    AssetReconciliationCoordinator automationAssets;
-    AssetReconciliationCoordinator defaultWyrleReseal;
     RootLifecycleCollaborators lifecycleCollaborators;
     AppLifecycleLiveActions lifecycleActions;
     // The session's: which schemes this build's links use.

@@ -15,6 +15,7 @@
 #include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/assets/AssetReconciliationCoordinator.h"
 #include "services/assets/WyrleSendApps.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
@@ -600,6 +601,12 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountTasks, session.make<TaskService>(accountApi));
     session.expose(accountTaskOpenRequests, session.make<TaskOpenRequests>());
     session.expose(accountAutomationChanges, session.make<AutomationChanges>());
+    session.expose(accountAutomationAssets,
+        session.make<AssetReconciliationCoordinator>(
+            AssetReconciliationCoordinator::automationDependencies(accountApi, platform.notifications, signedIn)));
+    session.expose(accountDefaultWyrleReseal,
+        session.make<AssetReconciliationCoordinator>(
+            AssetReconciliationCoordinator::defaultWyrleResealDependencies(accountApi, signedIn)));
     session.expose(accountConnectedApps, session.make<ConnectedAppAccounts>(accountApi));
     session.expose(accountResourcePickers, session.make<WyrleResourcePickers>(accountApi));
     session.expose(accountMCPServers, session.make<MCPServerManager>(accountApi));

@@ -87,6 +87,7 @@
 namespace quorell {
 
 class AssetLibrarySortChoice;
+class AssetReconciliationCoordinator;
 class AudioCapture;
 class BackendUser;
 class WyrleSendApps;
@@ -236,6 +237,10 @@ struct RootSession final
     // The signed-in account's automations whose change is in flight, from
     // any screen.
     OptionalRef<AutomationChanges> accountAutomationChanges;
+    // The two reconciliations of the signed-in account's assets: its
+    // automations' assets, and its default wyrle's resealed.
+    OptionalRef<AssetReconciliationCoordinator> accountAutomationAssets;
+    OptionalRef<AssetReconciliationCoordinator> accountDefaultWyrleReseal;
     // The turns that wait for the signed-in person; each applied bootstrap
     // refreshes it.
     OptionalRef<WaitingWork> accountWaitingWork;

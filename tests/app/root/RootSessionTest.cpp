@@ -245,6 +245,29 @@ TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
     EXPECT_TRUE(root->inAppNotifications()->notifications().isEmpty()) << "the next session shows none of them";
 }
 
+// The asset reconciliations go out for the account once its key is
+// verified in front, and for the next account once its key is: a sign-out
+// leaves nothing of the last account's runs to wait for.
+TEST_F(DemoRootSession, TheAssetReconciliationsGoOutForEachSignedInAccount)
+{
+    const auto reconciled = [&] {
+        return !backend.requests("POST", "/api/v1/assets/actions/reconcile-automation").isEmpty()
+            && !backend.requests("POST", "/api/v1/assets/actions/reseal-default-wyrle").isEmpty();
+    };
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil(reconciled)) << "the first account's reconciliations never went out";
+
+    const std::shared_ptr<fake::Gate> held = backend.on("POST", "/api/v1/assets/actions/reconcile-automation").hold();
+    test::runTask(root->auth().signOut());
+    backend.clearRequests();
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); })) << "the next account's never went out";
+    held->release(fake::Reply::json(QJsonObject{{QStringLiteral("scanned"), 0}}));
+    test::pumpEvents();
+    Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
+}
+
 // Another account signed in over this one starts a session of nobody, never
 // with the last account's record, and then holds its own person.
 TEST_F(DemoRootSession, TheNextAccountsSessionHoldsOnlyItsOwnPerson)
