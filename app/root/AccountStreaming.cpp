@@ -40,29 +40,29 @@ private:
 
 AccountStreaming makeAccountStreaming(AccountSession &session, AccountStreamingInputs inputs, RootObjects &root)
 {
+    APIClient &api = inputs.api;
     ChatService &chat = inputs.chat;
     const BackendUser &backendUser = inputs.backendUser;
     RootPlatform &platform = root.platform;
     RootSession &account = root.session;
     RootChat &chats = root.chats;
-    // Requests go out as the session's user; its client refuses them once
-    // another user signed in before the session ended.
+    // Requests go out as the session's user, through its client, which
+    // refuses them once another user signed in before the session ended.
     const QString accountId = session.userId();
 
     const StreamingCollaborators collaborators = chats.streamingCollaborators.parts();
-    LiveTurnBackend &backend =
-        session.make<LiveTurnBackend>(chat, account.api, platform.clock, collaborators.start, accountId);
+    LiveTurnBackend &backend = session.make<LiveTurnBackend>(chat, api, platform.clock, collaborators.start, accountId);
     ChatStreamingManager &streaming = session.make<ChatStreamingManager>(ChatStreamingManager::liveDependencies(
         {
             .chat = chat,
-            .api = account.api,
+            .api = api,
             .clock = platform.clock,
             .collaborators = collaborators,
             .backend = backend.parts(),
             .runner =
                 {
                     .chat = chat,
-                    .api = account.api,
+                    .api = api,
                     .encryption = account.encryption,
                     .sharedSession = platform.transport,
                     .info = *platform.info,

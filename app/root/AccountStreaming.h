@@ -3,6 +3,7 @@
 namespace quorell {
 
 class AccountSession;
+class APIClient;
 class BackendUser;
 class ChatService;
 class ChatStreamingManager;
@@ -18,9 +19,11 @@ struct AccountStreaming
     SendQueue &sendQueue;
 };
 
-// What the turns take of their session: its conversations and its person.
+// What the turns take of their session: its client, its conversations and
+// its person.
 struct AccountStreamingInputs
 {
+    APIClient &api;
     ChatService &chat;
     const BackendUser &backendUser;
 };

@@ -759,7 +759,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
     session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
-    const AccountStreaming streaming = makeAccountStreaming(session, {.chat = chat, .backendUser = backendUser}, root);
+    const AccountStreaming streaming =
+        makeAccountStreaming(session, {.api = accountApi, .chat = chat, .backendUser = backendUser}, root);
     AlongsideApprovalAnswers &alongsideAnswers =
         session.make<AlongsideApprovalAnswers>(AlongsideApprovalAnswers::Dependencies{
             .streaming = streaming.manager,
