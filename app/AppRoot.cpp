@@ -251,9 +251,9 @@ AssetThumbnailStore &AppRoot::assetThumbnails()
 {
     return m_objects->screens.assetThumbnails;
 }
-AssetSearchIndex &AppRoot::assetSearchIndex()
+OptionalRef<AssetSearchIndex> AppRoot::assetSearchIndex()
 {
-    return m_objects->screens.assetSearchIndex;
+    return m_objects->session.accountAssetSearchIndex;
 }
 OptionalRef<ActivityBadgeStore> AppRoot::activityBadges()
 {

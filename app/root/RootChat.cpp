@@ -136,7 +136,6 @@ RootChat::RootChat(RootObjects &objects)
                   },
               .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
               .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },
-              .resetAssetSearchIndex = [this] { root.screens.assetSearchIndex.reset(); },
               .temporaryFolder = platform.folders.temporary,
           },
       }}

@@ -61,7 +61,6 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetLibrary{session.api, assetDownloader}
     , assetCreationUploads{session.api}
     , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
-    , assetSearchIndex{AssetFileLoading::live(session.api)}
     , assetAvailability{session.encryption}
     , providerKeysWyrleApps{{.api = session.api,
           .notifications = platform.notifications,

@@ -17,7 +17,6 @@
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/creation/AssetCreationUploads.h"
-#include "services/assets/search/AssetSearchIndex.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "services/workspace/WorkspaceEventService.h"
@@ -175,11 +174,10 @@ struct RootScreens final
     AssetLibraryService assetLibrary;
     // What a new-asset sheet sends, here so that an abort outlives its sheet.
     AssetCreationUploads assetCreationUploads;
-    // The asset tiles' thumbnails, drawn here from the downloaded file, and
-    // the library's on-device search; the sign-out reset empties both.
+    // The asset tiles' thumbnails, drawn here from the downloaded file; the
+    // sign-out reset empties them.
     InProcessAssetThumbnailGenerator assetThumbnailGenerator;
     AssetThumbnailStore assetThumbnails;
-    AssetSearchIndex assetSearchIndex;
     AssetAvailabilityResolver assetAvailability;
     // The wyrles' connections an AI connection's delete affects, shared by
     // the AI connections pages.

@@ -16,7 +16,7 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
         .creationUploads = assetCreationUploads,
         .downloader = assetDownloader,
         .availability = assetAvailability,
-        .searchIndex = assetSearchIndex,
+        .searchIndex = *session.accountAssetSearchIndex,
         .sendApps = *session.accountSendApps,
         .api = session.api,
         .backendUser = *session.accountBackendUser,

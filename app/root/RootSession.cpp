@@ -16,6 +16,7 @@
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
+#include "services/assets/search/AssetSearchIndex.h"
 #include "services/assets/WyrleSendApps.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
@@ -791,6 +792,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountSendApps, sendApps);
     session.expose(accountAssetLibrarySort, session.make<AssetLibrarySortChoice>());
+    session.expose(accountAssetSearchIndex, session.make<AssetSearchIndex>(AssetFileLoading::live(accountApi)));
     const AssetCardServices &assetCards =
         session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, backendUser, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.

@@ -88,6 +88,7 @@ namespace quorell {
 
 class AssetLibrarySortChoice;
 class AssetReconciliationCoordinator;
+class AssetSearchIndex;
 class AudioCapture;
 class BackendUser;
 class WyrleSendApps;
@@ -171,8 +172,10 @@ struct RootSession final
     // The signed-in account's connected apps per wyrle, for where its asset
     // cards and libraries send an asset.
     OptionalRef<WyrleSendApps> accountSendApps;
-    // The sort the signed-in person last chose in an asset library.
+    // The sort the signed-in person last chose in an asset library, and the
+    // on-device text of its assets that the libraries search.
     OptionalRef<AssetLibrarySortChoice> accountAssetLibrarySort;
+    OptionalRef<AssetSearchIndex> accountAssetSearchIndex;
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.

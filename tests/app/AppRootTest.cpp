@@ -1209,7 +1209,7 @@ TEST(AppRoot, StartUpRemovesTheTemporaryAssetFoldersUnlessUnderATestHost)
     EXPECT_FALSE(temporary.exists(QStringLiteral("QuorellAssetPreviews")));
 }
 
-TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndTheSearchIndex)
+TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndEndsTheSearchIndex)
 {
     AuthService &auth = root->auth();
     ASSERT_TRUE(test::pumpUntil([&] { return auth.firebaseSessionID().has_value(); }));
@@ -1221,14 +1221,14 @@ TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndTheSearchIndex)
     kept.close();
     Asset asset;
     asset.id = QStringLiteral("a1");
-    AssetSearchIndex &index = root->assetSearchIndex();
+    ASSERT_TRUE(root->assetSearchIndex());
+    AssetSearchIndex &index = *root->assetSearchIndex();
     test::runTask(index.refresh({{asset, false}}, {}, auth.firebaseSessionID(), {}));
     ASSERT_EQ(index.entries().size(), 1);
     const qint64 thumbnailGeneration = root->assetThumbnails().generation();
 
     test::runTask(auth.signOut());
-    EXPECT_TRUE(test::pumpUntil([&] { return index.entries().isEmpty(); }));
-    EXPECT_EQ(index.account(), std::nullopt);
+    EXPECT_FALSE(root->assetSearchIndex()) << "the account's search went with its session";
     EXPECT_FALSE(QFileInfo::exists(thumbnails));
     EXPECT_GT(root->assetThumbnails().generation(), thumbnailGeneration);
 }

@@ -224,11 +224,13 @@ TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 {
     EXPECT_FALSE(root->usage());
     EXPECT_FALSE(root->chat());
+    EXPECT_FALSE(root->assetSearchIndex());
     EXPECT_FALSE(root->activityBadges());
     EXPECT_FALSE(root->inAppNotifications());
     test::signInDemoUser(*root);
     EXPECT_TRUE(root->usage());
     EXPECT_TRUE(root->chat());
+    EXPECT_TRUE(root->assetSearchIndex());
     ASSERT_TRUE(root->activityBadges());
     EXPECT_TRUE(root->activityBadges()->wantsPolling()) << "the account's badge polls from the start";
     ASSERT_TRUE(root->inAppNotifications());
@@ -238,6 +240,7 @@ TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
     EXPECT_FALSE(root->chat()) << "the account's conversations went with its session";
+    EXPECT_FALSE(root->assetSearchIndex()) << "the search of the account's assets went with its session";
     EXPECT_FALSE(root->activityBadges()) << "the account's badge went with its session";
     EXPECT_FALSE(root->inAppNotifications()) << "the account's banners went with its session";
     test::signInDemoUser(*root);
