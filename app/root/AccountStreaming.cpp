@@ -10,6 +10,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/LiveTurnBackend.h"
 #include "services/streaming/SendQueue.h"
+#include "services/workspace/WorkspaceEventService.h"
 
 #include <QtGui/QGuiApplication>
 
@@ -94,7 +95,7 @@ AccountStreaming makeAccountStreaming(AccountSession &session, AccountStreamingI
     SendQueue &sendQueue = session.make<SendQueue>(SendQueue::Dependencies{
         .manager = streaming,
         .sendVoiceEvent =
-            [&events = root.screens.workspaceEvents](QString threadId, QString audioFileId, QString firebaseUserID) {
+            [&events = inputs.workspaceEvents](QString threadId, QString audioFileId, QString firebaseUserID) {
                 return events.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
             },
     });

@@ -8,6 +8,7 @@ class BackendUser;
 class ChatService;
 class ChatStreamingManager;
 class SendQueue;
+class WorkspaceEventService;
 struct RootObjects;
 
 // The signed-in account's running turns: its streaming manager, its send
@@ -19,12 +20,13 @@ struct AccountStreaming
     SendQueue &sendQueue;
 };
 
-// What the turns take of their session: its client, its conversations and
-// its person.
+// What the turns take of their session: its client, its conversations, its
+// voice notes' road and its person.
 struct AccountStreamingInputs
 {
     APIClient &api;
     ChatService &chat;
+    WorkspaceEventService &workspaceEvents;
     const BackendUser &backendUser;
 };
 

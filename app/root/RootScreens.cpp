@@ -47,7 +47,6 @@ RootScreens::RootScreens(RootObjects &objects)
     , session(objects.session)
     , chats(objects.chats)
     , settingsWindowRoot{chats.appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)}
-    , workspaceEvents{session.api}
     , assetDownloader{{
           .transport = platform.transport,
           .client = session.api,

@@ -19,7 +19,6 @@
 #include "services/assets/creation/AssetCreationUploads.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
-#include "services/workspace/WorkspaceEventService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
@@ -67,8 +66,8 @@ private:
     CurrentAccount &m_account;
 };
 
-// The windows and what they show: the Settings window's root, the send queue
-// and the voice notes, the asset cards, the shell's services, the main window
+// The windows and what they show: the Settings window's root, the voice
+// notes being sent, the asset cards, the shell's services, the main window
 // with its root view, menus and tray, and the task groups that end first.
 struct RootScreens final
 {
@@ -163,8 +162,6 @@ struct RootScreens final
     RootChat &chats;
     // What the Settings window shows, and whether it is open.
     SettingsWindowRoot settingsWindowRoot;
-    // The voice notes of the send queues and of the thread screens.
-    WorkspaceEventService workspaceEvents;
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;

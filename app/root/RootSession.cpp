@@ -25,6 +25,7 @@
 #include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/workspace/SourceLabelLookup.h"
+#include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceSnapshotFiles.h"
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 #include "services/streaming/StreamingSessionsRecord.h"
@@ -760,8 +761,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
     session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
-    const AccountStreaming streaming =
-        makeAccountStreaming(session, {.api = accountApi, .chat = chat, .backendUser = backendUser}, root);
+    // The voice notes of the send queue and of the thread screens.
+    WorkspaceEventService &workspaceEvents = session.make<WorkspaceEventService>(accountApi);
+    const AccountStreaming streaming = makeAccountStreaming(session,
+        {.api = accountApi, .chat = chat, .workspaceEvents = workspaceEvents, .backendUser = backendUser}, root);
     AlongsideApprovalAnswers &alongsideAnswers =
         session.make<AlongsideApprovalAnswers>(AlongsideApprovalAnswers::Dependencies{
             .streaming = streaming.manager,
@@ -834,7 +837,7 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .streamingManager = streaming.manager,
             .threads = threads,
             .store = workspace,
-            .workspaceEvents = root.screens.workspaceEvents,
+            .workspaceEvents = workspaceEvents,
             .accountId = session.userId(),
             .markThreadRead =
                 [&activity](QString threadId, QString firebaseUserID) {
