@@ -108,8 +108,9 @@ struct RootScreens final
     // A wyrle's asset library, for both layouts.
     AssetLibraryPaneServices assetLibraryPaneServices();
     // What one account's asset cards reach, made by its session with its
-    // connected apps and its person's backend user.
-    AssetCardServices assetCardServices(WyrleSendApps &sendApps, const BackendUser &backendUser, AccountHandle account);
+    // client, its connected apps and its person's backend user.
+    AssetCardServices assetCardServices(APIClient &api, WyrleSendApps &sendApps, const BackendUser &backendUser,
+        AccountHandle account);
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();

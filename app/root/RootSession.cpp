@@ -796,8 +796,8 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountSendApps, sendApps);
     session.expose(accountAssetLibrarySort, session.make<AssetLibrarySortChoice>());
     session.expose(accountAssetSearchIndex, session.make<AssetSearchIndex>(AssetFileLoading::live(accountApi)));
-    const AssetCardServices &assetCards =
-        session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, backendUser, session.handle()));
+    const AssetCardServices &assetCards = session.make<AssetCardServices>(
+        root.screens.assetCardServices(accountApi, sendApps, backendUser, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.
     MessageBubbleServices &bubbles = session.make<MessageBubbleServices>(MessageBubbleServices{
         .links = liveMessageLinkSource(platform.linkPreviews),
