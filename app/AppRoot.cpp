@@ -127,9 +127,9 @@ ChangeFeedClient &AppRoot::changeFeed()
 {
     return m_objects->session.changeFeed;
 }
-ChatService &AppRoot::chat()
+OptionalRef<ChatService> AppRoot::chat()
 {
-    return m_objects->chats.chat;
+    return m_objects->session.accountChat;
 }
 ChatStreamingManager &AppRoot::streaming()
 {
@@ -251,9 +251,9 @@ AssetThumbnailStore &AppRoot::assetThumbnails()
 {
     return m_objects->screens.assetThumbnails;
 }
-AssetSearchIndex &AppRoot::assetSearchIndex()
+OptionalRef<AssetSearchIndex> AppRoot::assetSearchIndex()
 {
-    return m_objects->screens.assetSearchIndex;
+    return m_objects->session.accountAssetSearchIndex;
 }
 OptionalRef<ActivityBadgeStore> AppRoot::activityBadges()
 {

@@ -126,7 +126,8 @@ public:
     SystemBrowserAuthenticationSession &googlePickerWebAuthentication();
     // Activated when the main window is first shown.
     ChangeFeedClient &changeFeed();
-    ChatService &chat();
+    // The signed-in account's road to its conversations; none while signed out.
+    OptionalRef<ChatService> chat();
     // The signed-in account's running turns and send queue; noAuthToken while
     // nobody is signed in.
     ChatStreamingManager &streaming();
@@ -165,9 +166,10 @@ public:
     // The signed-in account's connected apps per wyrle, for where an asset
     // can be sent; none while signed out.
     OptionalRef<WyrleSendApps> wyrleSendApps();
-    // The asset tiles' thumbnails and the asset library's on-device search.
+    // The asset tiles' thumbnails, and the signed-in account's on-device
+    // search of its assets (none while signed out).
     AssetThumbnailStore &assetThumbnails();
-    AssetSearchIndex &assetSearchIndex();
+    OptionalRef<AssetSearchIndex> assetSearchIndex();
     // The Activity badge over the signed-in person's summary; none while
     // signed out.
     OptionalRef<ActivityBadgeStore> activityBadges();

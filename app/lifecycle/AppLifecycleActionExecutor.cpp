@@ -54,9 +54,6 @@ void AppLifecycleActionExecutor::execute(const QList<AppLifecyclePlanner::Action
         case Kind::reconcileAssets:
             callIfSet(reconcileAssets, action.firebaseSessionID);
             break;
-        case Kind::cancelAssetReconciliation:
-            callIfSet(cancelAssetReconciliation);
-            break;
         }
     }
 }

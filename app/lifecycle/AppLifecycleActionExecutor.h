@@ -26,7 +26,6 @@ struct AppLifecycleActionExecutor
     std::function<void()> reportPushPresenceBackground = {};
     std::function<void()> noteAppLeftForeground = {};
     std::function<void(const QString &firebaseSessionID)> reconcileAssets = {};
-    std::function<void()> cancelAssetReconciliation = {};
 
     // Calls the callable of each action, first to last; reconcileAssets gets
     // its action's session id.

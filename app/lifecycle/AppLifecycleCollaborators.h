@@ -52,11 +52,9 @@ public:
     virtual void clearApplicationBadge() = 0;
 
     // Asset reconciliation, one coordinator for automation assets and one for
-    // resealing the default wyrle.
+    // resealing the default wyrle, both the signed-in account's.
     virtual void automationAssetsReconcile(const QString &firebaseSessionID) = 0;
-    virtual void automationAssetsCancel() = 0;
     virtual void defaultWyrleResealReconcile(const QString &firebaseSessionID) = 0;
-    virtual void defaultWyrleResealCancel() = 0;
 };
 
 } // namespace quorell

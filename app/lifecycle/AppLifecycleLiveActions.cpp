@@ -41,7 +41,6 @@ AppLifecycleActionExecutor AppLifecycleLiveActions::executor()
         .reportPushPresenceBackground = [&c] { c.pushReportBackgroundPresence(); },
         .noteAppLeftForeground = [&c] { c.pushNoteAppLeftForeground(); },
         .reconcileAssets = [this](const QString &firebaseSessionID) { reconcileAssets(firebaseSessionID); },
-        .cancelAssetReconciliation = [this] { cancelAssetReconciliation(); },
     };
 }
 
@@ -87,12 +86,6 @@ void AppLifecycleLiveActions::reconcileAssets(const QString &firebaseSessionID)
 {
     m_collaborators.automationAssetsReconcile(firebaseSessionID);
     m_collaborators.defaultWyrleResealReconcile(firebaseSessionID);
-}
-
-void AppLifecycleLiveActions::cancelAssetReconciliation()
-{
-    m_collaborators.automationAssetsCancel();
-    m_collaborators.defaultWyrleResealCancel();
 }
 
 } // namespace quorell

@@ -29,7 +29,6 @@ private:
     void clearApplicationBadge();
     void reportPushPresenceForeground();
     void reconcileAssets(const QString &firebaseSessionID);
-    void cancelAssetReconciliation();
 
     AppLifecycleCollaborators &m_collaborators;
     Clock &m_clock;

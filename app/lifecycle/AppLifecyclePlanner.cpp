@@ -17,8 +17,9 @@ QList<Action> plannedFor(const AppLifecyclePlanner::Launch &event)
 
 QList<Action> plannedFor(const AppLifecyclePlanner::SessionChanged &event)
 {
-    QList<Action> planned{{Kind::cancelAssetReconciliation}};
-    // A sign-out ends the account's badge with its session.
+    QList<Action> planned;
+    // A sign-out ends the account's badge and its asset reconciliations with
+    // its session.
     if (event.firebaseSessionID)
         planned << Action{Kind::requestRemotePushRegistration} << Action{Kind::startActivityBadgePolling}
                 << Action{Kind::refreshActivityBadge};

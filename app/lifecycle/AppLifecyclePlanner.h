@@ -33,7 +33,6 @@ public:
             reportPushPresenceBackground,
             noteAppLeftForeground,
             reconcileAssets,
-            cancelAssetReconciliation,
         };
 
         Kind kind;

@@ -10,6 +10,7 @@
 #include "services/streaming/ChatStreamingManager.h"
 #include "services/streaming/LiveTurnBackend.h"
 #include "services/streaming/SendQueue.h"
+#include "services/workspace/WorkspaceEventService.h"
 
 #include <QtGui/QGuiApplication>
 
@@ -38,29 +39,31 @@ private:
 
 } // namespace
 
-AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser &backendUser, RootObjects &root)
+AccountStreaming makeAccountStreaming(AccountSession &session, AccountStreamingInputs inputs, RootObjects &root)
 {
+    APIClient &api = inputs.api;
+    ChatService &chat = inputs.chat;
+    const BackendUser &backendUser = inputs.backendUser;
     RootPlatform &platform = root.platform;
     RootSession &account = root.session;
     RootChat &chats = root.chats;
-    // Requests go out as the session's user; its client refuses them once
-    // another user signed in before the session ended.
+    // Requests go out as the session's user, through its client, which
+    // refuses them once another user signed in before the session ended.
     const QString accountId = session.userId();
 
     const StreamingCollaborators collaborators = chats.streamingCollaborators.parts();
-    LiveTurnBackend &backend =
-        session.make<LiveTurnBackend>(chats.chat, account.api, platform.clock, collaborators.start, accountId);
+    LiveTurnBackend &backend = session.make<LiveTurnBackend>(chat, api, platform.clock, collaborators.start, accountId);
     ChatStreamingManager &streaming = session.make<ChatStreamingManager>(ChatStreamingManager::liveDependencies(
         {
-            .chat = chats.chat,
-            .api = account.api,
+            .chat = chat,
+            .api = api,
             .clock = platform.clock,
             .collaborators = collaborators,
             .backend = backend.parts(),
             .runner =
                 {
-                    .chat = chats.chat,
-                    .api = account.api,
+                    .chat = chat,
+                    .api = api,
                     .encryption = account.encryption,
                     .sharedSession = platform.transport,
                     .info = *platform.info,
@@ -92,7 +95,7 @@ AccountStreaming makeAccountStreaming(AccountSession &session, const BackendUser
     SendQueue &sendQueue = session.make<SendQueue>(SendQueue::Dependencies{
         .manager = streaming,
         .sendVoiceEvent =
-            [&events = root.screens.workspaceEvents](QString threadId, QString audioFileId, QString firebaseUserID) {
+            [&events = inputs.workspaceEvents](QString threadId, QString audioFileId, QString firebaseUserID) {
                 return events.sendVoiceEvent(threadId, audioFileId, firebaseUserID);
             },
     });

@@ -55,19 +55,11 @@ RootChat::RootChat(RootObjects &objects)
     : root(objects)
     , platform(objects.platform)
     , session(objects.session)
-    , chat{{
-          .api = session.api,
-          .encryption = session.encryption,
-          .clock = platform.clock,
-          .signedIn = session.signedIn,
-      }}
     , streamingCollaborators{session.accountWorkspace, appState, session.accountWaitingWork, platform.announcer,
           session.push, session.accountReadiness, [this] { return session.accountThreads; }}
-    , automationAssets{AssetReconciliationCoordinator::automationDependencies(session.api, platform.notifications,
-          session.signedIn)}
-    , defaultWyrleReseal{AssetReconciliationCoordinator::defaultWyrleResealDependencies(session.api, session.signedIn)}
     , lifecycleCollaborators{session.accountStreaming, session.accountWorkspace, session.push,
-          session.accountActivityBadges, {.automation = automationAssets, .defaultWyrleReseal = defaultWyrleReseal},
+          session.accountActivityBadges,
+          {.automation = session.accountAutomationAssets, .defaultWyrleReseal = session.accountDefaultWyrleReseal},
           session.localAgent, session.applicationBadge}
     , lifecycleActions{lifecycleCollaborators, platform.clock}
     , deepLinkEnvironment(session.deepLinkEnvironment)
@@ -119,7 +111,9 @@ RootChat::RootChat(RootObjects &objects)
                   },
               .openAcceptedInvite =
                   [this](WyrleInvite invite, AppState &state) {
-                      return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), state);
+                      return callSignedIn(session.accountInviteAcceptFlow, &WyrleInviteAcceptFlow::openAcceptedWyrle,
+                          std::move(invite), std::ref(state), std::function<void(const QString &)>(),
+                          CancellationToken());
                   },
               .startFeatureAttempt =
                   [this](FeatureAction action, AnalyticsEntryPoint entryPoint) {
@@ -142,7 +136,6 @@ RootChat::RootChat(RootObjects &objects)
                   },
               .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
               .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },
-              .resetAssetSearchIndex = [this] { root.screens.assetSearchIndex.reset(); },
               .temporaryFolder = platform.folders.temporary,
           },
       }}

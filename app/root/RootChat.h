@@ -6,8 +6,6 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "services/appstate/AppState.h"
 #include "services/appstate/KeychainStagedWyrleInviteTokenStore.h"
-#include "services/assets/AssetReconciliationCoordinator.h"
-#include "services/chat/ChatService.h"
 #include "services/diagnostics/QADiagnosticsCopy.h"
 
 #include <memory>
@@ -18,8 +16,8 @@ struct RootObjects;
 struct RootPlatform;
 struct RootSession;
 
-// The conversations: the chat service, what the signed-in account's
-// streaming manager reaches of the app, the lifecycle actions, the app state
+// The conversations: what the signed-in account's streaming manager
+// reaches of the app, the lifecycle actions, the app state
 // every screen reads, the in-app notifications and the QA diagnostics copy.
 struct RootChat final
 {
@@ -33,15 +31,10 @@ struct RootChat final
     RootObjects &root;
     RootPlatform &platform;
     RootSession &session;
-    // The one road to a thread's conversation.
-    ChatService chat;
     // What each account's streaming manager reaches of the app.
     RootStreamingCollaborators streamingCollaborators;
     // What the lifecycle actions run on, and the actions themselves, whose tasks
     // end before the objects they reach.
-    // The two reconciliation actions over the signed-in user's assets.
-    AssetReconciliationCoordinator automationAssets;
-    AssetReconciliationCoordinator defaultWyrleReseal;
     RootLifecycleCollaborators lifecycleCollaborators;
     AppLifecycleLiveActions lifecycleActions;
     // The session's: which schemes this build's links use.

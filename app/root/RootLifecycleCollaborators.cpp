@@ -106,22 +106,14 @@ void RootLifecycleCollaborators::clearApplicationBadge()
 
 void RootLifecycleCollaborators::automationAssetsReconcile(const QString &firebaseSessionID)
 {
-    m_assets.automation.reconcile(firebaseSessionID);
-}
-
-void RootLifecycleCollaborators::automationAssetsCancel()
-{
-    m_assets.automation.cancel();
+    if (const OptionalRef<AssetReconciliationCoordinator> automation = m_assets.automation)
+        automation->reconcile(firebaseSessionID);
 }
 
 void RootLifecycleCollaborators::defaultWyrleResealReconcile(const QString &firebaseSessionID)
 {
-    m_assets.defaultWyrleReseal.reconcile(firebaseSessionID);
-}
-
-void RootLifecycleCollaborators::defaultWyrleResealCancel()
-{
-    m_assets.defaultWyrleReseal.cancel();
+    if (const OptionalRef<AssetReconciliationCoordinator> reseal = m_assets.defaultWyrleReseal)
+        reseal->reconcile(firebaseSessionID);
 }
 
 } // namespace quorell

@@ -20,8 +20,9 @@ class OptionalRef;
 // activity badge's steps to the account's badge store (nothing while signed
 // out), the
 // push service's permission, away and presence steps to the push service,
-// the bootstrap refresh to the workspace store, the asset steps to the two
-// reconciliation coordinators, the local agent's sync to the local agent
+// the bootstrap refresh to the workspace store, the asset steps to the
+// account's two reconciliation coordinators (nothing while signed out), the
+// local agent's sync to the local agent
 // service, and clearing the application badge to the badge. The provider
 // accounts refresh has no owner here: it does nothing (logged at debug level).
 class RootLifecycleCollaborators final : public AppLifecycleCollaborators
@@ -29,12 +30,13 @@ class RootLifecycleCollaborators final : public AppLifecycleCollaborators
 public:
     struct AssetReconciliation
     {
-        AssetReconciliationCoordinator &automation;
-        AssetReconciliationCoordinator &defaultWyrleReseal;
+        const OptionalRef<AssetReconciliationCoordinator> &automation;
+        const OptionalRef<AssetReconciliationCoordinator> &defaultWyrleReseal;
     };
 
-    // streaming, workspace and activityBadges: the signed-in account's
-    // manager and stores, none while signed out; read at each use.
+    // streaming, workspace, activityBadges and assets: the signed-in
+    // account's manager, stores and coordinators, none while signed out; read
+    // at each use.
     RootLifecycleCollaborators(const OptionalRef<ChatStreamingManager> &streaming,
         const OptionalRef<WorkspaceStore> &workspace, PushNotificationService &push,
         const OptionalRef<ActivityBadgeStore> &activityBadges, AssetReconciliation assets,
@@ -54,9 +56,7 @@ public:
     QCoro::Task<bool> workspaceRefreshBootstrap(CancellationToken token) override;
     void clearApplicationBadge() override;
     void automationAssetsReconcile(const QString &firebaseSessionID) override;
-    void automationAssetsCancel() override;
     void defaultWyrleResealReconcile(const QString &firebaseSessionID) override;
-    void defaultWyrleResealCancel() override;
 
 private:
     const OptionalRef<ChatStreamingManager> &m_streaming;

@@ -47,7 +47,6 @@ RootScreens::RootScreens(RootObjects &objects)
     , session(objects.session)
     , chats(objects.chats)
     , settingsWindowRoot{chats.appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)}
-    , workspaceEvents{session.api}
     , assetDownloader{{
           .transport = platform.transport,
           .client = session.api,
@@ -61,7 +60,6 @@ RootScreens::RootScreens(RootObjects &objects)
     , assetLibrary{session.api, assetDownloader}
     , assetCreationUploads{session.api}
     , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
-    , assetSearchIndex{AssetFileLoading::live(session.api)}
     , assetAvailability{session.encryption}
     , providerKeysWyrleApps{{.api = session.api,
           .notifications = platform.notifications,

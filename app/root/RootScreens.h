@@ -17,10 +17,8 @@
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/creation/AssetCreationUploads.h"
-#include "services/assets/search/AssetSearchIndex.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
-#include "services/workspace/WorkspaceEventService.h"
 #include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
@@ -68,8 +66,8 @@ private:
     CurrentAccount &m_account;
 };
 
-// The windows and what they show: the Settings window's root, the send queue
-// and the voice notes, the asset cards, the shell's services, the main window
+// The windows and what they show: the Settings window's root, the voice
+// notes being sent, the asset cards, the shell's services, the main window
 // with its root view, menus and tray, and the task groups that end first.
 struct RootScreens final
 {
@@ -110,8 +108,9 @@ struct RootScreens final
     // A wyrle's asset library, for both layouts.
     AssetLibraryPaneServices assetLibraryPaneServices();
     // What one account's asset cards reach, made by its session with its
-    // connected apps and its person's backend user.
-    AssetCardServices assetCardServices(WyrleSendApps &sendApps, const BackendUser &backendUser, AccountHandle account);
+    // client, its connected apps and its person's backend user.
+    AssetCardServices assetCardServices(APIClient &api, WyrleSendApps &sendApps, const BackendUser &backendUser,
+        AccountHandle account);
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();
@@ -164,8 +163,6 @@ struct RootScreens final
     RootChat &chats;
     // What the Settings window shows, and whether it is open.
     SettingsWindowRoot settingsWindowRoot;
-    // The voice notes of the send queues and of the thread screens.
-    WorkspaceEventService workspaceEvents;
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;
@@ -175,11 +172,10 @@ struct RootScreens final
     AssetLibraryService assetLibrary;
     // What a new-asset sheet sends, here so that an abort outlives its sheet.
     AssetCreationUploads assetCreationUploads;
-    // The asset tiles' thumbnails, drawn here from the downloaded file, and
-    // the library's on-device search; the sign-out reset empties both.
+    // The asset tiles' thumbnails, drawn here from the downloaded file; the
+    // sign-out reset empties them.
     InProcessAssetThumbnailGenerator assetThumbnailGenerator;
     AssetThumbnailStore assetThumbnails;
-    AssetSearchIndex assetSearchIndex;
     AssetAvailabilityResolver assetAvailability;
     // The wyrles' connections an AI connection's delete affects, shared by
     // the AI connections pages.

@@ -34,7 +34,7 @@ ActivityPaneServices RootScreens::activityPaneServices()
                     .clock = platform.clock,
                     .activity = *session.accountActivity,
                     .workspace = *session.accountWorkspace,
-                    .chat = chats.chat,
+                    .chat = *session.accountChat,
                     .backendUser = *session.accountBackendUser,
                     .readiness = *session.accountReadiness,
                     .changeFeed = session.changeFeed,
@@ -87,9 +87,9 @@ ActivityPaneServices RootScreens::activityPaneServices()
                     std::move(token), CancellationToken());
             },
         .openJoinedWyrle =
-            [this](WyrleInvite invite, std::function<void(const QString &)> onOpened) {
-                return session.inviteAcceptFlow.openAcceptedWyrle(std::move(invite), chats.appState,
-                    std::move(onOpened));
+            [this, &flow = *session.accountInviteAcceptFlow](WyrleInvite invite,
+                std::function<void(const QString &)> onOpened) {
+                return flow.openAcceptedWyrle(std::move(invite), chats.appState, std::move(onOpened));
             },
         .providerReadiness = *session.accountReadiness,
     };

@@ -16,7 +16,7 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
         .creationUploads = assetCreationUploads,
         .downloader = assetDownloader,
         .availability = assetAvailability,
-        .searchIndex = assetSearchIndex,
+        .searchIndex = *session.accountAssetSearchIndex,
         .sendApps = *session.accountSendApps,
         .api = session.api,
         .backendUser = *session.accountBackendUser,
@@ -34,14 +34,12 @@ AssetLibraryPaneServices RootScreens::assetLibraryPaneServices()
         .sortChoice = *session.accountAssetLibrarySort};
 }
 
-AssetCardServices RootScreens::assetCardServices(WyrleSendApps &sendApps, const BackendUser &backendUser,
-    AccountHandle account)
+AssetCardServices RootScreens::assetCardServices(APIClient &api, WyrleSendApps &sendApps,
+    const BackendUser &backendUser, AccountHandle account)
 {
     return {
-        .fetchAsset =
-            [this](QString assetId, CancellationToken token) {
-                return AssetsAPI::fetchAsset(std::move(assetId), session.api, token);
-            },
+        .fetchAsset = [&api](QString assetId,
+                          CancellationToken token) { return AssetsAPI::fetchAsset(std::move(assetId), api, token); },
         .availability = assetAvailability,
         .library = assetLibrary,
         .sendApps = sendApps,
@@ -54,7 +52,7 @@ AssetCardServices RootScreens::assetCardServices(WyrleSendApps &sendApps, const 
         .wyrles = [this] { return session.accountWyrles(); },
         .views = assetCardViews,
         .proposals =
-            liveAssetProposalOperations(session.api, platform.notifications, [this] { return session.accountThreads; }),
+            liveAssetProposalOperations(api, platform.notifications, [this] { return session.accountThreads; }),
     };
 }
 

@@ -69,7 +69,7 @@ HomeController::Dependencies RootScreens::homeDependencies()
         .announcer = platform.announcer,
         .taskOpenRequests = *session.accountTaskOpenRequests,
         .threadExport = ThreadMarkdownExportCoordinator::liveDependencies({
-            .chat = chats.chat,
+            .chat = *session.accountChat,
             .clipboard = platform.clipboard,
             .signedIn = session.signedIn,
             .backendUser = *session.accountBackendUser,
@@ -102,8 +102,8 @@ HomeController::Dependencies RootScreens::homeDependencies()
                 return assetWyrleId(session.api, std::move(assetId), std::move(token));
             },
         .moveOmbry =
-            [this](QString accountId, CancellationToken token) {
-                return session.ombrySwitch.switchAccount(std::move(accountId), std::move(token));
+            [&ombry = *session.accountOmbrySwitch](QString accountId, CancellationToken token) {
+                return ombry.switchAccount(std::move(accountId), std::move(token));
             },
         .markActivityOpened = [&badges = *session.accountActivityBadges] { badges.markLatestActivitySeen(); },
         .invalidateMemoryPages =

@@ -125,7 +125,7 @@ DraftThreadPaneServices RootScreens::draftThreadPaneServices()
         .analytics = platform.analytics,
         .notifications = platform.notifications,
         .collaboration = *session.accountCollaboration,
-        .chat = chats.chat,
+        .chat = *session.accountChat,
         .streaming = *session.accountStreaming,
         .drafts = *session.accountDrafts,
         .appState = chats.appState,

@@ -17,13 +17,17 @@
 #include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/assets/AssetReconciliationCoordinator.h"
+#include "services/assets/search/AssetSearchIndex.h"
 #include "services/assets/WyrleSendApps.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
+#include "services/chat/ChatService.h"
 #include "services/encryption/KeyItemScope.h"
 #include "services/proposals/LiveSharedProposalsTransport.h"
 #include "services/providers/ProviderAccountsLoader.h"
 #include "services/workspace/SourceLabelLookup.h"
+#include "services/workspace/WorkspaceEventService.h"
 #include "services/workspace/WorkspaceSnapshotFiles.h"
 #include "services/workspace/WorkspaceSnapshotWriter.h"
 #include "services/streaming/StreamingSessionsRecord.h"
@@ -209,26 +213,7 @@ RootSession::RootSession(RootObjects &objects)
               if (platform.terminate)
                   platform.terminate();
           }}
-    , settingsSaves{{.send = APISettingsAccountSaver(api), .announcer = platform.announcer, .signedIn = signedIn}}
     , workspaceSnapshots{prefetchedWorkspaceSnapshots(platform.folders.appData)}
-    , ombrySwitch{{
-          .api = api,
-          .roles = accountRoles,
-          .signedIn = signedIn,
-          .providerAccounts = accountProviderAccounts,
-          .readiness = accountReadiness,
-          .notifications = platform.notifications,
-          .announcer = platform.announcer,
-          .clock = platform.clock,
-      }}
-    , inviteAcceptFlow{{
-          .wyrleAfterRefresh =
-              [this](QString wyrleId, CancellationToken token) {
-                  return callSignedIn(accountWorkspace, &WorkspaceStore::resolveWyrle, std::move(wyrleId),
-                      WorkspaceStore::WyrleFetch(), std::move(token));
-              },
-          .notifications = platform.notifications,
-      }}
     , sessionCollaborators{accountWorkspace, root.chats.appState, accountPlace, push, localAgent,
           [this] {
               workspaceSnapshots->removeAll();
@@ -474,6 +459,13 @@ void RootSession::makeAccountObjects(AccountSession &session)
 {
     APIClient &accountApi = session.make<APIClient>(
         apiDependencies([this, accountId = session.userId()] { return signedIn.signedInAs(accountId); }));
+    ChatService &chat = session.make<ChatService>(ChatService::Dependencies{
+        .api = accountApi,
+        .encryption = encryption,
+        .clock = platform.clock,
+        .signedIn = signedIn,
+    });
+    session.expose(accountChat, chat);
     // Reads the session's streaming sessions through their slot, made later.
     WaitingWork &waitingWork = session.make<WaitingWork>(
         WaitingWork::liveDependencies(accountApi, session.handle(), streamingSessionsRecord(accountStreaming)));
@@ -539,6 +531,14 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .ask = [&accountApi, uid = session.userId()](CancellationToken token) {
             return askTheBackend(accountApi, uid, std::move(token));
         }});
+    session.expose(accountInviteAcceptFlow,
+        session.make<WyrleInviteAcceptFlow>(WyrleInviteAcceptFlow::Dependencies{
+            .wyrleAfterRefresh =
+                [&workspace](QString wyrleId, CancellationToken token) {
+                    return workspace.resolveWyrle(std::move(wyrleId), WorkspaceStore::WyrleFetch(), std::move(token));
+                },
+            .notifications = platform.notifications,
+        }));
     // The person's record arrives after the content was made; until then
     // it is nobody's.
     BackendUser &backendUser = session.make<BackendUser>(auth.currentUser());
@@ -547,6 +547,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
             backendUser.set(auth.currentUser());
     });
     session.expose(accountBackendUser, backendUser);
+    session.expose(accountSettingsSaves,
+        session.make<SettingsSaveChains>(SettingsSaveChains::Dependencies{.send = APISettingsAccountSaver(accountApi),
+            .announcer = platform.announcer,
+            .signedIn = signedIn}));
     DraftSync &drafts = session.make<DraftSync>(
         DraftSync::liveDependencies(accountApi, session, *platform.userDefaults, platform.clock));
     session.expose(accountDrafts, drafts);
@@ -613,6 +617,12 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountTasks, session.make<TaskService>(accountApi));
     session.expose(accountTaskOpenRequests, session.make<TaskOpenRequests>());
     session.expose(accountAutomationChanges, session.make<AutomationChanges>());
+    session.expose(accountAutomationAssets,
+        session.make<AssetReconciliationCoordinator>(
+            AssetReconciliationCoordinator::automationDependencies(accountApi, platform.notifications, signedIn)));
+    session.expose(accountDefaultWyrleReseal,
+        session.make<AssetReconciliationCoordinator>(
+            AssetReconciliationCoordinator::defaultWyrleResealDependencies(accountApi, signedIn)));
     session.expose(accountConnectedApps, session.make<ConnectedAppAccounts>(accountApi));
     session.expose(accountResourcePickers, session.make<WyrleResourcePickers>(accountApi));
     session.expose(accountMCPServers, session.make<MCPServerManager>(accountApi));
@@ -655,6 +665,17 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .accountId = session.userId(),
     });
     session.expose(accountReadiness, readiness);
+    session.expose(accountOmbrySwitch,
+        session.make<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
+            .api = accountApi,
+            .roles = roles,
+            .session = session,
+            .providerAccounts = providerAccounts,
+            .readiness = readiness,
+            .notifications = platform.notifications,
+            .announcer = platform.announcer,
+            .clock = platform.clock,
+        }));
     SlackAnswersStore &slackAnswers = session.make<SlackAnswersStore>(SlackAnswersStore::Dependencies{
         .session = session,
         .transport = SlackAnswersStore::apiTransport(accountApi),
@@ -754,7 +775,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
     // reloads it as turns finish.
     session.tasks().startLater([&memoryProposals](CancellationToken) { return refreshStore(memoryProposals); });
     session.tasks().startLater([&slackDrafts](CancellationToken) { return refreshStore(slackDrafts); });
-    const AccountStreaming streaming = makeAccountStreaming(session, backendUser, root);
+    // The voice notes of the send queue and of the thread screens.
+    WorkspaceEventService &workspaceEvents = session.make<WorkspaceEventService>(accountApi);
+    const AccountStreaming streaming = makeAccountStreaming(session,
+        {.api = accountApi, .chat = chat, .workspaceEvents = workspaceEvents, .backendUser = backendUser}, root);
     AlongsideApprovalAnswers &alongsideAnswers =
         session.make<AlongsideApprovalAnswers>(AlongsideApprovalAnswers::Dependencies{
             .streaming = streaming.manager,
@@ -785,8 +809,9 @@ void RootSession::makeAccountObjects(AccountSession &session)
     });
     session.expose(accountSendApps, sendApps);
     session.expose(accountAssetLibrarySort, session.make<AssetLibrarySortChoice>());
-    const AssetCardServices &assetCards =
-        session.make<AssetCardServices>(root.screens.assetCardServices(sendApps, backendUser, session.handle()));
+    session.expose(accountAssetSearchIndex, session.make<AssetSearchIndex>(AssetFileLoading::live(accountApi)));
+    const AssetCardServices &assetCards = session.make<AssetCardServices>(
+        root.screens.assetCardServices(accountApi, sendApps, backendUser, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.
     MessageBubbleServices &bubbles = session.make<MessageBubbleServices>(MessageBubbleServices{
         .links = liveMessageLinkSource(platform.linkPreviews),
@@ -808,10 +833,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
         .assetCards = assetCards,
         .providerSetup = {.readiness = readiness, .clock = platform.clock},
         .fanoutStatusSheets = {.currentFirebaseUserID = [this] { return signedIn.currentFirebaseUserID(); },
-            .make = [this, &accountApi, account = session.handle()](const AssetFanoutStatusRequest &request,
+            .make = [this, &accountApi, &chat, account = session.handle()](const AssetFanoutStatusRequest &request,
                         const QList<Role> &roles, QWidget *parent) -> QDialog * {
                 return new AssetFanoutStatusSheet(request, roles,
-                    {.model = AssetFanoutStatusModel::Dependencies::live(accountApi, root.chats.chat, account),
+                    {.model = AssetFanoutStatusModel::Dependencies::live(accountApi, chat, account),
                         .appState = root.chats.appState,
                         .announcer = platform.announcer,
                         .clock = platform.clock},
@@ -821,12 +846,12 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountBubbles, bubbles);
     ChatViewModelFactory &chatViewModels = session.make<ChatViewModelFactory>(
         ChatViewModelDependencies::LiveServices{
-            .chat = root.chats.chat,
+            .chat = chat,
             .runMessages = session.make<AgentRunMessages>(accountApi),
             .streamingManager = streaming.manager,
             .threads = threads,
             .store = workspace,
-            .workspaceEvents = root.screens.workspaceEvents,
+            .workspaceEvents = workspaceEvents,
             .accountId = session.userId(),
             .markThreadRead =
                 [&activity](QString threadId, QString firebaseUserID) {

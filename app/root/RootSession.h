@@ -87,6 +87,8 @@
 namespace quorell {
 
 class AssetLibrarySortChoice;
+class AssetReconciliationCoordinator;
+class AssetSearchIndex;
 class AudioCapture;
 class BackendUser;
 class WyrleSendApps;
@@ -156,6 +158,8 @@ struct RootSession final
     // The signed-in account's workspace: its wyrles, threads and what the
     // bootstrap brought; none while signed out.
     OptionalRef<WorkspaceStore> accountWorkspace;
+    // The signed-in account's road to a thread's conversation.
+    OptionalRef<ChatService> accountChat;
     // The signed-in account's thread service and thread-screen view models;
     // none while signed out.
     OptionalRef<ThreadService> accountThreads;
@@ -168,8 +172,10 @@ struct RootSession final
     // The signed-in account's connected apps per wyrle, for where its asset
     // cards and libraries send an asset.
     OptionalRef<WyrleSendApps> accountSendApps;
-    // The sort the signed-in person last chose in an asset library.
+    // The sort the signed-in person last chose in an asset library, and the
+    // on-device text of its assets that the libraries search.
     OptionalRef<AssetLibrarySortChoice> accountAssetLibrarySort;
+    OptionalRef<AssetSearchIndex> accountAssetSearchIndex;
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.
@@ -186,6 +192,8 @@ struct RootSession final
     // Whether the signed-in person's agents can answer and sends to them must
     // wait; none while signed out.
     OptionalRef<ProviderReadinessStore> accountReadiness;
+    // Moves the signed-in person's assistant to another AI connection.
+    OptionalRef<OmbryAccountSwitch> accountOmbrySwitch;
     // Whether each wyrle answers Slack for the signed-in person, renewed at
     // most once a day while the app is in front.
     OptionalRef<SlackAnswersStore> accountSlackAnswers;
@@ -232,6 +240,10 @@ struct RootSession final
     // The signed-in account's automations whose change is in flight, from
     // any screen.
     OptionalRef<AutomationChanges> accountAutomationChanges;
+    // The two reconciliations of the signed-in account's assets: its
+    // automations' assets, and its default wyrle's resealed.
+    OptionalRef<AssetReconciliationCoordinator> accountAutomationAssets;
+    OptionalRef<AssetReconciliationCoordinator> accountDefaultWyrleReseal;
     // The turns that wait for the signed-in person; each applied bootstrap
     // refreshes it.
     OptionalRef<WaitingWork> accountWaitingWork;
@@ -246,6 +258,11 @@ struct RootSession final
     // The banners of requests that wait for the signed-in person, shown
     // while the app is in front.
     OptionalRef<InAppNotificationStore> accountInAppNotifications;
+    // Takes the signed-in person to the wyrle an accepted invitation joined.
+    OptionalRef<WyrleInviteAcceptFlow> accountInviteAcceptFlow;
+    // The signed-in person's notification settings saves, from every
+    // settings pane: one request on the wire at a time.
+    OptionalRef<SettingsSaveChains> accountSettingsSaves;
     // What every thread screen of this run shares: the threads closed as
     // deleted, and the microphone.
     std::shared_ptr<QSet<QString>> handledDeletedThreadIds;
@@ -293,16 +310,9 @@ struct RootSession final
     // The signed-in account's AI connections as the root's objects and the
     // screens reach them.
     SignedInProviderAccounts providerAccounts{accountProviderAccounts};
-    // The notification settings saves of every settings pane: one request
-    // per user on the wire.
-    SettingsSaveChains settingsSaves;
     // The workspace snapshots of this computer, read from launch on, before
     // anyone is known to be signed in; each account's store writes through it.
     std::shared_ptr<WorkspaceSnapshotWriter> workspaceSnapshots;
-    // Moves the personal assistant to another AI connection.
-    OmbryAccountSwitch ombrySwitch;
-    // The wyrle an accepted invitation joined.
-    WyrleInviteAcceptFlow inviteAcceptFlow;
     RootSessionCollaborators sessionCollaborators;
     AuthService auth;
     // The change feed keeps the cached workspace fresh; the signed-in

@@ -76,12 +76,14 @@ QWidget *makeAppSettingsPane(SettingsPane pane, const SettingsPaneArguments &arg
         return new AppearanceSettingsPane(services.platform.theme, services.platform.typography);
     case SettingsPane::notifications: {
         RootSession &session = services.session;
-        // Made anew for each account's session, over its person; empty without one.
+        // Made anew for each account's session, over its person and its
+        // saves; empty without one.
         const OptionalRef<BackendUser> person = session.accountBackendUser;
-        if (!person)
+        const OptionalRef<SettingsSaveChains> saves = session.accountSettingsSaves;
+        if (!person || !saves)
             return new QWidget;
         return new NotificationsSettingsPane({
-            .saves = session.settingsSaves,
+            .saves = *saves,
             .defaults = *services.platform.userDefaults,
             .user = person->user(),
             .adoptUser =

@@ -170,7 +170,6 @@ public:
             // Inline generated images, attachment thumbnails and link previews.
             std::function<void()> clearContentCaches = [] {};
             std::function<void()> resetAssetThumbnails = [] {};
-            std::function<void()> resetAssetSearchIndex = [] {};
             // Holds "QuorellAssetFiles" and "QuorellAssetPreviews"; none when empty.
             QString temporaryFolder{};
         };

@@ -46,7 +46,6 @@ void AppState::resetForSignOut()
     clearStagedWyrleInvite();
     signOut.clearContentCaches();
     signOut.resetAssetThumbnails();
-    signOut.resetAssetSearchIndex();
     TemporaryAssetFiles::purgeTemporaryFolders(signOut.temporaryFolder);
     m_keyCheck.resetKeyVerification(std::nullopt);
     m_keyCheck.startAutomaticKeyVerification(std::nullopt);

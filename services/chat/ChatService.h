@@ -45,7 +45,7 @@ struct SteeredTurnRequest;
 // in flight, whose callers then get Cancelled. Every read is bound to the
 // signed-in user it was made for, every write to the user the caller names
 // (captured when the person acted), so a request never goes out as another
-// account. Made by the composition root. Main thread only.
+// account. Each account's session makes one. Main thread only.
 class ChatService
 {
 public:

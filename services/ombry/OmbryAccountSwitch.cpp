@@ -11,8 +11,7 @@
 #include "models/workspace/ProviderInitializationStatus.h"
 #include "models/workspace/Role.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/account/SignedInObject.h"
-#include "services/auth/SignedInAccount.h"
+#include "services/account/AccountSession.h"
 #include "services/ombry/OmbryAccountSwitchError.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -56,25 +55,19 @@ OmbryAccountSwitch::OmbryAccountSwitch(Dependencies dependencies)
 {
 }
 
-bool OmbryAccountSwitch::isCurrent(const Started &started) const
+void OmbryAccountSwitch::requireNewest(qint64 generation) const
 {
-    return m_generation == started.generation && m_deps.signedIn.currentFirebaseUserID() == started.userId;
-}
-
-void OmbryAccountSwitch::requireCurrent(const Started &started) const
-{
-    if (!isCurrent(started))
+    if (generation != m_generation)
         throw OmbryAccountSwitchError(OmbryAccountSwitchError::Code::superseded);
 }
 
 QCoro::Task<void> OmbryAccountSwitch::switchAccount(QString accountId, CancellationToken token)
 {
-    const Started started{.generation = ++m_generation, .userId = m_deps.signedIn.currentFirebaseUserID()};
-    // The store of the account the switch started for; it goes with that
-    // account's session.
-    const QPointer<ProviderReadinessStore> readiness = m_deps.readiness.pointer();
-    if (readiness)
-        readiness->ombrySwitchStarted();
+    const qint64 generation = ++m_generation;
+    const AccountHandle account = m_deps.session.handle();
+    // It goes with the session, which may end before this switch does.
+    const QPointer<ProviderReadinessStore> readiness = &m_deps.readiness;
+    readiness->ombrySwitchStarted();
     // Every switch that counted itself in counts itself out, whatever its end.
     const auto counted = qScopeGuard([readiness] {
         if (readiness)
@@ -84,65 +77,62 @@ QCoro::Task<void> OmbryAccountSwitch::switchAccount(QString accountId, Cancellat
 
     QString displayName;
     try {
-        displayName = co_await move(accountId, started, token);
+        displayName = co_await move(accountId, generation, token);
     } catch (...) {
-        if (isCurrent(started))
+        // Ended with its session, or the newest switch: its own failure.
+        if (!account.isCurrent() || generation == m_generation)
             throw;
         throw OmbryAccountSwitchError(OmbryAccountSwitchError::Code::superseded);
     }
-    // The backend has moved Ombry: only a change of user voids the result now.
-    if (m_deps.signedIn.currentFirebaseUserID() != started.userId)
-        throw OmbryAccountSwitchError(OmbryAccountSwitchError::Code::superseded);
-    if (readiness)
-        readiness->noteOmbryMoved(accountId);
+    // The backend has moved Ombry: a newer switch no longer voids the result.
+    m_deps.readiness.noteOmbryMoved(accountId);
     m_deps.notifications.post(WyrleAgentsDidChange{});
-    postAccountsDidChange(m_deps.notifications, started.userId, std::nullopt, m_deps.clock.now());
+    postAccountsDidChange(m_deps.notifications, m_deps.session.userId(), std::nullopt, m_deps.clock.now());
     m_deps.announcer.announce(QStringLiteral("Ombry now uses %1.").arg(displayName));
 }
 
-QCoro::Task<QString> OmbryAccountSwitch::move(QString accountId, Started started, CancellationToken token)
+QCoro::Task<QString> OmbryAccountSwitch::move(QString accountId, qint64 generation, CancellationToken token)
 {
+    // Each wait goes on only while the session lasts: this switch goes with it.
+    const AccountHandle account = m_deps.session.handle();
+    const std::optional<QString> user = m_deps.session.userId();
     APIClient &api = m_deps.api;
-    const Role ombry = co_await signedInObject(m_deps.roles).fetchPersonalOmbry(started.userId, token);
-    requireCurrent(started);
+    const Role ombry = co_await guarded(account, m_deps.roles.fetchPersonalOmbry(user, token));
+    requireNewest(generation);
 
-    const OptionalRef<ProviderAccountService> &providerAccounts = m_deps.providerAccounts;
+    ProviderAccountService &providerAccounts = m_deps.providerAccounts;
     WyrleConnectedAppsAPI::AIConnectionUseFollowUp followUp{
         .notifications = m_deps.notifications,
-        .invalidateProviderAccounts =
-            [&providerAccounts] {
-                if (providerAccounts)
-                    providerAccounts->invalidateAccounts();
-            },
+        .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); },
     };
-    co_await WyrleConnectedAppsAPI::addProviderAccount(ombry.wyrleId, accountId, started.userId, std::move(followUp),
-        api, token);
-    requireCurrent(started);
+    co_await guarded(account,
+        WyrleConnectedAppsAPI::addProviderAccount(ombry.wyrleId, accountId, user, std::move(followUp), api, token));
+    requireNewest(generation);
 
     const ProviderAccountService::AccountList fresh =
-        co_await signedInObject(providerAccounts).listAccountsWithFetchDate(true, token);
+        co_await guarded(account, providerAccounts.listAccountsWithFetchDate(true, token));
     const QString wanted = accountId.toLower();
     const auto chosen = std::find_if(fresh.accounts.cbegin(), fresh.accounts.cend(),
-        [&wanted](const ProviderAccount &account) { return account.id.toLower() == wanted; });
+        [&wanted](const ProviderAccount &listed) { return listed.id.toLower() == wanted; });
     if (chosen == fresh.accounts.cend())
         throw OmbryAccountSwitchError(OmbryAccountSwitchError::Code::accountGone);
-    const ProviderAccount account = *chosen;
+    const ProviderAccount chosenAccount = *chosen;
 
     const ProviderInitializationStatus state =
-        co_await ProviderAccountsAPI::fetchInitializationStatus(accountId, started.userId, api, token);
-    requireCurrent(started);
+        co_await guarded(account, ProviderAccountsAPI::fetchInitializationStatus(accountId, user, api, token));
+    requireNewest(generation);
 
-    const std::optional<QString> model = ombryModelFor(account, state);
+    const std::optional<QString> model = ombryModelFor(chosenAccount, state);
     if (!model)
         throw OmbryAccountSwitchError(OmbryAccountSwitchError::Code::noModel);
     RolesAPI::PersonalOmbryUpdate update;
     update.model = *model;
-    update.provider = account.provider;
+    update.provider = chosenAccount.provider;
     update.providerAccountId = accountId;
-    co_await signedInObject(m_deps.roles).updatePersonalOmbry(std::move(update), started.userId, std::move(token));
+    co_await guarded(account, m_deps.roles.updatePersonalOmbry(std::move(update), user, std::move(token)));
 
-    const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(account.provider);
-    co_return entry ? entry->displayName : account.provider;
+    const std::optional<ProviderCatalog::Entry> entry = ProviderCatalog::entry(chosenAccount.provider);
+    co_return entry ? entry->displayName : chosenAccount.provider;
 }
 
 } // namespace quorell

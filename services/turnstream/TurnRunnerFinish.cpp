@@ -85,6 +85,10 @@ QCoro::Task<std::optional<ChatMessage>> TurnRunner::loadFinalReply(QString threa
     } catch (...) {
         // An empty batch: the lookup by id and the fallback still run.
     }
+    // A run its account's session ended asks nothing more: what it would ask
+    // goes with the session.
+    if (token.isCancelled())
+        co_return std::nullopt;
 
     if (terminalMessageId && turnId == snapshot.turnId) {
         const QString &messageId = *terminalMessageId;

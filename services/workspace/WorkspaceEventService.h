@@ -13,7 +13,8 @@ class APIClient;
 
 // Hands recorded voice notes to the backend as workspace events; both voice
 // paths (the chat screen and the send queue's voice dispatch) go through it.
-// Holds no state. Made by the composition root. Main thread only.
+// Holds no state. Each account's session makes one over its client. Main
+// thread only.
 class WorkspaceEventService
 {
 public:

@@ -45,7 +45,6 @@ protected:
             .reportPushPresenceBackground = [this] { recordAction(ReactionKind::reportPushPresenceBackground); },
             .noteAppLeftForeground = [this] { recordAction(ReactionKind::noteAppLeftForeground); },
             .reconcileAssets = [this](const QString &session) { recordAction(ReactionKind::reconcileAssets, session); },
-            .cancelAssetReconciliation = [this] { recordAction(ReactionKind::cancelAssetReconciliation); },
         };
     }
 
@@ -143,7 +142,7 @@ TEST_F(AppRootReactionsTest, EachNewSessionGetsItsOwnDeferredStep)
     executed.clear();
     steps.clear();
     reactions.firebaseSessionChanged();
-    EXPECT_EQ(executed, actionsOf({ReactionKind::cancelAssetReconciliation, ReactionKind::syncLocalAgentWithAuth}));
+    EXPECT_EQ(executed, actionsOf({ReactionKind::syncLocalAgentWithAuth}));
     EXPECT_EQ(steps, std::vector<std::string>{"session:-"});
     EXPECT_FALSE(reactions.hasRunDeferredLaunchEnrichment());
 
@@ -152,10 +151,9 @@ TEST_F(AppRootReactionsTest, EachNewSessionGetsItsOwnDeferredStep)
     executed.clear();
     reactions.firebaseSessionChanged();
     EXPECT_EQ(executed,
-        actionsOf({ReactionKind::cancelAssetReconciliation, ReactionKind::requestRemotePushRegistration,
-            ReactionKind::startActivityBadgePolling, ReactionKind::refreshActivityBadge,
-            ReactionKind::syncLocalAgentWithAuth, ReactionKind::refreshProviderModels,
-            ReactionKind::startActivityBadgePolling}));
+        actionsOf({ReactionKind::requestRemotePushRegistration, ReactionKind::startActivityBadgePolling,
+            ReactionKind::refreshActivityBadge, ReactionKind::syncLocalAgentWithAuth,
+            ReactionKind::refreshProviderModels, ReactionKind::startActivityBadgePolling}));
     EXPECT_TRUE(reactions.hasRunDeferredLaunchEnrichment());
 }
 

@@ -570,7 +570,8 @@ TEST_F(AppRootSignedInTest, ADemoThreadLoadsThroughTheChatServiceIntoItsTimeline
     const QString threadId = seededTurns[0][QStringLiteral("thread_id")].toString();
     const QString turnId = seededTurns[0][QStringLiteral("turn_id")].toString();
 
-    ChatService &chat = root->chat();
+    ASSERT_TRUE(root->chat());
+    ChatService &chat = *root->chat();
     const QList<ChatMessage> messages = test::runTask(chat.loadMessages(threadId, 50, std::nullopt));
     const TurnsAPI::ActiveTurnListResponse active = test::runTask(chat.loadActiveTurns(threadId));
     const ThreadsAPI::ThreadEventListResponse events = test::runTask(chat.loadThreadEvents(threadId, 0));
@@ -1208,7 +1209,7 @@ TEST(AppRoot, StartUpRemovesTheTemporaryAssetFoldersUnlessUnderATestHost)
     EXPECT_FALSE(temporary.exists(QStringLiteral("QuorellAssetPreviews")));
 }
 
-TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndTheSearchIndex)
+TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndEndsTheSearchIndex)
 {
     AuthService &auth = root->auth();
     ASSERT_TRUE(test::pumpUntil([&] { return auth.firebaseSessionID().has_value(); }));
@@ -1220,14 +1221,14 @@ TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndTheSearchIndex)
     kept.close();
     Asset asset;
     asset.id = QStringLiteral("a1");
-    AssetSearchIndex &index = root->assetSearchIndex();
+    ASSERT_TRUE(root->assetSearchIndex());
+    AssetSearchIndex &index = *root->assetSearchIndex();
     test::runTask(index.refresh({{asset, false}}, {}, auth.firebaseSessionID(), {}));
     ASSERT_EQ(index.entries().size(), 1);
     const qint64 thumbnailGeneration = root->assetThumbnails().generation();
 
     test::runTask(auth.signOut());
-    EXPECT_TRUE(test::pumpUntil([&] { return index.entries().isEmpty(); }));
-    EXPECT_EQ(index.account(), std::nullopt);
+    EXPECT_FALSE(root->assetSearchIndex()) << "the account's search went with its session";
     EXPECT_FALSE(QFileInfo::exists(thumbnails));
     EXPECT_GT(root->assetThumbnails().generation(), thumbnailGeneration);
 }

@@ -23,8 +23,8 @@ class SignedInAccount;
 // further save of that user waits behind it as the one pending save, the
 // newest replacing the one waiting. Each request is sent for the user the
 // chain belongs to; once another account is signed in, a result is dropped
-// and no pending save of the old account is sent. The root owns the one of
-// the run. Main thread only.
+// and no pending save of the old account is sent. Each account's session
+// owns one, and its end ends the chains. Main thread only.
 class SettingsSaveChains final
 {
 public:

@@ -22,8 +22,8 @@ class TaskHandle;
 
 // The on-device text of the listed assets that the asset library searches:
 // per asset its file names and, where asked, the decoded content of its
-// text-like files. It belongs to one account at a time (a refresh for
-// another, or a reset at sign-out, empties it) and holds at most
+// text-like files. Each account's session makes one, which belongs to one
+// account stamp at a time (a refresh for another empties it) and holds at most
 // contentBudgetBytes of content, counted by the files' declared sizes and
 // reserved before each download, so that builds running together never
 // exceed it. The caller decides what to build by comparing revisions; the

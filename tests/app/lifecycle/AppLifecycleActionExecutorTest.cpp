@@ -29,15 +29,13 @@ TEST(AppLifecycleActionExecutor, CallsTheCallableOfEachActionInListOrder)
         .reportPushPresenceBackground = [&] { calls.push_back("reportPushPresenceBackground"); },
         .noteAppLeftForeground = [&] { calls.push_back("noteAppLeftForeground"); },
         .reconcileAssets = [&](const QString &session) { calls.push_back("reconcileAssets:" + session.toStdString()); },
-        .cancelAssetReconciliation = [&] { calls.push_back("cancelAssetReconciliation"); },
     };
 
     executor.execute({});
     EXPECT_TRUE(calls.empty());
 
     // Every kind once, backwards, with a repeat and two sessions.
-    executor.execute({{ExecutedKind::cancelAssetReconciliation},
-        {ExecutedKind::reconcileAssets, QStringLiteral("uid-a")}, {ExecutedKind::noteAppLeftForeground},
+    executor.execute({{ExecutedKind::reconcileAssets, QStringLiteral("uid-a")}, {ExecutedKind::noteAppLeftForeground},
         {ExecutedKind::reportPushPresenceBackground}, {ExecutedKind::reportPushPresenceForeground},
         {ExecutedKind::clearApplicationBadge}, {ExecutedKind::reconcileStreamingSessions},
         {ExecutedKind::syncLocalAgentWithAuth}, {ExecutedKind::stopActivityBadgePolling},
@@ -45,18 +43,18 @@ TEST(AppLifecycleActionExecutor, CallsTheCallableOfEachActionInListOrder)
         {ExecutedKind::requestRemotePushRegistration}, {ExecutedKind::refreshProviderModels},
         {ExecutedKind::refreshProviderModels}, {ExecutedKind::reconcileAssets, QStringLiteral("uid-b")}});
     EXPECT_EQ(calls,
-        (std::vector<std::string>{"cancelAssetReconciliation", "reconcileAssets:uid-a", "noteAppLeftForeground",
-            "reportPushPresenceBackground", "reportPushPresenceForeground", "clearApplicationBadge",
-            "reconcileStreamingSessions", "syncLocalAgentWithAuth", "stopActivityBadgePolling", "refreshActivityBadge",
-            "startActivityBadgePolling", "requestRemotePushRegistration", "refreshProviderModels",
-            "refreshProviderModels", "reconcileAssets:uid-b"}));
+        (std::vector<std::string>{"reconcileAssets:uid-a", "noteAppLeftForeground", "reportPushPresenceBackground",
+            "reportPushPresenceForeground", "clearApplicationBadge", "reconcileStreamingSessions",
+            "syncLocalAgentWithAuth", "stopActivityBadgePolling", "refreshActivityBadge", "startActivityBadgePolling",
+            "requestRemotePushRegistration", "refreshProviderModels", "refreshProviderModels",
+            "reconcileAssets:uid-b"}));
 }
 
 TEST(AppLifecycleActionExecutor, SkipsActionsWithoutACallable)
 {
     std::vector<std::string> calls;
     const AppLifecycleActionExecutor executor{.refreshActivityBadge = [&] { calls.push_back("refreshActivityBadge"); }};
-    executor.execute({{ExecutedKind::cancelAssetReconciliation}, {ExecutedKind::refreshActivityBadge},
+    executor.execute({{ExecutedKind::noteAppLeftForeground}, {ExecutedKind::refreshActivityBadge},
         {ExecutedKind::reconcileAssets, QStringLiteral("uid-a")}});
     EXPECT_EQ(calls, std::vector<std::string>{"refreshActivityBadge"});
 }

@@ -64,12 +64,10 @@ public:
     {
         note("automationAssetsReconcile(" + session.toStdString() + ")");
     }
-    void automationAssetsCancel() override { note("automationAssetsCancel"); }
     void defaultWyrleResealReconcile(const QString &session) override
     {
         note("defaultWyrleResealReconcile(" + session.toStdString() + ")");
     }
-    void defaultWyrleResealCancel() override { note("defaultWyrleResealCancel"); }
 
     // The steps since the last call.
     std::vector<std::string> take() { return std::exchange(steps, {}); }
@@ -123,7 +121,6 @@ TEST_F(AppLifecycleLiveActionsTest, EachActionReachesItsCollaborators)
         {{LiveKind::noteAppLeftForeground}, {"pushNoteAppLeftForeground"}},
         {{LiveKind::reconcileAssets, QStringLiteral("uid-7")},
             {"automationAssetsReconcile(uid-7)", "defaultWyrleResealReconcile(uid-7)"}},
-        {{LiveKind::cancelAssetReconciliation}, {"automationAssetsCancel", "defaultWyrleResealCancel"}},
         // The local agent debounces its sync itself.
         {{LiveKind::syncLocalAgentWithAuth}, {"localAgentScheduleSync"}},
         // The delayed one, up to its wait.

@@ -18,8 +18,8 @@ void PrintTo(const AppLifecyclePlanner::Action &action, std::ostream *out)
     static const char *const names[] = {"refreshProviderModels", "requestRemotePushRegistration",
         "startActivityBadgePolling", "refreshActivityBadge", "stopActivityBadgePolling", "syncLocalAgentWithAuth",
         "reconcileStreamingSessions", "clearApplicationBadge", "reportPushPresenceForeground",
-        "reportPushPresenceBackground", "noteAppLeftForeground", "reconcileAssets", "cancelAssetReconciliation"};
-    static_assert(std::size(names) == size_t(Kind::cancelAssetReconciliation) + 1);
+        "reportPushPresenceBackground", "noteAppLeftForeground", "reconcileAssets"};
+    static_assert(std::size(names) == size_t(Kind::reconcileAssets) + 1);
     *out << names[size_t(action.kind)];
     if (action.kind == Kind::reconcileAssets)
         *out << "(" << action.firebaseSessionID.toStdString() << ")";
@@ -71,11 +71,9 @@ std::vector<PlannerCase> plannerCases()
             {{PlannedKind::refreshProviderModels}, {PlannedKind::requestRemotePushRegistration},
                 {PlannedKind::startActivityBadgePolling}}},
         {"session adopted", Planner::SessionChanged{.firebaseSessionID = in},
-            {{PlannedKind::cancelAssetReconciliation}, {PlannedKind::requestRemotePushRegistration},
-                {PlannedKind::startActivityBadgePolling}, {PlannedKind::refreshActivityBadge},
-                {PlannedKind::syncLocalAgentWithAuth}}},
-        {"session dropped", Planner::SessionChanged{.firebaseSessionID = out},
-            {{PlannedKind::cancelAssetReconciliation}, {PlannedKind::syncLocalAgentWithAuth}}},
+            {{PlannedKind::requestRemotePushRegistration}, {PlannedKind::startActivityBadgePolling},
+                {PlannedKind::refreshActivityBadge}, {PlannedKind::syncLocalAgentWithAuth}}},
+        {"session dropped", Planner::SessionChanged{.firebaseSessionID = out}, {{PlannedKind::syncLocalAgentWithAuth}}},
         {"key verified while active and signed in", keyChange(true, in, true), {reconcile}},
         {"key verified while not active", keyChange(false, in, true), {}},
         {"key not verified", keyChange(true, in, false), {}},

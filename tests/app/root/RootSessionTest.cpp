@@ -223,10 +223,14 @@ TEST_F(DemoRootSession, TheAccountsWyrleListGoesWithItsSession)
 TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 {
     EXPECT_FALSE(root->usage());
+    EXPECT_FALSE(root->chat());
+    EXPECT_FALSE(root->assetSearchIndex());
     EXPECT_FALSE(root->activityBadges());
     EXPECT_FALSE(root->inAppNotifications());
     test::signInDemoUser(*root);
     EXPECT_TRUE(root->usage());
+    EXPECT_TRUE(root->chat());
+    EXPECT_TRUE(root->assetSearchIndex());
     ASSERT_TRUE(root->activityBadges());
     EXPECT_TRUE(root->activityBadges()->wantsPolling()) << "the account's badge polls from the start";
     ASSERT_TRUE(root->inAppNotifications());
@@ -235,11 +239,36 @@ TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
 
     test::runTask(root->auth().signOut());
     EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
+    EXPECT_FALSE(root->chat()) << "the account's conversations went with its session";
+    EXPECT_FALSE(root->assetSearchIndex()) << "the search of the account's assets went with its session";
     EXPECT_FALSE(root->activityBadges()) << "the account's badge went with its session";
     EXPECT_FALSE(root->inAppNotifications()) << "the account's banners went with its session";
     test::signInDemoUser(*root);
     ASSERT_TRUE(root->inAppNotifications());
     EXPECT_TRUE(root->inAppNotifications()->notifications().isEmpty()) << "the next session shows none of them";
+}
+
+// The asset reconciliations go out for the account once its key is
+// verified in front, and for the next account once its key is: a sign-out
+// leaves nothing of the last account's runs to wait for.
+TEST_F(DemoRootSession, TheAssetReconciliationsGoOutForEachSignedInAccount)
+{
+    const auto reconciled = [&] {
+        return !backend.requests("POST", "/api/v1/assets/actions/reconcile-automation").isEmpty()
+            && !backend.requests("POST", "/api/v1/assets/actions/reseal-default-wyrle").isEmpty();
+    };
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil(reconciled)) << "the first account's reconciliations never went out";
+
+    const std::shared_ptr<fake::Gate> held = backend.on("POST", "/api/v1/assets/actions/reconcile-automation").hold();
+    test::runTask(root->auth().signOut());
+    backend.clearRequests();
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); })) << "the next account's never went out";
+    held->release(fake::Reply::json(QJsonObject{{QStringLiteral("scanned"), 0}}));
+    test::pumpEvents();
+    Q_EMIT qGuiApp->applicationStateChanged(QGuiApplication::applicationState());
 }
 
 // Another account signed in over this one starts a session of nobody, never

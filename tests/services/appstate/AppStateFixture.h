@@ -95,7 +95,6 @@ protected:
                 .resetLastVisits = [this] { signOutSteps.append(QStringLiteral("lastVisits")); },
                 .clearContentCaches = [this] { signOutSteps.append(QStringLiteral("contentCaches")); },
                 .resetAssetThumbnails = [this] { signOutSteps.append(QStringLiteral("assetThumbnails")); },
-                .resetAssetSearchIndex = [this] { signOutSteps.append(QStringLiteral("assetSearchIndex")); },
                 .temporaryFolder = temporaryFolder.path(),
             },
     };

@@ -99,8 +99,8 @@ TEST_F(AppStateSignOutTest, SignOutLeavesNothingOfTheAccountAndOutdatesItsWork)
     EXPECT_EQ(state.flows().settingsOpenedFrom(), AnalyticsEntryPoint::notification);
 
     EXPECT_EQ(signOutSteps,
-        (QStringList{QStringLiteral("lastVisits"), QStringLiteral("contentCaches"), QStringLiteral("assetThumbnails"),
-            QStringLiteral("assetSearchIndex")}));
+        (QStringList{QStringLiteral("lastVisits"), QStringLiteral("contentCaches"),
+            QStringLiteral("assetThumbnails")}));
     // A relaunch finds no pending asset work, and this account not onboarded.
     EXPECT_FALSE(defaults.contains(QStringLiteral("assetFanoutPendingOperations")));
     EXPECT_FALSE(defaults.contains(QStringLiteral("assetCrossWyrlePendingOperations")));

@@ -2,9 +2,9 @@
 
 #include "api/client/APIError.h"
 #include "api/roles/RolesAPI.h"
+#include "base/async/Cancelled.h"
 #include "models/workspace/Role.h"
 #include "base/notify/NotificationBus.h"
-#include "services/auth/SignedInAccount.h"
 #include "services/ombry/OmbryAccountSwitchError.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"
@@ -57,7 +57,8 @@ QJsonObject ombryStateJson(const std::optional<QString> &recommended, const QStr
     return state;
 }
 
-// A switch over the real provider account service and readiness store.
+// A switch of an account's session over the real provider account service
+// and readiness store.
 class OmbrySwitchFixture : public test::ProviderAccountsFixture
 {
 protected:
@@ -65,25 +66,11 @@ protected:
     {
         ProviderAccountsFixture::SetUp();
         makeAccountObjects();
-        ombrySwitch = std::make_unique<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
-            .api = *client,
-            .roles = roles,
-            .signedIn = signedInAccount,
-            .providerAccounts = accounts,
-            .readiness = readiness,
-            .notifications = bus,
-            .announcer = announcer,
-            .clock = clock,
-        });
         bus.observe<WyrleAgentsDidChange>(&context, [this](const WyrleAgentsDidChange &) { ++agentChanges; });
     }
 
     // The session goes while the slots it fills are still here.
-    void TearDown() override
-    {
-        ombrySwitch.reset();
-        session.reset();
-    }
+    void TearDown() override { session.reset(); }
 
     // As a sign-in or a sign-out does: the session of the user before ends,
     // and the next one's begins.
@@ -96,8 +83,8 @@ protected:
             makeAccountObjects();
     }
 
-    // The account's connections, agents and readiness, made in its session as
-    // the root makes them.
+    // The account's connections, agents, readiness and switch, made in its
+    // session as the root makes them.
     void makeAccountObjects()
     {
         makeProviderAccounts();
@@ -111,16 +98,26 @@ protected:
             .accountId = *signedIn,
         });
         session->expose(readiness, made);
+        session->expose(ombrySwitch,
+            session->make<OmbryAccountSwitch>(OmbryAccountSwitch::Dependencies{
+                .api = *client,
+                .roles = madeRoles,
+                .session = *session,
+                .providerAccounts = *accounts,
+                .readiness = made,
+                .notifications = bus,
+                .announcer = announcer,
+                .clock = clock,
+            }));
     }
 
-    SignedInAccount signedInAccount{identity};
     QObject context;
     test::RecordingAnnouncer announcer;
     int agentChanges = 0;
     // Empty once the session ended.
     OptionalRef<ProviderReadinessStore> readiness;
     OptionalRef<RoleService> roles;
-    std::unique_ptr<OmbryAccountSwitch> ombrySwitch;
+    OptionalRef<OmbryAccountSwitch> ombrySwitch;
 };
 
 // Over scripted routes: Ombry lives in wyrle "w/1", and connection a1 is a
@@ -266,27 +263,28 @@ TEST_F(OmbryAccountSwitchTest, ANewerSwitchSupersedesAnOlderOne)
     EXPECT_EQ(readiness->ombrySwitchesInFlight(), 0);
 }
 
-TEST_F(OmbryAccountSwitchTest, ASignOutMidwaySupersedesTheSwitchEvenOnAFailure)
+TEST_F(OmbryAccountSwitchTest, ASignOutMidwayEndsTheSwitchWithItsSessionEvenOnAFailure)
 {
     const auto held = backend.on("GET", "/api/v1/provider-accounts/{id}/initialization").hold();
     auto running = ombrySwitch->switchAccount(u8("a1"));
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
     signInAs(std::nullopt);
+    EXPECT_FALSE(ombrySwitch) << "the switch went with its session";
     held->release(fake::Reply::json(QJsonObject{{u8("detail"), u8("gone")}}, 500));
-    EXPECT_EQ(switchFailure(std::move(running)), OmbryAccountSwitchError::Code::superseded);
+    EXPECT_THROW(test::runTask(std::move(running)), Cancelled);
     EXPECT_FALSE(readiness) << "the switch counted itself out of a store that went with its session";
     EXPECT_TRUE(lastMove().isEmpty());
     EXPECT_EQ(agentChanges, 0);
 }
 
-TEST_F(OmbryAccountSwitchTest, AUserChangeAfterTheMoveLandedIsSupersededAndAnnouncedNot)
+TEST_F(OmbryAccountSwitchTest, AUserChangeAfterTheMoveLandedEndsTheSwitchUnannounced)
 {
     const auto held = moveOmbry().hold();
     auto running = ombrySwitch->switchAccount(u8("a1"));
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
     signInAs(u8("uid-2"));
     held->release(fake::Reply::json(ombryRoleJson()));
-    EXPECT_EQ(switchFailure(std::move(running)), OmbryAccountSwitchError::Code::superseded);
+    EXPECT_THROW(test::runTask(std::move(running)), Cancelled);
     EXPECT_EQ(agentChanges, 0);
     EXPECT_EQ(announcer.texts().size(), 1);
     EXPECT_FALSE(readiness->ombryMovedAt()) << "the next account's store starts without the move";

@@ -216,6 +216,21 @@ TEST(TurnRunnerFinish, FindsTheStoredMessageByItsId)
     }
 }
 
+// A run whose account's session ended while its batch loaded asks nothing
+// more: what it would ask goes with the session.
+TEST(TurnRunnerFinish, ARunEndedWhileItsBatchLoadsAsksNothingMore)
+{
+    FinishFixture f;
+    f.threadMessages[finishThreadId] = {savedReply("m2", finishTurnId)};
+    f.messagesById[QStringLiteral("m1")] = savedReply("m1", finishTurnId);
+    CancellationSource session;
+    session.cancel();
+    EXPECT_EQ(test::runTask(f.runner.loadFinalReply(finishThreadId, finalSnapshot("completed"), finishTurnId,
+                  QStringLiteral("m1"), session.token())),
+        std::nullopt);
+    EXPECT_EQ(f.calls, callLines({"load messages th1 5"}));
+}
+
 TEST(TurnRunnerFinish, FallsBackToTheNewestReplyOfTheTurn)
 {
     FinishFixture f;
