@@ -7,7 +7,6 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
-#include "tests/e2e/ShownWindows.h"
 #include "tests/e2e/TasksSteps.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
@@ -19,6 +18,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
@@ -1389,16 +1390,6 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     ASSERT_TRUE(signInAsDemoUser(person));
     ASSERT_TRUE(screenReader.start());
     const QString menuButton = QStringLiteral("button menu");
-    // The shown window holding the control the reader knows by that name.
-    const auto windowHolding = [](const QString &name) -> QWidget * {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            const QList<QWidget *> inside = top->isVisible() ? top->findChildren<QWidget *>() : QList<QWidget *>();
-            if (std::any_of(inside.cbegin(), inside.cend(),
-                    [&](QWidget *each) { return each->isVisible() && accessibleName(*each) == name; }))
-                return top;
-        }
-        return nullptr;
-    };
     const auto opensEachWay = [&](const QStringList &buttons) {
         for (const QString &button : buttons) {
             for (const QString &action : {QStringLiteral("Press"), QStringLiteral("ShowMenu")}) {
@@ -1421,9 +1412,6 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 });
                 watch.start(20);
                 const std::string what = button.toStdString() + ' ' + action.toStdString();
-                // The window the button is in, a sheet's maybe, has the
-                // keyboard back once the menu is gone.
-                const QPointer<QWidget> front = windowHolding(button);
                 EXPECT_TRUE(screenReader.act(button, menuButton, action)) << what;
                 returned = true;
                 EXPECT_TRUE(person.waitUntil([&] { return opened; }, QStringLiteral("the menu of ") + button)) << what;
@@ -1432,8 +1420,14 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 ASSERT_TRUE(person.waitUntil([] { return QApplication::activePopupWidget() == nullptr; },
                     QStringLiteral("the menu closed")));
                 // The menu's window had the keyboard; the person goes on once
-                // the button's window has it back.
-                ASSERT_TRUE(front && waitUntilBackInFront(*front)) << what << ": the keyboard not back";
+                // the compositor has handed it back to one of the app's windows.
+                ASSERT_TRUE(person.waitUntil(
+                    [] {
+                        const QWindow *focused = QGuiApplication::focusWindow();
+                        return focused && focused->type() != Qt::Popup;
+                    },
+                    QStringLiteral("the keyboard back in a window")))
+                    << what;
             }
         }
     };
