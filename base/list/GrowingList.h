@@ -62,6 +62,17 @@ public:
         return QList<T>(begin(), end());
     }
 
+    // The items as the store's own list, for a list that is all of its store
+    // (the one copy that grows it at both ends): a reader of a plain list
+    // shares them, and a copy it keeps makes the store's next change copy
+    // them once.
+    const QList<T> &wholeStore() const
+    {
+        static const QList<T> none;
+        Q_ASSERT(!m_store || (beginsStore() && endsStore()));
+        return m_store ? stored() : none;
+    }
+
     // Adds to the store in place unless a longer copy added there first: this
     // list then takes a store of its own.
     void append(T item)

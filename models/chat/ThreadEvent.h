@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/common/AnyCodable.h"
+#include "models/common/SharedOptional.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -19,7 +20,9 @@ namespace ThreadsAPI {
 
 // One entry of a thread's server-side event log. Read only; identified by
 // `id`. The chat data service and the timeline interpret the type, the ids
-// and the payload.
+// and the payload. Its optional texts are SharedOptional: a long thread's
+// screen keeps thousands of events, most of those texts absent and the rest
+// named again and again (keptThreadEvents).
 struct ThreadEvent
 {
     qint64 id = 0;
@@ -29,19 +32,19 @@ struct ThreadEvent
     qint64 serverSequence = 0;
     // For example "message.created".
     QString eventType{};
-    std::optional<QString> actorUserId{};
-    std::optional<QString> authorId{};
-    std::optional<QString> authorType{};
-    std::optional<QString> invokerUserId{};
-    std::optional<QString> turnId{};
-    std::optional<QString> runId{};
-    std::optional<QString> agentRunId{};
-    std::optional<QString> messageId{};
-    std::optional<QString> parentMessageId{};
+    SharedOptional<QString> actorUserId{};
+    SharedOptional<QString> authorId{};
+    SharedOptional<QString> authorType{};
+    SharedOptional<QString> invokerUserId{};
+    SharedOptional<QString> turnId{};
+    SharedOptional<QString> runId{};
+    SharedOptional<QString> agentRunId{};
+    SharedOptional<QString> messageId{};
+    SharedOptional<QString> parentMessageId{};
     // The client's own ids, so a locally sent message meets its server copy.
-    std::optional<QString> clientMessageId{};
-    std::optional<QString> clientEventId{};
-    std::optional<QString> visibilityScope{};
+    SharedOptional<QString> clientMessageId{};
+    SharedOptional<QString> clientEventId{};
+    SharedOptional<QString> visibilityScope{};
     // Required, though it may be empty.
     QMap<QString, AnyCodable> payload{};
     std::optional<QMap<QString, AnyCodable>> debugRef{};

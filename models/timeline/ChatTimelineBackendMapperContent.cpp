@@ -103,10 +103,10 @@ std::optional<HandoffDispatchTimelineViewModel> handoffFromThreadEvent(const Thr
 {
     if (event.eventType != handoffDispatchedType)
         return std::nullopt;
-    const std::optional<QString> turnId = text::trimmedNonEmpty(event.turnId);
+    const std::optional<QString> turnId = text::trimmedNonEmpty(event.turnId.toOptional());
     if (!turnId || payloadText(event.payload, "turn_id") != turnId)
         return std::nullopt;
-    const std::optional<QString> clientEventId = text::trimmedNonEmpty(event.clientEventId);
+    const std::optional<QString> clientEventId = text::trimmedNonEmpty(event.clientEventId.toOptional());
     if (!clientEventId || !handoffDispatchOperationId(*clientEventId))
         return std::nullopt;
     const std::optional<DispatchSource> source = dispatchSource(event.payload);
@@ -162,7 +162,7 @@ std::optional<FanoutDispatchTimelineViewModel> fanoutFromThreadEvent(const Threa
 {
     if (event.eventType != fanoutDispatchedType)
         return std::nullopt;
-    const std::optional<QString> clientEventId = text::trimmedNonEmpty(event.clientEventId);
+    const std::optional<QString> clientEventId = text::trimmedNonEmpty(event.clientEventId.toOptional());
     if (!clientEventId)
         return std::nullopt;
     const std::optional<QString> fanoutId = payloadText(event.payload, "fanout_id");
@@ -183,7 +183,7 @@ std::optional<FanoutDispatchTimelineViewModel> fanoutFromThreadEvent(const Threa
         .sourceStatus = source->status,
         .sourceReviewed = source->reviewed,
         .children = std::move(*children),
-        .authorId = text::trimmedNonEmpty(event.authorId),
+        .authorId = text::trimmedNonEmpty(event.authorId.toOptional()),
         .createdAt = event.createdAt,
     };
 }
@@ -253,7 +253,7 @@ QList<qint64> messageSequences(const QList<ThreadsAPI::ThreadEvent> &events)
     for (const ThreadsAPI::ThreadEvent &event : events) {
         if (event.eventType != messageCreatedType)
             continue;
-        const std::optional<QString> messageId = text::trimmedNonEmpty(event.messageId);
+        const std::optional<QString> messageId = text::trimmedNonEmpty(event.messageId.toOptional());
         if (messageId && !recorded.contains(*messageId)) {
             recorded.insert(*messageId);
             sequences.append(event.serverSequence);
@@ -380,11 +380,13 @@ public:
         if (type == assetCreatedType)
             return assetKey(event, firstUnseen(m_assetIds, payloadText(event.payload, "asset_id")));
         if (type == messageCreatedType)
-            return prefixed("message:", firstUnseen(m_messageIds, text::trimmedNonEmpty(event.messageId)));
+            return prefixed("message:", firstUnseen(m_messageIds, text::trimmedNonEmpty(event.messageId.toOptional())));
         if (type == handoffDispatchedType)
-            return prefixed("handoff:", firstUnseen(m_handoffIds, text::trimmedNonEmpty(event.clientEventId)));
+            return prefixed("handoff:",
+                firstUnseen(m_handoffIds, text::trimmedNonEmpty(event.clientEventId.toOptional())));
         if (type == fanoutDispatchedType)
-            return prefixed("fanout:", firstUnseen(m_fanoutIds, text::trimmedNonEmpty(event.clientEventId)));
+            return prefixed("fanout:",
+                firstUnseen(m_fanoutIds, text::trimmedNonEmpty(event.clientEventId.toOptional())));
         return std::nullopt;
     }
 

@@ -70,9 +70,9 @@ std::optional<QString> firstPayloadRunId(const EventPayload &payload)
 
 std::optional<QString> threadEventRunId(const ThreadsAPI::ThreadEvent &event)
 {
-    if (std::optional<QString> runId = text::trimmedNonEmpty(event.agentRunId))
+    if (std::optional<QString> runId = text::trimmedNonEmpty(event.agentRunId.toOptional()))
         return runId;
-    if (std::optional<QString> runId = text::trimmedNonEmpty(event.runId))
+    if (std::optional<QString> runId = text::trimmedNonEmpty(event.runId.toOptional()))
         return runId;
     return firstPayloadRunId(event.payload);
 }
@@ -108,7 +108,8 @@ ChatTimelineTurnInput turnFromEvent(const QString &eventType, const EventPayload
 
 ChatTimelineTurnInput turnFromThreadEvent(const ThreadsAPI::ThreadEvent &event)
 {
-    return turnFromEvent(event.eventType, event.payload, event.serverSequence, event.turnId, threadEventRunId(event));
+    return turnFromEvent(event.eventType, event.payload, event.serverSequence, event.turnId.toOptional(),
+        threadEventRunId(event));
 }
 
 ChatTimelineTurnInput turnFromActivityEvent(const TurnsAPI::ThreadActivityEvent &event)
@@ -196,7 +197,7 @@ std::optional<ChatTimelineTurnInput> ChatTimelineBackendMapper::turnFromThreadEv
 {
     const ThreadsAPI::ThreadEvent *latest = nullptr;
     for (const ThreadsAPI::ThreadEvent &event : events) {
-        if (!describesTurn(event.eventType, event.turnId))
+        if (!describesTurn(event.eventType, event.turnId.toOptional()))
             continue;
         // Of two events equal in sequence and id, the first one met stays.
         if (!latest || event.serverSequence > latest->serverSequence
@@ -272,7 +273,7 @@ QHash<QString, qint64> ChatTimelineBackendMapper::messageAnchors(const QList<Thr
         if (event.eventType != QLatin1String("message.created"))
             continue;
         // The first event of a message fixes its place.
-        const std::optional<QString> messageId = text::trimmedNonEmpty(event.messageId);
+        const std::optional<QString> messageId = text::trimmedNonEmpty(event.messageId.toOptional());
         if (messageId && !anchors.contains(*messageId))
             anchors.insert(*messageId, event.serverSequence);
     }

@@ -2,6 +2,8 @@
 
 #include "models/common/EventPayload.h"
 
+#include <QtCore/QHash>
+
 #include <algorithm>
 #include <utility>
 
@@ -17,9 +19,23 @@ QList<ThreadsAPI::ThreadEvent> keptThreadEvents(QList<ThreadsAPI::ThreadEvent> e
 {
     // A handful of roles: a list is the quickest to look through.
     QList<EventPayload> rolePayloads;
+    // The authors, actors and turns named again and again share one copy.
+    QHash<QString, SharedOptional<QString>> texts;
+    const auto share = [&texts](SharedOptional<QString> &text) {
+        if (!text)
+            return;
+        const QString &value = *std::as_const(text);
+        if (const auto found = texts.constFind(value); found != texts.cend())
+            text = *found;
+        else
+            texts.insert(value, text);
+    };
     for (ThreadsAPI::ThreadEvent &event : events) {
         event.debugRef.reset();
         event.visibilityScope.reset();
+        for (SharedOptional<QString> *text : {&event.actorUserId, &event.authorId, &event.authorType,
+                 &event.invokerUserId, &event.turnId, &event.runId, &event.agentRunId, &event.parentMessageId})
+            share(*text);
         if (event.eventType != QLatin1String("message.created"))
             continue;
         event.eventId.clear();

@@ -278,7 +278,7 @@ QCoro::Task<bool> ChatStreamingManager::reconcileThread(QString threadId, std::o
             if (!mayReadThread())
                 co_return false;
             if (message->id == *candidate.messageId && message->threadId == threadId
-                && isAgentReplyToTurn(*message, candidate.turnId, session->turnId(), sentAt)) {
+                && isAgentReplyToTurn(*message, candidate.turnId.toOptional(), session->turnId(), sentAt)) {
                 adoptReconciledReply(*session, *message, false);
                 co_return true;
             }

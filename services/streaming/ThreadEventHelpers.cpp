@@ -42,7 +42,7 @@ bool isUserMessageCreatedEvent(const ThreadsAPI::ThreadEvent &event)
 // An agent writing in the user's name carries the user as its invoker.
 std::optional<QString> userMessageEventUserId(const ThreadsAPI::ThreadEvent &event)
 {
-    return event.authorType == eventHelpersUserAuthor ? event.authorId : event.invokerUserId;
+    return event.authorType == eventHelpersUserAuthor ? event.authorId.toOptional() : event.invokerUserId.toOptional();
 }
 
 // The server may leave the zone out (UTC) or write the offset without a colon;
@@ -129,9 +129,9 @@ std::optional<QString> createdUserMessageId(const QList<ThreadsAPI::ThreadEvent>
 {
     for (const ThreadsAPI::ThreadEvent &event : events) {
         if (event.threadId == identity.threadId && event.eventType == eventHelpersMessageCreated
-            && event.turnId == identity.sourceTurnId && event.authorType == eventHelpersUserAuthor
-            && event.authorId == userId && event.messageId)
-            return event.messageId;
+            && event.turnId.toOptional() == identity.sourceTurnId && event.authorType == eventHelpersUserAuthor
+            && event.authorId.toOptional() == userId && event.messageId)
+            return event.messageId.toOptional();
     }
     return std::nullopt;
 }
@@ -139,7 +139,7 @@ std::optional<QString> createdUserMessageId(const QList<ThreadsAPI::ThreadEvent>
 bool isAgentRepostOfRequest(const ThreadsAPI::ThreadEvent &event, const FailedTurnRetryIdentity &identity)
 {
     return event.threadId == identity.threadId && event.eventType == eventHelpersMessageCreated
-        && event.turnId == identity.sourceTurnId && event.authorType == eventHelpersAgentAuthor
+        && event.turnId.toOptional() == identity.sourceTurnId && event.authorType == eventHelpersAgentAuthor
         && hasUserPayloadRole(event);
 }
 

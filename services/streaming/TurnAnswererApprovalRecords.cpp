@@ -57,7 +57,8 @@ std::optional<ApprovalRecord> resolvedApprovalRecord(const ThreadsAPI::ThreadEve
     if (event.eventType != QLatin1String("approval.resolved"))
         return std::nullopt;
     const std::optional<int> declineDays = automaticDeclineDays(event.payload);
-    const bool concernsUser = event.actorUserId == userId || (declineDays && event.invokerUserId == userId);
+    const bool concernsUser =
+        event.actorUserId.toOptional() == userId || (declineDays && event.invokerUserId.toOptional() == userId);
     if (!concernsUser || !event.turnId)
         return std::nullopt;
     const QString subject =
@@ -67,7 +68,7 @@ std::optional<ApprovalRecord> resolvedApprovalRecord(const ThreadsAPI::ThreadEve
         return std::nullopt;
     return ApprovalRecord{
         .id = QUuid::createUuid(),
-        .turnId = event.turnId,
+        .turnId = event.turnId.toOptional(),
         .subject = subject,
         .approved = *approved,
         .answeredAt = event.createdAt.value_or(now),

@@ -38,7 +38,7 @@ MessageHistory ChatDisplayMessages::timelineMessages()
     sources.stoppedByOthers = QSet<QString>(stops.all).subtract(stops.byMe);
 
     if (sources != m_lastSources) {
-        if (!growShown(sources, list.messages())) {
+        if (!growShown(sources, list.history())) {
             QList<ChatMessage> shown =
                 mergeStoppedTurns(sources.stoppedTurns, list.messages(), sources.stoppedByOthers);
             shown = reconcilePendingForDisplay(shown, sources.pending, sources.currentUserId);
@@ -47,7 +47,8 @@ MessageHistory ChatDisplayMessages::timelineMessages()
                 && (!sources.pending || std::none_of(shown.cbegin(), shown.cend(), [&](const ChatMessage &message) {
                        return message.id == sources.pending->id;
                    }));
-            m_lastShown = std::move(shown);
+            // A list that shows every message is the message list itself.
+            m_lastShown = shown == list.messages() ? list.history() : GrowingList<ChatMessage>(std::move(shown));
         }
         m_lastSources = std::move(sources);
     }
@@ -55,7 +56,7 @@ MessageHistory ChatDisplayMessages::timelineMessages()
         [this](const ChatMessage &message) { return enhancedMessage(message); });
 }
 
-bool ChatDisplayMessages::growShown(const ShownSources &sources, const QList<ChatMessage> &messages)
+bool ChatDisplayMessages::growShown(const ShownSources &sources, const GrowingList<ChatMessage> &messages)
 {
     if (!m_appendsAlone || !m_lastSources || !sources.stoppedTurns.isEmpty()
         || sources.stoppedByOthers != m_lastSources->stoppedByOthers || sources.pending != m_lastSources->pending
@@ -65,7 +66,7 @@ bool ChatDisplayMessages::growShown(const ShownSources &sources, const QList<Cha
     const qsizetype front = sources.messages.frontOf(last);
     if (front == 0 && !sources.messages.isGrownFrom(last))
         return false;
-    const std::span<const ChatMessage> all(messages.constData(), std::size_t(messages.size()));
+    const std::span<const ChatMessage> all = messages.items();
     const std::span<const ChatMessage> added =
         front > 0 ? all.first(std::size_t(front)) : all.subspan(std::size_t(last.size));
     // Without stop lines or a pending copy among them, each message is shown
@@ -83,6 +84,13 @@ bool ChatDisplayMessages::growShown(const ShownSources &sources, const QList<Cha
                 continue;
         }
         shown.append(message);
+    }
+    // Shown whole, as those before them were, the messages stay the message
+    // list's own, held once.
+    const bool showsAll = shown.size() == qsizetype(added.size()) && m_lastShown.size() == last.size;
+    if (showsAll && (front > 0 ? messages.frontOf(m_lastShown) == front : messages.isKnownToGrowFrom(m_lastShown))) {
+        m_lastShown = messages;
+        return true;
     }
     const std::span<const ChatMessage> grown(shown.constData(), std::size_t(shown.size()));
     if (front > 0)

@@ -63,7 +63,7 @@ private:
     // The messages shown grown by those of messages (the list sources mark)
     // appended, or put in front, since the last sources, when nothing else
     // changed; false, with nothing changed, when they must be merged again.
-    bool growShown(const ShownSources &sources, const QList<ChatMessage> &messages);
+    bool growShown(const ShownSources &sources, const GrowingList<ChatMessage> &messages);
 
     // The last sources and the messages they gave, so that a layout with the
     // same sources (a streamed fact) neither merges nor compares them again.

@@ -1,6 +1,5 @@
 #include "viewmodels/chat/ChatMessageList.h"
 
-#include "base/list/PrependInPlace.h"
 #include "base/text/Whitespace.h"
 #include "models/chat/AgentReply.h"
 #include "platform/defaults/UserDefaults.h"
@@ -34,8 +33,11 @@ bool pageRepresents(const QList<ChatMessage> &page, const ChatMessage &sent)
 
 void ChatMessageList::setMessages(QList<ChatMessage> messages)
 {
-    if (m_notifier.assign(m_messages, std::move(messages), ChatViewModel::Field::messages))
-        ++m_rewrites;
+    if (messages == m_messages.wholeStore())
+        return;
+    m_messages = GrowingList<ChatMessage>(std::move(messages));
+    ++m_rewrites;
+    m_notifier.notify(ChatViewModel::Field::messages);
 }
 
 void ChatMessageList::appendMessage(ChatMessage message)
@@ -48,7 +50,7 @@ void ChatMessageList::putInFront(const QList<ChatMessage> &older)
 {
     if (older.isEmpty())
         return;
-    prependInPlace(m_messages, std::span<const ChatMessage>(older.constData(), std::size_t(older.size())));
+    m_messages.prepend(std::span<const ChatMessage>(older.constData(), std::size_t(older.size())));
     m_inFront += older.size();
     m_notifier.notify(ChatViewModel::Field::messages);
 }
@@ -81,9 +83,9 @@ void ChatMessageList::holdPendingMessageForPage(const std::optional<ChatMessage>
     }
 
     const std::optional<QString> userId = m_chat.currentUserId();
-    setMessages(mergePendingIntoPage(m_pendingMessageAwaitingPage, m_messages, userId));
+    setMessages(mergePendingIntoPage(m_pendingMessageAwaitingPage, messages(), userId));
     m_chat.messagesDidChange();
-    if (m_pendingMessageAwaitingPage && hasServerEcho(*m_pendingMessageAwaitingPage, m_messages, userId))
+    if (m_pendingMessageAwaitingPage && hasServerEcho(*m_pendingMessageAwaitingPage, messages(), userId))
         m_pendingMessageAwaitingPage.reset();
 }
 
@@ -130,12 +132,12 @@ void ChatMessageList::dropRefusedPendingMessage()
         return;
     const QString refusedId = m_pendingMessageAwaitingPage->id;
     m_pendingMessageAwaitingPage.reset();
-    QList<ChatMessage> kept = m_messages;
+    QList<ChatMessage> kept = messages();
     kept.removeIf([&](const ChatMessage &message) { return message.id == refusedId; });
     setMessages(std::move(kept));
     m_chat.messagesDidChange();
     if (const auto &context = m_chat.messageCacheContext())
-        m_chat.dependencies().storeMessages(m_chat.thread().id, m_messages, *context);
+        m_chat.dependencies().storeMessages(m_chat.thread().id, messages(), *context);
 }
 
 bool ChatMessageList::showCachedMessages()
@@ -148,7 +150,7 @@ bool ChatMessageList::showCachedMessages()
     setMessages(withMessagesAwaitingPage(
         applyStoredReplyLinkage(m_chat.services().defaults, m_chat.accountFirebaseUserID(), threadId, *cached)));
     m_chat.messagesDidChange();
-    m_chat.services().recordEvidenceFromMessages(m_messages, m_chat.accountFirebaseUserID());
+    m_chat.services().recordEvidenceFromMessages(messages(), m_chat.accountFirebaseUserID());
 
     // The local notice of a lost worker is in no page: keep it through the next load.
     const auto lostWorker = std::find_if(cached->crbegin(), cached->crend(), isLostWorkerFailure);

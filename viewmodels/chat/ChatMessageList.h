@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/list/GrowingList.h"
 #include "base/list/ListMark.h"
 #include "viewmodels/chat/ChatPart.h"
 
@@ -14,7 +15,10 @@ class ChatMessageList final : public ChatPart
 public:
     using ChatPart::ChatPart;
 
-    const QList<ChatMessage> &messages() const { return m_messages; }
+    const QList<ChatMessage> &messages() const { return m_messages.wholeStore(); }
+    // The same messages as a list whose copies share them: the shown list is
+    // one of them while it leaves none out.
+    const GrowingList<ChatMessage> &history() const { return m_messages; }
     void setMessages(QList<ChatMessage> messages);
     // One more message at the end, in place: readers that marked the list
     // read it alone.
@@ -46,9 +50,9 @@ private:
     // not refused by the streaming manager.
     bool isAdoptable(const ChatMessage &message) const;
 
-    // Readers keep a mark of it rather than a copy, so that an append does
-    // not copy it.
-    QList<ChatMessage> m_messages;
+    // Readers keep a mark of it or a copy of the growing list rather than a
+    // plain copy, so that an append does not copy it.
+    GrowingList<ChatMessage> m_messages;
     quint64 m_rewrites{0};
     qsizetype m_inFront{0};
     QHash<QString, QString> m_replyParentPreviews;

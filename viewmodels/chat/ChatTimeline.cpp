@@ -17,6 +17,16 @@ namespace quorell {
 
 namespace {
 
+// A turn's ids as an activity event and a thread event hold them alike.
+const std::optional<QString> &asOptional(const std::optional<QString> &text)
+{
+    return text;
+}
+std::optional<QString> asOptional(const SharedOptional<QString> &text)
+{
+    return text.toOptional();
+}
+
 // A turn event that a locally completed turn removes; stop requests stay.
 bool isClosableTurnEvent(const QString &eventType)
 {
@@ -41,7 +51,7 @@ template <typename Event>
 QList<Event> withoutClosableEventsOf(const QList<Event> &events, const QSet<QString> &turnIds)
 {
     return timelineElementsWithout(events, [&](const Event &event) {
-        return isClosableTurnEvent(event.eventType) && isNonBlankMember(event.turnId, turnIds);
+        return isClosableTurnEvent(event.eventType) && isNonBlankMember(asOptional(event.turnId), turnIds);
     });
 }
 
@@ -64,7 +74,7 @@ void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString>
     for (const TurnsAPI::ActiveTurnSummary &turn : std::as_const(m_activeTimelineTurns))
         addRunOf(turn.turnId, turn.agentRunId);
     for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_threadTimelineEvents))
-        addRunOf(event.turnId, event.agentRunId);
+        addRunOf(asOptional(event.turnId), asOptional(event.agentRunId));
     for (const TurnsAPI::ThreadActivityEvent &event : std::as_const(m_threadTimelineActivityEvents))
         addRunOf(event.turnId, event.agentRunId);
     if (const std::optional<QString> run = text::trimmedNonEmpty(agentRunId))
@@ -79,7 +89,7 @@ void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString>
     for (const TurnsAPI::ActiveTurnSummary &turn : std::as_const(m_activeTimelineTurns))
         addRelatedTurn(turn.turnId, turn.agentRunId);
     for (const ThreadsAPI::ThreadEvent &event : std::as_const(m_threadTimelineEvents))
-        addRelatedTurn(event.turnId, event.agentRunId);
+        addRelatedTurn(asOptional(event.turnId), asOptional(event.agentRunId));
     for (const TurnsAPI::ThreadActivityEvent &event : std::as_const(m_threadTimelineActivityEvents))
         addRelatedTurn(event.turnId, event.agentRunId);
     m_locallyCompletedTimelineTurnIds.insert(*completed);
@@ -89,7 +99,8 @@ void ChatTimeline::markTimelineTurnCompletedLocally(const std::optional<QString>
         return recordTurnId == completed || isNonBlankMember(runId, runIds);
     };
     const auto isClosedEvent = [&](const auto &event) {
-        return isClosableTurnEvent(event.eventType) && belongsToTurn(event.turnId, event.agentRunId);
+        return isClosableTurnEvent(event.eventType)
+            && belongsToTurn(asOptional(event.turnId), asOptional(event.agentRunId));
     };
     QList<TurnsAPI::ActiveTurnSummary> turns = timelineElementsWithout(m_activeTimelineTurns,
         [&](const TurnsAPI::ActiveTurnSummary &turn) { return belongsToTurn(turn.turnId, turn.agentRunId); });

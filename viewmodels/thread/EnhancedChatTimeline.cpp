@@ -33,7 +33,7 @@ bool timelineAgentAnsweredForUser(const FailedTurnRetryIdentity &identity, const
 {
     return std::any_of(events.cbegin(), events.cend(), [&](const ThreadsAPI::ThreadEvent &event) {
         if (event.threadId != identity.threadId || event.eventType != QLatin1String("message.created")
-            || event.turnId != identity.sourceTurnId || event.authorType != QLatin1String("agent"))
+            || event.turnId.toOptional() != identity.sourceTurnId || event.authorType != QLatin1String("agent"))
             return false;
         const auto role = event.payload.constFind(QStringLiteral("role"));
         if (role == event.payload.cend())

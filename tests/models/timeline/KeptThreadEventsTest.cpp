@@ -87,12 +87,17 @@ TEST(KeptThreadEvents, TheMapperReadsTheSameOfTheKeptLog)
 }
 
 // Whatever a message event brought besides its role is not kept, and the
-// events of one role share one payload, however many they are.
+// events of one role share one payload, however many they are, as the
+// events naming one author or turn share its text.
 TEST(KeptThreadEvents, AMessageEventKeepsItsRoleAloneInAPayloadEachRoleShares)
 {
     QList<ThreadsAPI::ThreadEvent> read;
-    for (int i = 1; i <= 1000; ++i)
+    for (int i = 1; i <= 1000; ++i) {
         read << messageEvent(i, QByteArray("m-" + QByteArray::number(i)).constData(), i % 2 ? "user" : "assistant");
+        // Each text read on its own, as a reply's are.
+        read.last().authorId = QString::fromLatin1(i % 2 ? "person-1" : "agent-1");
+        read.last().turnId = QStringLiteral("turn-") + QString::number((i + 1) / 2);
+    }
     const QList<ThreadsAPI::ThreadEvent> kept = keptThreadEvents(read);
     ASSERT_EQ(kept.size(), 1000);
     EXPECT_EQ(kept[0].payload, payload(R"({"role":"user"})"));
@@ -102,6 +107,10 @@ TEST(KeptThreadEvents, AMessageEventKeepsItsRoleAloneInAPayloadEachRoleShares)
         EXPECT_TRUE(kept[i].payload.isSharedWith(kept[i % 2].payload));
         EXPECT_TRUE(kept[i].eventId.isEmpty());
         EXPECT_FALSE(kept[i].clientMessageId);
+        EXPECT_EQ(&*kept[i].authorId, &*kept[i % 2].authorId);
+        EXPECT_EQ(*kept[i].turnId, *read[i].turnId);
+        if (i % 2)
+            EXPECT_EQ(&*kept[i].turnId, &*kept[i - 1].turnId) << "a question and its answer name one turn";
     }
 }
 
