@@ -197,6 +197,19 @@ void AssetLibraryTable::stepOut(int from, int direction, int column)
     }
 }
 
+bool AssetLibraryTable::focusNextPrevChild(bool next)
+{
+    // Qt's scroll area centres a focused child wider than the view, which
+    // carries the titles out of sight: a section taking the keyboard comes
+    // into view upright only, where the person had scrolled across.
+    const int across = horizontalScrollBar()->value();
+    if (!QScrollArea::focusNextPrevChild(next))
+        return false;
+    if (const QWidget *focused = focusWidget(); focused && focused->width() > viewport()->width())
+        horizontalScrollBar()->setValue(across);
+    return true;
+}
+
 void AssetLibraryTable::showRow(const AssetLibrarySectionTable &table, QRect cell)
 {
     // The list is laid out before the keyboard moves in it.

@@ -458,6 +458,26 @@ TEST_F(AssetLibraryTableTest, TabStopsAtEachSectionWithoutChoosingARowAndLeavesN
     EXPECT_EQ(focusedCells(), QStringList{u"a2"_qs});
 }
 
+// A table narrower than its columns keeps its titles in sight as Tab moves
+// from one section to the next: Qt's own scroll area would centre the
+// section's table, wider than the view, across it.
+TEST_F(AssetLibraryTableTest, TabIntoASectionWiderThanTheViewKeepsItsTitlesInSight)
+{
+    show(gridTestAssets(3, 1));
+    table->resize(300, 400);
+    pumpEvents();
+    QScrollBar &across = *table->horizontalScrollBar();
+    ASSERT_GT(across.maximum(), 0) << "the columns fit: nothing to scroll";
+    QApplication::setActiveWindow(table.get());
+    sectionOf(u"a0"_qs)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(table->windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(sectionOf(u"a1"_qs)->hasFocus());
+    EXPECT_EQ(across.value(), 0);
+    QTest::keyClick(table->windowHandle(), Qt::Key_Backtab);
+    ASSERT_TRUE(sectionOf(u"a0"_qs)->hasFocus());
+    EXPECT_EQ(across.value(), 0);
+}
+
 TEST_F(AssetLibraryTableTest, RowsWriteTheSelectionAndOpenButEmptySpaceDoesNothing)
 {
     show(gridTestAssets(3, 1));
