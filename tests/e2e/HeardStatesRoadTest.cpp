@@ -7,6 +7,7 @@
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/ShownWidgets.h"
+#include "tests/e2e/ShownWindows.h"
 #include "tests/e2e/TasksSteps.h"
 #include "tools/fakebackend/FakeBackend.h"
 #include "tools/fakebackend/Gate.h"
@@ -1402,8 +1403,12 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 bool answered = false;
                 QTimer watch;
                 QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+                    // Closed once it has the keyboard, as a person sees it
+                    // open before pressing Escape: a menu closed before the
+                    // compositor has even handed it the keyboard leaves the
+                    // app's idea of who has it behind the compositor's.
                     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    if (!menu || !menu->isVisible())
+                    if (!menu || !menu->isVisible() || !isInFront(*menu))
                         return;
                     watch.stop();
                     opened = true;
