@@ -41,21 +41,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
-// Sees the compositor ask a window for its next frame: what the window
-// drew before it is on the screen.
-class FrameWatch final : public QObject
-{
-public:
-    bool framed = false;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        framed = framed || event->type() == QEvent::UpdateRequest;
-        return false;
-    }
-};
-
 class HeardStatesRoad : public testing::TestWithParam<QSize>
 {
 protected:
@@ -1416,29 +1401,15 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 bool opened = false;
                 bool returned = false;
                 bool answered = false;
-                FrameWatch frames;
-                QPointer<QWindow> framing;
                 QTimer watch;
                 QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-                    // Closed once it has the keyboard and is on the screen,
-                    // as a person sees it open before pressing Escape: a menu
-                    // closed before the compositor handed it the keyboard
-                    // leaves the app's idea of who has it behind the
-                    // compositor's, and one closed with a frame still owed
-                    // meets a race in Qt's Wayland client.
+                    // Closed once it has the keyboard, as a person sees it
+                    // open before pressing Escape: a menu closed before the
+                    // compositor has even handed it the keyboard leaves the
+                    // app's idea of who has it behind the compositor's.
                     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
                     if (!menu || !menu->isVisible() || !isInFront(*menu))
                         return;
-                    if (framing != menu->windowHandle()) {
-                        framing = menu->windowHandle();
-                        frames.framed = false;
-                        framing->installEventFilter(&frames);
-                        framing->requestUpdate();
-                        return;
-                    }
-                    if (!frames.framed)
-                        return;
-                    framing->removeEventFilter(&frames);
                     watch.stop();
                     opened = true;
                     answered = returned || screenReader.answeredMeanwhile();
