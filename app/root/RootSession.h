@@ -86,12 +86,17 @@
 
 namespace quorell {
 
+class APIDownloader;
+class AssetCreationUploads;
+class AssetLibraryService;
 class AssetLibrarySortChoice;
 class AssetReconciliationCoordinator;
 class AssetSearchIndex;
+class AssetThumbnailStore;
 class AudioCapture;
 class BackendUser;
 class WyrleSendApps;
+struct AssetCardViews;
 struct RootObjects;
 struct RootPlatform;
 
@@ -176,6 +181,14 @@ struct RootSession final
     // on-device text of its assets that the libraries search.
     OptionalRef<AssetLibrarySortChoice> accountAssetLibrarySort;
     OptionalRef<AssetSearchIndex> accountAssetSearchIndex;
+    // The signed-in account's asset endpoints, its files' downloads, what a
+    // new-asset sheet sends (an abort outlives its sheet), the tiles'
+    // thumbnails and the views and sheets its cards and libraries place.
+    OptionalRef<AssetLibraryService> accountAssetLibrary;
+    OptionalRef<APIDownloader> accountAssetDownloads;
+    OptionalRef<AssetCreationUploads> accountAssetCreationUploads;
+    OptionalRef<AssetThumbnailStore> accountAssetThumbnails;
+    OptionalRef<AssetCardViews> accountAssetCardViews;
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.
