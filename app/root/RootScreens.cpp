@@ -47,9 +47,6 @@ RootScreens::RootScreens(RootObjects &objects)
     , chats(objects.chats)
     , settingsWindowRoot{chats.appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)}
     , assetAvailability{session.encryption}
-    , providerKeysWyrleApps{{.api = session.api,
-          .notifications = platform.notifications,
-          .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
     , taskSort{*platform.userDefaults}
     , wyrlePictures{
           .clock = platform.clock,

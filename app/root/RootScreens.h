@@ -15,7 +15,6 @@
 #include "services/account/CurrentAccount.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
-#include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/signin/OnboardingServices.h"
@@ -171,9 +170,6 @@ struct RootScreens final
     // whether an asset's content opens here.
     InProcessAssetThumbnailGenerator assetThumbnailGenerator;
     AssetAvailabilityResolver assetAvailability;
-    // The wyrles' connections an AI connection's delete affects, shared by
-    // the AI connections pages.
-    WyrleConnectedAppsManager providerKeysWyrleApps;
     // The order every tasks page sorts by.
     TaskSortPreference taskSort;
     // Every wyrle icon's picture, from the files kept on this computer, else

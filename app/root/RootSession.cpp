@@ -37,6 +37,7 @@
 #include "services/streaming/TurnAnswerer.h"
 #include "services/threads/PullRequestChecks.h"
 #include "services/threads/ThreadNotifications.h"
+#include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 #include "viewmodels/assets/AssetLibrarySortChoice.h"
@@ -657,6 +658,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .clock = platform.clock,
         });
     session.expose(accountProviderAccounts, providerAccounts);
+    session.expose(accountProviderKeysWyrleApps,
+        session.make<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = accountApi,
+            .notifications = platform.notifications,
+            .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); }}));
     session.expose(accountUsage, session.make<UsageService>(accountApi));
     // Starts from the send evidence kept for this account; the workspace's
     // bootstrap reads reach it through the slot, as it is made after it.

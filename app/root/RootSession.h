@@ -95,6 +95,7 @@ class AssetSearchIndex;
 class AssetThumbnailStore;
 class AudioCapture;
 class BackendUser;
+class WyrleConnectedAppsManager;
 class WyrleSendApps;
 struct AssetCardViews;
 struct RootObjects;
@@ -200,6 +201,9 @@ struct RootSession final
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
     OptionalRef<ProviderAccountService> accountProviderAccounts;
+    // The wyrles' connections an AI connection's delete affects, shared by
+    // the signed-in person's AI connections pages.
+    OptionalRef<WyrleConnectedAppsManager> accountProviderKeysWyrleApps;
     // The signed-in person's AI usage as the backend counts it.
     OptionalRef<UsageService> accountUsage;
     // Whether the signed-in person's agents can answer and sends to them must
