@@ -247,9 +247,9 @@ OptionalRef<WyrleSendApps> AppRoot::wyrleSendApps()
 {
     return m_objects->session.accountSendApps;
 }
-AssetThumbnailStore &AppRoot::assetThumbnails()
+OptionalRef<AssetThumbnailStore> AppRoot::assetThumbnails()
 {
-    return m_objects->screens.assetThumbnails;
+    return m_objects->session.accountAssetThumbnails;
 }
 OptionalRef<AssetSearchIndex> AppRoot::assetSearchIndex()
 {

@@ -166,9 +166,9 @@ public:
     // The signed-in account's connected apps per wyrle, for where an asset
     // can be sent; none while signed out.
     OptionalRef<WyrleSendApps> wyrleSendApps();
-    // The asset tiles' thumbnails, and the signed-in account's on-device
-    // search of its assets (none while signed out).
-    AssetThumbnailStore &assetThumbnails();
+    // The signed-in account's asset thumbnails and on-device search of its
+    // assets; none while signed out.
+    OptionalRef<AssetThumbnailStore> assetThumbnails();
     OptionalRef<AssetSearchIndex> assetSearchIndex();
     // The Activity badge over the signed-in person's summary; none while
     // signed out.

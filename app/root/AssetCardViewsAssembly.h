@@ -11,7 +11,6 @@ class APIClient;
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
-class AssetLibraryLoading;
 class AssetThumbnailStore;
 class Clipboard;
 class Clock;
@@ -25,10 +24,11 @@ class ThreadService;
 class UserDefaults;
 class WorkspaceStore;
 
-// What the asset views and the sheets they present reach; the root fills it
-// and its objects outlive every view made from it.
+// What the asset views and the sheets they present reach; an account's
+// session fills it, and its objects outlive every view made from it.
 struct AssetSheetServices
 {
+    // The account's client.
     APIClient &api;
     // The agents the hand-off sheets offer: the signed-in account's, none
     // while signed out.
@@ -46,7 +46,6 @@ struct AssetSheetServices
     UserDefaults &settings;
     // The signed-in account's workspace; none while signed out.
     const OptionalRef<WorkspaceStore> &workspace;
-    AssetLibraryLoading &library;
     AssetThumbnailStore &thumbnails;
     // The signed-in account's thread service; none while signed out.
     std::function<OptionalRef<ThreadService>()> accountThreads;

@@ -7,6 +7,7 @@
 #include "platform/defaults/UserDefaults.h"
 #include "services/account/CurrentAccount.h"
 #include "services/account/SignedInObject.h"
+#include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/auth/AuthService.h"
 #include "services/place/LastVisits.h"
@@ -135,7 +136,7 @@ RootChat::RootChat(RootObjects &objects)
                           LastVisits::forgetOnThisDevice(*account, *platform.userDefaults);
                   },
               .clearContentCaches = [this] { platform.contentCaches.clearAll(); },
-              .resetAssetThumbnails = [this] { root.screens.assetThumbnails.reset(); },
+              .removeAssetThumbnails = [this] { AssetThumbnailStore::removeStored(platform.folders.cache); },
               .temporaryFolder = platform.folders.temporary,
           },
       }}

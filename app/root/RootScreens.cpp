@@ -4,7 +4,6 @@
 
 #include "api/wyrles/WyrlesAPI.h"
 #include "app/root/AddProviderKeySheetAssembly.h"
-#include "app/root/AssetCardViewsAssembly.h"
 #include "app/root/EditProviderKeySheetAssembly.h"
 #include "app/root/HomeView.h"
 #include "app/root/RootObjects.h"
@@ -47,43 +46,8 @@ RootScreens::RootScreens(RootObjects &objects)
     , session(objects.session)
     , chats(objects.chats)
     , settingsWindowRoot{chats.appState, SettingsWindowRoot::inputs(false, false, false, std::nullopt)}
-    , assetDownloader{{
-          .transport = platform.transport,
-          .client = session.api,
-          .currentFirebaseUserID = [this] { return session.signedIn.currentFirebaseUserID(); },
-          .authorizedRequest =
-              [this](const APIRequestSpec &spec, const std::optional<QString> &uid) {
-                  return session.api.authorizedRequest(spec, uid);
-              },
-          .temporaryFolder = platform.folders.temporary,
-      }}
-    , assetLibrary{session.api, assetDownloader}
-    , assetCreationUploads{session.api}
-    , assetThumbnails{AssetThumbnailStore::live(assetLibrary, assetThumbnailGenerator, platform.folders)}
     , assetAvailability{session.encryption}
-    , providerKeysWyrleApps{{.api = session.api,
-          .notifications = platform.notifications,
-          .invalidateProviderAccounts = [this] { session.providerAccounts.invalidateAccounts(); }}}
     , taskSort{*platform.userDefaults}
-    , assetCardViews{makeAssetCardViews(AssetSheetServices{
-          .api = session.api,
-          .roles = session.accountRoles,
-          .signedIn = session.signedIn,
-          .currentAccount = session.currentAccount,
-          .appState = chats.appState,
-          .analytics = platform.analytics,
-          .bus = platform.notifications,
-          .announcer = platform.announcer,
-          .clipboard = platform.clipboard,
-          .clock = platform.clock,
-          .settings = *platform.userDefaults,
-          .workspace = session.accountWorkspace,
-          .library = assetLibrary,
-          .thumbnails = assetThumbnails,
-          .accountThreads = [this] { return session.accountThreads; },
-          .readiness = session.accountReadiness,
-          .encryption = session.encryption,
-      })}
     , wyrlePictures{
           .clock = platform.clock,
           .account = session.currentAccount,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/client/downloads/APIDownloader.h"
 #include "app/AppStartUp.h"
 #include "app/MainWindow.h"
 #include "app/root/ActivityPaneAssembly.h"
@@ -15,11 +14,7 @@
 #include "base/cache/ContentCacheRegistry.h"
 #include "services/account/CurrentAccount.h"
 #include "services/assets/AssetAvailabilityResolver.h"
-#include "services/assets/AssetLibraryService.h"
-#include "services/assets/creation/AssetCreationUploads.h"
 #include "services/assets/thumbnails/AssetThumbnailGenerator.h"
-#include "services/assets/thumbnails/AssetThumbnailStore.h"
-#include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "ui/cards/AssetCardServices.h"
 #include "ui/settings/SettingsWindow.h"
 #include "ui/signin/OnboardingServices.h"
@@ -42,6 +37,8 @@
 namespace quorell {
 
 class AgentModelChoices;
+class AssetLibraryLoading;
+class AssetThumbnailStore;
 class BackendUser;
 class WyrleSendApps;
 struct RootObjects;
@@ -108,9 +105,12 @@ struct RootScreens final
     // A wyrle's asset library, for both layouts.
     AssetLibraryPaneServices assetLibraryPaneServices();
     // What one account's asset cards reach, made by its session with its
-    // client, its connected apps and its person's backend user.
-    AssetCardServices assetCardServices(APIClient &api, WyrleSendApps &sendApps, const BackendUser &backendUser,
-        AccountHandle account);
+    // client, asset library, connected apps, person's backend user and card views.
+    AssetCardServices assetCardServices(APIClient &api, AssetLibraryLoading &library, WyrleSendApps &sendApps,
+        const BackendUser &backendUser, const AssetCardViews &views, AccountHandle account);
+    // The views one account's asset cards and libraries place, and the sheets
+    // they open, made by its session over its client and its thumbnails.
+    AssetCardViews assetCardViews(APIClient &api, AssetThumbnailStore &thumbnails);
     // A wyrle's people page, for both layouts.
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> peoplePageMaker();
     std::function<QWidget *(const Wyrle &wyrle, QWidget *parent)> connectionsPageMaker();
@@ -166,24 +166,12 @@ struct RootScreens final
     // Over every thread screen: the voice notes being sent, the threads on screen.
     VoiceSubmissionRegistry voiceSubmissions;
     VisibleThreadCounts visibleThreads;
-    // The asset cards of every timeline: their endpoints and whether their
-    // content opens here, for whoever is signed in.
-    APIDownloader assetDownloader;
-    AssetLibraryService assetLibrary;
-    // What a new-asset sheet sends, here so that an abort outlives its sheet.
-    AssetCreationUploads assetCreationUploads;
-    // The asset tiles' thumbnails, drawn here from the downloaded file; the
-    // sign-out reset empties them.
+    // What draws every account's asset thumbnails from a downloaded file, and
+    // whether an asset's content opens here.
     InProcessAssetThumbnailGenerator assetThumbnailGenerator;
-    AssetThumbnailStore assetThumbnails;
     AssetAvailabilityResolver assetAvailability;
-    // The wyrles' connections an AI connection's delete affects, shared by
-    // the AI connections pages.
-    WyrleConnectedAppsManager providerKeysWyrleApps;
     // The order every tasks page sorts by.
     TaskSortPreference taskSort;
-    // The sheets the asset cards and the library open.
-    const AssetCardViews assetCardViews;
     // Every wyrle icon's picture, from the files kept on this computer, else
     // the backend for whoever is signed in.
     const WyrleAvatarSource wyrlePictures;

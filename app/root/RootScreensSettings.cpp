@@ -8,6 +8,7 @@
 #include "app/root/RootObjects.h"
 #include "app/root/SettingsPanesAssembly.h"
 #include "app/root/WorkspaceMCPKeysAssembly.h"
+#include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "services/workspace/WorkspaceStore.h"
 
 #include <QtCore/QUrl>
@@ -31,9 +32,12 @@ std::function<QWidget *(const std::optional<WorkspaceTabType> &, QWidget *)> Roo
 
 std::function<QWidget *(std::function<void()> onProviderKeyAdded, QWidget *parent)> RootScreens::providerKeysPageMaker()
 {
-    return [this](std::function<void()> onProviderKeyAdded, QWidget *parent) {
+    return [this](std::function<void()> onProviderKeyAdded, QWidget *parent) -> QWidget * {
+        // Made anew for each account's session; without one it stays empty.
+        if (!session.accountProviderKeysWyrleApps)
+            return new QWidget(parent);
         return makeProviderKeysPage({.accounts = session.providerAccounts,
-                                        .wyrleApps = providerKeysWyrleApps,
+                                        .wyrleApps = *session.accountProviderKeysWyrleApps,
                                         .analytics = platform.analytics,
                                         .notifications = platform.notifications,
                                         .clock = platform.clock,

@@ -17,8 +17,11 @@
 #include "services/account/BackendUser.h"
 #include "services/account/SignedInObject.h"
 #include "services/assets/AssetLibraryNotifications.h"
+#include "services/assets/AssetLibraryService.h"
 #include "services/assets/AssetReconciliationCoordinator.h"
+#include "services/assets/creation/AssetCreationUploads.h"
 #include "services/assets/search/AssetSearchIndex.h"
+#include "services/assets/thumbnails/AssetThumbnailStore.h"
 #include "services/assets/WyrleSendApps.h"
 #include "services/chat/AgentRunMessages.h"
 #include "services/chat/ChatFiles.h"
@@ -34,6 +37,7 @@
 #include "services/streaming/TurnAnswerer.h"
 #include "services/threads/PullRequestChecks.h"
 #include "services/threads/ThreadNotifications.h"
+#include "services/wyrles/WyrleConnectedAppsManager.h"
 #include "services/wyrles/WyrleAvatarFiles.h"
 #include "ui/assets/handoff/AssetFanoutStatusSheet.h"
 #include "viewmodels/assets/AssetLibrarySortChoice.h"
@@ -654,6 +658,10 @@ void RootSession::makeAccountObjects(AccountSession &session)
             .clock = platform.clock,
         });
     session.expose(accountProviderAccounts, providerAccounts);
+    session.expose(accountProviderKeysWyrleApps,
+        session.make<WyrleConnectedAppsManager>(WyrleConnectedAppsManager::Dependencies{.api = accountApi,
+            .notifications = platform.notifications,
+            .invalidateProviderAccounts = [&providerAccounts] { providerAccounts.invalidateAccounts(); }}));
     session.expose(accountUsage, session.make<UsageService>(accountApi));
     // Starts from the send evidence kept for this account; the workspace's
     // bootstrap reads reach it through the slot, as it is made after it.
@@ -793,8 +801,9 @@ void RootSession::makeAccountObjects(AccountSession &session)
     AlongsideApprovalsSlotModel &alongsideSlot = session.make<AlongsideApprovalsSlotModel>(
         AlongsideApprovalsSlotModel::live(alongsideAnswers, memoryProposals, slackDrafts, keyQuestions));
     session.expose(accountAlongsideSlot, alongsideSlot);
-    // Conversation files for previews, streamed to disk as they arrive.
-    APIDownloader &chatFileDownloads = session.make<APIDownloader>(APIDownloader::Dependencies{
+    // Conversation files for previews and the asset library's files,
+    // streamed to disk as they arrive.
+    APIDownloader &downloads = session.make<APIDownloader>(APIDownloader::Dependencies{
         .transport = platform.transport,
         .client = accountApi,
         .currentFirebaseUserID = [this, accountId = session.userId()] { return signedIn.signedInAs(accountId); },
@@ -802,6 +811,15 @@ void RootSession::makeAccountObjects(AccountSession &session)
                                  const std::optional<QString> &uid) { return accountApi.authorizedRequest(spec, uid); },
         .temporaryFolder = platform.folders.temporary,
     });
+    session.expose(accountAssetDownloads, downloads);
+    AssetLibraryService &assetLibrary = session.make<AssetLibraryService>(accountApi, downloads);
+    session.expose(accountAssetLibrary, assetLibrary);
+    session.expose(accountAssetCreationUploads, session.make<AssetCreationUploads>(accountApi));
+    AssetThumbnailStore &thumbnails = session.make<AssetThumbnailStore>(
+        AssetThumbnailStore::live(assetLibrary, root.screens.assetThumbnailGenerator, platform.folders));
+    session.expose(accountAssetThumbnails, thumbnails);
+    AssetCardViews &cardViews = session.make<AssetCardViews>(root.screens.assetCardViews(accountApi, thumbnails));
+    session.expose(accountAssetCardViews, cardViews);
     WyrleSendApps &sendApps = session.make<WyrleSendApps>(WyrleSendApps::Dependencies{
         .load = WyrleSendApps::liveLoader(accountApi),
         .wyrles = [&workspace] { return workspace.wyrles(); },
@@ -811,13 +829,13 @@ void RootSession::makeAccountObjects(AccountSession &session)
     session.expose(accountAssetLibrarySort, session.make<AssetLibrarySortChoice>());
     session.expose(accountAssetSearchIndex, session.make<AssetSearchIndex>(AssetFileLoading::live(accountApi)));
     const AssetCardServices &assetCards = session.make<AssetCardServices>(
-        root.screens.assetCardServices(accountApi, sendApps, backendUser, session.handle()));
+        root.screens.assetCardServices(accountApi, assetLibrary, sendApps, backendUser, cardViews, session.handle()));
     // Made before the view models, so the timelines showing bubbles go first.
     MessageBubbleServices &bubbles = session.make<MessageBubbleServices>(MessageBubbleServices{
         .links = liveMessageLinkSource(platform.linkPreviews),
         .linkPreviews = platform.linkPreviews,
         .openWebLink = &openWebLinkInBrowser,
-        .media = {.services = liveMessageMediaServices(session.make<ChatFiles>(accountApi), chatFileDownloads,
+        .media = {.services = liveMessageMediaServices(session.make<ChatFiles>(accountApi), downloads,
                       root.chats.appState, platform.folders.temporary),
             .caches = platform.messageMediaCaches},
         .pullRequestChecks = {.checks = session.make<PullRequestChecks>(accountApi), .clock = platform.clock},

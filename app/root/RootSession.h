@@ -86,12 +86,18 @@
 
 namespace quorell {
 
+class APIDownloader;
+class AssetCreationUploads;
+class AssetLibraryService;
 class AssetLibrarySortChoice;
 class AssetReconciliationCoordinator;
 class AssetSearchIndex;
+class AssetThumbnailStore;
 class AudioCapture;
 class BackendUser;
+class WyrleConnectedAppsManager;
 class WyrleSendApps;
+struct AssetCardViews;
 struct RootObjects;
 struct RootPlatform;
 
@@ -176,6 +182,14 @@ struct RootSession final
     // on-device text of its assets that the libraries search.
     OptionalRef<AssetLibrarySortChoice> accountAssetLibrarySort;
     OptionalRef<AssetSearchIndex> accountAssetSearchIndex;
+    // The signed-in account's asset endpoints, its files' downloads, what a
+    // new-asset sheet sends (an abort outlives its sheet), the tiles'
+    // thumbnails and the views and sheets its cards and libraries place.
+    OptionalRef<AssetLibraryService> accountAssetLibrary;
+    OptionalRef<APIDownloader> accountAssetDownloads;
+    OptionalRef<AssetCreationUploads> accountAssetCreationUploads;
+    OptionalRef<AssetThumbnailStore> accountAssetThumbnails;
+    OptionalRef<AssetCardViews> accountAssetCardViews;
     OptionalRef<UploadService> accountUploads;
     // The signed-in account's unsent composer texts, and the threads that
     // have a server draft.
@@ -187,6 +201,9 @@ struct RootSession final
     // The signed-in person's AI connections, read through its caches and
     // changed through it alone.
     OptionalRef<ProviderAccountService> accountProviderAccounts;
+    // The wyrles' connections an AI connection's delete affects, shared by
+    // the signed-in person's AI connections pages.
+    OptionalRef<WyrleConnectedAppsManager> accountProviderKeysWyrleApps;
     // The signed-in person's AI usage as the backend counts it.
     OptionalRef<UsageService> accountUsage;
     // Whether the signed-in person's agents can answer and sends to them must

@@ -169,7 +169,9 @@ public:
             std::function<void()> resetLastVisits = [] {};
             // Inline generated images, attachment thumbnails and link previews.
             std::function<void()> clearContentCaches = [] {};
-            std::function<void()> resetAssetThumbnails = [] {};
+            // The asset thumbnails kept on this computer; the account's store
+            // of them goes with its session.
+            std::function<void()> removeAssetThumbnails = [] {};
             // Holds "QuorellAssetFiles" and "QuorellAssetPreviews"; none when empty.
             QString temporaryFolder{};
         };

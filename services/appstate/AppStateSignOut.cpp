@@ -45,7 +45,7 @@ void AppState::resetForSignOut()
     setLinkAwaitingConfirmation(std::nullopt);
     clearStagedWyrleInvite();
     signOut.clearContentCaches();
-    signOut.resetAssetThumbnails();
+    signOut.removeAssetThumbnails();
     TemporaryAssetFiles::purgeTemporaryFolders(signOut.temporaryFolder);
     m_keyCheck.resetKeyVerification(std::nullopt);
     m_keyCheck.startAutomaticKeyVerification(std::nullopt);

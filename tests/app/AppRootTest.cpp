@@ -1209,12 +1209,13 @@ TEST(AppRoot, StartUpRemovesTheTemporaryAssetFoldersUnlessUnderATestHost)
     EXPECT_FALSE(temporary.exists(QStringLiteral("QuorellAssetPreviews")));
 }
 
-TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndEndsTheSearchIndex)
+TEST_F(AppRootSignedInTest, SignOutRemovesTheAssetThumbnailsAndEndsTheSearchIndex)
 {
     AuthService &auth = root->auth();
     ASSERT_TRUE(test::pumpUntil([&] { return auth.firebaseSessionID().has_value(); }));
     const QString thumbnails = folder.filePath(QStringLiteral("cache/AssetThumbnails"));
-    EXPECT_EQ(root->assetThumbnails().directory(), thumbnails);
+    ASSERT_TRUE(root->assetThumbnails());
+    EXPECT_EQ(root->assetThumbnails()->directory(), thumbnails);
     ASSERT_TRUE(QDir().mkpath(thumbnails));
     QFile kept(thumbnails + QStringLiteral("/f1-360.png"));
     ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
@@ -1225,12 +1226,11 @@ TEST_F(AppRootSignedInTest, SignOutEmptiesTheAssetThumbnailsAndEndsTheSearchInde
     AssetSearchIndex &index = *root->assetSearchIndex();
     test::runTask(index.refresh({{asset, false}}, {}, auth.firebaseSessionID(), {}));
     ASSERT_EQ(index.entries().size(), 1);
-    const qint64 thumbnailGeneration = root->assetThumbnails().generation();
 
     test::runTask(auth.signOut());
     EXPECT_FALSE(root->assetSearchIndex()) << "the account's search went with its session";
+    EXPECT_FALSE(root->assetThumbnails()) << "the account's thumbnails went with its session";
     EXPECT_FALSE(QFileInfo::exists(thumbnails));
-    EXPECT_GT(root->assetThumbnails().generation(), thumbnailGeneration);
 }
 
 TEST(AppStartUp, OnlyTheTestHostsVariableMakesATestHost)

@@ -59,7 +59,7 @@ private:
     QString m_root;
 };
 
-// After a wait: the store may have gone (a reset also cancels the token).
+// After a wait: the store may have gone, and its token fired with it.
 void throwUnlessProductionCurrent(const QPointer<AssetThumbnailStore> &store, const CancellationToken &token)
 {
     if (!store)

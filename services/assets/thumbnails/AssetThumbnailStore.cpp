@@ -76,16 +76,14 @@ QCoro::Task<std::optional<QImage>> AssetThumbnailStore::image(Asset asset, Cance
 AssetThumbnailStore::Result AssetThumbnailStore::startProduction(const Asset &asset, const QString &key)
 {
     const Result result;
-    const TaskHandle task =
-        m_tasks.startLater([this, asset, key, generation = m_generation, result](CancellationToken token) {
-            return runProduction(asset, key, generation, result, std::move(token));
-        });
+    const TaskHandle task = m_tasks.startLater([this, asset, key, result](CancellationToken token) {
+        return runProduction(asset, key, result, std::move(token));
+    });
     m_inFlight.insert(key, Production{.result = result, .task = task});
     return result;
 }
 
-QCoro::Task<void> AssetThumbnailStore::runProduction(Asset asset, QString key, qint64 generation, Result result,
-    CancellationToken token)
+QCoro::Task<void> AssetThumbnailStore::runProduction(Asset asset, QString key, Result result, CancellationToken token)
 {
     const QPointer<AssetThumbnailStore> self(this);
     std::optional<Outcome> outcome;
@@ -95,8 +93,8 @@ QCoro::Task<void> AssetThumbnailStore::runProduction(Asset asset, QString key, q
         // Not remembered: the next request for the key tries again.
     }
     std::optional<QImage> image;
-    // A production of an earlier generation changes nothing, in memory or on disk.
-    if (self && m_generation == generation)
+    // A production that outlived its store changes nothing, in memory or on disk.
+    if (self)
         image = apply(key, outcome);
     result.finish(std::move(image));
 }
@@ -129,17 +127,13 @@ void AssetThumbnailStore::writeQuietly(const QString &path, const QByteArray &da
     }
 }
 
-void AssetThumbnailStore::reset()
+void AssetThumbnailStore::removeStored(const QString &cacheFolder)
 {
-    ++m_generation;
-    m_images.clear();
-    m_undrawable.clear();
     try {
-        ProtectedFiles::removeTree(m_directory);
+        ProtectedFiles::removeTree(ProtectedFiles::childPath(cacheFolder, kThumbnailFolderName));
     } catch (...) {
-        // Nothing waits on it; the next reset tries again.
+        // Nothing waits on it; the next sign-out tries again.
     }
-    abandonProductions();
 }
 
 void AssetThumbnailStore::abandonProductions()

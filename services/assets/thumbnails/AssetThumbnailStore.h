@@ -27,15 +27,16 @@ struct AppFolders;
 struct Asset;
 struct AssetFile;
 
-// The small pictures of asset tiles, for the account signed in: an asset's
+// The small pictures of asset tiles, for one account's session: an asset's
 // preferred file (AssetFile::preferredPreview) drawn by the generator at most
 // 720 pixels a side, kept decoded in memory (64 MiB of pixels), as
 // "<file id>-360.png" in the cache folder "AssetThumbnails" across launches,
 // and, for a file that cannot be drawn, as an empty "<file id>.none" marker,
 // so that it is never downloaded again. Encrypted chunked files are never
-// downloaded. Requests for one asset at once share one production; a reset
-// (at sign-out) drops every production and forgets everything, on disk too.
-// Main thread only; the cached PNG is read and a new one encoded off it.
+// downloaded. Requests for one asset at once share one production; the
+// store's end drops every production and what it keeps in memory, and a
+// sign-out removes the files (removeStored). Main thread only; the cached PNG
+// is read and a new one encoded off it.
 class AssetThumbnailStore final : public QObject
 {
     Q_OBJECT
@@ -77,16 +78,15 @@ public:
     // the shared production goes on.
     QCoro::Task<std::optional<QImage>> image(Asset asset, CancellationToken token = {});
 
-    // Cancels the productions (their results are dropped), empties the
-    // memory caches and removes the thumbnail folder.
-    void reset();
+    // Removes the thumbnail folder of cacheFolder (AppFolders::cache), with
+    // every picture and marker a store kept there.
+    static void removeStored(const QString &cacheFolder);
 
     // The asset's id, "|" and its file count (0 when absent): a new count
     // makes a new key.
     static QString cacheKey(const Asset &asset);
 
     QString directory() const { return m_directory; }
-    qint64 generation() const { return m_generation; }
 
 private:
     struct PNGWrite
@@ -112,8 +112,7 @@ private:
     };
 
     Result startProduction(const Asset &asset, const QString &key);
-    QCoro::Task<void> runProduction(Asset asset, QString key, qint64 generation, Result result,
-        CancellationToken token);
+    QCoro::Task<void> runProduction(Asset asset, QString key, Result result, CancellationToken token);
     // AssetThumbnailProduction.cpp: from the file list to an outcome.
     QCoro::Task<Outcome> produce(Asset asset, CancellationToken token);
     // nullopt for a production that failed.
@@ -126,7 +125,6 @@ private:
     QCache<QString, QImage> m_images{imageCacheCostLimit};
     QSet<QString> m_undrawable;
     QHash<QString, Production> m_inFlight;
-    qint64 m_generation = 0;
     TaskGroup m_tasks;
 };
 

@@ -225,12 +225,14 @@ TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
     EXPECT_FALSE(root->usage());
     EXPECT_FALSE(root->chat());
     EXPECT_FALSE(root->assetSearchIndex());
+    EXPECT_FALSE(root->assetThumbnails());
     EXPECT_FALSE(root->activityBadges());
     EXPECT_FALSE(root->inAppNotifications());
     test::signInDemoUser(*root);
     EXPECT_TRUE(root->usage());
     EXPECT_TRUE(root->chat());
     EXPECT_TRUE(root->assetSearchIndex());
+    EXPECT_TRUE(root->assetThumbnails());
     ASSERT_TRUE(root->activityBadges());
     EXPECT_TRUE(root->activityBadges()->wantsPolling()) << "the account's badge polls from the start";
     ASSERT_TRUE(root->inAppNotifications());
@@ -241,6 +243,7 @@ TEST_F(DemoRootSession, TheAccountsServicesGoWithItsSession)
     EXPECT_FALSE(root->usage()) << "the account's usage reads went with its session";
     EXPECT_FALSE(root->chat()) << "the account's conversations went with its session";
     EXPECT_FALSE(root->assetSearchIndex()) << "the search of the account's assets went with its session";
+    EXPECT_FALSE(root->assetThumbnails()) << "the account's asset thumbnails went with its session";
     EXPECT_FALSE(root->activityBadges()) << "the account's badge went with its session";
     EXPECT_FALSE(root->inAppNotifications()) << "the account's banners went with its session";
     test::signInDemoUser(*root);

@@ -94,7 +94,7 @@ protected:
             {
                 .resetLastVisits = [this] { signOutSteps.append(QStringLiteral("lastVisits")); },
                 .clearContentCaches = [this] { signOutSteps.append(QStringLiteral("contentCaches")); },
-                .resetAssetThumbnails = [this] { signOutSteps.append(QStringLiteral("assetThumbnails")); },
+                .removeAssetThumbnails = [this] { signOutSteps.append(QStringLiteral("assetThumbnails")); },
                 .temporaryFolder = temporaryFolder.path(),
             },
     };

@@ -1,8 +1,8 @@
 // The thumbnail store over scripted listings and downloads into real private
 // folders, with the in-process generator decoding real pictures: the memory
 // and disk caches, markers for files that cannot be drawn, shared
-// productions, resets while one runs, and the live binding against the fake
-// backend.
+// productions, a sign-out while one runs, and the live binding against the
+// fake backend.
 
 #include "services/assets/thumbnails/AssetThumbnailStore.h"
 
@@ -154,6 +154,14 @@ protected:
         });
     }
 
+    // As a sign-out does: the files removed, and the next session's store
+    // over the same folders.
+    void signOutAndIn()
+    {
+        AssetThumbnailStore::removeStored(cacheFolder());
+        relaunch();
+    }
+
     QCoro::Task<QList<AssetFile>> listFiles(QString assetId, CancellationToken)
     {
         listings.append(assetId);
@@ -232,7 +240,7 @@ TEST_F(AssetThumbnailStoreTest, APictureIsDrawnHereAndKeptInMemoryAndOnDisk)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.format + std::string(" ") + c.fileName.toStdString());
-        store->reset();
+        signOutAndIn();
         listings.clear();
         downloads.clear();
         files = {thumbnailFile(QStringLiteral("file-1"), c.fileName, c.mimeType)};
@@ -273,7 +281,7 @@ TEST_F(AssetThumbnailStoreTest, TheGeneratorGetsARenamedCopyInsideTheDownloadsFo
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fileName.toStdString());
-        store->reset();
+        signOutAndIn();
         generator.files.clear();
         files = {thumbnailFile(QStringLiteral("file-1"), c.fileName, c.mimeType)};
 
@@ -301,8 +309,7 @@ TEST_F(AssetThumbnailStoreTest, AFileThatCannotBeDrawnIsMarkedAndNeverDownloaded
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        store->reset();
-        relaunch();
+        signOutAndIn();
         listings.clear();
         downloads.clear();
         body = c.body;
@@ -408,7 +415,7 @@ TEST_F(AssetThumbnailStoreTest, RequestsAtOnceShareOneProductionAndACancelledCal
     EXPECT_EQ(downloads.size(), 1);
 }
 
-TEST_F(AssetThumbnailStoreTest, AResetDropsTheProductionsRunningAndEverythingKept)
+TEST_F(AssetThumbnailStoreTest, ASignOutDropsTheProductionsRunningAndEverythingKept)
 {
     // Something on disk and in memory first.
     ASSERT_TRUE(imageOf(thumbnailAsset(2)));
@@ -420,12 +427,11 @@ TEST_F(AssetThumbnailStoreTest, AResetDropsTheProductionsRunningAndEverythingKep
     const QCoro::Task<void> waiting = collect(store->image(thumbnailAsset()), before);
     ASSERT_TRUE(pumpUntil([&] { return heldDownloads.size() == 1; }));
 
-    store->reset();
+    signOutAndIn();
     // The waiter is answered at once, with nothing.
     ASSERT_TRUE(before.done && before.value);
     EXPECT_FALSE(*before.value);
     EXPECT_FALSE(QFileInfo::exists(thumbnails()));
-    EXPECT_EQ(store->generation(), 1);
 
     // A new production for the key while the old one still runs.
     TaskOutcome<std::optional<QImage>> after, joined;
