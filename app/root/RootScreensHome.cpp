@@ -10,7 +10,7 @@
 #include "app/root/SettingsPanesAssembly.h"
 #include "services/account/BackendUser.h"
 #include "services/activity/ActivityBadgeStore.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/appstate/AppState.h"
 #include "services/auth/AuthService.h"

@@ -248,8 +248,7 @@ void StreamingSessionWaits::syncApprovalFailureError()
     });
 }
 
-std::optional<StreamingSessionWaits::RecoveredAnswer> StreamingSessionWaits::recoveredAnswer(
-    const QString &question) const
+std::optional<RecoveredAnswer> StreamingSessionWaits::recoveredAnswer(const QString &question) const
 {
     const std::optional<StreamingSession::ClarificationRecovery> &recovery = m_session.clarificationRecovery;
     if (!recovery || !m_session.turnId() || *m_session.turnId() != recovery->turnId || recovery->question != question

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "models/chat/RecoveredAnswer.h"
 #include "models/chat/RunRecords.h"
 #include "services/streaming/StreamingSession.h"
 
@@ -25,15 +26,6 @@ class StreamingSessionWaits final
 {
 public:
     using ShownWait = StreamingSession::ShownWait;
-
-    // The answer a refused clarification answer leaves to fill in again.
-    struct RecoveredAnswer
-    {
-        QString answer{};
-        // The refusal's text.
-        QString text{};
-        friend bool operator==(const RecoveredAnswer &, const RecoveredAnswer &) = default;
-    };
 
     explicit StreamingSessionWaits(StreamingSession &session);
 

@@ -14,7 +14,7 @@
 #include "ui/shell/ShellCommandKeys.h"
 #include "ui/design/MenuIndicator.h"
 #include "models/assets/AssetSendDestinations.h"
-#include "services/assets/WyrleSendApps.h"
+#include "models/workspace/WyrleAppBinding.h"
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QShortcut>
@@ -153,11 +153,6 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
         }
         publishSendCommands();
     });
-    // The wyrle's connected apps change what an asset can be sent to.
-    connect(&m_services.page.sendApps, &WyrleSendApps::changed, this, [this] {
-        showInspector();
-        publishSendCommands();
-    });
     connect(m_model, &AssetLibraryPageModel::changed, this, [this](AssetLibraryPageModel::Field field) {
         using F = AssetLibraryPageModel::Field;
         switch (field) {
@@ -183,6 +178,10 @@ AssetLibraryView::AssetLibraryView(Services services, AssetLibraryPageModel::Inp
             break;
         case F::proposalDeletionFailure:
             presentProposalDeletionFailure();
+            break;
+        case F::sendApps:
+            showInspector();
+            publishSendCommands();
             break;
         case F::focusedCardId:
         case F::fileOperation:
@@ -342,7 +341,7 @@ void AssetLibraryView::publishSendCommands()
         AssetSendCommandActions{
             .destinations = AssetAction::sendDestinations(library.actions().primaryActions(*target)),
             .unavailable = AssetSendDestinations::unavailableApps(*target, library.availability(*target),
-                m_services.page.sendApps.connectedAppsForAsset(*target)),
+                m_model->connectedAppsForAsset(*target)),
             .send =
                 [model = QPointer<AssetLibraryPageModel>(m_model), asset = *target](AssetSendDestination destination) {
                     if (model)

@@ -1,6 +1,6 @@
 #include "ui/cards/AlongsideApprovalSpot.h"
 
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "ui/cards/AlongsideApprovalSpotMotion.h"
 #include "ui/cards/ApprovalBlock.h"
 #include "ui/cards/ApprovalBlockButtons.h"

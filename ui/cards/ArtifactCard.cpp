@@ -1,7 +1,7 @@
 #include "ui/cards/ArtifactCard.h"
 
 #include "platform/clipboard/Clipboard.h"
-#include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "viewmodels/message/GeneratedFilePreviewPresenter.h"
 #include "ui/cards/ArtifactCardPreview.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"

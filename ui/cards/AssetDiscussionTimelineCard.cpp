@@ -6,9 +6,8 @@
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/clipboard/Clipboard.h"
-#include "services/analytics/AnalyticsService.h"
 #include "services/assets/AssetProposalDidChange.h"
-#include "services/assets/WyrleSendApps.h"
+#include "models/workspace/WyrleAppBinding.h"
 #include "ui/cards/AssetDiscussionCard.h"
 #include "ui/design/Panel.h"
 #include "ui/focus/FocusHandover.h"
@@ -62,6 +61,7 @@ AssetDiscussionTimelineCard::AssetDiscussionTimelineCard(Inputs inputs, const As
               .availability = services.availability,
               .library = services.library,
               .sendApps = services.sendApps,
+              .analytics = services.analytics,
           },
           this))
     , m_layout(new QVBoxLayout(this))
@@ -73,10 +73,10 @@ AssetDiscussionTimelineCard::AssetDiscussionTimelineCard(Inputs inputs, const As
     m_layout->addStretch(1);
     m_services.bus.observe<AssetProposalDidChange>(this,
         [this](const AssetProposalDidChange &change) { handleProposalChange(change.assetIds); });
-    connect(&m_services.sendApps, &WyrleSendApps::changed, this, &AssetDiscussionTimelineCard::scheduleRender);
-    connect(m_model, &AssetDiscussionModel::changed, this, [this] {
+    connect(m_model, &AssetDiscussionModel::changed, this, [this](AssetDiscussionModel::Field field) {
         scheduleRender();
-        loadSendApps();
+        if (field != AssetDiscussionModel::Field::sendApps)
+            loadSendApps();
     });
     render();
 }
@@ -127,7 +127,7 @@ QList<AssetAction> AssetDiscussionTimelineCard::primaryActions(const Asset &asse
         }
     }
     const QList<AssetSendDestination> destinations = AssetSendDestinations::available(asset, availability(),
-        m_inputs.isSharedWyrle, m_services.sendApps.connectedAppsForAsset(asset), m_services.currentUserId());
+        m_inputs.isSharedWyrle, m_model->connectedAppsForAsset(asset), m_services.currentUserId());
     for (const AssetSendDestination destination : destinations)
         actions.append(AssetAction::sendTo(destination));
     return actions;
@@ -215,9 +215,7 @@ void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, co
         return;
     const QString &userId = m_services.account.accountId();
     using D = AssetSendDestination;
-    const FeatureAttempt attempt = m_services.analytics.startFeatureAttempt(
-        destination == D::exportAs ? FeatureAction::assetsExport : FeatureAction::assetsSendTo,
-        AnalyticsEntryPoint::inlineContent, std::nullopt);
+    const FeatureAttempt attempt = m_model->startSendAttempt(destination);
     using Mode = AssetHandoffSheetRequest::Mode;
     switch (destination) {
     case D::agent:
@@ -248,8 +246,7 @@ void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, co
     Q_ASSERT(isAppDestination(destination));
     std::optional<AssetSheetRequest> request;
     const std::optional<QString> wyrleId = resolvedWyrleId(asset, m_services.wyrles());
-    const std::optional<WyrleConnectedApps> apps =
-        wyrleId ? m_services.sendApps.connectedAppsForWyrle(wyrleId) : std::nullopt;
+    const std::optional<WyrleConnectedApps> apps = wyrleId ? m_model->connectedAppsForWyrle(wyrleId) : std::nullopt;
     const std::optional<WyrleAppBinding> binding =
         apps ? AssetSendDestinations::appBinding(destination, apps->bindings) : std::nullopt;
     if (binding && m_services.account.isCurrent()) {
@@ -260,8 +257,7 @@ void AssetDiscussionTimelineCard::beginSend(AssetSendDestination destination, co
             .firebaseUserID = userId,
             .attempt = attempt};
     } else {
-        m_services.analytics.finishFeatureAttempt(attempt.id, attempt.action, FeatureAttemptOutcome::failure,
-            AnalyticsFailureCategory::notReady);
+        m_model->finishAttempt(attempt, FeatureAttemptOutcome::failure, AnalyticsFailureCategory::notReady);
     }
     setRequest(assetTimelineSheetKind<AssetAppSendSheetRequest>(), std::move(request));
 }
@@ -323,8 +319,7 @@ void AssetDiscussionTimelineCard::syncActiveAttempt()
         return;
     // The analytics service ignores an attempt its sheet already finished.
     if (m_reportedAttempt)
-        m_services.analytics.finishFeatureAttempt(m_reportedAttempt->id, m_reportedAttempt->action,
-            FeatureAttemptOutcome::cancelled, std::nullopt);
+        m_model->finishAttempt(*m_reportedAttempt, FeatureAttemptOutcome::cancelled, std::nullopt);
     m_reportedAttempt = active;
 }
 
@@ -373,7 +368,7 @@ QWidget *AssetDiscussionTimelineCard::makeAssetContent()
     stack->setSpacing(8);
     const Asset &asset = *m_model->asset();
     const AssetAvailability &availability = m_model->availability();
-    const std::optional<WyrleConnectedApps> apps = m_services.sendApps.connectedAppsForAsset(asset);
+    const std::optional<WyrleConnectedApps> apps = m_model->connectedAppsForAsset(asset);
     const QPointer<AssetDiscussionTimelineCard> self(this);
     stack->addWidget(new AssetDiscussionCard(
         {

@@ -1,6 +1,6 @@
 #include "ui/composer/MessageComposer.h"
 
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "ui/composer/ComposerAttachButton.h"
 #include "ui/composer/ComposerAttachChoosers.h"
 #include "ui/composer/ComposerDraftBannerView.h"

@@ -1,7 +1,7 @@
 #include "ui/message/AttachmentThumbnail.h"
 
 #include "services/imaging/BoundedImageDecoding.h"
-#include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "viewmodels/message/GeneratedFilePreviewPresenter.h"
 #include "ui/composer/FileAttachmentView.h"
 #include "ui/design/AccessibilityHidden.h"
 #include "ui/design/ColorSchemeFollower.h"

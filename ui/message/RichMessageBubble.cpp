@@ -1,6 +1,5 @@
 #include "ui/message/RichMessageBubble.h"
 
-#include "services/account/BackendUser.h"
 #include "ui/message/RichMessageBubbleForm.h"
 #include "ui/message/TaskCreationPresentation.h"
 #include "viewmodels/message/MessageLinkTask.h"
@@ -33,7 +32,7 @@ RichMessageBubble::RichMessageBubble(Inputs inputs, Environment environment, QWi
               .requestThreadListRefresh = m_environment.services.requestThreadListRefresh,
           },
           *this))
-    , m_linkTask(new MessageLinkTask(m_environment.services.links, this))
+    , m_linkTask(new MessageLinkTask(m_environment.services.links, m_environment.services.backendUser, this))
 {
     setObjectName(QStringLiteral("RichMessageBubble"));
     connect(m_linkTask, &MessageLinkTask::changed, this, &RichMessageBubble::refresh);
@@ -138,8 +137,7 @@ void RichMessageBubble::linkKeyMayHaveChanged()
     // The provider setup card and the stop line do no link work.
     if (!isVisible() || (m_form != Form::person && m_form != Form::agent))
         return;
-    const MessageBubbleServices &services = m_environment.services;
-    const std::optional<MessageLinkKey> key = messageLinkKey(m_inputs.message, services.backendUser.id());
+    const std::optional<MessageLinkKey> key = m_linkTask->keyFor(m_inputs.message);
     if (m_linkKeyRun && *m_linkKeyRun == key)
         return;
     m_linkKeyRun = key;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "services/streaming/StreamingSession.h"
-#include "services/streaming/StreamingSessionWaits.h"
+#include "models/chat/RecoveredAnswer.h"
 #include "viewmodels/chat/TurnSteeringMode.h"
 
 #include <QtWidgets/QWidget>
@@ -42,7 +41,7 @@ public:
     };
     // After an answer failed to send: the answer to put back and the words
     // saying what went wrong.
-    using ClarificationRecovery = StreamingSessionWaits::RecoveredAnswer;
+    using ClarificationRecovery = RecoveredAnswer;
 
     TurnSteeringOverlay(const TurnSteeringMode &mode, Actions actions,
         const std::optional<ClarificationRecovery> &clarificationRecovery, QWidget *parent = nullptr);

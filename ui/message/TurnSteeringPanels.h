@@ -1,8 +1,7 @@
 #pragma once
 
-#include "services/streaming/StreamingSession.h"
 #include "models/chat/AgentTask.h"
-#include "services/streaming/StreamingSessionWaits.h"
+#include "models/chat/RecoveredAnswer.h"
 
 #include <QtWidgets/QWidget>
 
@@ -63,7 +62,7 @@ class TurnSteeringQuestionPanel final : public QWidget
     Q_OBJECT
 
 public:
-    using Recovery = StreamingSessionWaits::RecoveredAnswer;
+    using Recovery = RecoveredAnswer;
 
     // question is none while the overlay shows a pause.
     TurnSteeringQuestionPanel(std::optional<QString> question, std::optional<Recovery> recovery,

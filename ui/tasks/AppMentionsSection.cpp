@@ -1,6 +1,5 @@
 #include "ui/tasks/AppMentionsSection.h"
 
-#include "services/tasks/TaskMentionsStore.h"
 #include "ui/tasks/AppMentionGroup.h"
 #include "ui/tasks/MentionNoteRow.h"
 #include "ui/tasks/SectionVisibility.h"
@@ -10,10 +9,9 @@
 
 namespace quorell {
 
-AppMentionsSection::AppMentionsSection(const TaskMentionsStore &store, const Clock &clock, Callbacks callbacks,
+AppMentionsSection::AppMentionsSection(const MentionSectionsModel &model, const Clock &clock, Callbacks callbacks,
     QWidget *parent)
-    : MentionsSection(store, QStringLiteral("AppMentionsSection"), parent)
-    , m_store(store)
+    : MentionsSection(model, MentionSectionsModel::Section::apps, QStringLiteral("AppMentionsSection"), parent)
     , m_clock(clock)
     , m_callbacks(std::move(callbacks))
     , m_groups(column())
@@ -28,7 +26,7 @@ AppMentionsSection::AppMentionsSection(const TaskMentionsStore &store, const Clo
 
 void AppMentionsSection::redraw()
 {
-    const AppMentionsSectionState state = AppMentionsSectionState::of(m_store, wyrleNames());
+    const AppMentionsSectionState state = model().apps(wyrleNames());
     QStringList apps;
     for (const AppMentionGroupState &group : state.groups)
         apps.append(group.app);

@@ -9,7 +9,6 @@ namespace quorell {
 class AppMentionGroup;
 class Clock;
 class MentionNoteRow;
-class TaskMentionsStore;
 
 // The mentions in the user's connected apps on the tasks page: one group per
 // app, in the order of the apps' keys, and a row when the whole check
@@ -22,13 +21,12 @@ class AppMentionsSection final : public MentionsSection
 public:
     using Callbacks = MentionCallbacks<TaskMention>;
 
-    AppMentionsSection(const TaskMentionsStore &store, const Clock &clock, Callbacks callbacks,
+    AppMentionsSection(const MentionSectionsModel &model, const Clock &clock, Callbacks callbacks,
         QWidget *parent = nullptr);
 
 private:
     void redraw() override;
 
-    const TaskMentionsStore &m_store;
     const Clock &m_clock;
     Callbacks m_callbacks;
     KeyedRows<AppMentionGroup> m_groups;

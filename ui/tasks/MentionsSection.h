@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/tasks/MentionCallbacks.h"
+#include "viewmodels/tasks/MentionSectionsModel.h"
 #include "viewmodels/tasks/MentionWyrleNames.h"
 
 #include <QtCore/QString>
@@ -9,8 +10,8 @@
 
 namespace quorell {
 
-// A section of the tasks page's mentions over its store, in a column: it
-// redraws as the store changes, for other wyrle names, and once placed in a
+// A section of the tasks page's mentions, in a column: it redraws as its
+// section of the model changes, for other wyrle names, and once placed in a
 // parent (ui/tasks/SectionVisibility.h). The section's own constructor draws
 // it first.
 class MentionsSection : public QWidget
@@ -21,24 +22,18 @@ public:
     void setWyrleNames(MentionWyrleNames names);
 
 protected:
-    template <typename Store>
-    MentionsSection(const Store &store, const QString &objectName, QWidget *parent)
-        : QWidget(parent)
-        , m_column(new QVBoxLayout(this))
-    {
-        setObjectName(objectName);
-        m_column->setContentsMargins(0, 0, 0, 0);
-        m_column->setSpacing(0);
-        connect(&store, &Store::changed, this, [this] { redraw(); });
-    }
+    MentionsSection(const MentionSectionsModel &model, MentionSectionsModel::Section section, const QString &objectName,
+        QWidget *parent);
 
     void changeEvent(QEvent *event) override;
 
     virtual void redraw() = 0;
     const MentionWyrleNames &wyrleNames() const { return m_names; }
+    const MentionSectionsModel &model() const { return m_model; }
     QVBoxLayout &column() const { return *m_column; }
 
 private:
+    const MentionSectionsModel &m_model;
     QVBoxLayout *m_column;
     MentionWyrleNames m_names;
 };

@@ -1,6 +1,5 @@
 #include "ui/tasks/SlackMentionsSection.h"
 
-#include "services/slack/SlackMentionsStore.h"
 #include "ui/design/ReachedRows.h"
 #include "ui/tasks/MentionNoteRow.h"
 #include "ui/tasks/ReachedMentionRows.h"
@@ -11,15 +10,13 @@
 
 #include <QtWidgets/QLabel>
 
-#include <algorithm>
 #include <utility>
 
 namespace quorell {
 
-SlackMentionsSection::SlackMentionsSection(const SlackMentionsStore &store, const Clock &clock, Callbacks callbacks,
+SlackMentionsSection::SlackMentionsSection(const MentionSectionsModel &model, const Clock &clock, Callbacks callbacks,
     QWidget *parent)
-    : MentionsSection(store, QStringLiteral("SlackMentionsSection"), parent)
-    , m_store(store)
+    : MentionsSection(model, MentionSectionsModel::Section::slack, QStringLiteral("SlackMentionsSection"), parent)
     , m_clock(clock)
     , m_callbacks(std::move(callbacks))
     , m_heading(taskSectionHeading(QStringLiteral("Mentions in Slack"), this))
@@ -34,15 +31,13 @@ SlackMentionsSection::SlackMentionsSection(const SlackMentionsStore &store, cons
 
 void SlackMentionsSection::answer(const QString &key, bool mine) const
 {
-    const QList<SlackMention> &mentions = m_store.mentions();
-    const auto mention = std::ranges::find(mentions, key, &SlackMention::key);
-    if (mention != mentions.end())
+    if (const std::optional<SlackMention> mention = model().slackMention(key))
         m_callbacks.onAnswer(*mention, mine);
 }
 
 void SlackMentionsSection::redraw()
 {
-    const SlackMentionSectionState state = SlackMentionSectionState::of(m_store, wyrleNames());
+    const SlackMentionSectionState state = model().slack(wyrleNames());
     m_rows->setRows(reachedMentionRows<SlackMentionRow>(state.rows, m_clock,
         [this](const QString &key, bool mine) { answer(key, mine); }));
 

@@ -10,9 +10,8 @@ namespace quorell {
 class Clock;
 class MentionNoteRow;
 class ReachedRows;
-class SlackMentionsStore;
 
-// "Mentions in Slack" on the tasks page: the store's mentions, and a note when
+// "Mentions in Slack" on the tasks page: the Slack store's mentions, and a note when
 // the last check missed some or failed. Hidden while the store holds no
 // mention and nothing went wrong. A row is made once the view reaches it
 // (ReachedRows).
@@ -23,7 +22,7 @@ class SlackMentionsSection final : public MentionsSection
 public:
     using Callbacks = MentionCallbacks<SlackMention>;
 
-    SlackMentionsSection(const SlackMentionsStore &store, const Clock &clock, Callbacks callbacks,
+    SlackMentionsSection(const MentionSectionsModel &model, const Clock &clock, Callbacks callbacks,
         QWidget *parent = nullptr);
 
 private:
@@ -31,7 +30,6 @@ private:
     // A row's answer, for the mention of key as the store holds it then.
     void answer(const QString &key, bool mine) const;
 
-    const SlackMentionsStore &m_store;
     const Clock &m_clock;
     Callbacks m_callbacks;
     QLabel *m_heading;

@@ -86,8 +86,8 @@ private:
 TaskBoardContent::TaskBoardContent(TasksPageModel &page, const Clock &clock, QWidget *parent)
     : QScrollArea(parent)
     , m_page(page)
-    , m_slack(new SlackMentionsSection(page.slackMentions(), clock, taskviews::slackMentionCallbacks(page)))
-    , m_apps(new AppMentionsSection(page.taskMentions(), clock, taskviews::appMentionCallbacks(page)))
+    , m_slack(new SlackMentionsSection(page.mentionSections(), clock, taskviews::slackMentionCallbacks(page)))
+    , m_apps(new AppMentionsSection(page.mentionSections(), clock, taskviews::appMentionCallbacks(page)))
     , m_row(new TaskBoardRow)
 {
     setObjectName(QStringLiteral("tasks-board"));

@@ -1,7 +1,5 @@
 #include "ui/thread/DraftWyrleChatView.h"
 
-#include "models/workspace/RoleVisibility.h"
-#include "services/account/BackendUser.h"
 #include "ui/design/GradientDivider.h"
 #include "ui/thread/NewThreadComposerView.h"
 
@@ -13,7 +11,6 @@ namespace quorell {
 
 DraftWyrleChatView::DraftWyrleChatView(Services services, Inputs inputs, Callbacks callbacks, QWidget *parent)
     : QWidget(parent)
-    , m_backendUser(services.composer.backendUser)
     , m_submission(new DraftThreadSubmission(std::move(services.submission), this))
 {
     setObjectName(QStringLiteral("DraftWyrleChatView"));
@@ -48,7 +45,7 @@ NewThreadComposer::Inputs DraftWyrleChatView::composerInputs(const Inputs &input
 {
     return NewThreadComposer::Inputs{
         .wyrle = inputs.wyrle,
-        .roles = visibleRoles(inputs.roles, inputs.wyrle, m_backendUser.id()),
+        .roles = inputs.roles,
         .isLoadingRoles = inputs.isLoadingRoles,
         .participantUserIds = inputs.participantUserIds,
         .createEntryPoint = AnalyticsEntryPoint::inlineContent,

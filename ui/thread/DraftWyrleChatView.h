@@ -19,7 +19,6 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class BackendUser;
 class NewThreadComposerView;
 
 // The screen of a thread not created yet: the first message, while it is on
@@ -69,8 +68,6 @@ private:
     NewThreadComposer::Inputs composerInputs(const Inputs &inputs) const;
     void refreshSubmitted();
 
-    // Whose agents a shared wyrle's composer offers.
-    const BackendUser &m_backendUser;
     DraftThreadSubmission *m_submission;
     NewThreadComposer *m_composer;
     QVBoxLayout *m_layout;

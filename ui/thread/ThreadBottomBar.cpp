@@ -89,7 +89,7 @@ void ThreadBottomBar::syncOverlay()
         }
         return;
     }
-    const std::optional<StreamingSessionWaits::RecoveredAnswer> recovery = vm.clarificationRecovery();
+    const std::optional<RecoveredAnswer> recovery = vm.clarificationRecovery();
     if (m_overlay) {
         m_overlay->setInputs(*mode, recovery);
         return;

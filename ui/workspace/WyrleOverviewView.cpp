@@ -1,8 +1,6 @@
 #include "ui/workspace/WyrleOverviewView.h"
 
 #include "base/time/Clock.h"
-#include "models/workspace/RoleVisibility.h"
-#include "services/account/BackendUser.h"
 #include "ui/design/PlainTextLabel.h"
 #include "ui/design/SecondaryButton.h"
 #include "ui/design/SmallSpinner.h"
@@ -79,7 +77,6 @@ WyrleOverviewView::WyrleOverviewView(Services services, WyrleOverviewModel::Inpu
     QWidget *lead, QWidget *parent)
     : QWidget(parent)
     , m_clock(services.model.clock)
-    , m_composerUser(services.composer.backendUser)
     , m_proposalTitle(std::move(services.proposalTitle))
     , m_makeAutomationDetail(std::move(services.makeAutomationDetail))
     , m_callbacks(std::move(callbacks))
@@ -189,7 +186,7 @@ NewThreadComposer::Inputs WyrleOverviewView::composerInputs() const
     const WyrleOverviewModel::Inputs &inputs = m_model->inputs();
     return {
         .wyrle = inputs.wyrle,
-        .roles = visibleRoles(inputs.roles, inputs.wyrle, m_composerUser.id()),
+        .roles = inputs.roles,
         .isLoadingRoles = inputs.isLoadingRoles,
         .participantUserIds = m_participantUserIds,
         .createEntryPoint = AnalyticsEntryPoint::overviewCard,

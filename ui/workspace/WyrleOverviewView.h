@@ -22,7 +22,6 @@ class QVBoxLayout;
 
 namespace quorell {
 
-class BackendUser;
 class Clock;
 class NewThreadComposerView;
 class OverviewRow;
@@ -109,8 +108,6 @@ private:
     void refreshAskArea();
 
     const Clock &m_clock;
-    // Whose agents a shared wyrle's composer offers.
-    const BackendUser &m_composerUser;
     std::function<std::optional<QString>(const QString &)> m_proposalTitle;
     MakeAutomationDetail m_makeAutomationDetail;
     Callbacks m_callbacks;

@@ -6,7 +6,7 @@
 #include "models/workspace/KeyQuestion.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
 #include "services/activity/AlongsideApprovalCards.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "services/attention/KeyQuestionPlaceLabels.h"
 #include "services/appstate/AppState.h"
 #include "services/attention/KeyQuestionStore.h"

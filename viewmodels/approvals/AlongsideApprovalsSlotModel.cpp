@@ -2,7 +2,7 @@
 
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "services/activity/AlongsideApprovalAnswers.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "services/attention/KeyQuestionStore.h"
 #include "services/memory/MemoryProposalStore.h"
 #include "services/slack/SlackDraftStore.h"

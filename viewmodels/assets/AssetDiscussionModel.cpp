@@ -2,6 +2,7 @@
 
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
+#include "services/analytics/AnalyticsService.h"
 #include "services/assets/AssetAvailabilityResolver.h"
 #include "services/assets/AssetLibraryService.h"
 #include "services/assets/WyrleSendApps.h"
@@ -17,6 +18,7 @@ AssetDiscussionModel::AssetDiscussionModel(Dependencies dependencies, QObject *p
     : QObject(parent)
     , m_deps(std::move(dependencies))
 {
+    connect(&m_deps.sendApps, &WyrleSendApps::changed, this, [this] { m_notifier.notify(Field::sendApps); });
 }
 
 AssetDiscussionModel::~AssetDiscussionModel()
@@ -31,6 +33,30 @@ void AssetDiscussionModel::load(const QString &assetId)
     m_load = m_tasks.startNow([this, assetId, generation](CancellationToken token) {
         return loadAsset(assetId, generation, std::move(token));
     });
+}
+
+std::optional<WyrleConnectedApps> AssetDiscussionModel::connectedAppsForWyrle(
+    const std::optional<QString> &wyrleId) const
+{
+    return m_deps.sendApps.connectedAppsForWyrle(wyrleId);
+}
+
+std::optional<WyrleConnectedApps> AssetDiscussionModel::connectedAppsForAsset(const Asset &asset) const
+{
+    return m_deps.sendApps.connectedAppsForAsset(asset);
+}
+
+FeatureAttempt AssetDiscussionModel::startSendAttempt(AssetSendDestination destination)
+{
+    return m_deps.analytics.startFeatureAttempt(
+        destination == AssetSendDestination::exportAs ? FeatureAction::assetsExport : FeatureAction::assetsSendTo,
+        AnalyticsEntryPoint::inlineContent, std::nullopt);
+}
+
+void AssetDiscussionModel::finishAttempt(const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
+    std::optional<AnalyticsFailureCategory> failureCategory)
+{
+    m_deps.analytics.finishFeatureAttempt(attempt.id, attempt.action, outcome, failureCategory);
 }
 
 void AssetDiscussionModel::cancelLoad()

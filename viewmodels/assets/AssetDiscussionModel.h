@@ -7,6 +7,9 @@
 #include "models/assets/Asset.h"
 #include "models/assets/AssetAction.h"
 #include "models/assets/AssetAvailability.h"
+#include "models/assets/AssetSendDestination.h"
+#include "services/analytics/AnalyticsVocabulary.h"
+#include "services/analytics/AttemptVocabulary.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
@@ -18,9 +21,11 @@
 
 namespace quorell {
 
+class AnalyticsService;
 class AssetAvailabilityResolving;
 class AssetLibraryLoading;
 class WyrleSendApps;
+struct WyrleConnectedApps;
 
 // The asset a thread's timeline card talks about: loaded with whether it
 // opens here, changed in status, and the send apps of its wyrle made ready.
@@ -40,6 +45,7 @@ public:
         AssetAvailabilityResolving &availability;
         AssetLibraryLoading &library;
         WyrleSendApps &sendApps;
+        AnalyticsService &analytics;
     };
 
     static const QString loadFailedText;
@@ -61,8 +67,19 @@ public:
     // The wyrle's send apps, loaded once per wyrle asked for.
     void loadSendApps(const QString &wyrleId);
     const std::optional<QString> &sendAppsWyrle() const { return m_sendAppsWyrle; }
+    // None until the wyrle's send apps were loaded.
+    std::optional<WyrleConnectedApps> connectedAppsForWyrle(const std::optional<QString> &wyrleId) const;
+    std::optional<WyrleConnectedApps> connectedAppsForAsset(const Asset &asset) const;
 
-    enum class Field { asset, availability, isBusy, errorMessage };
+    // The card starts a send to destination from the timeline: "Export As…"
+    // is an export, every other destination a send.
+    FeatureAttempt startSendAttempt(AssetSendDestination destination);
+    // A started attempt ends before or without its sheet.
+    void finishAttempt(const FeatureAttempt &attempt, FeatureAttemptOutcome outcome,
+        std::optional<AnalyticsFailureCategory> failureCategory);
+
+    // sendApps: the send apps of some wyrle were loaded again.
+    enum class Field { asset, availability, isBusy, errorMessage, sendApps };
 
 Q_SIGNALS:
     void changed(AssetDiscussionModel::Field field);

@@ -36,6 +36,7 @@ AssetLibraryPageModel::AssetLibraryPageModel(Services services, Inputs inputs, Q
 {
     if (const std::optional<QList<AssetSortDescriptor>> &chosen = m_services.sortChoice.chosen())
         m_library->setSortOrder(*chosen);
+    connect(&m_services.sendApps, &WyrleSendApps::changed, this, [this] { m_notifier.notify(Field::sendApps); });
     connect(m_library, &AssetLibraryViewModel::changed, this, [this](AssetLibraryViewModel::Field field) {
         if (field == AssetLibraryViewModel::Field::sortOrder)
             m_services.sortChoice.choose(m_library->sortOrder());
@@ -52,6 +53,11 @@ AssetLibraryPageModel::~AssetLibraryPageModel()
         if (*task)
             (*task)->cancel();
     }
+}
+
+std::optional<WyrleConnectedApps> AssetLibraryPageModel::connectedAppsForAsset(const Asset &asset) const
+{
+    return m_services.sendApps.connectedAppsForAsset(asset);
 }
 
 void AssetLibraryPageModel::shown()

@@ -27,6 +27,7 @@
 
 namespace quorell {
 
+struct WyrleConnectedApps;
 class AccessibilityAnnouncer;
 class AnalyticsService;
 class AppState;
@@ -120,12 +121,16 @@ public:
         proposalDeletionFailure,
         focusedCardId,
         fileOperation,
+        // The wyrle's connected apps changed what an asset can be sent to.
+        sendApps,
     };
 
     AssetLibraryPageModel(Services services, Inputs inputs, QObject *parent = nullptr);
     ~AssetLibraryPageModel() override;
 
     AssetLibraryViewModel &library() { return *m_library; }
+    // The connected apps the asset's wyrle can send it to, once loaded.
+    std::optional<WyrleConnectedApps> connectedAppsForAsset(const Asset &asset) const;
     AssetFilePresenter &presenter() { return *m_presenter; }
     const Inputs &inputs() const { return m_inputs; }
 

@@ -30,7 +30,7 @@ std::optional<QString> ChatLivePrompts::liveAgentName() const
     return session->answeringAgentName(std::nullopt);
 }
 
-std::optional<StreamingSessionWaits::RecoveredAnswer> ChatLivePrompts::clarificationRecovery() const
+std::optional<RecoveredAnswer> ChatLivePrompts::clarificationRecovery() const
 {
     const std::shared_ptr<StreamingSession> session = m_chat.currentSession();
     if (!session || !session->clarificationQuestion())

@@ -19,7 +19,7 @@ public:
     // The session's name for its agent, else its role's, else "the agent";
     // none without a live session.
     std::optional<QString> liveAgentName() const;
-    std::optional<StreamingSessionWaits::RecoveredAnswer> clarificationRecovery() const;
+    std::optional<RecoveredAnswer> clarificationRecovery() const;
     // The live turn works visibly, so that only its thread's state update is
     // left for the composer to wait on; false without a live session.
     bool onlyThreadStateUpdateLeft() const;

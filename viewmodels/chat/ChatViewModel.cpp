@@ -181,7 +181,7 @@ bool ChatViewModel::onlyThreadStateUpdateLeft() const
 {
     return m_context->livePrompts().onlyThreadStateUpdateLeft();
 }
-std::optional<StreamingSessionWaits::RecoveredAnswer> ChatViewModel::clarificationRecovery() const
+std::optional<RecoveredAnswer> ChatViewModel::clarificationRecovery() const
 {
     return m_context->livePrompts().clarificationRecovery();
 }

@@ -238,7 +238,7 @@ public:
     // thread's state update. False without a live session.
     bool onlyThreadStateUpdateLeft() const;
     // The answer the user gave to the live question, with its refusal's text.
-    std::optional<StreamingSessionWaits::RecoveredAnswer> clarificationRecovery() const;
+    std::optional<RecoveredAnswer> clarificationRecovery() const;
     // The paused turn resumes as it stands (the request carries no body).
     void resumePausedTurn();
     void answerQuestion(const QString &answer);

@@ -2,7 +2,7 @@
 
 #include "base/text/Whitespace.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/appstate/AppState.h"
 #include "services/encryption/KeyVerificationStatus.h"

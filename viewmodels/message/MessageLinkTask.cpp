@@ -1,15 +1,22 @@
 #include "viewmodels/message/MessageLinkTask.h"
 
 #include "base/async/GuardedAwait.h"
+#include "services/account/BackendUser.h"
 
 #include <QtCore/QPointer>
 
 namespace quorell {
 
-MessageLinkTask::MessageLinkTask(MessageLinkSource source, QObject *parent)
+MessageLinkTask::MessageLinkTask(MessageLinkSource source, const BackendUser &person, QObject *parent)
     : QObject(parent)
     , m_source(std::move(source))
+    , m_person(person)
 {
+}
+
+std::optional<MessageLinkKey> MessageLinkTask::keyFor(const MessageBubbleViewModel &message) const
+{
+    return messageLinkKey(message, m_person.id());
 }
 
 MessageLinkTask::~MessageLinkTask()

@@ -10,6 +10,8 @@
 
 namespace quorell {
 
+class BackendUser;
+
 // The link task of one bubble: for a key, the state of its link slot. A
 // prompt's link is found at once; the person's own message loads its
 // preview by itself. A new run or a stop replaces the running load, which
@@ -19,8 +21,12 @@ class MessageLinkTask final : public QObject
     Q_OBJECT
 
 public:
-    explicit MessageLinkTask(MessageLinkSource source, QObject *parent = nullptr);
+    // person: whose own messages load their previews; it outlives the task.
+    MessageLinkTask(MessageLinkSource source, const BackendUser &person, QObject *parent = nullptr);
     ~MessageLinkTask() override;
+
+    // What a run for the message would key on, as the person stands now.
+    std::optional<MessageLinkKey> keyFor(const MessageBubbleViewModel &message) const;
 
     // Clears the state and sets it for the key in one step, then loads the
     // preview of the person's own message.
@@ -39,6 +45,7 @@ private:
 
     FieldNotifier<MessageLinkTask, Field> m_notifier{*this, &MessageLinkTask::changed};
     MessageLinkSource m_source;
+    const BackendUser &m_person;
     MessageLinkState m_state;
     TaskHandle m_load;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
-#include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "viewmodels/message/GeneratedFilePreviewPresenter.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -33,6 +33,7 @@ TasksPageModel::TasksPageModel(Inputs inputs, Dependencies dependencies, QObject
         m_deps.tasks, m_deps.bus);
     m_slackMentions = std::make_unique<SlackMentionsStore>(m_deps.slackMentions(m_inputs.wyrleId));
     m_taskMentions = std::make_unique<TaskMentionsStore>(m_deps.taskMentions(m_inputs.wyrleId));
+    m_mentionSections = std::make_unique<MentionSectionsModel>(*m_slackMentions, *m_taskMentions);
     m_actions = std::make_unique<TasksPageActions>(TasksPageActions::Dependencies{
         .list = *m_viewModel,
         .slackMentions = *m_slackMentions,

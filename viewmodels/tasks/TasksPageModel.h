@@ -9,6 +9,7 @@
 #include "models/workspace/PlatformCapabilities.h"
 #include "services/slack/SlackMentionsStore.h"
 #include "services/tasks/TaskMentionsStore.h"
+#include "viewmodels/tasks/MentionSectionsModel.h"
 #include "viewmodels/tasks/TasksPageActions.h"
 #include "viewmodels/tasks/TasksPageInputs.h"
 #include "viewmodels/tasks/TasksPageNewTask.h"
@@ -88,6 +89,7 @@ public:
     TasksViewModel &viewModel() const { return *m_viewModel; }
     SlackMentionsStore &slackMentions() const { return *m_slackMentions; }
     TaskMentionsStore &taskMentions() const { return *m_taskMentions; }
+    const MentionSectionsModel &mentionSections() const { return *m_mentionSections; }
     // What is done to tasks and mentions, and the new-task line.
     TasksPageActions &actions() const { return *m_actions; }
     TasksPageNewTask &newTask() const { return *m_newTask; }
@@ -185,6 +187,7 @@ private:
     std::unique_ptr<TasksViewModel> m_viewModel;
     std::unique_ptr<SlackMentionsStore> m_slackMentions;
     std::unique_ptr<TaskMentionsStore> m_taskMentions;
+    std::unique_ptr<MentionSectionsModel> m_mentionSections;
     std::unique_ptr<TasksPageActions> m_actions;
     std::unique_ptr<TasksPageNewTask> m_newTask;
 

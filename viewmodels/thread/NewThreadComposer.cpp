@@ -9,6 +9,7 @@
 #include "base/time/Clock.h"
 #include "models/navigation/DeepLinkTarget.h"
 #include "models/workspace/MentionResolution.h"
+#include "models/workspace/RoleVisibility.h"
 #include "models/workspace/ThreadRules.h"
 #include "services/account/BackendUser.h"
 #include "services/analytics/AnalyticsService.h"
@@ -60,7 +61,7 @@ NewThreadComposer::NewThreadComposer(Dependencies dependencies, DraftThreadSubmi
     , m_deps(std::move(dependencies))
     , m_choices(m_deps.makeChoices())
     , m_submission(submission)
-    , m_inputs(std::move(inputs))
+    , m_inputs(offered(std::move(inputs)))
     , m_onParticipantUserIdsChange(std::move(onParticipantUserIdsChange))
     , m_onSend(std::move(onSend))
 {
@@ -75,8 +76,15 @@ NewThreadComposer::NewThreadComposer(Dependencies dependencies, DraftThreadSubmi
 
 NewThreadComposer::~NewThreadComposer() = default;
 
+NewThreadComposer::Inputs NewThreadComposer::offered(Inputs inputs) const
+{
+    inputs.roles = visibleRoles(inputs.roles, inputs.wyrle, m_deps.backendUser.id());
+    return inputs;
+}
+
 void NewThreadComposer::setInputs(Inputs inputs)
 {
+    inputs = offered(std::move(inputs));
     const bool rolesMoved = threadRoleIds(inputs.roles) != threadRoleIds(m_inputs.roles);
     const bool wyrleMoved = inputs.wyrle.id != m_inputs.wyrle.id;
     m_inputs = std::move(inputs);

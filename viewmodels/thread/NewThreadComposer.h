@@ -84,6 +84,8 @@ public:
     struct Inputs
     {
         Wyrle wyrle{};
+        // The wyrle's agents as the host loaded them; the composer keeps
+        // those the signed-in user may use.
         QList<Role> roles{};
         bool isLoadingRoles = false;
         QSet<QString> participantUserIds{};
@@ -152,6 +154,8 @@ Q_SIGNALS:
 
 private:
     struct SendContext;
+
+    Inputs offered(Inputs inputs) const;
 
     bool isPeopleOnly(const QString &text) const;
     bool addressesPeople(const QString &text) const;

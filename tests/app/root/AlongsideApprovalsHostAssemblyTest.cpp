@@ -2,7 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/root/HomeView.h"
 #include "models/workspace/WorkspaceTab.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "tests/app/root/DemoHome.h"
 #include "tests/support/Async.h"
 #include "tests/ui/SavedGrab.h"

@@ -482,7 +482,7 @@ TEST_F(ChatStreamingManagerQuestionTest, OnlyAnExpiredKeyPutsTheRefusedQuestionB
             EXPECT_EQ(session->turnStatus, QStringLiteral("awaiting_user"));
             EXPECT_EQ(session->clarificationQuestion(), pendingQuestion);
             EXPECT_EQ(session->waits().recoveredAnswer(pendingQuestion),
-                (StreamingSessionWaits::RecoveredAnswer{QStringLiteral("main"), lastingKeyText}));
+                (RecoveredAnswer{QStringLiteral("main"), lastingKeyText}));
             EXPECT_EQ(collaborators.calls, QStringList{QStringLiteral("announce ") + lastingKeyText});
         } else {
             EXPECT_EQ(session->turnStatus, QStringLiteral("resuming"));

@@ -385,7 +385,7 @@ TEST_F(StreamingSessionAnswersTest, ARefusedAnswerPutsTheQuestionBackWithTheAnsw
     EXPECT_EQ(session->clarificationQuestion(), answersQuestion);
     EXPECT_EQ(session->turnStatus, QStringLiteral("awaiting_user"));
     EXPECT_EQ(session->waits().recoveredAnswer(answersQuestion),
-        (StreamingSessionWaits::RecoveredAnswer{QStringLiteral("main"), answersRefusal}));
+        (RecoveredAnswer{QStringLiteral("main"), answersRefusal}));
 }
 
 TEST_F(StreamingSessionAnswersTest, ARefusedAnswerTheTurnNoLongerWaitsOnOnlyDropsItsFloor)

@@ -402,7 +402,7 @@ TEST_F(StreamingSessionWaitsTest, RecoveredAnswerOnlyForTheShownQuestionOfThisTu
         session->setClarificationQuestion(c.shown);
         session->clarificationRecovery = recovery;
         const auto expected = c.recovered
-            ? std::optional(StreamingSessionWaits::RecoveredAnswer{.answer = recovery.answer, .text = recovery.text})
+            ? std::optional(RecoveredAnswer{.answer = recovery.answer, .text = recovery.text})
             : std::nullopt;
         EXPECT_EQ(session->waits().recoveredAnswer(c.asked), expected);
     }

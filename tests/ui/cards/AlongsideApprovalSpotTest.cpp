@@ -1,6 +1,6 @@
 #include "ui/cards/AlongsideApprovalSpot.h"
 
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/cards/ApprovalCardTestSupport.h"

@@ -1,7 +1,7 @@
 #include "ui/cards/AlongsideApprovalsSlot.h"
 
 #include "base/async/SharedCompletion.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"

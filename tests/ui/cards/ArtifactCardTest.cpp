@@ -1,6 +1,6 @@
 #include "ui/cards/ArtifactCard.h"
 
-#include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "viewmodels/message/GeneratedFilePreviewPresenter.h"
 #include "tests/support/RecordingClipboard.h"
 #include "tests/ui/AppTheme.h"
 #include "tests/ui/SavedGrab.h"

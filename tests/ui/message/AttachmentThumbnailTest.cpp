@@ -1,7 +1,7 @@
 #include "ui/message/AttachmentThumbnail.h"
 #include "ui/message/MessageAttachmentsView.h"
 
-#include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "viewmodels/message/GeneratedFilePreviewPresenter.h"
 #include "tests/ui/KeyboardStops.h"
 #include "tests/ui/SavedGrab.h"
 #include "tests/ui/message/MessageMediaTestSupport.h"

@@ -13,6 +13,7 @@
 #include "ui/tasks/SlackMentionRow.h"
 #include "ui/tasks/TaskMentionRow.h"
 #include "ui/tasks/TaskReviewRow.h"
+#include "viewmodels/tasks/MentionSectionsModel.h"
 
 #include <QtCore/QTimeZone>
 #include <QtGui/QAccessible>
@@ -44,14 +45,14 @@ protected:
     MentionSectionsViewTest()
     {
         auto *layout = new QVBoxLayout(&window);
-        slack = new SlackMentionsSection(*stores.slack, clock,
+        slack = new SlackMentionsSection(model, clock,
             {.onAnswer =
                     [this](SlackMention mention, bool mine) {
                         answers.append({mention.key, mine});
                     },
                 .onCheckAgain = [this] { ++slackChecks; }},
             &window);
-        apps = new AppMentionsSection(*stores.apps, clock,
+        apps = new AppMentionsSection(model, clock,
             {.onAnswer =
                     [this](TaskMention mention, bool mine) {
                         answers.append({mention.id(), mine});
@@ -102,6 +103,7 @@ protected:
     AppTheme theme;
     FakeClock clock{QDateTime(QDate(2026, 12, 30), QTime(12, 0), QTimeZone::utc())};
     MentionStoresFixture stores;
+    MentionSectionsModel model{*stores.slack, *stores.apps};
     QWidget window;
     SlackMentionsSection *slack = nullptr;
     AppMentionsSection *apps = nullptr;
@@ -135,8 +137,8 @@ TEST_F(MentionSectionsViewTest, ASectionMadeBeforeItsPlaceShowsOnlyOncePlaced)
 {
     stores.loadSlack({MentionStoresFixture::slackMentionAt(QStringLiteral("k1"))});
     stores.loadApps({});
-    auto *early = new SlackMentionsSection(*stores.slack, clock, {.onAnswer = {}, .onCheckAgain = {}});
-    auto *empty = new AppMentionsSection(*stores.apps, clock, {.onAnswer = {}, .onCheckAgain = {}});
+    auto *early = new SlackMentionsSection(model, clock, {.onAnswer = {}, .onCheckAgain = {}});
+    auto *empty = new AppMentionsSection(model, clock, {.onAnswer = {}, .onCheckAgain = {}});
     auto *prompt = new TaskReviewPrompt({});
     prompt->setRows({reviewFields(QStringLiteral("t1"))});
     EXPECT_FALSE(early->isVisible());

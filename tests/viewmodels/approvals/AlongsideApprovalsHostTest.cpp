@@ -1,7 +1,7 @@
 #include "viewmodels/approvals/AlongsideApprovalsHost.h"
 
 #include "platform/runloop/RunLoopObservers.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"

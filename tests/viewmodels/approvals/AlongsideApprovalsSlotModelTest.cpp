@@ -1,7 +1,7 @@
 #include "viewmodels/approvals/AlongsideApprovalsSlotModel.h"
 
 #include "base/async/SharedCompletion.h"
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "services/analytics/AnalyticsVocabulary.h"
 #include "tests/viewmodels/approvals/ApprovalSourceStores.h"
 

@@ -143,6 +143,20 @@ TEST_F(AssetLibraryPageActionsTest, AnAppSendNeedsTheWyrlesConnectedAppsLoadedFo
     EXPECT_EQ(analytics.attemptLines().size(), 3);
 }
 
+TEST_F(AssetLibraryPageActionsTest, TheWyrlesConnectedAppsArrivingAreToldAsTheSendAppsField)
+{
+    AssetLibraryPageModel &model = showActionsPage();
+    int told = 0;
+    QObject::connect(&model, &AssetLibraryPageModel::changed, &model,
+        [&told](AssetLibraryPageModel::Field field) { told += field == AssetLibraryPageModel::Field::sendApps; });
+    loadedSendApps = pageActionsSlack();
+    runTask(sendApps.load(u"w1"_qs));
+    EXPECT_GE(told, 1);
+    const std::optional<WyrleConnectedApps> apps = model.connectedAppsForAsset(listed());
+    ASSERT_TRUE(apps);
+    EXPECT_EQ(apps->bindings.size(), 1);
+}
+
 TEST_F(AssetLibraryPageActionsTest, CopyReferencePutsTheDeepLinkAndTitleOnTheClipboard)
 {
     AssetLibraryPageModel &model = showActionsPage();

@@ -124,8 +124,7 @@ TEST_F(ChatLivePromptsTest, TheRecoveredAnswerIsThatOfTheLiveQuestion)
     EXPECT_EQ(model.livePrompts().clarificationRecovery(), std::nullopt) << "no question shown";
 
     session->setClarificationQuestion(promptsQuestion);
-    const StreamingSessionWaits::RecoveredAnswer expected{.answer = QStringLiteral("main"),
-        .text = QStringLiteral("Not sent.")};
+    const RecoveredAnswer expected{.answer = QStringLiteral("main"), .text = QStringLiteral("Not sent.")};
     EXPECT_EQ(model.livePrompts().clarificationRecovery(), expected);
 
     session->setClarificationQuestion(QStringLiteral("Another?"));

@@ -1,4 +1,4 @@
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 #include "services/encryption/KeyVerificationStatus.h"
 #include "tests/support/RunLoopPasses.h"
 #include "tests/viewmodels/composer/MessageComposerFixture.h"

@@ -119,6 +119,26 @@ TEST_F(NewThreadComposerTest, PickingAnAgentRemembersItAtOnce)
     EXPECT_EQ(shown(shared()).selectedRoleId(), QStringLiteral("r2"));
 }
 
+TEST_F(NewThreadComposerTest, ASharedWyrleOffersOnlyThePersonsOwnAgents)
+{
+    NewThreadComposer::Inputs inputs = shared();
+    inputs.roles << composerRole(QStringLiteral("r3"), QStringLiteral("Theirs"), std::nullopt, QStringLiteral("u3"));
+    NewThreadComposer &model = make(inputs);
+    const auto ids = [&model] {
+        QStringList ids;
+        for (const Role &role : model.inputs().roles)
+            ids << role.id;
+        return ids;
+    };
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("r1"), QStringLiteral("r2")}));
+    model.setInputs(inputs);
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("r1"), QStringLiteral("r2")}));
+    // A personal wyrle's agents are all the person's.
+    inputs.wyrle = composerWyrle(WyrleType::personal);
+    model.setInputs(inputs);
+    EXPECT_EQ(ids(), (QStringList{QStringLiteral("r1"), QStringLiteral("r2"), QStringLiteral("r3")}));
+}
+
 TEST_F(NewThreadComposerTest, APersonalWyrleNeverAddressesPeople)
 {
     NewThreadComposer::Inputs inputs = shared({QStringLiteral("u3")});

@@ -1,6 +1,5 @@
 #include "ui/assets/handoff/AssetAgentSendSheet.h"
 
-#include "services/assets/fanout/AssetFanoutCoordinator.h"
 #include "ui/assets/handoff/AssetAgentSendChoicePicker.h"
 #include "ui/assets/handoff/AssetHandoffSheet.h"
 #include "ui/assets/handoff/AssetHandoffSourceSummary.h"

@@ -1,6 +1,5 @@
 #include "ui/assets/handoff/AssetFanoutSheet.h"
 
-#include "services/assets/fanout/AssetFanoutCoordinator.h"
 #include "ui/assets/handoff/AssetFanoutAgentRow.h"
 #include "ui/assets/handoff/AssetFanoutRows.h"
 #include "ui/design/FormTextField.h"
@@ -145,14 +144,8 @@ AssetFanoutSheet::AssetFanoutSheet(AssetFanoutCoordinator &coordinator, AssetHan
 
     connect(m_model, &AssetFanoutSheetModel::dismissRequested, this, &AssetFanoutSheet::dismissRequested);
     connect(m_model, &AssetFanoutSheetModel::changed, this, &AssetFanoutSheet::refresh);
-    connect(&coordinator, &AssetFanoutCoordinator::changed, this, [this](AssetFanoutCoordinator::Field field) {
-        using Field = AssetFanoutCoordinator::Field;
-        if (field == Field::roles || field == Field::selectedRoleIds || field == Field::isLoading
-            || field == Field::isSubmitting)
-            rebuildAgents();
-        if (field == Field::discussions || field == Field::selectedThreadId)
-            rebuildDiscussions();
-    });
+    connect(m_model, &AssetFanoutSheetModel::agentsChanged, this, &AssetFanoutSheet::rebuildAgents);
+    connect(m_model, &AssetFanoutSheetModel::discussionsChanged, this, &AssetFanoutSheet::rebuildDiscussions);
     rebuildAgents();
     rebuildDiscussions();
     refresh();
@@ -186,10 +179,9 @@ void AssetFanoutSheet::cancelSend()
 
 void AssetFanoutSheet::refresh()
 {
-    const AssetFanoutCoordinator *coordinator = m_model->coordinator();
-    if (!coordinator)
+    if (!m_model->hasCoordinator())
         return;
-    const bool submitting = coordinator->isSubmitting();
+    const bool submitting = m_model->isSubmitting();
     const QString sendTitle = m_model->sendTitle();
     m_send->setText(sendTitle);
     // The title grows with the count; the toolbar gives it room.
@@ -203,24 +195,23 @@ void AssetFanoutSheet::refresh()
     if (m_picker)
         m_picker->setEnabled(!submitting);
 
-    m_earlierSection->setVisible(coordinator->hasUnfinishedEarlierSend());
+    m_earlierSection->setVisible(m_model->hasUnfinishedEarlierSend());
     m_agentsSection->setFooter(m_model->selectionText());
     m_instructionsSection->setFooter(m_model->costText() + QLatin1Char('\n') + kFanoutReferenceNote);
-    if (m_instructions->text() != coordinator->instruction())
-        m_instructions->setText(coordinator->instruction());
+    if (const QString instruction = m_model->instruction(); m_instructions->text() != instruction)
+        m_instructions->setText(instruction);
     m_connectSection->setVisible(m_model->agentSendsBlocked());
 
-    const std::optional<QString> &message = coordinator->errorMessage();
+    const std::optional<QString> message = m_model->errorMessage();
     const QString errorText = message.value_or(QString());
     assetFanoutRowText(*m_error)->setText(errorText);
     m_error->setAccessibleName(errorText);
-    m_sendAsNew->setVisible(coordinator->earlierSendConflicts());
+    m_sendAsNew->setVisible(m_model->earlierSendConflicts());
     m_errorSection->setVisible(message.has_value());
 }
 
 void AssetFanoutSheet::rebuildAgents()
 {
-    const AssetFanoutCoordinator *coordinator = m_model->coordinator();
     while (QLayoutItem *item = m_agentRows->takeAt(0)) {
         if (QWidget *row = item->widget()) {
             row->hide();
@@ -228,10 +219,10 @@ void AssetFanoutSheet::rebuildAgents()
         }
         delete item;
     }
-    if (!coordinator)
+    if (!m_model->hasCoordinator())
         return;
-    const QList<Role> &roles = coordinator->roles();
-    if (coordinator->isLoading() && roles.isEmpty()) {
+    const QList<Role> &roles = m_model->roles();
+    if (m_model->isLoading() && roles.isEmpty()) {
         auto *loading = new QWidget(m_agents);
         loading->setObjectName(QStringLiteral("asset-fanout-loading"));
         auto *line = new QHBoxLayout(loading);
@@ -243,12 +234,12 @@ void AssetFanoutSheet::rebuildAgents()
         m_agentRows->addWidget(loading);
         return;
     }
-    if (roles.size() < AssetFanoutCoordinator::minimumAgents) {
+    if (m_model->hasTooFewAgents()) {
         m_agentRows->addWidget(
             fanoutCaption(assetfanout::minimumText(), QStringLiteral("asset-fanout-minimum"), m_agents));
         return;
     }
-    const bool submitting = coordinator->isSubmitting();
+    const bool submitting = m_model->isSubmitting();
     for (const Role &role : roles) {
         auto *row = new AssetFanoutAgentRow(role, m_model->isChosen(role.id), m_model->isAtLimit(role.id), m_agents);
         if (submitting)
@@ -260,16 +251,16 @@ void AssetFanoutSheet::rebuildAgents()
 
 void AssetFanoutSheet::rebuildDiscussions()
 {
-    const AssetFanoutCoordinator *coordinator = m_model->coordinator();
-    if (!coordinator)
+    if (!m_model->hasCoordinator())
         return;
-    const QList<Thread> &discussions = coordinator->discussions();
+    const QList<Thread> &discussions = m_model->discussions();
     const QSignalBlocker quiet(m_discussion);
     m_discussion->clear();
     m_discussion->addItem(QStringLiteral("Choose a thread"), QString());
     for (const Thread &thread : discussions)
         m_discussion->addItem(assetfanout::discussionTitle(thread), thread.id);
-    const int chosen = coordinator->selectedThreadId() ? m_discussion->findData(*coordinator->selectedThreadId()) : 0;
+    const std::optional<QString> selected = m_model->selectedThreadId();
+    const int chosen = selected ? m_discussion->findData(*selected) : 0;
     m_discussion->setCurrentIndex(std::max(chosen, 0));
     m_discussion->parentWidget()->setVisible(!discussions.isEmpty());
     m_noDiscussion->setVisible(discussions.isEmpty());

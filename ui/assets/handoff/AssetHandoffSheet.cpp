@@ -1,6 +1,5 @@
 #include "ui/assets/handoff/AssetHandoffSheet.h"
 
-#include "services/assets/handoff/AssetHandoffCoordinator.h"
 #include "ui/agents/AgentFaceImages.h"
 #include "ui/assets/AssetSheetFrame.h"
 #include "ui/assets/AssetSheetPickerRow.h"
@@ -126,13 +125,7 @@ AssetHandoffSheet::AssetHandoffSheet(AssetHandoffSheetModel *model, QWidget *par
 
     connect(m_model, &AssetHandoffSheetModel::changed, this, &AssetHandoffSheet::refresh);
     connect(m_model, &AssetHandoffSheetModel::completed, this, &AssetHandoffSheet::dismissRequested);
-    connect(&m_model->coordinator(), &AssetHandoffCoordinator::changed, this,
-        [this](AssetHandoffCoordinator::Field field) {
-            using F = AssetHandoffCoordinator::Field;
-            if (field == F::roles || field == F::discussions || field == F::selectedRoleId
-                || field == F::selectedThreadId)
-                refreshPickers();
-        });
+    connect(m_model, &AssetHandoffSheetModel::pickersChanged, this, &AssetHandoffSheet::refreshPickers);
     refreshPickers();
     refresh();
 }
@@ -156,7 +149,7 @@ void AssetHandoffSheet::setLeadingSections(QWidget *choicePicker, QWidget *sourc
 void AssetHandoffSheet::refreshPickers()
 {
     // Faces are drawn again only when the agents, the appearance or the scale change.
-    const QList<Role> &roles = m_model->coordinator().roles();
+    const QList<Role> &roles = m_model->roles();
     const ColorScheme scheme = colorSchemeOf(palette());
     const qreal scale = devicePixelRatioF();
     if (const QString key = agentFaceImagesKey(roles, scheme, scale); key != m_agentFacesKey) {
@@ -175,7 +168,6 @@ void AssetHandoffSheet::refreshPickers()
 void AssetHandoffSheet::refresh()
 {
     const AssetHandoffSheetModel &model = *m_model;
-    const AssetHandoffCoordinator &coordinator = model.coordinator();
     const bool submitting = model.isSubmitting();
     const bool loading = model.isLoading();
 
@@ -188,11 +180,11 @@ void AssetHandoffSheet::refresh()
     m_threadRow->setVisible(!loading && row == Row::threadPicker);
     m_noThread->setVisible(!loading && row == Row::noThreadCaption);
 
-    m_newDiscussion->setChecked(coordinator.createsNewDiscussion());
-    if (m_title->text() != coordinator.newDiscussionTitle())
-        m_title->setText(coordinator.newDiscussionTitle());
-    if (m_instructions->text() != coordinator.instruction())
-        m_instructions->setText(coordinator.instruction());
+    m_newDiscussion->setChecked(model.createsNewDiscussion());
+    if (m_title->text() != model.newDiscussionTitle())
+        m_title->setText(model.newDiscussionTitle());
+    if (m_instructions->text() != model.instruction())
+        m_instructions->setText(model.instruction());
 
     // Nothing the send was made of changes while it runs.
     for (QWidget *field : {static_cast<QWidget *>(m_agent), static_cast<QWidget *>(m_newDiscussion),
@@ -202,7 +194,7 @@ void AssetHandoffSheet::refresh()
         m_choicePicker->setEnabled(!submitting);
 
     m_connectSection->setVisible(model.agentSendsBlocked());
-    const QString error = coordinator.errorMessage().value_or(QString());
+    const QString error = model.errorMessage().value_or(QString());
     m_error->setText(error);
     m_errorSection->setVisible(!error.isEmpty());
 

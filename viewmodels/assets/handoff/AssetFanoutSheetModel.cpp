@@ -82,8 +82,14 @@ AssetFanoutSheetModel::AssetFanoutSheetModel(AssetFanoutCoordinator &coordinator
     , m_services(std::move(services))
 {
     connect(&coordinator, &AssetFanoutCoordinator::changed, this, [this](AssetFanoutCoordinator::Field field) {
-        if (field == AssetFanoutCoordinator::Field::errorMessage && m_shown && m_coordinator->errorMessage())
+        using Field = AssetFanoutCoordinator::Field;
+        if (field == Field::errorMessage && m_shown && m_coordinator->errorMessage())
             m_services.announcer.announce(*m_coordinator->errorMessage());
+        if (field == Field::roles || field == Field::selectedRoleIds || field == Field::isLoading
+            || field == Field::isSubmitting)
+            Q_EMIT agentsChanged();
+        if (field == Field::discussions || field == Field::selectedThreadId)
+            Q_EMIT discussionsChanged();
         Q_EMIT changed();
     });
     connect(&m_services.readiness, &ProviderReadinessStore::changed, this, [this](ProviderReadinessStore::Field field) {
@@ -119,6 +125,53 @@ bool AssetFanoutSheetModel::canSend() const
 bool AssetFanoutSheetModel::isSubmitting() const
 {
     return m_coordinator && m_coordinator->isSubmitting();
+}
+
+const QList<Role> &AssetFanoutSheetModel::roles() const
+{
+    static const QList<Role> none;
+    return m_coordinator ? m_coordinator->roles() : none;
+}
+
+const QList<Thread> &AssetFanoutSheetModel::discussions() const
+{
+    static const QList<Thread> none;
+    return m_coordinator ? m_coordinator->discussions() : none;
+}
+
+std::optional<QString> AssetFanoutSheetModel::selectedThreadId() const
+{
+    return m_coordinator ? m_coordinator->selectedThreadId() : std::nullopt;
+}
+
+QString AssetFanoutSheetModel::instruction() const
+{
+    return m_coordinator ? m_coordinator->instruction() : QString();
+}
+
+std::optional<QString> AssetFanoutSheetModel::errorMessage() const
+{
+    return m_coordinator ? m_coordinator->errorMessage() : std::nullopt;
+}
+
+bool AssetFanoutSheetModel::isLoading() const
+{
+    return m_coordinator && m_coordinator->isLoading();
+}
+
+bool AssetFanoutSheetModel::hasUnfinishedEarlierSend() const
+{
+    return m_coordinator && m_coordinator->hasUnfinishedEarlierSend();
+}
+
+bool AssetFanoutSheetModel::earlierSendConflicts() const
+{
+    return m_coordinator && m_coordinator->earlierSendConflicts();
+}
+
+bool AssetFanoutSheetModel::hasTooFewAgents() const
+{
+    return roles().size() < AssetFanoutCoordinator::minimumAgents;
 }
 
 bool AssetFanoutSheetModel::isChosen(const QString &roleId) const

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "models/workspace/Role.h"
+#include "models/workspace/Thread.h"
 #include "viewmodels/assets/AssetSheetRequests.h"
 
+#include <QtCore/QList>
 #include <QtCore/QObject>
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 
 #include <functional>
+#include <optional>
 
 namespace quorell {
 
@@ -45,12 +49,25 @@ public:
 
     // Null once the host released it.
     AssetFanoutCoordinator *coordinator() const;
+    // The host still holds the coordinator: the form has something to show.
+    bool hasCoordinator() const { return !m_coordinator.isNull(); }
     const AssetHandoffSheetRequest &request() const { return m_request; }
 
     bool agentSendsBlocked() const;
     // The coordinator's check, no conflicting earlier send, and an AI connection.
     bool canSend() const;
     bool isSubmitting() const;
+    // What the coordinator holds; empty once the host released it.
+    const QList<Role> &roles() const;
+    const QList<Thread> &discussions() const;
+    std::optional<QString> selectedThreadId() const;
+    QString instruction() const;
+    std::optional<QString> errorMessage() const;
+    bool isLoading() const;
+    bool hasUnfinishedEarlierSend() const;
+    bool earlierSendConflicts() const;
+    // Fewer agents than a fan-out needs.
+    bool hasTooFewAgents() const;
     // A role can't be added because the limit is reached.
     bool isAtLimit(const QString &roleId) const;
     bool isChosen(const QString &roleId) const;
@@ -77,6 +94,10 @@ public:
 Q_SIGNALS:
     // Something the form reads moved.
     void changed();
+    // The agents, their choice, the load or the send moved.
+    void agentsChanged();
+    // The threads or the chosen one moved.
+    void discussionsChanged();
     void dismissRequested();
 
 private:

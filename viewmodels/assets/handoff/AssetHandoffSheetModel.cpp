@@ -32,7 +32,12 @@ AssetHandoffSheetModel::AssetHandoffSheetModel(Services services, std::shared_pt
     , m_onCompleted(std::move(onCompleted))
     , m_wasBlocked(m_services.readiness.agentSendsBlocked())
 {
-    connect(m_coordinator.get(), &AssetHandoffCoordinator::changed, this, [this] { Q_EMIT changed(); });
+    connect(m_coordinator.get(), &AssetHandoffCoordinator::changed, this, [this](AssetHandoffCoordinator::Field field) {
+        using F = AssetHandoffCoordinator::Field;
+        if (field == F::roles || field == F::discussions || field == F::selectedRoleId || field == F::selectedThreadId)
+            Q_EMIT pickersChanged();
+        Q_EMIT changed();
+    });
     connect(&m_services.readiness, &ProviderReadinessStore::changed, this, [this](ProviderReadinessStore::Field field) {
         if (field == ProviderReadinessStore::Field::agentSendsBlocked)
             readinessChanged();
@@ -68,6 +73,31 @@ QList<AssetHandoffSheetModel::Option> AssetHandoffSheetModel::threadOptions() co
     for (const Thread &thread : m_coordinator->discussions())
         options.append({thread.id, assetHandoffThreadTitle(thread)});
     return options;
+}
+
+const QList<Role> &AssetHandoffSheetModel::roles() const
+{
+    return m_coordinator->roles();
+}
+
+bool AssetHandoffSheetModel::createsNewDiscussion() const
+{
+    return m_coordinator->createsNewDiscussion();
+}
+
+const QString &AssetHandoffSheetModel::newDiscussionTitle() const
+{
+    return m_coordinator->newDiscussionTitle();
+}
+
+const QString &AssetHandoffSheetModel::instruction() const
+{
+    return m_coordinator->instruction();
+}
+
+const std::optional<QString> &AssetHandoffSheetModel::errorMessage() const
+{
+    return m_coordinator->errorMessage();
 }
 
 QString AssetHandoffSheetModel::selectedRoleId() const

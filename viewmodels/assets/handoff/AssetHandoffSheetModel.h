@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/async/TaskHandle.h"
+#include "models/workspace/Role.h"
 #include "services/appstate/AppState.h"
 #include "viewmodels/assets/AssetSheetRequests.h"
 #include "viewmodels/assets/handoff/AssetHandoffSheetPresentation.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QUrl;
 
@@ -69,6 +71,8 @@ public:
 
     bool isLoading() const;
     bool isSubmitting() const;
+    // The wyrle's agents the picker offers, whose faces it draws.
+    const QList<Role> &roles() const;
     // The agents, after the placeholder row "Choose an agent".
     QList<Option> agentOptions() const;
     // The threads, after the placeholder row "Choose a thread".
@@ -77,6 +81,10 @@ public:
     QString selectedRoleId() const;
     QString selectedThreadId() const;
     DestinationRow destinationRow() const;
+    bool createsNewDiscussion() const;
+    const QString &newDiscussionTitle() const;
+    const QString &instruction() const;
+    const std::optional<QString> &errorMessage() const;
     bool agentSendsBlocked() const;
     bool canSend() const;
     bool canCancel() const { return !isSubmitting(); }
@@ -98,6 +106,8 @@ public:
 Q_SIGNALS:
     // Anything the form shows may have changed.
     void changed();
+    // The agents, the threads or the choice among either moved.
+    void pickersChanged();
     // The send was confirmed and handed on: the sheet closes.
     void completed();
 

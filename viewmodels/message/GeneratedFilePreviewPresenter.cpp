@@ -1,4 +1,4 @@
-#include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "viewmodels/message/GeneratedFilePreviewPresenter.h"
 
 #include "api/chatfiles/UploadAPI.h"
 #include "api/client/downloads/APIDownloader.h"

@@ -1,4 +1,4 @@
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 
 #include "tests/support/Async.h"
 #include "tests/support/FakeClock.h"

@@ -1,4 +1,4 @@
-#include "services/preview/GeneratedFilePreviewPresenter.h"
+#include "viewmodels/message/GeneratedFilePreviewPresenter.h"
 
 #include "base/async/CancellationError.h"
 #include "base/async/EventLoop.h"

@@ -1,4 +1,4 @@
-#include "services/activity/AlongsideApprovals.h"
+#include "viewmodels/approvals/AlongsideApprovals.h"
 
 #include "base/async/Cancellation.h"
 #include "base/async/Cancelled.h"
