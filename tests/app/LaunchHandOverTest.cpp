@@ -1,4 +1,5 @@
 #include "app/LaunchHandOver.h"
+#include "platform/files/ProtectedFiles.h"
 
 #include "tests/support/Async.h"
 
@@ -123,11 +124,9 @@ TEST_F(LaunchHandOverTest, ALaunchWhileTheInstanceWritesItsTokenWaitsForIt)
         QThread::msleep(10);
     }
     EXPECT_NE(child.state(), QProcess::NotRunning) << "the launch gave up before the token was written";
-    QFile restored(path + QStringLiteral(".token"));
-    ASSERT_TRUE(restored.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(restored.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
-    restored.write(listening);
-    restored.close();
+    // Written whole and in one step, as the instance writes it: a launch
+    // reading a file still being written would send half a token.
+    ProtectedFiles::write(path + QStringLiteral(".token"), listening);
 
     ASSERT_TRUE(test::pumpUntil([&] { return child.state() == QProcess::NotRunning; }, 30s));
     EXPECT_EQ(child.exitCode(), 0);
