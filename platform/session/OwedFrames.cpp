@@ -14,10 +14,10 @@ namespace quorell {
 namespace {
 
 // Qt delivers a window's update request only once the frame it owes has
-// landed, or, where it had given up waiting for that frame, an expose event
-// when it lands at last, after which one is asked for again. Taking both
-// here keeps the windows from painting, and so from owing another frame,
-// until they go.
+// landed (where it had given up on that frame, it delivers none, and the
+// wait's bound ends it). Taking update requests and expose events here also
+// keeps the windows from painting, and so from owing another frame, until
+// they go.
 class UpdateRequestCatcher final : public QObject
 {
 public:
@@ -38,14 +38,16 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose) {
-            if (m_waiting.contains(watched))
-                static_cast<QWindow *>(watched)->requestUpdate();
+        if (event->type() == QEvent::Expose)
             return true;
-        }
         if (event->type() != QEvent::UpdateRequest)
             return false;
-        m_waiting.remove(watched);
+        if (!m_waiting.remove(watched))
+            return true;
+        // Qt delivers it while its frame thread may still hold the window's
+        // frame lock; asking again takes that lock, so the thread is done
+        // with the window before it goes. What that asks for is taken too.
+        static_cast<QWindow *>(watched)->requestUpdate();
         if (m_waiting.isEmpty())
             m_loop.quit();
         return true;
