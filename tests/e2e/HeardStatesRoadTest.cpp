@@ -1426,12 +1426,7 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                     QStringLiteral("the menu closed")));
                 // The menu's window had the keyboard; the person goes on once
                 // the compositor has handed it back to one of the app's windows.
-                ASSERT_TRUE(person.waitUntil(
-                    [] {
-                        const QWindow *focused = QGuiApplication::focusWindow();
-                        return focused && focused->type() != Qt::Popup;
-                    },
-                    QStringLiteral("the keyboard back in a window")))
+                ASSERT_TRUE(person.waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back in a window")))
                     << what;
             }
         }

@@ -750,11 +750,14 @@ testing::AssertionResult Person::click(QWidget *target)
 
 namespace {
 
-// The enabled item of the open menu with that text, if a menu is open.
+// The item of the open menu with that text, once the menu shows. A person
+// sees a menu once the compositor shows it, and hands it the keyboard: one
+// closed before that leaves the app's idea of who has the keyboard behind
+// the compositor's, for good.
 QAction *openMenuItem(const QString &text)
 {
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    if (!menu)
+    if (!menu || !isInFront(*menu))
         return nullptr;
     for (QAction *action : menu->actions()) {
         if (action->isVisible() && QString(action->text()).remove(QLatin1Char('&')).simplified() == text.simplified())
@@ -855,7 +858,7 @@ testing::AssertionResult Person::chooseFromMenuAt(const Aim &aim, const QString 
     switch (choice) {
     case Choice::chosen:
         settle();
-        return testing::AssertionSuccess();
+        return waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back after the menu of ") + button);
     case Choice::disabled:
         return testing::AssertionFailure() << "\"" << item.toStdString() << "\" is disabled in the menu";
     default:
@@ -941,13 +944,18 @@ testing::AssertionResult Person::clickRow(const std::function<SeenItem()> &find,
 
 testing::AssertionResult Person::click(const QString &text)
 {
-    // An open menu's items are drawn by the menu, not widgets of their own.
+    // An open menu's items are drawn by the menu, not widgets of their own,
+    // and read once it shows.
+    if (QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && !isInFront(*menu)) {
+        if (auto shown = waitUntil([&] { return !menu || isInFront(*menu); }, QStringLiteral("the menu shown")); !shown)
+            return shown;
+    }
     if (QAction *action = openMenuItem(text)) {
         if (!action->isEnabled())
             return testing::AssertionFailure() << "the menu item \"" << text.toStdString() << "\" is disabled";
         clickMenuItem(*action);
         settle();
-        return testing::AssertionSuccess();
+        return waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back after the menu item ") + text);
     }
     // A row of a list shows it when no widget does.
     SeenItem row;

@@ -30,6 +30,18 @@ bool isInFront(const QWidget &window)
     return handle && QGuiApplication::focusWindow() == handle;
 }
 
+bool keyboardIsWhereItShows()
+{
+    // Only a compositor hands the keyboard over, a round trip later; without
+    // one, Qt moves it at once.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return true;
+    const QWindow *focused = QGuiApplication::focusWindow();
+    if (const QWidget *popup = QApplication::activePopupWidget())
+        return focused && popup->windowHandle() == focused;
+    return focused && focused->type() != Qt::Popup;
+}
+
 bool waitUntilInFront(QWidget &window, std::chrono::milliseconds deadline)
 {
     window.activateWindow();

@@ -21,6 +21,11 @@ QList<QWidget *> shownWindows();
 // platform's own answer).
 bool isInFront(const QWidget &window);
 
+// Whether one of the app's windows has the keyboard, a popup only while it
+// is open: on Wayland a closed popup that had it hands it back a round trip
+// later, and a person's next key waits for that.
+bool keyboardIsWhereItShows();
+
 // Asks for the window to come to the front and waits, the app running, until
 // it is in front, as a window manager or compositor makes it; false when it
 // did not within the deadline. Where the platform cannot activate a window
