@@ -1494,7 +1494,9 @@ TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
         QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
-            if (!menu || heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
+            // Closed once it has the keyboard, as the menu-buttons road does.
+            if (!menu || !isInFront(*menu) || heard.size() <= heardBefore
+                || heard.last().role != QLatin1String("menu item"))
                 return;
             heardItem = heard.last().name;
             watch.stop();
@@ -1508,6 +1510,7 @@ TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
         watch.stop();
         if (QApplication::activePopupWidget())
             QApplication::activePopupWidget()->close();
+        ASSERT_TRUE(person.waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back after the menu")));
     }
     ASSERT_TRUE(screenReader.stop());
 }

@@ -284,7 +284,11 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
-            if (!menu || heard.size() <= heardBefore || !heard.last().role.contains(QStringLiteral("menu item")))
+            // Closed once it has the keyboard, as a person sees it open: a
+            // menu closed before the compositor shows it leaves the app
+            // without the keyboard.
+            if (!menu || !isInFront(*menu) || heard.size() <= heardBefore
+                || !heard.last().role.contains(QStringLiteral("menu item")))
                 return;
             heardItem = heard.last().name;
             watch.stop();
@@ -296,6 +300,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         EXPECT_TRUE(person.waitUntil([&] { return menuClosed; },
             QStringLiteral("the screen reader told of an item of the menu Space opened")));
         watch.stop();
+        ASSERT_TRUE(person.waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back after the menu")));
         QStringList heardSince;
         for (qsizetype at = heardBefore; at < screenReader.focuses().size(); ++at)
             heardSince.append(screenReader.focuses().at(at).role + QStringLiteral(" \"")
