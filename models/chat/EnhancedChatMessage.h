@@ -3,7 +3,6 @@
 #include "models/chat/MessageDetails.h"
 #include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
-#include "models/common/SharedOptional.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -20,9 +19,7 @@ struct ChatMessage;
 // it from a ChatMessage; the chat screen then fills, on a copy, the sender
 // name, the Slack origin and the sent-into-run fields of its origin. No JSON
 // form.
-// Identified by id; equality and hashing cover every field. What few
-// messages carry (thoughts, tool calls, files, error details, a stop line) is
-// kept apart (SharedOptional): a long thread keeps thousands of these.
+// Identified by id; equality and hashing cover every field.
 struct EnhancedChatMessage
 {
     QString id{};
@@ -36,23 +33,23 @@ struct EnhancedChatMessage
     std::optional<QString> provider{};
     std::optional<qint64> tokens{};
     std::optional<double> cost{};
-    SharedOptional<QStringList> thoughts{};
-    SharedOptional<QList<ToolCallDetail>> toolCalls{};
-    SharedOptional<QList<FileAttachmentDetail>> attachments{};
-    SharedOptional<QList<ParsedImage>> images{};
-    SharedOptional<QList<GeneratedFile>> generatedFiles{};
+    std::optional<QStringList> thoughts{};
+    std::optional<QList<ToolCallDetail>> toolCalls{};
+    std::optional<QList<FileAttachmentDetail>> attachments{};
+    std::optional<QList<ParsedImage>> images{};
+    std::optional<QList<GeneratedFile>> generatedFiles{};
     std::optional<QDateTime> createdAt{};
     MessageOrigin origin{};
     bool isIntermediate{false};
     bool isError{false};
     // Valid actions only, in the order the metadata lists them; never absent.
     QList<ProviderRecoveryAction> recoveryActions{};
-    SharedOptional<QString> errorCode{};
-    SharedOptional<QString> failedProvider{};
+    std::optional<QString> errorCode{};
+    std::optional<QString> failedProvider{};
     std::optional<QString> turnId{};
     std::optional<QString> agentRunId{};
     bool isStopLine{false};
-    SharedOptional<QString> stopLine{};
+    std::optional<QString> stopLine{};
     // The text could not be opened: content is still the sealed text and is
     // never shown.
     bool isEncrypted{false};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "models/common/SharedOptional.h"
-
 #include <QtCore/QString>
 
 #include <optional>
@@ -20,8 +18,7 @@ enum class SentIntoRunLate {
 // running turn: what the display form of a message and its bubble carry
 // alike. The author fields and the trust mark come from the backend message;
 // the chat screen sets the sender name, the Slack origin and the
-// sent-into-run fields. The ids few messages carry are kept apart
-// (SharedOptional): a thread keeps an origin for each of thousands of messages.
+// sent-into-run fields.
 struct MessageOrigin
 {
     std::optional<QString> authorId{};
@@ -29,12 +26,12 @@ struct MessageOrigin
     std::optional<QString> authorType{};
     // The trusted agent-source mark; needed before the bubble offers tasks.
     bool isTrustedTaskSource{false};
-    SharedOptional<QString> parentMessageId{};
+    std::optional<QString> parentMessageId{};
     std::optional<QString> senderName{};
     bool isFromSlack{false};
     // A user message sent into an agent's running turn: that agent's name
     // ("The agent" when it is not found).
-    SharedOptional<QString> sentIntoRunAgentName{};
+    std::optional<QString> sentIntoRunAgentName{};
     bool sentIntoRunPending{false};
     bool sentIntoRunMayAnswerNext{false};
     std::optional<SentIntoRunLate> sentIntoRunLate{};

@@ -4,7 +4,6 @@
 #include "models/chat/MessageDetails.h"
 #include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
-#include "models/common/SharedOptional.h"
 #include "models/providers/ProviderSetupPrompt.h"
 #include "models/tasks/CreateTaskDraft.h"
 #include "models/timeline/TurnReceipt.h"
@@ -18,9 +17,7 @@
 namespace quorell {
 
 // One message of a thread's timeline, with the texts its views read. The
-// texts are derived from the fields on every read. Identified by id. What
-// few messages carry (files, a setup prompt, a stop line) is kept
-// apart (SharedOptional): a long thread's timeline holds thousands of these.
+// texts are derived from the fields on every read. Identified by id.
 struct MessageBubbleViewModel
 {
     QString id{};
@@ -31,8 +28,8 @@ struct MessageBubbleViewModel
     QString content{};
     std::optional<QString> agentRole{};
     std::optional<qint64> tokens{};
-    SharedOptional<QList<FileAttachmentDetail>> attachments{};
-    SharedOptional<QList<ParsedImage>> images{};
+    std::optional<QList<FileAttachmentDetail>> attachments{};
+    std::optional<QList<ParsedImage>> images{};
     std::optional<QDateTime> createdAt{};
     // The message's, as its display form has it.
     MessageOrigin origin{};
@@ -40,9 +37,9 @@ struct MessageBubbleViewModel
     bool isStreaming{false};
     bool isError{false};
     QList<ProviderRecoveryAction> recoveryActions{};
-    SharedOptional<ProviderSetupPrompt> providerSetupPrompt{};
+    std::optional<ProviderSetupPrompt> providerSetupPrompt{};
     bool isStopLine{false};
-    SharedOptional<QString> stopLine{};
+    std::optional<QString> stopLine{};
     std::optional<TurnReceipt> receipt{};
 
     QString accessibilityLabel() const;

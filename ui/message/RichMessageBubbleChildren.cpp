@@ -55,15 +55,16 @@ MessageAttachmentsSlot::MessageAttachmentsSlot(Qt::AlignmentFlag side, MessageMe
     hide();
 }
 
-void MessageAttachmentsSlot::setAttachments(const QList<FileAttachmentDetail> &attachments)
+void MessageAttachmentsSlot::setAttachments(const std::optional<QList<FileAttachmentDetail>> &attachments)
 {
-    if (m_shown && attachments == m_attachments)
+    const QList<FileAttachmentDetail> list = attachments.value_or(QList<FileAttachmentDetail>());
+    if (m_shown && list == m_attachments)
         return;
-    m_attachments = attachments;
+    m_attachments = list;
     delete m_shown;
     m_shown = nullptr;
-    if (!attachments.isEmpty()) {
-        m_shown = new MessageAttachmentsView(attachments, m_side, m_media);
+    if (!list.isEmpty()) {
+        m_shown = new MessageAttachmentsView(list, m_side, m_media);
         m_layout->addWidget(m_shown);
     }
     setVisible(m_shown != nullptr);

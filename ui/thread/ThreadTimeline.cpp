@@ -106,15 +106,12 @@ ThreadTimelineRow *takeStreamedRow(QHash<QString, ThreadTimelineRow *> &previous
 }
 
 // A row that goes with the keyboard's focus in it leaves the focus on the
-// timeline, from which Tab goes on. Rows go at once from sight and are torn
-// down in a later pass of the event loop: a page's jump leaves a screen of
-// rows behind, and their teardown would lengthen the pass that shows it.
+// timeline, from which Tab goes on.
 void dropRows(const QHash<QString, ThreadTimelineRow *> &rows, QWidget &timeline)
 {
     for (ThreadTimelineRow *row : rows) {
         FocusHandover(row).handTo(nullptr, &timeline);
-        row->hide();
-        row->deleteLater();
+        delete row;
     }
 }
 
@@ -159,7 +156,6 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     , m_probe(std::move(probe))
     , m_rows(std::make_unique<Rows>())
     , m_content(new QWidget(this))
-    , m_renderTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("ThreadTimeline"));
     // A Tab stop of its own, from which the keyboard pages through the thread.
@@ -215,13 +211,6 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
         (*filler)->hide();
     }
 
-    // A zero timer rather than a posted call: a rendering waits behind the
-    // timers and frames already due, so that a page's passes (its entries,
-    // the jump to it, the margin around it) never run back to back as one.
-    m_renderTimer->setSingleShot(true);
-    m_renderTimer->setInterval(0);
-    connect(m_renderTimer, &QTimer::timeout, this, &ThreadTimeline::renderIfScheduled);
-
     setWidget(m_content);
     m_content->installEventFilter(this);
     viewport()->installEventFilter(this);
@@ -252,7 +241,7 @@ void ThreadTimeline::scheduleRender()
 {
     if (std::exchange(m_renderScheduled, true))
         return;
-    m_renderTimer->start();
+    QTimer::singleShot(0, this, &ThreadTimeline::renderIfScheduled);
 }
 
 void ThreadTimeline::anchorAtTheEnd()

@@ -14,7 +14,6 @@
 
 class QLabel;
 class QPushButton;
-class QTimer;
 class QVBoxLayout;
 
 namespace quorell {
@@ -137,7 +136,6 @@ private:
     std::unique_ptr<Rows> m_rows;
 
     QWidget *m_content;
-    QTimer *m_renderTimer;
     QVBoxLayout *m_stack;
     QPushButton *m_sentinel;
     QLabel *m_sentinelText;
