@@ -1403,12 +1403,10 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 bool answered = false;
                 QTimer watch;
                 QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-                    // Closed once it has the keyboard, as a person sees it
-                    // open before pressing Escape: a menu closed before the
-                    // compositor has even handed it the keyboard leaves the
-                    // app's idea of who has it behind the compositor's.
-                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-                    if (!menu || !menu->isVisible() || !isInFront(*menu))
+                    // Closed once it shows, as a person sees it open before
+                    // pressing Escape.
+                    QMenu *menu = shownMenu();
+                    if (!menu)
                         return;
                     watch.stop();
                     opened = true;
@@ -1492,11 +1490,9 @@ TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
         // which runs there too.
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QMenu *menu = shownMenu();
             const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
-            // Closed once it has the keyboard, as the menu-buttons road does.
-            if (!menu || !isInFront(*menu) || heard.size() <= heardBefore
-                || heard.last().role != QLatin1String("menu item"))
+            if (!menu || heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
                 return;
             heardItem = heard.last().name;
             watch.stop();

@@ -282,13 +282,9 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
         // The menu runs its own loop inside the key: watched from a timer,
         // which runs there too.
         QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QMenu *menu = shownMenu();
             const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
-            // Closed once it has the keyboard, as a person sees it open: a
-            // menu closed before the compositor shows it leaves the app
-            // without the keyboard.
-            if (!menu || !isInFront(*menu) || heard.size() <= heardBefore
-                || !heard.last().role.contains(QStringLiteral("menu item")))
+            if (!menu || heard.size() <= heardBefore || !heard.last().role.contains(QStringLiteral("menu item")))
                 return;
             heardItem = heard.last().name;
             watch.stop();

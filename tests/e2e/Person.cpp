@@ -750,14 +750,11 @@ testing::AssertionResult Person::click(QWidget *target)
 
 namespace {
 
-// The item of the open menu with that text, once the menu shows. A person
-// sees a menu once the compositor shows it, and hands it the keyboard: one
-// closed before that leaves the app's idea of who has the keyboard behind
-// the compositor's, for good.
+// The item of the open menu with that text, once the menu shows.
 QAction *openMenuItem(const QString &text)
 {
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    if (!menu || !isInFront(*menu))
+    QMenu *menu = shownMenu();
+    if (!menu)
         return nullptr;
     for (QAction *action : menu->actions()) {
         if (action->isVisible() && QString(action->text()).remove(QLatin1Char('&')).simplified() == text.simplified())
@@ -946,8 +943,8 @@ testing::AssertionResult Person::click(const QString &text)
 {
     // An open menu's items are drawn by the menu, not widgets of their own,
     // and read once it shows.
-    if (QPointer<QMenu> menu = qobject_cast<QMenu *>(QApplication::activePopupWidget()); menu && !isInFront(*menu)) {
-        if (auto shown = waitUntil([&] { return !menu || isInFront(*menu); }, QStringLiteral("the menu shown")); !shown)
+    if (menuStillShowing()) {
+        if (auto shown = waitUntil([] { return !menuStillShowing(); }, QStringLiteral("the menu shown")); !shown)
             return shown;
     }
     if (QAction *action = openMenuItem(text)) {

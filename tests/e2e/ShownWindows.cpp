@@ -5,6 +5,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -28,6 +29,17 @@ bool isInFront(const QWidget &window)
 {
     const QWindow *handle = window.windowHandle();
     return handle && QGuiApplication::focusWindow() == handle;
+}
+
+QMenu *shownMenu()
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return menu && menu->isVisible() && isInFront(*menu) ? menu : nullptr;
+}
+
+bool menuStillShowing()
+{
+    return qobject_cast<QMenu *>(QApplication::activePopupWidget()) && !shownMenu();
 }
 
 bool keyboardIsWhereItShows()

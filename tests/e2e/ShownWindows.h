@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+class QMenu;
 class QWidget;
 
 namespace quorell::e2e {
@@ -20,6 +21,13 @@ QList<QWidget *> shownWindows();
 // told (QWidget::isActiveWindow already says yes in between, from the
 // platform's own answer).
 bool isInFront(const QWidget &window);
+
+// The open menu once it shows: a person sees a menu once the compositor
+// shows it, handing it the keyboard. One closed before that leaves the app's
+// idea of who has the keyboard behind the compositor's, for good.
+QMenu *shownMenu();
+// Whether a menu is open that does not show yet.
+bool menuStillShowing();
 
 // Whether one of the app's windows has the keyboard, a popup only while it
 // is open: on Wayland a closed popup that had it hands it back a round trip
