@@ -526,7 +526,6 @@ void RootSession::makeAccountObjects(AccountSession &session)
             [this](const std::optional<WorkspaceChangeFeed> &feed) { changeFeed.workspaceFeedUpdated(feed); },
         .refreshWaitingWork =
             [&waitingWork](CancellationToken token) { return refreshWaitingTurns(waitingWork, std::move(token)); },
-        .removeStoredWyrleAvatars = [this] { WyrleAvatarFiles::removeAll(platform.folders.appData); },
     });
     session.expose(accountWorkspace, workspace);
     reloadWhenTheBackendAnswersAgain(session, workspace);

@@ -19,13 +19,13 @@ QUORELL_LOGGING_CATEGORY(lcSession, "session")
 
 RootSessionCollaborators::RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
     const OptionalRef<PlaceStore> &place, PushNotificationService &push, LocalAgentService &localAgent,
-    std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint)
+    std::function<void()> forgetWorkspaceFiles, ClaudeHelperClient::EndpointProvider helperEndpoint)
     : m_workspace(workspace)
     , m_appState(appState)
     , m_place(place)
     , m_push(push)
     , m_localAgent(localAgent)
-    , m_forgetSignedOutWorkspace(std::move(forgetSignedOutWorkspace))
+    , m_forgetWorkspaceFiles(std::move(forgetWorkspaceFiles))
     , m_helperEndpoint(std::move(helperEndpoint))
 {
 }
@@ -86,14 +86,11 @@ void RootSessionCollaborators::pushEndDeregistering()
     m_push.clearLastRegistration();
     m_push.registerDeviceIfNeeded();
 }
-void RootSessionCollaborators::workspaceStoreResetForAccountChange()
+void RootSessionCollaborators::forgetWorkspaceFiles()
 {
-    // A switch resets the leaving account's store before its session goes; a
-    // sign-out comes after, once the store's writes were done.
-    if (m_workspace)
-        m_workspace->resetForSignOut();
-    else
-        m_forgetSignedOutWorkspace();
+    // At a switch the leaving account's store still lives, but it writes no
+    // snapshot once another user is signed in: the removal comes after its last.
+    m_forgetWorkspaceFiles();
 }
 
 void RootSessionCollaborators::loadDiskSnapshotIfNeeded()

@@ -17,7 +17,8 @@ template <typename T>
 class OptionalRef;
 
 // The root's side of a session change: each step goes to the object that
-// owns it. The workspace steps go to the workspace store, the place flush to
+// owns it. The workspace's disk snapshot and bootstrap go to the signed-in
+// account's workspace store, its files on this computer to the root, the place flush to
 // the signed-in account's place store, the onboarding flag, the sign-in
 // epoch and the sign-out reset to the app state; the push service closes its offer on an account change, knows when a
 // sign-out takes the device off and sends its presence report; the local
@@ -27,11 +28,11 @@ class RootSessionCollaborators final : public SessionCollaborators
 {
 public:
     // workspace, place: the signed-in account's stores, none while signed out.
-    // forgetSignedOutWorkspace deletes the workspace's snapshot files and
-    // stored wyrle avatars. helperEndpoint finds the Claude helper app.
+    // forgetWorkspaceFiles deletes the workspace snapshots and stored wyrle
+    // avatars of this computer. helperEndpoint finds the Claude helper app.
     RootSessionCollaborators(const OptionalRef<WorkspaceStore> &workspace, AppState &appState,
         const OptionalRef<PlaceStore> &place, PushNotificationService &push, LocalAgentService &localAgent,
-        std::function<void()> forgetSignedOutWorkspace, ClaudeHelperClient::EndpointProvider helperEndpoint);
+        std::function<void()> forgetWorkspaceFiles, ClaudeHelperClient::EndpointProvider helperEndpoint);
 
     void appStateResetForSignOut() override;
     void appStateSetAsideWorkOf(const QString &userId) override;
@@ -46,7 +47,7 @@ public:
     QCoro::Task<void> pushDisableDevice(QString accountId) override;
     void pushEndDeregistering() override;
 
-    void workspaceStoreResetForAccountChange() override;
+    void forgetWorkspaceFiles() override;
     void loadDiskSnapshotIfNeeded() override;
     QCoro::Task<bool> refreshBootstrap() override;
     QCoro::Task<void> placeStoreFlush(CancellationToken token) override;
@@ -63,7 +64,7 @@ private:
     const OptionalRef<PlaceStore> &m_place;
     PushNotificationService &m_push;
     LocalAgentService &m_localAgent;
-    std::function<void()> m_forgetSignedOutWorkspace;
+    std::function<void()> m_forgetWorkspaceFiles;
     ClaudeHelperClient::EndpointProvider m_helperEndpoint;
 };
 

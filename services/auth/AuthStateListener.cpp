@@ -53,7 +53,7 @@ QCoro::Task<void> AuthService::resetForSignOut()
     // The main content goes first: it holds the account's objects.
     setAuthenticated(false);
     m_currentAccount.signOut();
-    m_collaborators.workspaceStoreResetForAccountChange();
+    m_collaborators.forgetWorkspaceFiles();
     m_analytics.resetAttemptsForAccountChange();
     m_collaborators.localAgentAdvanceSyncDebounceGeneration();
 
@@ -71,7 +71,7 @@ void AuthService::resetForAccountSwitch()
     m_collaborators.pushResetForAccountChange();
     m_liveActivities.stopAll();
     m_liveActivities.setEndLeftovers(true);
-    m_collaborators.workspaceStoreResetForAccountChange();
+    m_collaborators.forgetWorkspaceFiles();
     m_analytics.resetAttemptsForAccountChange();
     m_tasks.startLater([this](CancellationToken) { return m_collaborators.localAgentCloseGatewayClients(); });
     setCurrentUser(std::nullopt);

@@ -37,8 +37,9 @@ public:
     // registers again for whoever is signed in.
     virtual void pushEndDeregistering() = 0;
 
-    // Workspace.
-    virtual void workspaceStoreResetForAccountChange() = 0;
+    // Workspace. Deletes the workspace snapshots and stored wyrle avatars
+    // kept on this computer; the account's store goes with its session.
+    virtual void forgetWorkspaceFiles() = 0;
     // Loads the disk snapshot of the signed-in user once per launch.
     virtual void loadDiskSnapshotIfNeeded() = 0;
     // Whether the bootstrap delivered the workspace (and handed the user over).

@@ -163,24 +163,6 @@ void WorkspaceStore::switchAccount(const QString &firebaseUserId)
     appState.setWyrles({});
 }
 
-void WorkspaceStore::resetForSignOut()
-{
-    ++m_bootstrapGeneration;
-    ++m_accountMutationGeneration;
-    m_wyrleReconciliationFence.advance();
-    m_threadCacheGenerationFence.reserveForBootstrap();
-    if (const auto refresh = std::exchange(m_refreshBootstrapTask, std::nullopt))
-        refresh->handle.cancel();
-    m_latestChangeFeed.reset();
-    m_cachedFirebaseUserId.reset();
-    m_didLoadDiskCache = false;
-    emptyContents();
-    setIsRefreshing(false);
-
-    removeSnapshotFiles();
-    m_dependencies.removeStoredWyrleAvatars();
-}
-
 void WorkspaceStore::emptyContents()
 {
     m_wyrleCreationOverlay.reset();

@@ -102,8 +102,8 @@ public:
         // Who is signed in, asked at each call.
         const SignedInAccount &signedIn;
         // The app's snapshot writer, which its accounts' stores share: the
-        // launch's read runs before anyone is known to be signed in, and a
-        // sign-out's removal in order after every store's writes. Absent, the
+        // launch's read runs before anyone is known to be signed in, and the
+        // removal at an account's end in order after every store's writes. Absent, the
         // store makes its own over the folder below and reads it at once.
         std::shared_ptr<WorkspaceSnapshotWriter> snapshots{};
         // The snapshot folder; absent: "Quorell" in appDataFolder.
@@ -140,8 +140,6 @@ public:
         // Refreshes the list of turns waiting for the user.
         std::function<QCoro::Task<void>(CancellationToken token)> refreshWaitingWork =
             [](CancellationToken) -> QCoro::Task<void> { co_return; };
-        // Deletes the stored wyrle avatars; errors are ignored.
-        std::function<void()> removeStoredWyrleAvatars = [] {};
         // The bootstrap reply's decoding: a large workspace's takes longer
         // than a frame, so it runs off the main thread.
         BootstrapDecoder decodeBootstrap = &WorkspaceStore::decodeBootstrapInBackground;
@@ -188,7 +186,7 @@ public:
     const std::optional<WorkspaceChangeFeed> &latestChangeFeed() const { return m_latestChangeFeed; }
     // Bootstraps applied since launch; never reset.
     qint64 appliedBootstrapCount() const { return m_appliedBootstrapCount; }
-    // The disk snapshot was read since launch or the last sign-out.
+    // The disk snapshot was read by this store.
     bool didLoadDiskCache() const { return m_didLoadDiskCache; }
     const WorkspaceWyrleCreationOverlay &wyrleCreationOverlay() const { return m_wyrleCreationOverlay; }
     const WorkspaceWyrleReconciliationFence &wyrleReconciliationFence() const { return m_wyrleReconciliationFence; }
@@ -215,9 +213,6 @@ public:
     // Makes the store belong to that identity-service account: nothing
     // happens for the cached one; another empties the store.
     void switchAccount(const QString &firebaseUserId);
-    // Empties the store, cancels the refresh in flight and deletes every
-    // snapshot file and the stored wyrle avatars.
-    void resetForSignOut();
     // A wyrle was changed on the server by another screen: wyrle lists
     // fetched across the change are not applied.
     void noteWyrleSavedElsewhere();
@@ -239,14 +234,10 @@ public:
     // writes asked before are done.
     std::optional<WorkspaceDiskSnapshot> loadDiskSnapshot(const QString &firebaseUserId) const;
     void applySnapshot(const WorkspaceDiskSnapshot &snapshot, bool persist, bool allowAccountSwitch);
-    // Applies the signed-in user's snapshot at most once per launch, and
-    // once more after each sign-out.
+    // Applies the signed-in user's snapshot at most once in the store's life.
     void restoreDiskSnapshotOnce();
     // restoreDiskSnapshotOnce, then the onboarding flag.
     void restoreFromDisk();
-    // Drops a write still waiting and removes the files after the write in
-    // progress.
-    void removeSnapshotFiles();
     // Blocks until the snapshot writes and removals asked so far are done.
     void waitForPendingWrites() const;
 
@@ -335,9 +326,8 @@ private:
 
     QCoro::Task<bool> performBootstrapRefresh(CancellationToken token);
     WorkspaceSnapshotFiles snapshotFiles() const;
-    // Empties what an account switch and a sign-out both empty: the
-    // workspace's contents, the overlay, the local thread changes and the
-    // outcome of the last bootstrap.
+    // Empties what an account switch empties: the workspace's contents, the
+    // overlay, the local thread changes and the outcome of the last bootstrap.
     void emptyContents();
     // Binds the app state's onboarding flag to userId and sets it when the
     // user's record says onboarding was completed.

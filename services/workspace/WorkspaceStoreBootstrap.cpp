@@ -20,7 +20,6 @@
 #include <QtCore/QScopeGuard>
 
 #include <algorithm>
-#include <memory>
 #include <tuple>
 #include <utility>
 
@@ -42,11 +41,8 @@ QCoro::Task<bool> WorkspaceStore::refreshBootstrap(CancellationToken token)
 {
     if (!m_refreshBootstrapTask) {
         SharedCompletion<bool> result;
-        // Filled once the task is made: it clears the field only while the
-        // field still holds it, since a sign-out may have replaced it.
-        const auto own = std::make_shared<TaskHandle>();
         const QPointer<WorkspaceStore> self(this);
-        TaskHandle handle = m_tasks.startLater([self, result, own](CancellationToken taskToken) -> QCoro::Task<void> {
+        TaskHandle handle = m_tasks.startLater([self, result](CancellationToken taskToken) -> QCoro::Task<void> {
             if (!self)
                 co_return;
             std::exception_ptr error;
@@ -56,7 +52,7 @@ QCoro::Task<bool> WorkspaceStore::refreshBootstrap(CancellationToken token)
             } catch (...) {
                 error = std::current_exception();
             }
-            if (self && self->m_refreshBootstrapTask && self->m_refreshBootstrapTask->handle == *own)
+            if (self)
                 self->m_refreshBootstrapTask.reset();
             SharedCompletion<bool> completion = result;
             if (error)
@@ -64,7 +60,6 @@ QCoro::Task<bool> WorkspaceStore::refreshBootstrap(CancellationToken token)
             else
                 completion.finish(applied);
         });
-        *own = handle;
         RefreshBootstrapTask started;
         started.handle = handle;
         started.result = result;
@@ -72,7 +67,7 @@ QCoro::Task<bool> WorkspaceStore::refreshBootstrap(CancellationToken token)
     }
     const RefreshBootstrapTask refresh = *m_refreshBootstrapTask;
     co_await refresh.handle.finished(token);
-    // A sign-out that cancels the task before it began leaves no result.
+    // The store's end, cancelling the task before it began, leaves no result.
     if (!refresh.result.isFinished())
         co_return false;
     co_return co_await refresh.result.wait(token);
@@ -143,8 +138,7 @@ QCoro::Task<bool> WorkspaceStore::performBootstrapRefresh(CancellationToken toke
             setHasCompletedBootstrapAttempt(true);
         }
     }
-    // Only a sign-out cancels the task, and it has cleared the flag already:
-    // a refresh started after it may own the flag now.
+    // Only the store's end cancels the task: nothing is left to clear.
     if (!token.isCancelled())
         setIsRefreshing(false);
     co_return applied;

@@ -136,11 +136,6 @@ void WorkspaceStore::restoreFromDisk()
         adoptOnboarding(*m_cachedUserId, m_cachedUser);
 }
 
-void WorkspaceStore::removeSnapshotFiles()
-{
-    m_snapshotWriter->removeAll();
-}
-
 void WorkspaceStore::waitForPendingWrites() const
 {
     m_snapshotWriter->waitForPendingWrites();

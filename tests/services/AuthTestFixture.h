@@ -74,10 +74,7 @@ public:
     }
     void pushEndDeregistering() override { steps.append(QStringLiteral("pushEndDeregistering")); }
 
-    void workspaceStoreResetForAccountChange() override
-    {
-        steps.append(QStringLiteral("workspaceStoreResetForAccountChange"));
-    }
+    void forgetWorkspaceFiles() override { steps.append(QStringLiteral("forgetWorkspaceFiles")); }
     void loadDiskSnapshotIfNeeded() override { steps.append(QStringLiteral("loadDiskSnapshotIfNeeded")); }
     QCoro::Task<bool> refreshBootstrap() override
     {

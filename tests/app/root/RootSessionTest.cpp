@@ -363,6 +363,40 @@ TEST_F(DemoRootSession, ABootstrapAnsweredAfterSignOutLandsNowhereAndTheNextWork
     EXPECT_FALSE(root->workspace()->wyrles().isEmpty()) << "its own bootstrap filled it";
 }
 
+// A switch straight to another account: the leaving account's workspace
+// goes with its session, its snapshot with the switch, and the next
+// account's workspace starts empty and is filled by its own bootstrap.
+TEST_F(DemoRootSession, ADirectSwitchLeavesNothingOfTheFirstWorkspaceOnThisComputer)
+{
+    test::signInDemoUser(*root);
+    ASSERT_TRUE(root->workspace());
+    const QPointer<WorkspaceStore> first = &*root->workspace();
+    ASSERT_TRUE(test::pumpUntil([&] { return first->isWorkspaceReady() && !first->isRefreshing(); }));
+    const QString snapshots = first->snapshotDirectory();
+    first->waitForPendingWrites();
+    const QStringList firstFiles = workspaceSnapshots(snapshots);
+    ASSERT_FALSE(firstFiles.isEmpty()) << "the applied bootstrap was saved";
+
+    std::optional<bool> startedEmpty;
+    const QObject watching;
+    QObject::connect(&root->currentAccount(), &CurrentAccount::changed, &watching, [&] {
+        if (const OptionalRef<WorkspaceStore> next = root->workspace())
+            startedEmpty = next->wyrles().isEmpty() && !next->isWorkspaceReady() && !next->contents().cachedUserId();
+    });
+    const QJsonObject second =
+        fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][1].toObject();
+    test::runTask(root->identity().signIn(second[QStringLiteral("email")].toString(),
+        second[QStringLiteral("password")].toString()));
+    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace() && root->workspace()->isWorkspaceReady(); }));
+    EXPECT_FALSE(first) << "the first workspace went with its session";
+    EXPECT_EQ(startedEmpty, true);
+    root->workspace()->waitForPendingWrites();
+    const QStringList files = workspaceSnapshots(snapshots);
+    EXPECT_FALSE(files.isEmpty()) << "the second account's bootstrap was saved";
+    for (const QString &file : firstFiles)
+        EXPECT_FALSE(files.contains(file)) << file.toStdString();
+}
+
 // The turns that went out for the session's account: a start, its stream,
 // its state, a stop or an answer.
 qsizetype turnRequests(const fake::FakeBackend &backend)

@@ -17,7 +17,7 @@ quint64 nanosecondsNow(const Clock &clock)
 const QStringList kSignOutReset{
     QStringLiteral("appStateResetForSignOut"),
     QStringLiteral("pushResetForAccountChange"),
-    QStringLiteral("workspaceStoreResetForAccountChange"),
+    QStringLiteral("forgetWorkspaceFiles"),
     QStringLiteral("localAgentAdvanceSyncDebounceGeneration"),
     QStringLiteral("localAgentForgetAccount"),
 };
@@ -101,7 +101,7 @@ TEST_F(AuthServiceTest, SwitchingAccountsEndsTheOldHelperSessionResetsAndAdoptsT
     const QStringList expected{
         QStringLiteral("appStateResetForSignOut"),
         QStringLiteral("pushResetForAccountChange"),
-        QStringLiteral("workspaceStoreResetForAccountChange"),
+        QStringLiteral("forgetWorkspaceFiles"),
         QStringLiteral("loadDiskSnapshotIfNeeded"),
         // Then the tasks, in the order they were started.
         QStringLiteral("endHelperAccountSession %1").arg(stampA),

@@ -45,10 +45,8 @@ protected:
     void signIn(const QString &userId)
     {
         session.reset();
-        if (signedIn != userId) {
-            store->resetForSignOut();
+        if (signedIn != userId)
             store->switchAccount(userId);
-        }
         signedIn = userId;
         session = std::make_unique<AccountSession>(userId);
         ThreadService &threads = session->make<ThreadService>(ThreadService::Dependencies{.api = *client,

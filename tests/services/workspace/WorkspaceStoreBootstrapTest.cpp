@@ -402,11 +402,7 @@ TEST_F(WorkspaceStoreBootstrap, RepliesOvertakenByTheAccountOrALocalWyrleChangeA
     } cases[] = {
         {"another user signs in", [this](WorkspaceStore &) { signedIn = u8("fb2"); }},
         {"a wyrle is saved on another screen", [](WorkspaceStore &store) { store.noteWyrleSavedElsewhere(); }},
-        {"the user signs out",
-            [this](WorkspaceStore &store) {
-                signedIn.reset();
-                store.resetForSignOut();
-            }},
+        {"the user signs out", [this](WorkspaceStore &) { signedIn.reset(); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.meanwhile);
@@ -430,37 +426,6 @@ TEST_F(WorkspaceStoreBootstrap, RepliesOvertakenByTheAccountOrALocalWyrleChangeA
     EXPECT_TRUE(refreshWith(sampleBootstrap()));
 }
 
-TEST_F(WorkspaceStoreBootstrap, ASignOutDuringARefreshLeavesTheFlagToTheRefreshAfterIt)
-{
-    // The first refresh still waits for its ID token when the user signs out
-    // and in again and a second refresh starts.
-    SharedCompletion<> idToken;
-    holdNextIdToken = idToken;
-    test::TaskOutcome<bool> orphaned;
-    test::collect(subject().refreshBootstrap(), orphaned);
-    ASSERT_TRUE(test::pumpUntil([&] { return subject().isRefreshing(); }));
-    subject().resetForSignOut();
-    EXPECT_FALSE(subject().isRefreshing());
-
-    Held replacing = startHeldRefresh();
-    EXPECT_TRUE(subject().isRefreshing());
-    idToken.finish();
-    ASSERT_TRUE(test::pumpUntil([&] { return orphaned.done; }));
-    EXPECT_EQ(orphaned.value, false);
-    EXPECT_TRUE(subject().isRefreshing()) << "the orphaned refresh must not end its successor's";
-    // Nor take its place: a caller now joins the second refresh.
-    test::TaskOutcome<bool> joined;
-    test::collect(subject().refreshBootstrap(), joined);
-
-    EXPECT_TRUE(finish(replacing, sampleBootstrap()));
-    ASSERT_TRUE(test::pumpUntil([&] { return joined.done; }));
-    EXPECT_EQ(joined.value, true);
-    EXPECT_EQ(backend.requests("GET", "/api/v1/auth/workspace-bootstrap").size(), 1);
-    EXPECT_FALSE(subject().isRefreshing());
-    EXPECT_TRUE(subject().isWorkspaceReady());
-    EXPECT_FALSE(subject().lastError());
-}
-
 TEST_F(WorkspaceStoreBootstrap, AReplyStillDecodingWhenTheSessionEndsIsNotApplied)
 {
     const struct
@@ -469,11 +434,7 @@ TEST_F(WorkspaceStoreBootstrap, AReplyStillDecodingWhenTheSessionEndsIsNotApplie
         std::function<void(WorkspaceStore &)> happen;
     } cases[] = {
         {"another user signs in", [this](WorkspaceStore &) { signedIn = u8("fb2"); }},
-        {"the user signs out",
-            [this](WorkspaceStore &store) {
-                signedIn.reset();
-                store.resetForSignOut();
-            }},
+        {"the user signs out", [this](WorkspaceStore &) { signedIn.reset(); }},
         {"a wyrle is saved on another screen", [](WorkspaceStore &store) { store.noteWyrleSavedElsewhere(); }},
     };
     heldDecodes = true;

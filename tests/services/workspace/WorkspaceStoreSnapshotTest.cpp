@@ -209,60 +209,6 @@ TEST_F(WorkspaceStoreSnapshot, PersistingWritesTheRedactedStateOfTheSignedInAcco
     EXPECT_TRUE(store().contents().rolesByWyrleId().value(u8("w1")).first().systemPrompt);
 }
 
-TEST_F(WorkspaceStoreSnapshot, SignOutEmptiesTheStoreAndDeletesEverySnapshotFile)
-{
-    signedIn = u8("fb1");
-    leaveOnDisk(storeSample("fb1"));
-    leaveOnDisk(storeSample("fb2", "p2"));
-    QFile legacy(QDir(snapshotFolder()).filePath(u8("workspace-bootstrap.json")));
-    ASSERT_TRUE(legacy.open(QIODevice::WriteOnly));
-    legacy.close();
-    QFile unrelated(QDir(snapshotFolder()).filePath(u8("notes.json")));
-    ASSERT_TRUE(unrelated.open(QIODevice::WriteOnly));
-    unrelated.close();
-    int avatarRemovals = 0;
-    destroyStore();
-    WorkspaceStore s([&] {
-        auto d = dependencies();
-        d.removeStoredWyrleAvatars = [&] { ++avatarRemovals; };
-        return d;
-    }());
-    s.restoreFromDisk();
-    ASSERT_TRUE(s.isWorkspaceReady());
-    const auto context = *s.accountMutationContext();
-    const auto fence = s.threadCacheGenerationFence();
-    appState.calls.clear();
-
-    s.resetForSignOut();
-    s.waitForPendingWrites();
-
-    EXPECT_EQ(QDir(snapshotFolder()).entryList(QDir::Files), QStringList{u8("notes.json")});
-    EXPECT_EQ(avatarRemovals, 1);
-    EXPECT_TRUE(appState.calls.isEmpty()); // the sign-in service resets the app state itself
-    EXPECT_FALSE(s.isWorkspaceReady());
-    EXPECT_FALSE(s.contents().cachedUserId());
-    EXPECT_FALSE(s.contents().cachedFirebaseUserId());
-    EXPECT_FALSE(s.contents().cachedUser());
-    EXPECT_FALSE(s.lastFetchedAt());
-    EXPECT_FALSE(s.didLoadDiskCache());
-    EXPECT_TRUE(s.wyrles().isEmpty());
-    EXPECT_TRUE(s.contents().threadsByWyrleId().isEmpty());
-    EXPECT_TRUE(s.contents().rolesByWyrleId().isEmpty());
-    EXPECT_TRUE(s.contents().hubSummaryByWyrleId().isEmpty());
-    EXPECT_EQ(s.wyrleCreationOverlay(), WorkspaceWyrleCreationOverlay());
-    EXPECT_EQ(s.bootstrapGeneration(), 1);
-    EXPECT_EQ(s.accountMutationGeneration(), 1);
-    EXPECT_EQ(s.threadCacheGenerationFence().sequence, fence.sequence + 1);
-
-    // The same account signs in again: the old context stays invalid, and
-    // the next restore reads the disk again (nothing is left there).
-    s.restoreDiskSnapshotOnce();
-    EXPECT_TRUE(s.didLoadDiskCache());
-    EXPECT_FALSE(s.isWorkspaceReady());
-    s.switchAccount(u8("fb1"));
-    EXPECT_FALSE(s.isAccountMutationContextValid(context));
-}
-
 TEST_F(WorkspaceStoreSnapshot, SwitchingAccountEmptiesARestoredWorkspace)
 {
     signedIn = u8("fb1");

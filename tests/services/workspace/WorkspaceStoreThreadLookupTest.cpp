@@ -172,11 +172,7 @@ TEST_F(WorkspaceStoreThreadLookup, EveryChangeOfTheListsIsSeenByTheNextLookup)
                 s.applySnapshot(snapshot, false, true);
             },
             {u8("-"), u8("restored"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-")}},
-        {"the user signs out",
-            [this](WorkspaceStore &s) {
-                signedIn.reset();
-                s.resetForSignOut();
-            },
+        {"another account's workspace is loaded", [](WorkspaceStore &s) { s.switchAccount(u8("uid-b")); },
             {u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-"), u8("-")}},
     };
     for (const auto &step : steps) {

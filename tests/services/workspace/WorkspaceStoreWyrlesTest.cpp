@@ -4,6 +4,7 @@
 
 #include "api/client/APIError.h"
 #include "base/async/Cancelled.h"
+#include "tests/services/workspace/WorkspaceLoadedAnew.h"
 #include "tests/services/workspace/WorkspaceStoreListSamples.h"
 #include "tests/services/workspace/WorkspaceStoreTestFixture.h"
 
@@ -99,12 +100,8 @@ TEST_F(WorkspaceStoreWyrlesTest, AListFetchedAcrossAChangeIsNotApplied)
         {"another account signed in", [this](WorkspaceStore &, CancellationSource &) { signedIn = u8("uid-b"); },
             noAuthToken},
         {"signed out", [this](WorkspaceStore &, CancellationSource &) { signedIn.reset(); }, noAuthToken},
-        {"signed out and in again",
-            [](WorkspaceStore &s, CancellationSource &) {
-                s.resetForSignOut();
-                s.switchAccount(u8("uid-a"));
-            },
-            noAuthToken},
+        {"its workspace loaded anew",
+            [](WorkspaceStore &s, CancellationSource &) { test::loadWorkspaceAnew(s, u8("uid-a")); }, noAuthToken},
         {"a wyrle created here",
             [this](WorkspaceStore &s, CancellationSource &) { s.insertCreatedWyrle(listWyrle("new"), context()); },
             &isAPIError<apierror::SupersededRequest>},

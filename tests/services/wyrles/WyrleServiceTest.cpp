@@ -12,6 +12,7 @@
 #include "tests/support/TestText.h"
 #include "tools/fakebackend/Gate.h"
 #include "tests/services/wyrles/WyrleListJson.h"
+#include "tests/services/workspace/WorkspaceLoadedAnew.h"
 
 #include <QtCore/QJsonArray>
 #include <QtCore/QJsonDocument>
@@ -166,8 +167,7 @@ TEST_F(WyrleServiceTest, DeleteForAnAccountNoLongerCurrentIsNotSent)
 {
     deletes().always(fake::Reply::empty());
     const WorkspaceAccountMutationContext stale = currentContext();
-    store->resetForSignOut();
-    store->switchAccount(u8("uid-1"));
+    test::loadWorkspaceAnew(*store, u8("uid-1"));
 
     const auto refused = test::apiErrorOf(service->deleteWyrle(u8("w1"), stale));
     ASSERT_TRUE(refused);
@@ -183,8 +183,7 @@ TEST_F(WyrleServiceTest, AccountChangedDuringTheDeleteKeepsTheStoreButTheDeletio
     auto deleting = service->deleteWyrle(u8("w1"), currentContext());
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
     // The same user, loaded anew: the context's session is over.
-    store->resetForSignOut();
-    store->switchAccount(u8("uid-1"));
+    test::loadWorkspaceAnew(*store, u8("uid-1"));
     test::runTask(store->refreshWyrles(false,
         [](bool, CancellationToken) -> QCoro::Task<QList<Wyrle>> { co_return QList<Wyrle>{Wyrle{.id = u8("w1")}}; }));
     held->release(fake::Reply::empty());
@@ -208,9 +207,8 @@ TEST_F(WyrleServiceTest, AccountContextIsCurrentOnlyForTheLoadedSignedInUserAndS
     signedIn.reset();
     EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), generation));
     signedIn = u8("uid-1");
-    store->resetForSignOut();
-    EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), store->accountMutationGeneration()))
-        << "no workspace loaded";
+    test::loadWorkspaceAnew(*store, u8("uid-1"));
+    EXPECT_FALSE(service->isAccountContextCurrent(u8("uid-1"), generation)) << "an earlier load of its workspace";
 }
 
 TEST_F(WyrleServiceTest, CreateSendsTheFourFieldsRecordsTheWyrleAndDropsTheCachedLists)
@@ -244,8 +242,7 @@ TEST_F(WyrleServiceTest, CreateForAnAccountNoLongerCurrentIsNotSentAndOneThatCha
 {
     creates().always(fake::Reply::json(test::wyrleListJson({u8("w9")}).first().toObject(), 201));
     const WorkspaceAccountMutationContext stale = currentContext();
-    store->resetForSignOut();
-    store->switchAccount(u8("uid-1"));
+    test::loadWorkspaceAnew(*store, u8("uid-1"));
     const auto refused = test::apiErrorOf(service->createWyrle({.name = u8("Late")}, stale));
     ASSERT_TRUE(refused);
     EXPECT_TRUE(refused->caseAs<apierror::NoAuthToken>());
@@ -254,8 +251,7 @@ TEST_F(WyrleServiceTest, CreateForAnAccountNoLongerCurrentIsNotSentAndOneThatCha
     const auto held = creates().hold();
     auto creating = service->createWyrle({.name = u8("Late")}, currentContext());
     ASSERT_TRUE(test::pumpUntil([&] { return held->hasArrived(); }));
-    store->resetForSignOut();
-    store->switchAccount(u8("uid-1"));
+    test::loadWorkspaceAnew(*store, u8("uid-1"));
     held->release(fake::Reply::json(test::wyrleListJson({u8("w9")}).first().toObject(), 201));
     const auto dropped = test::apiErrorOf(std::move(creating));
     ASSERT_TRUE(dropped);

@@ -3,6 +3,7 @@
 #include "services/workspace/WorkspaceAccountMutationContext.h"
 #include "base/async/GuardedAwait.h"
 #include "tests/support/Async.h"
+#include "tests/services/workspace/WorkspaceLoadedAnew.h"
 #include "viewmodels/mobilechats/MobileChatsStoreAccess.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,7 @@ protected:
             signedIn = QStringLiteral("uid-2");
             break;
         case Meanwhile::storeReset:
-            workspace->resetForSignOut();
-            workspace->switchAccount(QStringLiteral("uid-1"));
+            loadWorkspaceAnew(*workspace, QStringLiteral("uid-1"));
             readyWorkspace({chatsWyrle(QStringLiteral("w1"))});
             break;
         case Meanwhile::wyrleDeleted:
@@ -73,8 +73,7 @@ TEST_F(MobileChatsStoreAccessTest, AFetchOvertakenByAnAccountOrStoreChangeCommit
     for (const Meanwhile meanwhile : {Meanwhile::otherAccount, Meanwhile::storeReset, Meanwhile::wyrleDeleted}) {
         SCOPED_TRACE(static_cast<int>(meanwhile));
         signedIn = QStringLiteral("uid-1");
-        workspace->resetForSignOut();
-        workspace->switchAccount(QStringLiteral("uid-1"));
+        loadWorkspaceAnew(*workspace, QStringLiteral("uid-1"));
         readyWorkspace({chatsWyrle(QStringLiteral("w1"))},
             {{QStringLiteral("w1"), {chatsThread(QStringLiteral("t0"), QStringLiteral("w1"), 0)}}});
         lists.calls.clear();

@@ -10,6 +10,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/viewmodels/shell/HomeControllerFixture.h"
+#include "tests/services/workspace/WorkspaceLoadedAnew.h"
 
 #include <gtest/gtest.h>
 
@@ -187,8 +188,7 @@ TEST_F(HomeRoutingTest, ListNotificationsReadTheStoreOrAskForTheList)
     EXPECT_TRUE(backend.requests().isEmpty());
 
     // A loaded list with nothing in the store asks for the list anyway.
-    workspace->resetForSignOut();
-    workspace->switchAccount(test::placeAccount);
+    test::loadWorkspaceAnew(*workspace, test::placeAccount);
     wyrleLists.answer({test::homeWyrle("w9", true)});
     notifications.post(DidUpdateWyrle{.wyrleListLoaded = true});
     ASSERT_TRUE(test::pumpUntil([&] { return wyrleIdsShown() == QStringList{u8("w9")}; }));

@@ -5,6 +5,7 @@
 
 #include "services/analytics/FeatureAction.h"
 #include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
+#include "tests/services/workspace/WorkspaceLoadedAnew.h"
 #include "viewmodels/shell/ShellThreadAction.h"
 
 #include <gtest/gtest.h>
@@ -144,11 +145,7 @@ TEST_F(ShellSidebarThreadActionsTest, ACompletionThatOutlivedItsAccountOrWorkspa
         std::function<void()> meanwhile;
     };
     const QList<Case> cases{
-        {"a new workspace was applied",
-            [this] {
-                workspace->resetForSignOut();
-                workspace->switchAccount(QStringLiteral("uid-1"));
-            }},
+        {"a new workspace was applied", [this] { test::loadWorkspaceAnew(*workspace, QStringLiteral("uid-1")); }},
         // Last: the sidebar keeps the ended session's thread changes.
         {"the account's session ended", [this] { endSession(); }},
     };

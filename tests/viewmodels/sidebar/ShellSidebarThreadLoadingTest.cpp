@@ -5,6 +5,7 @@
 
 #include "services/threads/ThreadNotifications.h"
 #include "tests/viewmodels/sidebar/ShellSidebarFixture.h"
+#include "tests/services/workspace/WorkspaceLoadedAnew.h"
 
 #include <gtest/gtest.h>
 
@@ -106,11 +107,8 @@ TEST_F(ShellSidebarThreadLoadingTest, ARefreshIsDroppedWhenItsWorldMovedDuringTh
     };
     const QList<Case> cases{
         {"a newer load of the wyrle began", [this] { workspace->beginThreadLoad(navW1); }},
-        {"the workspace was reset for the same account",
-            [this] {
-                workspace->resetForSignOut();
-                workspace->switchAccount(QStringLiteral("uid-1"));
-            }},
+        {"the workspace was loaded anew for the same account",
+            [this] { test::loadWorkspaceAnew(*workspace, QStringLiteral("uid-1")); }},
         {"another wyrle was selected", [this] { navigator->selectWyrle(navW2); }},
     };
     for (const Case &c : cases) {
