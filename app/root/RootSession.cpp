@@ -161,7 +161,7 @@ RootSession::RootSession(RootObjects &objects)
           .notificationCenter = notificationCenter,
           .remotePush = remotePush,
           .api = api,
-          .signedInUserID = [this] { return signedIn.currentFirebaseUserID(); },
+          .signedIn = signedIn,
           .hostName = QSysInfo::machineHostName(),
           .devSlot = deepLinkEnvironment.devSlot,
           .messaging = pushMessaging,

@@ -2,6 +2,7 @@
 
 #include "base/async/GuardedAwait.h"
 #include "services/appstate/AppState.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/notifications/NotificationPayload.h"
 #include "services/notifications/PushNotificationLog.h"
 
@@ -224,7 +225,7 @@ void PushNotificationService::didReceive(const NotificationResponse &response, s
             return done->complete();
         }
         const bool deny = action == QLatin1StringView("QUORELL_REQUEST_DENY");
-        const std::optional<QString> accountId = m_deps.signedInUserID();
+        const std::optional<QString> accountId = m_deps.signedIn.currentFirebaseUserID();
         m_tasks.startLater([this, done, requestId, deny, actionTokenId, threadId = text("thread_id"), accountId,
                                wyrleId = text("wyrle_id")](CancellationToken) {
             return completeAfterAnswer(
@@ -241,7 +242,7 @@ void PushNotificationService::didReceive(const NotificationResponse &response, s
         return done->complete();
     }
     const bool approve = action == QLatin1StringView("QUORELL_TURN_APPROVE");
-    const std::optional<QString> accountId = m_deps.signedInUserID();
+    const std::optional<QString> accountId = m_deps.signedIn.currentFirebaseUserID();
     m_tasks.startLater([this, done, turnId, approve,
                            version = evidenceVersion(payload.value(QStringLiteral("evidence_version"))),
                            approvalId = text("approval_id"), threadId = text("thread_id"), wyrleId = text("wyrle_id"),
@@ -304,7 +305,7 @@ void PushNotificationService::withdrawAllDeliveredNotifications()
 
 bool PushNotificationService::isSignedIn(const std::optional<QString> &accountId) const
 {
-    const std::optional<QString> signedIn = m_deps.signedInUserID();
+    const std::optional<QString> signedIn = m_deps.signedIn.currentFirebaseUserID();
     return signedIn && signedIn == accountId;
 }
 

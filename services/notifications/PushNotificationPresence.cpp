@@ -4,6 +4,7 @@
 #include "base/notify/NotificationBus.h"
 #include "platform/analytics/ApplicationActivity.h"
 #include "services/appstate/AppState.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/notifications/PresenceReportTimeout.h"
 #include "services/notifications/PushNotificationLog.h"
 
@@ -60,7 +61,7 @@ bool PushNotificationService::mayDispatchPresence(const PresenceReportState &sta
 PresenceReportState PushNotificationService::presenceState(bool foreground, std::optional<QString> accountId) const
 {
     return PresenceReportState{
-        .identityUserId = accountId ? std::move(accountId) : m_deps.signedInUserID(),
+        .identityUserId = accountId ? std::move(accountId) : m_deps.signedIn.currentFirebaseUserID(),
         .deviceId = pushDeviceId(),
         .platform = presencePlatform(),
         .foreground = foreground,
@@ -81,7 +82,7 @@ std::optional<TaskHandle> PushNotificationService::startPresenceReport(bool fore
     if (foreground && !foregroundPresenceAllowed())
         return std::nullopt;
     m_reportsForegroundPresence = foreground;
-    return m_tasks.startLater([this, foreground, account = m_deps.signedInUserID()](CancellationToken) {
+    return m_tasks.startLater([this, foreground, account = m_deps.signedIn.currentFirebaseUserID()](CancellationToken) {
         return reportPresence(foreground, account);
     });
 }
@@ -89,8 +90,9 @@ std::optional<TaskHandle> PushNotificationService::startPresenceReport(bool fore
 void PushNotificationService::reportBackgroundPresence()
 {
     m_reportsForegroundPresence = false;
-    m_tasks.startLater(
-        [this, account = m_deps.signedInUserID()](CancellationToken) { return reportPresence(false, account); });
+    m_tasks.startLater([this, account = m_deps.signedIn.currentFirebaseUserID()](CancellationToken) {
+        return reportPresence(false, account);
+    });
 }
 
 QCoro::Task<void> PushNotificationService::sendPresence(PresenceReportState state)

@@ -7,6 +7,7 @@
 #include "base/error/Error.h"
 #include "platform/push/PushMessagingClient.h"
 #include "services/attention/PushDeviceId.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/notifications/PushNotificationLog.h"
 
 #include <QtCore/QPointer>
@@ -75,7 +76,7 @@ QCoro::Task<void> PushNotificationService::fetchMessagingTokenExplicitly()
 {
     const std::optional<QString> rememberedToken = m_messagingToken;
     const qint64 generation = m_offerGeneration;
-    const std::optional<QString> rememberedUser = m_deps.signedInUserID();
+    const std::optional<QString> rememberedUser = m_deps.signedIn.currentFirebaseUserID();
     if (m_isDeregistering)
         co_return;
 
@@ -85,8 +86,8 @@ QCoro::Task<void> PushNotificationService::fetchMessagingTokenExplicitly()
         co_return;
     }
     qCInfo(lcPushNotifications) << "Fetched the messaging token explicitly";
-    if (m_isDeregistering || m_offerGeneration != generation || m_deps.signedInUserID() != rememberedUser
-        || m_messagingToken != rememberedToken) {
+    if (m_isDeregistering || m_offerGeneration != generation
+        || m_deps.signedIn.currentFirebaseUserID() != rememberedUser || m_messagingToken != rememberedToken) {
         qCInfo(lcPushNotifications)
             << "Dropped the explicitly fetched messaging token: the account session or the token changed";
         co_return;
@@ -99,7 +100,7 @@ void PushNotificationService::registerDeviceIfNeeded()
 {
     if (m_isDeregistering || !m_messagingToken)
         return;
-    const std::optional<QString> userId = m_deps.signedInUserID();
+    const std::optional<QString> userId = m_deps.signedIn.currentFirebaseUserID();
     if (!userId)
         return;
 
@@ -123,7 +124,7 @@ void PushNotificationService::registerDeviceIfNeeded()
 bool PushNotificationService::isRegistrationCurrent(const QString &token, const QString &userId,
     qint64 generation) const
 {
-    return !m_isDeregistering && m_offerGeneration == generation && m_deps.signedInUserID() == userId
+    return !m_isDeregistering && m_offerGeneration == generation && m_deps.signedIn.currentFirebaseUserID() == userId
         && m_messagingToken == token;
 }
 

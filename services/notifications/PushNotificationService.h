@@ -31,6 +31,7 @@ class Clock;
 class NotificationBus;
 class PushMessagingClient;
 class RemotePushChannel;
+class SignedInAccount;
 class UserDefaults;
 enum class AnalyticsEntryPoint;
 
@@ -78,8 +79,8 @@ public:
         // Registrations, their removal at sign-out and presence reports go
         // out through it, bound to the account they name.
         APIClient &api;
-        // The identity client's signed-in user; none when nobody is.
-        std::function<std::optional<QString>()> signedInUserID;
+        // Who is signed in, asked at each call.
+        const SignedInAccount &signedIn;
         // This computer's host name and the development slot: the push device id.
         QString hostName;
         std::optional<int> devSlot;

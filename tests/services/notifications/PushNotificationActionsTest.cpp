@@ -13,6 +13,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/notifications/NotificationCategories.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/platform/PrivateBus.h"
 #include "tests/services/HeldReplies.h"
 #include "tests/services/RecordedAnalytics.h"
@@ -150,7 +151,7 @@ protected:
             .notificationCenter = notificationCenter(),
             .remotePush = remotePush,
             .api = *client,
-            .signedInUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .hostName = QStringLiteral("Studio"),
             .devSlot = std::nullopt,
             .messaging = messaging,
@@ -268,6 +269,7 @@ protected:
     NotificationBus bus;
     RecordedAnalytics analytics{clock};
     RecordingAnnouncer announcer;
+    SignedInAs signedInAs{signedIn};
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
     HeldReplies<Thread> threadLoads;

@@ -8,6 +8,7 @@
 #include "services/appstate/AppState.h"
 #include "tests/services/notifications/QuietPush.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/RecordingAnalyticsClient.h"
@@ -47,7 +48,7 @@ protected:
             .notificationCenter = center,
             .remotePush = remotePush,
             .api = *client,
-            .signedInUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .hostName = QStringLiteral("Studio"),
             .devSlot = 3,
             .messaging = messaging,
@@ -118,6 +119,7 @@ protected:
     // Only its app state: nothing here opens a notification.
     QuietPush quiet{clock};
     RecordingAnnouncer announcer;
+    SignedInAs signedInAs{signedIn};
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
     RecordingAnalyticsClient analyticsClient;

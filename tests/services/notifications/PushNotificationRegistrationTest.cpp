@@ -8,6 +8,7 @@
 #include "services/analytics/AnalyticsService.h"
 #include "tests/services/notifications/QuietPush.h"
 #include "tests/api/client/APIClientFixture.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/support/FakeNotificationCenter.h"
 #include "tests/support/FakePushMessaging.h"
 #include "tests/support/LogCapture.h"
@@ -65,7 +66,7 @@ protected:
             .notificationCenter = center,
             .remotePush = remotePush,
             .api = *client,
-            .signedInUserID = [this] { return signedIn; },
+            .signedIn = signedInAs.account(),
             .hostName = QStringLiteral("Studio"),
             .devSlot = std::nullopt,
             .messaging = layer,
@@ -115,6 +116,7 @@ protected:
     QTemporaryDir appData;
     FakePushMessaging messaging;
     RecordingAnnouncer announcer;
+    SignedInAs signedInAs{signedIn};
     FakeNotificationCenter center;
     InProcessRemotePush remotePush;
     RecordingAnalyticsClient analyticsClient;

@@ -28,7 +28,11 @@ const QString pushTestClosedText = QStringLiteral("Notification offer closed");
 class PushNotificationServiceTest : public AnalyticsTest
 {
 protected:
-    PushNotificationServiceTest() { account = QStringLiteral("user-a"); }
+    PushNotificationServiceTest()
+    {
+        account = QStringLiteral("user-a");
+        quiet.signedInUser = account;
+    }
 
     PushNotificationService &push()
     {
@@ -41,10 +45,8 @@ protected:
     std::unique_ptr<PushNotificationService> serviceOver(NotificationCenter &notificationCenter,
         UserDefaults &userDefaults, RemotePushChannel &push)
     {
-        PushNotificationService::Dependencies dependencies =
-            quiet.dependencies(clock, userDefaults, announcer, service(), notificationCenter, push, activity);
-        dependencies.signedInUserID = [this] { return account; };
-        return std::make_unique<PushNotificationService>(std::move(dependencies));
+        return std::make_unique<PushNotificationService>(
+            quiet.dependencies(clock, userDefaults, announcer, service(), notificationCenter, push, activity));
     }
 
     // Offers for Ada and lets the offer task run.

@@ -7,6 +7,7 @@
 #include "services/journeys/Journeys.h"
 #include "services/notifications/PushNotificationService.h"
 #include "tests/api/client/SignedOutAPIClient.h"
+#include "tests/services/auth/SignedInAs.h"
 #include "tests/services/appstate/QuietAppState.h"
 #include "tests/support/FakeUserDefaults.h"
 #include "tests/support/RecordingSignposter.h"
@@ -39,7 +40,7 @@ struct QuietPush
             .notificationCenter = notificationCenter,
             .remotePush = remotePush,
             .api = api.client(),
-            .signedInUserID = [] { return std::optional<QString>(); },
+            .signedIn = signedInAs.account(),
             .hostName = QStringLiteral("Studio"),
             .devSlot = std::nullopt,
             .messaging = messaging,
@@ -55,6 +56,9 @@ struct QuietPush
         };
     }
 
+    // Nobody, unless a test signs someone in.
+    std::optional<QString> signedInUser;
+    SignedInAs signedInAs{signedInUser};
     NotificationBus bus;
     DesktopPushMessaging messaging;
     SignedOutAPIClient api;
