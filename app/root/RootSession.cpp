@@ -247,7 +247,7 @@ RootSession::RootSession(RootObjects &objects)
                      .defaults = *platform.userDefaults,
                      .info = *platform.info,
                      .clock = platform.clock,
-                     .currentAccount = [this] { return signedIn.currentFirebaseUserID(); },
+                     .signedIn = signedIn,
                      .streaming = streamingSessionsRecord(accountStreaming),
                      .invalidateRoles =
                          [this](const QString &wyrleId) {

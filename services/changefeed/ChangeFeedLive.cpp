@@ -13,6 +13,7 @@
 #include "models/chat/TurnReplies.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/defaults/UserDefaults.h"
+#include "services/auth/SignedInAccount.h"
 #include "services/place/PlaceStore.h"
 #include "services/threads/ThreadNotifications.h"
 #include "services/workspace/WorkspaceAccountMutationContext.h"
@@ -63,7 +64,7 @@ QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const LiveFeedCollaborators 
     const QPointer<WorkspaceStore> store = c.workspace.pointer();
     if (!store || !ChangeFeedClient::workspaceHasWyrle(wyrleId, *store))
         co_return RefreshOutcome::applied;
-    const std::optional<QString> signedIn = c.currentAccount();
+    const std::optional<QString> signedIn = c.signedIn.currentFirebaseUserID();
     if (!signedIn)
         co_return RefreshOutcome::failed;
     const QString uid = *signedIn;
@@ -88,7 +89,7 @@ QCoro::Task<RefreshOutcome> refreshLiveWyrleThreads(const LiveFeedCollaborators 
         announce();
         co_return RefreshOutcome::applied;
     }
-    if (store->wyrleCreationOverlay().deletedWyrleIds.contains(wyrleId) || c.currentAccount() != uid
+    if (store->wyrleCreationOverlay().deletedWyrleIds.contains(wyrleId) || c.signedIn.currentFirebaseUserID() != uid
         || store->bootstrapGeneration() != bootstrapGeneration)
         co_return RefreshOutcome::deferred;
     // A later load of the same wyrle already stored its list.
@@ -120,7 +121,7 @@ QCoro::Task<RefreshOutcome> refreshLiveRoles(const LiveFeedCollaborators &c, QSt
 
 QCoro::Task<RefreshOutcome> refreshLiveActivity(const LiveFeedCollaborators &c, CancellationToken token)
 {
-    if (c.currentAccount())
+    if (c.signedIn.currentFirebaseUserID())
         c.invalidateActivity();
     QCoro::Task<RefreshOutcome> refreshing = c.refreshBadges(token);
     const RefreshOutcome outcome = co_await std::move(refreshing);
@@ -242,7 +243,7 @@ ChangeFeedClient::Dependencies ChangeFeedClient::live(const LiveCollaborators &c
     d.refresh = [c](SyncScope scope, CancellationToken token) {
         return liveRefreshHolding(c, std::move(scope), std::move(token));
     };
-    d.currentAccount = [c] { return c->currentAccount(); };
+    d.currentAccount = [c] { return c->signedIn.currentFirebaseUserID(); };
     d.loadCursor = [c](const QString &account) -> std::optional<StoredCursor> {
         const std::optional<QByteArray> stored = c->defaults.data(cursorDefaultsKey(account, c->info));
         if (!stored)
@@ -345,7 +346,7 @@ QCoro::Task<RefreshOutcome> ChangeFeedClient::liveRefresh(SyncScope scope, const
 
 QCoro::Task<bool> ChangeFeedClient::refreshWyrleList(const LiveCollaborators &c, CancellationToken token)
 {
-    const std::optional<QString> signedIn = c.currentAccount();
+    const std::optional<QString> signedIn = c.signedIn.currentFirebaseUserID();
     if (!signedIn)
         co_return false;
     const QString uid = *signedIn;
@@ -367,14 +368,15 @@ QCoro::Task<bool> ChangeFeedClient::refreshWyrleList(const LiveCollaborators &c,
     } catch (...) {
         // Any failure, a cancellation too, leaves the list as it was.
     }
-    if (!loaded || !store || c.currentAccount() != uid || store->bootstrapGeneration() != bootstrapGeneration)
+    if (!loaded || !store || c.signedIn.currentFirebaseUserID() != uid
+        || store->bootstrapGeneration() != bootstrapGeneration)
         co_return false;
     c.notifications.post(DidUpdateWyrle{.wyrleListLoaded = true});
 
     for (const Wyrle &wyrle : std::as_const(refreshed))
         removed.remove(wyrle.id);
     for (const QString &wyrleId : std::as_const(removed)) {
-        const std::optional<QString> current = c.currentAccount();
+        const std::optional<QString> current = c.signedIn.currentFirebaseUserID();
         if (!store->contents().cachedFirebaseUserId() || !current
             || *store->contents().cachedFirebaseUserId() != *current)
             continue;
@@ -389,7 +391,7 @@ QCoro::Task<bool> ChangeFeedClient::refreshWyrleList(const LiveCollaborators &c,
 
 QCoro::Task<bool> ChangeFeedClient::refreshProviderAccounts(const LiveCollaborators &c, CancellationToken token)
 {
-    const std::optional<QString> signedIn = c.currentAccount();
+    const std::optional<QString> signedIn = c.signedIn.currentFirebaseUserID();
     if (!signedIn)
         co_return false;
     const QString uid = *signedIn;
@@ -409,7 +411,8 @@ QCoro::Task<bool> ChangeFeedClient::refreshProviderAccounts(const LiveCollaborat
     } catch (...) {
         // A failed listing announces nothing.
     }
-    if (!listed || !store || c.currentAccount() != uid || store->bootstrapGeneration() != bootstrapGeneration)
+    if (!listed || !store || c.signedIn.currentFirebaseUserID() != uid
+        || store->bootstrapGeneration() != bootstrapGeneration)
         co_return false;
     c.postAccountsDidChange(accounts, requestedAt);
     co_return true;

@@ -23,6 +23,7 @@ class Clock;
 class InfoDictionary;
 class NotificationBus;
 class PlaceStore;
+class SignedInAccount;
 class UserDefaults;
 class WorkspaceStore;
 
@@ -44,8 +45,8 @@ struct ChangeFeedClient::LiveCollaborators
     // The API base URL of the cursor key.
     const InfoDictionary &info;
     Clock &clock;
-    // The identity service's signed-in user id, or none.
-    std::function<std::optional<QString>()> currentAccount;
+    // Who is signed in, asked at each call.
+    const SignedInAccount &signedIn;
 
     // The streaming manager's live sessions, keyed by lower-cased thread id.
     WaitingWork::StreamingSessions streaming{};

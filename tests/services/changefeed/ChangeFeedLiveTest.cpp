@@ -81,7 +81,7 @@ protected:
             .defaults = defaults,
             .info = info,
             .clock = clock,
-            .currentAccount = [this] { return signedIn; }};
+            .signedIn = signedInAs.account()};
     }
 
     RefreshOutcome refresh(const SyncScope &scope, const ChangeFeedClient::LiveCollaborators &c)
