@@ -2,6 +2,7 @@
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/CaughtPages.h"
 #include "tests/e2e/LayoutSteps.h"
+#include "tests/e2e/MenuWatch.h"
 #include "tests/e2e/MemorySteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -18,14 +19,12 @@
 #include <QtCore/QJsonObject>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QTextEdit>
 
 #include <gtest/gtest.h>
@@ -1394,32 +1393,22 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
     const auto opensEachWay = [&](const QStringList &buttons) {
         for (const QString &button : buttons) {
             for (const QString &action : {QStringLiteral("Press"), QStringLiteral("ShowMenu")}) {
-                // The menu runs a loop of its own, in which the road goes on
-                // from a timer: the reader had its answer before the menu
-                // showed, or it gets it meanwhile, or the call waits on the
-                // menu.
-                bool opened = false;
+                // The reader had its answer before the menu showed, or it
+                // gets it meanwhile, or the call waits on the menu.
                 bool returned = false;
                 bool answered = false;
-                QTimer watch;
-                QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-                    // Closed once it shows, as a person sees it open before
-                    // pressing Escape.
-                    QMenu *menu = shownMenu();
-                    if (!menu)
-                        return;
-                    watch.stop();
-                    opened = true;
+                const MenuWatch watch([&] {
                     answered = returned || screenReader.answeredMeanwhile();
-                    menu->close();
+                    return true;
                 });
-                watch.start(20);
                 const std::string what = button.toStdString() + ' ' + action.toStdString();
                 EXPECT_TRUE(screenReader.act(button, menuButton, action)) << what;
                 returned = true;
-                EXPECT_TRUE(person.waitUntil([&] { return opened; }, QStringLiteral("the menu of ") + button)) << what;
+                EXPECT_TRUE(person.waitUntil([&] { return watch.closedShown() || !watch.missed().isEmpty(); },
+                    QStringLiteral("the menu of ") + button))
+                    << what;
+                EXPECT_TRUE(watch.closedShown()) << what << ": " << watch.missed().toStdString();
                 EXPECT_TRUE(answered) << what << ": the reader waited on the menu";
-                watch.stop();
                 ASSERT_TRUE(person.waitUntil([] { return QApplication::activePopupWidget() == nullptr; },
                     QStringLiteral("the menu closed")));
                 // The menu's window had the keyboard; the person goes on once
@@ -1486,24 +1475,18 @@ TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
         ASSERT_TRUE(onTheButton()) << "Tab never reached " << button.toStdString();
         const qsizetype heardBefore = screenReader.focuses().size();
         QString heardItem;
-        // The menu runs its own loop inside the key: watched from a timer,
-        // which runs there too.
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            QMenu *menu = shownMenu();
+        const MenuWatch watch([&] {
             const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
-            if (!menu || heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
-                return;
+            if (heard.size() <= heardBefore || heard.last().role != QLatin1String("menu item"))
+                return false;
             heardItem = heard.last().name;
-            watch.stop();
-            menu->close();
+            return true;
         });
-        watch.start(20);
         person.press(Qt::Key_Space);
-        EXPECT_TRUE(person.waitUntil([&] { return !heardItem.isEmpty(); },
-            QStringLiteral("the screen reader told of an item of the menu Space opened on ") + button))
-            << "heard " << heardFocuses(screenReader).toStdString();
-        watch.stop();
+        EXPECT_TRUE(person.waitUntil([&] { return !heardItem.isEmpty() || !watch.missed().isEmpty(); },
+            QStringLiteral("the screen reader told of an item of the menu Space opened on ") + button));
+        EXPECT_FALSE(heardItem.isEmpty())
+            << watch.missed().toStdString() << "; heard " << heardFocuses(screenReader).toStdString();
         if (QApplication::activePopupWidget())
             QApplication::activePopupWidget()->close();
         ASSERT_TRUE(person.waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back after the menu")));

@@ -137,7 +137,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     {
         Person &person = app.person();
         ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
-        const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"));
+        const QPointer<QWidget> plan = waitToSeeThePlan(person);
         ASSERT_TRUE(plan);
         planText = shownText(*plan);
         person.look(QStringLiteral("first-computer"));
@@ -232,7 +232,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
 
     // The account's workspace, its threads reading as they did.
     ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
-    const QPointer<QWidget> plan = person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"));
+    const QPointer<QWidget> plan = waitToSeeThePlan(person);
     ASSERT_TRUE(plan);
     EXPECT_EQ(shownText(*plan), planText);
     person.look(QStringLiteral("imported"));

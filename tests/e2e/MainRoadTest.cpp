@@ -1,6 +1,7 @@
 #include "tests/e2e/AccessibleReading.h"
 #include "tests/e2e/AppUnderTest.h"
 #include "tests/e2e/LayoutSteps.h"
+#include "tests/e2e/MenuWatch.h"
 #include "tests/e2e/NotFoundAnswers.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
@@ -14,9 +15,7 @@
 #include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>
-#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
@@ -277,25 +276,17 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
             << "Tab never reached the recipient; the focus is on " << Person::describe(person.focus()).toStdString();
         const qsizetype heardBefore = screenReader.focuses().size();
         QString heardItem;
-        bool menuClosed = false;
-        QTimer watch;
-        // The menu runs its own loop inside the key: watched from a timer,
-        // which runs there too.
-        QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-            QMenu *menu = shownMenu();
+        const MenuWatch watch([&] {
             const QList<ScreenReader::HeardFocus> &heard = screenReader.focuses();
-            if (!menu || heard.size() <= heardBefore || !heard.last().role.contains(QStringLiteral("menu item")))
-                return;
+            if (heard.size() <= heardBefore || !heard.last().role.contains(QStringLiteral("menu item")))
+                return false;
             heardItem = heard.last().name;
-            watch.stop();
-            menu->close();
-            menuClosed = true;
+            return true;
         });
-        watch.start(20);
         person.press(Qt::Key_Space);
-        EXPECT_TRUE(person.waitUntil([&] { return menuClosed; },
+        EXPECT_TRUE(person.waitUntil([&] { return watch.closedShown() || !watch.missed().isEmpty(); },
             QStringLiteral("the screen reader told of an item of the menu Space opened")));
-        watch.stop();
+        EXPECT_TRUE(watch.closedShown()) << watch.missed().toStdString();
         ASSERT_TRUE(person.waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back after the menu")));
         QStringList heardSince;
         for (qsizetype at = heardBefore; at < screenReader.focuses().size(); ++at)

@@ -16,7 +16,9 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QTextEdit>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -163,7 +165,28 @@ QPointer<QWidget> openWeeklyPlanning(Person &person)
         ADD_FAILURE() << clicked.message();
         return nullptr;
     }
-    return person.waitToSeeContaining(QStringLiteral("press Ctrl to compare"));
+    return waitToSeeThePlan(person);
+}
+
+QPointer<QWidget> waitToSeeThePlan(Person &person)
+{
+    // Its text view, not its bubble: the bubble's accessible summary holds
+    // the whole message while the page of views that draws its end is still
+    // to be made, and a person reads only what is drawn.
+    const QString end = QStringLiteral("press Ctrl to compare");
+    QPointer<QWidget> plan;
+    const auto drawn = person.waitUntil(
+        [&] {
+            const QList<QWidget *> seen = person.seenContaining(end);
+            const auto text = std::find_if(seen.cbegin(), seen.cend(),
+                [&](QWidget *widget) { return qobject_cast<QTextEdit *>(widget) && person.seesFully(*widget); });
+            plan = text == seen.cend() ? nullptr : *text;
+            return plan != nullptr;
+        },
+        QStringLiteral("to see the plan's end, \"") + end + QLatin1Char('"'));
+    if (!drawn)
+        ADD_FAILURE() << drawn.message();
+    return plan;
 }
 
 QString demoReply()

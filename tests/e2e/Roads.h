@@ -83,6 +83,8 @@ testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app);
 // Opens the demo's planning thread from its row and waits to see its
 // newest message, a long plan; that message's text.
 QPointer<QWidget> openWeeklyPlanning(Person &person);
+// Waits to see the end of that plan drawn; the text view showing it.
+QPointer<QWidget> waitToSeeThePlan(Person &person);
 
 // The demo agent's reply, and the words it opens with.
 QString demoReply();
