@@ -106,12 +106,15 @@ ThreadTimelineRow *takeStreamedRow(QHash<QString, ThreadTimelineRow *> &previous
 }
 
 // A row that goes with the keyboard's focus in it leaves the focus on the
-// timeline, from which Tab goes on.
+// timeline, from which Tab goes on. Rows go at once from sight and are torn
+// down in a later pass of the event loop: a page's jump leaves a screen of
+// rows behind, and their teardown would lengthen the pass that shows it.
 void dropRows(const QHash<QString, ThreadTimelineRow *> &rows, QWidget &timeline)
 {
     for (ThreadTimelineRow *row : rows) {
         FocusHandover(row).handTo(nullptr, &timeline);
-        delete row;
+        row->hide();
+        row->deleteLater();
     }
 }
 
@@ -156,6 +159,7 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
     , m_probe(std::move(probe))
     , m_rows(std::make_unique<Rows>())
     , m_content(new QWidget(this))
+    , m_renderTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("ThreadTimeline"));
     // A Tab stop of its own, from which the keyboard pages through the thread.
@@ -211,6 +215,13 @@ ThreadTimeline::ThreadTimeline(ChatViewModel &chat, EnhancedChatTimeline &timeli
         (*filler)->hide();
     }
 
+    // A zero timer rather than a posted call: a rendering waits behind the
+    // timers and frames already due, so that a page's passes (its entries,
+    // the jump to it, the margin around it) never run back to back as one.
+    m_renderTimer->setSingleShot(true);
+    m_renderTimer->setInterval(0);
+    connect(m_renderTimer, &QTimer::timeout, this, &ThreadTimeline::renderIfScheduled);
+
     setWidget(m_content);
     m_content->installEventFilter(this);
     viewport()->installEventFilter(this);
@@ -241,7 +252,7 @@ void ThreadTimeline::scheduleRender()
 {
     if (std::exchange(m_renderScheduled, true))
         return;
-    QTimer::singleShot(0, this, &ThreadTimeline::renderIfScheduled);
+    m_renderTimer->start();
 }
 
 void ThreadTimeline::anchorAtTheEnd()

@@ -14,6 +14,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace quorell {
@@ -136,6 +137,7 @@ private:
     std::unique_ptr<Rows> m_rows;
 
     QWidget *m_content;
+    QTimer *m_renderTimer;
     QVBoxLayout *m_stack;
     QPushButton *m_sentinel;
     QLabel *m_sentinelText;
