@@ -50,7 +50,7 @@ void MenuWatch::check()
     m_missed = Person::describe(popup) + QStringLiteral(" open but ")
         + (shownMenu() ? QStringLiteral("never what the road waited for")
                        : QStringLiteral("never in front: its window ") + windowName(popup->windowHandle())
-                           + QStringLiteral(", the keyboard's ") + windowName(QGuiApplication::focusWindow()));
+                    + QStringLiteral(", the keyboard's ") + windowName(QGuiApplication::focusWindow()));
     popup->close();
 }
 
