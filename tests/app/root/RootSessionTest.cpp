@@ -387,7 +387,11 @@ TEST_F(DemoRootSession, ADirectSwitchLeavesNothingOfTheFirstWorkspaceOnThisCompu
         fake::fixture(QStringLiteral("demo/identity.json"))[QStringLiteral("users")][1].toObject();
     test::runTask(root->identity().signIn(second[QStringLiteral("email")].toString(),
         second[QStringLiteral("password")].toString()));
-    ASSERT_TRUE(test::pumpUntil([&] { return root->workspace() && root->workspace()->isWorkspaceReady(); }));
+    // The switch lands after the sign-in returns: the first store is ready
+    // until its session goes.
+    ASSERT_TRUE(test::pumpUntil([&] {
+        return root->workspace() && &*root->workspace() != first.data() && root->workspace()->isWorkspaceReady();
+    }));
     EXPECT_FALSE(first) << "the first workspace went with its session";
     EXPECT_EQ(startedEmpty, true);
     root->workspace()->waitForPendingWrites();
