@@ -47,10 +47,12 @@ void MenuWatch::check()
         m_missed = QStringLiteral("no menu open");
         return;
     }
-    m_missed = Person::describe(popup) + QStringLiteral(" open but ")
-        + (shownMenu() ? QStringLiteral("never what the road waited for")
-                       : QStringLiteral("never in front: its window ") + windowName(popup->windowHandle())
-                    + QStringLiteral(", the keyboard's ") + windowName(QGuiApplication::focusWindow()));
+    QString why = QStringLiteral("never what the road waited for");
+    if (!shownMenu()) {
+        why = QStringLiteral("never in front: its window ") + windowName(popup->windowHandle())
+            + QStringLiteral(", the keyboard's ") + windowName(QGuiApplication::focusWindow());
+    }
+    m_missed = Person::describe(popup) + QStringLiteral(" open but ") + why;
     popup->close();
 }
 
