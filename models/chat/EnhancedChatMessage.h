@@ -3,6 +3,7 @@
 #include "models/chat/MessageDetails.h"
 #include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
+#include "models/common/SharedOptional.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -19,7 +20,9 @@ struct ChatMessage;
 // it from a ChatMessage; the chat screen then fills, on a copy, the sender
 // name, the Slack origin and the sent-into-run fields of its origin. No JSON
 // form.
-// Identified by id; equality and hashing cover every field.
+// Identified by id; equality and hashing cover every field. A thread holds one
+// per loaded message, so the fields most messages leave empty are kept apart
+// (SharedOptional) and cost a pointer when empty.
 struct EnhancedChatMessage
 {
     QString id{};
@@ -33,23 +36,23 @@ struct EnhancedChatMessage
     std::optional<QString> provider{};
     std::optional<qint64> tokens{};
     std::optional<double> cost{};
-    std::optional<QStringList> thoughts{};
-    std::optional<QList<ToolCallDetail>> toolCalls{};
-    std::optional<QList<FileAttachmentDetail>> attachments{};
-    std::optional<QList<ParsedImage>> images{};
-    std::optional<QList<GeneratedFile>> generatedFiles{};
+    SharedOptional<QStringList> thoughts{};
+    SharedOptional<QList<ToolCallDetail>> toolCalls{};
+    SharedOptional<QList<FileAttachmentDetail>> attachments{};
+    SharedOptional<QList<ParsedImage>> images{};
+    SharedOptional<QList<GeneratedFile>> generatedFiles{};
     std::optional<QDateTime> createdAt{};
     MessageOrigin origin{};
     bool isIntermediate{false};
     bool isError{false};
     // Valid actions only, in the order the metadata lists them; never absent.
     QList<ProviderRecoveryAction> recoveryActions{};
-    std::optional<QString> errorCode{};
-    std::optional<QString> failedProvider{};
+    SharedOptional<QString> errorCode{};
+    SharedOptional<QString> failedProvider{};
     std::optional<QString> turnId{};
     std::optional<QString> agentRunId{};
     bool isStopLine{false};
-    std::optional<QString> stopLine{};
+    SharedOptional<QString> stopLine{};
     // The text could not be opened: content is still the sealed text and is
     // never shown.
     bool isEncrypted{false};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/common/SharedOptional.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -18,7 +20,9 @@ enum class SentIntoRunLate {
 // running turn: what the display form of a message and its bubble carry
 // alike. The author fields and the trust mark come from the backend message;
 // the chat screen sets the sender name, the Slack origin and the
-// sent-into-run fields.
+// sent-into-run fields. Each loaded message carries one twice (its display
+// form and its bubble), so the ids and names few messages have are kept apart
+// (SharedOptional).
 struct MessageOrigin
 {
     std::optional<QString> authorId{};
@@ -26,12 +30,12 @@ struct MessageOrigin
     std::optional<QString> authorType{};
     // The trusted agent-source mark; needed before the bubble offers tasks.
     bool isTrustedTaskSource{false};
-    std::optional<QString> parentMessageId{};
+    SharedOptional<QString> parentMessageId{};
     std::optional<QString> senderName{};
     bool isFromSlack{false};
     // A user message sent into an agent's running turn: that agent's name
     // ("The agent" when it is not found).
-    std::optional<QString> sentIntoRunAgentName{};
+    SharedOptional<QString> sentIntoRunAgentName{};
     bool sentIntoRunPending{false};
     bool sentIntoRunMayAnswerNext{false};
     std::optional<SentIntoRunLate> sentIntoRunLate{};

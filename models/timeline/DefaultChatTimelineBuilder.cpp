@@ -493,7 +493,7 @@ void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &s
 {
     const qsizetype begin = entries.size();
     if (message.role == assistantRole && message.isIntermediate) {
-        entries.append(generatedFileCards(message.generatedFiles));
+        entries.append(generatedFileCards(message.generatedFiles.value_or(QList<GeneratedFile>{})));
         span.key = QStringLiteral("message:") + message.id;
         span.closesGroup = entries.size() > begin;
         return;
@@ -517,7 +517,7 @@ void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &s
     entries.append(std::move(turnApprovals));
     if (!isMember || !live.text->isEmpty())
         entries.append(ChatTimelineEntry{std::move(bubble)});
-    entries.append(generatedFileCards(message.generatedFiles));
+    entries.append(generatedFileCards(message.generatedFiles.value_or(QList<GeneratedFile>{})));
     entries.append(std::move(turnArtifacts));
 }
 

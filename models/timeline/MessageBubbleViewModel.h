@@ -4,6 +4,7 @@
 #include "models/chat/MessageDetails.h"
 #include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
+#include "models/common/SharedOptional.h"
 #include "models/providers/ProviderSetupPrompt.h"
 #include "models/tasks/CreateTaskDraft.h"
 #include "models/timeline/TurnReceipt.h"
@@ -17,7 +18,9 @@
 namespace quorell {
 
 // One message of a thread's timeline, with the texts its views read. The
-// texts are derived from the fields on every read. Identified by id.
+// texts are derived from the fields on every read. Identified by id. A
+// thread's timeline holds one per loaded message, so the fields most messages
+// leave empty are kept apart (SharedOptional) and cost a pointer when empty.
 struct MessageBubbleViewModel
 {
     QString id{};
@@ -28,8 +31,8 @@ struct MessageBubbleViewModel
     QString content{};
     std::optional<QString> agentRole{};
     std::optional<qint64> tokens{};
-    std::optional<QList<FileAttachmentDetail>> attachments{};
-    std::optional<QList<ParsedImage>> images{};
+    SharedOptional<QList<FileAttachmentDetail>> attachments{};
+    SharedOptional<QList<ParsedImage>> images{};
     std::optional<QDateTime> createdAt{};
     // The message's, as its display form has it.
     MessageOrigin origin{};
@@ -37,10 +40,10 @@ struct MessageBubbleViewModel
     bool isStreaming{false};
     bool isError{false};
     QList<ProviderRecoveryAction> recoveryActions{};
-    std::optional<ProviderSetupPrompt> providerSetupPrompt{};
+    SharedOptional<ProviderSetupPrompt> providerSetupPrompt{};
     bool isStopLine{false};
-    std::optional<QString> stopLine{};
-    std::optional<TurnReceipt> receipt{};
+    SharedOptional<QString> stopLine{};
+    SharedOptional<TurnReceipt> receipt{};
 
     QString accessibilityLabel() const;
     std::optional<QString> accessibilityHint() const;

@@ -62,13 +62,11 @@ QList<ChatTimelineEntry> takeApprovalRecordEntries(const std::optional<QString> 
     return entries;
 }
 
-QList<ChatTimelineEntry> generatedFileCards(const std::optional<QList<GeneratedFile>> &files)
+QList<ChatTimelineEntry> generatedFileCards(const QList<GeneratedFile> &files)
 {
     QList<ChatTimelineEntry> entries;
-    if (!files)
-        return entries;
-    entries.reserve(files->size());
-    for (const GeneratedFile &file : *files) {
+    entries.reserve(files.size());
+    for (const GeneratedFile &file : files) {
         std::optional<QString> inlineImageFileId;
         if (file.kind == GeneratedFile::Kind::image)
             inlineImageFileId = file.id;

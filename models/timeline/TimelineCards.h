@@ -40,7 +40,7 @@ ChatTimelineEntry approvalRecordEntry(const ApprovalRecord &record);
 QList<ChatTimelineEntry> takeApprovalRecordEntries(const std::optional<QString> &turnId, ApprovalPool &pool);
 
 // One artifact card a file, named by the file's key; an image shows inline.
-QList<ChatTimelineEntry> generatedFileCards(const std::optional<QList<GeneratedFile>> &files);
+QList<ChatTimelineEntry> generatedFileCards(const QList<GeneratedFile> &files);
 // The card of something a run produced; a link that does not parse is none.
 ChatTimelineEntry runArtifactCard(const RunArtifact &artifact);
 

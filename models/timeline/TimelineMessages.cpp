@@ -16,7 +16,7 @@ bool isFoldedRole(QStringView role, QLatin1String wanted)
 }
 
 template <typename List>
-bool isPresentAndNotEmpty(const std::optional<List> &list)
+bool isPresentAndNotEmpty(const SharedOptional<List> &list)
 {
     return list && !list->isEmpty();
 }
@@ -83,7 +83,8 @@ MessageBubbleViewModel makeMessageBubble(const EnhancedChatMessage &message,
     const bool isIntermediate = contentOverride.has_value() || message.isIntermediate;
     std::optional<ProviderSetupPrompt> providerSetupPrompt;
     if (message.isError)
-        providerSetupPrompt = ProviderSetupPrompt::fromErrorCode(message.errorCode, message.failedProvider, content);
+        providerSetupPrompt = ProviderSetupPrompt::fromErrorCode(message.errorCode.toOptional(),
+            message.failedProvider.toOptional(), content);
     return MessageBubbleViewModel{
         .id = QStringLiteral("message:") + key,
         .messageId = std::move(key),

@@ -52,7 +52,7 @@ QString foldedRole(const QString &role)
 }
 
 template <typename List>
-bool hasAny(const std::optional<List> &list)
+bool hasAny(const SharedOptional<List> &list)
 {
     return list && !list->isEmpty();
 }

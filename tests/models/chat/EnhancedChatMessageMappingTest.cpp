@@ -220,7 +220,7 @@ TEST(EnhancedChatMessageMapping, GeneratedFilesAndRecoveryActionsSkipBadEntries)
             + link + R"("}]})");
 
     using Kind = GeneratedFile::Kind;
-    EXPECT_EQ(message.generatedFiles,
+    EXPECT_EQ(message.generatedFiles.toOptional(),
         (QList<GeneratedFile>{
             {.id = QStringLiteral("a"), .name = QStringLiteral("a.pdf"), .kind = Kind::file},
             {.id = QStringLiteral("d"), .name = QStringLiteral("d.png"), .kind = Kind::image},

@@ -53,7 +53,7 @@ TEST(TimelineCards, ApprovalsAreTakenOnceByExactTurn)
 
 TEST(TimelineCards, GeneratedFilesBecomeCardsNamedByTheirKey)
 {
-    EXPECT_TRUE(generatedFileCards(std::nullopt).isEmpty());
+    EXPECT_TRUE(generatedFileCards({}).isEmpty());
     const QList<GeneratedFile> files = {
         GeneratedFile{.id = QStringLiteral(" img1 "),
             .name = QStringLiteral("a.png"),

@@ -50,7 +50,7 @@ TEST(TimelineMessages, BubbleCopiesTheMessage)
     EXPECT_EQ(bubble.origin.senderName, QStringLiteral("Ana"));
     EXPECT_EQ(bubble.origin.sentIntoRunLate, SentIntoRunLate::sendingAsNew);
     EXPECT_TRUE(bubble.isStopLine);
-    EXPECT_EQ(bubble.stopLine, QStringLiteral("Stopped"));
+    EXPECT_EQ(bubble.stopLine.toOptional(), QStringLiteral("Stopped"));
     EXPECT_FALSE(bubble.isIntermediate);
     EXPECT_FALSE(bubble.isStreaming);
     EXPECT_EQ(bubble.receipt, std::nullopt);

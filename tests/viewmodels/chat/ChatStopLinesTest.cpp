@@ -494,7 +494,7 @@ TEST_F(ChatStopLinesTest, AnAnswerOfATurnThatEndedBeforeThisLaunchGetsItsReceipt
     QStringList cards;
     for (const ChatTimelineEntry &entry : model.timelineInput().timelineEntries({})) {
         if (const auto *bubble = std::get_if<MessageBubbleViewModel>(&entry.value()); bubble && bubble->receipt)
-            receipt = bubble->receipt;
+            receipt = bubble->receipt.toOptional();
         if (const auto *card = std::get_if<ArtifactCardViewModel>(&entry.value()))
             cards << card->name;
     }
