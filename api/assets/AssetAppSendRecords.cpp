@@ -1,6 +1,7 @@
 #include "api/assets/AssetAppSendRecords.h"
 
 #include "base/json/DescribedRecord.h"
+#include "api/assets/AssetAppSendRecordsFields.h"
 #include "base/json/Writer.h"
 #include "models/common/URLCodec.h"
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -49,11 +47,7 @@ struct AppSendResult
     QString app{};
     std::optional<QUrl> externalURL{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("status", &AppSendResult::status),
-            json::required("app", &AppSendResult::app), json::optional("external_url", &AppSendResult::externalURL));
-    }
+    static auto jsonFields(); // AssetAppSendRecordsFields.h
     static AppSendResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const AppSendResult &, const AppSendResult &) = default;
@@ -79,13 +73,7 @@ struct SlackDraftAnswer
     std::optional<QString> errorCode{};
     std::optional<QUrl> externalURL{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("draft_id", &SlackDraftAnswer::draftId),
-            json::required("status", &SlackDraftAnswer::status),
-            json::optional("error_code", &SlackDraftAnswer::errorCode),
-            json::optional("external_url", &SlackDraftAnswer::externalURL));
-    }
+    static auto jsonFields(); // AssetAppSendRecordsFields.h
     static SlackDraftAnswer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const SlackDraftAnswer &, const SlackDraftAnswer &) = default;

@@ -1,6 +1,7 @@
 #include "api/assets/AssetFanoutRecords.h"
 
 #include "base/json/DescribedRecord.h"
+#include "api/assets/AssetFanoutRecordsFields.h"
 #include "base/json/Writer.h"
 
 namespace quorell::AssetsAPI {

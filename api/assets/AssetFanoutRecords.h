@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -42,12 +40,7 @@ struct FanoutChild
 
     static const QSet<QString> &knownStatuses();
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("role_id", &FanoutChild::roleId),
-            json::optional("thread_id", &FanoutChild::threadId), json::optional("turn_id", &FanoutChild::turnId),
-            json::required("status", &FanoutChild::status), json::optional("error", &FanoutChild::error));
-    }
+    static auto jsonFields(); // AssetFanoutRecordsFields.h
     static FanoutChild fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const FanoutChild &, const FanoutChild &) = default;
@@ -71,16 +64,7 @@ struct FanoutResponse
     // The agents cancelled before their turn began, in reply order.
     QList<FanoutChild> unstartedChildren() const;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("fanout_id", &FanoutResponse::fanoutId),
-            json::required("source_asset_id", &FanoutResponse::sourceAssetId),
-            json::optional("brief_asset_id", &FanoutResponse::briefAssetId),
-            json::required("source_status", &FanoutResponse::sourceStatus),
-            json::required("source_reviewed", &FanoutResponse::sourceReviewed),
-            json::required("target_thread_id", &FanoutResponse::targetThreadId),
-            json::required("status", &FanoutResponse::status), json::required("children", &FanoutResponse::children));
-    }
+    static auto jsonFields(); // AssetFanoutRecordsFields.h
     static FanoutResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const FanoutResponse &, const FanoutResponse &) = default;

@@ -1,6 +1,7 @@
 #include "api/assets/AssetHandoffRecords.h"
 
 #include "base/json/DescribedRecord.h"
+#include "api/assets/AssetHandoffRecordsFields.h"
 #include "base/json/Writer.h"
 
 namespace quorell::AssetsAPI {

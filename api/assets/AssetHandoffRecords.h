@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -43,17 +41,7 @@ struct SendToAgentResponse
 
     static const QSet<QString> &knownTurnStatuses();
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("source_asset_id", &SendToAgentResponse::sourceAssetId),
-            json::required("brief_asset_id", &SendToAgentResponse::briefAssetId),
-            json::required("source_status", &SendToAgentResponse::sourceStatus),
-            json::required("source_reviewed", &SendToAgentResponse::sourceReviewed),
-            json::required("target_thread_id", &SendToAgentResponse::targetThreadId),
-            json::required("role_id", &SendToAgentResponse::roleId),
-            json::required("turn_id", &SendToAgentResponse::turnId),
-            json::required("turn_status", &SendToAgentResponse::turnStatus));
-    }
+    static auto jsonFields(); // AssetHandoffRecordsFields.h
     static SendToAgentResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const SendToAgentResponse &, const SendToAgentResponse &) = default;

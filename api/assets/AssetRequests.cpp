@@ -1,6 +1,7 @@
 #include "api/assets/AssetRequests.h"
 
 #include "base/json/DescribedRecord.h"
+#include "api/assets/AssetRequestsFields.h"
 #include "base/json/Writer.h"
 #include "base/time/Iso8601.h"
 

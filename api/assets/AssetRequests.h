@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/assets/AssetEnums.h"
 
 #include <QtCore/QDateTime>
@@ -56,12 +55,7 @@ struct AssetReconciliationFailure
     QString errorCode{};
     bool isRetryable = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("asset_id", &AssetReconciliationFailure::assetId),
-            json::required("error_code", &AssetReconciliationFailure::errorCode),
-            json::required("is_retryable", &AssetReconciliationFailure::isRetryable));
-    }
+    static auto jsonFields(); // AssetRequestsFields.h
     static AssetReconciliationFailure fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -78,15 +72,7 @@ struct AssetReconciliationResult
     qint64 terminalFailed = 0;
     QList<AssetReconciliationFailure> failures{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("scanned", &AssetReconciliationResult::scanned),
-            json::required("reconciled", &AssetReconciliationResult::reconciled),
-            json::required("failed", &AssetReconciliationResult::failed),
-            json::required("remaining", &AssetReconciliationResult::remaining),
-            json::valueOr("terminal_failed", &AssetReconciliationResult::terminalFailed, 0),
-            json::valueOr("failures", &AssetReconciliationResult::failures, {}));
-    }
+    static auto jsonFields(); // AssetRequestsFields.h
     static AssetReconciliationResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "api/assets/AssetTransferRecords.h"
 
 #include "base/json/DescribedRecord.h"
+#include "api/assets/AssetTransferRecordsFields.h"
 #include "base/json/Writer.h"
 
 namespace quorell::AssetsAPI {

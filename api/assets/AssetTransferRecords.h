@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -35,14 +33,7 @@ struct AssetTransfer
         std::optional<qint64> sourceEncV{};
         std::optional<qint64> sourceKeyVersion{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("source_file_id", &File::sourceFileId),
-                json::required("target_file_id", &File::targetFileId), json::required("file_name", &File::fileName),
-                json::required("size_bytes", &File::sizeBytes), json::required("checksum", &File::checksum),
-                json::required("uploaded", &File::uploaded), json::optional("source_enc_v", &File::sourceEncV),
-                json::optional("source_key_version", &File::sourceKeyVersion));
-        }
+        static auto jsonFields(); // AssetTransferRecordsFields.h
         static File fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         friend bool operator==(const File &, const File &) = default;
@@ -59,12 +50,7 @@ struct AssetTransfer
             qint64 keyVersion = 0;
             QString wrappedWck{};
 
-            static auto jsonFields()
-            {
-                return json::fields(json::required("wyrle_id", &SourceKey::wyrleId),
-                    json::required("key_version", &SourceKey::keyVersion),
-                    json::required("wrapped_wck", &SourceKey::wrappedWck));
-            }
+            static auto jsonFields(); // AssetTransferRecordsFields.h
             static SourceKey fromJson(const json::Reader &r);
             QJsonObject toJson() const;
             friend bool operator==(const SourceKey &, const SourceKey &) = default;
@@ -79,12 +65,7 @@ struct AssetTransfer
             qint64 keyVersion = 0;
             std::optional<QString> wrappedWck{};
 
-            static auto jsonFields()
-            {
-                return json::fields(json::required("enc_v", &Target::encV),
-                    json::required("wyrle_id", &Target::wyrleId), json::required("key_version", &Target::keyVersion),
-                    json::optional("wrapped_wck", &Target::wrappedWck));
-            }
+            static auto jsonFields(); // AssetTransferRecordsFields.h
             static Target fromJson(const json::Reader &r);
             QJsonObject toJson() const;
             friend bool operator==(const Target &, const Target &) = default;
@@ -97,12 +78,7 @@ struct AssetTransfer
         QList<SourceKey> sourceKeys{};
         Target target{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("member_user_id", &Crypto::memberUserId),
-                json::required("source_bindings", &Crypto::sourceBindings),
-                json::required("source_keys", &Crypto::sourceKeys), json::required("target", &Crypto::target));
-        }
+        static auto jsonFields(); // AssetTransferRecordsFields.h
         static Crypto fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         friend bool operator==(const Crypto &, const Crypto &) = default;
@@ -122,17 +98,7 @@ struct AssetTransfer
     QList<File> files{};
     std::optional<Crypto> crypto{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("transfer_id", &AssetTransfer::transferId),
-            json::required("status", &AssetTransfer::status),
-            json::optional("target_wyrle_id", &AssetTransfer::targetWyrleId),
-            json::optional("target_thread_id", &AssetTransfer::targetThreadId),
-            json::required("role_id", &AssetTransfer::roleId), json::required("custody", &AssetTransfer::custody),
-            json::optional("target_asset_id", &AssetTransfer::targetAssetId),
-            json::optional("turn_id", &AssetTransfer::turnId), json::optional("error", &AssetTransfer::error),
-            json::required("files", &AssetTransfer::files), json::optional("crypto", &AssetTransfer::crypto));
-    }
+    static auto jsonFields(); // AssetTransferRecordsFields.h
     static AssetTransfer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const AssetTransfer &, const AssetTransfer &) = default;
@@ -167,11 +133,7 @@ struct TransferUpload
     QString targetFileId{};
     bool uploaded = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("target_file_id", &TransferUpload::targetFileId),
-            json::required("uploaded", &TransferUpload::uploaded));
-    }
+    static auto jsonFields(); // AssetTransferRecordsFields.h
     static TransferUpload fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const TransferUpload &, const TransferUpload &) = default;

@@ -1,6 +1,7 @@
 #include "api/assets/ExternalShareRecords.h"
 
 #include "base/json/DescribedRecord.h"
+#include "api/assets/ExternalShareRecordsFields.h"
 #include "base/json/Writer.h"
 
 namespace quorell::AssetsAPI {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -55,11 +53,7 @@ struct ExternalShareDraft
         qint64 ciphertextSize = 0;
         bool uploaded = false;
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &File::id), json::required("position", &File::position),
-                json::required("ciphertext_size", &File::ciphertextSize), json::required("uploaded", &File::uploaded));
-        }
+        static auto jsonFields(); // ExternalShareRecordsFields.h
         static File fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         friend bool operator==(const File &, const File &) = default;
@@ -69,11 +63,7 @@ struct ExternalShareDraft
     QString state{};
     QList<File> files{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ExternalShareDraft::id),
-            json::required("state", &ExternalShareDraft::state), json::required("files", &ExternalShareDraft::files));
-    }
+    static auto jsonFields(); // ExternalShareRecordsFields.h
     static ExternalShareDraft fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const ExternalShareDraft &, const ExternalShareDraft &) = default;
@@ -85,11 +75,7 @@ struct ExternalShareUpload
     QString id{};
     bool uploaded = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ExternalShareUpload::id),
-            json::required("uploaded", &ExternalShareUpload::uploaded));
-    }
+    static auto jsonFields(); // ExternalShareRecordsFields.h
     static ExternalShareUpload fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const ExternalShareUpload &, const ExternalShareUpload &) = default;
@@ -103,13 +89,7 @@ struct ExternalShareActivation
     QDateTime expiresAt{};
     QString viewerUrl{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ExternalShareActivation::id),
-            json::required("state", &ExternalShareActivation::state),
-            json::required("expires_at", &ExternalShareActivation::expiresAt),
-            json::required("viewer_url", &ExternalShareActivation::viewerUrl));
-    }
+    static auto jsonFields(); // ExternalShareRecordsFields.h
     static ExternalShareActivation fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const ExternalShareActivation &, const ExternalShareActivation &) = default;
@@ -121,11 +101,7 @@ struct ExternalShareRevocation
     QString id{};
     QString state{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ExternalShareRevocation::id),
-            json::required("state", &ExternalShareRevocation::state));
-    }
+    static auto jsonFields(); // ExternalShareRecordsFields.h
     static ExternalShareRevocation fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const ExternalShareRevocation &, const ExternalShareRevocation &) = default;

@@ -3,6 +3,7 @@
 #include "api/client/APIClient.h"
 #include "api/client/EmptyResponse.h"
 #include "base/json/DescribedRecord.h"
+#include "api/authprofile/AuthProfileAPIFields.h"
 #include "base/json/Writer.h"
 
 namespace quorell::AuthProfileAPI {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 #include "models/workspace/User.h"
@@ -84,14 +83,7 @@ struct KeyFingerprintResponse
     std::optional<QString> previousFingerprint{};
     std::optional<QString> message{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("fingerprint", &KeyFingerprintResponse::fingerprint),
-            json::optional("registered_at", &KeyFingerprintResponse::registeredAt),
-            json::optional("fingerprint_changed", &KeyFingerprintResponse::fingerprintChanged),
-            json::optional("previous_fingerprint", &KeyFingerprintResponse::previousFingerprint),
-            json::optional("message", &KeyFingerprintResponse::message));
-    }
+    static auto jsonFields(); // AuthProfileAPIFields.h
     static KeyFingerprintResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const KeyFingerprintResponse &, const KeyFingerprintResponse &) = default;

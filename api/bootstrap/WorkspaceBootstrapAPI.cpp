@@ -2,6 +2,7 @@
 
 #include "api/client/APIClient.h"
 #include "base/json/DescribedRecord.h"
+#include "api/bootstrap/WorkspaceBootstrapAPIFields.h"
 #include "base/json/JSONError.h"
 #include "base/json/Reader.h"
 #include "base/json/RepeatedRecords.h"

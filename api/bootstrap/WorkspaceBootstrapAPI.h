@@ -2,7 +2,6 @@
 
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
-#include "base/json/Fields.h"
 #include "models/chat/ActiveTurnSummary.h"
 #include "models/chat/ChatMessage.h"
 #include "models/tasks/ScheduledTask.h"
@@ -45,11 +44,7 @@ struct HubSummary
     qint64 memoryChunkCount{0};
     qint64 pendingProposalCount{0};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("memory_chunk_count", &HubSummary::memoryChunkCount),
-            json::required("pending_proposal_count", &HubSummary::pendingProposalCount));
-    }
+    static auto jsonFields(); // WorkspaceBootstrapAPIFields.h
     static HubSummary fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -4,6 +4,7 @@
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
 #include "base/json/DescribedRecord.h"
+#include "api/memory/MemoryAPIFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/memory/MemoryProposal.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 #include "models/memory/Memory.h"
@@ -40,16 +39,7 @@ struct CreateMemoryRequest
     bool isPinned = false;
     std::optional<QStringList> fileAttachmentIds{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("wyrle_id", &CreateMemoryRequest::wyrleId),
-            json::required("scope", &CreateMemoryRequest::scope), json::optional("title", &CreateMemoryRequest::title),
-            json::required("content", &CreateMemoryRequest::content),
-            json::optional("tags", &CreateMemoryRequest::tags),
-            json::optional("source_message_id", &CreateMemoryRequest::sourceMessageId),
-            json::required("is_pinned", &CreateMemoryRequest::isPinned),
-            json::optional("file_attachment_ids", &CreateMemoryRequest::fileAttachmentIds));
-    }
+    static auto jsonFields(); // MemoryAPIFields.h
     static CreateMemoryRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -66,14 +56,7 @@ struct UpdateMemoryRequest
     std::optional<bool> isPinned{};
     std::optional<QStringList> fileAttachmentIds{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("title", &UpdateMemoryRequest::title),
-            json::optional("content", &UpdateMemoryRequest::content),
-            json::optional("tags", &UpdateMemoryRequest::tags), json::optional("scope", &UpdateMemoryRequest::scope),
-            json::optional("is_pinned", &UpdateMemoryRequest::isPinned),
-            json::optional("file_attachment_ids", &UpdateMemoryRequest::fileAttachmentIds));
-    }
+    static auto jsonFields(); // MemoryAPIFields.h
     static UpdateMemoryRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -85,11 +68,7 @@ struct MemorySearchResponse
     QList<Memory> chunks{};
     qint64 totalCount = 0;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("chunks", &MemorySearchResponse::chunks),
-            json::required("total_count", &MemorySearchResponse::totalCount));
-    }
+    static auto jsonFields(); // MemoryAPIFields.h
     static MemorySearchResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const MemorySearchResponse &, const MemorySearchResponse &) = default;

@@ -4,6 +4,7 @@
 #include "api/client/APIPath.h"
 #include "api/client/EmptyResponse.h"
 #include "base/json/DescribedRecord.h"
+#include "api/notifications/NotificationsAPIFields.h"
 
 namespace quorell::NotificationsAPI {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "api/client/APIRequestSpec.h"
 #include "base/async/Cancellation.h"
 #include "models/notifications/NotificationRequestAction.h"
@@ -35,14 +34,7 @@ struct RegisterDeviceRequest
     bool enabled = false;
     std::optional<QString> pushPublicKey{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("device_id", &RegisterDeviceRequest::deviceId),
-            json::required("platform", &RegisterDeviceRequest::platform),
-            json::required("apns_token", &RegisterDeviceRequest::apnsToken),
-            json::required("enabled", &RegisterDeviceRequest::enabled),
-            json::optional("push_public_key", &RegisterDeviceRequest::pushPublicKey));
-    }
+    static auto jsonFields(); // NotificationsAPIFields.h
     static RegisterDeviceRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const RegisterDeviceRequest &, const RegisterDeviceRequest &) = default;
@@ -60,17 +52,7 @@ struct DeviceRegistrationResponse
     QString createdAt{};
     QString updatedAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &DeviceRegistrationResponse::id),
-            json::required("user_id", &DeviceRegistrationResponse::userId),
-            json::required("device_id", &DeviceRegistrationResponse::deviceId),
-            json::required("platform", &DeviceRegistrationResponse::platform),
-            json::required("apns_token", &DeviceRegistrationResponse::apnsToken),
-            json::required("enabled", &DeviceRegistrationResponse::enabled),
-            json::required("created_at", &DeviceRegistrationResponse::createdAt),
-            json::required("updated_at", &DeviceRegistrationResponse::updatedAt));
-    }
+    static auto jsonFields(); // NotificationsAPIFields.h
     static DeviceRegistrationResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const DeviceRegistrationResponse &, const DeviceRegistrationResponse &) = default;
@@ -83,13 +65,7 @@ struct PushPresenceRequest
     bool foreground = false;
     std::optional<QString> visibleThreadId{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("device_id", &PushPresenceRequest::deviceId),
-            json::required("platform", &PushPresenceRequest::platform),
-            json::required("foreground", &PushPresenceRequest::foreground),
-            json::optional("visible_thread_id", &PushPresenceRequest::visibleThreadId));
-    }
+    static auto jsonFields(); // NotificationsAPIFields.h
     static PushPresenceRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const PushPresenceRequest &, const PushPresenceRequest &) = default;
@@ -99,10 +75,7 @@ struct PushPresenceResponse
 {
     bool acknowledged = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("acknowledged", &PushPresenceResponse::acknowledged));
-    }
+    static auto jsonFields(); // NotificationsAPIFields.h
     static PushPresenceResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const PushPresenceResponse &, const PushPresenceResponse &) = default;
@@ -114,12 +87,7 @@ struct NotificationActionRequest
     QString actionTokenId{};
     QString deviceId{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("action", &NotificationActionRequest::action),
-            json::required("action_token_id", &NotificationActionRequest::actionTokenId),
-            json::required("device_id", &NotificationActionRequest::deviceId));
-    }
+    static auto jsonFields(); // NotificationsAPIFields.h
     static NotificationActionRequest fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const NotificationActionRequest &, const NotificationActionRequest &) = default;
@@ -134,15 +102,7 @@ struct NotificationActionResponse
     std::optional<QString> action{};
     bool alreadyHandled = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("request_id", &NotificationActionResponse::requestId),
-            json::optional("thread_id", &NotificationActionResponse::threadId),
-            json::required("request_kind", &NotificationActionResponse::requestKind),
-            json::required("status", &NotificationActionResponse::status),
-            json::optional("action", &NotificationActionResponse::action),
-            json::required("already_handled", &NotificationActionResponse::alreadyHandled));
-    }
+    static auto jsonFields(); // NotificationsAPIFields.h
     static NotificationActionResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const NotificationActionResponse &, const NotificationActionResponse &) = default;

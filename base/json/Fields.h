@@ -14,19 +14,23 @@ struct MillisecondDate; // Codec.h
 
 // A plain record names each field once, with its wire name and its rule, and
 // its reader and writer both come from that one description
-// (DescribedRecord.h):
+// (DescribedRecord.h). Its header declares the description and NoteFields.h
+// beside it defines it, so that only the record's source and its tests see
+// this header:
 //
-//     struct Note
+//     struct Note                               // Note.h
 //     {
 //         ...
-//         static auto jsonFields()
-//         {
-//             return json::fields(json::required("id", &Note::id),
-//                                 json::optional("title", &Note::title),
-//                                 json::valueOr("member_ids", &Note::memberIds, {}),
-//                                 json::required<json::MillisecondDate>("sent_at", &Note::sentAt));
-//         }
+//         static auto jsonFields(); // NoteFields.h
 //     };
+//
+//     inline auto Note::jsonFields()            // NoteFields.h
+//     {
+//         return json::fields(json::required("id", &Note::id),
+//                             json::optional("title", &Note::title),
+//                             json::valueOr("member_ids", &Note::memberIds, {}),
+//                             json::required<json::MillisecondDate>("sent_at", &Note::sentAt));
+//     }
 //
 // Fields are read in the order named, so the first of several faults is the
 // one reported. A record whose rules go beyond these (a value that decides

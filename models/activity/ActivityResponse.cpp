@@ -1,6 +1,7 @@
 #include "models/activity/ActivityResponse.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/activity/ActivityResponseFields.h"
 #include "base/json/Reader.h"
 
 #include <QtCore/QJsonArray>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/chat/ProviderRecoveryAction.h"
 #include "models/workspace/Members.h"
 
@@ -57,14 +56,7 @@ struct ActivityBudgetAlert
     // provider + "-" + alertSentAt.
     QString id() const;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::valueOr("provider", &ActivityBudgetAlert::provider, QStringLiteral("unknown")),
-            json::valueOr("threshold_percentage", &ActivityBudgetAlert::thresholdPercentage, 0),
-            json::valueOr("usage_at_alert", &ActivityBudgetAlert::usageAtAlert, 0),
-            json::valueOr("budget_amount", &ActivityBudgetAlert::budgetAmount, 0),
-            json::valueOr("alert_sent_at", &ActivityBudgetAlert::alertSentAt, QString()));
-    }
+    static auto jsonFields(); // ActivityResponseFields.h
     static ActivityBudgetAlert fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const ActivityBudgetAlert &, const ActivityBudgetAlert &) = default;

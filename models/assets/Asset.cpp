@@ -1,6 +1,7 @@
 #include "models/assets/Asset.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/assets/AssetFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"

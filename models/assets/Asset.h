@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/assets/AssetEnums.h"
 
 #include <QtCore/QDateTime>
@@ -26,15 +25,7 @@ struct AssetImportProvenance
     // The source asset's status at the time of the transfer, as sent ("approved").
     QString sourceStatus{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("transfer_id", &AssetImportProvenance::transferId),
-            json::optional("imported_at", &AssetImportProvenance::importedAt),
-            json::required("imported_by_you", &AssetImportProvenance::importedByYou),
-            json::optional("imported_by_name", &AssetImportProvenance::importedByName),
-            json::optional("source_type", &AssetImportProvenance::sourceType),
-            json::required("source_status", &AssetImportProvenance::sourceStatus));
-    }
+    static auto jsonFields(); // AssetFields.h
     static AssetImportProvenance fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

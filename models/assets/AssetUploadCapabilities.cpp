@@ -1,6 +1,7 @@
 #include "models/assets/AssetUploadCapabilities.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/assets/AssetUploadCapabilitiesFields.h"
 
 namespace quorell {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 
 namespace quorell {
@@ -19,12 +17,7 @@ struct AssetUploadCapabilities
     bool largeFilesEnabled{false};
     qint64 maxFileBytes{10 * 1024 * 1024};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("single_upload_max_bytes", &AssetUploadCapabilities::singleUploadMaxBytes),
-            json::required("large_files_enabled", &AssetUploadCapabilities::largeFilesEnabled),
-            json::required("max_file_bytes", &AssetUploadCapabilities::maxFileBytes));
-    }
+    static auto jsonFields(); // AssetUploadCapabilitiesFields.h
     static AssetUploadCapabilities fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

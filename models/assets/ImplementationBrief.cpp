@@ -1,6 +1,7 @@
 #include "models/assets/ImplementationBrief.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/assets/ImplementationBriefFields.h"
 #include "base/json/Document.h"
 #include "base/json/JSONError.h"
 #include "base/json/Writer.h"

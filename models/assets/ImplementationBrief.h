@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/assets/AssetEnums.h"
 
 #include <QtCore/QJsonObject>
@@ -61,12 +60,7 @@ struct BriefTarget
     std::optional<QString> repo{};
     std::optional<QString> pathHint{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("platform", &BriefTarget::platform),
-            json::optional("framework", &BriefTarget::framework), json::optional("repo", &BriefTarget::repo),
-            json::optional("path_hint", &BriefTarget::pathHint));
-    }
+    static auto jsonFields(); // ImplementationBriefFields.h
     static BriefTarget fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -96,20 +90,7 @@ struct ImplementationBrief
     std::optional<QString> interactionNotes{};
     std::optional<QString> accessibilityNotes{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("summary", &ImplementationBrief::summary),
-            json::valueOr("source_assets", &ImplementationBrief::sourceAssets, {}),
-            json::optional("component_tree", &ImplementationBrief::componentTree),
-            json::valueOr("acceptance_criteria", &ImplementationBrief::acceptanceCriteria, {}),
-            json::optional("target", &ImplementationBrief::target),
-            json::valueOr("design_tokens", &ImplementationBrief::designTokens, {}),
-            json::optional("layout_notes", &ImplementationBrief::layoutNotes),
-            json::optional("responsive_notes", &ImplementationBrief::responsiveNotes),
-            json::optional("constraints", &ImplementationBrief::constraints),
-            json::optional("interaction_notes", &ImplementationBrief::interactionNotes),
-            json::optional("accessibility_notes", &ImplementationBrief::accessibilityNotes));
-    }
+    static auto jsonFields(); // ImplementationBriefFields.h
     static ImplementationBrief fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

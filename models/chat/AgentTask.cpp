@@ -1,6 +1,7 @@
 #include "models/chat/AgentTask.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/chat/AgentTaskFields.h"
 
 namespace quorell {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -19,11 +17,7 @@ struct AgentTask
     QString title{};
     bool completed{false};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &AgentTask::id), json::required("title", &AgentTask::title),
-            json::required("completed", &AgentTask::completed));
-    }
+    static auto jsonFields(); // AgentTaskFields.h
     static AgentTask fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const AgentTask &) const = default;

@@ -1,6 +1,7 @@
 #include "models/chat/ChatMessage.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/chat/ChatMessageFields.h"
 #include "models/memory/MemoryProposalAccessKey.h"
 #include "models/common/ValueHash.h"
 

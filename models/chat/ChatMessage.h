@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/chat/TokenUsage.h"
 #include "models/common/AnyCodable.h"
 
@@ -36,18 +35,7 @@ struct ChatMessage
     std::optional<QString> authorType{};
     std::optional<QString> parentMessageId{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ChatMessage::id), json::required("thread_id", &ChatMessage::threadId),
-            json::required("role", &ChatMessage::role), json::required("content", &ChatMessage::content),
-            json::optional("metadata", &ChatMessage::metadata), json::optional("token_usage", &ChatMessage::tokenUsage),
-            json::optional("created_at", &ChatMessage::createdAt),
-            json::optional("is_encrypted", &ChatMessage::isEncrypted),
-            json::optional("key_fingerprint", &ChatMessage::keyFingerprint),
-            json::optional("author_id", &ChatMessage::authorId),
-            json::optional("author_type", &ChatMessage::authorType),
-            json::optional("parent_message_id", &ChatMessage::parentMessageId));
-    }
+    static auto jsonFields(); // ChatMessageFields.h
     static ChatMessage fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const ChatMessage &) const = default;

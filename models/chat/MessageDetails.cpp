@@ -1,6 +1,7 @@
 #include "models/chat/MessageDetails.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/chat/MessageDetailsFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/URLCodec.h"

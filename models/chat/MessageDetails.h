@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 #include "models/common/AnyCodableValue.h"
 
@@ -32,15 +31,7 @@ struct FileAttachmentDetail
     std::optional<qint64> height{};
     std::optional<QUrl> url{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &FileAttachmentDetail::id),
-            json::required("name", &FileAttachmentDetail::name),
-            json::optional("mimeType", &FileAttachmentDetail::mimeType),
-            json::optional("sizeBytes", &FileAttachmentDetail::sizeBytes),
-            json::optional("width", &FileAttachmentDetail::width),
-            json::optional("height", &FileAttachmentDetail::height), json::optional("url", &FileAttachmentDetail::url));
-    }
+    static auto jsonFields(); // MessageDetailsFields.h
     static FileAttachmentDetail fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const FileAttachmentDetail &) const = default;
@@ -53,11 +44,7 @@ struct ParsedImage
     QUrl url{};
     std::optional<QString> alt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ParsedImage::id), json::required("url", &ParsedImage::url),
-            json::optional("alt", &ParsedImage::alt));
-    }
+    static auto jsonFields(); // MessageDetailsFields.h
     static ParsedImage fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const ParsedImage &) const = default;
@@ -76,12 +63,7 @@ struct ToolCallDetail
     std::optional<QString> error{};
     Status status{Status::pending};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ToolCallDetail::id), json::required("name", &ToolCallDetail::name),
-            json::required("args", &ToolCallDetail::args), json::optional("result", &ToolCallDetail::result),
-            json::optional("error", &ToolCallDetail::error), json::required("status", &ToolCallDetail::status));
-    }
+    static auto jsonFields(); // MessageDetailsFields.h
     static ToolCallDetail fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const ToolCallDetail &) const = default;

@@ -1,6 +1,7 @@
 #include "models/chat/RunRecords.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/chat/RunRecordsFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "base/text/Whitespace.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -57,15 +55,7 @@ struct RunArtifact
     std::optional<QString> base{};
     std::optional<QString> state{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("artifact_id", &RunArtifact::artifactId),
-            json::required("kind", &RunArtifact::kind), json::optional("title", &RunArtifact::title),
-            json::optional("name", &RunArtifact::name), json::optional("url", &RunArtifact::url),
-            json::optional("number", &RunArtifact::number), json::optional("repo", &RunArtifact::repo),
-            json::optional("head", &RunArtifact::head), json::optional("base", &RunArtifact::base),
-            json::optional("state", &RunArtifact::state));
-    }
+    static auto jsonFields(); // RunRecordsFields.h
     static RunArtifact fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const RunArtifact &) const = default;

@@ -1,6 +1,7 @@
 #include "models/chat/TokenUsage.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/chat/TokenUsageFields.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {

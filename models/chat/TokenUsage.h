@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 
 #include <optional>
@@ -19,12 +17,7 @@ struct TokenUsage
     std::optional<qint64> completionTokens{};
     std::optional<qint64> totalTokens{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("prompt_tokens", &TokenUsage::promptTokens),
-            json::optional("completion_tokens", &TokenUsage::completionTokens),
-            json::optional("total_tokens", &TokenUsage::totalTokens));
-    }
+    static auto jsonFields(); // TokenUsageFields.h
     static TokenUsage fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const TokenUsage &) const = default;

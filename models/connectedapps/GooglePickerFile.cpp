@@ -1,6 +1,7 @@
 #include "models/connectedapps/GooglePickerFile.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/connectedapps/GooglePickerFileFields.h"
 
 namespace quorell {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -22,12 +20,7 @@ struct GooglePickerFile
     QString mimeType{};
     std::optional<QString> url{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &GooglePickerFile::id),
-            json::required("name", &GooglePickerFile::name), json::required("mimeType", &GooglePickerFile::mimeType),
-            json::optional("url", &GooglePickerFile::url));
-    }
+    static auto jsonFields(); // GooglePickerFileFields.h
     static GooglePickerFile fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "models/memory/Memory.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/memory/MemoryFields.h"
 #include "base/text/Scalars.h"
 
 namespace quorell {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 
 #include <QtCore/QDateTime>
@@ -51,18 +50,7 @@ struct Memory
     // The text can't be opened for this user.
     std::optional<bool> unreadable{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &Memory::id), json::optional("wyrle_id", &Memory::wyrleId),
-            json::optional("user_id", &Memory::userId), json::optional("agent_role_id", &Memory::roleId),
-            json::required("scope", &Memory::scope), json::optional("title", &Memory::title),
-            json::required("content", &Memory::content), json::optional("tags", &Memory::tags),
-            json::required("pinned", &Memory::isPinned), json::required("approved", &Memory::isApproved),
-            json::required("created_at", &Memory::createdAt), json::optional("updated_at", &Memory::updatedAt),
-            json::optional("file_attachment_ids", &Memory::fileAttachmentIds),
-            json::optional("saved_document_id", &Memory::savedDocumentId),
-            json::optional("unreadable", &Memory::unreadable));
-    }
+    static auto jsonFields(); // MemoryFields.h
     static Memory fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const Memory &, const Memory &) = default;

@@ -1,6 +1,7 @@
 #include "models/memory/MemoryProposalAccessKey.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/memory/MemoryProposalAccessKeyFields.h"
 
 namespace quorell {
 

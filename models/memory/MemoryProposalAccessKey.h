@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 
@@ -19,7 +17,7 @@ struct MemoryProposalAccessKey
 {
     std::optional<QString> label{};
 
-    static auto jsonFields() { return json::fields(json::optional("label", &MemoryProposalAccessKey::label)); }
+    static auto jsonFields(); // MemoryProposalAccessKeyFields.h
     static MemoryProposalAccessKey fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

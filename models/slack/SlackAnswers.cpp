@@ -1,6 +1,7 @@
 #include "models/slack/SlackAnswers.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/slack/SlackAnswersFields.h"
 
 namespace quorell {
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/tasks/AutomationGrant.h"
 
 #include <QtCore/QDateTime>
@@ -26,12 +25,7 @@ struct SlackAnswers
     // stays out across renewals until it is held again.
     std::optional<GrantHoldings> holds{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("on", &SlackAnswers::on),
-            json::optional<json::MillisecondDate>("expires_at", &SlackAnswers::expiresAt),
-            json::optional("holds", &SlackAnswers::holds));
-    }
+    static auto jsonFields(); // SlackAnswersFields.h
     static SlackAnswers fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -51,13 +45,7 @@ struct SlackAnswerAgent
     // Absent when the agent can answer.
     std::optional<QString> unavailable{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &SlackAnswerAgent::id),
-            json::required("name", &SlackAnswerAgent::name), json::optional("emoji", &SlackAnswerAgent::emoji),
-            json::required("is_default", &SlackAnswerAgent::isDefault),
-            json::optional("unavailable", &SlackAnswerAgent::unavailable));
-    }
+    static auto jsonFields(); // SlackAnswersFields.h
     static SlackAnswerAgent fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -73,13 +61,7 @@ struct SlackAnsweringWyrle
     QDateTime expiresAt{};
     std::optional<QString> agentName{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("wyrle_id", &SlackAnsweringWyrle::wyrleId),
-            json::required("wyrle_name", &SlackAnsweringWyrle::wyrleName),
-            json::required<json::MillisecondDate>("expires_at", &SlackAnsweringWyrle::expiresAt),
-            json::optional("agent_name", &SlackAnsweringWyrle::agentName));
-    }
+    static auto jsonFields(); // SlackAnswersFields.h
     static SlackAnsweringWyrle fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "models/slack/SlackDraft.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/slack/SlackDraftFields.h"
 #include "models/common/URLCodec.h"
 
 namespace quorell {

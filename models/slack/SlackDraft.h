@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -33,15 +31,7 @@ struct SlackDraft
     // The link to an asset that follows the posted message.
     std::optional<QString> linkURL{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &SlackDraft::id), json::required("wyrle_id", &SlackDraft::wyrleId),
-            json::optional("thread_id", &SlackDraft::threadId), json::required("channel_id", &SlackDraft::channelId),
-            json::required("channel_name", &SlackDraft::channelName),
-            json::optional("thread_ts", &SlackDraft::threadTs), json::optional("text", &SlackDraft::text),
-            json::required("created_at", &SlackDraft::createdAt), json::required("expires_at", &SlackDraft::expiresAt),
-            json::optional("link_url", &SlackDraft::linkURL));
-    }
+    static auto jsonFields(); // SlackDraftFields.h
     static SlackDraft fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -62,12 +52,7 @@ struct SlackDraftResult
     // fails the decode.
     std::optional<QUrl> externalURL{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("status", &SlackDraftResult::status),
-            json::optional("error_code", &SlackDraftResult::errorCode),
-            json::optional("external_url", &SlackDraftResult::externalURL));
-    }
+    static auto jsonFields(); // SlackDraftFields.h
     static SlackDraftResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

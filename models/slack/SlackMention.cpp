@@ -1,6 +1,7 @@
 #include "models/slack/SlackMention.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/slack/SlackMentionFields.h"
 #include "models/common/URLCodec.h"
 
 namespace quorell {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -34,16 +32,7 @@ struct SlackMention
     std::optional<QUrl> permalink{};
     std::optional<QDateTime> sentAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("key", &SlackMention::key),
-            json::required("wyrle_id", &SlackMention::wyrleId), json::required("channel_id", &SlackMention::channelId),
-            json::required("channel_label", &SlackMention::channelLabel), json::required("ts", &SlackMention::ts),
-            json::required("thread_ts", &SlackMention::threadTs), json::optional("sender_id", &SlackMention::senderId),
-            json::optional("sender_name", &SlackMention::senderName), json::optional("text", &SlackMention::text),
-            json::optional("permalink", &SlackMention::permalink),
-            json::optional<json::MillisecondDate>("sent_at", &SlackMention::sentAt));
-    }
+    static auto jsonFields(); // SlackMentionFields.h
     static SlackMention fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -59,11 +48,7 @@ struct SlackMentions
     QList<SlackMention> mentions{};
     bool complete = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("mentions", &SlackMentions::mentions),
-            json::required("complete", &SlackMentions::complete));
-    }
+    static auto jsonFields(); // SlackMentionFields.h
     static SlackMentions fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -84,11 +69,7 @@ struct SlackTaskMessage
     std::optional<QString> text{};
     QString status{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("text", &SlackTaskMessage::text),
-            json::required("status", &SlackTaskMessage::status));
-    }
+    static auto jsonFields(); // SlackMentionFields.h
     static SlackTaskMessage fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

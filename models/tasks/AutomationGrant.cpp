@@ -1,6 +1,7 @@
 #include "models/tasks/AutomationGrant.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/tasks/AutomationGrantFields.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {

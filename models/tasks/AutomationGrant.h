@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 
 #include <QtCore/QJsonObject>
@@ -36,11 +35,7 @@ struct GrantItem
     std::optional<QString> provider{};
     std::optional<QStringList> tools{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &GrantItem::id), json::required("name", &GrantItem::name),
-            json::optional("provider", &GrantItem::provider), json::optional("tools", &GrantItem::tools));
-    }
+    static auto jsonFields(); // AutomationGrantFields.h
     static GrantItem fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -59,12 +54,7 @@ struct GrantHoldings
         QList<GrantItem> connectedApps{};
         QList<GrantItem> mcpServers{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("provider_accounts", &Removed::providerAccounts),
-                json::required("connected_apps", &Removed::connectedApps),
-                json::required("mcp_servers", &Removed::mcpServers));
-        }
+        static auto jsonFields(); // AutomationGrantFields.h
         static Removed fromJson(const json::Reader &r);
         QJsonObject toJson() const;
 
@@ -80,13 +70,7 @@ struct GrantHoldings
     QStringList tools{};
     Removed removed{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("provider_accounts", &GrantHoldings::providerAccounts),
-            json::required("connected_apps", &GrantHoldings::connectedApps),
-            json::required("mcp_servers", &GrantHoldings::mcpServers), json::required("tools", &GrantHoldings::tools),
-            json::required("removed", &GrantHoldings::removed));
-    }
+    static auto jsonFields(); // AutomationGrantFields.h
     static GrantHoldings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -107,12 +91,7 @@ struct AutomationInfo
     std::optional<QString> keyId{};
     std::optional<GrantHoldings> holds{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("status", &AutomationInfo::status),
-            json::optional("expires_at", &AutomationInfo::expiresAt), json::optional("key_id", &AutomationInfo::keyId),
-            json::optional("holds", &AutomationInfo::holds));
-    }
+    static auto jsonFields(); // AutomationGrantFields.h
     static AutomationInfo fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

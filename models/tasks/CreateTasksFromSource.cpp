@@ -1,6 +1,7 @@
 #include "models/tasks/CreateTasksFromSource.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/tasks/CreateTasksFromSourceFields.h"
 #include "base/json/Writer.h"
 
 namespace quorell {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/tasks/CreateTaskDraft.h"
 #include "models/tasks/SurfaceArtifact.h"
 
@@ -36,12 +35,7 @@ struct CreateTasksFromSourceResponse
     qint64 createdCount{0};
     qint64 existingCount{0};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("tasks", &CreateTasksFromSourceResponse::tasks),
-            json::required("created_count", &CreateTasksFromSourceResponse::createdCount),
-            json::required("existing_count", &CreateTasksFromSourceResponse::existingCount));
-    }
+    static auto jsonFields(); // CreateTasksFromSourceFields.h
     static CreateTasksFromSourceResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

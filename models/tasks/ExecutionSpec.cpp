@@ -1,6 +1,7 @@
 #include "models/tasks/ExecutionSpec.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/tasks/ExecutionSpecFields.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/common/AnyCodableValue.h"
 
 #include <QtCore/QJsonObject>
@@ -24,11 +23,7 @@ struct ToolPlanStep
     std::optional<QMap<QString, AnyCodableValue>> parameters{};
     std::optional<QString> note{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("tool", &ToolPlanStep::tool),
-            json::optional("parameters", &ToolPlanStep::parameters), json::optional("note", &ToolPlanStep::note));
-    }
+    static auto jsonFields(); // ExecutionSpecFields.h
     static ToolPlanStep fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -51,13 +46,7 @@ struct ExecutionSpecDTO
     QStringList dynamicParams{};
     std::optional<QString> supportingContext{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("objective", &ExecutionSpecDTO::objective),
-            json::required("tool_plan", &ExecutionSpecDTO::toolPlan),
-            json::required("dynamic_params", &ExecutionSpecDTO::dynamicParams),
-            json::optional("supporting_context", &ExecutionSpecDTO::supportingContext));
-    }
+    static auto jsonFields(); // ExecutionSpecFields.h
     static ExecutionSpecDTO fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "models/tasks/ScheduledTask.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/tasks/ScheduledTaskFields.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {

@@ -1,6 +1,7 @@
 #include "models/tasks/SharedProposal.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/tasks/SharedProposalFields.h"
 #include "base/text/StringOrder.h"
 #include "models/common/ValueHash.h"
 

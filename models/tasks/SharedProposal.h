@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -38,17 +36,7 @@ struct SharedProposalAssignment
     std::optional<QString> executionStatus{};
     std::optional<QString> taskId{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &SharedProposalAssignment::id),
-            json::required("user_id", &SharedProposalAssignment::userId),
-            json::required("user_name", &SharedProposalAssignment::userName),
-            json::required("responsibility", &SharedProposalAssignment::responsibility),
-            json::required("agent_chosen", &SharedProposalAssignment::agentChosen),
-            json::optional("agent_name", &SharedProposalAssignment::agentName),
-            json::optional("execution_status", &SharedProposalAssignment::executionStatus),
-            json::optional("task_id", &SharedProposalAssignment::taskId));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static SharedProposalAssignment fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -70,13 +58,7 @@ struct SharedProposalContent
     QString body{};
     QList<SharedProposalAssignment> assignments{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("title", &SharedProposalContent::title),
-            json::required("summary", &SharedProposalContent::summary),
-            json::required("body", &SharedProposalContent::body),
-            json::required("assignments", &SharedProposalContent::assignments));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static SharedProposalContent fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -102,15 +84,7 @@ struct SharedProposalApprover
 
     const QString &id() const { return userId; }
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("user_id", &SharedProposalApprover::userId),
-            json::required("name", &SharedProposalApprover::name),
-            json::required("is_author", &SharedProposalApprover::isAuthor),
-            json::required("gate1_state", &SharedProposalApprover::gate1State),
-            json::optional("final_state", &SharedProposalApprover::finalState),
-            json::optional("comment", &SharedProposalApprover::comment));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static SharedProposalApprover fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -134,15 +108,7 @@ struct SharedProposalResponse
     std::optional<QString> comment{};
     QDateTime createdAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("user_id", &SharedProposalResponse::userId),
-            json::required("stage", &SharedProposalResponse::stage),
-            json::required("version", &SharedProposalResponse::version),
-            json::required("response", &SharedProposalResponse::response),
-            json::optional("comment", &SharedProposalResponse::comment),
-            json::required("created_at", &SharedProposalResponse::createdAt));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static SharedProposalResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -168,20 +134,7 @@ struct SharedProposalViewer
     // The assignments on which this user may start the chosen agent.
     QStringList startableAssignmentIds{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("user_id", &SharedProposalViewer::userId),
-            json::required("is_author", &SharedProposalViewer::isAuthor),
-            json::required("can_approve", &SharedProposalViewer::canApprove),
-            json::required("can_request_changes", &SharedProposalViewer::canRequestChanges),
-            json::required("can_decline", &SharedProposalViewer::canDecline),
-            json::required("can_edit", &SharedProposalViewer::canEdit),
-            json::required("can_lock", &SharedProposalViewer::canLock),
-            json::required("choosable_assignment_ids", &SharedProposalViewer::choosableAssignmentIds),
-            json::required("can_withdraw", &SharedProposalViewer::canWithdraw),
-            json::required("can_discuss", &SharedProposalViewer::canDiscuss),
-            json::required("startable_assignment_ids", &SharedProposalViewer::startableAssignmentIds));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static SharedProposalViewer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -224,25 +177,7 @@ struct SharedProposal
     QList<Response> responses{};
     Viewer viewer{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &SharedProposal::id),
-            json::required("wyrle_id", &SharedProposal::wyrleId),
-            json::optional("thread_id", &SharedProposal::threadId),
-            json::required("author_user_id", &SharedProposal::authorUserId),
-            json::required("author_name", &SharedProposal::authorName),
-            json::required("status", &SharedProposal::status), json::required("stage", &SharedProposal::stage),
-            json::required("version", &SharedProposal::version),
-            json::optional("locked_version", &SharedProposal::lockedVersion),
-            json::required("discussion_authorized", &SharedProposal::discussionAuthorized),
-            json::optional("decision_id", &SharedProposal::decisionId),
-            json::required("created_at", &SharedProposal::createdAt),
-            json::required("updated_at", &SharedProposal::updatedAt),
-            json::optional("content", &SharedProposal::content),
-            json::required("content_available", &SharedProposal::contentAvailable),
-            json::required("approvers", &SharedProposal::approvers),
-            json::required("responses", &SharedProposal::responses), json::required("viewer", &SharedProposal::viewer));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static SharedProposal fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -268,14 +203,7 @@ struct PendingSharedProposal
     QString stage{};
     qint64 version = 0;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &PendingSharedProposal::id),
-            json::required("wyrle_id", &PendingSharedProposal::wyrleId),
-            json::optional("thread_id", &PendingSharedProposal::threadId),
-            json::required("stage", &PendingSharedProposal::stage),
-            json::required("version", &PendingSharedProposal::version));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static PendingSharedProposal fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -290,11 +218,7 @@ struct SharedProposalAgentStart
     QString threadId{};
     QString turnId{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("thread_id", &SharedProposalAgentStart::threadId),
-            json::required("turn_id", &SharedProposalAgentStart::turnId));
-    }
+    static auto jsonFields(); // SharedProposalFields.h
     static SharedProposalAgentStart fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

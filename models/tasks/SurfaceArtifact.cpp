@@ -1,6 +1,7 @@
 #include "models/tasks/SurfaceArtifact.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/tasks/SurfaceArtifactFields.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 #include "models/common/AnyJSONValue.h"
 
@@ -43,17 +42,7 @@ struct SurfaceArtifact
     QDateTime createdAt{};
     std::optional<QDateTime> updatedAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &SurfaceArtifact::id),
-            json::optional("wyrle_id", &SurfaceArtifact::wyrleId),
-            json::optional("thread_id", &SurfaceArtifact::threadId), json::required("kind", &SurfaceArtifact::kind),
-            json::optional("title", &SurfaceArtifact::title), json::optional("body", &SurfaceArtifact::body),
-            json::optional("status", &SurfaceArtifact::status), json::required("payload", &SurfaceArtifact::payload),
-            json::required("schema_version", &SurfaceArtifact::schemaVersion),
-            json::required("created_at", &SurfaceArtifact::createdAt),
-            json::optional("updated_at", &SurfaceArtifact::updatedAt));
-    }
+    static auto jsonFields(); // SurfaceArtifactFields.h
     static SurfaceArtifact fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

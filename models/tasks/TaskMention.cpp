@@ -1,6 +1,7 @@
 #include "models/tasks/TaskMention.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/tasks/TaskMentionFields.h"
 #include "models/common/URLCodec.h"
 #include "models/tasks/TaskItem.h"
 

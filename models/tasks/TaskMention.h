@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
@@ -38,15 +36,7 @@ struct TaskMention
     std::optional<QString> text{};
     QDateTime at{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("key", &TaskMention::key), json::required("app", &TaskMention::app),
-            json::required("wyrle_id", &TaskMention::wyrleId), json::required("kind", &TaskMention::kind),
-            json::required("title", &TaskMention::title), json::required("reference", &TaskMention::reference),
-            json::required("scope", &TaskMention::scope), json::required("url", &TaskMention::url),
-            json::optional("author_name", &TaskMention::authorName), json::optional("text", &TaskMention::text),
-            json::required("at", &TaskMention::at));
-    }
+    static auto jsonFields(); // TaskMentionFields.h
     static TaskMention fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -66,12 +56,7 @@ struct TaskMentionsIncomplete
     QString reason{};
     std::optional<QStringList> unchecked{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("app", &TaskMentionsIncomplete::app),
-            json::required("reason", &TaskMentionsIncomplete::reason),
-            json::optional("unchecked", &TaskMentionsIncomplete::unchecked));
-    }
+    static auto jsonFields(); // TaskMentionFields.h
     static TaskMentionsIncomplete fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -86,11 +71,7 @@ struct TaskMentions
     QList<TaskMention> mentions{};
     QList<Incomplete> incomplete{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("mentions", &TaskMentions::mentions),
-            json::required("incomplete", &TaskMentions::incomplete));
-    }
+    static auto jsonFields(); // TaskMentionFields.h
     static TaskMentions fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

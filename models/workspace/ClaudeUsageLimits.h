@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QDateTime>
 #include <QtCore/QJsonObject>
 
@@ -21,11 +19,7 @@ struct ClaudeLimitWindow
     double utilization{0};
     QDateTime resetsAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("utilization", &ClaudeLimitWindow::utilization),
-            json::required("resets_at", &ClaudeLimitWindow::resetsAt));
-    }
+    static auto jsonFields(); // ClaudeUsageLimitsFields.h
     static ClaudeLimitWindow fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

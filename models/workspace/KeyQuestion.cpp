@@ -1,6 +1,7 @@
 #include "models/workspace/KeyQuestion.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/KeyQuestionFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/activity/AlongsideApprovalsOutcome.h"

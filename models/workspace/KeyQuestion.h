@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/memory/MemoryProposalAccessKey.h"
 
 #include <QtCore/QJsonObject>
@@ -30,13 +29,7 @@ struct KeyQuestion
     std::optional<MemoryProposalAccessKey> viaKey{};
     std::optional<QString> agentName{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &KeyQuestion::id), json::required("wyrle_id", &KeyQuestion::wyrleId),
-            json::required("thread_id", &KeyQuestion::threadId), json::required("question", &KeyQuestion::question),
-            json::required("choices", &KeyQuestion::choices), json::optional("context", &KeyQuestion::context),
-            json::optional("via_key", &KeyQuestion::viaKey), json::optional("agent_name", &KeyQuestion::agentName));
-    }
+    static auto jsonFields(); // KeyQuestionFields.h
     static KeyQuestion fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "models/workspace/MCPServer.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/MCPServerFields.h"
 
 namespace quorell {
 

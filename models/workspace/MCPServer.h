@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/common/AnyCodable.h"
 
 #include <QtCore/QJsonObject>
@@ -27,11 +26,7 @@ struct MCPTool
     // Read and written under "inputSchema", as the servers spell it.
     std::optional<QMap<QString, AnyCodable>> inputSchema{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("name", &MCPTool::name),
-            json::required("description", &MCPTool::description), json::optional("inputSchema", &MCPTool::inputSchema));
-    }
+    static auto jsonFields(); // MCPServerFields.h
     static MCPTool fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const MCPTool &, const MCPTool &) = default;
@@ -57,16 +52,7 @@ struct MCPServer
     // Ids of the wyrles that have the server on.
     std::optional<QStringList> usedIn{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &MCPServer::id), json::required("name", &MCPServer::name),
-            json::required("server_url", &MCPServer::serverUrl), json::required("transport", &MCPServer::transport),
-            json::required("auth_type", &MCPServer::authType), json::required("status", &MCPServer::status),
-            json::optional("cached_tools", &MCPServer::cachedTools),
-            json::optional("tools_cached_at", &MCPServer::toolsCachedAt),
-            json::optional("metadata", &MCPServer::metadata), json::optional("created_at", &MCPServer::createdAt),
-            json::optional("used_in", &MCPServer::usedIn));
-    }
+    static auto jsonFields(); // MCPServerFields.h
     static MCPServer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const MCPServer &, const MCPServer &) = default;
@@ -80,12 +66,7 @@ struct MCPTestResult
     std::optional<QStringList> tools{};
     std::optional<QString> error{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("status", &MCPTestResult::status),
-            json::optional("tool_count", &MCPTestResult::toolCount), json::optional("tools", &MCPTestResult::tools),
-            json::optional("error", &MCPTestResult::error));
-    }
+    static auto jsonFields(); // MCPServerFields.h
     static MCPTestResult fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const MCPTestResult &, const MCPTestResult &) = default;

@@ -1,6 +1,7 @@
 #include "models/workspace/Members.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/MembersFields.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -24,12 +22,7 @@ struct WyrleMember
     std::optional<QString> email{};
     std::optional<QString> name{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("user_id", &WyrleMember::userId), json::required("role", &WyrleMember::role),
-            json::required("joined_at", &WyrleMember::joinedAt), json::optional("email", &WyrleMember::email),
-            json::optional("name", &WyrleMember::name));
-    }
+    static auto jsonFields(); // MembersFields.h
     static WyrleMember fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -60,17 +53,7 @@ struct WyrleInvite
     std::optional<QString> revokedAt{};
     QString createdAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &WyrleInvite::id), json::required("wyrle_id", &WyrleInvite::wyrleId),
-            json::optional("invitee_email", &WyrleInvite::inviteeEmail),
-            json::optional("invitee_user_id", &WyrleInvite::inviteeUserId), json::required("role", &WyrleInvite::role),
-            json::required("invited_by", &WyrleInvite::invitedBy),
-            json::required("expires_at", &WyrleInvite::expiresAt),
-            json::optional("accepted_at", &WyrleInvite::acceptedAt),
-            json::optional("revoked_at", &WyrleInvite::revokedAt),
-            json::required("created_at", &WyrleInvite::createdAt));
-    }
+    static auto jsonFields(); // MembersFields.h
     static WyrleInvite fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -94,16 +77,7 @@ struct ActivityWyrleInvite
     QString expiresAt{};
     QString token{}; // secret
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ActivityWyrleInvite::id),
-            json::required("wyrle_id", &ActivityWyrleInvite::wyrleId),
-            json::required("wyrle_name", &ActivityWyrleInvite::wyrleName),
-            json::required("role", &ActivityWyrleInvite::role),
-            json::optional("invited_by_name", &ActivityWyrleInvite::invitedByName),
-            json::required("expires_at", &ActivityWyrleInvite::expiresAt),
-            json::required("token", &ActivityWyrleInvite::token));
-    }
+    static auto jsonFields(); // MembersFields.h
     static ActivityWyrleInvite fromJson(const json::Reader &r);
     // Holds the secret token: for the wire only.
     QJsonObject toJson() const;
@@ -122,13 +96,7 @@ struct ThreadParticipant
     std::optional<QString> name{};
     std::optional<QString> email{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("user_id", &ThreadParticipant::userId),
-            json::required("added_by", &ThreadParticipant::addedBy),
-            json::required("added_at", &ThreadParticipant::addedAt), json::optional("name", &ThreadParticipant::name),
-            json::optional("email", &ThreadParticipant::email));
-    }
+    static auto jsonFields(); // MembersFields.h
     static ThreadParticipant fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

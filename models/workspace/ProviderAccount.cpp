@@ -1,6 +1,7 @@
 #include "models/workspace/ProviderAccount.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/ProviderAccountFields.h"
 #include "base/text/Whitespace.h"
 #include "models/workspace/LocalNetworkURL.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/common/AnyCodable.h"
 #include "models/workspace/ClaudeUsageLimits.h"
 
@@ -47,24 +46,7 @@ struct ProviderAccount
     // True while the account waits for the user to enter its key.
     std::optional<bool> needsKey{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ProviderAccount::id),
-            json::optional("user_id", &ProviderAccount::userId), json::required("provider", &ProviderAccount::provider),
-            json::optional("account_name", &ProviderAccount::accountName),
-            json::required("display_name", &ProviderAccount::displayName),
-            json::required("status", &ProviderAccount::status), json::required("scopes", &ProviderAccount::scopes),
-            json::optional("default_model", &ProviderAccount::defaultModel),
-            json::optional("is_healthy", &ProviderAccount::isHealthy),
-            json::optional("last_health_check", &ProviderAccount::lastHealthCheck),
-            json::optional("last_health_check_at", &ProviderAccount::lastHealthCheckAt),
-            json::optional("quota_hint", &ProviderAccount::quotaHint),
-            json::optional("created_at", &ProviderAccount::createdAt),
-            json::optional("account_config", &ProviderAccount::accountConfig),
-            json::optional("used_in", &ProviderAccount::usedIn),
-            json::optional("usage_limits", &ProviderAccount::usageLimits),
-            json::optional("needs_key", &ProviderAccount::needsKey));
-    }
+    static auto jsonFields(); // ProviderAccountFields.h
     static ProviderAccount fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const ProviderAccount &, const ProviderAccount &) = default;

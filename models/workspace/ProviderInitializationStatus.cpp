@@ -1,6 +1,7 @@
 #include "models/workspace/ProviderInitializationStatus.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/ProviderInitializationStatusFields.h"
 #include "base/json/Reader.h"
 
 namespace quorell {

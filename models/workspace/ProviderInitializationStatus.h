@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -27,15 +25,7 @@ struct ModelMetadata
     // True keeps the model out of the pickers.
     std::optional<bool> pickerHidden{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ModelMetadata::id), json::optional("name", &ModelMetadata::name),
-            json::optional("provider", &ModelMetadata::provider),
-            json::optional("context_length", &ModelMetadata::contextLength),
-            json::optional("supports_temperature", &ModelMetadata::supportsTemperature),
-            json::optional("supports_max_tokens", &ModelMetadata::supportsMaxTokens),
-            json::optional("picker_hidden", &ModelMetadata::pickerHidden));
-    }
+    static auto jsonFields(); // ProviderInitializationStatusFields.h
     static ModelMetadata fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const ModelMetadata &, const ModelMetadata &) = default;

@@ -1,6 +1,7 @@
 #include "models/workspace/Role.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/RoleFields.h"
 #include "models/common/ValueHash.h"
 
 namespace quorell {

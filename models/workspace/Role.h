@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/common/AnyJSONValue.h"
 
 #include <QtCore/QDateTime>
@@ -25,12 +24,7 @@ struct RolePersona
     QStringList tone{};
     QStringList limitations{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("strengths", &RolePersona::strengths),
-            json::required("values", &RolePersona::values), json::required("tone", &RolePersona::tone),
-            json::required("limitations", &RolePersona::limitations));
-    }
+    static auto jsonFields(); // RoleFields.h
     static RolePersona fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -49,15 +43,7 @@ struct RoleSettings
     std::optional<qint64> autonomousMaxSteps{};
     std::optional<RolePersona> persona{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("tool_config", &RoleSettings::toolConfig),
-            json::optional("allowed_tools", &RoleSettings::allowedTools),
-            json::optional("collaborator_role_ids", &RoleSettings::collaboratorRoleIds),
-            json::optional("autonomous_mode", &RoleSettings::autonomousMode),
-            json::optional("autonomous_max_steps", &RoleSettings::autonomousMaxSteps),
-            json::optional("persona", &RoleSettings::persona));
-    }
+    static auto jsonFields(); // RoleFields.h
     static RoleSettings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -91,19 +77,7 @@ struct Role
     std::optional<QString> iconSymbol{};
     std::optional<QString> iconTint{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &Role::id), json::required("wyrle_id", &Role::wyrleId),
-            json::required("name", &Role::name), json::optional("emoji", &Role::emoji),
-            json::optional("description", &Role::description), json::optional("system_prompt", &Role::systemPrompt),
-            json::optional("model", &Role::model), json::optional("provider", &Role::provider),
-            json::optional("provider_account_id", &Role::providerAccountId),
-            json::optional("temperature", &Role::temperature), json::optional("max_tokens", &Role::maxTokens),
-            json::optional("settings", &Role::settings), json::required("created_by", &Role::createdBy),
-            json::required("created_at", &Role::createdAt), json::required("updated_at", &Role::updatedAt),
-            json::optional("is_default", &Role::isDefault), json::optional("icon_symbol", &Role::iconSymbol),
-            json::optional("icon_tint", &Role::iconTint));
-    }
+    static auto jsonFields(); // RoleFields.h
     static Role fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "models/workspace/SlackChannelList.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/SlackChannelListFields.h"
 
 namespace quorell {
 

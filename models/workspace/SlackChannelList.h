@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -26,11 +24,7 @@ struct SlackChannelList
         // The bound account is a member of the channel.
         bool isMember = false;
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &Channel::id), json::required("name", &Channel::name),
-                json::required("is_private", &Channel::isPrivate), json::required("is_member", &Channel::isMember));
-        }
+        static auto jsonFields(); // SlackChannelListFields.h
         static Channel fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         bool operator==(const Channel &) const = default;
@@ -41,11 +35,7 @@ struct SlackChannelList
     // chosen from this list.
     bool more = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("channels", &SlackChannelList::channels),
-            json::required("more", &SlackChannelList::more));
-    }
+    static auto jsonFields(); // SlackChannelListFields.h
     static SlackChannelList fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     bool operator==(const SlackChannelList &) const = default;

@@ -1,6 +1,7 @@
 #include "models/workspace/Thread.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/ThreadFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 #include "models/common/SharedOptional.h"
 #include "models/chat/ChatMessage.h"
@@ -42,15 +41,7 @@ struct ThreadStructuredPreview
     qint64 decisionRevisitingCount{0};
     qint64 decisionDecidedCount{0};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("task_open_count", &ThreadStructuredPreview::taskOpenCount),
-            json::required("task_in_progress_count", &ThreadStructuredPreview::taskInProgressCount),
-            json::required("task_done_count", &ThreadStructuredPreview::taskDoneCount),
-            json::required("decision_open_count", &ThreadStructuredPreview::decisionOpenCount),
-            json::required("decision_revisiting_count", &ThreadStructuredPreview::decisionRevisitingCount),
-            json::required("decision_decided_count", &ThreadStructuredPreview::decisionDecidedCount));
-    }
+    static auto jsonFields(); // ThreadFields.h
     static ThreadStructuredPreview fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -65,10 +56,7 @@ struct ClaudeFolder
     QString id{};
     QString name{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &ClaudeFolder::id), json::required("name", &ClaudeFolder::name));
-    }
+    static auto jsonFields(); // ThreadFields.h
     static ClaudeFolder fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -87,13 +75,7 @@ struct ThreadClaude
     QString permissions{};
     std::optional<ClaudeFolder> folder{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("provider_account_id", &ThreadClaude::providerAccountId),
-            json::optional("model", &ThreadClaude::model), json::optional("effort", &ThreadClaude::effort),
-            json::valueOr("permissions", &ThreadClaude::permissions, QStringLiteral("ask_first")),
-            json::optional("folder", &ThreadClaude::folder));
-    }
+    static auto jsonFields(); // ThreadFields.h
     static ThreadClaude fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -108,11 +90,7 @@ struct ClaudeContext
     qint64 usedTokens{0};
     qint64 maxTokens{0};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("used_tokens", &ClaudeContext::usedTokens),
-            json::required("max_tokens", &ClaudeContext::maxTokens));
-    }
+    static auto jsonFields(); // ThreadFields.h
     static ClaudeContext fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

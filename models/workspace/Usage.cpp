@@ -1,6 +1,7 @@
 #include "models/workspace/Usage.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/UsageFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 

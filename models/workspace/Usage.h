@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -91,15 +89,7 @@ struct BudgetResponse
     QString createdAt{};
     std::optional<QString> updatedAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &BudgetResponse::id),
-            json::required("owner_id", &BudgetResponse::ownerId), json::required("provider", &BudgetResponse::provider),
-            json::required("amount_usd", &BudgetResponse::amountUsd),
-            json::required("hard_cap", &BudgetResponse::hardCap), json::required("alerts", &BudgetResponse::alerts),
-            json::required("active", &BudgetResponse::active), json::required("created_at", &BudgetResponse::createdAt),
-            json::optional("updated_at", &BudgetResponse::updatedAt));
-    }
+    static auto jsonFields(); // UsageFields.h
     static BudgetResponse fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const BudgetResponse &, const BudgetResponse &) = default;

@@ -1,6 +1,7 @@
 #include "models/workspace/User.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/UserFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 

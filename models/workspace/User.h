@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 
 #include <QtCore/QDateTime>
@@ -48,12 +47,7 @@ struct UserProfile
     std::optional<QString> bio{};
     std::optional<QString> avatarUrl{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("organization", &UserProfile::organization),
-            json::optional("role", &UserProfile::role), json::optional("bio", &UserProfile::bio),
-            json::optional("avatar_url", &UserProfile::avatarUrl));
-    }
+    static auto jsonFields(); // UserFields.h
     static UserProfile fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const UserProfile &, const UserProfile &) = default;
@@ -71,16 +65,7 @@ struct UserSettings
     std::optional<QString> approvalExpiry{};
     std::optional<QString> liveActivity{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("theme", &UserSettings::theme),
-            json::optional("language", &UserSettings::language),
-            json::optional("notifications", &UserSettings::notifications),
-            json::optional("has_completed_onboarding", &UserSettings::hasCompletedOnboarding),
-            json::optional("animated_backgrounds", &UserSettings::animatedBackgrounds),
-            json::optional("approval_expiry", &UserSettings::approvalExpiry),
-            json::optional("live_activity", &UserSettings::liveActivity));
-    }
+    static auto jsonFields(); // UserFields.h
     static UserSettings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const UserSettings &, const UserSettings &) = default;
@@ -111,13 +96,7 @@ struct UserStats
     double totalCost{0};
     qint64 totalTokens{0};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("sessions_count", &UserStats::sessionsCount),
-            json::required("messages_count", &UserStats::messagesCount),
-            json::required("total_cost", &UserStats::totalCost),
-            json::required("total_tokens", &UserStats::totalTokens));
-    }
+    static auto jsonFields(); // UserFields.h
     static UserStats fromJson(const json::Reader &r);
     QJsonObject toJson() const;
     friend bool operator==(const UserStats &, const UserStats &) = default;

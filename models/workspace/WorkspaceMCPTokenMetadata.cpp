@@ -1,6 +1,7 @@
 #include "models/workspace/WorkspaceMCPTokenMetadata.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/WorkspaceMCPTokenMetadataFields.h"
 #include "models/common/EnumCases.h"
 #include "models/common/ValueHash.h"
 

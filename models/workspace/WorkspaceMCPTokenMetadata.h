@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 
 #include <QtCore/QJsonObject>
@@ -86,22 +85,7 @@ struct WorkspaceMCPTokenMetadata
     // See needsReplacement().
     std::optional<bool> needsReplacementFlag{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &WorkspaceMCPTokenMetadata::id),
-            json::required("wyrle_id", &WorkspaceMCPTokenMetadata::wyrleId),
-            json::optional("thread_id", &WorkspaceMCPTokenMetadata::threadId),
-            json::optional("label", &WorkspaceMCPTokenMetadata::label),
-            json::required("scopes", &WorkspaceMCPTokenMetadata::scopes),
-            json::optional("expires_at", &WorkspaceMCPTokenMetadata::expiresAt),
-            json::optional("revoked_at", &WorkspaceMCPTokenMetadata::revokedAt),
-            json::optional("created_at", &WorkspaceMCPTokenMetadata::createdAt),
-            json::required("status", &WorkspaceMCPTokenMetadata::status),
-            json::optional("token_kind", &WorkspaceMCPTokenMetadata::tokenKind),
-            json::optional("scheduled_task_id", &WorkspaceMCPTokenMetadata::scheduledTaskId),
-            json::optional("agent_id", &WorkspaceMCPTokenMetadata::agentId),
-            json::optional("needs_replacement", &WorkspaceMCPTokenMetadata::needsReplacementFlag));
-    }
+    static auto jsonFields(); // WorkspaceMCPTokenMetadataFields.h
     static WorkspaceMCPTokenMetadata fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -133,18 +117,7 @@ struct WorkspaceMCPToolCall
     QStringList argumentNames{};
     QString createdAt{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &WorkspaceMCPToolCall::id),
-            json::required("token_id", &WorkspaceMCPToolCall::tokenId),
-            json::optional("token_label", &WorkspaceMCPToolCall::tokenLabel),
-            json::required("wyrle_id", &WorkspaceMCPToolCall::wyrleId),
-            json::required("tool", &WorkspaceMCPToolCall::tool),
-            json::required("status", &WorkspaceMCPToolCall::status),
-            json::optional("arguments", &WorkspaceMCPToolCall::arguments),
-            json::required("argument_names", &WorkspaceMCPToolCall::argumentNames),
-            json::required("created_at", &WorkspaceMCPToolCall::createdAt));
-    }
+    static auto jsonFields(); // WorkspaceMCPTokenMetadataFields.h
     static WorkspaceMCPToolCall fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -166,13 +139,7 @@ struct MintWorkspaceMCPTokenResponse
     std::optional<QString> expiresAt{};
     WorkspaceMCPTokenMetadata metadata{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("token", &MintWorkspaceMCPTokenResponse::token),
-            json::required("server_url", &MintWorkspaceMCPTokenResponse::serverUrl),
-            json::optional("expires_at", &MintWorkspaceMCPTokenResponse::expiresAt),
-            json::required("metadata", &MintWorkspaceMCPTokenResponse::metadata));
-    }
+    static auto jsonFields(); // WorkspaceMCPTokenMetadataFields.h
     static MintWorkspaceMCPTokenResponse fromJson(const json::Reader &r);
     // Holds the secret token: for the wire only.
     QJsonObject toJson() const;

@@ -1,6 +1,7 @@
 #include "models/workspace/Wyrle.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/WyrleFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 #include "models/common/ValueHash.h"

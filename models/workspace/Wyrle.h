@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "base/json/RawValue.h"
 
 #include <QtCore/QDateTime>
@@ -36,14 +35,7 @@ struct WyrleSettings
     std::optional<QStringList> preferredSurfaces{};
     std::optional<bool> notificationPrivacy{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("default_memory_policy", &WyrleSettings::defaultMemoryPolicy),
-            json::optional("budget_caps", &WyrleSettings::budgetCaps),
-            json::optional("auto_route_enabled", &WyrleSettings::autoRouteEnabled),
-            json::optional("preferred_surfaces", &WyrleSettings::preferredSurfaces),
-            json::optional("notification_privacy", &WyrleSettings::notificationPrivacy));
-    }
+    static auto jsonFields(); // WyrleFields.h
     static WyrleSettings fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

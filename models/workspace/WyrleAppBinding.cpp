@@ -1,6 +1,7 @@
 #include "models/workspace/WyrleAppBinding.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/WyrleAppBindingFields.h"
 #include "base/json/Reader.h"
 #include "base/json/Writer.h"
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/workspace/WyrleAppAccessMode.h"
 #include "models/workspace/WyrleAppResources.h"
 
@@ -32,16 +31,7 @@ struct WyrleAppBinding
     WyrleAppAccessMode accessMode{WyrleAppAccessMode::readOnly};
     WyrleAppResources resourceConfig{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("provider", &WyrleAppBinding::provider),
-            json::required("connected_account_id", &WyrleAppBinding::connectedAccountId),
-            json::required("display_name", &WyrleAppBinding::displayName),
-            json::optional("external_login", &WyrleAppBinding::externalLogin),
-            json::required("account_status", &WyrleAppBinding::accountStatus),
-            json::required("access_mode", &WyrleAppBinding::accessMode),
-            json::required("resource_config", &WyrleAppBinding::resourceConfig));
-    }
+    static auto jsonFields(); // WyrleAppBindingFields.h
     static WyrleAppBinding fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -97,14 +87,7 @@ struct WyrleConnectedApps
     // only, never who.
     std::optional<QMap<QString, qint64>> membersWithAccount{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("bindings", &WyrleConnectedApps::bindings),
-            json::required("accounts", &WyrleConnectedApps::accounts),
-            json::required("kept_from_before", &WyrleConnectedApps::keptFromBefore),
-            json::optional("members_total", &WyrleConnectedApps::membersTotal),
-            json::optional("members_with_account", &WyrleConnectedApps::membersWithAccount));
-    }
+    static auto jsonFields(); // WyrleAppBindingFields.h
     static WyrleConnectedApps fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "models/workspace/WyrleAppResources.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/WyrleAppResourcesFields.h"
 
 namespace quorell {
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -27,10 +25,7 @@ struct WyrleAppResources
         QString id{};
         QString name{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &DriveFile::id), json::required("name", &DriveFile::name));
-        }
+        static auto jsonFields(); // WyrleAppResourcesFields.h
         static DriveFile fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         bool operator==(const DriveFile &) const = default;
@@ -42,10 +37,7 @@ struct WyrleAppResources
         QString id{};
         QString name{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &FigmaFolder::id), json::required("name", &FigmaFolder::name));
-        }
+        static auto jsonFields(); // WyrleAppResourcesFields.h
         static FigmaFolder fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         bool operator==(const FigmaFolder &) const = default;
@@ -56,10 +48,7 @@ struct WyrleAppResources
         QString id{};
         QString name{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &LinearTeam::id), json::required("name", &LinearTeam::name));
-        }
+        static auto jsonFields(); // WyrleAppResourcesFields.h
         static LinearTeam fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         bool operator==(const LinearTeam &) const = default;
@@ -70,10 +59,7 @@ struct WyrleAppResources
         QString id{};
         QString name{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &SlackChannel::id), json::required("name", &SlackChannel::name));
-        }
+        static auto jsonFields(); // WyrleAppResourcesFields.h
         static SlackChannel fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         bool operator==(const SlackChannel &) const = default;
@@ -84,10 +70,7 @@ struct WyrleAppResources
         QString id{};
         QString title{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &NotionPage::id), json::required("title", &NotionPage::title));
-        }
+        static auto jsonFields(); // WyrleAppResourcesFields.h
         static NotionPage fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         bool operator==(const NotionPage &) const = default;
@@ -103,13 +86,7 @@ struct WyrleAppResources
         QString status{};
         std::optional<QString> due{};
 
-        static auto jsonFields()
-        {
-            return json::fields(json::required("id", &NotionTaskDatabase::id),
-                json::required("name", &NotionTaskDatabase::name),
-                json::required("assignee", &NotionTaskDatabase::assignee),
-                json::required("status", &NotionTaskDatabase::status), json::optional("due", &NotionTaskDatabase::due));
-        }
+        static auto jsonFields(); // WyrleAppResourcesFields.h
         static NotionTaskDatabase fromJson(const json::Reader &r);
         QJsonObject toJson() const;
         bool operator==(const NotionTaskDatabase &) const = default;
@@ -131,18 +108,7 @@ struct WyrleAppResources
     std::optional<QList<SlackChannel>> replyChannels{};
     std::optional<QString> answerAgentId{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::optional("allowed_repos", &WyrleAppResources::allowedRepos),
-            json::optional("files", &WyrleAppResources::files), json::optional("folders", &WyrleAppResources::folders),
-            json::optional("teams", &WyrleAppResources::teams), json::optional("pages", &WyrleAppResources::pages),
-            json::optional("task_databases", &WyrleAppResources::taskDatabases),
-            json::optional("channels", &WyrleAppResources::channels),
-            json::optional("include_dms", &WyrleAppResources::includeDms),
-            json::optional("summary_channels", &WyrleAppResources::summaryChannels),
-            json::optional("reply_channels", &WyrleAppResources::replyChannels),
-            json::optional("answer_agent_id", &WyrleAppResources::answerAgentId));
-    }
+    static auto jsonFields(); // WyrleAppResourcesFields.h
     static WyrleAppResources fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

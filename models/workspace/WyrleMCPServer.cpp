@@ -1,6 +1,7 @@
 #include "models/workspace/WyrleMCPServer.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/WyrleMCPServerFields.h"
 #include "base/json/Writer.h"
 
 namespace quorell {

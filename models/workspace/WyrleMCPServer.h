@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
 #include "models/workspace/WyrleAppAccessMode.h"
 
 #include <QtCore/QJsonObject>
@@ -28,12 +27,7 @@ struct WyrleMCPServer
     // With readOnly, agents use only the tools the server marks read-only.
     std::optional<WyrleAppAccessMode> accessMode{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &WyrleMCPServer::id), json::required("name", &WyrleMCPServer::name),
-            json::required("status", &WyrleMCPServer::status), json::required("tool_count", &WyrleMCPServer::toolCount),
-            json::required("on", &WyrleMCPServer::on), json::optional("access_mode", &WyrleMCPServer::accessMode));
-    }
+    static auto jsonFields(); // WyrleMCPServerFields.h
     static WyrleMCPServer fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -48,11 +42,7 @@ struct WyrleMCPServers
     // used, not chosen here.
     bool keptFromBefore{false};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("servers", &WyrleMCPServers::servers),
-            json::required("kept_from_before", &WyrleMCPServers::keptFromBefore));
-    }
+    static auto jsonFields(); // WyrleMCPServerFields.h
     static WyrleMCPServers fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,6 +1,7 @@
 #include "models/workspace/WyrleProviderAccounts.h"
 
 #include "base/json/DescribedRecord.h"
+#include "models/workspace/WyrleProviderAccountsFields.h"
 #include "models/workspace/ProviderAccount.h"
 
 namespace quorell {

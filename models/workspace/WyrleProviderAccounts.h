@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/json/Fields.h"
-
 #include <QtCore/QJsonObject>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -29,15 +27,7 @@ struct WyrleProviderAccount
     QStringList agents{};
     std::optional<bool> needsKey{};
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("id", &WyrleProviderAccount::id),
-            json::required("provider", &WyrleProviderAccount::provider),
-            json::required("display_name", &WyrleProviderAccount::displayName),
-            json::required("status", &WyrleProviderAccount::status), json::required("on", &WyrleProviderAccount::on),
-            json::required("agents", &WyrleProviderAccount::agents),
-            json::optional("needs_key", &WyrleProviderAccount::needsKey));
-    }
+    static auto jsonFields(); // WyrleProviderAccountsFields.h
     static WyrleProviderAccount fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 
@@ -56,11 +46,7 @@ struct WyrleProviderAccounts
     QList<WyrleProviderAccount> accounts{};
     bool keptFromBefore = false;
 
-    static auto jsonFields()
-    {
-        return json::fields(json::required("accounts", &WyrleProviderAccounts::accounts),
-            json::required("kept_from_before", &WyrleProviderAccounts::keptFromBefore));
-    }
+    static auto jsonFields(); // WyrleProviderAccountsFields.h
     static WyrleProviderAccounts fromJson(const json::Reader &r);
     QJsonObject toJson() const;
 

@@ -1,15 +1,16 @@
 #include "tests/support/DescribedRecordCheck.h"
 
-#include "api/assets/AssetAppSendRecords.h"
-#include "api/assets/AssetFanoutRecords.h"
-#include "api/assets/AssetHandoffRecords.h"
-#include "api/assets/AssetRequests.h"
-#include "api/assets/AssetTransferRecords.h"
-#include "api/assets/ExternalShareRecords.h"
-#include "api/authprofile/AuthProfileAPI.h"
-#include "api/bootstrap/WorkspaceBootstrapAPI.h"
-#include "api/memory/MemoryAPI.h"
-#include "api/notifications/NotificationsAPI.h"
+#include "api/assets/AssetAppSendRecordsFields.h"
+#include "api/assets/AssetFanoutRecordsFields.h"
+#include "api/assets/AssetHandoffRecordsFields.h"
+#include "api/assets/AssetRequestsFields.h"
+#include "api/assets/AssetTransferRecordsFields.h"
+#include "api/assets/ExternalShareRecordsFields.h"
+#include "api/authprofile/AuthProfileAPIFields.h"
+#include "api/bootstrap/WorkspaceBootstrapAPIFields.h"
+#include "api/memory/MemoryAPIFields.h"
+#include "api/notifications/NotificationsAPIFields.h"
+#include "models/memory/MemoryFields.h"
 
 namespace quorell {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// One check for every record that describes its fields (base/json/Fields.h):
+// One check for every record that describes its fields (base/json/Fields.h;
+// the test includes each record's fields header):
 // samples made from the description (every field set, then every optional
 // absent) survive writing and reading back; an absent optional is left out;
 // each required key missing or null fails at that key; each key with a
