@@ -171,8 +171,8 @@ QPointer<QWidget> openWeeklyPlanning(Person &person)
 QPointer<QWidget> waitToSeeThePlan(Person &person)
 {
     // Its text view, not its bubble: the bubble's accessible summary holds
-    // the whole message while the page of views that draws its end is still
-    // to be made, and a person reads only what is drawn.
+    // the whole message, so its edge can be in sight while those words are
+    // not, and a person reads only what is drawn.
     const QString end = QStringLiteral("press Ctrl to compare");
     QPointer<QWidget> plan;
     const auto drawn = person.waitUntil(
