@@ -55,16 +55,15 @@ MessageAttachmentsSlot::MessageAttachmentsSlot(Qt::AlignmentFlag side, MessageMe
     hide();
 }
 
-void MessageAttachmentsSlot::setAttachments(const std::optional<QList<FileAttachmentDetail>> &attachments)
+void MessageAttachmentsSlot::setAttachments(const QList<FileAttachmentDetail> &attachments)
 {
-    const QList<FileAttachmentDetail> list = attachments.value_or(QList<FileAttachmentDetail>());
-    if (m_shown && list == m_attachments)
+    if (m_shown && attachments == m_attachments)
         return;
-    m_attachments = list;
+    m_attachments = attachments;
     delete m_shown;
     m_shown = nullptr;
-    if (!list.isEmpty()) {
-        m_shown = new MessageAttachmentsView(list, m_side, m_media);
+    if (!attachments.isEmpty()) {
+        m_shown = new MessageAttachmentsView(attachments, m_side, m_media);
         m_layout->addWidget(m_shown);
     }
     setVisible(m_shown != nullptr);

@@ -39,7 +39,7 @@ class MessageAttachmentsSlot final : public QWidget
 public:
     MessageAttachmentsSlot(Qt::AlignmentFlag side, MessageMedia media, QWidget *parent = nullptr);
 
-    void setAttachments(const std::optional<QList<FileAttachmentDetail>> &attachments);
+    void setAttachments(const QList<FileAttachmentDetail> &attachments);
     // The view shown, if any.
     QWidget *shown() const { return m_shown; }
 

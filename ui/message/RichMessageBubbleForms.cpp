@@ -142,7 +142,7 @@ void MessageBubbleFormBase::refresh(RichMessageBubble &bubble)
     refreshOwnParts(bubble);
     const RichMessageBubble::Inputs &inputs = bubble.inputs();
     const MessageBubbleViewModel &message = inputs.message;
-    m_attachments->setAttachments(message.attachments.toOptional());
+    m_attachments->setAttachments(message.attachments.value_or(QList<FileAttachmentDetail>()));
     m_link->setState(bubble.linkState());
 
     // Reply everywhere only under the same rule.
