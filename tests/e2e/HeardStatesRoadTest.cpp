@@ -1404,8 +1404,7 @@ TEST_P(HeardStatesRoad, AScreenReaderOpensAMenuButtonsMenuAndGoesOn)
                 const std::string what = button.toStdString() + ' ' + action.toStdString();
                 EXPECT_TRUE(screenReader.act(button, menuButton, action)) << what;
                 returned = true;
-                EXPECT_TRUE(person.waitUntil([&] { return watch.closedShown() || !watch.missed().isEmpty(); },
-                    QStringLiteral("the menu of ") + button))
+                EXPECT_TRUE(person.waitUntil([&] { return watch.ended(); }, QStringLiteral("the menu of ") + button))
                     << what;
                 EXPECT_TRUE(watch.closedShown()) << what << ": " << watch.missed().toStdString();
                 EXPECT_TRUE(answered) << what << ": the reader waited on the menu";
@@ -1483,7 +1482,7 @@ TEST_P(HeardStatesRoad, AMenuOpenedFromTheKeyboardIsHeardOnItsFirstItem)
             return true;
         });
         person.press(Qt::Key_Space);
-        EXPECT_TRUE(person.waitUntil([&] { return !heardItem.isEmpty() || !watch.missed().isEmpty(); },
+        EXPECT_TRUE(person.waitUntil([&] { return watch.ended(); },
             QStringLiteral("the screen reader told of an item of the menu Space opened on ") + button));
         EXPECT_FALSE(heardItem.isEmpty())
             << watch.missed().toStdString() << "; heard " << heardFocuses(screenReader).toStdString();

@@ -284,7 +284,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
             return true;
         });
         person.press(Qt::Key_Space);
-        EXPECT_TRUE(person.waitUntil([&] { return watch.closedShown() || !watch.missed().isEmpty(); },
+        EXPECT_TRUE(person.waitUntil([&] { return watch.ended(); },
             QStringLiteral("the screen reader told of an item of the menu Space opened")));
         EXPECT_TRUE(watch.closedShown()) << watch.missed().toStdString();
         ASSERT_TRUE(person.waitUntil(keyboardIsWhereItShows, QStringLiteral("the keyboard back after the menu")));

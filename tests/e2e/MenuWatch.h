@@ -25,6 +25,8 @@ public:
 
     // Whether it closed a menu that showed.
     bool closedShown() const { return m_closedShown; }
+    // Whether it is done: it closed a shown menu or gave up at the deadline.
+    bool ended() const { return m_closedShown || !m_missed.isEmpty(); }
     // Why it closed none that showed, once the deadline passed.
     const QString &missed() const { return m_missed; }
 

@@ -147,6 +147,9 @@ public:
     // Held weakly: what a person saw may be gone by the time they act on it.
     QPointer<QWidget> waitToSee(const QString &text, std::chrono::milliseconds deadline = kSeeDeadline);
     QPointer<QWidget> waitToSeeContaining(const QString &part, std::chrono::milliseconds deadline = kSeeDeadline);
+    // Waits until the first of what seen() lists is seen fully drawn.
+    QPointer<QWidget> waitToSeeAmong(const std::function<QList<QWidget *>()> &seen, const QString &what,
+        std::chrono::milliseconds deadline = kSeeDeadline);
     // Waits until the condition holds, the app running.
     // A miss saves a picture of what was seen instead.
     testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
@@ -240,9 +243,6 @@ private:
     // The window the keys go to.
     QWindow *keyboardWindow() const;
     QList<QWidget *> seenWhere(const std::function<bool(const QWidget &)> &matches) const;
-    // Waits until the first of what seen() lists is seen fully drawn.
-    QPointer<QWidget> waitToSeeAmong(const std::function<QList<QWidget *>()> &seen, const QString &what,
-        std::chrono::milliseconds deadline);
     // What is painted of the widget where it is seen.
     QImage pictureOf(const QWidget &widget) const;
     SeenItem waitToSeeItemWhere(const std::function<SeenItem()> &seen, const QString &what,

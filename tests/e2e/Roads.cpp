@@ -18,7 +18,6 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QTextEdit>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -174,19 +173,13 @@ QPointer<QWidget> waitToSeeThePlan(Person &person)
     // the whole message, so its edge can be in sight while those words are
     // not, and a person reads only what is drawn.
     const QString end = QStringLiteral("press Ctrl to compare");
-    QPointer<QWidget> plan;
-    const auto drawn = person.waitUntil(
+    return person.waitToSeeAmong(
         [&] {
-            const QList<QWidget *> seen = person.seenContaining(end);
-            const auto text = std::find_if(seen.cbegin(), seen.cend(),
-                [&](QWidget *widget) { return qobject_cast<QTextEdit *>(widget) && person.seesFully(*widget); });
-            plan = text == seen.cend() ? nullptr : *text;
-            return plan != nullptr;
+            QList<QWidget *> texts = person.seenContaining(end);
+            texts.removeIf([](const QWidget *widget) { return !qobject_cast<const QTextEdit *>(widget); });
+            return texts;
         },
         QStringLiteral("to see the plan's end, \"") + end + QLatin1Char('"'));
-    if (!drawn)
-        ADD_FAILURE() << drawn.message();
-    return plan;
 }
 
 QString demoReply()
