@@ -137,8 +137,9 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     {
         Person &person = app.person();
         ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
-        const QPointer<QWidget> plan = waitToSeeThePlan(person);
+        const QPointer<QWidget> plan = waitForThePlan(person);
         ASSERT_TRUE(plan);
+        ASSERT_TRUE(scrollToThePlan(person, *plan));
         planText = shownText(*plan);
         person.look(QStringLiteral("first-computer"));
 
@@ -232,8 +233,9 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
 
     // The account's workspace, its threads reading as they did.
     ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
-    const QPointer<QWidget> plan = waitToSeeThePlan(person);
+    const QPointer<QWidget> plan = waitForThePlan(person);
     ASSERT_TRUE(plan);
+    ASSERT_TRUE(scrollToThePlan(person, *plan));
     EXPECT_EQ(shownText(*plan), planText);
     person.look(QStringLiteral("imported"));
     EXPECT_EQ(test::runTask(app.root().encryption().decryptString(sealed, {})), keyRoadProbe);

@@ -195,7 +195,7 @@ TEST_P(MainRoad, APersonSignsInAndWorksWithTheAgents)
     ASSERT_TRUE(user);
     EXPECT_LT(person.inkHeightOf(*user), 2 * user->fontMetrics().lineSpacing()) << named.toStdString() << " wraps";
 
-    // A thread opens at its newest message: the end of the plan is in view.
+    // A thread opens at its newest message, the plan.
     const QPointer<QWidget> plan = openWeeklyPlanning(person);
     ASSERT_TRUE(plan);
     person.look(QStringLiteral("thread-open"));

@@ -164,22 +164,39 @@ QPointer<QWidget> openWeeklyPlanning(Person &person)
         ADD_FAILURE() << clicked.message();
         return nullptr;
     }
-    return waitToSeeThePlan(person);
+    return waitForThePlan(person);
 }
 
-QPointer<QWidget> waitToSeeThePlan(Person &person)
+QPointer<QWidget> waitForThePlan(Person &person)
 {
     // Its text view, not its bubble: the bubble's accessible summary holds
     // the whole message, so its edge can be in sight while those words are
-    // not, and a person reads only what is drawn.
+    // not. The thread opens at its end, which its asset card and link
+    // preview may move past the plan before it was ever drawn.
     const QString end = QStringLiteral("press Ctrl to compare");
-    return person.waitToSeeAmong(
+    QPointer<QWidget> plan;
+    const testing::AssertionResult shown = person.waitUntil(
         [&] {
-            QList<QWidget *> texts = person.seenContaining(end);
-            texts.removeIf([](const QWidget *widget) { return !qobject_cast<const QTextEdit *>(widget); });
-            return texts;
+            plan = qobject_cast<QTextEdit *>(person.lowestShowing(end));
+            return plan && ((person.sees(*plan) && person.seesFully(*plan)) || person.seesEndOfScrollAround(*plan));
         },
-        QStringLiteral("to see the plan's end, \"") + end + QLatin1Char('"'));
+        QStringLiteral("the thread at its end with the plan, \"") + end + QLatin1Char('"'));
+    if (!shown) {
+        ADD_FAILURE() << shown.message();
+        return nullptr;
+    }
+    return plan;
+}
+
+testing::AssertionResult scrollToThePlan(Person &person, const QWidget &plan)
+{
+    if (person.seesEndOf(plan))
+        return testing::AssertionSuccess();
+    const QList<QWidget *> column = person.seenNamed(QStringLiteral("TimelineStack"));
+    if (column.size() != 1)
+        return testing::AssertionFailure() << column.size() << " timelines seen to scroll";
+    return person.scrollUntil(
+        column.first(), 1, [&] { return person.seesEndOf(plan); }, QStringLiteral("the plan's end"));
 }
 
 QString demoReply()

@@ -80,11 +80,16 @@ testing::AssertionResult openLinkFromOutside(Person &person, const QString &link
 // the program's end does.
 testing::AssertionResult quitWithTheKeyboard(AppUnderTest &app);
 
-// Opens the demo's planning thread from its row and waits to see its
-// newest message, a long plan; that message's text.
+// Opens the demo's planning thread from its row and waits for it to show
+// its newest message, a long plan; that message's text.
 QPointer<QWidget> openWeeklyPlanning(Person &person);
-// Waits to see the end of that plan drawn; the text view showing it.
-QPointer<QWidget> waitToSeeThePlan(Person &person);
+// Waits for the open thread to show its end with that plan: drawn in sight,
+// or just above it once the plan's cards have come below it in a short
+// window. The text view drawing it.
+QPointer<QWidget> waitForThePlan(Person &person);
+// Turns the wheel back over the thread until the end of that plan is seen,
+// as a person who wants to read it does.
+testing::AssertionResult scrollToThePlan(Person &person, const QWidget &plan);
 
 // The demo agent's reply, and the words it opens with.
 QString demoReply();

@@ -318,13 +318,7 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     // Once the thread's cards have come, the person scrolls back to the plan,
     // again if a card that came late was brought into view meanwhile.
     ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Planning board layout")));
-    const auto backToThePlan = [&] {
-        const QList<QWidget *> column = person.seenNamed(QStringLiteral("TimelineStack"));
-        if (!person.seesEndOf(*plan) && column.size() == 1)
-            person.scrollUntil(
-                column.first(), 1, [&] { return person.seesEndOf(*plan); }, QStringLiteral("the plan's end"));
-        return person.seesEndOf(*plan) && !messageTextsSeen(person).isEmpty();
-    };
+    const auto backToThePlan = [&] { return scrollToThePlan(person, *plan) && !messageTextsSeen(person).isEmpty(); };
     ASSERT_TRUE(person.waitUntil(backToThePlan, QStringLiteral("the plan's end in view")));
     person.look(QStringLiteral("thread-open"));
     ASSERT_GE(seenReadingWidth(person), minimumReadingWidth(&person.window()));
