@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "app/delegate/AppDelegate.h"
 #include "app/delegate/QuitCoordinator.h"
+#include "platform/session/OwedFrames.h"
 #include "ui/design/AppIcon.h"
 #include "ui/design/ClosedComboPopups.h"
 #include "ui/focus/KeyboardOpenedMenus.h"
@@ -16,7 +17,8 @@ namespace quorell {
 
 LaunchedApp::LaunchedApp(QGuiApplication &application, AppRoot::Platform platform, const QString &handOverSocket,
     const QString &link)
-    : m_keyboardMenus(std::make_unique<KeyboardOpenedMenus>(application))
+    : m_owedFrames(std::make_unique<OwedFrames>(application))
+    , m_keyboardMenus(std::make_unique<KeyboardOpenedMenus>(application))
     , m_closedComboPopups(std::make_unique<ClosedComboPopups>(application))
     , m_root(std::make_unique<AppRoot>(std::move(platform)))
 {

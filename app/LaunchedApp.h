@@ -13,6 +13,7 @@ namespace quorell {
 class ClosedComboPopups;
 class KeyboardOpenedMenus;
 class LaunchHandOver;
+class OwedFrames;
 
 // The app as one launch brings it up: the root over the platform, every quit
 // of the application taken over by the root, later launches' links taken at
@@ -31,6 +32,8 @@ public:
     AppRoot &root() { return *m_root; }
 
 private:
+    // Outlives every window of the app: each waits for its owed frame as it goes.
+    std::unique_ptr<OwedFrames> m_owedFrames;
     std::unique_ptr<KeyboardOpenedMenus> m_keyboardMenus;
     std::unique_ptr<ClosedComboPopups> m_closedComboPopups;
     std::unique_ptr<AppRoot> m_root;

@@ -4,7 +4,6 @@
 #include "platform/logging/MessageHandler.h"
 #include "platform/memory/HeapReuse.h"
 #include "platform/memory/IdleHeapReturn.h"
-#include "platform/session/OwedFrames.h"
 #include "platform/session/WaylandTeardown.h"
 
 #include <QtWidgets/QApplication>
@@ -30,7 +29,6 @@ int main(int argc, char **argv)
         const quorell::IdleHeapReturn heapReturn(quorell::IdleHeapReturn::systemHeap());
         const quorell::LaunchedApp launched(app, quorell::AppRoot::systemPlatform(), handOverSocket, link);
         status = app.exec();
-        quorell::letOwedFramesLand();
     }
     quorell::endBeforeWaylandTeardown(status);
     return status;

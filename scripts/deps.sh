@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     g++ clang-14 libclang-rt-14-dev clang-format cmake ninja-build ccache lld pkg-config git
-    qt6-base-dev qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev
+    qt6-base-dev qt6-base-private-dev qt6-websockets-dev qt6-httpserver-dev qt6-multimedia-dev
     qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev libsimdjson-dev libgl-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev libmd4c-dev
     tzdata fonts-dejavu-core

@@ -1,11 +1,12 @@
 #include "platform/session/OwedFrames.h"
 
-#include <QtCore/QEventLoop>
-#include <QtCore/QObject>
-#include <QtCore/QSet>
-#include <QtCore/QTimer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QThread>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPlatformSurfaceEvent>
 #include <QtGui/QWindow>
+#include <QtGui/qpa/qplatformwindow.h>
 
 #include <chrono>
 
@@ -13,67 +14,121 @@ namespace quorell {
 
 namespace {
 
-// Qt delivers a window's update request only once the frame it owes has
-// landed (where it had given up on that frame, it delivers none, and the
-// wait's bound ends it). Taking update requests and expose events here also
-// keeps the windows from painting, and so from owing another frame, until
-// they go.
-class UpdateRequestCatcher final : public QObject
+constexpr std::chrono::milliseconds landingBound{250};
+
+// Qt's Wayland window queues a call to itself once its frame thread is done
+// with a frame that landed, and once it sends out an update request while
+// no frame is owed: either tells the wait it may go on. The window is going,
+// so what it would repaint on that request is dropped.
+class Landing final : public QObject
 {
 public:
-    explicit UpdateRequestCatcher(QEventLoop &loop)
-        : m_loop(loop)
+    Landing(QWindow &window, QObject &platformWindow)
+        : m_window(window)
+        , m_platformWindow(platformWindow)
     {
+        m_platformWindow.installEventFilter(this);
+        m_window.installEventFilter(this);
+    }
+    Landing(const Landing &) = delete;
+    Landing &operator=(const Landing &) = delete;
+    ~Landing() override
+    {
+        m_window.removeEventFilter(this);
+        m_platformWindow.removeEventFilter(this);
     }
 
-    void await(QWindow &window)
-    {
-        m_waiting.insert(&window);
-        window.installEventFilter(this);
-        window.requestUpdate();
-    }
-
-    bool waits() const { return !m_waiting.isEmpty(); }
+    bool landed() const { return m_landed; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Expose)
-            return true;
-        if (event->type() != QEvent::UpdateRequest)
-            return false;
-        if (!m_waiting.remove(watched))
-            return true;
-        // Qt delivers it while its frame thread may still hold the window's
-        // frame lock; asking again takes that lock, so the thread is done
-        // with the window before it goes. What that asks for is taken too.
-        static_cast<QWindow *>(watched)->requestUpdate();
-        if (m_waiting.isEmpty())
-            m_loop.quit();
-        return true;
+        if (watched == &m_platformWindow && event->type() == QEvent::MetaCall)
+            m_landed = true;
+        return watched == &m_window && event->type() == QEvent::UpdateRequest;
     }
 
 private:
-    QEventLoop &m_loop;
-    QSet<QObject *> m_waiting;
+    QWindow &m_window;
+    QObject &m_platformWindow;
+    bool m_landed = false;
 };
+
+// A request already pending makes Qt drop a new one before it reaches the
+// platform window, which is then asked itself.
+void askForUpdate(QWindow &window, QPlatformWindow &platformWindow)
+{
+    if (platformWindow.hasPendingUpdateRequest())
+        platformWindow.requestUpdate();
+    else
+        window.requestUpdate();
+}
+
+// Only the window's own queued calls are delivered meanwhile: it may be
+// hiding inside a menu's activation or a widget's destructor, where the rest
+// of the app must not run. The frame thread reads the compositor's events by
+// itself, so the frame lands without the main loop.
+void letOwedFrameLand(QWindow &window)
+{
+    QPlatformWindow *platformWindow = window.handle();
+    auto *queue = dynamic_cast<QObject *>(platformWindow);
+    if (!queue)
+        return;
+    // What was on its way before (the frame timer a commit starts) does not count.
+    QCoreApplication::sendPostedEvents(queue, QEvent::MetaCall);
+    const Landing landing(window, *queue);
+    askForUpdate(window, *platformWindow);
+    const QDeadlineTimer bound(landingBound);
+    for (;;) {
+        QCoreApplication::sendPostedEvents(queue, QEvent::MetaCall);
+        if (landing.landed() || bound.hasExpired())
+            break;
+        QThread::msleep(1);
+    }
+    // The frame thread queues its call under the window's frame lock and
+    // holds it a moment longer; asking again takes that lock, so the thread
+    // is done with the window before it hides or goes.
+    askForUpdate(window, *platformWindow);
+}
 
 } // namespace
 
-void letOwedFramesLand()
+OwedFrames::OwedFrames(QGuiApplication &application)
+    : m_application(application)
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        return;
-    QEventLoop loop;
-    UpdateRequestCatcher catcher(loop);
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->isVisible() && window->handle())
-            catcher.await(*window);
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        m_application.installEventFilter(this);
+}
+
+OwedFrames::~OwedFrames()
+{
+    m_application.removeEventFilter(this);
+}
+
+bool OwedFrames::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::PlatformSurface && watched->isWindowType()) {
+        auto &window = *static_cast<QWindow *>(watched);
+        if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
+            watch(window);
+        else
+            unwatch(window);
     }
-    if (!catcher.waits())
-        return;
-    QTimer::singleShot(std::chrono::seconds(1), &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return false;
+}
+
+void OwedFrames::watch(QWindow &window)
+{
+    // Qt says a window is hidden before its platform window hides it.
+    connect(&window, &QWindow::visibleChanged, this, [&window](bool visible) {
+        if (!visible)
+            letOwedFrameLand(window);
+    });
+}
+
+void OwedFrames::unwatch(QWindow &window)
+{
+    disconnect(&window, &QWindow::visibleChanged, this, nullptr);
 }
 
 } // namespace quorell

@@ -6,7 +6,6 @@
 #include "app/LaunchHandOver.h"
 #include "app/LaunchedApp.h"
 #include "app/MainWindow.h"
-#include "platform/session/OwedFrames.h"
 #include "ui/design/ThemeManager.h"
 #include "tools/fakebackend/DemoBackend.h"
 #include "tools/fakebackend/FakeBackend.h"
@@ -122,8 +121,6 @@ void AppUnderTest::end()
     if (!m_lookedInTheOtherAppearance)
         lookInTheOtherAppearance();
     m_person.reset();
-    // As the program's end does before its windows go.
-    letOwedFramesLand();
     m_app.reset();
     // The program ends here: what was still queued for the event loop (work
     // resumed by the objects' ends) is dropped with the application, never
