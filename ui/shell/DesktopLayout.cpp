@@ -146,6 +146,9 @@ DesktopLayout::DesktopLayout(Dependencies dependencies, DesktopLayoutFactory fac
     publishFocusedValue<OpenWorkTraceKey>(*m_content,
         OpenWorkTraceKey::Value([&model](const WorkTraceTarget &target) { model.inspectTrace(target); }));
     m_inspector = new DesktopInspector(m_factory.workTrace, m_splitter);
+    // The split view gives an inspector that opens its width only once it
+    // lays the columns out again, from the content's.
+    m_inspector->installEventFilter(this);
 
     m_splitter->addWidget(m_sidebarColumn);
     m_splitter->addWidget(m_content);
@@ -277,6 +280,13 @@ void DesktopLayout::resizeEvent(QResizeEvent *event)
     showColumns();
 }
 
+bool DesktopLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_inspector && event->type() == QEvent::Resize)
+        narrowSideColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
 void DesktopLayout::refresh()
 {
     const DesktopLayoutModel &model = m_deps.model;
@@ -292,34 +302,75 @@ void DesktopLayout::refresh()
     publishCommands();
 }
 
-// The sidebar goes before the inspector comes, so that the window grows
-// only by what it can take.
+// An opening inspector first grows the window by what the columns lack,
+// where its screen has room for all of it; a sidebar that still does not fit
+// gives way before the inspector comes, and the side columns that stay
+// narrow before the content does.
 void DesktopLayout::showColumns()
 {
     const HomeState &state = m_deps.state;
-    m_sidebarColumn->setVisible(state.columnVisibility() != SplitColumnVisibility::detailOnly && !sidebarGivesWay());
+    const int grown = state.showInspector() && m_inspector->isHidden() ? growWindowForInspector() : 0;
+    m_sidebarColumn->setVisible(state.columnVisibility() != SplitColumnVisibility::detailOnly
+        && !sidebarGivesWay(m_splitter->width() + grown));
     m_inspector->setVisible(state.showInspector());
+    narrowSideColumns();
 }
 
-// The columns' least widths exceed what the split view has, even once the
-// window has grown as far as its screen allows.
-bool DesktopLayout::sidebarGivesWay() const
+// What the content column needs: its own least width, and the reading width
+// of what it shows.
+int DesktopLayout::contentLeastWidth() const
+{
+    return m_content->minimumSizeHint().expandedTo(m_content->minimumSize()).width();
+}
+
+int DesktopLayout::columnsLeastWidth() const
+{
+    return sidebarMinimumWidth + contentLeastWidth() + DesktopInspector::minimumWidth + 2 * m_splitter->handleWidth();
+}
+
+// The split view keeps the side columns at their widths and lets the
+// content go down to its own least width, below what it reads at.
+void DesktopLayout::narrowSideColumns()
+{
+    if (m_sidebarColumn->isHidden() || m_inspector->isHidden())
+        return;
+    QList<int> sizes = m_splitter->sizes();
+    int lacking = contentLeastWidth() - sizes[1];
+    if (lacking <= 0)
+        return;
+    for (const auto &[index, least] : {std::pair{2, int(DesktopInspector::minimumWidth)}, {0, sidebarMinimumWidth}}) {
+        const int given = std::clamp(sizes[index] - least, 0, lacking);
+        sizes[index] -= given;
+        sizes[1] += given;
+        lacking -= given;
+    }
+    m_splitter->setSizes(sizes);
+}
+
+// The window's own least width is the narrow layout's, so the columns' least
+// widths never grow it by themselves.
+int DesktopLayout::growWindowForInspector()
+{
+    QWidget *top = window();
+    const QScreen *screen = top->screen();
+    if (!m_shown || !screen || m_sidebarColumn->isHidden()
+        || (top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return 0;
+    const int lacking = columnsLeastWidth() - m_splitter->width();
+    const int room = screen->availableGeometry().width() - top->frameGeometry().width();
+    if (lacking <= 0 || lacking > room)
+        return 0;
+    top->resize(top->width() + lacking, top->height());
+    return lacking;
+}
+
+// The columns' least widths exceed what the split view has.
+bool DesktopLayout::sidebarGivesWay(int splitterWidth) const
 {
     const HomeState &state = m_deps.state;
     if (!state.showInspector() || state.columnVisibility() != SplitColumnVisibility::automatic)
         return false;
-    const int content = m_content->minimumSizeHint().expandedTo(m_content->minimumSize()).width();
-    const int needed = sidebarMinimumWidth + content + DesktopInspector::minimumWidth + 2 * m_splitter->handleWidth();
-    return needed > widestSplitterWidth();
-}
-
-int DesktopLayout::widestSplitterWidth() const
-{
-    const QWidget *top = window();
-    const QScreen *screen = top->screen();
-    if (!screen || (top->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-        return m_splitter->width();
-    return m_splitter->width() + std::max(0, screen->availableGeometry().width() - top->frameGeometry().width());
+    return columnsLeastWidth() > splitterWidth;
 }
 
 void DesktopLayout::takePaneToolbarItems()

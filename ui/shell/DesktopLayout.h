@@ -100,13 +100,17 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildToolbar();
     void refresh();
     void showColumns();
-    bool sidebarGivesWay() const;
-    int widestSplitterWidth() const;
+    int contentLeastWidth() const;
+    int columnsLeastWidth() const;
+    void narrowSideColumns();
+    int growWindowForInspector();
+    bool sidebarGivesWay(int splitterWidth) const;
     void takePaneToolbarItems();
     void presentFailureAlert();
     void publishCommands();

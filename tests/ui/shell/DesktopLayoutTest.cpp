@@ -399,6 +399,28 @@ TEST_F(DesktopLayoutTest, TheContentKeepsItsLeastWidthWhenTheInspectorOpens)
     }
 }
 
+// A window the person narrows with the inspector open keeps its width:
+// the sidebar gives way, though the screen has room.
+TEST_F(DesktopLayoutTest, ASidebarGivesWayToAWindowNarrowedWithTheInspectorOpen)
+{
+    layout->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    layout->setMinimumSize(100, 0);
+    layout->resize(1200, 600);
+    show();
+    state.setShowInspector(true);
+    test::pumpEvents();
+    ASSERT_TRUE(layout->sidebarColumn()->isVisible());
+    const int contentWidth = layout->content()->minimumSizeHint().expandedTo(layout->content()->minimumSize()).width();
+    const int narrowed = DesktopLayout::sidebarMinimumWidth + contentWidth + DesktopInspector::minimumWidth;
+
+    layout->resize(narrowed, 600);
+    test::pumpEvents();
+    EXPECT_EQ(layout->width(), narrowed);
+    EXPECT_FALSE(layout->sidebarColumn()->isVisible());
+    EXPECT_GE(layout->content()->width(), contentWidth);
+    EXPECT_TRUE(layout->inspector()->isVisible());
+}
+
 // A sidebar that gave way comes back at one press of the toggle.
 TEST_F(DesktopLayoutTest, TheToggleBringsBackASidebarThatGaveWay)
 {
