@@ -132,6 +132,9 @@ TEST_F(LocalAgentRelayWireTest, ADroppedSocketReconnectsAfterTheBackOff)
     ASSERT_TRUE(pumpUntil([this] { return service->status() == Status::disconnected; }));
     EXPECT_TRUE(service->lastErrorMessage().has_value());
     const fake::WebSocketSession *first = routes->session();
+    // The back-off starts on a later turn of the event loop than the status
+    // changes on: its sleep has to be waiting before the clock moves.
+    pumpEvents();
 
     clock.advance(3s - 1ms);
     pumpEvents();
