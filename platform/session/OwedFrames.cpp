@@ -107,28 +107,19 @@ OwedFrames::~OwedFrames()
 
 bool OwedFrames::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::PlatformSurface && watched->isWindowType()) {
-        auto &window = *static_cast<QWindow *>(watched);
-        if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() == QPlatformSurfaceEvent::SurfaceCreated)
-            watch(window);
-        else
-            unwatch(window);
+    if (event->type() != QEvent::PlatformSurface || !watched->isWindowType())
+        return false;
+    auto &window = *static_cast<QWindow *>(watched);
+    if (static_cast<QPlatformSurfaceEvent *>(event)->surfaceEventType() != QPlatformSurfaceEvent::SurfaceCreated) {
+        disconnect(&window, &QWindow::visibleChanged, this, nullptr);
+        return false;
     }
-    return false;
-}
-
-void OwedFrames::watch(QWindow &window)
-{
     // Qt says a window is hidden before its platform window hides it.
     connect(&window, &QWindow::visibleChanged, this, [&window](bool visible) {
         if (!visible)
             letOwedFrameLand(window);
     });
-}
-
-void OwedFrames::unwatch(QWindow &window)
-{
-    disconnect(&window, &QWindow::visibleChanged, this, nullptr);
+    return false;
 }
 
 } // namespace quorell

@@ -3,7 +3,6 @@
 #include <QtCore/QObject>
 
 class QGuiApplication;
-class QWindow;
 
 namespace quorell {
 
@@ -27,9 +26,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watch(QWindow &window);
-    void unwatch(QWindow &window);
-
     QGuiApplication &m_application;
 };
 
