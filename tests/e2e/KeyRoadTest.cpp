@@ -137,7 +137,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
     {
         Person &person = app.person();
         ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
-        const QPointer<QWidget> plan = waitForThePlan(person);
+        const QPointer<QWidget> plan = waitForThePlanLoaded(person);
         ASSERT_TRUE(plan);
         ASSERT_TRUE(scrollToThePlan(person, *plan));
         planText = shownText(*plan);
@@ -233,7 +233,7 @@ TEST_P(SecondComputerKeyRoad, TheKeyExportedThroughTheFileMenuOpensTheAccountThe
 
     // The account's workspace, its threads reading as they did.
     ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
-    const QPointer<QWidget> plan = waitForThePlan(person);
+    const QPointer<QWidget> plan = waitForThePlanLoaded(person);
     ASSERT_TRUE(plan);
     ASSERT_TRUE(scrollToThePlan(person, *plan));
     EXPECT_EQ(shownText(*plan), planText);

@@ -188,6 +188,14 @@ QPointer<QWidget> waitForThePlan(Person &person)
     return plan;
 }
 
+QPointer<QWidget> waitForThePlanLoaded(Person &person)
+{
+    const QPointer<QWidget> plan = waitForThePlan(person);
+    if (!plan || !person.waitToSeeContaining(QStringLiteral("Planning board layout")))
+        return nullptr;
+    return plan;
+}
+
 testing::AssertionResult scrollToThePlan(Person &person, const QWidget &plan)
 {
     if (person.seesEndOf(plan))

@@ -87,6 +87,11 @@ QPointer<QWidget> openWeeklyPlanning(Person &person);
 // or just above it once the plan's cards have come below it in a short
 // window. The text view drawing it.
 QPointer<QWidget> waitForThePlan(Person &person);
+// The same once the thread's own load has come too, which brings the
+// plan's asset card below it as the thread's newest message: until then the
+// thread shows what the app kept of it, and that card arriving carries a
+// view at its end past the plan. For a road that goes on to read the plan.
+QPointer<QWidget> waitForThePlanLoaded(Person &person);
 // Turns the wheel back over the thread until the end of that plan is seen,
 // as a person who wants to read it does.
 testing::AssertionResult scrollToThePlan(Person &person, const QWidget &plan);

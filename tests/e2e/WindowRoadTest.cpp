@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "tests/e2e/AppUnderTest.h"
+#include "tests/e2e/LayoutSteps.h"
 #include "tests/e2e/Person.h"
 #include "tests/e2e/Roads.h"
 #include "tests/e2e/ShownText.h"
@@ -313,11 +314,11 @@ TEST(WindowRoadInspector, OpensBesideATimelineThatKeepsItsReadingWidth)
     ASSERT_TRUE(app.launch());
     Person &person = app.person();
     ASSERT_TRUE(signInAsDemoUser(person));
-    const QPointer<QWidget> plan = openWeeklyPlanning(person);
+    ASSERT_TRUE(openThread(person, QStringLiteral("Weekly planning")));
+    const QPointer<QWidget> plan = waitForThePlanLoaded(person);
     ASSERT_TRUE(plan);
-    // Once the thread's cards have come, the person scrolls back to the plan,
-    // again if a card that came late was brought into view meanwhile.
-    ASSERT_TRUE(person.waitToSeeContaining(QStringLiteral("Planning board layout")));
+    // The person scrolls back to the plan, again if a card that came late was
+    // brought into view meanwhile.
     const auto backToThePlan = [&] { return scrollToThePlan(person, *plan) && !messageTextsSeen(person).isEmpty(); };
     ASSERT_TRUE(person.waitUntil(backToThePlan, QStringLiteral("the plan's end in view")));
     person.look(QStringLiteral("thread-open"));
