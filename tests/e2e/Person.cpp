@@ -1047,15 +1047,20 @@ testing::AssertionResult Person::scrollUntil(QWidget *over, int direction, const
             values.append(area ? area->verticalScrollBar()->value() : -1);
         return values;
     };
-    layOutPending();
-    for (int turn = 0; turn < 200 && !condition(); ++turn) {
+    // Judged on what the next frame shows: a section that filled in above
+    // during the turn may still have to push what lies below it down.
+    const auto seenNow = [&] {
+        layOutPending();
+        return condition();
+    };
+    for (int turn = 0; turn < 200 && !seenNow(); ++turn) {
         const QList<int> before = positions();
         if (auto result = scroll(over, direction); !result)
             return result;
         if (positions() == before)
             break;
     }
-    if (condition())
+    if (seenNow())
         return testing::AssertionSuccess();
     look(QStringLiteral("failed-scrolling"));
     return testing::AssertionFailure() << "scrolled as far as it goes without " << what.toStdString();
