@@ -1,13 +1,10 @@
 #pragma once
 
 #include "base/async/Cancellation.h"
-#include "base/async/GuardedAwait.h"
 
 #include <QtCore/QString>
-#include <QCoro/QCoroTask>
 
 #include <optional>
-#include <utility>
 
 namespace quorell {
 
@@ -39,16 +36,5 @@ private:
     QString m_accountId;
     CancellationToken m_token;
 };
-
-// Awaits work for an object of the account's session, which is gone once the
-// account is: the object's coroutine goes on only while the account is
-// current, and otherwise ends with Cancelled.
-//   const AccountHandle account = m_session.handle();
-//   const QList<ProviderAccount> accounts = co_await guarded(account, m_cache.value(...));
-template <typename T>
-QCoro::Task<T> guarded(AccountHandle account, QCoro::Task<T> work)
-{
-    return detail::awaitWhileAlive([account = std::move(account)] { return account.isCurrent(); }, std::move(work));
-}
 
 } // namespace quorell

@@ -3,6 +3,7 @@
 #include "api/activity/ActivityAPI.h"
 #include "api/client/APIClient.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 
 namespace quorell {
 

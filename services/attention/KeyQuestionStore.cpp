@@ -4,8 +4,8 @@
 #include "api/workspacemcp/WorkspaceMCPAPI.h"
 #include "base/async/GuardedAwait.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/account/AccountHandle.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/FailureCategory.h"
 

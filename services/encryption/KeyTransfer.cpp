@@ -4,6 +4,7 @@
 #include "base/text/Graphemes.h"
 #include "platform/crypto/CryptoThreadState.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/encryption/EncryptionError.h"
 #include "services/encryption/EncryptionService.h"
 #include "services/encryption/KeyTransferError.h"

@@ -5,8 +5,8 @@
 #include "base/async/GuardedAwait.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/account/AccountHandle.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/threads/ThreadService.h"
 

@@ -12,6 +12,7 @@
 #include "models/workspace/Role.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/ombry/OmbryAccountSwitchError.h"
 #include "services/provideraccounts/ProviderAccountService.h"
 #include "services/providers/ProviderReadinessStore.h"

@@ -1,8 +1,8 @@
 #include "services/place/PlaceStore.h"
 
 #include "base/time/Clock.h"
-#include "services/account/AccountHandle.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/place/WyrleOrder.h"
 
 #include <utility>

@@ -7,9 +7,9 @@
 #include "base/error/Error.h"
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
-#include "services/account/AccountHandle.h"
 #include "services/account/AccountSession.h"
 #include "services/account/BackendUser.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/place/DeviceKeptPlace.h"
 
 #include <QtCore/QPointer>

@@ -7,6 +7,7 @@
 #include "api/provideraccounts/ProviderAccountsAPI.h"
 #include "api/provideraccounts/ProviderSignInAPI.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 
 namespace quorell {
 

@@ -11,6 +11,7 @@
 #include "base/time/Clock.h"
 #include "platform/logging/LoggingCategory.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 
 #include <chrono>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "models/workspace/Thread.h"
 #include "models/workspace/Wyrle.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
-#include "services/account/AccountHandle.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/analytics/AnalyticsService.h"
 
 #include <algorithm>

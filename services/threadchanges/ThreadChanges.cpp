@@ -2,8 +2,8 @@
 
 #include "api/threads/ThreadRequests.h"
 #include "api/threads/ThreadsAPI.h"
-#include "services/account/AccountHandle.h"
 #include "services/account/AccountSession.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/threads/ThreadService.h"
 #include "services/workspace/WorkspaceStore.h"
 

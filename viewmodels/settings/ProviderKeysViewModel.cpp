@@ -10,6 +10,7 @@
 #include "models/workspace/Wyrle.h"
 #include "models/workspace/WyrleProviderAccounts.h"
 #include "platform/logging/LoggingCategory.h"
+#include "services/account/GuardedByAccount.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/analytics/AnalyticsTracking.h"
 #include "services/analytics/ErrorFacts.h"
