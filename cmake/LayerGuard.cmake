@@ -13,9 +13,6 @@
 # holds one; with no marker every header of those folders is. `co_await` in
 # the cell forbids awaiting in the layer's files, but for an await whose line
 # holds a name the cell gives after it (`sleep(`: the view's own timing).
-# cmake/LayerGuardAllowed.txt lists, a line each as "file include" or
-# "file co_await", the breaks of those two rules still waiting to be mended;
-# a line that no longer matches a break is a fault, so the list only shrinks.
 # Each fault is printed as "file:line: ..." and the script exits non-zero.
 
 cmake_minimum_required(VERSION 3.25)
@@ -245,32 +242,6 @@ function(layer_guard_fault file include why)
     set(faults ${faults} PARENT_SCOPE)
 endfunction()
 
-# The breaks of a "may not include" cell still waiting to be mended.
-set(waiver_file "cmake/LayerGuardAllowed.txt")
-set(waivers)
-if(EXISTS "${ROOT}/${waiver_file}")
-    file(STRINGS "${ROOT}/${waiver_file}" waiver_lines)
-    foreach(waiver IN LISTS waiver_lines)
-        string(STRIP "${waiver}" waiver)
-        if(NOT waiver STREQUAL "" AND NOT waiver MATCHES "^#")
-            string(REGEX REPLACE "[ \t]+" " " waiver "${waiver}")
-            list(APPEND waivers "${waiver}")
-        endif()
-    endforeach()
-endif()
-set(waivers_used)
-
-# A break of a "may not include" cell: a fault unless a waiver names it.
-function(layer_guard_break file what needle text)
-    if("${file} ${what}" IN_LIST waivers)
-        list(APPEND waivers_used "${file} ${what}")
-        set(waivers_used "${waivers_used}" PARENT_SCOPE)
-        return()
-    endif()
-    layer_guard_report("${file}" "${needle}" "${text}")
-    set(faults ${faults} PARENT_SCOPE)
-endfunction()
-
 # Whether a header of the tree holds one of the markers outside a comment,
 # remembered for the next file that includes it.
 function(layer_guard_marked header markers out)
@@ -327,7 +298,7 @@ foreach(file IN LISTS sources)
         if(awaits)
             list(GET awaits 0 await)
             string(STRIP "${await}" await)
-            layer_guard_break("${file}" co_await "${await}"
+            layer_guard_report("${file}" "${await}"
                 "co_await: ${owner}/ may not await: its view model awaits and publishes the outcome (see the Layers section of docs/architecture.md)")
         endif()
     endif()
@@ -368,8 +339,8 @@ foreach(file IN LISTS sources)
                     set(which " that holds ${which}")
                 endif()
                 if(marked)
-                    layer_guard_break("${file}" "${include}" "${include}"
-                        "#include \"${include}\": ${owner}/ may not include a header of ${folder}${which}: its view model hands over what it shows (see the Layers section of docs/architecture.md)")
+                    layer_guard_fault("${file}" "${include}"
+                        "${owner}/ may not include a header of ${folder}${which}: its view model hands over what it shows (see the Layers section of docs/architecture.md)")
                 endif()
                 break()
             endif()
@@ -384,12 +355,6 @@ foreach(file IN LISTS sources)
             endif()
         endif()
     endforeach()
-endforeach()
-
-foreach(waiver IN LISTS waivers)
-    if(NOT waiver IN_LIST waivers_used)
-        layer_guard_report("${waiver_file}" "${waiver}" "\"${waiver}\" is mended: drop the line")
-    endif()
 endforeach()
 
 list(LENGTH sources count)

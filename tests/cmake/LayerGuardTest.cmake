@@ -38,11 +38,6 @@ file(WRITE "${clean}/services/records/Row.h" "#pragma once\n// Not a Q_OBJECT, n
 # A view awaits its own timing on the clock.
 file(WRITE "${clean}/ui/feature/View.cpp"
     "#include \"services/records/Row.h\"\n#include \"viewmodels/feature/Model.h\"\n// The model awaits; a view never writes co_await.\nvoid hold() { co_await guarded(this, clock.sleep(hold, token)); }\n")
-# A waived break passes while it lasts.
-file(WRITE "${clean}/services/live/Store.h" "#pragma once\nclass Store : public QObject\n{\n    Q_OBJECT\n};\n")
-file(WRITE "${clean}/ui/feature/Waived.cpp" "#include \"services/live/Store.h\"\nvoid f() { co_await g(); }\n")
-file(WRITE "${clean}/cmake/LayerGuardAllowed.txt"
-    "# still to mend\nui/feature/Waived.cpp services/live/Store.h\nui/feature/Waived.cpp   co_await\n")
 run_guard("${clean}" result output)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "A clean tree failed the guard:\n${output}")
@@ -60,8 +55,6 @@ file(WRITE "${faulty}/stray/Thing.h" "#pragma once\n")
 file(WRITE "${faulty}/services/live/Store.h" "#pragma once\nstruct Store\n{\n    QCoro::Task<void> load();\n};\n")
 file(WRITE "${faulty}/ui/feature/View.cpp"
     "#include \"services/live/Store.h\"\nvoid hold() { co_await clock.sleep(hold); }\nvoid f() { co_await g(); }\n")
-file(WRITE "${faulty}/ui/feature/Mended.cpp" "#include \"viewmodels/feature/Model.h\"\n")
-file(WRITE "${faulty}/cmake/LayerGuardAllowed.txt" "# still to mend\nui/feature/Mended.cpp services/live/Store.h\nui/feature/Mended.cpp co_await\n")
 run_guard("${faulty}" result output)
 if(result EQUAL 0)
     message(FATAL_ERROR "A faulty tree passed the guard:\n${output}")
@@ -78,9 +71,7 @@ set(expected
     "stray/Thing.h:1: is in no folder"
     "ui/feature/View.cpp:1: #include \"services/live/Store.h\": ui/ may not include a header of services/ that holds Q_OBJECT or QCoro::Task"
     "ui/feature/View.cpp:3: co_await: ui/ may not await"
-    "cmake/LayerGuardAllowed.txt:2: \"ui/feature/Mended.cpp services/live/Store.h\" is mended"
-    "cmake/LayerGuardAllowed.txt:3: \"ui/feature/Mended.cpp co_await\" is mended"
-    "LayerGuard: 13 fault(s) in 9 files")
+    "LayerGuard: 11 fault(s) in 8 files")
 foreach(line IN LISTS expected)
     string(FIND "${output}" "${line}" at)
     if(at EQUAL -1)
