@@ -10,13 +10,17 @@ namespace quorell {
 
 inline auto ChatMessage::jsonFields()
 {
-    return json::fields(json::required("id", &ChatMessage::id), json::required("thread_id", &ChatMessage::threadId),
-        json::required("role", &ChatMessage::role), json::required("content", &ChatMessage::content),
-        json::optional("metadata", &ChatMessage::metadata), json::optional("token_usage", &ChatMessage::tokenUsage),
-        json::optional("created_at", &ChatMessage::createdAt),
+    // A long thread's messages name the same thread, roles, key and authors
+    // again and again: one storage each.
+    return json::fields(json::required("id", &ChatMessage::id),
+        json::required<json::RepeatedText>("thread_id", &ChatMessage::threadId),
+        json::required<json::RepeatedText>("role", &ChatMessage::role),
+        json::required("content", &ChatMessage::content), json::optional("metadata", &ChatMessage::metadata),
+        json::optional("token_usage", &ChatMessage::tokenUsage), json::optional("created_at", &ChatMessage::createdAt),
         json::optional("is_encrypted", &ChatMessage::isEncrypted),
-        json::optional("key_fingerprint", &ChatMessage::keyFingerprint),
-        json::optional("author_id", &ChatMessage::authorId), json::optional("author_type", &ChatMessage::authorType),
+        json::optional<json::RepeatedText>("key_fingerprint", &ChatMessage::keyFingerprint),
+        json::optional<json::RepeatedText>("author_id", &ChatMessage::authorId),
+        json::optional<json::RepeatedText>("author_type", &ChatMessage::authorType),
         json::optional("parent_message_id", &ChatMessage::parentMessageId));
 }
 

@@ -49,6 +49,39 @@ TEST(ChatMessage, ReadsEveryFieldAndWritesItBack)
     EXPECT_EQ(json::decode<ChatMessage>(json::encode(message)), message);
 }
 
+// A long thread comes a page at a time, the person's and the agent's
+// messages taking turns: the texts they repeat are held once across pages.
+TEST(ChatMessage, AThreadsPagesHoldTheTextsTheirMessagesRepeatOnce)
+{
+    const auto page = [](int first) {
+        QByteArray messages;
+        for (int i = first; i < first + 4; ++i) {
+            const bool fromPerson = i % 2 == 0;
+            messages += (i > first ? "," : "") + QByteArray(R"({"id":"m)") + QByteArray::number(i)
+                + R"(","thread_id":"thread-1","content":"Hi","key_fingerprint":"key-1")"
+                + (fromPerson ? R"(,"role":"user","author_id":"user-1","author_type":"user"})"
+                              : R"(,"role":"assistant","author_id":"agent-1","author_type":"agent"})");
+        }
+        return json::decodeFast<QList<ChatMessage>>("[" + messages + "]");
+    };
+    const QList<ChatMessage> messages = page(0) + page(4);
+    ASSERT_EQ(messages.size(), 8);
+    for (qsizetype i = 1; i < messages.size(); ++i) {
+        const ChatMessage &message = messages[i];
+        const ChatMessage &sameAuthor = messages[i % 2];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(message.threadId.constData(), messages[0].threadId.constData());
+        EXPECT_EQ(message.keyFingerprint->constData(), messages[0].keyFingerprint->constData());
+        if (i > 1) {
+            EXPECT_EQ(message.role.constData(), sameAuthor.role.constData());
+            EXPECT_EQ(message.authorId->constData(), sameAuthor.authorId->constData());
+            EXPECT_EQ(message.authorType->constData(), sameAuthor.authorType->constData());
+        }
+    }
+    EXPECT_EQ(messages[5].authorId, u"agent-1");
+    EXPECT_EQ(messages[6].role, u"user");
+}
+
 TEST(ChatMessage, AbsentAndNullOptionalsReadAlikeAndAreNotWritten)
 {
     for (const QByteArray &nulls : {QByteArray(),
