@@ -53,6 +53,8 @@ file(WRITE "${faulty}/tests/models/RecordTest.cpp" "#include \"tests/services/St
 file(WRITE "${faulty}/bench/Bench.cpp" "#include \"app/Main.h\"\n")
 file(WRITE "${faulty}/stray/Thing.h" "#pragma once\n")
 file(WRITE "${faulty}/services/live/Store.h" "#pragma once\nstruct Store\n{\n    QCoro::Task<void> load();\n};\n")
+file(WRITE "${faulty}/services/live/Feed.h" "#pragma once\nclass Feed : public QObject\n{\n    Q_OBJECT\n};\n")
+file(WRITE "${faulty}/ui/feature/Panel.cpp" "#include \"services/live/Feed.h\"\n")
 file(WRITE "${faulty}/ui/feature/View.cpp"
     "#include \"services/live/Store.h\"\nvoid hold() { co_await clock.sleep(hold); }\nvoid f() { co_await g(); }\n")
 run_guard("${faulty}" result output)
@@ -71,7 +73,8 @@ set(expected
     "stray/Thing.h:1: is in no folder"
     "ui/feature/View.cpp:1: #include \"services/live/Store.h\": ui/ may not include a header of services/ that holds Q_OBJECT or QCoro::Task"
     "ui/feature/View.cpp:3: co_await: ui/ may not await"
-    "LayerGuard: 11 fault(s) in 8 files")
+    "ui/feature/Panel.cpp:1: #include \"services/live/Feed.h\": ui/ may not include a header of services/ that holds Q_OBJECT or QCoro::Task"
+    "LayerGuard: 12 fault(s) in 10 files")
 foreach(line IN LISTS expected)
     string(FIND "${output}" "${line}" at)
     if(at EQUAL -1)
