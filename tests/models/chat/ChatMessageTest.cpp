@@ -50,7 +50,9 @@ TEST(ChatMessage, ReadsEveryFieldAndWritesItBack)
 }
 
 // A long thread comes a page at a time, the person's and the agent's
-// messages taking turns: the texts they repeat are held once across pages.
+// messages taking turns: the texts they repeat are held once across its
+// pages. The parser's thread remembers the few texts it read last, so every
+// text here is one no other test reads.
 TEST(ChatMessage, AThreadsPagesHoldTheTextsTheirMessagesRepeatOnce)
 {
     const auto page = [](int first) {
@@ -58,13 +60,16 @@ TEST(ChatMessage, AThreadsPagesHoldTheTextsTheirMessagesRepeatOnce)
         for (int i = first; i < first + 4; ++i) {
             const bool fromPerson = i % 2 == 0;
             messages += (i > first ? "," : "") + QByteArray(R"({"id":"m)") + QByteArray::number(i)
-                + R"(","thread_id":"thread-1","content":"Hi","key_fingerprint":"key-1")"
-                + (fromPerson ? R"(,"role":"user","author_id":"user-1","author_type":"user"})"
-                              : R"(,"role":"assistant","author_id":"agent-1","author_type":"agent"})");
+                + R"(","thread_id":"thread-pages","content":"Hi","key_fingerprint":"key-pages")"
+                + (fromPerson
+                        ? R"(,"role":"person-pages","author_id":"person-1-pages","author_type":"person-type-pages"})"
+                        : R"(,"role":"agent-pages","author_id":"agent-1-pages","author_type":"agent-type-pages"})");
         }
         return json::decodeFast<QList<ChatMessage>>("[" + messages + "]");
     };
-    const QList<ChatMessage> messages = page(0) + page(4);
+    const QList<ChatMessage> firstPage = page(0);
+    const QList<ChatMessage> secondPage = page(4);
+    const QList<ChatMessage> messages = firstPage + secondPage;
     ASSERT_EQ(messages.size(), 8);
     for (qsizetype i = 1; i < messages.size(); ++i) {
         const ChatMessage &message = messages[i];
@@ -78,8 +83,8 @@ TEST(ChatMessage, AThreadsPagesHoldTheTextsTheirMessagesRepeatOnce)
             EXPECT_EQ(message.authorType->constData(), sameAuthor.authorType->constData());
         }
     }
-    EXPECT_EQ(messages[5].authorId, u"agent-1");
-    EXPECT_EQ(messages[6].role, u"user");
+    EXPECT_EQ(messages[5].authorId, u"agent-1-pages");
+    EXPECT_EQ(messages[6].role, u"person-pages");
 }
 
 TEST(ChatMessage, AbsentAndNullOptionalsReadAlikeAndAreNotWritten)
