@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QUuid>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -87,23 +88,25 @@ QString RepeatedText::read(const Value &value, const Location &where)
     // A few, for the several such fields of one record and the few texts each
     // takes in turn (a thread's log: its id, a type, a person's id, "user"
     // and "agent"); each thread keeps its own, so that no thread counts
-    // references to another's.
+    // references to another's. The text read last comes first and a new one
+    // takes the place of the one read longest ago, so that the texts a long
+    // list keeps naming stay while others come and go.
     struct Seen
     {
         QByteArray utf8;
         QString text;
     };
     thread_local std::array<Seen, 8> seen;
-    thread_local std::size_t nextReplaced = 0;
     const QByteArrayView utf8(fast->data(), qsizetype(fast->size()));
-    for (const Seen &entry : seen) {
-        if (entry.utf8 == utf8)
-            return entry.text;
+    for (auto entry = seen.begin(); entry != seen.end(); ++entry) {
+        if (entry->utf8 == utf8) {
+            std::rotate(seen.begin(), entry, entry + 1);
+            return seen.front().text;
+        }
     }
-    const QString text = QString::fromUtf8(utf8);
-    seen[nextReplaced] = {.utf8 = utf8.toByteArray(), .text = text};
-    nextReplaced = (nextReplaced + 1) % seen.size();
-    return text;
+    std::rotate(seen.begin(), seen.end() - 1, seen.end());
+    seen.front() = {.utf8 = utf8.toByteArray(), .text = QString::fromUtf8(utf8)};
+    return seen.front().text;
 }
 
 QUuid Codec<QUuid>::read(const Value &value, const Location &where)

@@ -283,3 +283,26 @@ TEST(FastDocument, ARepeatedTextReadsAsAnyTextAndIsHeldOnce)
         }
     }
 }
+
+// A text a long list keeps naming (a thread's role) stays held once while
+// more other texts than the parser's thread remembers come between its reads.
+TEST(FastDocument, ARepeatedTextNamedAgainAndAgainStaysHeldOnceAmongPassingOnes)
+{
+    QByteArray text = "[";
+    for (int i = 0; i < 40; ++i)
+        text +=
+            (i > 0 ? "," : "") + QByteArray(R"({"role":"kept-role","id":"passing-)") + QByteArray::number(i) + R"("})";
+    text += "]";
+    const json::detail::FastDocument fast(text);
+    QList<QString> roles;
+    QList<QString> ids;
+    fast.root().forEachElement([&](const json::Value &element, qsizetype) {
+        const json::Reader r(element);
+        roles.append(r.required<QString, json::RepeatedText>("role"));
+        ids.append(r.required<QString, json::RepeatedText>("id"));
+    });
+    ASSERT_EQ(roles.size(), 40);
+    for (qsizetype i = 1; i < roles.size(); ++i)
+        EXPECT_EQ(roles[i].constData(), roles[0].constData()) << i;
+    EXPECT_EQ(ids[39], QStringLiteral("passing-39"));
+}
