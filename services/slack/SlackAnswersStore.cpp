@@ -4,8 +4,8 @@
 #include "base/async/CancellationError.h"
 #include "base/async/GuardedAwait.h"
 #include "base/time/Clock.h"
-#include "services/account/AccountSession.h"
 #include "platform/accessibility/AccessibilityAnnouncer.h"
+#include "services/account/AccountSession.h"
 #include "services/account/GuardedByAccount.h"
 
 namespace quorell {
