@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <QtCore/QSharedData>
+
 #include <optional>
 #include <utility>
 
@@ -10,7 +11,8 @@ namespace quorell {
 // the record's copies until one of them changes it. For a large field most
 // records leave empty or never change: the record stays small to copy and to
 // keep in lists of thousands. Reads as std::optional<T> does; equality is
-// the values', never the sharing's.
+// the values', never the sharing's. One pointer wide: records hold many and
+// leave most empty.
 template <typename T>
 class SharedOptional
 {
@@ -18,20 +20,20 @@ public:
     SharedOptional() = default;
     SharedOptional(std::nullopt_t) {}
     SharedOptional(T value)
-        : m_value(std::make_shared<T>(std::move(value)))
+        : m_value(new Node(std::move(value)))
     {
     }
     SharedOptional(std::optional<T> value)
     {
         if (value)
-            m_value = std::make_shared<T>(std::move(*value));
+            m_value = new Node(std::move(*value));
     }
 
     bool has_value() const { return bool(m_value); }
     explicit operator bool() const { return has_value(); }
 
-    const T &operator*() const { return *m_value; }
-    const T *operator->() const { return m_value.get(); }
+    const T &operator*() const { return m_value->value; }
+    const T *operator->() const { return &m_value->value; }
     // A change is made to a copy of this holder's own.
     T &operator*() { return *detached(); }
     T *operator->() { return detached(); }
@@ -40,38 +42,47 @@ public:
     {
         if (!m_value)
             throw std::bad_optional_access();
-        return *m_value;
+        return m_value->value;
     }
     template <typename U>
     T value_or(U &&fallback) const
     {
-        return m_value ? *m_value : T(std::forward<U>(fallback));
+        return m_value ? m_value->value : T(std::forward<U>(fallback));
     }
-    std::optional<T> toOptional() const { return m_value ? std::optional<T>(*m_value) : std::nullopt; }
+    std::optional<T> toOptional() const { return m_value ? std::optional<T>(m_value->value) : std::nullopt; }
 
     void reset() { m_value.reset(); }
 
     friend bool operator==(const SharedOptional &a, const SharedOptional &b)
     {
-        return a.m_value == b.m_value || (a.m_value && b.m_value && *a.m_value == *b.m_value);
+        return a.m_value == b.m_value || (a.m_value && b.m_value && a.m_value->value == b.m_value->value);
     }
     friend bool operator==(const SharedOptional &a, std::nullopt_t) { return !a.m_value; }
     // Else std::optional's own, which takes this for a value, would find it
     // unequal to an empty optional even when it is empty too.
     friend bool operator==(const SharedOptional &a, const std::optional<T> &b)
     {
-        return a.m_value ? b && *a.m_value == *b : !b;
+        return a.m_value ? b && a.m_value->value == *b : !b;
     }
 
 private:
+    struct Node : QSharedData
+    {
+        explicit Node(T v)
+            : value(std::move(v))
+        {
+        }
+        T value;
+    };
+
     T *detached()
     {
-        if (m_value.use_count() > 1)
-            m_value = std::make_shared<T>(std::as_const(*m_value));
-        return m_value.get();
+        if (m_value->ref.loadRelaxed() > 1)
+            m_value = new Node(std::as_const(m_value->value));
+        return &m_value->value;
     }
 
-    std::shared_ptr<T> m_value;
+    QExplicitlySharedDataPointer<Node> m_value;
 };
 
 } // namespace quorell

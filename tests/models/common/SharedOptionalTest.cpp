@@ -27,6 +27,9 @@ size_t qHash(const Turn &turn, size_t seed)
     return hashing::hashFields(seed, turn.status, turn.tools);
 }
 
+// Records keep many, most of them empty.
+static_assert(sizeof(SharedOptional<Turn>) == sizeof(void *));
+
 TEST(SharedOptional, AChangeThroughOneCopyLeavesTheOthers)
 {
     const SharedOptional<Turn> original(Turn{.status = QStringLiteral("running"), .tools = {QStringLiteral("shell")}});
