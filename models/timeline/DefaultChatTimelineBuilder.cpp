@@ -55,6 +55,8 @@ public:
     }
 
     QList<ChatTimelineEntry> &entries() { return m_entries; }
+    // The first place of each key of the order.
+    const QHash<QString, qsizetype> &orderIndex() const { return m_indexByKey; }
     // Closes the group of the entries appended since begin, and gives its
     // first place in the order (-1 for none). A group of the previous build
     // under the same order brings its place along: no look-up.
@@ -484,17 +486,26 @@ private:
     QHash<QString, const QList<RunArtifact> *> m_byTurn;
 };
 
+// The order's own copy of key when the order names it: a group's key and its
+// bubble's id then share the order's text, one text a message rather than two.
+QString orderKeyOf(QString key, const QHash<QString, qsizetype> &orderIndex)
+{
+    const auto found = orderIndex.constFind(key);
+    return found != orderIndex.cend() ? found.key() : key;
+}
+
 // Appends the group of a message that is made anew (not taken over): the
 // file cards of an intermediate step, else its bubble beside its turn's
 // approvals, files and run artifacts; span gets the group's key and whether
-// it took from the pools.
+// it took from the pools. orderIndex gives the content order's keys.
 void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &span, const EnhancedChatMessage &message,
-    const LiveView &live, bool isMember, Receipts &receipts, ApprovalPool &approvals, FinishedArtifacts &artifacts)
+    const LiveView &live, bool isMember, Receipts &receipts, ApprovalPool &approvals, FinishedArtifacts &artifacts,
+    const QHash<QString, qsizetype> &orderIndex)
 {
     const qsizetype begin = entries.size();
     if (message.role == assistantRole && message.isIntermediate) {
         entries.append(generatedFileCards(message.generatedFiles.value_or(QList<GeneratedFile>{})));
-        span.key = QStringLiteral("message:") + message.id;
+        span.key = orderKeyOf(QStringLiteral("message:") + message.id, orderIndex);
         span.closesGroup = entries.size() > begin;
         return;
     }
@@ -504,6 +515,7 @@ void appendNewGroup(QList<ChatTimelineEntry> &entries, MessageGroupMemo::Span &s
         : makeMessageBubble(message, std::nullopt, false);
     if (isAssistant)
         bubble.receipt = receipts.of(message);
+    bubble.id = orderKeyOf(std::move(bubble.id), orderIndex);
     span.key = bubble.id;
     span.closesGroup = true;
 
@@ -746,7 +758,7 @@ std::optional<QList<ChatTimelineEntry>> withTailRemade(const ChatTimelineBuilder
             return std::nullopt;
         MessageGroupMemo::Span span{.begin = added.size(), .isReusable = true};
         noteAnswer(span, message);
-        appendNewGroup(added, span, message, live, false, receipts, approvals, artifacts);
+        appendNewGroup(added, span, message, live, false, receipts, approvals, artifacts, appendedPlaces);
         span.end = added.size();
         // A group the order named before sorts among the old ones; one it
         // names now goes after them all, in the order's order.
@@ -945,7 +957,8 @@ QList<ChatTimelineEntry> DefaultChatTimelineBuilder::buildReusing(const ChatTime
             if (span.tookFromPools)
                 takeFromPools(message);
         } else {
-            appendNewGroup(entries, span, message, liveView, isMember, receipts, approvals, artifacts);
+            appendNewGroup(entries, span, message, liveView, isMember, receipts, approvals, artifacts,
+                groups.orderIndex());
             if (index < front && span.tookFromPools)
                 frontTookFromPools = true;
             // Only a final answer can be a member.

@@ -676,3 +676,29 @@ TEST(IncrementalChatTimelineBuilder, MessagesNamedAtTheOrdersEndGiveTheFullBuild
         }
     }
 }
+
+// A long thread keeps one text a message for its key: the entry of a message
+// the content order names holds the order's own text as its id, whether the
+// build made it whole or grew the last one.
+TEST(IncrementalChatTimelineBuilder, AMessagesEntryHoldsTheOrdersOwnKey)
+{
+    ChatTimelineBuilderInput input;
+    input.threadId = QStringLiteral("th");
+    for (const char *id : {"m1", "m2"}) {
+        input.messages.append(incrementalMessage(QString::fromUtf8(id), "user", std::nullopt, 1));
+        input.canonicalContentOrder.append(QStringLiteral("message:") + QString::fromUtf8(id));
+    }
+    const auto expectSharedKeys = [](const QList<ChatTimelineEntry> &entries, const GrowingList<QString> &order) {
+        ASSERT_EQ(entries.size(), order.size());
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i].id(), order[i]);
+            EXPECT_EQ(entries[i].id().constData(), order[i].constData()) << order[i].toStdString();
+        }
+    };
+    IncrementalChatTimelineBuilder builder;
+    expectSharedKeys(builder.build(input), input.canonicalContentOrder);
+
+    input.messages.append(incrementalMessage(QStringLiteral("m3"), "user", std::nullopt, 2));
+    input.canonicalContentOrder.append(QStringLiteral("message:m3"));
+    expectSharedKeys(builder.build(input), input.canonicalContentOrder);
+}
