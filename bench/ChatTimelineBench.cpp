@@ -61,8 +61,8 @@ ChatTimelineBuilderInput busyThread(int messageCount)
         case 0:
             message.role = QStringLiteral("user");
             message.content = QStringLiteral("Could you look at the release notes for build %1?").arg(round);
-            message.origin.authorId = QStringLiteral("user-1");
-            message.origin.authorType = QStringLiteral("user");
+            message.origin.edit().authorId = QStringLiteral("user-1");
+            message.origin.edit().authorType = QStringLiteral("user");
             break;
         case 1:
             message.role = QStringLiteral("assistant");
@@ -79,7 +79,7 @@ ChatTimelineBuilderInput busyThread(int messageCount)
             message.model = QStringLiteral("claude-sonnet");
             message.tokens = 1200;
             message.turnId = turnId;
-            message.origin.authorType = QStringLiteral("agent");
+            message.origin.edit().authorType = QStringLiteral("agent");
             if (i % 12 == 3)
                 message.generatedFiles = QList<GeneratedFile>{GeneratedFile{.id = benchId("file", i),
                     .name = QStringLiteral("chart.png"),
@@ -237,8 +237,8 @@ BackendThread backendThread(const ChatTimelineBuilderInput &input)
         message.role = shown.role;
         message.content = shown.content;
         message.createdAt = shown.createdAt;
-        message.authorId = shown.origin.authorId;
-        message.authorType = shown.origin.authorType;
+        message.authorId = shown.origin->authorId;
+        message.authorType = shown.origin->authorType;
         QMap<QString, AnyCodable> map;
         for (auto it = metadata.constBegin(); it != metadata.constEnd(); ++it)
             map.insert(it.key(), AnyCodable::fromJson(it.value()));

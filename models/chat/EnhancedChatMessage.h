@@ -4,6 +4,7 @@
 #include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
 #include "models/common/SharedOptional.h"
+#include "models/common/SharedValue.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -42,7 +43,8 @@ struct EnhancedChatMessage
     SharedOptional<QList<ParsedImage>> images{};
     SharedOptional<QList<GeneratedFile>> generatedFiles{};
     std::optional<QDateTime> createdAt{};
-    MessageOrigin origin{};
+    // Shared with the bubble made from it.
+    SharedValue<MessageOrigin> origin{};
     bool isIntermediate{false};
     bool isError{false};
     // Valid actions only, in the order the metadata lists them; never absent.

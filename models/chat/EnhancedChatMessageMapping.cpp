@@ -183,7 +183,7 @@ EnhancedChatMessage EnhancedChatMessage::fromChatMessage(const ChatMessage &mess
         .attachments = mappedAttachments(message),
         .generatedFiles = mappedGeneratedFiles(metadata),
         .createdAt = message.createdAt,
-        .origin = {.authorId = message.authorId,
+        .origin = MessageOrigin{.authorId = message.authorId,
             .authorType = message.authorType,
             .isTrustedTaskSource = message.metadataFlag(QStringLiteral("_quorell_agent_source_v1")),
             .parentMessageId = message.parentMessageId},

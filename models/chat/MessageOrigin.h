@@ -20,8 +20,8 @@ enum class SentIntoRunLate {
 // running turn: what the display form of a message and its bubble carry
 // alike. The author fields and the trust mark come from the backend message;
 // the chat screen sets the sender name, the Slack origin and the
-// sent-into-run fields. Each loaded message carries one twice (its display
-// form and its bubble), so the ids and names few messages have are kept apart
+// sent-into-run fields. Each loaded message's display form and bubble share
+// one (SharedValue), and the ids and names few messages have are kept apart
 // (SharedOptional).
 struct MessageOrigin
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/common/SharedNode.h"
+
 #include <QtCore/QSharedData>
 
 #include <optional>
@@ -66,14 +68,7 @@ public:
     }
 
 private:
-    struct Node : QSharedData
-    {
-        explicit Node(T v)
-            : value(std::move(v))
-        {
-        }
-        T value;
-    };
+    using Node = SharedNode<T>;
 
     T *detached()
     {

@@ -386,7 +386,7 @@ ChatTimelineEntry streamingBubble(const ChatTimelineBuilderInput &input, const C
     bubble.role = assistantRole;
     bubble.content = liveText;
     bubble.agentRole = turn.agentDisplayName;
-    bubble.origin.authorType = QStringLiteral("agent");
+    bubble.origin.edit().authorType = QStringLiteral("agent");
     bubble.isIntermediate = true;
     bubble.isStreaming = !turn.rendererState.isTerminal;
     return ChatTimelineEntry{std::move(bubble)};

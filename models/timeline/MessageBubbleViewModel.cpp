@@ -76,25 +76,25 @@ std::optional<QString> MessageBubbleViewModel::tokenUsageText() const
 
 QString MessageBubbleViewModel::sentIntoRunText(const QString &agentName) const
 {
-    if (origin.sentIntoRunPending)
+    if (origin->sentIntoRunPending)
         return QStringLiteral("Sending to ") + agentName + QChar(0x2026);
-    if (origin.sentIntoRunLate == SentIntoRunLate::notDelivered)
+    if (origin->sentIntoRunLate == SentIntoRunLate::notDelivered)
         return QStringLiteral("Not delivered: ") + agentName + QStringLiteral(" had already finished.");
-    if (origin.sentIntoRunLate == SentIntoRunLate::sendingAsNew)
+    if (origin->sentIntoRunLate == SentIntoRunLate::sendingAsNew)
         return QStringLiteral("Not delivered: ") + agentName
             + QStringLiteral(" had already finished. Sending it as a new message.");
-    if (origin.sentIntoRunMayAnswerNext)
+    if (origin->sentIntoRunMayAnswerNext)
         return agentName + QStringLiteral(" may see this between steps, or answer it next.");
     return agentName + QStringLiteral(" sees this between steps, and may reply or just act on it.");
 }
 
 QString MessageBubbleViewModel::accessibilityLabel() const
 {
-    QString base = speakerLabel(role, agentRole, origin.senderName);
-    if (origin.isFromSlack)
+    QString base = speakerLabel(role, agentRole, origin->senderName);
+    if (origin->isFromSlack)
         base += QStringLiteral(". Asked from Slack");
-    if (origin.sentIntoRunAgentName)
-        base += QStringLiteral(". ") + sentIntoRunText(*origin.sentIntoRunAgentName);
+    if (origin->sentIntoRunAgentName)
+        base += QStringLiteral(". ") + sentIntoRunText(*origin->sentIntoRunAgentName);
     base += QStringLiteral(". ") + spokenContent(content);
     const std::optional<QString> usage = tokenUsageText();
     if (!usage)
@@ -106,7 +106,7 @@ QString MessageBubbleViewModel::accessibilityLabel() const
 std::optional<QString> MessageBubbleViewModel::accessibilityHint() const
 {
     QStringList sentences;
-    if (origin.parentMessageId)
+    if (origin->parentMessageId)
         sentences.append(QStringLiteral("This message is a reply."));
     if (attachments && !attachments->isEmpty())
         sentences.append(countedSentence(attachments->size(), "attachment", "attachments"));
@@ -129,8 +129,8 @@ bool MessageBubbleViewModel::canCreateTasks() const
 {
     // Only a trusted agent's final reply may become tasks; the parse runs last.
     return text::trimWhitespaceAndNewlines(role).toLower() == QLatin1String("assistant") && text::isUuid(messageId)
-        && origin.authorId && text::isUuid(*origin.authorId) && origin.authorType
-        && origin.authorType->toLower() == QLatin1String("agent") && origin.isTrustedTaskSource && !isIntermediate
+        && origin->authorId && text::isUuid(*origin->authorId) && origin->authorType
+        && origin->authorType->toLower() == QLatin1String("agent") && origin->isTrustedTaskSource && !isIntermediate
         && !isError && !taskDrafts().isEmpty();
 }
 

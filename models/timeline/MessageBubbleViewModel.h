@@ -5,6 +5,7 @@
 #include "models/chat/MessageOrigin.h"
 #include "models/chat/ProviderRecoveryAction.h"
 #include "models/common/SharedOptional.h"
+#include "models/common/SharedValue.h"
 #include "models/providers/ProviderSetupPrompt.h"
 #include "models/tasks/CreateTaskDraft.h"
 #include "models/timeline/TurnReceipt.h"
@@ -34,8 +35,8 @@ struct MessageBubbleViewModel
     SharedOptional<QList<FileAttachmentDetail>> attachments{};
     SharedOptional<QList<ParsedImage>> images{};
     std::optional<QDateTime> createdAt{};
-    // The message's, as its display form has it.
-    MessageOrigin origin{};
+    // The message's, shared with its display form.
+    SharedValue<MessageOrigin> origin{};
     bool isIntermediate{false};
     bool isStreaming{false};
     bool isError{false};

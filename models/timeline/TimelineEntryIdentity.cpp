@@ -40,8 +40,8 @@ QString stableMessageKey(const EnhancedChatMessage &message)
         return id;
     return stableLocalID(QStringLiteral("local-message"),
         {message.threadId, message.role, message.content, message.agentRole, message.model, message.provider,
-            epochSecondsText(message.createdAt), message.origin.authorType, message.origin.parentMessageId.toOptional(),
-            message.origin.senderName});
+            epochSecondsText(message.createdAt), message.origin->authorType,
+            message.origin->parentMessageId.toOptional(), message.origin->senderName});
 }
 
 QString stableTurnKey(const ChatTimelineTurnInput &turn)

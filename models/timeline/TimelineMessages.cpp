@@ -57,7 +57,7 @@ bool hasAnswerAfterLastUserMessage(const QList<EnhancedChatMessage> &messages,
     for (qsizetype i = start; i < messages.size(); ++i) {
         const EnhancedChatMessage &message = messages[i];
         if (isFoldedRole(message.role, QLatin1String("assistant")) && hasVisibleContent(message, excludedTurnId)
-            && !message.isIntermediate && !message.origin.answersSentIntoRun)
+            && !message.isIntermediate && !message.origin->answersSentIntoRun)
             return true;
     }
     return false;

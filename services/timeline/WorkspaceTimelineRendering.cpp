@@ -172,12 +172,12 @@ QString messageRole(const MessageBubbleViewModel &message)
 
 bool isSuppressedAnswer(const EnhancedChatMessage &message)
 {
-    return message.isIntermediate || message.origin.answersSentIntoRun;
+    return message.isIntermediate || message.origin->answersSentIntoRun;
 }
 
 bool isSuppressedAnswer(const MessageBubbleViewModel &message)
 {
-    return message.isIntermediate || message.origin.answersSentIntoRun;
+    return message.isIntermediate || message.origin->answersSentIntoRun;
 }
 
 bool isVisibleMessage(const EnhancedChatMessage &message, const std::optional<QString> &hiddenAnswerTurnId)

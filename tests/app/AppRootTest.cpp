@@ -142,8 +142,8 @@ EnhancedChatMessage screenMessage(const ChatMessage &message)
     shown.role = message.role;
     shown.content = message.content;
     shown.createdAt = message.createdAt;
-    shown.origin.authorId = message.authorId;
-    shown.origin.authorType = message.authorType;
+    shown.origin.edit().authorId = message.authorId;
+    shown.origin.edit().authorType = message.authorType;
     shown.turnId = message.turnId();
     shown.isEncrypted = message.isEncrypted.value_or(false);
     return shown;

@@ -19,7 +19,7 @@ MessageBubbleViewModel DraftSubmittedMessageView::submittedMessage(const QString
     message.threadId = QString();
     message.role = QStringLiteral("user");
     message.content = text;
-    message.origin.authorType = QStringLiteral("user");
+    message.origin.edit().authorType = QStringLiteral("user");
     return message;
 }
 

@@ -86,7 +86,7 @@ protected:
     {
         const RichMessageBubble::Inputs &inputs = bubble.inputs();
         const MessageBubbleViewModel &message = inputs.message;
-        const MessageOrigin &origin = message.origin;
+        const MessageOrigin &origin = *message.origin;
         m_sender->setVisible(origin.senderName.has_value());
         m_sender->setText(origin.senderName.value_or(QString()));
         m_slack->setVisible(origin.isFromSlack);

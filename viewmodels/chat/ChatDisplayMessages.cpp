@@ -118,21 +118,23 @@ EnhancedChatMessage ChatDisplayMessages::enhancedMessage(const ChatMessage &mess
         const std::optional<QString> roleName = roleId ? m_chat.addressing().roleName(*roleId) : std::nullopt;
         enhanced.agentRole = roleName ? roleName : m_chat.thread().agentName;
     }
-    enhanced.origin.isFromSlack = false;
-    enhanced.origin.sentIntoRunAgentName.reset();
-    enhanced.origin.sentIntoRunPending = false;
-    enhanced.origin.sentIntoRunMayAnswerNext = false;
-    enhanced.origin.sentIntoRunLate.reset();
-    enhanced.origin.answersSentIntoRun = false;
+    MessageOrigin &origin = enhanced.origin.edit();
+    origin.isFromSlack = false;
+    origin.sentIntoRunAgentName.reset();
+    origin.sentIntoRunPending = false;
+    origin.sentIntoRunMayAnswerNext = false;
+    origin.sentIntoRunLate.reset();
+    origin.answersSentIntoRun = false;
     return applyingMessageMarkers(std::move(enhanced), message);
 }
 
 EnhancedChatMessage ChatDisplayMessages::applyingMessageMarkers(EnhancedChatMessage decorated,
     const ChatMessage &message) const
 {
-    decorated.origin.senderName = senderName(message);
-    decorated.origin.isFromSlack = message.metadataText(QStringLiteral("source")) == QLatin1String("slack");
-    decorated.origin.answersSentIntoRun =
+    MessageOrigin &origin = decorated.origin.edit();
+    origin.senderName = senderName(message);
+    origin.isFromSlack = message.metadataText(QStringLiteral("source")) == QLatin1String("slack");
+    origin.answersSentIntoRun =
         message.role == QLatin1String("assistant") && message.metadataFlag(QStringLiteral("steering_reply"));
 
     const bool isSentIntoRun = message.role == displayUserRole && message.metadata && !message.metadata->isEmpty()
@@ -142,11 +144,11 @@ EnhancedChatMessage ChatDisplayMessages::applyingMessageMarkers(EnhancedChatMess
     const std::optional<QString> steeredRoleId = message.metadataText(QStringLiteral("steering_role_id"));
     const std::optional<QString> steeredName =
         steeredRoleId ? m_chat.addressing().roleName(*steeredRoleId) : std::nullopt;
-    decorated.origin.sentIntoRunAgentName = steeredName.value_or(QStringLiteral("The agent"));
-    decorated.origin.sentIntoRunPending = message.metadataFlag(QStringLiteral("steering_pending"));
+    origin.sentIntoRunAgentName = steeredName.value_or(QStringLiteral("The agent"));
+    origin.sentIntoRunPending = message.metadataFlag(QStringLiteral("steering_pending"));
     const std::optional<QString> route = message.metadataText(QStringLiteral("steering_route"));
-    decorated.origin.sentIntoRunMayAnswerNext = route == QLatin1String("cloud") || route == QLatin1String("openclaw");
-    decorated.origin.sentIntoRunLate = sentIntoRunLate(message);
+    origin.sentIntoRunMayAnswerNext = route == QLatin1String("cloud") || route == QLatin1String("openclaw");
+    origin.sentIntoRunLate = sentIntoRunLate(message);
     return decorated;
 }
 

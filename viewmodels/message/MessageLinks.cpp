@@ -9,7 +9,7 @@ MessageLinkWork messageLinkWork(const MessageBubbleViewModel &message, const std
 {
     if (message.isIntermediate)
         return MessageLinkWork::none;
-    const MessageOrigin &origin = message.origin;
+    const MessageOrigin &origin = *message.origin;
     const bool byAgent =
         origin.authorType && origin.authorType->compare(QLatin1String("agent"), Qt::CaseInsensitive) == 0;
     const bool ownMessage = message.role == QLatin1String("user") && !byAgent && origin.authorId && currentUserId

@@ -135,10 +135,10 @@ bool EnhancedChatTimeline::canStop() const
 
 std::optional<QString> EnhancedChatTimeline::parentPreview(const MessageBubbleViewModel &message) const
 {
-    if (!message.origin.parentMessageId)
+    if (!message.origin->parentMessageId)
         return std::nullopt;
     const QHash<QString, QString> previews = m_chat.recomputedReplyParentPreviews();
-    const auto found = previews.constFind(*message.origin.parentMessageId);
+    const auto found = previews.constFind(*message.origin->parentMessageId);
     return found == previews.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 

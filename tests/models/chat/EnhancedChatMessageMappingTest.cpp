@@ -88,10 +88,10 @@ TEST(EnhancedChatMessageMapping, MapsEveryFieldOfAFullReply)
         .url = QUrl(QStringLiteral("https://files.example/g1")),
         .kind = GeneratedFile::Kind::image}};
     expected.createdAt = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
-    expected.origin.authorId = QStringLiteral("r1");
-    expected.origin.authorType = QStringLiteral("agent");
-    expected.origin.isTrustedTaskSource = true;
-    expected.origin.parentMessageId = QStringLiteral("m0");
+    expected.origin.edit().authorId = QStringLiteral("r1");
+    expected.origin.edit().authorType = QStringLiteral("agent");
+    expected.origin.edit().isTrustedTaskSource = true;
+    expected.origin.edit().parentMessageId = QStringLiteral("m0");
     expected.isIntermediate = true;
     expected.isError = true;
     expected.recoveryActions = {ProviderRecoveryAction{.kind = ProviderRecoveryAction::Kind::addProvider,

@@ -33,9 +33,9 @@ TEST(EnhancedChatMessage, AnyChangedFieldMakesANewValue)
 {
     const EnhancedChatMessage base = sample();
     test::FieldCheck(base)
-        .change("sentIntoRunPending", [](auto &m) { m.origin.sentIntoRunPending = true; })
-        .change("sentIntoRunLate", [](auto &m) { m.origin.sentIntoRunLate = SentIntoRunLate::notDelivered; })
-        .change("senderName", [](auto &m) { m.origin.senderName = QStringLiteral("Ada"); })
+        .change("sentIntoRunPending", [](auto &m) { m.origin.edit().sentIntoRunPending = true; })
+        .change("sentIntoRunLate", [](auto &m) { m.origin.edit().sentIntoRunLate = SentIntoRunLate::notDelivered; })
+        .change("senderName", [](auto &m) { m.origin.edit().senderName = QStringLiteral("Ada"); })
         .field("cost", &EnhancedChatMessage::cost, 0.0)
         .field("thoughts", &EnhancedChatMessage::thoughts, QStringList())
         .field("images", &EnhancedChatMessage::images, QList<ParsedImage>())
@@ -55,5 +55,5 @@ TEST(EnhancedChatMessage, SameInstantInAnotherZoneIsEqual)
     // The unset fields stay unset: absent options and false flags.
     EXPECT_EQ(other.cost, std::nullopt);
     EXPECT_EQ(other.images, std::nullopt);
-    EXPECT_FALSE(other.origin.isFromSlack);
+    EXPECT_FALSE(other.origin->isFromSlack);
 }

@@ -220,7 +220,7 @@ TEST(DefaultChatTimelineBuilder, StreamingBubbleWhenNoMessageHoldsTheLiveText)
     expected.role = QStringLiteral("assistant");
     expected.content = QStringLiteral("Partial answer");
     expected.agentRole = QStringLiteral("Scout");
-    expected.origin.authorType = QStringLiteral("agent");
+    expected.origin.edit().authorType = QStringLiteral("agent");
     expected.isIntermediate = true;
     expected.isStreaming = true;
     EXPECT_EQ(bubbleAt(entries, 4), expected);

@@ -21,9 +21,9 @@ MessageBubbleViewModel assistantReply(const QString &content)
     b.role = QStringLiteral("assistant");
     b.content = content;
     b.agentRole = QStringLiteral("Scout");
-    b.origin.authorId = agentUuid;
-    b.origin.authorType = QStringLiteral("agent");
-    b.origin.isTrustedTaskSource = true;
+    b.origin.edit().authorId = agentUuid;
+    b.origin.edit().authorType = QStringLiteral("agent");
+    b.origin.edit().isTrustedTaskSource = true;
     return b;
 }
 
@@ -116,9 +116,9 @@ TEST(MessageBubbleViewModel, SentIntoRunSentenceByFirstMatchingState)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         MessageBubbleViewModel b = userMessage(QStringLiteral("Fix it"));
-        b.origin.sentIntoRunPending = c.pending;
-        b.origin.sentIntoRunLate = c.late;
-        b.origin.sentIntoRunMayAnswerNext = c.mayAnswerNext;
+        b.origin.edit().sentIntoRunPending = c.pending;
+        b.origin.edit().sentIntoRunLate = c.late;
+        b.origin.edit().sentIntoRunMayAnswerNext = c.mayAnswerNext;
         EXPECT_EQ(b.sentIntoRunText(QStringLiteral("Scout")), QString::fromUtf16(c.sentence));
     }
 }
@@ -136,10 +136,10 @@ TEST(MessageBubbleViewModel, AccessibilityLabelJoinsItsParts)
     EXPECT_EQ(reply.accessibilityLabel(), QStringLiteral("Assistant message. From Scout. See below"));
 
     MessageBubbleViewModel fromSlack = userMessage(QStringLiteral("Fix it"));
-    fromSlack.origin.senderName = QStringLiteral("Ana");
-    fromSlack.origin.isFromSlack = true;
-    fromSlack.origin.sentIntoRunAgentName = QStringLiteral("Scout");
-    fromSlack.origin.sentIntoRunPending = true;
+    fromSlack.origin.edit().senderName = QStringLiteral("Ana");
+    fromSlack.origin.edit().isFromSlack = true;
+    fromSlack.origin.edit().sentIntoRunAgentName = QStringLiteral("Scout");
+    fromSlack.origin.edit().sentIntoRunPending = true;
     EXPECT_EQ(fromSlack.accessibilityLabel(),
         QStringLiteral("User message. From Ana. Asked from Slack. Sending to Scout\u2026. Fix it"));
 
@@ -157,7 +157,7 @@ TEST(MessageBubbleViewModel, AccessibilityHintCollectsWhatTheBubbleHolds)
     EXPECT_EQ(plain.accessibilityHint(), std::nullopt);
 
     MessageBubbleViewModel reply = userMessage(QStringLiteral("Hi"));
-    reply.origin.parentMessageId = QStringLiteral("m0");
+    reply.origin.edit().parentMessageId = QStringLiteral("m0");
     reply.attachments = QList<FileAttachmentDetail>{FileAttachmentDetail{.id = QStringLiteral("f1")},
         FileAttachmentDetail{.id = QStringLiteral("f2")}};
     reply.images = QList<ParsedImage>{ParsedImage{.id = QStringLiteral("i1")}};
@@ -189,17 +189,17 @@ TEST(MessageBubbleViewModel, TasksOnlyFromATrustedAgentsFinalReplyWithOpenItems)
     };
     const Case cases[] = {
         {"role with blanks and capitals", [](auto &b) { b.role = QStringLiteral(" Assistant\n"); }, true},
-        {"author type in capitals", [](auto &b) { b.origin.authorType = QStringLiteral("AGENT"); }, true},
+        {"author type in capitals", [](auto &b) { b.origin.edit().authorType = QStringLiteral("AGENT"); }, true},
         {"still streaming", [](auto &b) { b.isStreaming = true; }, true},
         {"user role", [](auto &b) { b.role = QStringLiteral("user"); }, false},
         {"message id not a UUID", [](auto &b) { b.messageId = QStringLiteral("m-1"); }, false},
         {"message id in braces", [](auto &b) { b.messageId = QLatin1Char('{') + messageUuid + QLatin1Char('}'); },
             false},
-        {"no author", [](auto &b) { b.origin.authorId = std::nullopt; }, false},
-        {"author not a UUID", [](auto &b) { b.origin.authorId = QStringLiteral("scout"); }, false},
-        {"no author type", [](auto &b) { b.origin.authorType = std::nullopt; }, false},
-        {"author type with a blank", [](auto &b) { b.origin.authorType = QStringLiteral("Agent "); }, false},
-        {"untrusted", [](auto &b) { b.origin.isTrustedTaskSource = false; }, false},
+        {"no author", [](auto &b) { b.origin.edit().authorId = std::nullopt; }, false},
+        {"author not a UUID", [](auto &b) { b.origin.edit().authorId = QStringLiteral("scout"); }, false},
+        {"no author type", [](auto &b) { b.origin.edit().authorType = std::nullopt; }, false},
+        {"author type with a blank", [](auto &b) { b.origin.edit().authorType = QStringLiteral("Agent "); }, false},
+        {"untrusted", [](auto &b) { b.origin.edit().isTrustedTaskSource = false; }, false},
         {"intermediate", [](auto &b) { b.isIntermediate = true; }, false},
         {"error", [](auto &b) { b.isError = true; }, false},
         {"every item done", [](auto &b) { b.content = QStringLiteral("- [x] One\n- [X] Two"); }, false},

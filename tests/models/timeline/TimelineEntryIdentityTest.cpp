@@ -24,7 +24,7 @@ EnhancedChatMessage unnamedMessage()
         .content = QStringLiteral("Hello"),
         .model = QStringLiteral("m"),
         .createdAt = QDateTime::fromSecsSinceEpoch(1773144000, Qt::UTC),
-        .origin = {.authorId = QStringLiteral("u1")},
+        .origin = MessageOrigin{.authorId = QStringLiteral("u1")},
     };
 }
 
@@ -53,7 +53,7 @@ TEST(TimelineEntryIdentity, MessageKeyIsTheTrimmedIdElseItsFields)
 
     // Fields outside the ten leave the key alone; each of the ten changes it.
     EnhancedChatMessage other = unnamed;
-    other.origin.authorId = QStringLiteral("u2");
+    other.origin.edit().authorId = QStringLiteral("u2");
     other.tokens = 4;
     other.id = QStringLiteral("  ");
     EXPECT_EQ(stableMessageKey(other), expected);
@@ -65,9 +65,9 @@ TEST(TimelineEntryIdentity, MessageKeyIsTheTrimmedIdElseItsFields)
         [](auto &m) { m.model = std::nullopt; },
         [](auto &m) { m.provider = QStringLiteral("p"); },
         [](auto &m) { m.createdAt = std::nullopt; },
-        [](auto &m) { m.origin.authorType = QStringLiteral("agent"); },
-        [](auto &m) { m.origin.parentMessageId = QStringLiteral("p1"); },
-        [](auto &m) { m.origin.senderName = QStringLiteral("Ana"); },
+        [](auto &m) { m.origin.edit().authorType = QStringLiteral("agent"); },
+        [](auto &m) { m.origin.edit().parentMessageId = QStringLiteral("p1"); },
+        [](auto &m) { m.origin.edit().senderName = QStringLiteral("Ana"); },
     };
     for (const auto &change : changes) {
         EnhancedChatMessage changed = unnamed;

@@ -34,8 +34,8 @@ TEST(TimelineMessages, BubbleCopiesTheMessage)
     message.agentRole = QStringLiteral("Scout");
     message.tokens = 12;
     message.createdAt = QDateTime::fromSecsSinceEpoch(100, Qt::UTC);
-    message.origin.senderName = QStringLiteral("Ana");
-    message.origin.sentIntoRunLate = SentIntoRunLate::sendingAsNew;
+    message.origin.edit().senderName = QStringLiteral("Ana");
+    message.origin.edit().sentIntoRunLate = SentIntoRunLate::sendingAsNew;
     message.isStopLine = true;
     message.stopLine = QStringLiteral("Stopped");
 
@@ -47,8 +47,8 @@ TEST(TimelineMessages, BubbleCopiesTheMessage)
     EXPECT_EQ(bubble.agentRole, QStringLiteral("Scout"));
     EXPECT_EQ(bubble.tokens, 12);
     EXPECT_EQ(bubble.createdAt, message.createdAt);
-    EXPECT_EQ(bubble.origin.senderName, QStringLiteral("Ana"));
-    EXPECT_EQ(bubble.origin.sentIntoRunLate, SentIntoRunLate::sendingAsNew);
+    EXPECT_EQ(bubble.origin->senderName, QStringLiteral("Ana"));
+    EXPECT_EQ(bubble.origin->sentIntoRunLate, SentIntoRunLate::sendingAsNew);
     EXPECT_TRUE(bubble.isStopLine);
     EXPECT_EQ(bubble.stopLine.toOptional(), QStringLiteral("Stopped"));
     EXPECT_FALSE(bubble.isIntermediate);
@@ -164,7 +164,7 @@ TEST(TimelineMessages, AnswerAfterLastUserMessage)
     auto intermediate = answer;
     intermediate.isIntermediate = true;
     auto answersSentIntoRun = answer;
-    answersSentIntoRun.origin.answersSentIntoRun = true;
+    answersSentIntoRun.origin.edit().answersSentIntoRun = true;
     const auto blankUser = messageOfRole(" User ", " \n");
     auto fileOnly = messageOfRole("assistant", "");
     fileOnly.generatedFiles = QList<GeneratedFile>{GeneratedFile{.id = QStringLiteral("f")}};

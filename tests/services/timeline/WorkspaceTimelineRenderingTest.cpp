@@ -171,7 +171,7 @@ TEST(WorkspaceTimelineRendering, AnAnswerAfterTheLastUserMessage)
     const ChatTimelineEntry intermediate = changed(assistant(QStringLiteral("thinking")),
         [](MessageBubbleViewModel &bubble) { bubble.isIntermediate = true; });
     const ChatTimelineEntry intoRun = changed(assistant(QStringLiteral("noted")),
-        [](MessageBubbleViewModel &bubble) { bubble.origin.answersSentIntoRun = true; });
+        [](MessageBubbleViewModel &bubble) { bubble.origin.edit().answersSentIntoRun = true; });
     const ChatTimelineEntry attachmentOnly = changed(user(QString()),
         [](MessageBubbleViewModel &bubble) { bubble.attachments = QList<FileAttachmentDetail>{{}}; });
 

@@ -60,7 +60,7 @@ TEST(DraftSubmittedMessageViewMessage, CarriesTheTextAloneAsThePersonsMessage)
     expected.messageId = QStringLiteral("draft-submission");
     expected.role = QStringLiteral("user");
     expected.content = QStringLiteral("Plan it");
-    expected.origin.authorType = QStringLiteral("user");
+    expected.origin.edit().authorType = QStringLiteral("user");
     EXPECT_EQ(message, expected);
     EXPECT_TRUE(message.threadId.isEmpty());
     EXPECT_EQ(RichMessageBubble::formOf(message), RichMessageBubble::Form::person);

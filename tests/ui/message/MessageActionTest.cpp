@@ -88,7 +88,7 @@ TEST(MessageAction, TheListIsReplyCopyThenCreateAsTasksAfterASeparator)
     EXPECT_EQ(messageActionTitles(messageActions(test::taskReplyMessage(), noTasks)),
         (QStringList{QStringLiteral("Reply"), QStringLiteral("Copy")}));
     MessageBubbleViewModel untrusted = test::taskReplyMessage();
-    untrusted.origin.isTrustedTaskSource = false;
+    untrusted.origin.edit().isTrustedTaskSource = false;
     EXPECT_EQ(messageActionTitles(messageActions(untrusted, all)),
         (QStringList{QStringLiteral("Reply"), QStringLiteral("Copy")}));
 

@@ -215,7 +215,7 @@ TEST_F(RichMessageBubbleChildrenTest, AnAgentsLinkIsFetchedOnlyWhenAskedAndAPers
         .threadId = QStringLiteral("t1"),
         .role = QStringLiteral("user"),
         .content = QStringLiteral("Look ") + page(QStringLiteral("/preview/moved")),
-        .origin = {.authorId = childrenTestMe}};
+        .origin = MessageOrigin{.authorId = childrenTestMe}};
     RichMessageBubble &own = place({.message = mine});
     ASSERT_TRUE(test::pumpUntil([&] { return own.findChild<LinkPreviewCard *>(QStringLiteral("LinkPreviewCard")); }));
     const auto *card = own.findChild<LinkPreviewCard *>(QStringLiteral("LinkPreviewCard"));
@@ -238,7 +238,7 @@ TEST_F(RichMessageBubbleChildrenTest, AttachmentsShowThumbnailsLoadedFromTheBack
         .attachments = QList<FileAttachmentDetail>{{.id = QStringLiteral("chart"),
             .name = QStringLiteral("chart.png"),
             .mimeType = QStringLiteral("image/png")}},
-        .origin = {.authorId = childrenTestMe}};
+        .origin = MessageOrigin{.authorId = childrenTestMe}};
     RichMessageBubble &bubble = place({.message = mine});
     auto *thumbnail = bubble.findChild<AttachmentThumbnail *>(QStringLiteral("AttachmentThumbnail"));
     ASSERT_NE(thumbnail, nullptr);

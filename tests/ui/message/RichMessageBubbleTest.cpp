@@ -60,7 +60,7 @@ MessageBubbleViewModel personMessage(const QString &content, const QString &auth
         .threadId = u"t1"_qs,
         .role = u"user"_qs,
         .content = content,
-        .origin = {.authorId = author}};
+        .origin = MessageOrigin{.authorId = author}};
 }
 
 TurnReceipt bubbleTestReceipt()
@@ -348,10 +348,10 @@ TEST_F(RichMessageBubbleTest, BlankContentShowsEmptyAndOtherContentReachesTheMar
 TEST_F(RichMessageBubbleTest, APersonsBubbleHugsTheTrailingEdgeWithItsLinesAndIgnoresTheErrorFlag)
 {
     MessageBubbleViewModel message = personMessage(u"Ship it"_qs);
-    message.origin.senderName = u"<b>Ana</b>"_qs;
-    message.origin.isFromSlack = true;
-    message.origin.sentIntoRunAgentName = u"Scout"_qs;
-    message.origin.sentIntoRunPending = true;
+    message.origin.edit().senderName = u"<b>Ana</b>"_qs;
+    message.origin.edit().isFromSlack = true;
+    message.origin.edit().sentIntoRunAgentName = u"Scout"_qs;
+    message.origin.edit().sentIntoRunPending = true;
     message.isError = true;
     RichMessageBubble &bubble = place(inputsFor(message), 800);
 
@@ -371,9 +371,9 @@ TEST_F(RichMessageBubbleTest, APersonsBubbleHugsTheTrailingEdgeWithItsLinesAndIg
     EXPECT_TRUE(
         test::nearColor(image.pixelColor(onBubble.center()), stoneColor(StoneColor::bubble, ColorScheme::light)));
 
-    message.origin.senderName.reset();
-    message.origin.isFromSlack = false;
-    message.origin.sentIntoRunAgentName.reset();
+    message.origin.edit().senderName.reset();
+    message.origin.edit().isFromSlack = false;
+    message.origin.edit().sentIntoRunAgentName.reset();
     bubble.setInputs(inputsFor(message));
     for (const QString &name : {u"sender-line"_qs, u"from-slack"_qs, u"sent-into-run"_qs})
         EXPECT_FALSE(shown(bubble, name)) << name.toStdString();
@@ -596,7 +596,7 @@ TEST_F(RichMessageBubbleTest, ATimelineOfBubblesReadsWell)
 {
     RichMessageBubble::Inputs asked =
         inputsFor(personMessage(u"Can you summarise the launch notes and list what is left?"_qs));
-    asked.message.origin.senderName = u"Ana"_qs;
+    asked.message.origin.edit().senderName = u"Ana"_qs;
     place(asked, 720);
     RichMessageBubble::Inputs answer =
         inputsFor(agentReply(u"Here is what is left:\n- Update the pricing page\n- Email the beta group"_qs));

@@ -12,9 +12,9 @@ inline MessageBubbleViewModel taskReplyMessage()
     message.threadId = QStringLiteral("thread-7");
     message.role = QStringLiteral("assistant");
     message.content = QStringLiteral("Plan:\n\n- Book the venue\n- Send the invites\n");
-    message.origin.authorId = QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3");
-    message.origin.authorType = QStringLiteral("agent");
-    message.origin.isTrustedTaskSource = true;
+    message.origin.edit().authorId = QStringLiteral("0a1b2c3d-4e5f-4a6b-8c7d-8e9fa0b1c2d3");
+    message.origin.edit().authorType = QStringLiteral("agent");
+    message.origin.edit().isTrustedTaskSource = true;
     return message;
 }
 

@@ -42,16 +42,16 @@ QString displayIds(const MessageHistory &messages)
 QString displayRunMarkers(const EnhancedChatMessage &message)
 {
     QStringList parts;
-    if (message.origin.sentIntoRunAgentName)
-        parts << u8("to ") + *message.origin.sentIntoRunAgentName;
-    if (message.origin.sentIntoRunPending)
+    if (message.origin->sentIntoRunAgentName)
+        parts << u8("to ") + *message.origin->sentIntoRunAgentName;
+    if (message.origin->sentIntoRunPending)
         parts << u8("pending");
-    if (message.origin.sentIntoRunMayAnswerNext)
+    if (message.origin->sentIntoRunMayAnswerNext)
         parts << u8("next");
-    if (message.origin.sentIntoRunLate)
-        parts << (*message.origin.sentIntoRunLate == SentIntoRunLate::sendingAsNew ? u8("as new")
-                                                                                   : u8("not delivered"));
-    if (message.origin.answersSentIntoRun)
+    if (message.origin->sentIntoRunLate)
+        parts << (*message.origin->sentIntoRunLate == SentIntoRunLate::sendingAsNew ? u8("as new")
+                                                                                    : u8("not delivered"));
+    if (message.origin->answersSentIntoRun)
         parts << u8("answers");
     return parts.isEmpty() ? u8("-") : parts.join(u8(", "));
 }
@@ -226,7 +226,7 @@ TEST_F(ChatDisplayMessagesTest, WhoWroteAUserMessage)
         if (c.byAgent)
             message.authorType = u8("agent");
         EXPECT_EQ(context().displayMessages().senderName(message), c.sender);
-        EXPECT_EQ(context().displayMessages().enhancedMessage(message).origin.senderName, c.sender);
+        EXPECT_EQ(context().displayMessages().enhancedMessage(message).origin->senderName, c.sender);
     }
 }
 
@@ -273,22 +273,22 @@ TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
         u8("to The agent, not delivered"));
 
     EXPECT_TRUE(
-        context().displayMessages().enhancedMessage(userMessage("u").meta("source", "slack")).origin.isFromSlack);
+        context().displayMessages().enhancedMessage(userMessage("u").meta("source", "slack")).origin->isFromSlack);
     EXPECT_FALSE(
-        context().displayMessages().enhancedMessage(userMessage("u").meta("source", "Slack")).origin.isFromSlack);
+        context().displayMessages().enhancedMessage(userMessage("u").meta("source", "Slack")).origin->isFromSlack);
 }
 
 TEST_F(ChatDisplayMessagesTest, MarkersReplaceWhatTheMessageCarried)
 {
     makeContext();
     EnhancedChatMessage decorated;
-    decorated.origin.senderName = u8("Bo");
-    decorated.origin.isFromSlack = true;
-    decorated.origin.answersSentIntoRun = true;
+    decorated.origin.edit().senderName = u8("Bo");
+    decorated.origin.edit().isFromSlack = true;
+    decorated.origin.edit().answersSentIntoRun = true;
     const EnhancedChatMessage marked = context().displayMessages().applyingMessageMarkers(decorated, userMessage("u"));
-    EXPECT_EQ(marked.origin.senderName, std::nullopt);
-    EXPECT_FALSE(marked.origin.isFromSlack);
-    EXPECT_FALSE(marked.origin.answersSentIntoRun);
+    EXPECT_EQ(marked.origin->senderName, std::nullopt);
+    EXPECT_FALSE(marked.origin->isFromSlack);
+    EXPECT_FALSE(marked.origin->answersSentIntoRun);
 }
 
 TEST_F(ChatDisplayMessagesTest, ALateMessageRefusedHereIsNotDelivered)

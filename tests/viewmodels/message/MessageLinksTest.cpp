@@ -37,7 +37,7 @@ TEST(MessageLinks, OnlyThePersonsOwnMessagesFetchByThemselves)
     for (const Case &c : cases) {
         const MessageBubbleViewModel message{.role = c.role,
             .content = u"see https://example.com"_qs,
-            .origin = {.authorId = c.authorId, .authorType = c.authorType},
+            .origin = MessageOrigin{.authorId = c.authorId, .authorType = c.authorType},
             .isIntermediate = c.isIntermediate};
         EXPECT_EQ(messageLinkWork(message, c.currentUserId), c.expected) << c.name;
         EXPECT_EQ(messageLinkKey(message, c.currentUserId).has_value(), c.expected != MessageLinkWork::none) << c.name;
@@ -46,7 +46,9 @@ TEST(MessageLinks, OnlyThePersonsOwnMessagesFetchByThemselves)
 
 TEST(MessageLinks, TheKeyFollowsTheTextAndWhoseMessageItIs)
 {
-    MessageBubbleViewModel message{.role = u"user"_qs, .content = u"a"_qs, .origin = {.authorId = u"me"_qs}};
+    MessageBubbleViewModel message{.role = u"user"_qs,
+        .content = u"a"_qs,
+        .origin = MessageOrigin{.authorId = u"me"_qs}};
     const auto own = messageLinkKey(message, u"me"_qs);
     EXPECT_EQ(own, messageLinkKey(message, u"me"_qs));
     EXPECT_NE(own, messageLinkKey(message, u"other"_qs)) << "ownership known later runs the task again";
