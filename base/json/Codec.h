@@ -3,6 +3,7 @@
 #include "base/json/JSONFailure.h"
 #include "base/json/Location.h"
 #include "base/json/RawValue.h"
+#include "base/json/SharedText.h"
 #include "base/json/Value.h"
 
 #include <QtCore/QList>
@@ -209,7 +210,8 @@ struct Codec<QList<T>>
     }
 };
 
-// An object whose every value is a T.
+// An object whose every value is a T. Its keys, the few names that every
+// such object of a reply repeats, are shared texts.
 template <typename T>
 struct Codec<QMap<QString, T>>
 {
@@ -219,7 +221,7 @@ struct Codec<QMap<QString, T>>
             throwWrongType(where, QStringLiteral("an object"), value);
         QMap<QString, T> result;
         value.forEachMember([&](const QString &key, const Value &member) {
-            result.insert(key, json::read<T>(member, Location(where, key)));
+            result.insert(sharedText(key), json::read<T>(member, Location(where, key)));
         });
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include "base/error/AreaError.h"
 #include "base/error/AreaError.h" // Overloaded
+#include "base/json/SharedText.h"
 #include "models/common/AnyJSONAlgorithms.h"
 
 #include <QtCore/QJsonArray>
@@ -16,8 +17,10 @@ template <JSONNullReading nullReading>
 AnyJSON<nullReading> AnyJSON<nullReading>::fromJson(const QJsonValue &json)
 {
     switch (json.type()) {
+    // Keys and short texts repeat from record to record (a metadata's names,
+    // an invoker's id): shared, a long list holds each once.
     case QJsonValue::String:
-        return AnyJSON{json.toString()};
+        return AnyJSON{quorell::json::sharedText(json.toString())};
     case QJsonValue::Double:
         if (const std::optional<qint64> integer = anyjson::integerOf(json))
             return AnyJSON{*integer};
@@ -34,7 +37,7 @@ AnyJSON<nullReading> AnyJSON<nullReading>::fromJson(const QJsonValue &json)
         Object members;
         const QJsonObject object = json.toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
-            members.insert(it.key(), fromJson(it.value()));
+            members.insert(quorell::json::sharedText(it.key()), fromJson(it.value()));
         return AnyJSON{std::move(members)};
     }
     case QJsonValue::Null:

@@ -62,7 +62,9 @@ TEST(ChatMessage, AThreadsPagesHoldTheTextsTheirMessagesRepeatOnce)
             messages += (i > first ? "," : "") + QByteArray(R"({"id":"m)") + QByteArray::number(i)
                 + R"(","thread_id":"thread-pages","content":"Hi","key_fingerprint":"key-pages")"
                 + (fromPerson
-                        ? R"(,"role":"person-pages","author_id":"person-1-pages","author_type":"person-type-pages"})"
+                        ? R"(,"role":"person-pages","author_id":"person-1-pages","author_type":"person-type-pages")"
+                          R"(,"metadata":{"invoker-pages":"person-1-pages","long-pages":")"
+                            + QByteArray(41, 'x') + R"("}})"
                         : R"(,"role":"agent-pages","author_id":"agent-1-pages","author_type":"agent-type-pages"})");
         }
         return json::decodeFast<QList<ChatMessage>>("[" + messages + "]");
@@ -83,6 +85,17 @@ TEST(ChatMessage, AThreadsPagesHoldTheTextsTheirMessagesRepeatOnce)
             EXPECT_EQ(message.authorType->constData(), sameAuthor.authorType->constData());
         }
     }
+    // A metadata's keys and short texts too, but not a long text.
+    const auto metadataText = [](const ChatMessage &message, const QString &key) {
+        return std::get<QString>(message.metadata->value(key).value);
+    };
+    const ChatMessage &first = messages[0];
+    const ChatMessage &later = messages[6];
+    EXPECT_EQ(later.metadata->firstKey().constData(), first.metadata->firstKey().constData());
+    EXPECT_EQ(metadataText(later, u"invoker-pages"_qs).constData(),
+        metadataText(first, u"invoker-pages"_qs).constData());
+    EXPECT_NE(metadataText(later, u"long-pages"_qs).constData(), metadataText(first, u"long-pages"_qs).constData());
+    EXPECT_EQ(metadataText(later, u"long-pages"_qs), QString(41, u'x'));
     EXPECT_EQ(messages[5].authorId, u"agent-1-pages");
     EXPECT_EQ(messages[6].role, u"person-pages");
 }
