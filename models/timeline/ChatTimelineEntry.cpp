@@ -2,15 +2,25 @@
 
 namespace quorell {
 
-const ChatTimelineEntry::Value &ChatTimelineEntry::emptyValue()
+const DateSeparatorViewModel &ChatTimelineEntry::emptyDate()
 {
-    static const Value empty;
+    static const DateSeparatorViewModel empty;
     return empty;
 }
 
 const QString &ChatTimelineEntry::id() const
 {
-    return std::visit([](const auto &viewModel) -> const QString & { return viewModel.id; }, value());
+    return visit([](const auto &viewModel) -> const QString & { return viewModel.id; });
+}
+
+bool ChatTimelineEntry::operator==(const ChatTimelineEntry &other) const
+{
+    if (m_node == other.m_node)
+        return true;
+    return visit([&other](const auto &viewModel) {
+        const auto *theirs = other.as<std::remove_cvref_t<decltype(viewModel)>>();
+        return theirs && *theirs == viewModel;
+    });
 }
 
 } // namespace quorell

@@ -405,7 +405,7 @@ qsizetype insertRecordsByTime(QList<ChatTimelineEntry> &entries, const QList<App
     std::vector<qsizetype> messageIndexes;
     std::vector<QDateTime> latestSoFar;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const auto *bubble = std::get_if<MessageBubbleViewModel>(&entries[i].value());
+        const auto *bubble = entries[i].as<MessageBubbleViewModel>();
         if (!bubble || !bubble->createdAt)
             continue;
         if (latestSoFar.empty() || *bubble->createdAt > latestSoFar.back()) {

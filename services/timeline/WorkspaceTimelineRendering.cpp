@@ -18,18 +18,12 @@ namespace {
 constexpr qint64 settledAgeMsecs = 3600 * 1000;
 constexpr qint64 settledLaterMessages = 20;
 
-template <typename T>
-const T *entryAs(const ChatTimelineEntry &entry)
-{
-    return std::get_if<T>(&entry.value());
-}
-
 // The id of the last entry whose case is one of Cases.
 template <typename... Cases>
 std::optional<QString> lastEntryIdOf(const QList<ChatTimelineEntry> &entries)
 {
     for (auto it = entries.crbegin(); it != entries.crend(); ++it) {
-        if ((std::holds_alternative<Cases>(it->value()) || ...))
+        if ((it->holds<Cases>() || ...))
             return it->id();
     }
     return std::nullopt;
@@ -40,7 +34,7 @@ template <typename Case>
 std::optional<QString> firstEntryIdOfTurn(const QString &turnId, const QList<ChatTimelineEntry> &entries)
 {
     for (const ChatTimelineEntry &entry : entries) {
-        if (const auto *row = entryAs<Case>(entry); row && row->turnId == turnId)
+        if (const auto *row = entry.as<Case>(); row && row->turnId == turnId)
             return row->id;
     }
     return std::nullopt;
@@ -89,12 +83,12 @@ std::optional<QDateTime> dateSeparatorDate(qsizetype index, const QList<ChatTime
 {
     if (index < 0 || index >= entries.size())
         return std::nullopt;
-    const auto *message = entryAs<MessageBubbleViewModel>(entries.at(index));
+    const auto *message = entries.at(index).as<MessageBubbleViewModel>();
     if (!message)
         return std::nullopt;
     std::optional<QDateTime> earlier;
     for (qsizetype i = index - 1; i >= 0 && !earlier; --i) {
-        if (const auto *previous = entryAs<MessageBubbleViewModel>(entries.at(i)))
+        if (const auto *previous = entries.at(i).as<MessageBubbleViewModel>())
             earlier = previous->createdAt;
     }
     const QDate day = message->createdAt.value_or(now).toTimeZone(zone).date();
@@ -120,7 +114,7 @@ QSet<QString> settledAssetEntryIds(const QList<ChatTimelineEntry> &entries, cons
 {
     QSet<QString> settled;
     for (const ChatTimelineEntry &entry : entries) {
-        const auto *card = entryAs<AssetTimelineCardViewModel>(entry);
+        const auto *card = entry.as<AssetTimelineCardViewModel>();
         if (!card)
             continue;
         const bool isSettled = card->proposalId
@@ -144,7 +138,7 @@ bool hasAnswerAfterLastUserMessage(const QList<ChatTimelineEntry> &entries)
 {
     QList<const MessageBubbleViewModel *> messages;
     for (const ChatTimelineEntry &entry : entries) {
-        if (const auto *message = entryAs<MessageBubbleViewModel>(entry))
+        if (const auto *message = entry.as<MessageBubbleViewModel>())
             messages.append(message);
     }
     return answerFollowsLastUserMessage<MessageBubbleViewModel>(messages, hasVisibleBubbleContent);

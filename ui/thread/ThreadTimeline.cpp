@@ -89,7 +89,7 @@ ThreadTimelineRow *takeStreamedRow(QHash<QString, ThreadTimelineRow *> &previous
     const QHash<QString, MessageBubbleViewModel> &shownMessages, const TimelineWindow &window,
     const ChatTimelineEntry &entry)
 {
-    const auto *saved = std::get_if<MessageBubbleViewModel>(&entry.value());
+    const auto *saved = entry.as<MessageBubbleViewModel>();
     if (!saved || saved->isStreaming || previous.contains(entry.id()))
         return nullptr;
     for (auto it = previous.begin(); it != previous.end(); ++it) {
@@ -336,7 +336,7 @@ void ThreadTimeline::render()
             takeStreamedRow(previous, shownMessages, window, entry));
         row->setDaySeparator(WorkspaceTimelineRendering::dateSeparatorDate(i, entries, zone, now));
         wireEntryView(*row, entry, wiring);
-        if (const auto *message = std::get_if<MessageBubbleViewModel>(&entry.value()))
+        if (const auto *message = entry.as<MessageBubbleViewModel>())
             m_rows->messages.insert(entry.id(), *message);
     }
     // A row leaving the span keeps its height for the room it leaves.

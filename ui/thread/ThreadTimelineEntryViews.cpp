@@ -357,7 +357,7 @@ private:
 
 void wireEntryView(ThreadTimelineRow &row, const ChatTimelineEntry &entry, const TimelineRowWiring &wiring)
 {
-    std::visit(EntryViewWirer(row, wiring), entry.value());
+    entry.visit(EntryViewWirer(row, wiring));
     if (row.view())
         row.view()->setProperty("entryId", entry.id());
 }

@@ -63,9 +63,9 @@ bool isTurnInFlight(bool isSending, const StreamingSession *session)
 bool showsSendingRow(const QList<ChatTimelineEntry> &entries, const SendingRowInputs &inputs)
 {
     const bool hidesRow = std::any_of(entries.cbegin(), entries.cend(), [](const ChatTimelineEntry &entry) {
-        if (const auto *card = std::get_if<SystemStatusCardViewModel>(&entry.value()))
+        if (const auto *card = entry.as<SystemStatusCardViewModel>())
             return card->isBlocking;
-        return std::holds_alternative<TurnStatusLineViewModel>(entry.value());
+        return entry.holds<TurnStatusLineViewModel>();
     });
     if (hidesRow)
         return false;

@@ -76,7 +76,7 @@ bool EnhancedChatTimeline::showsFullAssetCard(const QList<ChatTimelineEntry> &en
     const QSet<QString> &collapsed) const
 {
     return std::any_of(entries.cbegin(), entries.cend(), [&](const ChatTimelineEntry &entry) {
-        const auto *card = std::get_if<AssetTimelineCardViewModel>(&entry.value());
+        const auto *card = entry.as<AssetTimelineCardViewModel>();
         return card && (!collapsed.contains(card->id) || m_expandedAssetEntryIds.contains(card->id));
     });
 }

@@ -62,7 +62,7 @@ struct OutcomeLine
 QString messageAfterEntry(const QList<ChatTimelineEntry> &entries, qsizetype position)
 {
     for (qsizetype i = position + 1; i < entries.size(); ++i) {
-        if (std::holds_alternative<MessageBubbleViewModel>(entries[i].value()))
+        if (entries[i].holds<MessageBubbleViewModel>())
             return entries[i].id();
     }
     return QStringLiteral("the end");
@@ -73,19 +73,19 @@ QList<OutcomeLine> outcomeLines(const QList<ChatTimelineEntry> &entries)
     QList<OutcomeLine> lines;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const ChatTimelineEntry &entry = entries[i];
-        if (const auto *record = std::get_if<ApprovalRecordViewModel>(&entry.value())) {
+        if (const auto *record = entry.as<ApprovalRecordViewModel>()) {
             // A record's id is new each time it is made: it is known by the
             // message it stands before.
             lines.append({entry.id(),
                 QStringLiteral("before %1: %2")
                     .arg(messageAfterEntry(entries, i), ApprovalRecordLine::accessibilityText(*record))});
-        } else if (const auto *bubble = std::get_if<MessageBubbleViewModel>(&entry.value())) {
+        } else if (const auto *bubble = entry.as<MessageBubbleViewModel>()) {
             if (bubble->receipt)
                 lines.append({entry.id(), entry.id() + QStringLiteral(" receipt: ") + bubble->receipt->label});
             if (bubble->isStopLine)
                 lines.append(
                     {entry.id(), entry.id() + QStringLiteral(": ") + bubble->stopLine.value_or(bubble->content)});
-        } else if (const auto *card = std::get_if<ArtifactCardViewModel>(&entry.value())) {
+        } else if (const auto *card = entry.as<ArtifactCardViewModel>()) {
             lines.append({entry.id(), entry.id() + QStringLiteral(": ") + card->name});
         }
     }

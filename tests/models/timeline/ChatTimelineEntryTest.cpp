@@ -38,7 +38,7 @@ TEST(ChatTimelineEntry, EqualOnlyForTheSameCaseAndEqualFields)
 
     const ChatTimelineEntry bubble{MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}};
     test::FieldCheck(bubble).change("receipt", [](ChatTimelineEntry &e) {
-        MessageBubbleViewModel changed = std::get<MessageBubbleViewModel>(e.value());
+        MessageBubbleViewModel changed = *e.as<MessageBubbleViewModel>();
         changed.receipt = TurnReceipt{.turnId = QStringLiteral("t"), .label = QStringLiteral("Worked")};
         e = ChatTimelineEntry{std::move(changed)};
     });
@@ -52,18 +52,23 @@ TEST(ChatTimelineEntry, CopiesShareTheViewModelAndAnEntryWithoutOneIsAnEmptyDate
 {
     ChatTimelineEntry bubble{MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("a")}};
     const ChatTimelineEntry copy = bubble;
-    EXPECT_EQ(&copy.value(), &bubble.value());
+    EXPECT_EQ(copy.as<MessageBubbleViewModel>(), bubble.as<MessageBubbleViewModel>());
     EXPECT_EQ(copy, bubble);
 
     // Replacing the value of one leaves its copies as they were.
     bubble = ChatTimelineEntry{MessageBubbleViewModel{.id = QStringLiteral("m"), .content = QStringLiteral("b")}};
-    EXPECT_EQ(std::get<MessageBubbleViewModel>(copy.value()).content, QStringLiteral("a"));
+    EXPECT_EQ(copy.as<MessageBubbleViewModel>()->content, QStringLiteral("a"));
     EXPECT_NE(copy, bubble);
 
+    EXPECT_EQ(copy.as<TurnStatusLineViewModel>(), nullptr);
+    EXPECT_FALSE(copy.holds<DateSeparatorViewModel>());
+
     const ChatTimelineEntry empty;
+    EXPECT_TRUE(empty.holds<DateSeparatorViewModel>());
+    EXPECT_FALSE(empty.holds<MessageBubbleViewModel>());
     EXPECT_EQ(empty, ChatTimelineEntry(DateSeparatorViewModel{}));
     EXPECT_TRUE(empty.id().isEmpty());
     ChatTimelineEntry moved = std::move(bubble);
-    EXPECT_EQ(std::get<MessageBubbleViewModel>(moved.value()).content, QStringLiteral("b"));
+    EXPECT_EQ(moved.as<MessageBubbleViewModel>()->content, QStringLiteral("b"));
     EXPECT_EQ(bubble, empty); // NOLINT(bugprone-use-after-move): a moved-from entry stays readable
 }

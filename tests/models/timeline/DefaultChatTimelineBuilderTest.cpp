@@ -66,7 +66,7 @@ QStringList builtIds(const ChatTimelineBuilderInput &input)
 
 const MessageBubbleViewModel &bubbleAt(const QList<ChatTimelineEntry> &entries, qsizetype index)
 {
-    return std::get<MessageBubbleViewModel>(entries.at(index).value());
+    return *entries.at(index).as<MessageBubbleViewModel>();
 }
 
 SystemStatusCardViewModel blockingStatus(const char *key)
@@ -430,7 +430,7 @@ TEST(DefaultChatTimelineBuilder, DuplicateIdsCollapse)
         (QStringList{QStringLiteral("message:m1"), QStringLiteral("message:m2"),
             QStringLiteral("system-status:") + localKey, QStringLiteral("system-status:k")}));
     EXPECT_EQ(bubbleAt(entries, 0).content, QStringLiteral("edited"));
-    const auto &card = std::get<SystemStatusCardViewModel>(entries[2].value());
+    const auto &card = *entries[2].as<SystemStatusCardViewModel>();
     EXPECT_EQ(card.statusKey, localKey);
     EXPECT_EQ(card.title, QStringLiteral("Offline"));
     EXPECT_EQ(card.message, QStringLiteral("Reconnecting"));

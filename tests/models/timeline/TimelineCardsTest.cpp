@@ -63,10 +63,10 @@ TEST(TimelineCards, GeneratedFilesBecomeCardsNamedByTheirKey)
     };
     const auto entries = generatedFileCards(files);
     ASSERT_EQ(entries.size(), 3);
-    const auto &image = std::get<ArtifactCardViewModel>(entries[0].value());
+    const auto &image = *entries[0].as<ArtifactCardViewModel>();
     EXPECT_EQ(image.id, QStringLiteral("artifact:img1"));
     EXPECT_EQ(image.inlineImageFileId, QStringLiteral("img1"));
-    const auto &document = std::get<ArtifactCardViewModel>(entries[1].value());
+    const auto &document = *entries[1].as<ArtifactCardViewModel>();
     EXPECT_EQ(document.id, QStringLiteral("artifact:doc1"));
     EXPECT_EQ(document.inlineImageFileId, std::nullopt);
     EXPECT_EQ(document.pullRequest, std::nullopt);
@@ -80,7 +80,7 @@ TEST(TimelineCards, RunArtifactCards)
         .title = QStringLiteral("Fix login"),
         .name = QStringLiteral("fix"),
         .url = QStringLiteral("https://github.com/acme/app/pull/9")};
-    const auto card = std::get<ArtifactCardViewModel>(runArtifactCard(pr).value());
+    const auto card = *runArtifactCard(pr).as<ArtifactCardViewModel>();
     EXPECT_EQ(card.id, QStringLiteral("artifact:pr-9"));
     EXPECT_EQ(card.name, QStringLiteral("Fix login"));
     EXPECT_EQ(card.url, QUrl(QStringLiteral("https://github.com/acme/app/pull/9")));
@@ -88,12 +88,12 @@ TEST(TimelineCards, RunArtifactCards)
     EXPECT_EQ(card.inlineImageFileId, std::nullopt);
 
     pr.url = QStringLiteral("https://[not a host/pull/9");
-    EXPECT_EQ(std::get<ArtifactCardViewModel>(runArtifactCard(pr).value()).url, std::nullopt);
+    EXPECT_EQ(runArtifactCard(pr).as<ArtifactCardViewModel>()->url, std::nullopt);
     pr.url = std::nullopt;
     pr.artifactId = QStringLiteral(" ");
     pr.title = std::nullopt;
     pr.name = std::nullopt;
-    const auto unnamed = std::get<ArtifactCardViewModel>(runArtifactCard(pr).value());
+    const auto unnamed = *runArtifactCard(pr).as<ArtifactCardViewModel>();
     EXPECT_EQ(unnamed.name, QStringLiteral("Pull request"));
     EXPECT_EQ(unnamed.pullRequest, std::nullopt);
     EXPECT_TRUE(unnamed.id.startsWith(QStringLiteral("artifact:local-generated-file-")));

@@ -160,7 +160,7 @@ TEST(WorkspaceTimelineRendering, AnAnswerAfterTheLastUserMessage)
     };
     // An entry's bubble is immutable: a changed one is a new entry.
     const auto changed = [](const ChatTimelineEntry &entry, const auto &change) {
-        MessageBubbleViewModel bubble = std::get<MessageBubbleViewModel>(entry.value());
+        MessageBubbleViewModel bubble = *entry.as<MessageBubbleViewModel>();
         change(bubble);
         return ChatTimelineEntry{std::move(bubble)};
     };

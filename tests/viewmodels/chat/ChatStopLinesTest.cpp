@@ -493,9 +493,9 @@ TEST_F(ChatStopLinesTest, AnAnswerOfATurnThatEndedBeforeThisLaunchGetsItsReceipt
     std::optional<TurnReceipt> receipt;
     QStringList cards;
     for (const ChatTimelineEntry &entry : model.timelineInput().timelineEntries({})) {
-        if (const auto *bubble = std::get_if<MessageBubbleViewModel>(&entry.value()); bubble && bubble->receipt)
+        if (const auto *bubble = entry.as<MessageBubbleViewModel>(); bubble && bubble->receipt)
             receipt = bubble->receipt.toOptional();
-        if (const auto *card = std::get_if<ArtifactCardViewModel>(&entry.value()))
+        if (const auto *card = entry.as<ArtifactCardViewModel>())
             cards << card->name;
     }
     EXPECT_EQ(receipt, (TurnReceipt{.turnId = u8("earlier"), .label = u8("Worked 12 seconds · 1 step")}));

@@ -84,7 +84,7 @@ QStringList inputStatusLines(const QList<ChatTimelineEntry> &entries)
 {
     QStringList lines;
     for (const ChatTimelineEntry &entry : entries) {
-        if (const auto *line = std::get_if<TurnStatusLineViewModel>(&entry.value()))
+        if (const auto *line = entry.as<TurnStatusLineViewModel>())
             lines << line->turnId + QStringLiteral(" by ") + line->agentName;
     }
     return lines;

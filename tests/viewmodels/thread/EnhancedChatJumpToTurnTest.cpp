@@ -81,7 +81,7 @@ protected:
     ScrollTarget jumpToStatusLineOf(const QString &turnId) const
     {
         for (const ChatTimelineEntry &entry : vm->timelineEntries({})) {
-            if (const auto *line = std::get_if<TurnStatusLineViewModel>(&entry.value()); line && line->turnId == turnId)
+            if (const auto *line = entry.as<TurnStatusLineViewModel>(); line && line->turnId == turnId)
                 return {line->id, ScrollAnchor::center};
         }
         ADD_FAILURE() << "no status line of " << turnId.toStdString();

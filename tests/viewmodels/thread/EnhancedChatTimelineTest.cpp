@@ -75,7 +75,7 @@ protected:
 
     static const AssetTimelineCardViewModel &card(const ChatTimelineEntry &entry)
     {
-        return std::get<AssetTimelineCardViewModel>(entry.value());
+        return *entry.as<AssetTimelineCardViewModel>();
     }
 
     static QCoro::Task<CreateTasksFromSourceResponse> answered(CreateTasksFromSourceResponse response)
