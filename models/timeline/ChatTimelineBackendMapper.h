@@ -88,9 +88,9 @@ struct ChatTimelineBackendMapper
     struct EventContentOrder
     {
         QStringList keys{};
+        // Each key, with when its event was recorded (an invalid date for an
+        // event that tells none).
         QHash<QString, QDateTime> recordedAt{};
-        // The keys, to ask whether one is among them.
-        QSet<QString> listed{};
     };
     static EventContentOrder eventContentOrder(const QList<ThreadsAPI::ThreadEvent> &events,
         const QList<AssetTimelineCardViewModel> &assets);

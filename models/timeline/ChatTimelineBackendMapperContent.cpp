@@ -433,6 +433,14 @@ struct UnplacedMessage
     std::optional<QDateTime> createdAt;
 };
 
+// The event of key was recorded no later than made: false for one the order
+// does not name or that tells no time.
+bool recordedBy(const QHash<QString, QDateTime> &recordedAt, const QString &key, const QDateTime &made)
+{
+    const auto recorded = recordedAt.constFind(key);
+    return recorded != recordedAt.cend() && recorded->isValid() && *recorded <= made;
+}
+
 // Places a message key that no event placed: before the next placed message,
 // else after the message before it and after the content the server recorded
 // no later than the message was made (a message just sent, not reported yet,
@@ -465,12 +473,9 @@ void mergeMessageKeys(QStringList &order, const QList<UnplacedMessage> &messages
             // one is the anchor.
             at = std::next(nodes.value(messages[i - 1].key));
             const std::optional<QDateTime> &createdAt = messages[i].createdAt;
-            while (createdAt && at != keys.end() && !at->startsWith(messageKeyPrefix)) {
-                const auto recorded = recordedAt.constFind(*at);
-                if (recorded == recordedAt.cend() || *recorded > *createdAt)
-                    break;
+            while (createdAt && at != keys.end() && !at->startsWith(messageKeyPrefix)
+                && recordedBy(recordedAt, *at, *createdAt))
                 ++at;
-            }
         } else {
             at = std::find_if(keys.begin(), keys.end(),
                 [](const QString &orderKey) { return orderKey.startsWith(assetKeyPrefix); });
@@ -547,11 +552,9 @@ ChatTimelineBackendMapper::EventContentOrder ChatTimelineBackendMapper::eventCon
     for (const ThreadsAPI::ThreadEvent &event : events) {
         // Two asset events with one event key would name one card twice.
         const std::optional<QString> key = keys.canonicalContentKey(event);
-        if (key && !order.listed.contains(*key)) {
-            order.listed.insert(*key);
+        if (key && !order.recordedAt.contains(*key)) {
             order.keys.append(*key);
-            if (event.createdAt)
-                order.recordedAt.insert(*key, *event.createdAt);
+            order.recordedAt.insert(*key, event.createdAt.value_or(QDateTime()));
         }
     }
     return order;
@@ -568,7 +571,7 @@ QStringList ChatTimelineBackendMapper::contentOrderWithMessages(const EventConte
     // Messages the events all name already (a thread paged back through a
     // log read whole) leave the events' order as it is.
     if (std::all_of(messageKeys.cbegin(), messageKeys.cend(),
-            [&eventOrder](const UnplacedMessage &message) { return eventOrder.listed.contains(message.key); }))
+            [&eventOrder](const UnplacedMessage &message) { return eventOrder.recordedAt.contains(message.key); }))
         return eventOrder.keys;
     QStringList order = eventOrder.keys;
     mergeMessageKeys(order, messageKeys, eventOrder.recordedAt);
@@ -604,9 +607,8 @@ std::optional<QStringList> ChatTimelineBackendMapper::appendedMessageKeys(const 
         // rest follow it at the end.
         if (keys.isEmpty()) {
             for (std::size_t i = after; i < order.size(); ++i) {
-                const auto recorded = eventOrder.recordedAt.constFind(order[i]);
                 if (order[i].startsWith(messageKeyPrefix) || !message.createdAt
-                    || recorded == eventOrder.recordedAt.cend() || *recorded > *message.createdAt)
+                    || !recordedBy(eventOrder.recordedAt, order[i], *message.createdAt))
                     return std::nullopt;
             }
         }
