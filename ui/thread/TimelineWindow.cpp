@@ -40,36 +40,40 @@ void TimelineWindow::setIds(const QStringList &ids)
     }
     m_ids = ids;
     numberAllIds();
-    // Heights of entries that went are of no more use.
-    for (auto it = m_measured.begin(); it != m_measured.end();)
-        it = m_number.contains(it.key()) ? std::next(it) : m_measured.erase(it);
 }
 
 bool TimelineWindow::numberIds(qsizetype from, qsizetype to)
 {
     for (qsizetype i = from; i < to; ++i) {
         const QString &id = m_ids.at(i);
-        if (m_number.contains(id))
+        if (m_places.contains(id))
             return false;
-        m_number.insert(id, m_firstNumber + i);
+        m_places.insert(id, Place{.number = m_firstNumber + i});
     }
     return true;
 }
 
 void TimelineWindow::numberAllIds()
 {
-    m_number.clear();
-    m_number.reserve(m_ids.size());
+    // Heights of entries that went are of no more use; an id twice is found
+    // at its last place.
+    QHash<QString, Place> places;
+    places.reserve(m_ids.size());
     m_firstNumber = 0;
-    // An id twice is found at its last place.
-    for (qsizetype i = 0; i < m_ids.size(); ++i)
-        m_number.insert(m_ids.at(i), i);
+    for (qsizetype i = 0; i < m_ids.size(); ++i) {
+        const QString &id = m_ids.at(i);
+        Place &place = places[id];
+        place.number = i;
+        if (const auto kept = m_places.constFind(id); kept != m_places.cend())
+            place.measure = kept->measure;
+    }
+    m_places = std::move(places);
 }
 
 qsizetype TimelineWindow::indexOf(const QString &id) const
 {
-    const auto found = m_number.constFind(id);
-    return found == m_number.cend() ? -1 : *found - m_firstNumber;
+    const auto found = m_places.constFind(id);
+    return found == m_places.cend() ? -1 : found->number - m_firstNumber;
 }
 
 void TimelineWindow::setWidth(int width)
@@ -80,13 +84,11 @@ void TimelineWindow::setWidth(int width)
 
 void TimelineWindow::setMeasured(const QString &id, int height)
 {
-    if (!m_number.contains(id))
-        return;
+    const auto place = m_places.find(id);
     const Measure measure{.height = height, .width = m_width};
-    auto it = m_measured.find(id);
-    if (it != m_measured.end() && it->height == measure.height && it->width == measure.width)
+    if (place == m_places.end() || place->measure == measure)
         return;
-    m_measured.insert(id, measure);
+    place->measure = measure;
     m_dirty = true;
 }
 
@@ -97,9 +99,9 @@ void TimelineWindow::update() const
     m_dirty = false;
     qint64 sum = 0;
     qsizetype measuredHere = 0;
-    for (const Measure &measure : m_measured) {
-        if (measure.width == m_width) {
-            sum += measure.height;
+    for (const Place &place : m_places) {
+        if (place.measure.isMeasured() && place.measure.width == m_width) {
+            sum += place.measure.height;
             ++measuredHere;
         }
     }
@@ -108,8 +110,8 @@ void TimelineWindow::update() const
     int top = 0;
     for (qsizetype i = 0; i < m_ids.size(); ++i) {
         m_tops[i] = top;
-        const auto it = m_measured.constFind(m_ids.at(i));
-        top += (it == m_measured.cend() ? estimate : it->height) + m_spacing;
+        const auto place = m_places.constFind(m_ids.at(i));
+        top += (place != m_places.cend() && place->measure.isMeasured() ? place->measure.height : estimate) + m_spacing;
     }
     m_tops[m_ids.size()] = top;
 }

@@ -49,8 +49,20 @@ public:
 private:
     struct Measure
     {
-        int height{0};
+        // -1 until measured.
+        int height{-1};
         int width{0};
+
+        bool isMeasured() const { return height >= 0; }
+        friend bool operator==(const Measure &, const Measure &) = default;
+    };
+    // An id's number, which entries put in front or appended leave as it is
+    // (an entry's index is its number less the first entry's), and its
+    // height as last measured.
+    struct Place
+    {
+        qsizetype number{0};
+        Measure measure{};
     };
 
     void update() const;
@@ -62,11 +74,8 @@ private:
     int m_spacing;
     int m_width{0};
     QStringList m_ids;
-    // Each id's number, which entries put in front or appended leave as it
-    // is: an entry's index is its number less the first entry's.
-    QHash<QString, qsizetype> m_number;
+    QHash<QString, Place> m_places;
     qsizetype m_firstNumber{0};
-    QHash<QString, Measure> m_measured;
     // tops[i] is entry i's top; tops[count] the end past the last spacing.
     mutable QList<int> m_tops;
     mutable bool m_dirty{true};
