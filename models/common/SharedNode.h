@@ -18,4 +18,14 @@ struct SharedNode : QSharedData
     T value;
 };
 
+// The value for node's holder alone to change: a copy of its own when other
+// holders share it.
+template <typename T>
+T &ownValue(QExplicitlySharedDataPointer<SharedNode<T>> &node)
+{
+    if (node->ref.loadRelaxed() > 1)
+        node = new SharedNode<T>(std::as_const(node->value));
+    return node->value;
+}
+
 } // namespace quorell

@@ -70,12 +70,7 @@ public:
 private:
     using Node = SharedNode<T>;
 
-    T *detached()
-    {
-        if (m_value->ref.loadRelaxed() > 1)
-            m_value = new Node(std::as_const(m_value->value));
-        return &m_value->value;
-    }
+    T *detached() { return &ownValue(m_value); }
 
     QExplicitlySharedDataPointer<Node> m_value;
 };

@@ -31,9 +31,7 @@ public:
     {
         if (!m_node)
             m_node = new SharedNode<T>(T{});
-        else if (m_node->ref.loadRelaxed() > 1)
-            m_node = new SharedNode<T>(std::as_const(m_node->value));
-        return m_node->value;
+        return ownValue(m_node);
     }
 
     friend bool operator==(const SharedValue &a, const SharedValue &b)

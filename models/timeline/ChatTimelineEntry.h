@@ -67,95 +67,94 @@ public:
     ChatTimelineEntry() noexcept = default;
     // An entry of one case: ChatTimelineEntry{bubble}.
     template <typename Case>
-        requires isCase<std::remove_cvref_t<Case>> ChatTimelineEntry(Case &&viewModel)
-            : m_node(new CaseNode<std::remove_cvref_t<Case>>(std::forward<Case>(viewModel)))
-        {
-        }
+        requires(isCase<std::remove_cvref_t<Case>>)
+    ChatTimelineEntry(Case &&viewModel)
+        : m_node(new CaseNode<std::remove_cvref_t<Case>>(std::forward<Case>(viewModel)))
+    {
+    }
 
-        // The carried view model when it is of Case, else null.
-        template <typename Case>
-            requires isCase<Case>
-        const Case *as() const
-        {
-            if (!m_node) {
-                if constexpr (std::is_same_v<Case, DateSeparatorViewModel>)
-                    return &emptyDate();
-                else
-                    return nullptr;
-            }
-            if (m_node->index != caseIndex<Case>())
+    // The carried view model when it is of Case, else null.
+    template <typename Case>
+        requires(isCase<Case>)
+    const Case *as() const
+    {
+        if (!m_node) {
+            if constexpr (std::is_same_v<Case, DateSeparatorViewModel>)
+                return &emptyDate();
+            else
                 return nullptr;
-            return &static_cast<const CaseNode<Case> &>(*m_node).value;
         }
-        template <typename Case>
-            requires isCase<Case>
-        bool holds() const
+        if (m_node->index != caseIndex<Case>())
+            return nullptr;
+        return &static_cast<const CaseNode<Case> &>(*m_node).value;
+    }
+    template <typename Case>
+        requires(isCase<Case>)
+    bool holds() const { return as<Case>() != nullptr; }
+    // visitor(viewModel) for the carried view model.
+    template <typename Visitor>
+    decltype(auto) visit(Visitor &&visitor) const
+    {
+        if (!m_node)
+            return visitor(emptyDate());
+        return visitFrom<0>(visitor);
+    }
+    // The carried view model's id: the entry's identity in the list.
+    const QString &id() const;
+
+    // Asks the processor to fetch the shared view model ahead of a copy, so
+    // that a long list's copies do not wait on memory one at a time.
+    void prefetch() const
+    {
+        if (m_node)
+            __builtin_prefetch(m_node.constData(), 1);
+    }
+
+    // Entries that share their view model are equal without a look at it.
+    bool operator==(const ChatTimelineEntry &other) const;
+
+private:
+    template <typename Case>
+    static constexpr std::size_t caseIndex()
+    {
+        return timeline_detail::indexOf<Case, Cases>();
+    }
+
+    struct Node : QSharedData
+    {
+        explicit Node(std::size_t i)
+            : index(std::uint8_t(i))
         {
-            return as<Case>() != nullptr;
         }
-        // visitor(viewModel) for the carried view model.
-        template <typename Visitor>
-        decltype(auto) visit(Visitor &&visitor) const
+        virtual ~Node() = default;
+        const std::uint8_t index;
+    };
+    template <typename Case>
+    struct CaseNode final : Node
+    {
+        explicit CaseNode(Case v)
+            : Node(caseIndex<Case>())
+            , value(std::move(v))
         {
-            return visitFrom<0>(visitor);
         }
-        // The carried view model's id: the entry's identity in the list.
-        const QString &id() const;
+        const Case value;
+    };
 
-        // Asks the processor to fetch the shared view model ahead of a copy, so
-        // that a long list's copies do not wait on memory one at a time.
-        void prefetch() const
-        {
-            if (m_node)
-                __builtin_prefetch(m_node.constData(), 1);
-        }
-
-        // Entries that share their view model are equal without a look at it.
-        bool operator==(const ChatTimelineEntry &other) const;
-
-    private:
-        template <typename Case>
-        static constexpr std::size_t caseIndex()
-        {
-            return timeline_detail::indexOf<Case, Cases>();
-        }
-
-        struct Node : QSharedData
-        {
-            explicit Node(std::size_t i)
-                : index(std::uint8_t(i))
-            {
-            }
-            virtual ~Node() = default;
-            const std::uint8_t index;
-        };
-        template <typename Case>
-        struct CaseNode final : Node
-        {
-            explicit CaseNode(Case v)
-                : Node(caseIndex<Case>())
-                , value(std::move(v))
-            {
-            }
-            const Case value;
-        };
-
-        template <std::size_t I, typename Visitor>
-        decltype(auto) visitFrom(Visitor &visitor) const
-        {
-            using Case = std::variant_alternative_t<I, Cases>;
-            if constexpr (I + 1 == std::variant_size_v<Cases>) {
-                return visitor(*as<Case>());
-            } else {
-                if (const Case *viewModel = as<Case>())
-                    return visitor(*viewModel);
+    // The case of a node's index, found from the first case on.
+    template <std::size_t I, typename Visitor>
+    decltype(auto) visitFrom(Visitor &visitor) const
+    {
+        using Case = std::variant_alternative_t<I, Cases>;
+        if constexpr (I + 1 < std::variant_size_v<Cases>) {
+            if (m_node->index != I)
                 return visitFrom<I + 1>(visitor);
-            }
         }
+        return visitor(static_cast<const CaseNode<Case> &>(*m_node).value);
+    }
 
-        static const DateSeparatorViewModel &emptyDate();
+    static const DateSeparatorViewModel &emptyDate();
 
-        QExplicitlySharedDataPointer<const Node> m_node;
+    QExplicitlySharedDataPointer<const Node> m_node;
 };
 
 } // namespace quorell
