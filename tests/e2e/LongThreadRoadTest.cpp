@@ -102,6 +102,9 @@ TEST_P(LongThreadRoad, ReadingBackToTheStartPagesInOlderMessagesAboveThoseRead)
     ASSERT_TRUE(person.scrollUntil(
         timeline, 1, [&] { return bar->value() == bar->minimum() && !offersMore(); },
         QStringLiteral("the thread's start")));
+    // The rows at the top are made as the scroll comes to rest.
+    ASSERT_TRUE(person.waitUntil([&] { return !topmostQuestion(person, *timeline).isEmpty(); },
+        QStringLiteral("the messages at the thread's start")));
     person.look(QStringLiteral("at-the-start"));
     EXPECT_EQ(topmostQuestion(person, *timeline), questions.first());
     // Each page of older messages once: the four before the newest 20, and
