@@ -4,7 +4,6 @@
 #include "tests/e2e/StockNotifications.h"
 #include "tests/e2e/checks/LookChecks.h"
 #include "tests/support/FakeNotificationServer.h"
-#include "tools/fakebackend/demo/GeneratedThreads.h"
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -38,10 +37,8 @@ public:
     // test reads and answers for the person, or the desktop's stock daemon.
     enum class NotificationDaemon { fake, stock };
 
-    // generated: threads the demo's first wyrle gains (long ones, for a road
-    // that reads back through one).
     AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause = 150ms,
-        NotificationDaemon daemon = NotificationDaemon::fake, fake::demo::GeneratedThreads generated = {});
+        NotificationDaemon daemon = NotificationDaemon::fake);
     AppUnderTest(const AppUnderTest &) = delete;
     AppUnderTest &operator=(const AppUnderTest &) = delete;
     ~AppUnderTest();
