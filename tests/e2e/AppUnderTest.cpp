@@ -31,7 +31,7 @@ QString shotsRoot()
 } // namespace
 
 AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause,
-    NotificationDaemon daemon)
+    NotificationDaemon daemon, fake::demo::GeneratedThreads generated)
     : m_windowSize(windowSize)
     , m_shotsFolder(
           QDir(shotsRoot())
@@ -45,7 +45,7 @@ AppUnderTest::AppUnderTest(QSize windowSize, QString shotsName, std::chrono::mil
     // As when a screen reader listens: the app tells what changes, and lists
     // keep the rows they tell of in step with their models.
     QAccessible::setActive(true);
-    fake::serveDemo(*m_backend, agentPause, m_agentPieces);
+    fake::serveDemo(*m_backend, agentPause, m_agentPieces, generated);
     if (!m_backend->listen())
         ADD_FAILURE() << "the demo backend does not listen: " << m_backend->errorString().toStdString();
     m_backendPort = m_backend->port();

@@ -4,6 +4,7 @@
 #include "tests/e2e/StockNotifications.h"
 #include "tests/e2e/checks/LookChecks.h"
 #include "tests/support/FakeNotificationServer.h"
+#include "tools/fakebackend/demo/GeneratedThreads.h"
 
 #include <QtCore/QSize>
 #include <QtCore/QString>
@@ -37,8 +38,10 @@ public:
     // test reads and answers for the person, or the desktop's stock daemon.
     enum class NotificationDaemon { fake, stock };
 
+    // generated: threads the demo's first wyrle gains (long ones, for a road
+    // that reads back through one).
     AppUnderTest(QSize windowSize, QString shotsName, std::chrono::milliseconds agentPause = 150ms,
-        NotificationDaemon daemon = NotificationDaemon::fake);
+        NotificationDaemon daemon = NotificationDaemon::fake, fake::demo::GeneratedThreads generated = {});
     AppUnderTest(const AppUnderTest &) = delete;
     AppUnderTest &operator=(const AppUnderTest &) = delete;
     ~AppUnderTest();

@@ -584,17 +584,17 @@ testing::AssertionResult Person::waitUntil(const std::function<bool()> &conditio
     return testing::AssertionSuccess();
 }
 
+bool Person::seesLoadingIn(const QWidget &area) const
+{
+    const QList<SmallSpinner *> spinners = area.findChildren<SmallSpinner *>();
+    return std::any_of(spinners.cbegin(), spinners.cend(),
+        [](const SmallSpinner *spinner) { return spinner->isVisible(); });
+}
+
 testing::AssertionResult Person::waitUntilLoaded(const QWidget &area)
 {
     const QPointer<const QWidget> guard(&area);
-    return waitUntil(
-        [&] {
-            if (!guard)
-                return true;
-            const QList<SmallSpinner *> spinners = guard->findChildren<SmallSpinner *>();
-            return std::none_of(spinners.cbegin(), spinners.cend(),
-                [](const SmallSpinner *spinner) { return spinner->isVisible(); });
-        },
+    return waitUntil([&] { return !guard || !seesLoadingIn(*guard); },
         QStringLiteral("what ") + describe(&area) + QStringLiteral(" loads"));
 }
 

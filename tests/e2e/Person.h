@@ -154,6 +154,8 @@ public:
     // A miss saves a picture of what was seen instead.
     testing::AssertionResult waitUntil(const std::function<bool()> &condition, const QString &what,
         std::chrono::milliseconds deadline = kSeeDeadline);
+    // Whether a spinner turns in the area, seen or scrolled away.
+    bool seesLoadingIn(const QWidget &area) const;
     // Waits until nothing in the area is still loading (no spinner turns in
     // it, seen or scrolled away), as a person lets a page fill in before
     // they look down it for what lies below what loads.
