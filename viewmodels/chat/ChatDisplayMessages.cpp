@@ -52,8 +52,11 @@ MessageHistory ChatDisplayMessages::timelineMessages()
         }
         m_lastSources = std::move(sources);
     }
-    return m_memo.converted(m_lastShown, displayContext(),
-        [this](const ChatMessage &message) { return enhancedMessage(message); });
+    return m_memo.converted(m_lastShown, displayContext(), [this](const ChatMessage &message) {
+        EnhancedChatMessage enhanced = enhancedMessage(message);
+        enhanced.origin = m_origins.shared(std::move(enhanced.origin));
+        return enhanced;
+    });
 }
 
 bool ChatDisplayMessages::growShown(const ShownSources &sources, const GrowingList<ChatMessage> &messages)

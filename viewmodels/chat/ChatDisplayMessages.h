@@ -4,6 +4,7 @@
 #include "base/list/ListMark.h"
 #include "models/chat/ChatMessage.h"
 #include "models/chat/EnhancedChatMessage.h"
+#include "models/common/SharedValuePool.h"
 #include "models/timeline/MessageHistory.h"
 #include "models/turn/StoppedTurn.h"
 #include "viewmodels/chat/ChatPart.h"
@@ -24,7 +25,7 @@ namespace quorell {
 // markers only the screen can work out (agent and sender names, Slack
 // origin, how a message sent into a running turn fared). Remembers only the
 // display forms it made last, so that a message it has seen unchanged is not
-// converted again.
+// converted again. Equal origins of the display forms it makes are one.
 class ChatDisplayMessages final : public ChatPart
 {
 public:
@@ -74,6 +75,9 @@ private:
     // own.
     bool m_appendsAlone{false};
     DisplayMessageMemo m_memo;
+    // A long thread's messages come from a few authors: their display forms
+    // share one origin for each.
+    SharedValuePool<MessageOrigin> m_origins;
 };
 
 } // namespace quorell

@@ -3,6 +3,7 @@
 // value's.
 
 #include "models/common/SharedValue.h"
+#include "models/common/SharedValuePool.h"
 #include "models/common/ValueHash.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,22 @@ TEST(SharedValue, ReadsAndComparesAsItsValue)
     EXPECT_TRUE(made == apart);
     EXPECT_FALSE(made == none);
     EXPECT_EQ(hashing::hashOf(made, 7), hashing::hashOf(Origin{.author = QStringLiteral("ada")}, 7));
+}
+
+TEST(SharedValuePool, EqualValuesMadeApartShareOneAndTheKeptAreBounded)
+{
+    SharedValuePool<Origin> pool(2);
+    const SharedValue<Origin> ada = pool.shared(Origin{.author = QStringLiteral("ada")});
+    EXPECT_EQ(&*pool.shared(Origin{.author = QStringLiteral("ada")}), &*ada);
+    const SharedValue<Origin> fromSlack = pool.shared(Origin{.author = QStringLiteral("ada"), .isFromSlack = true});
+    EXPECT_NE(&*fromSlack, &*ada);
+    EXPECT_EQ(&*pool.shared(Origin{.author = QStringLiteral("ada"), .isFromSlack = true}), &*fromSlack);
+
+    // A third value starts the pool again: what it kept is shared no more,
+    // and the values handed out are untouched.
+    pool.shared(Origin{.author = QStringLiteral("grace")});
+    EXPECT_NE(&*pool.shared(Origin{.author = QStringLiteral("ada")}), &*ada);
+    EXPECT_EQ(ada->author, QStringLiteral("ada"));
 }
 
 } // namespace

@@ -230,6 +230,27 @@ TEST_F(ChatDisplayMessagesTest, WhoWroteAUserMessage)
     }
 }
 
+TEST_F(ChatDisplayMessagesTest, TheMessagesOfOneAuthorShareOneOrigin)
+{
+    makeContext(WyrleType::shared);
+    context().setWyrleMembers({WyrleMember{.userId = u8("user-bo"), .name = u8("Bo")}});
+    context().messageList().setMessages({userMessage("u1", "Hi").by("user-bo"), agentMessage("a1", "Hello"),
+        userMessage("u2", "And?").by("user-bo"), agentMessage("a2", "Yes"), userMessage("u3", "Me").by("me")});
+    const MessageHistory shown = context().displayMessages().timelineMessages();
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_EQ(&*shown[0].origin, &*shown[2].origin);
+    EXPECT_EQ(&*shown[1].origin, &*shown[3].origin);
+    EXPECT_NE(&*shown[0].origin, &*shown[4].origin);
+    EXPECT_EQ(shown[0].origin->senderName, u8("Bo"));
+    EXPECT_EQ(shown[4].origin->senderName, std::nullopt);
+
+    // An older page put in front shares them too.
+    context().messageList().putInFront({userMessage("u0", "Before").by("user-bo")});
+    const MessageHistory grown = context().displayMessages().timelineMessages();
+    ASSERT_EQ(grown.size(), 6);
+    EXPECT_EQ(&*grown[0].origin, &*shown[0].origin);
+}
+
 TEST_F(ChatDisplayMessagesTest, SlackAndMessagesSentIntoARun)
 {
     makeContext();
