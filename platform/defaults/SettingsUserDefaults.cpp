@@ -1,5 +1,7 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 
+#include "platform/defaults/SettingsFileWriter.h"
+
 #include "platform/files/ProtectedFileError.h"
 #include "platform/files/ProtectedFiles.h"
 #include "platform/logging/PlatformLogging.h"
@@ -36,16 +38,17 @@ SettingsUserDefaults::SettingsUserDefaults(std::unique_ptr<QSettings> settings, 
         // tighten; the user is not blocked over it.
         qCWarning(lcDefaults).noquote() << "User defaults folder:" << error.message();
     }
+    m_writer = std::make_unique<SettingsFileWriter>(m_settings->fileName());
     m_write.setSingleShot(true);
     m_write.setTimerType(Qt::CoarseTimer);
     m_write.setInterval(writeDelay);
-    connect(&m_write, &QTimer::timeout, this, &SettingsUserDefaults::sync);
+    connect(&m_write, &QTimer::timeout, this, [this] { m_writer->write(); });
     // QSettings writes its file at the next pass of the event loop after a
     // change, through this event to itself; the write waits for m_write.
     m_settings->installEventFilter(this);
 }
 
-// QSettings writes what is still pending as it goes.
+// QSettings writes what is still pending as it goes, after the writer.
 SettingsUserDefaults::~SettingsUserDefaults() = default;
 
 bool SettingsUserDefaults::contains(const QString &key) const

@@ -5,11 +5,13 @@
 #include "tests/platform/FileMode.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEventLoop>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
+#include <QtCore/QLockFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 
@@ -17,7 +19,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 using namespace quorell;
 using namespace quorell::test;
@@ -83,6 +87,12 @@ ino_t fileAt(const QString &path)
 {
     struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+QByteArray fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Counts valueChanged and remembers the keys.
@@ -204,4 +214,41 @@ TEST(SettingsUserDefaults, ChangesGoToTheFileTogetherAWhileAfterTheFirst)
     QTimer::singleShot(600ms, &waited, &QEventLoop::quit);
     waited.exec();
     EXPECT_EQ(fileAt(copy), copied);
+}
+
+// A write waits for the file's lock, here held for a second by another
+// writer: the main thread goes on meanwhile, and the change is written once
+// the lock is free.
+TEST(SettingsUserDefaults, TheFileIsWrittenOffTheMainThread)
+{
+    using namespace std::chrono_literals;
+    TempSettings settings;
+    SettingsUserDefaults defaults(settings.filePath(), 10ms);
+    QLockFile lock(settings.filePath() + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.tryLock(0));
+    std::thread holder([&lock] {
+        std::this_thread::sleep_for(1s);
+        lock.unlock();
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastBeat = 0;
+    qint64 longestGap = 0;
+    QTimer beat;
+    beat.setInterval(5ms);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longestGap = std::max(longestGap, now - std::exchange(lastBeat, now));
+    });
+    beat.start();
+    defaults.setString(QStringLiteral("place"), QStringLiteral("overview"));
+    const bool written = pumpUntil([&] { return fileText(settings.filePath()).contains("place=overview"); });
+    // A wait that ended in the pass that saw the file had no beat after it.
+    longestGap = std::max(longestGap, clock.elapsed() - lastBeat);
+    holder.join();
+
+    EXPECT_TRUE(written);
+    EXPECT_GE(clock.elapsed(), 900) << "written before the lock was free";
+    EXPECT_LT(longestGap, 500) << "the main thread waited for the file";
 }
