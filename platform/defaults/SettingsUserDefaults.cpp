@@ -1,7 +1,6 @@
 #include "platform/defaults/SettingsUserDefaults.h"
 
 #include "platform/defaults/SettingsFileWriter.h"
-
 #include "platform/files/ProtectedFileError.h"
 #include "platform/files/ProtectedFiles.h"
 #include "platform/logging/PlatformLogging.h"
