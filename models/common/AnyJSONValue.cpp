@@ -1,7 +1,6 @@
 #include "models/common/AnyJSONValue.h"
 
 #include "base/error/AreaError.h"
-#include "base/error/AreaError.h" // Overloaded
 #include "base/json/SharedText.h"
 #include "models/common/AnyJSONAlgorithms.h"
 
