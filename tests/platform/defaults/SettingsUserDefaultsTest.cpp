@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace quorell;
@@ -216,9 +218,10 @@ TEST(SettingsUserDefaults, ChangesGoToTheFileTogetherAWhileAfterTheFirst)
     EXPECT_EQ(fileAt(copy), copied);
 }
 
-// A write waits for the file's lock, here held for a second by another
-// writer: the main thread goes on meanwhile, and the change is written once
-// the lock is free.
+// A write waits for the file's lock, held here by another writer until the
+// main thread has gone on beating while the change waits: the change is then
+// written once the lock is free. A main thread that waited for the file
+// itself would beat no more, and the holder lets go only at its deadline.
 TEST(SettingsUserDefaults, TheFileIsWrittenOffTheMainThread)
 {
     using namespace std::chrono_literals;
@@ -226,8 +229,12 @@ TEST(SettingsUserDefaults, TheFileIsWrittenOffTheMainThread)
     SettingsUserDefaults defaults(settings.filePath(), 10ms);
     QLockFile lock(settings.filePath() + QStringLiteral(".lock"));
     ASSERT_TRUE(lock.tryLock(0));
-    std::thread holder([&lock] {
-        std::this_thread::sleep_for(1s);
+    std::mutex released;
+    std::condition_variable toRelease;
+    bool mayRelease = false;
+    std::thread holder([&] {
+        std::unique_lock held(released);
+        toRelease.wait_for(held, 5s, [&] { return mayRelease; });
         lock.unlock();
     });
 
@@ -235,11 +242,19 @@ TEST(SettingsUserDefaults, TheFileIsWrittenOffTheMainThread)
     clock.start();
     qint64 lastBeat = 0;
     qint64 longestGap = 0;
+    int beatsWhileWaiting = 0;
+    bool writtenBeforeRelease = false;
     QTimer beat;
     beat.setInterval(5ms);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
         longestGap = std::max(longestGap, now - std::exchange(lastBeat, now));
+        if (++beatsWhileWaiting == 20) {
+            writtenBeforeRelease = fileText(settings.filePath()).contains("place=overview");
+            const std::lock_guard held(released);
+            mayRelease = true;
+            toRelease.notify_one();
+        }
     });
     beat.start();
     defaults.setString(QStringLiteral("place"), QStringLiteral("overview"));
@@ -249,6 +264,6 @@ TEST(SettingsUserDefaults, TheFileIsWrittenOffTheMainThread)
     holder.join();
 
     EXPECT_TRUE(written);
-    EXPECT_GE(clock.elapsed(), 900) << "written before the lock was free";
+    EXPECT_FALSE(writtenBeforeRelease) << "written before the lock was free";
     EXPECT_LT(longestGap, 500) << "the main thread waited for the file";
 }
