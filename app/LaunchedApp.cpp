@@ -7,6 +7,7 @@
 #include "platform/session/OwedFrames.h"
 #include "ui/design/AppIcon.h"
 #include "ui/design/ClosedComboPopups.h"
+#include "ui/focus/CaretBlinkTimeout.h"
 #include "ui/focus/KeyboardOpenedMenus.h"
 
 #include <QtCore/QTimer>
@@ -20,6 +21,7 @@ LaunchedApp::LaunchedApp(QGuiApplication &application, AppRoot::Platform platfor
     : m_owedFrames(std::make_unique<OwedFrames>(application))
     , m_keyboardMenus(std::make_unique<KeyboardOpenedMenus>(application))
     , m_closedComboPopups(std::make_unique<ClosedComboPopups>(application))
+    , m_caretBlinkTimeout(std::make_unique<CaretBlinkTimeout>(application))
     , m_root(std::make_unique<AppRoot>(std::move(platform)))
 {
     AppRoot &root = *m_root;

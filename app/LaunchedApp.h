@@ -10,6 +10,7 @@ class QGuiApplication;
 
 namespace quorell {
 
+class CaretBlinkTimeout;
 class ClosedComboPopups;
 class KeyboardOpenedMenus;
 class LaunchHandOver;
@@ -36,6 +37,7 @@ private:
     std::unique_ptr<OwedFrames> m_owedFrames;
     std::unique_ptr<KeyboardOpenedMenus> m_keyboardMenus;
     std::unique_ptr<ClosedComboPopups> m_closedComboPopups;
+    std::unique_ptr<CaretBlinkTimeout> m_caretBlinkTimeout;
     std::unique_ptr<AppRoot> m_root;
     std::unique_ptr<LaunchHandOver> m_handOver;
 };

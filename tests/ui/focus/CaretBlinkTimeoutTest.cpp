@@ -1,0 +1,123 @@
+#include "ui/focus/CaretBlinkTimeout.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtGui/QStyleHints>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTextEdit>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+
+namespace quorell {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Counts the paints a widget gets.
+class PaintCount final : public QObject
+{
+public:
+    explicit PaintCount(QWidget &widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// A message field with the keyboard in it and a line field beside, in an
+// active window, their carets blinking fast.
+class CaretBlinkTimeoutTest : public ::testing::Test
+{
+protected:
+    static constexpr int fastFlash = 60;
+
+    CaretBlinkTimeoutTest()
+    {
+        QGuiApplication::styleHints()->setCursorFlashTime(fastFlash);
+        auto *column = new QVBoxLayout(&window);
+        field = new QTextEdit(&window);
+        line = new QLineEdit(&window);
+        column->addWidget(field);
+        column->addWidget(line);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::OtherFocusReason);
+    }
+    ~CaretBlinkTimeoutTest() override { QGuiApplication::styleHints()->setCursorFlashTime(platformFlash); }
+
+    // The caret's paints over a span: each blink paints it once.
+    int caretPaintsOver(std::chrono::milliseconds span)
+    {
+        PaintCount count(*field->viewport());
+        QTest::qWait(int(span.count()));
+        return count.paints;
+    }
+
+    // Until the carets stopped, each then painted shown once more.
+    bool rested()
+    {
+        if (!QTest::qWaitFor([&] { return flashTime() == 0; }, 5000))
+            return false;
+        QTest::qWait(100);
+        return true;
+    }
+
+    int flashTime() const { return QGuiApplication::styleHints()->cursorFlashTime(); }
+
+    const int platformFlash = QGuiApplication::styleHints()->cursorFlashTime();
+    QWidget window;
+    QTextEdit *field = nullptr;
+    QLineEdit *line = nullptr;
+};
+
+TEST_F(CaretBlinkTimeoutTest, CaretsStopOnceInputRestsAndBlinkAgainAtTheNextKeyClickOrFocusChange)
+{
+    std::optional<CaretBlinkTimeout> watching(std::in_place, *qApp, 400ms);
+    EXPECT_GE(caretPaintsOver(300ms), 3) << "blinks while input is fresh";
+
+    ASSERT_TRUE(rested());
+    EXPECT_EQ(caretPaintsOver(300ms), 0) << "a rested caret wakes the window for nothing";
+
+    QTest::keyClick(field, Qt::Key_A);
+    EXPECT_EQ(flashTime(), fastFlash);
+    EXPECT_GE(caretPaintsOver(300ms), 3) << "blinks again at a key";
+
+    ASSERT_TRUE(rested());
+    QTest::mouseClick(field->viewport(), Qt::LeftButton);
+    EXPECT_EQ(flashTime(), fastFlash) << "blinks again at a click";
+
+    ASSERT_TRUE(rested());
+    line->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(flashTime(), fastFlash) << "blinks again where the focus went";
+
+    // Gone while the carets rest, it leaves them blinking as the platform asked.
+    ASSERT_TRUE(rested());
+    watching.reset();
+    EXPECT_EQ(flashTime(), fastFlash);
+}
+
+TEST_F(CaretBlinkTimeoutTest, ACaretThatNeverBlinksIsLeftSo)
+{
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    const CaretBlinkTimeout watching(*qApp, 100ms);
+    QTest::keyClick(field, Qt::Key_A);
+    QTest::qWait(200);
+    QTest::keyClick(field, Qt::Key_B);
+    EXPECT_EQ(flashTime(), 0);
+    QTest::qWait(100); // the typed letter's own paint
+    EXPECT_EQ(caretPaintsOver(300ms), 0);
+}
+
+} // namespace
+} // namespace quorell
