@@ -7,7 +7,7 @@
 //     overview-rows <ns>           the overview's thread rows first painted
 //     settled <ns> <window widgets> <overview widgets> <resident KiB>
 //             <heap in use KiB> <heap free KiB>
-//                                  the app's CPU fell quiet after both; the
+//                                  the app's CPU quiet for 2 s after both; the
 //                                  heap as the C library counts it, its free
 //                                  part being what it keeps for reuse
 //     done <ns>                    the settled window saved as the picture
@@ -53,7 +53,7 @@
 //                                  a 5 ms timer, from Send to the end and in
 //                                  the 2 s after it
 //     answer-settled <ns> <window widgets> <resident KiB> <heap in use KiB>
-//             <heap free KiB>      once the app fell quiet after those 2 s
+//             <heap free KiB>      once the app was quiet for 2 s after those 2 s
 //
 // With QUORELL_PROBE_PAGES=1 it opens the sidebar's last thread and loads its
 // older messages a page at a time with the load-more sentinel, each once the
@@ -267,7 +267,7 @@ private:
 
     void startSettling()
     {
-        whenQuiet(5, 250, [this](bool quiet) { settled(quiet); });
+        whenQuiet(kRestedSamples, 250, [this](bool quiet) { settled(quiet); });
     }
 
     // Quiet: under a tenth of a core between the first and the last of the
@@ -576,7 +576,7 @@ private:
         reportWindow("answer-late", 0.9, 1);
         report("answer-stalls " + QByteArray::number(monotonicNow()) + ' ' + QByteArray::number(m_streamStall) + ' '
             + QByteArray::number(m_afterStall));
-        whenQuiet(5, 250, [this](bool) {
+        whenQuiet(kRestedSamples, 250, [this](bool) {
             report("answer-settled " + QByteArray::number(monotonicNow()) + ' '
                 + QByteArray::number(m_window ? widgetsIn(*m_window) : 0) + ' ' + memoryKiB());
             finish();
