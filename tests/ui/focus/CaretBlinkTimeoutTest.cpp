@@ -56,10 +56,10 @@ protected:
     }
     ~CaretBlinkTimeoutTest() override { QGuiApplication::styleHints()->setCursorFlashTime(platformFlash); }
 
-    // The caret's paints over a span: each blink paints it once.
-    int caretPaintsOver(std::chrono::milliseconds span)
+    // The paints a field's caret makes over a span: each blink paints once.
+    static int caretPaintsOver(std::chrono::milliseconds span, QWidget &where)
     {
-        PaintCount count(*field->viewport());
+        PaintCount count(where);
         QTest::qWait(int(span.count()));
         return count.paints;
     }
@@ -84,14 +84,14 @@ protected:
 TEST_F(CaretBlinkTimeoutTest, CaretsStopOnceInputRestsAndBlinkAgainAtTheNextKeyClickOrFocusChange)
 {
     std::optional<CaretBlinkTimeout> watching(std::in_place, *qApp, 400ms);
-    EXPECT_GE(caretPaintsOver(300ms), 3) << "blinks while input is fresh";
+    EXPECT_GE(caretPaintsOver(300ms, *field->viewport()), 3) << "blinks while input is fresh";
 
     ASSERT_TRUE(rested());
-    EXPECT_EQ(caretPaintsOver(300ms), 0) << "a rested caret wakes the window for nothing";
+    EXPECT_EQ(caretPaintsOver(300ms, *field->viewport()), 0) << "a rested caret wakes the window for nothing";
 
     QTest::keyClick(field, Qt::Key_A);
     EXPECT_EQ(flashTime(), fastFlash);
-    EXPECT_GE(caretPaintsOver(300ms), 3) << "blinks again at a key";
+    EXPECT_GE(caretPaintsOver(300ms, *field->viewport()), 3) << "blinks again at a key";
 
     ASSERT_TRUE(rested());
     QTest::mouseClick(field->viewport(), Qt::LeftButton);
@@ -100,6 +100,9 @@ TEST_F(CaretBlinkTimeoutTest, CaretsStopOnceInputRestsAndBlinkAgainAtTheNextKeyC
     ASSERT_TRUE(rested());
     line->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(flashTime(), fastFlash) << "blinks again where the focus went";
+    EXPECT_GE(caretPaintsOver(300ms, *line), 3);
+    ASSERT_TRUE(rested());
+    EXPECT_EQ(caretPaintsOver(300ms, *line), 0) << "a line field's caret rests too";
 
     // Gone while the carets rest, it leaves them blinking as the platform asked.
     ASSERT_TRUE(rested());
@@ -116,7 +119,7 @@ TEST_F(CaretBlinkTimeoutTest, ACaretThatNeverBlinksIsLeftSo)
     QTest::keyClick(field, Qt::Key_B);
     EXPECT_EQ(flashTime(), 0);
     QTest::qWait(100); // the typed letter's own paint
-    EXPECT_EQ(caretPaintsOver(300ms), 0);
+    EXPECT_EQ(caretPaintsOver(300ms, *field->viewport()), 0);
 }
 
 } // namespace
