@@ -12,9 +12,10 @@ constexpr std::size_t keptFreeHeapBytes = 32 * 1024 * 1024;
 // threads, each copy of a thread over a kilobyte) are rebuilt on every
 // search keystroke and wyrle switch; by default the C library returns their
 // blocks when they are freed and the next rebuild faults every page in
-// again, which costs more than the rebuild's own work. At most
-// keptFreeHeapBytes of free heap is kept at the top of the heap (and once the
-// app idles, beside it: IdleHeapReturn). Called once, first thing in main().
+// again, which costs more than the rebuild's own work. While the app works,
+// at most keptFreeHeapBytes of free heap is kept at the top of the heap; once
+// it idles, all free heap goes back (IdleHeapReturn). Called once, first
+// thing in main().
 void keepFreedHeapForReuse();
 
 } // namespace quorell

@@ -1,7 +1,5 @@
 #include "platform/memory/IdleHeapReturn.h"
 
-#include "platform/memory/HeapReuse.h"
-
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QThread>
 
@@ -28,9 +26,10 @@ IdleHeapReturn::Heap IdleHeapReturn::systemHeap()
         .returnFreed =
             [] {
 #if defined(__GLIBC__)
-                // Beside the top of the main heap, beyond the allowance, the
-                // library gives back the whole free pages of every arena.
-                malloc_trim(keptFreeHeapBytes);
+                // The whole free pages of every arena, and the free top of
+                // the main heap, which the allowance keeps for the next
+                // rebuild while the app works.
+                malloc_trim(0);
 #endif
             },
     };

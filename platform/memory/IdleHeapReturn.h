@@ -8,12 +8,13 @@
 
 namespace quorell {
 
-// Gives the heap freed beyond what keepFreedHeapForReuse keeps back to the
-// kernel once the thread's event loop has idled a while after real work. The
-// C library hands back only the top of its main heap by itself: what a
-// closed thread or a large workspace's start freed in the middle of the
-// heap, or on a pool thread's own, would otherwise stay resident for as long
-// as the app runs. A return walks the whole heap, so only real work arms
+// Gives the freed heap back to the kernel once the thread's event loop has
+// idled a while after real work, the free top that keepFreedHeapForReuse
+// keeps for the next rebuild included. The C library hands back only a top
+// beyond that allowance by itself: what a closed thread or a large
+// workspace's start freed in the middle of the heap, on a pool thread's own,
+// or just under the allowance at the top, would otherwise stay resident for
+// as long as the app runs. A return walks the whole heap, so only real work arms
 // one: a wake counts as work once the process spent realWork of CPU time
 // since the loop last blocked, which a timer's wake (a caret's blink, a
 // clock's tick) never does. Work that comes while it waits makes it wait

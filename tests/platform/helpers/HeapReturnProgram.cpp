@@ -1,13 +1,15 @@
-// Frees heap in the middle of the C library's main heap in two rounds, each
-// the work of one pass of a running event loop that an IdleHeapReturn
-// watches, the highest block of each kept so that the top of the heap stays
-// in use and only a return gives the rest back. After each round it prints
-// "round <n> <resident bytes once freed> <resident bytes then>" once the
-// resident memory fell by more than <least given back> bytes, or "kept ..."
-// and ends with status 1 when it did not within ten seconds. Built without
-// the sanitizers, whose allocator keeps freed blocks its own way.
+// Frees heap of the C library's main heap in two rounds, each the work of
+// one pass of a running event loop that an IdleHeapReturn watches. In the
+// middle: 96 MiB, the highest block of each round kept so that the top of
+// the heap stays in use. At the top: every block of 24 MiB, less than the
+// library gives back at a free by itself. Only a return gives either back.
+// After each round it prints "round <n> <resident bytes once freed>
+// <resident bytes then>" once the resident memory fell by more than <least
+// given back> bytes, or "kept ..." and ends with status 1 when it did not
+// within ten seconds. Built without the sanitizers, whose allocator keeps
+// freed blocks its own way.
 //
-//     heap_return_program <least given back>
+//     heap_return_program middle|top <least given back>
 
 #include "platform/memory/HeapReuse.h"
 #include "platform/memory/IdleHeapReturn.h"
@@ -30,7 +32,8 @@
 namespace {
 
 constexpr std::size_t kBlockBytes = 256 * 1024;
-constexpr std::size_t kFreedBytes = 96 * 1024 * 1024;
+constexpr std::size_t kMiddleFreedBytes = 96 * 1024 * 1024;
+constexpr std::size_t kTopFreedBytes = quorell::keptFreeHeapBytes * 3 / 4;
 constexpr int kRounds = 2;
 
 long long residentBytes()
@@ -41,14 +44,15 @@ long long residentBytes()
     return statm.readAll().split(' ').value(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
-// Blocks the C library takes from its heap, written and all freed but the
-// highest, which stays in held. An optimising compiler drops writes into a
-// block freed unread, and its pages then never become resident: the empty
-// asm makes each block count as read.
-void fillAndFreeBelowTop(std::vector<void *> &held)
+// Blocks the C library takes from its heap, written and all freed; in the
+// middle, the highest stays in held. An optimising compiler drops writes
+// into a block freed unread, and its pages then never become resident: the
+// empty asm makes each block count as read.
+void fillAndFree(bool middle, std::vector<void *> &held)
 {
     std::vector<void *> blocks;
-    for (std::size_t taken = 0; taken <= kFreedBytes; taken += kBlockBytes) {
+    const std::size_t freed = middle ? kMiddleFreedBytes : kTopFreedBytes;
+    for (std::size_t taken = 0; taken <= freed; taken += kBlockBytes) {
         void *block = std::malloc(kBlockBytes);
         if (!block)
             std::exit(3);
@@ -56,9 +60,11 @@ void fillAndFreeBelowTop(std::vector<void *> &held)
         asm volatile("" : : "g"(block) : "memory");
         blocks.push_back(block);
     }
-    const auto highest = std::max_element(blocks.begin(), blocks.end(), std::less<>());
-    held.push_back(*highest);
-    blocks.erase(highest);
+    if (middle) {
+        const auto highest = std::max_element(blocks.begin(), blocks.end(), std::less<>());
+        held.push_back(*highest);
+        blocks.erase(highest);
+    }
     for (void *block : blocks)
         std::free(block);
 }
@@ -69,9 +75,10 @@ int main(int argc, char **argv)
 {
     quorell::keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
-    if (argc != 2)
+    if (argc != 3)
         return 2;
-    const long long leastGivenBack = std::atoll(argv[1]);
+    const bool middle = std::strcmp(argv[1], "middle") == 0;
+    const long long leastGivenBack = std::atoll(argv[2]);
     const quorell::IdleHeapReturn heapReturn(quorell::IdleHeapReturn::systemHeap(), std::chrono::milliseconds(50));
 
     std::vector<void *> held;
@@ -83,7 +90,7 @@ int main(int argc, char **argv)
     look.setInterval(10);
     std::function<void()> nextRound = [&] {
         ++round;
-        fillAndFreeBelowTop(held);
+        fillAndFree(middle, held);
         freedButResident = residentBytes();
         waited.start();
         look.start();

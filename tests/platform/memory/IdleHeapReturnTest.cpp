@@ -1,7 +1,6 @@
 // Freed heap goes back to the kernel once the event loop idles after real
 // work, and a loop woken by its timers alone gives nothing back.
 
-#include "platform/memory/HeapReuse.h"
 #include "platform/memory/IdleHeapReturn.h"
 
 #include <QtCore/QEventLoop>
@@ -127,22 +126,31 @@ TEST(IdleHeapReturn, WorkWhileWaitingPutsTheReturnOffUntilTheWorkEnds)
 }
 
 // Against the C library's own heap, in a program of its own built without
-// the sanitizers: each round of blocks freed in the middle of the heap goes
-// back, the second as well as the first, though the library still counts
-// the first round's pages as free heap after they went back.
-TEST(IdleHeapReturn, HeapFreedInTheMiddleGoesBackOnceTheLoopIdles)
+// the sanitizers: each round of blocks freed goes back, the second as well
+// as the first, though the library still counts the first round's pages as
+// free heap after they went back. In the middle of the heap, and at its top,
+// where the library keeps what it frees for the next rebuild while the app
+// works.
+void expectEachRoundGivenBack(const char *where, qint64 leastGivenBack)
 {
-    constexpr qint64 freedBytes = 96 * 1024 * 1024;
-    const qint64 leastGivenBack = freedBytes - qint64(quorell::keptFreeHeapBytes) - 16 * 1024 * 1024;
     QProcess program;
-    program.start(QStringLiteral(QUORELL_HEAP_RETURN_PROGRAM), {QString::number(leastGivenBack)});
+    program.start(QStringLiteral(QUORELL_HEAP_RETURN_PROGRAM),
+        {QString::fromLatin1(where), QString::number(leastGivenBack)});
     ASSERT_TRUE(program.waitForFinished(60'000));
     const QByteArray output = program.readAllStandardOutput();
-    EXPECT_EQ(program.exitCode(), 0) << output.toStdString();
+    EXPECT_EQ(program.exitCode(), 0) << where << ": " << output.toStdString();
     const QList<QByteArray> lines = output.trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 2) << output.toStdString();
+    ASSERT_EQ(lines.size(), 2) << where << ": " << output.toStdString();
     for (const QByteArray &line : lines)
-        EXPECT_TRUE(line.startsWith("round ")) << line.toStdString();
+        EXPECT_TRUE(line.startsWith("round ")) << where << ": " << line.toStdString();
+}
+
+TEST(IdleHeapReturn, FreedHeapGoesBackOnceTheLoopIdlesInTheMiddleAndAtTheTop)
+{
+    // Most of what a round freed: 96 MiB in the middle, 24 MiB at the top.
+    constexpr qint64 mebibyte = 1024 * 1024;
+    expectEachRoundGivenBack("middle", 48 * mebibyte);
+    expectEachRoundGivenBack("top", 16 * mebibyte);
 }
 
 } // namespace
