@@ -75,7 +75,7 @@ int main(int argc, char **argv)
 {
     quorell::keepFreedHeapForReuse();
     QCoreApplication app(argc, argv);
-    if (argc != 3)
+    if (argc != 3 || (std::strcmp(argv[1], "middle") != 0 && std::strcmp(argv[1], "top") != 0))
         return 2;
     const bool middle = std::strcmp(argv[1], "middle") == 0;
     const long long leastGivenBack = std::atoll(argv[2]);
