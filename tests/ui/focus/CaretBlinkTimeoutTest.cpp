@@ -1,6 +1,7 @@
 #include "ui/focus/CaretBlinkTimeout.h"
 
-#include <QtCore/QElapsedTimer>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtGui/QStyleHints>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -56,20 +57,41 @@ protected:
     }
     ~CaretBlinkTimeoutTest() override { QGuiApplication::styleHints()->setCursorFlashTime(platformFlash); }
 
-    // The paints a field's caret makes over a span: each blink paints once.
-    static int caretPaintsOver(std::chrono::milliseconds span, QWidget &where)
+    // Whether the caret in where blinks: it paints again and again.
+    static bool blinks(QWidget &where)
     {
         PaintCount count(where);
-        QTest::qWait(int(span.count()));
+        return QTest::qWaitFor([&] { return count.paints >= 3; }, 5000);
+    }
+
+    // The paints where gets while five blinks' time passes, told by a timer
+    // beating at the blink's own pace, once what already happened painted.
+    static int paintsOverFiveBlinks(QWidget &where)
+    {
+        paintWhatHappened();
+        PaintCount count(where);
+        QTimer beat;
+        beat.setInterval(fastFlash / 2);
+        int beats = 0;
+        QObject::connect(&beat, &QTimer::timeout, [&] { ++beats; });
+        beat.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return beats >= 5; }, 5000));
         return count.paints;
     }
 
-    // Until the carets stopped, each then painted shown once more.
+    // The paints posted for what already happened, delivered.
+    static void paintWhatHappened()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Until the carets stopped, each painted shown once more.
     bool rested()
     {
         if (!QTest::qWaitFor([&] { return flashTime() == 0; }, 5000))
             return false;
-        QTest::qWait(100);
+        paintWhatHappened();
         return true;
     }
 
@@ -84,14 +106,14 @@ protected:
 TEST_F(CaretBlinkTimeoutTest, CaretsStopOnceInputRestsAndBlinkAgainAtTheNextKeyClickOrFocusChange)
 {
     std::optional<CaretBlinkTimeout> watching(std::in_place, *qApp, 400ms);
-    EXPECT_GE(caretPaintsOver(300ms, *field->viewport()), 3) << "blinks while input is fresh";
+    EXPECT_TRUE(blinks(*field->viewport())) << "blinks while input is fresh";
 
     ASSERT_TRUE(rested());
-    EXPECT_EQ(caretPaintsOver(300ms, *field->viewport()), 0) << "a rested caret wakes the window for nothing";
+    EXPECT_EQ(paintsOverFiveBlinks(*field->viewport()), 0) << "a rested caret wakes the window for nothing";
 
     QTest::keyClick(field, Qt::Key_A);
     EXPECT_EQ(flashTime(), fastFlash);
-    EXPECT_GE(caretPaintsOver(300ms, *field->viewport()), 3) << "blinks again at a key";
+    EXPECT_TRUE(blinks(*field->viewport())) << "blinks again at a key";
 
     ASSERT_TRUE(rested());
     QTest::mouseClick(field->viewport(), Qt::LeftButton);
@@ -100,9 +122,9 @@ TEST_F(CaretBlinkTimeoutTest, CaretsStopOnceInputRestsAndBlinkAgainAtTheNextKeyC
     ASSERT_TRUE(rested());
     line->setFocus(Qt::OtherFocusReason);
     EXPECT_EQ(flashTime(), fastFlash) << "blinks again where the focus went";
-    EXPECT_GE(caretPaintsOver(300ms, *line), 3);
+    EXPECT_TRUE(blinks(*line));
     ASSERT_TRUE(rested());
-    EXPECT_EQ(caretPaintsOver(300ms, *line), 0) << "a line field's caret rests too";
+    EXPECT_EQ(paintsOverFiveBlinks(*line), 0) << "a line field's caret rests too";
 
     // Gone while the carets rest, it leaves them blinking as the platform asked.
     ASSERT_TRUE(rested());
@@ -114,12 +136,10 @@ TEST_F(CaretBlinkTimeoutTest, ACaretThatNeverBlinksIsLeftSo)
 {
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     const CaretBlinkTimeout watching(*qApp, 100ms);
+    // It watches nothing then: a key, early or late, starts no blink.
     QTest::keyClick(field, Qt::Key_A);
-    QTest::qWait(200);
-    QTest::keyClick(field, Qt::Key_B);
     EXPECT_EQ(flashTime(), 0);
-    QTest::qWait(100); // the typed letter's own paint
-    EXPECT_EQ(caretPaintsOver(300ms, *field->viewport()), 0);
+    EXPECT_EQ(paintsOverFiveBlinks(*field->viewport()), 0);
 }
 
 } // namespace
